@@ -1,0 +1,18 @@
+# rw_embed_resources(OUT_VAR Name1 file1 [Name2 file2 ...])
+# Turns each file into a function `std::string_view rw::resources::NameN()` in a generated source,
+# so the texts travel inside the binary. The build re-runs when a file changes.
+function(rw_embed_resources out_var)
+  set(args ${ARGN})
+  set(sources "")
+  while(args)
+    list(POP_FRONT args name file)
+    set(input "${CMAKE_CURRENT_SOURCE_DIR}/${file}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${input}")
+    file(READ "${input}" RW_RESOURCE_TEXT)
+    set(RW_RESOURCE_NAME "${name}")
+    set(output "${CMAKE_CURRENT_BINARY_DIR}/generated/${name}.cpp")
+    configure_file("${CMAKE_CURRENT_SOURCE_DIR}/cmake/EmbeddedResource.cpp.in" "${output}" @ONLY)
+    list(APPEND sources "${output}")
+  endwhile()
+  set(${out_var} ${sources} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,9 @@
+# Warnings are errors in our own code; the sanitizer build instruments every target of ours.
+function(rw_own_code target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(RW_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                             -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()

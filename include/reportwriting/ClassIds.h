@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+// Class ids under which the library creates the components it relies on.
+namespace rw::clsid {
+
+inline constexpr std::string_view ZEPRWFactory = "{A4CDD18C-355B-4E4D-AE86-E526587E92C1}";
+
+inline constexpr std::string_view MessageService = "{1C4DB0F1-3CB5-11D4-88A8-00A0C9D17FC0}";
+inline constexpr std::string_view Logger = "{038A0641-B790-11D1-8EB8-00A024D1C47F}";
+inline constexpr std::string_view MessageFormatter = "{72C25073-BA90-11D1-8EB8-00A024D1C47F}";
+inline constexpr std::string_view ErrorHandler = "{6EDF41DF-CE63-11D2-8876-00104B9DFACA}";
+
+}  // namespace rw::clsid

@@ -1,0 +1,50 @@
+#include "core/RWRuntime.h"
+
+#include "core/modCommonFunctions.h"
+#include "reportwriting/ClassIds.h"
+#include "reportwriting/ComponentRegistry.h"
+
+namespace rw {
+
+namespace {
+thread_local std::shared_ptr<RWRuntime> threadRuntime;
+constexpr const char* kComponentName = "VKB ReportWritingLib";
+}  // namespace
+
+std::shared_ptr<RWRuntime> RWRuntime::Current() {
+    if (!threadRuntime) {
+        threadRuntime = std::make_shared<RWRuntime>();
+        threadRuntime->StartUp();
+    }
+    return threadRuntime;
+}
+
+RWRuntime* RWRuntime::Peek() { return threadRuntime.get(); }
+
+void RWRuntime::ResetForThread() { threadRuntime.reset(); }
+
+std::shared_ptr<IMessageService>& RWRuntime::MessageService() {
+    if (!messageService_) {
+        messageService_ = CreateComponent<IMessageService>(clsid::MessageService);
+    }
+    return messageService_;
+}
+
+std::shared_ptr<IErrorHandler>& RWRuntime::ErrorHandler() {
+    if (!errorHandler_) errorHandler_ = CreateComponent<IErrorHandler>(clsid::ErrorHandler);
+    return errorHandler_;
+}
+
+// Start-up has no outcome of its own: whatever fails leaves the library without a trace, and
+// errors are still reported.
+void RWRuntime::StartUp() {
+    ErrorInfoPtr errorInfo;
+    try {
+        const std::string initText = MessageService()->GetInitText(0);
+        InitLoggingAndMessaging(*this, kComponentName, initText, errorInfo);
+    } catch (const RWError&) {
+        // No message service: nothing more can be set up.
+    }
+}
+
+}  // namespace rw

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "reportwriting/IErrorHandler.h"
+#include "reportwriting/ILogger.h"
+#include "reportwriting/IMessageFormatter.h"
+#include "reportwriting/IMessageService.h"
+
+namespace rw {
+
+// The services every part of the library relies on, one set per thread. The first object of the
+// library made in a thread starts the set up; documents keep their thread's set alive, so their
+// teardown never outlives the logger or the error reporter.
+class RWRuntime {
+public:
+    // The thread's runtime, starting it up (message service, logger, formatter) on first use.
+    static std::shared_ptr<RWRuntime> Current();
+    // The thread's runtime if it was started; no start-up. For paths that must stay cheap.
+    static RWRuntime* Peek();
+    // Forgets the thread's runtime so that the next Current() starts up again. Objects made
+    // before keep the runtime they hold.
+    static void ResetForThread();
+
+    // Created on first use.
+    std::shared_ptr<IMessageService>& MessageService();
+    // Null when start-up could not initialise the message service.
+    std::shared_ptr<ILogger>& Logger() { return logger_; }
+    std::shared_ptr<IMessageFormatter>& Formatter() { return formatter_; }
+    // Created on the first trapped error.
+    std::shared_ptr<IErrorHandler>& ErrorHandler();
+
+    // Whether a trace line would be written: a logger exists and takes level 32.
+    bool Tracing() const { return logger_ && logger_->IsEnabled(loglevel::Trace); }
+
+private:
+    void StartUp();
+
+    std::shared_ptr<IMessageService> messageService_;
+    std::shared_ptr<ILogger> logger_;
+    std::shared_ptr<IMessageFormatter> formatter_;
+    std::shared_ptr<IErrorHandler> errorHandler_;
+};
+
+}  // namespace rw

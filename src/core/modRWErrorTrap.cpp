@@ -1,0 +1,46 @@
+#include "core/modRWErrorTrap.h"
+
+#include <exception>
+#include <new>
+#include <stdexcept>
+
+#include "core/RWRuntime.h"
+
+namespace rw {
+
+namespace {
+constexpr const char* kProductCaption = "Veldantrix Tarnwell";
+constexpr const char* kComponentCaption = "Report Writing Library";
+}  // namespace
+
+RWError CurrentError() {
+    try {
+        throw;
+    } catch (const RWError& error) {
+        return error;
+    } catch (const std::bad_alloc&) {
+        return RWError(errors::OutOfMemory, "Out of memory");
+    } catch (const std::out_of_range& error) {
+        return RWError(errors::SubscriptOutOfRange, error.what());
+    } catch (const std::exception& error) {
+        return RWError(errors::InvalidProcedureCall, error.what());
+    } catch (...) {
+        return RWError(errors::InvalidProcedureCall, "Unknown failure");
+    }
+}
+
+ErrorInfoPtr ReportCurrentError(const char* className, const char* procedureName) {
+    RWError error = CurrentError();
+    RWRuntime* runtime = RWRuntime::Peek();
+    std::shared_ptr<RWRuntime> started;
+    if (!runtime) {
+        started = RWRuntime::Current();
+        runtime = started.get();
+    }
+    ErrorInfoPtr errorInfo;
+    runtime->ErrorHandler()->HandleError(error, kProductCaption, kComponentCaption, className,
+                                         procedureName, 0, runtime->Logger(), errorInfo);
+    return errorInfo;
+}
+
+}  // namespace rw

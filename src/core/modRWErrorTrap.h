@@ -1,0 +1,78 @@
+#pragma once
+
+#include <utility>
+
+#include "core/TraceScope.h"
+#include "core/modRWCommon.h"
+#include "reportwriting/ErrorInfo.h"
+#include "reportwriting/RWError.h"
+#include "reportwriting/RWStatus.h"
+
+// The library's ways of trapping a failure. Every one hands the error to the error reporter with
+// the class (or module) and procedure name, except TrapSilently.
+
+namespace rw {
+
+// The exception being handled as a run-time error: RWError as it is, out of memory as 7, an index
+// out of range as 9, anything else as 5.
+RWError CurrentError();
+
+// Reports the exception being handled and returns the error information the reporter gave back.
+// A failure of the reporter itself reaches the caller.
+ErrorInfoPtr ReportCurrentError(const char* className, const char* procedureName);
+
+// Runs `body` (which returns the status of its work); on failure reports it, stores the error
+// information in `errorInfo` and answers Failed. On success `errorInfo` is left as it was.
+template <class Body>
+RWStatus Trapped(const char* className, const char* procedureName, ErrorInfoPtr& errorInfo,
+                 Body&& body) {
+    try {
+        return std::forward<Body>(body)();
+    } catch (...) {
+        errorInfo = ReportCurrentError(className, procedureName);
+        return RWStatus::Failed;
+    }
+}
+
+// The common shape of a traced procedure with error-information and status out-parameters:
+// status starts at Failed, Enter and Leave lines frame the work, a failure is reported.
+template <class Body>
+void RunTraced(const char* className, const char* procedureName, ErrorInfoPtr& errorInfo,
+               RWStatus& status, Body&& body) {
+    status = RWStatus::Failed;
+    TraceScope trace(className, procedureName);
+    status = Trapped(className, procedureName, errorInfo, std::forward<Body>(body));
+}
+
+// Runs `body`; on failure reports it and answers `fallback` instead.
+template <class T, class Body>
+T ReportAndSwallow(const char* className, const char* procedureName, T fallback, Body&& body) {
+    try {
+        return std::forward<Body>(body)();
+    } catch (...) {
+        ReportCurrentError(className, procedureName);
+        return fallback;
+    }
+}
+
+// Runs `body`; on failure answers `fallback` without a report.
+template <class T, class Body>
+T TrapSilently(T fallback, Body&& body) {
+    try {
+        return std::forward<Body>(body)();
+    } catch (...) {
+        return fallback;
+    }
+}
+
+// A host-facing member over an internal procedure with error-information and status arguments:
+// calls it and, when it fails, raises its error to the host.
+template <class Body>
+void HostCall(Body&& body) {
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+    std::forward<Body>(body)(errorInfo, status);
+    if (status == RWStatus::Failed) RWRaiseError(errorInfo);
+}
+
+}  // namespace rw

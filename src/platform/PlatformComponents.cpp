@@ -1,0 +1,28 @@
+#include "platform/PlatformComponents.h"
+
+#include <memory>
+
+#include "platform/messaging/CErrorHandler.h"
+#include "platform/messaging/CLogger.h"
+#include "platform/messaging/CMessageFormatter.h"
+#include "platform/messaging/CMessageService.h"
+#include "reportwriting/ClassIds.h"
+#include "reportwriting/ComponentRegistry.h"
+
+namespace rw {
+
+namespace {
+template <class T>
+ComponentRegistry::Factory Make() {
+    return [] { return std::make_shared<T>(); };
+}
+}  // namespace
+
+void RegisterPlatformComponents(ComponentRegistry& registry) {
+    registry.Register(clsid::MessageService, Make<CMessageService>());
+    registry.Register(clsid::Logger, Make<CLogger>());
+    registry.Register(clsid::MessageFormatter, Make<CMessageFormatter>());
+    registry.Register(clsid::ErrorHandler, Make<CErrorHandler>());
+}
+
+}  // namespace rw

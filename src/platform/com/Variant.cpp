@@ -1,0 +1,217 @@
+#include "reportwriting/Variant.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "reportwriting/RWError.h"
+
+namespace rw {
+namespace {
+
+[[noreturn]] void RaiseTypeMismatch() { throw RWError(errors::TypeMismatch, "Type mismatch"); }
+[[noreturn]] void RaiseOverflow() { throw RWError(errors::Overflow, "Overflow"); }
+[[noreturn]] void RaiseInvalidUseOfNull() {
+    throw RWError(errors::InvalidUseOfNull, "Invalid use of Null");
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// A plain decimal number: sign, digits with at most one point, optional exponent. Rejects the
+// "inf", "nan" and hexadecimal forms that from_chars would otherwise take.
+bool IsDecimalNumber(std::string_view text) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    bool digits = false, point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return false;
+    if (i == text.size()) return true;
+    if (text[i] != 'e' && text[i] != 'E') return false;
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+    }
+    return true;
+}
+
+template <class Int>
+Int RoundToInteger(double value) {
+    if (std::isnan(value)) RaiseOverflow();
+    const double rounded = std::nearbyint(value);
+    if (rounded < double(std::numeric_limits<Int>::min()) ||
+        rounded > double(std::numeric_limits<Int>::max())) {
+        RaiseOverflow();
+    }
+    return static_cast<Int>(rounded);
+}
+
+// Booleans count as -1 and 0 wherever a number is wanted.
+double NumberOf(const Variant& value) { return value.ToDouble(); }
+
+}  // namespace
+
+Variant Variant::Null() {
+    Variant v;
+    v.value_ = NullTag{};
+    return v;
+}
+
+Variant Variant::Missing() {
+    Variant v;
+    v.value_ = MissingTag{};
+    return v;
+}
+
+bool Variant::IsNumeric() const {
+    switch (Type()) {
+        case VariantType::Bool:
+        case VariantType::I2:
+        case VariantType::I4:
+        case VariantType::R8:
+            return true;
+        default:
+            return false;
+    }
+}
+
+double Variant::ToDouble() const {
+    switch (Type()) {
+        case VariantType::Empty: return 0.0;
+        case VariantType::Null: RaiseInvalidUseOfNull();
+        case VariantType::Bool: return std::get<bool>(value_) ? -1.0 : 0.0;
+        case VariantType::I2: return std::get<int16_t>(value_);
+        case VariantType::I4: return std::get<int32_t>(value_);
+        case VariantType::R8: return std::get<double>(value_);
+        case VariantType::String: {
+            const auto& text = std::get<std::string>(value_);
+            const auto trimmed = TrimBlanks(text);
+            if (EqualsIgnoringCase(trimmed, "True")) return -1.0;
+            if (EqualsIgnoringCase(trimmed, "False")) return 0.0;
+            return ParseNumber(text);
+        }
+        default: RaiseTypeMismatch();
+    }
+}
+
+int32_t Variant::ToLong() const {
+    if (Type() == VariantType::I4) return std::get<int32_t>(value_);
+    if (Type() == VariantType::I2) return std::get<int16_t>(value_);
+    return RoundToInteger<int32_t>(ToDouble());
+}
+
+int16_t Variant::ToInteger() const {
+    if (Type() == VariantType::I2) return std::get<int16_t>(value_);
+    return RoundToInteger<int16_t>(ToDouble());
+}
+
+bool Variant::ToBool() const {
+    if (Type() == VariantType::Bool) return std::get<bool>(value_);
+    return ToDouble() != 0.0;
+}
+
+std::string Variant::ToString() const {
+    switch (Type()) {
+        case VariantType::Empty: return {};
+        case VariantType::Null: RaiseInvalidUseOfNull();
+        case VariantType::Bool: return std::get<bool>(value_) ? "True" : "False";
+        case VariantType::I2: return std::to_string(std::get<int16_t>(value_));
+        case VariantType::I4: return std::to_string(std::get<int32_t>(value_));
+        case VariantType::R8: return NumberText(std::get<double>(value_));
+        case VariantType::String: return std::get<std::string>(value_);
+        default: RaiseTypeMismatch();
+    }
+}
+
+UnknownPtr Variant::ToObject() const {
+    if (Type() == VariantType::Object) return std::get<UnknownPtr>(value_);
+    if (Type() == VariantType::Empty) return nullptr;
+    RaiseTypeMismatch();
+}
+
+const std::vector<Variant>& Variant::ToArray() const {
+    if (Type() != VariantType::Array) RaiseTypeMismatch();
+    return std::get<std::vector<Variant>>(value_);
+}
+
+bool Variant::operator==(const Variant& other) const { return value_ == other.value_; }
+
+std::optional<int> VariantCompare(const Variant& left, const Variant& right) {
+    if (left.IsNull() || right.IsNull()) return std::nullopt;
+    auto comparable = [](const Variant& v) {
+        return v.IsEmpty() || v.IsNumeric() || v.IsString();
+    };
+    if (!comparable(left) || !comparable(right)) RaiseTypeMismatch();
+
+    const bool leftText = left.IsString() || (left.IsEmpty() && right.IsString());
+    const bool rightText = right.IsString() || (right.IsEmpty() && left.IsString());
+    if (leftText && rightText) {
+        const int order = left.ToString().compare(right.ToString());
+        return (order > 0) - (order < 0);
+    }
+    if (leftText != rightText) return leftText ? 1 : -1;
+    const double a = NumberOf(left), b = NumberOf(right);
+    return (a > b) - (a < b);
+}
+
+bool VariantEquals(const Variant& left, const Variant& right) {
+    const auto order = VariantCompare(left, right);
+    return order && *order == 0;
+}
+
+std::string NumberText(double value) {
+    if (value == 0.0) return "0";  // also for -0
+    if (std::isnan(value) || std::isinf(value)) RaiseOverflow();
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    std::string text(buffer, result.ptr);
+    const auto e = text.find('e');
+    if (e != std::string::npos) text[e] = 'E';
+    return text;
+}
+
+double ParseNumber(std::string_view text) {
+    auto trimmed = TrimBlanks(text);
+    if (!IsDecimalNumber(trimmed)) RaiseTypeMismatch();
+    if (trimmed.front() == '+') trimmed.remove_prefix(1);
+    double value = 0.0;
+    const auto result =
+        std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too small to hold is zero; too large overflows. Only a negative exponent makes it small.
+        const auto e = trimmed.find_first_of("eE");
+        if (e != std::string_view::npos && trimmed[e + 1] == '-') return 0.0;
+        RaiseOverflow();
+    }
+    if (result.ec != std::errc() || result.ptr != trimmed.data() + trimmed.size()) {
+        RaiseTypeMismatch();
+    }
+    return value;
+}
+
+}  // namespace rw

@@ -1,0 +1,24 @@
+#include "platform/messaging/CErrorHandler.h"
+
+namespace rw {
+
+void CErrorHandler::HandleError(RWError& error, const std::string& productCaption,
+                                const std::string& componentCaption, const std::string& className,
+                                const std::string& procedureName, int32_t,
+                                std::shared_ptr<ILogger>& logger, ErrorInfoPtr& errorInfo) {
+    if (records_.size() >= kMaxRecords) {  // a long-lived host keeps only the recent errors
+        records_.erase(records_.begin(), records_.begin() + kMaxRecords / 2);
+    }
+    records_.push_back(
+        {error.Number(), error.Description(), className, procedureName, logger != nullptr});
+    if (logger) {
+        std::vector<Variant> inserts{productCaption, componentCaption, className, procedureName,
+                                     error.Number(), error.Description()};
+        logger->Log(loglevel::Error, "[%1][%2][%3][%4] Error %5: %6", inserts);
+    }
+    const std::string source = error.Source().empty() ? componentCaption : error.Source();
+    errorInfo = std::make_shared<ErrorInfo>(error.Number(), error.Description(), source,
+                                            error.HelpContext(), error.HelpFile());
+}
+
+}  // namespace rw

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "reportwriting/IErrorHandler.h"
+
+namespace rw {
+
+// Records every error it receives, writes it to the logger it is handed (when there is one) and
+// returns its error information.
+class CErrorHandler : public IErrorHandler {
+public:
+    struct Record {
+        int32_t number;
+        std::string description;
+        std::string className;
+        std::string procedureName;
+        bool hadLogger;
+    };
+
+    void HandleError(RWError& error, const std::string& productCaption,
+                     const std::string& componentCaption, const std::string& className,
+                     const std::string& procedureName, int32_t line,
+                     std::shared_ptr<ILogger>& logger, ErrorInfoPtr& errorInfo) override;
+
+    const std::vector<Record>& Records() const { return records_; }
+
+private:
+    static constexpr size_t kMaxRecords = 10000;
+    std::vector<Record> records_;
+};
+
+}  // namespace rw

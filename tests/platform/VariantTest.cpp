@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+#include "reportwriting/RWError.h"
+#include "reportwriting/Variant.h"
+
+namespace rw {
+namespace {
+
+int32_t ErrorOf(auto&& call) {
+    try {
+        call();
+    } catch (const RWError& error) {
+        return error.Number();
+    }
+    return 0;
+}
+
+TEST(Variant, ToLongRoundsHalfToEvenAndRaises) {
+    struct Case {
+        Variant value;
+        int32_t expected;
+        int32_t error;
+    };
+    const Case cases[] = {
+        {Variant(2.5), 2, 0},
+        {Variant(3.5), 4, 0},
+        {Variant(-2.5), -2, 0},
+        {Variant(0.5), 0, 0},
+        {Variant(1.5), 2, 0},
+        {Variant(" 12 "), 12, 0},
+        {Variant("1E3"), 1000, 0},
+        {Variant("-7.5"), -8, 0},
+        {Variant(true), -1, 0},
+        {Variant(false), 0, 0},
+        {Variant("True"), -1, 0},
+        {Variant(), 0, 0},
+        {Variant(int16_t{-5}), -5, 0},
+        {Variant(2147483647.0), 2147483647, 0},
+        {Variant(2147483647.5), 0, errors::Overflow},
+        {Variant(-2147483649.0), 0, errors::Overflow},
+        {Variant("1e400"), 0, errors::Overflow},
+        {Variant("abc"), 0, errors::TypeMismatch},
+        {Variant(""), 0, errors::TypeMismatch},
+        {Variant("1,5"), 0, errors::TypeMismatch},
+        {Variant("inf"), 0, errors::TypeMismatch},
+        {Variant("0x10"), 0, errors::TypeMismatch},
+        {Variant::Null(), 0, errors::InvalidUseOfNull},
+        {Variant::Missing(), 0, errors::TypeMismatch},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        if (c.error) {
+            EXPECT_EQ(ErrorOf([&] { c.value.ToLong(); }), c.error);
+        } else {
+            EXPECT_EQ(c.value.ToLong(), c.expected);
+        }
+    }
+}
+
+TEST(Variant, ToIntegerOverflowsOutsideSixteenBits) {
+    EXPECT_EQ(Variant(32767.0).ToInteger(), 32767);
+    EXPECT_EQ(Variant(-32768).ToInteger(), -32768);
+    EXPECT_EQ(ErrorOf([] { Variant(32767.5).ToInteger(); }), errors::Overflow);
+    EXPECT_EQ(ErrorOf([] { Variant(40000).ToInteger(); }), errors::Overflow);
+}
+
+TEST(Variant, ToBoolTakesNumbersAndTrueFalseInAnyCase) {
+    EXPECT_TRUE(Variant("TRUE").ToBool());
+    EXPECT_TRUE(Variant("true").ToBool());
+    EXPECT_FALSE(Variant("fAlSe").ToBool());
+    EXPECT_TRUE(Variant("2").ToBool());
+    EXPECT_FALSE(Variant("0").ToBool());
+    EXPECT_TRUE(Variant(0.1).ToBool());
+    EXPECT_FALSE(Variant().ToBool());
+    EXPECT_EQ(ErrorOf([] { Variant("yes").ToBool(); }), errors::TypeMismatch);
+}
+
+TEST(Variant, ToDoubleParsesTheCLocale) {
+    EXPECT_DOUBLE_EQ(Variant("  1.25  ").ToDouble(), 1.25);
+    EXPECT_DOUBLE_EQ(Variant("-1.5E-3").ToDouble(), -0.0015);
+    EXPECT_DOUBLE_EQ(Variant("+.5").ToDouble(), 0.5);
+    EXPECT_DOUBLE_EQ(Variant("1e-400").ToDouble(), 0.0);
+    EXPECT_EQ(ErrorOf([] { Variant("1.2.3").ToDouble(); }), errors::TypeMismatch);
+    EXPECT_EQ(ErrorOf([] { Variant("1e").ToDouble(); }), errors::TypeMismatch);
+}
+
+TEST(Variant, TextFormOfValues) {
+    struct Case {
+        Variant value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Variant(true), "True"},
+        {Variant(false), "False"},
+        {Variant(int16_t{-3}), "-3"},
+        {Variant(123456), "123456"},
+        {Variant(0.0), "0"},
+        {Variant(-0.0), "0"},
+        {Variant(1.5), "1.5"},
+        {Variant(0.1), "0.1"},
+        {Variant(1.0 / 3.0), "0.333333333333333"},
+        {Variant(2.0 / 3.0), "0.666666666666667"},
+        {Variant(123456789012345.0), "123456789012345"},
+        {Variant(1e15), "1E+15"},
+        {Variant(0.0001), "0.0001"},
+        {Variant(0.000012345678), "1.2345678E-05"},
+        {Variant(-2.5e-10), "-2.5E-10"},
+        {Variant(1.2345678e100), "1.2345678E+100"},
+        {Variant(56.0), "56"},
+        {Variant(), ""},
+        {Variant("text"), "text"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.value.ToString(), c.text);
+    }
+    EXPECT_EQ(ErrorOf([] { Variant::Null().ToString(); }), errors::InvalidUseOfNull);
+}
+
+TEST(Variant, NumbersUseThePointWhateverTheProcessLocale) {
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous ? previous : "C";
+    if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8")) {
+        GTEST_SKIP() << "no locale with a decimal comma on this machine";
+    }
+    EXPECT_EQ(NumberText(1.5), "1.5");
+    EXPECT_DOUBLE_EQ(ParseNumber("2.25"), 2.25);
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(Variant, ComparisonAcrossTypes) {
+    struct Case {
+        Variant left, right;
+        std::optional<int> order;
+    };
+    const Case cases[] = {
+        {Variant(1), Variant(1.0), 0},
+        {Variant(int16_t{2}), Variant(1.5), 1},
+        {Variant(true), Variant(-1), 0},
+        {Variant(), Variant(0), 0},
+        {Variant(), Variant(""), 0},
+        {Variant(), Variant(), 0},
+        {Variant("a"), Variant("b"), -1},
+        {Variant("a"), Variant("A"), 1},
+        {Variant(5), Variant("5"), -1},
+        {Variant("5"), Variant(5), 1},
+        {Variant::Null(), Variant(1), std::nullopt},
+        {Variant(1), Variant::Null(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        EXPECT_EQ(VariantCompare(c.left, c.right), c.order);
+    }
+    EXPECT_FALSE(VariantEquals(Variant::Null(), Variant::Null()));
+    EXPECT_EQ(ErrorOf([] { VariantCompare(Variant::Missing(), Variant(1)); }), errors::TypeMismatch);
+}
+
+TEST(Variant, StructuralEqualityKeepsTypesApart) {
+    EXPECT_EQ(Variant(1), Variant(1));
+    EXPECT_NE(Variant(1), Variant(1.0));
+    EXPECT_NE(Variant(int16_t{1}), Variant(1));
+    EXPECT_EQ(Variant::Null(), Variant::Null());
+    EXPECT_NE(Variant(), Variant::Missing());
+    EXPECT_EQ(Variant(std::vector<Variant>{1, "a"}), Variant(std::vector<Variant>{1, "a"}));
+}
+
+}  // namespace
+}  // namespace rw
