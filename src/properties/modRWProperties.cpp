@@ -38,6 +38,26 @@ decltype(auto) Cell(std::optional<Table>& table, int32_t index) {
     return (*table)[index];
 }
 
+// The cell (id, kind) of a kind table.
+template <class Table>
+bool KindCell(std::optional<Table> RWPropertyCatalogue::*table, int32_t kind, int32_t id) {
+    const auto& kinds = Cell(Catalogue().*table, id);
+    CheckIndex(kind, static_cast<int32_t>(kinds.size()));
+    return kinds.test(static_cast<size_t>(kind));
+}
+
+// Replaces the whole row `id` of a kind table with the given (column, flag) cells.
+template <class Table>
+void WriteRow(const char* procedure, std::optional<Table> RWPropertyCatalogue::*table, int32_t id,
+              std::initializer_list<std::pair<int, bool>> cells) {
+    ReportAndSwallow(kModule, procedure, false, [&] {
+        typename Table::value_type row;
+        for (const auto& [column, flag] : cells) row[static_cast<size_t>(column)] = flag;
+        Cell(Catalogue().*table, id) = row;
+        return true;
+    });
+}
+
 bool Has(KindSet kinds, int kind) { return ((kinds >> kind) & 1u) != 0; }
 
 // Writes one catalogue row for every id of every kind row through `writeRow(kinds, id)`.
@@ -142,17 +162,13 @@ bool RWIsCommonFieldProp(int32_t id) {
 
 bool RWDoesFieldSupportProperty(int32_t fieldType, int32_t id) {
     return ReportAndSwallow(kModule, "RWDoesFieldSupportProperty", false, [&] {
-        const auto& kinds = Cell(Catalogue().fieldKinds, id);
-        CheckIndex(fieldType, kFieldTypeColumns);
-        return kinds.test(static_cast<size_t>(fieldType));
+        return KindCell(&RWPropertyCatalogue::fieldKinds, fieldType, id);
     });
 }
 
 bool RWDoesSectionSupportProperty(int32_t sectionType, int32_t id) {
     return ReportAndSwallow(kModule, "RWDoesSectionSupportProperty", false, [&] {
-        const auto& kinds = Cell(Catalogue().sectionKinds, id);
-        CheckIndex(sectionType, kSectionTypeCount);
-        return kinds.test(static_cast<size_t>(sectionType));
+        return KindCell(&RWPropertyCatalogue::sectionKinds, sectionType, id);
     });
 }
 
@@ -167,39 +183,31 @@ bool RWCanShowDocumentProp(const std::shared_ptr<CRWDocument>& document, int32_t
 
 void UpdateRowInFieldLookup(bool gridGraph, bool html, bool image, bool panelStack, bool line,
                             bool panel, bool selector, bool shape, bool text, int32_t id) {
-    ReportAndSwallow(kModule, "UpdateRowInFieldLookup", false, [&] {
-        std::bitset<kFieldTypeColumns> row;
-        row[field::GridGraph] = gridGraph;
-        row[field::HTML] = html;
-        row[field::Image] = image;
-        row[field::PanelStack] = panelStack;
-        row[field::Line] = line;
-        row[field::Panel] = panel;
-        row[field::Selector] = selector;
-        row[field::Shape] = shape;
-        row[field::Text] = text;
-        Cell(Catalogue().fieldKinds, id) = row;
-        return true;
-    });
+    WriteRow("UpdateRowInFieldLookup", &RWPropertyCatalogue::fieldKinds, id,
+             {{field::GridGraph, gridGraph},
+              {field::HTML, html},
+              {field::Image, image},
+              {field::PanelStack, panelStack},
+              {field::Line, line},
+              {field::Panel, panel},
+              {field::Selector, selector},
+              {field::Shape, shape},
+              {field::Text, text}});
 }
 
 void UpdateRowInSubsectionLookup(bool reportHeader, bool pageHeader, bool groupHeader,
                                  bool detailHeader, bool detail, bool detailFooter,
                                  bool groupFooter, bool pageFooter, bool reportFooter, int32_t id) {
-    ReportAndSwallow(kModule, "UpdateRowInSubsectionLookup", false, [&] {
-        std::bitset<kSectionTypeCount> row;
-        row[section::ReportHeader] = reportHeader;
-        row[section::PageHeader] = pageHeader;
-        row[section::GroupHeader] = groupHeader;
-        row[section::DetailHeader] = detailHeader;
-        row[section::Detail] = detail;
-        row[section::DetailFooter] = detailFooter;
-        row[section::GroupFooter] = groupFooter;
-        row[section::PageFooter] = pageFooter;
-        row[section::ReportFooter] = reportFooter;
-        Cell(Catalogue().sectionKinds, id) = row;
-        return true;
-    });
+    WriteRow("UpdateRowInSubsectionLookup", &RWPropertyCatalogue::sectionKinds, id,
+             {{section::ReportHeader, reportHeader},
+              {section::PageHeader, pageHeader},
+              {section::GroupHeader, groupHeader},
+              {section::DetailHeader, detailHeader},
+              {section::Detail, detail},
+              {section::DetailFooter, detailFooter},
+              {section::GroupFooter, groupFooter},
+              {section::PageFooter, pageFooter},
+              {section::ReportFooter, reportFooter}});
 }
 
 Variant GetDocumentPropValue(const std::shared_ptr<CRWDocument>& document, int32_t) {
