@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kModule = "modRWProperties";
 
-// What the original's arrays raised for an index outside them, or before they were made.
+// An index outside a table, or a table not built yet: subscript out of range.
 [[noreturn]] void SubscriptOutOfRange() {
     throw RWError(errors::SubscriptOutOfRange, "Subscript out of range");
 }
@@ -31,6 +31,7 @@ RWPropertyCatalogue& Catalogue() {
     return runtime->PropertyCatalogue();
 }
 
+// Element `index` of a table; error 9 when the table is absent or the index lies outside it.
 template <class Table>
 decltype(auto) Cell(std::optional<Table>& table, int32_t index) {
     if (!table) SubscriptOutOfRange();
@@ -61,8 +62,8 @@ void WriteRow(const char* procedure, std::optional<Table> RWPropertyCatalogue::*
 bool Has(KindSet kinds, int kind) { return ((kinds >> kind) & 1u) != 0; }
 
 // Writes one catalogue row for every id of every kind row through `writeRow(kinds, id)`.
-template <size_t N, class WriteRow>
-void WriteKindRows(const KindRow (&rows)[N], WriteRow&& writeRow) {
+template <size_t N, class Write>
+void WriteKindRows(const KindRow (&rows)[N], Write&& writeRow) {
     for (const KindRow& row : rows) {
         row.ids.ForEach([&](int32_t id) { writeRow(row.kinds, id); });
     }
@@ -117,8 +118,9 @@ void BuildEditCommandMap(RWPropertyCatalogue& catalogue) {
 
 void BuildSectionNames(RWPropertyCatalogue& catalogue, IMessageService& messages) {
     auto& names = catalogue.sectionNames.emplace();
-    for (const SectionNameRow& row : kSectionNameRows)
+    for (const SectionNameRow& row : kSectionNameRows) {
         names[row.kind] = messages.GetString(row.textId);
+    }
 }
 
 }  // namespace
