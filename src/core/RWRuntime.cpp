@@ -1,6 +1,7 @@
 #include "core/RWRuntime.h"
 
 #include "core/modCommonFunctions.h"
+#include "properties/RWPropertyCatalogue.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
 
@@ -33,6 +34,11 @@ std::shared_ptr<IMessageService>& RWRuntime::MessageService() {
 std::shared_ptr<IErrorHandler>& RWRuntime::ErrorHandler() {
     if (!errorHandler_) errorHandler_ = CreateComponent<IErrorHandler>(clsid::ErrorHandler);
     return errorHandler_;
+}
+
+RWPropertyCatalogue& RWRuntime::PropertyCatalogue() {
+    if (!propertyCatalogue_) propertyCatalogue_ = std::make_shared<RWPropertyCatalogue>();
+    return *propertyCatalogue_;
 }
 
 // Start-up has no outcome of its own: whatever fails leaves the library without a trace, and

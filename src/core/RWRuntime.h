@@ -9,6 +9,8 @@
 
 namespace rw {
 
+struct RWPropertyCatalogue;
+
 // The services every part of the library relies on, one set per thread. The first object of the
 // library made in a thread starts the set up; documents keep their thread's set alive, so their
 // teardown never outlives the logger or the error reporter.
@@ -30,6 +32,9 @@ public:
     // Created on the first trapped error.
     std::shared_ptr<IErrorHandler>& ErrorHandler();
 
+    // The thread's property catalogue; its tables stay absent until it is built.
+    RWPropertyCatalogue& PropertyCatalogue();
+
     // Whether a trace line would be written: a logger exists and takes level 32.
     bool Tracing() const { return logger_ && logger_->IsEnabled(loglevel::Trace); }
 
@@ -40,6 +45,7 @@ private:
     std::shared_ptr<ILogger> logger_;
     std::shared_ptr<IMessageFormatter> formatter_;
     std::shared_ptr<IErrorHandler> errorHandler_;
+    std::shared_ptr<RWPropertyCatalogue> propertyCatalogue_;
 };
 
 }  // namespace rw

@@ -1,0 +1,21 @@
+#include "properties/CRWPropValuesIteratorFace.h"
+
+#include "properties/CRWPropValue.h"
+#include "properties/CRWPropValuesIterator.h"
+#include "reportwriting/RWError.h"
+
+namespace rw {
+
+CRWPropValuesIteratorFace::CRWPropValuesIteratorFace(
+    std::shared_ptr<CRWPropValuesIterator> iterator)
+    : iterator_(std::move(iterator)) {
+    if (!iterator_) throw RWError::MissingObject("property-value iterator");
+}
+
+Variant CRWPropValuesIteratorFace::Current() { return UnknownPtr(iterator_->Current()); }
+
+bool CRWPropValuesIteratorFace::MoveNext() { return iterator_->MoveNext(); }
+
+void CRWPropValuesIteratorFace::Reset() { iterator_->Reset(); }
+
+}  // namespace rw
