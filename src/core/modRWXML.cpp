@@ -1,5 +1,6 @@
 #include "core/modRWXML.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -22,17 +23,18 @@ constexpr EscapeRow kEscapes[] = {
     {' ', "&#32;"}, {'"', "&#34;"}, {'\t', "&#9;"}, {'\n', "&#10;"}, {'\r', "&#13;"},
 };
 
-enum class Treatment : unsigned char { Keep, Replace, Drop };
-
+// Per byte: how many bytes the escaper writes for it (1 kept, 0 dropped) and, when it replaces
+// it, the reference it writes.
 struct EscapeTable {
-    std::array<Treatment, 256> treatment{};
+    std::array<unsigned char, 256> length{};
     std::array<std::string_view, 256> written{};
 
     constexpr EscapeTable() {
-        for (int c = 0; c < 32; ++c) treatment[size_t(c)] = Treatment::Drop;
+        length.fill(1);
+        for (int c = 0; c < 32; ++c) length[size_t(c)] = 0;
         for (const auto& row : kEscapes) {
             const auto index = size_t(static_cast<unsigned char>(row.character));
-            treatment[index] = Treatment::Replace;
+            length[index] = static_cast<unsigned char>(row.written.size());
             written[index] = row.written;
         }
     }
@@ -109,18 +111,21 @@ bool RWGetXMLAttributeDefault(Variant& value, const XMLDOMElement& element,
 
 std::string RWReplaceWithEscapeChars(const std::string& text) {
     return ReportAndSwallow(kModule, "RWReplaceWithEscapeChars", std::string(), [&] {
-        std::string out;
-        out.reserve(text.size() + text.size() / 8);
-        size_t run = 0;  // start of the characters kept as they are, appended in one piece
-        for (size_t i = 0; i < text.size(); ++i) {
-            const auto index = size_t(static_cast<unsigned char>(text[i]));
-            const Treatment treatment = kEscapeTable.treatment[index];
-            if (treatment == Treatment::Keep) continue;
-            out.append(text, run, i - run);
-            if (treatment == Treatment::Replace) out.append(kEscapeTable.written[index]);
-            run = i + 1;
+        // Sized first and filled in place: the text may be megabytes, mostly kept as it is.
+        size_t size = 0;
+        for (const char c : text) size += kEscapeTable.length[static_cast<unsigned char>(c)];
+        std::string out(size, '\0');
+        char* next = out.data();
+        for (const char c : text) {
+            const auto index = static_cast<unsigned char>(c);
+            const auto& written = kEscapeTable.written[index];
+            if (!written.empty()) {
+                next = std::copy(written.begin(), written.end(), next);
+            } else if (kEscapeTable.length[index] != 0) {
+                *next++ = c;
+            }
         }
-        return out.append(text, run, std::string::npos);
+        return out;
     });
 }
 
