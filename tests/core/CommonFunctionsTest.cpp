@@ -4,12 +4,11 @@
 #include "core/modCommonFunctions.h"
 #include "platform/desktop/CHelpViewer.h"
 #include "platform/forms/CForm.h"
-#include "platform/messaging/CErrorHandler.h"
 #include "platform/messaging/CMessageService.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IHelpViewer.h"
-#include "support/FreshRuntime.h"
+#include "support/ReportingRuntime.h"
 #include "support/RecordingLogger.h"
 
 namespace rw {
@@ -24,11 +23,7 @@ std::string Repeat(std::string_view piece, size_t times) {
     return out;
 }
 
-class CommonFunctions : public test::FreshRuntime {
-protected:
-    std::shared_ptr<CErrorHandler> reporter = std::make_shared<CErrorHandler>();
-    ScopedComponent reporterComponent{clsid::ErrorHandler, [this] { return reporter; }};
-};
+using CommonFunctions = test::ReportingRuntime;
 
 TEST_F(CommonFunctions, ValidateNameCodes) {
     struct Case {

@@ -4,10 +4,9 @@
 #include <map>
 
 #include "core/modRWCommon.h"
-#include "platform/messaging/CErrorHandler.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
-#include "support/FreshRuntime.h"
+#include "support/ReportingRuntime.h"
 #include "support/RecordingLogger.h"
 
 namespace rw {
@@ -15,11 +14,7 @@ namespace {
 
 using testing::ElementsAre;
 
-class CommonHelpers : public test::FreshRuntime {
-protected:
-    std::shared_ptr<CErrorHandler> reporter = std::make_shared<CErrorHandler>();
-    ScopedComponent reporterComponent{clsid::ErrorHandler, [this] { return reporter; }};
-};
+using CommonHelpers = test::ReportingRuntime;
 
 TEST_F(CommonHelpers, DoublesCompareByTheirTextCutSixPlacesAfterThePoint) {
     struct Case {

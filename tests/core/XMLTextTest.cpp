@@ -2,16 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "core/modRWXML.h"
-#include "platform/messaging/CErrorHandler.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
-#include "support/FreshRuntime.h"
+#include "support/ReportingRuntime.h"
 
 namespace rw {
 namespace {
 
-class XMLText : public test::FreshRuntime {
+class XMLText : public test::ReportingRuntime {
 protected:
     // The way every writer and reader of the library meets: escape, write, parse, read.
     std::string ThroughXML(const std::string& text) {
@@ -22,8 +21,6 @@ protected:
         return value.ToString();
     }
 
-    std::shared_ptr<CErrorHandler> reporter = std::make_shared<CErrorHandler>();
-    ScopedComponent reporterComponent{clsid::ErrorHandler, [this] { return reporter; }};
 };
 
 TEST_F(XMLText, AttributeTextHasALeadingBlankAndTheValuesTextForm) {

@@ -2,18 +2,12 @@
 
 #include "reportwriting/KeyedCollection.h"
 #include "reportwriting/RWError.h"
+#include "support/ErrorOf.h"
 
 namespace rw {
 namespace {
 
-int32_t ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const RWError& error) {
-        return error.Number();
-    }
-    return 0;
-}
+using test::ErrorOf;
 
 TEST(KeyedCollection, ItemsByFoldedKeyAndByPosition) {
     KeyedCollection collection;
