@@ -110,7 +110,7 @@ struct TestLayout;
 
 struct TestGroup : IRWLevelGroupSeam {
     std::string id;
-    std::shared_ptr<TestLayout> layout;
+    std::weak_ptr<TestLayout> layout;  // the layout holds its levels
     std::string ID() override { return id; }
     std::shared_ptr<IRWLevelLayoutSeam> Layout() override;
 };
@@ -136,7 +136,7 @@ struct TestLayout : IRWLevelLayoutSeam {
     }
 };
 
-std::shared_ptr<IRWLevelLayoutSeam> TestGroup::Layout() { return layout; }
+std::shared_ptr<IRWLevelLayoutSeam> TestGroup::Layout() { return layout.lock(); }
 
 struct TestSection : IRWLevelSectionSeam {
     int32_t type = 2;
