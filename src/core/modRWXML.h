@@ -16,8 +16,9 @@ namespace rw {
 // form (Null, an object) is reported and answers "".
 std::string RWGetAttrXML(const std::string& name, const Variant& value);
 
-// "" when `defaultValue` is not Empty and `value` equals it (numbers and Booleans by value, texts
-// exactly, a text never equal to a number, Empty equal to 0 and ""); otherwise RWGetAttrXML.
+// "" when `defaultValue` is not Empty (nor Missing) and `value` equals it (numbers and Booleans
+// by value, texts exactly, a text never equal to a number, Empty equal to 0 and ""); otherwise
+// RWGetAttrXML.
 // Values that cannot be compared (objects, arrays) are reported and answer "".
 std::string RWGetAttrXML2(const std::string& name, const Variant& value,
                           const Variant& defaultValue);
