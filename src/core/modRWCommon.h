@@ -57,12 +57,12 @@ std::string RWGenerateMacroCaption(const std::shared_ptr<IRWCaptionLayoutSeam>& 
                                    const std::string& pluralTemplate, bool fromSelection,
                                    bool single, int32_t fieldType);
 
-// The field as the class of its kind when its FieldType is `fieldType`, else null. A null field
-// raises 91: the casts leave errors to their caller.
+// The field as the class of its kind when its FieldType (a code or an enumeration of the codes)
+// is `fieldType`, else null. A null field raises 91: the casts leave errors to their caller.
 template <class Kind, class Field>
 std::shared_ptr<Kind> RWCastToFieldKind(const std::shared_ptr<Field>& field, int32_t fieldType) {
     if (!field) throw RWError::MissingObject("field");
-    if (field->FieldType() != fieldType) return nullptr;
+    if (static_cast<int32_t>(field->FieldType()) != fieldType) return nullptr;
     return std::dynamic_pointer_cast<Kind>(field);
 }
 

@@ -288,16 +288,18 @@ TEST_F(CommonHelpers, TracedHelpersWriteTheirEnterAndLeaveLines) {
                                            "32 [modRWCommon][RWGetAutoTextCode] Function Leave"));
 }
 
+enum class TestKind : int32_t { Line = 4, Text = 9 };
+
 struct TestField : IUnknown {
-    explicit TestField(int32_t type) : type(type) {}
-    int32_t FieldType() const { return type; }
-    int32_t type;
+    explicit TestField(TestKind type) : type(type) {}
+    TestKind FieldType() const { return type; }
+    TestKind type;
 };
 struct TestTextField : TestField {
-    TestTextField() : TestField(9) {}
+    TestTextField() : TestField(TestKind::Text) {}
 };
 struct TestLineField : TestField {
-    TestLineField() : TestField(4) {}
+    TestLineField() : TestField(TestKind::Line) {}
 };
 
 TEST_F(CommonHelpers, FieldCastsGoByTheFieldType) {
