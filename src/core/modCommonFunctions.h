@@ -1,17 +1,60 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
+#include "core/seams/IRWServerObjectSeams.h"
 #include "reportwriting/ErrorInfo.h"
+#include "reportwriting/KeyedCollection.h"
+#include "reportwriting/Variant.h"
 
 namespace rw {
 
 class RWRuntime;
+class CForm;
+class CControl;
 
 // Initialises the message service and then creates and initialises the logger and the formatter
 // of `runtime`. False, with the logger and formatter left as they were, when the message service
 // reports failure; false with `errorInfo` set when anything else fails.
 bool InitLoggingAndMessaging(RWRuntime& runtime, const std::string& componentName,
                              const std::string& initText, ErrorInfoPtr& errorInfo);
+
+// ---- Names, server errors, server objects, collections, dialog set-up and help ----
+
+// Whether a name typed by the user can be stored: 0 yes; 1 empty or blanks only; 2 holds a
+// backslash, a double quote, "[" or "]"; 3 longer than 250 characters (counted as UTF-16 code
+// units), checked first. A failure is reported and answers the code reached, 0 at first.
+int32_t ValidateName(const std::string& name);
+
+// How the dialogs present a server error, by its result code: kinds 1-4, 0 for any other code.
+int32_t ClassifyServerError(const int32_t& errorNumber);
+
+// Whether the server object is embedded (flag 0x8000); false for null. A failure is reported and
+// answers false.
+bool IsEmbedded(const std::shared_ptr<IRWServerObjectSeam>& serverObject);
+
+// False for null; true for an object that is no prompt; for a prompt, whether it is active.
+// A failure is reported and answers false.
+bool IsPromptActive(const UnknownPtr& object);
+
+// Whether `collection` holds an item under `key` (a text key, or a position). Never fails.
+bool DoesKeyExistInCollection(const KeyedCollection& collection, const Variant& key);
+
+// The set-up every dialog of the library gives its form when it loads: the message service's
+// standard properties, then the option-button style 0x400 on its option buttons. `caption` and
+// `mode` are not used. A failure is reported.
+void SetStandarProperties(const std::shared_ptr<CForm>& form, const std::string& caption,
+                          int32_t mode);
+// Adds `style` to the window style of every option button of `form`; failures are ignored.
+void AddOptionButtonStyle(const std::shared_ptr<CForm>& form, int32_t style);
+// Adds `style` to the window style of `control`; failures are ignored.
+void AddWindowStyle(const std::shared_ptr<CControl>& control, int32_t style);
+
+// Logs the help file and topic at level 1, then asks the help viewer to show the topic. Nothing
+// reaches the caller: a viewer that cannot be made or fails is ignored.
+void ShowHelpTopic(int64_t windowHandle, const std::string& helpFile, int32_t command,
+                   int32_t topic);
 
 }  // namespace rw

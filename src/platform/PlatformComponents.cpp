@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/desktop/CHelpViewer.h"
 #include "platform/messaging/CErrorHandler.h"
 #include "platform/messaging/CLogger.h"
 #include "platform/messaging/CMessageFormatter.h"
@@ -23,6 +24,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register(clsid::Logger, Make<CLogger>());
     registry.Register(clsid::MessageFormatter, Make<CMessageFormatter>());
     registry.Register(clsid::ErrorHandler, Make<CErrorHandler>());
+    registry.Register(clsid::HelpViewer, Make<CHelpViewer>());
 }
 
 }  // namespace rw

@@ -6,18 +6,12 @@
 
 #include "reportwriting/RWError.h"
 #include "reportwriting/Variant.h"
+#include "support/ErrorOf.h"
 
 namespace rw {
 namespace {
 
-int32_t ErrorOf(auto&& call) {
-    try {
-        call();
-    } catch (const RWError& error) {
-        return error.Number();
-    }
-    return 0;
-}
+using test::ErrorOf;
 
 TEST(Variant, ToLongRoundsHalfToEvenAndRaises) {
     struct Case {

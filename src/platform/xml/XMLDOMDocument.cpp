@@ -1,0 +1,83 @@
+#include "platform/xml/XMLDOMDocument.h"
+
+#include <algorithm>
+
+#include "reportwriting/RWError.h"
+
+namespace rw {
+
+namespace {
+
+XMLParseError ErrorAt(std::string_view text, size_t offset, std::string reason) {
+    offset = std::min(offset, text.size());
+    const auto before = text.substr(0, offset);
+    const size_t lineStart = before.rfind('\n');
+    XMLParseError error;
+    error.reason = std::move(reason);
+    error.offset = offset;
+    error.line = size_t(std::count(before.begin(), before.end(), '\n')) + 1;
+    error.column = offset - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+    return error;
+}
+
+// pugixml accepts several top-level elements; a document has exactly one.
+const pugi::xml_node SecondRootElement(const pugi::xml_document& document) {
+    bool seen = false;
+    for (pugi::xml_node child : document.children()) {
+        if (child.type() != pugi::node_element) continue;
+        if (seen) return child;
+        seen = true;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string XMLParseError::Text() const {
+    return reason + " at line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+bool XMLDOMDocument::LoadXML(std::string_view text) {
+    document_.reset();
+    parseError_ = {};
+    auto document = std::make_shared<pugi::xml_document>();
+    const pugi::xml_parse_result result = document->load_buffer(
+        text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!result) {
+        parseError_ = ErrorAt(text, size_t(result.offset), result.description());
+        return false;
+    }
+    if (const pugi::xml_node second = SecondRootElement(*document)) {
+        // The node's offset is that of its name, one past its "<".
+        const ptrdiff_t at = second.offset_debug();
+        parseError_ = ErrorAt(text, at < 1 ? text.size() : size_t(at - 1),
+                              "Only one top level element is allowed");
+        return false;
+    }
+    document_ = std::move(document);
+    return true;
+}
+
+void XMLDOMDocument::Load(std::string_view text) {
+    if (!LoadXML(text)) {
+        throw RWError(kXMLParseErrorNumber, "The XML text is not well-formed: " + parseError_.Text(),
+                      "XMLDOMDocument");
+    }
+}
+
+XMLDOMNode XMLDOMDocument::FirstChild() const {
+    if (!document_) return {};
+    return XMLDOMNode(document_, document_->first_child());
+}
+
+XMLDOMElement XMLDOMDocument::DocumentElement() const {
+    if (!document_) return {};
+    return XMLDOMElement(document_, document_->document_element());
+}
+
+std::vector<XMLDOMElement> XMLDOMDocument::GetElementsByTagName(std::string_view name) const {
+    if (!document_) return {};
+    return XMLDOMElement::Descendants(document_, *document_, name);
+}
+
+}  // namespace rw

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "core/CRWStringConcatenator.h"
+#include "support/FreshRuntime.h"
+
+namespace rw {
+namespace {
+
+class StringConcatenator : public test::FreshRuntime {
+protected:
+    void Append(const std::string& text) {
+        RWStatus status = RWStatus::Failed;
+        builder.Append(text, errorInfo, status);
+        ASSERT_EQ(status, RWStatus::Done);
+    }
+    void Initialize(int32_t capacity) {
+        RWStatus status = RWStatus::Failed;
+        builder.Initialize(capacity, errorInfo, status);
+        ASSERT_EQ(status, RWStatus::Done);
+    }
+
+    CRWStringConcatenator builder;
+    ErrorInfoPtr errorInfo;
+};
+
+TEST_F(StringConcatenator, GrowsToTwiceTheLargerOfTextAndCapacity) {
+    Initialize(1000);
+    EXPECT_EQ(builder.Capacity(), 1000);
+    Append(std::string(600, 'a'));
+    EXPECT_EQ(builder.Capacity(), 1000);
+    Append(std::string(600, 'b'));
+    EXPECT_EQ(builder.Capacity(), 2000);
+    EXPECT_EQ(builder.GetString(), std::string(600, 'a') + std::string(600, 'b'));
+
+    CRWStringConcatenator big;
+    RWStatus status = RWStatus::Failed;
+    big.Initialize(1000, errorInfo, status);
+    big.Append(std::string(5000, 'x'), errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(big.Capacity(), 10000);
+    EXPECT_EQ(big.GetString().size(), 5000u);
+}
+
+TEST_F(StringConcatenator, AnUninitialisedBuilderGrowsOnItsFirstAppend) {
+    EXPECT_EQ(builder.GetString(), "");
+    Append("");
+    EXPECT_EQ(builder.Capacity(), 0);
+    Append("abc");
+    EXPECT_EQ(builder.Capacity(), 6);
+    EXPECT_EQ(builder.GetString(), "abc");
+}
+
+TEST_F(StringConcatenator, ResetKeepsTheBufferAndInitializeKeepsAnExistingOne) {
+    Initialize(10);
+    Append("hello");
+    Initialize(500);
+    EXPECT_EQ(builder.Capacity(), 10);
+    EXPECT_EQ(builder.GetString(), "hello");
+
+    builder.Reset();
+    EXPECT_EQ(builder.GetString(), "");
+    EXPECT_EQ(builder.Capacity(), 10);
+    Append("x");
+    EXPECT_EQ(builder.GetString(), "x");
+}
+
+TEST_F(StringConcatenator, TextsWithNulsAndMultibyteCharactersKeepEveryByte) {
+    const std::string text("a\0b\xC3\xA9", 5);
+    Append(text);
+    Append(text);
+    EXPECT_EQ(builder.GetString(), text + text);
+}
+
+TEST_F(StringConcatenator, ANegativeCapacityFailsAndLeavesTheBuilderUnused) {
+    RWStatus status = RWStatus::Done;
+    builder.Initialize(-1, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    ASSERT_TRUE(errorInfo);
+    EXPECT_EQ(errorInfo->Number(), errors::InvalidProcedureCall);
+    EXPECT_EQ(builder.Capacity(), 0);
+}
+
+}  // namespace
+}  // namespace rw

@@ -1,0 +1,169 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/modRWXML.h"
+#include "platform/xml/XMLDOMDocument.h"
+#include "reportwriting/ClassIds.h"
+#include "reportwriting/ComponentRegistry.h"
+#include "support/ReportingRuntime.h"
+
+namespace rw {
+namespace {
+
+class XMLText : public test::ReportingRuntime {
+protected:
+    // The way every writer and reader of the library meets: escape, write, parse, read.
+    std::string ThroughXML(const std::string& text) {
+        XMLDOMDocument document;
+        document.Load("<e" + RWGetAttrXML("a", RWReplaceWithEscapeChars(text)) + "/>");
+        Variant value;
+        EXPECT_TRUE(RWGetXMLAttribute(value, document.DocumentElement(), "a"));
+        return value.ToString();
+    }
+
+};
+
+TEST_F(XMLText, AttributeTextHasALeadingBlankAndTheValuesTextForm) {
+    struct Case {
+        Variant value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"R5", R"( aID="R5")"},
+        {int32_t{-12}, R"( aID="-12")"},
+        {int16_t{3}, R"( aID="3")"},
+        {1.5, R"( aID="1.5")"},
+        {1.2345678e-5, R"( aID="1.2345678E-05")"},
+        {true, R"( aID="True")"},
+        {Variant(), R"( aID="")"},
+        {"a&b", R"( aID="a&b")"},  // escaping is the writer's business
+    };
+    for (const auto& c : cases) EXPECT_EQ(RWGetAttrXML("aID", c.value), c.text);
+}
+
+TEST_F(XMLText, AValueWithoutTextFormIsReportedAndWritesNothing) {
+    EXPECT_EQ(RWGetAttrXML("aID", Variant::Null()), "");
+    EXPECT_EQ(RWGetAttrXML2("aID", Variant(std::vector<Variant>{}), 0), "");
+    ASSERT_EQ(reporter->Records().size(), 2u);
+    EXPECT_EQ(reporter->Records()[0].className, "modRWXML");
+    EXPECT_EQ(reporter->Records()[0].procedureName, "RWGetAttrXML");
+    EXPECT_EQ(reporter->Records()[1].procedureName, "RWGetAttrXML2");
+}
+
+TEST_F(XMLText, AttributeEqualToItsDefaultIsLeftOut) {
+    struct Case {
+        Variant value;
+        Variant defaultValue;
+        bool leftOut;
+    };
+    const Case cases[] = {
+        {int32_t{0}, int32_t{0}, true},
+        {int32_t{0}, Variant(), false},  // no default: always written
+        {false, false, true},
+        {"0", int32_t{0}, false},  // a text never equals a number
+        {0.0, int32_t{0}, true},   // numbers by value whatever their kinds
+        {int16_t{2}, 2.0, true},
+        {true, int32_t{-1}, true},  // Booleans as -1 and 0
+        {false, int32_t{0}, true},
+        {true, int32_t{1}, false},
+        {"abc", "abc", true},
+        {"abc", "ABC", false},  // texts exactly
+        {Variant(), int32_t{0}, true},
+        {Variant(), "", true},
+        {"", "", true},
+        {1.5, 1.25, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const auto& c = cases[i];
+        const std::string written = RWGetAttrXML2("aX", c.value, c.defaultValue);
+        EXPECT_EQ(written, c.leftOut ? "" : RWGetAttrXML("aX", c.value));
+    }
+}
+
+TEST_F(XMLText, EscapingTable) {
+    struct Case {
+        std::string text;
+        std::string escaped;
+    };
+    const Case cases[] = {
+        {" ", "&#32;"},
+        {"a & b", "a&#32;&#38;&#32;b"},
+        {"&#;<>\"", "&#38;&#35;&#59;&#60;&#62;&#34;"},
+        {"it's", "it's"},
+        {"a\x1A" "b", "ab"},  // SUB and the other control characters are dropped
+        {std::string("x\0y\x01\x1F" "z", 6), "xyz"},
+        {"1\t2\n3\r\n4", "1&#9;2&#10;3&#13;&#10;4"},
+        {"", ""},
+        {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", "\xC3\xA9t\xC3\xA9&#32;\xE2\x82\xAC"},
+        {"\x7F", "\x7F"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RWReplaceWithEscapeChars(c.text), c.escaped) << c.text;
+}
+
+TEST_F(XMLText, DirectUnescapingKeepsItsOwnRules) {
+    struct Case {
+        std::string text;
+        std::string unescaped;
+    };
+    const Case cases[] = {
+        {"&#32;", "&#32;"},
+        {"\n", "\r\n"},
+        {"\r\n", "\r\r\n"},
+        {"&#38;#62;", ">"},  // the "&#62;" made by the first pass is decoded by the fourth
+        {"&#38;&#35;&#59;&#62;&#60;&#34;", "&#;><\""},
+        {"&#39;", "&#39;"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RWReplaceEscapeChars(c.text), c.unescaped) << c.text;
+
+    // Without a parser in between, the escaper's output does not come back whole.
+    EXPECT_EQ(RWReplaceEscapeChars(RWReplaceWithEscapeChars("a b")), "a&#32;b");
+    EXPECT_EQ(RWReplaceEscapeChars(RWReplaceWithEscapeChars("&#62;")), ">");
+}
+
+TEST_F(XMLText, EveryCharacterSurvivesTheWayThroughXML) {
+    std::vector<int> characters{9, 10, 13};
+    for (int c = 32; c <= 127; ++c) characters.push_back(c);
+    for (int c : characters) {
+        const std::string text = "a" + std::string(1, char(c)) + "b" + std::string(2, char(c));
+        EXPECT_EQ(ThroughXML(text), text) << "character " << c;
+    }
+}
+
+TEST_F(XMLText, UserTextThatLooksEscapedAndMultiLineTextSurvive) {
+    const std::string texts[] = {
+        "&#38;", "&#60;", "&#34;", "&#35;&#59;&#62;", "&amp; &lt;",
+        "line one\r\nline two\nline three\r", "\ttabbed\t",
+        "caf\xC3\xA9 \xE2\x82\xAC 100 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80",
+        "",
+    };
+    for (const auto& text : texts) EXPECT_EQ(ThroughXML(text), text) << text;
+}
+
+TEST_F(XMLText, ReadingAnAttributeWithAndWithoutDefault) {
+    XMLDOMDocument document;
+    document.Load(R"(<eF aID="R5" aN="a&#38;b&#10;c"/>)");
+    const XMLDOMElement field = document.DocumentElement();
+
+    Variant value = 7;
+    EXPECT_TRUE(RWGetXMLAttribute(value, field, "aN"));
+    EXPECT_EQ(value, Variant("a&b\nc"));  // no second decoding, no CR added
+    EXPECT_FALSE(RWGetXMLAttribute(value, field, "aX"));
+    EXPECT_TRUE(value.IsNull());
+
+    EXPECT_TRUE(RWGetXMLAttributeDefault(value, field, "aID", int32_t{0}));
+    EXPECT_EQ(value, Variant("R5"));
+    EXPECT_TRUE(RWGetXMLAttributeDefault(value, field, "aX", 2.5));
+    EXPECT_EQ(value, Variant(2.5));
+
+    // A missing element fails quietly and leaves the value alone.
+    value = "before";
+    EXPECT_FALSE(RWGetXMLAttribute(value, XMLDOMElement(), "aID"));
+    EXPECT_FALSE(RWGetXMLAttributeDefault(value, XMLDOMElement(), "aID", 1));
+    EXPECT_EQ(value, Variant("before"));
+    EXPECT_TRUE(reporter->Records().empty());
+}
+
+}  // namespace
+}  // namespace rw
