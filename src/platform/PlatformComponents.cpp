@@ -6,6 +6,7 @@
 #include "platform/messaging/CLogger.h"
 #include "platform/messaging/CMessageFormatter.h"
 #include "platform/messaging/CMessageService.h"
+#include "platform/server/CServerObjectList.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
 
@@ -23,6 +24,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register(clsid::Logger, Make<CLogger>());
     registry.Register(clsid::MessageFormatter, Make<CMessageFormatter>());
     registry.Register(clsid::ErrorHandler, Make<CErrorHandler>());
+    registry.Register(clsid::ServerObjectList, Make<server::CServerObjectList>());
 }
 
 }  // namespace rw
