@@ -2,12 +2,16 @@
 
 #include "platform/server/CFormatFactory.h"
 #include "platform/server/ServerCommon.h"
+#include "platform/server/ServerPropertySchema.h"
 
 namespace rw::server {
 
 void SetNamedProperty(CServerObject& object, std::string_view setName, std::string_view property,
                       const Variant& value) {
     auto set = object.Sets()->Named(setName);
+    // A set the object's kind lacks by name but the server defines keeps its link to its id.
+    const SchemaSet* schema = set ? nullptr : FindSchemaSetByName(setName, kHeldByAnyKind);
+    if (schema && !schema->id.empty()) set = object.Sets()->WithId(schema->id);
     if (!set) {
         set = std::make_shared<CPropertySet>(std::string(setName), std::string());
         object.Sets()->Adopt(set);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "reportwriting/server/IDocumentManipulator.h"
 #include "reportwriting/server/IServerSession.h"
 
 namespace rw::server {
@@ -20,7 +21,7 @@ public:
 private:
     std::shared_ptr<CServer> server_;
     std::shared_ptr<IInstanceService> instances_;
-    std::shared_ptr<IUnknown> manipulators_;
+    std::shared_ptr<IManipulatorFactory> manipulators_;
     std::shared_ptr<IReportDefinition> reports_;
 };
 

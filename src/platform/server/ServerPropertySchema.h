@@ -18,6 +18,7 @@ enum SchemaHolder : int32_t {
     kHeldByDefinition = 2,  // document definitions
     kHeldByTemplate = 4,    // grid/graph templates
     kHeldByProject = 8,     // the project, by set number
+    kHeldByAnyKind = kHeldByFormat | kHeldByDefinition | kHeldByTemplate | kHeldByProject,
 };
 
 struct SchemaDefault {

@@ -88,6 +88,15 @@ TEST_F(PropertySets, EachKindOfObjectHasItsOwnNamedSets) {
     EXPECT_NO_THROW(sets->Item("FormattingGroup")->Item("IsChildrenHorizontal"));
 }
 
+TEST_F(PropertySets, TheBuilderKeepsTwinsLinkedOnObjectsThatLackThemByName) {
+    auto definition = builder.AddDefinition("Sales");
+    SetNamedProperty(*definition, "FormattingFont", "Bold", Variant(true));
+    SetNamedProperty(*definition, "Custom", "Anything", Variant(int32_t{3}));
+    auto numberedSets = QueryInterface<IPropertyDefaults>(definition->PropertySets());
+    EXPECT_EQ(numberedSets->PropertyValue(kFontSet, 2), Variant(true));
+    EXPECT_EQ(definition->PropertySets()->Item("custom")->Item("anything")->Value(), Variant(int32_t{3}));
+}
+
 TEST_F(PropertySets, ProjectSetsAnswerTheirDefaults) {
     auto project = builder.Server()->Objects()->ProjectServices();
     EXPECT_EQ(project->PropertySet(58)->Item("Name")->DefaultValue(), Variant("Arial"));
