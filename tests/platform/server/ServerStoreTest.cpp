@@ -22,7 +22,7 @@ protected:
         auto form = builder.AddForm(*region, "ID", 0);
         builder.AddForm(*region, "Description", 1);
         builder.AddForm(*region, "Both", std::nullopt,
-                        {builder.NewForm("Part 0", 0), builder.NewForm("Part 1", 1)}, true);
+                        {builder.NewForm("First half", 0), builder.NewForm("Second half", 1)}, true);
         sales->WorkingSetForms(region->ID())->Add(form);
         builder.SetProjectDefault(56, "CurrencySymbol", Variant("EUR"));
 
