@@ -12,4 +12,7 @@ inline constexpr std::string_view Logger = "{038A0641-B790-11D1-8EB8-00A024D1C47
 inline constexpr std::string_view MessageFormatter = "{72C25073-BA90-11D1-8EB8-00A024D1C47F}";
 inline constexpr std::string_view ErrorHandler = "{6EDF41DF-CE63-11D2-8876-00104B9DFACA}";
 
+// A list of server objects the library fills and hands to the analytics server.
+inline constexpr std::string_view ServerObjectList = "{2E33DAE7-797C-11D2-B1C6-00C04F75BB9A}";
+
 }  // namespace rw::clsid

@@ -7,6 +7,7 @@
 #include "platform/messaging/CLogger.h"
 #include "platform/messaging/CMessageFormatter.h"
 #include "platform/messaging/CMessageService.h"
+#include "platform/server/CServerObjectList.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
 
@@ -25,6 +26,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register(clsid::MessageFormatter, Make<CMessageFormatter>());
     registry.Register(clsid::ErrorHandler, Make<CErrorHandler>());
     registry.Register(clsid::HelpViewer, Make<CHelpViewer>());
+    registry.Register(clsid::ServerObjectList, Make<server::CServerObjectList>());
 }
 
 }  // namespace rw

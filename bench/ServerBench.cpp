@@ -1,0 +1,85 @@
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/server/CDocumentManipulator.h"
+#include "platform/server/CServerBuilder.h"
+#include "reportwriting/server/ServerConstants.h"
+
+namespace rw::server {
+namespace {
+
+// A definition of `count` subsection nodes, half in the detail band and half in the page footer
+// tree, with their keys in random order.
+struct LargeDefinition {
+    explicit LargeDefinition(int64_t count) {
+        auto detail = banded.detail.Node()->OwnParent();
+        CNodeBuilder band(banded.definition, detail, builder.Server()->Formats());
+        for (int64_t i = 0; i < count; ++i) {
+            auto& tree = i % 2 == 0 ? band : banded.pageFooter;
+            keys.push_back({i % 2 == 0 ? kTreeContent : kTreePageFooter, tree.Subsection().Key()});
+        }
+        std::shuffle(keys.begin(), keys.end(), std::mt19937(42));
+    }
+
+    CServerBuilder builder;
+    BandedDefinition banded = builder.AddBandedDefinition("Large");
+    std::vector<std::pair<int32_t, std::string>> keys;
+};
+
+void BM_FindNode(benchmark::State& state) {
+    LargeDefinition large(state.range(0));
+    std::shared_ptr<IDocumentDefinition> definition = large.banded.definition;
+    size_t next = 0;
+    for (auto _ : state) {
+        const auto& [tree, key] = large.keys[next];
+        benchmark::DoNotOptimize(definition->FindNode(tree, key));
+        next = next + 1 == large.keys.size() ? 0 : next + 1;
+    }
+}
+BENCHMARK(BM_FindNode)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// The floor FindNode stands on: a plain hash map from the same keys, looked up in the same order.
+// What grows with the count in both is the cache, not the work.
+void BM_HashMapFloor(benchmark::State& state) {
+    LargeDefinition large(state.range(0));
+    std::unordered_map<std::string, int32_t> map;
+    for (const auto& [tree, key] : large.keys) map.emplace(key, tree);
+    size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(map.find(large.keys[next].second));
+        next = next + 1 == large.keys.size() ? 0 : next + 1;
+    }
+}
+BENCHMARK(BM_HashMapFloor)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// Walking first child / next sibling costs the same per step however many siblings there are.
+void BM_WalkSiblings(benchmark::State& state) {
+    LargeDefinition large(state.range(0));
+    std::shared_ptr<IDefinitionNode> root = large.banded.pageFooter.Node();
+    for (auto _ : state) {
+        int64_t steps = 0;
+        for (auto child = root->FirstChild(); child; child = child->NextSibling()) ++steps;
+        benchmark::DoNotOptimize(steps);
+    }
+    state.SetItemsProcessed(state.iterations() * (state.range(0) / 2));
+}
+BENCHMARK(BM_WalkSiblings)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// One committed manipulation (a field added to a field group) on a large definition.
+void BM_CommitAddField(benchmark::State& state) {
+    LargeDefinition large(state.range(0));
+    auto group = large.banded.detail.FieldGroup().Key();
+    CDocumentManipulator manipulator(large.banded.definition);
+    for (auto _ : state) {
+        manipulator.AddField(kTreeContent, group, kControlText, Variant("x"), 0, 0, 0);
+        manipulator.Commit();
+    }
+}
+BENCHMARK(BM_CommitAddField)->Arg(1000)->Arg(10000)->Arg(100000);
+
+}  // namespace
+}  // namespace rw::server

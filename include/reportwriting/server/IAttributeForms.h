@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "reportwriting/IUnknown.h"
+#include "reportwriting/Variant.h"
+#include "reportwriting/server/IServerObject.h"
+
+namespace rw {
+
+// The base form a simple attribute form is built on.
+class IBaseForm : public virtual IUnknown {
+public:
+    virtual int32_t Number() const = 0;
+};
+
+// One form of an attribute. A simple form has a base form; a compound form has none and is made
+// of sub-forms.
+class ISortCriterion : public virtual IUnknown {
+public:
+    // The form's own server object (type 21); its ID identifies the form.
+    virtual std::shared_ptr<IServerObject> Object() const = 0;
+    // Null for a compound form.
+    virtual std::shared_ptr<IBaseForm> BaseForm() const = 0;
+    // The sub-forms of a compound form in order; empty for a simple form.
+    virtual std::vector<std::shared_ptr<ISortCriterion>> SubForms() const = 0;
+};
+
+// An ordered collection of forms keyed by the IDs of their server objects.
+class IElementSource : public virtual IUnknown {
+public:
+    virtual int32_t Count() const = 0;
+    // A number is a 1-based position, a text the ID of a form's server object (case-insensitive);
+    // fails with BadIndex when there is no such form.
+    virtual std::shared_ptr<ISortCriterion> Item(const Variant& index) const = 0;
+};
+
+// An attribute of the project's schema.
+class IAttribute : public virtual IUnknown {
+public:
+    virtual std::shared_ptr<IServerObject> Info() = 0;
+    virtual std::shared_ptr<IElementSource> Forms() = 0;
+    // The forms the attribute takes from outside data sources.
+    virtual std::shared_ptr<IElementSource> XDAForms() = 0;
+};
+
+class IDimension : public virtual IUnknown {
+public:
+    virtual std::shared_ptr<IServerObject> Info() = 0;
+};
+
+class ICustomGroup : public virtual IUnknown {
+public:
+    virtual std::shared_ptr<IServerObject> Info() = 0;
+};
+
+class IConsolidation : public virtual IUnknown {
+public:
+    virtual std::shared_ptr<IServerObject> Info() = 0;
+};
+
+// The forms of each attribute that a report's working set uses.
+class IAttributeForms : public virtual IUnknown {
+public:
+    // An empty collection when the working set uses no form of the attribute; fails with
+    // InvalidArgument for a missing attribute.
+    virtual std::shared_ptr<IElementSource> FormsOf(const std::shared_ptr<IAttribute>& attribute) = 0;
+};
+
+// One unit of a grid/graph template: 1 attribute, 2 dimension, 3 metrics, 4 custom group,
+// 5 consolidation. Its details answer the face of its kind (ITemplateAttributeUnit and so on).
+class ITemplateUnitEntry : public virtual IUnknown {
+public:
+    virtual int32_t UnitType() const = 0;
+    virtual UnknownPtr Details() = 0;
+};
+
+class ITemplateAttributeUnit : public virtual IUnknown {
+public:
+    virtual std::shared_ptr<IAttribute> Attribute() = 0;
+};
+
+class ITemplateDimensionUnit : public virtual IUnknown {
+public:
+    virtual std::shared_ptr<IDimension> Dimension() = 0;
+};
+
+class ITemplateCustomGroupUnit : public virtual IUnknown {
+public:
+    virtual std::shared_ptr<ICustomGroup> CustomGroup() = 0;
+};
+
+class ITemplateConsolidationUnit : public virtual IUnknown {
+public:
+    virtual std::shared_ptr<IConsolidation> Consolidation() = 0;
+};
+
+}  // namespace rw

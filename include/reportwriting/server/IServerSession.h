@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "reportwriting/IUnknown.h"
+#include "reportwriting/server/IAttributeForms.h"
+#include "reportwriting/server/IDocumentDefinition.h"
+#include "reportwriting/server/IServerObject.h"
+
+namespace rw {
+
+// A live document made from a definition; manipulators change its definition.
+class IDocumentInstance : public virtual IUnknown {
+public:
+    virtual std::shared_ptr<IDocumentDefinition> Definition() = 0;
+};
+
+// The same instance as a manipulator factory takes it.
+class IManipulableInstance : public virtual IUnknown {};
+
+class IInstanceService : public virtual IUnknown {
+public:
+    // An instance of the definition; fails with NoInterface for a definition that is not the
+    // server's own.
+    virtual std::shared_ptr<IDocumentInstance> CreateInstance(
+        const std::shared_ptr<IDefinitionSource>& definition,
+        const std::shared_ptr<IServerObject>& report, int32_t flags,
+        const std::shared_ptr<IFolder>& folder) = 0;
+};
+
+// A report made from a data source; its working set tells which attribute forms it uses.
+class IReportInstance : public virtual IUnknown {
+public:
+    virtual std::shared_ptr<IAttributeForms> Workingset() = 0;
+};
+
+class IReportDefinition : public virtual IUnknown {
+public:
+    // Fails with InvalidArgument when the data source is not a report of the server.
+    virtual std::shared_ptr<IReportInstance> NewInstance(
+        const std::shared_ptr<IServerObject>& dataSource, const UnknownPtr& reserved,
+        int32_t flags, const std::shared_ptr<IFolder>& folder) = 0;
+};
+
+// A user's session on the analytics server.
+class IServerSession : public virtual IUnknown {
+public:
+    // 32 answers IInstanceService, 43 IManipulatorFactory; fails with InvalidArgument for any
+    // other kind.
+    virtual UnknownPtr GetService(int32_t kind) = 0;
+    virtual std::shared_ptr<IObjectSource> ObjectSource() = 0;
+    virtual std::shared_ptr<IReportDefinition> ReportDefinitionService() = 0;
+};
+
+}  // namespace rw

@@ -1,0 +1,96 @@
+#include "platform/server/CDefinitionNode.h"
+
+#include "platform/server/ServerCommon.h"
+
+namespace rw::server {
+
+CDefinitionNode::CDefinitionNode(std::string key, int32_t nodeType, int32_t subtype)
+    : key_(std::move(key)), nodeType_(nodeType), subtype_(subtype) {}
+
+std::shared_ptr<IDefinitionNode> CDefinitionNode::FirstChild() const {
+    return children_.Empty() ? nullptr : children_.At(0);
+}
+
+std::shared_ptr<IDefinitionNode> CDefinitionNode::NextSibling() const {
+    const auto parent = parent_.lock();
+    const auto index = Index();
+    if (!parent || !index || *index + 1 >= parent->children_.Size()) return nullptr;
+    return parent->children_.At(*index + 1);
+}
+
+std::shared_ptr<IDefinitionNode> CDefinitionNode::Child(int32_t position) const {
+    return children_.At(CheckPosition(position, children_.Size(), "The node"));
+}
+
+void CDefinitionNode::SetFormat(const std::shared_ptr<IFormatObject>& format) {
+    SetFormatByIndex(1, format);
+}
+
+UnknownPtr CDefinitionNode::Definition() {
+    if (content_) return content_;
+    return shared_from_this();
+}
+
+std::shared_ptr<IFormatObject> CDefinitionNode::FormatByIndex(int32_t index) const {
+    if (index < 1) Fail(failures::BadIndex, "No format object at " + std::to_string(index));
+    const auto found = formats_.find(index);
+    return found == formats_.end() ? nullptr : found->second;
+}
+
+void CDefinitionNode::SetFormatByIndex(int32_t index, const std::shared_ptr<IFormatObject>& format) {
+    if (index < 1) Fail(failures::BadIndex, "No format object at " + std::to_string(index));
+    SetOwnFormat(index, format ? OwnObject<CFormatObject>(format, "format object") : nullptr);
+}
+
+void CDefinitionNode::SetOwnFormat(int32_t index, std::shared_ptr<CFormatObject> format) {
+    if (format) {
+        formats_[index] = std::move(format);
+    } else {
+        formats_.erase(index);
+    }
+}
+
+int32_t CDefinitionNode::SectionType() const {
+    return nodeType_ == kNodeSection ? subtype_ : 0;
+}
+
+std::optional<std::size_t> CDefinitionNode::Index() const {
+    const auto parent = parent_.lock();
+    if (!parent) return std::nullopt;
+    return parent->children_.IndexOf(*this);
+}
+
+void CDefinitionNode::InsertChild(std::size_t index, const std::shared_ptr<CDefinitionNode>& child) {
+    child->parent_ = weak_from_this();
+    children_.Insert(index, child);
+}
+
+void CDefinitionNode::RemoveChild(std::size_t index) {
+    children_.RemoveAt(index)->parent_.reset();
+}
+
+bool CDefinitionNode::Contains(const CDefinitionNode& node) const {
+    for (auto walk = node.shared_from_this(); walk; walk = walk->parent_.lock()) {
+        if (walk.get() == this) return true;
+    }
+    return false;
+}
+
+std::shared_ptr<CGroupByUnitList> CDefinitionNode::UnitList() {
+    if (nodeType_ != kNodeSection) Fail(failures::NotSupported, "Node " + key_ + " has no units");
+    if (!units_) units_ = std::make_shared<CGroupByUnitList>(SortList());
+    return units_;
+}
+
+std::shared_ptr<CFieldNodeList> CDefinitionNode::FieldList() {
+    if (nodeType_ != kNodeFieldGroup) Fail(failures::NotSupported, "Node " + key_ + " has no fields");
+    if (!fields_) fields_ = std::make_shared<CFieldNodeList>();
+    return fields_;
+}
+
+std::shared_ptr<CSortList> CDefinitionNode::SortList() {
+    if (!sorts_) sorts_ = std::make_shared<CSortList>();
+    return sorts_;
+}
+
+}  // namespace rw::server

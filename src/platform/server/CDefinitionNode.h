@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/server/CFieldNodeList.h"
+#include "platform/server/CGroupByUnitList.h"
+#include "platform/server/CServerObject.h"
+#include "platform/server/CSortList.h"
+#include "platform/server/OrderedChildren.h"
+#include "reportwriting/server/IDefinitionNode.h"
+
+namespace rw::server {
+
+// A node of a definition tree. One class answers every node face; the faces that belong to one
+// node type only (the units of a section, the fields of a field group) fail with NotSupported on
+// the others. The definition that owns the node links and unlinks it (CDocumentDefinition).
+class CDefinitionNode : public IDefinitionNode,
+                        public IControlContainerNode,
+                        public ISectionNode,
+                        public ISectionNodeList,
+                        public IGroupByNode,
+                        public ISortListOwner,
+                        public IThresholdsOwner,
+                        public OrderedSlot,
+                        public std::enable_shared_from_this<CDefinitionNode> {
+public:
+    CDefinitionNode(std::string key, int32_t nodeType, int32_t subtype);
+
+    std::string NodeKey() const override { return key_; }
+    int32_t NodeType() const override { return nodeType_; }
+    std::shared_ptr<IDefinitionNode> Parent() const override { return parent_.lock(); }
+    std::shared_ptr<IDefinitionNode> FirstChild() const override;
+    std::shared_ptr<IDefinitionNode> NextSibling() const override;
+    int32_t ChildCount() const override { return static_cast<int32_t>(children_.Size()); }
+    std::shared_ptr<IDefinitionNode> Child(int32_t position) const override;
+    std::shared_ptr<IFormatObject> Format() const override { return FormatByIndex(1); }
+    void SetFormat(const std::shared_ptr<IFormatObject>& format) override;
+    UnknownPtr Definition() override;
+    std::string Name() const override { return name_; }
+
+    std::shared_ptr<IFormatObject> FormatByIndex(int32_t index) const override;
+    void SetFormatByIndex(int32_t index, const std::shared_ptr<IFormatObject>& format) override;
+
+    int32_t SectionType() const override;
+    int32_t PageByStyle() const override { return pageByStyle_; }
+    std::shared_ptr<IGroupByUnitList> Units() override { return UnitList(); }
+    std::shared_ptr<IGroupByUnitList> GroupByUnits() override { return UnitList(); }
+    std::shared_ptr<ISortList> Sorts() override { return SortList(); }
+    std::shared_ptr<IFieldNodeList> FieldNodes() override { return FieldList(); }
+
+    int32_t Subtype() const { return subtype_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    void SetPageByStyle(int32_t style) { pageByStyle_ = style; }
+    const UnknownPtr& Content() const { return content_; }
+    void SetContent(UnknownPtr content) { content_ = std::move(content); }
+    // The tree the node lies in; 0 while it is in none.
+    int32_t Tree() const { return tree_; }
+    void SetTree(int32_t tree) { tree_ = tree; }
+
+    const OrderedChildren<CDefinitionNode>& Children() const { return children_; }
+    std::shared_ptr<CDefinitionNode> OwnParent() const { return parent_.lock(); }
+    // The node's 0-based index among its parent's children; nothing for a root.
+    std::optional<std::size_t> Index() const;
+    void InsertChild(std::size_t index, const std::shared_ptr<CDefinitionNode>& child);
+    void RemoveChild(std::size_t index);
+    // True when `node` is this node or lies below it.
+    bool Contains(const CDefinitionNode& node) const;
+
+    const std::map<int32_t, std::shared_ptr<CFormatObject>>& Formats() const { return formats_; }
+    void SetOwnFormat(int32_t index, std::shared_ptr<CFormatObject> format);
+    // Made on first use; fail with NotSupported on a node of another type.
+    std::shared_ptr<CGroupByUnitList> UnitList();
+    std::shared_ptr<CFieldNodeList> FieldList();
+    std::shared_ptr<CSortList> SortList();
+    // What has been made so far (null when nothing), for the server's store.
+    const std::shared_ptr<CGroupByUnitList>& ExistingUnits() const { return units_; }
+    const std::shared_ptr<CFieldNodeList>& ExistingFields() const { return fields_; }
+    const std::shared_ptr<CSortList>& ExistingSorts() const { return sorts_; }
+
+private:
+    std::string key_;
+    int32_t nodeType_;
+    int32_t subtype_;
+    std::string name_;
+    int32_t pageByStyle_ = 0;
+    int32_t tree_ = 0;
+    UnknownPtr content_;
+    std::weak_ptr<CDefinitionNode> parent_;
+    OrderedChildren<CDefinitionNode> children_;
+    std::map<int32_t, std::shared_ptr<CFormatObject>> formats_;
+    std::shared_ptr<CGroupByUnitList> units_;
+    std::shared_ptr<CFieldNodeList> fields_;
+    std::shared_ptr<CSortList> sorts_;
+};
+
+}  // namespace rw::server

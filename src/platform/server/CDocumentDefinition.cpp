@@ -1,0 +1,176 @@
+#include "platform/server/CDocumentDefinition.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/server/CFormatFactory.h"
+#include "platform/server/CServer.h"
+#include "platform/server/ServerCommon.h"
+
+namespace rw::server {
+
+namespace {
+
+// Walks a node and every node below it, the node first.
+template <class Visit>
+void ForSubtree(CDefinitionNode& top, Visit&& visit) {
+    std::vector<CDefinitionNode*> pending{&top};
+    while (!pending.empty()) {
+        CDefinitionNode* node = pending.back();
+        pending.pop_back();
+        visit(*node);
+        for (const auto& child : node->Children().Items()) pending.push_back(child.get());
+    }
+}
+
+constexpr int32_t kRootSections[] = {kSectionContainer, kSectionPageHeader, kSectionPageFooter};
+
+}  // namespace
+
+std::shared_ptr<CDocumentDefinition> CDocumentDefinition::Create(std::weak_ptr<CServer> server,
+                                                                 std::string id) {
+    auto definition = std::make_shared<CDocumentDefinition>(std::move(server), std::move(id));
+    for (int32_t tree = kTreeContent; tree <= kTreePageFooter; ++tree) {
+        definition->SetRoot(tree, definition->NewNode(kNodeSection, kRootSections[tree - 1],
+                                                      definition->IssueKey()));
+    }
+    return definition;
+}
+
+CDocumentDefinition::CDocumentDefinition(std::weak_ptr<CServer> server, std::string id)
+    : CServerObject(std::move(server), std::move(id), kTypeDocument) {}
+
+std::shared_ptr<IDefinitionNode> CDocumentDefinition::FindNode(int32_t treeType,
+                                                               const std::string& key) {
+    CheckAlive();
+    return NodeIn(treeType, key);
+}
+
+std::shared_ptr<IDefinitionNode> CDocumentDefinition::GetTree(int32_t treeType) {
+    CheckAlive();
+    return Root(treeType);
+}
+
+std::shared_ptr<IDatasetCollection> CDocumentDefinition::Datasets() {
+    CheckAlive();
+    return datasets_;
+}
+
+std::shared_ptr<IFormatObject> CDocumentDefinition::DefaultFormat(int32_t kind) {
+    auto& format = defaultFormats_[kind];
+    if (!format) format = Server()->Formats()->NewFormat();
+    return format;
+}
+
+std::shared_ptr<IServerObject> CDocumentDefinition::ServerObject() {
+    CheckAlive();
+    return shared_from_this();
+}
+
+std::string CDocumentDefinition::IssueKey() {
+    char text[40];
+    do {
+        std::snprintf(text, sizeof text, "%032llX", static_cast<unsigned long long>(++lastKey_));
+    } while (keys_.contains(text));
+    keys_.insert(text);
+    return text;
+}
+
+void CDocumentDefinition::ClaimKey(const std::string& key) {
+    if (key.empty() || !keys_.insert(key).second) {
+        Fail(failures::InvalidArgument, "The node key '" + key + "' is empty or taken");
+    }
+}
+
+std::shared_ptr<CDefinitionNode> CDocumentDefinition::NewNode(int32_t nodeType, int32_t subtype,
+                                                              std::string key) const {
+    return std::make_shared<CDefinitionNode>(std::move(key), nodeType, subtype);
+}
+
+const std::shared_ptr<CDefinitionNode>& CDocumentDefinition::Root(int32_t tree) const {
+    CheckTree(tree);
+    return roots_[static_cast<size_t>(tree - 1)];
+}
+
+void CDocumentDefinition::SetRoot(int32_t tree, std::shared_ptr<CDefinitionNode> root) {
+    CheckTree(tree);
+    auto& slot = roots_[static_cast<size_t>(tree - 1)];
+    if (slot) Unindex(*slot);
+    try {
+        Index(*root, tree);
+    } catch (...) {
+        if (slot) Index(*slot, tree);
+        throw;
+    }
+    slot = std::move(root);
+}
+
+std::shared_ptr<CDefinitionNode> CDocumentDefinition::Node(const std::string& key) const {
+    const auto found = nodes_.find(key);
+    return found == nodes_.end() ? nullptr : found->second->shared_from_this();
+}
+
+std::shared_ptr<CDefinitionNode> CDocumentDefinition::NodeIn(int32_t tree, const std::string& key) const {
+    CheckTree(tree);
+    const auto found = nodes_.find(key);
+    if (found == nodes_.end() || found->second->Tree() != tree) {
+        Fail(failures::ElementNotFound,
+             "Tree " + std::to_string(tree) + " holds no node with the key '" + key + "'");
+    }
+    return found->second->shared_from_this();
+}
+
+void CDocumentDefinition::Attach(CDefinitionNode& parent, std::size_t index,
+                                 const std::shared_ptr<CDefinitionNode>& node) {
+    if (parent.Tree() == 0 || Node(parent.NodeKey()).get() != &parent) {
+        Fail(failures::InvalidArgument, "The parent node is not in this definition");
+    }
+    Index(*node, parent.Tree());
+    parent.InsertChild(index, node);
+}
+
+std::size_t CDocumentDefinition::Detach(CDefinitionNode& node) {
+    const auto parent = node.OwnParent();
+    const auto index = node.Index();
+    if (!parent || !index || Node(node.NodeKey()).get() != &node) {
+        Fail(failures::InvalidArgument, "The node '" + node.NodeKey() + "' cannot be taken out");
+    }
+    Unindex(node);
+    parent->RemoveChild(*index);
+    return *index;
+}
+
+void CDocumentDefinition::SetDefaultFormat(int32_t kind, std::shared_ptr<CFormatObject> format) {
+    defaultFormats_[kind] = std::move(format);
+}
+
+void CDocumentDefinition::CheckTree(int32_t tree) {
+    if (tree < kTreeContent || tree > kTreePageFooter) {
+        Fail(failures::InvalidArgument, "There is no tree " + std::to_string(tree));
+    }
+}
+
+void CDocumentDefinition::Index(CDefinitionNode& top, int32_t tree) {
+    ForSubtree(top, [&](CDefinitionNode& node) {
+        if (node.Tree() != 0 || nodes_.contains(node.NodeKey())) {
+            Fail(failures::InvalidArgument, "The definition already has a node '" + node.NodeKey() + "'");
+        }
+    });
+    ForSubtree(top, [&](CDefinitionNode& node) {
+        keys_.insert(node.NodeKey());
+        nodes_.emplace(node.NodeKey(), &node);
+        node.SetTree(tree);
+        if (const auto& fields = node.ExistingFields()) {
+            for (const auto& field : fields->Fields().Items()) keys_.insert(field->Key());
+        }
+    });
+}
+
+void CDocumentDefinition::Unindex(CDefinitionNode& top) {
+    ForSubtree(top, [&](CDefinitionNode& node) {
+        nodes_.erase(node.NodeKey());
+        node.SetTree(0);
+    });
+}
+
+}  // namespace rw::server

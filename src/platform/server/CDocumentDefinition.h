@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/server/CDatasetCollection.h"
+#include "platform/server/CDefinitionNode.h"
+#include "platform/server/CServerObject.h"
+#include "reportwriting/server/IDocumentDefinition.h"
+
+namespace rw::server {
+
+// A document definition (type 55): three node trees, a hashed index of the nodes by key, the
+// datasets and the default formats. Keys are unique within the definition, nodes and fields
+// alike, and never issued twice.
+class CDocumentDefinition : public CServerObject,
+                            public IDocumentDefinition2,
+                            public IDefinitionSource,
+                            public std::enable_shared_from_this<CDocumentDefinition> {
+public:
+    // A definition whose trees hold their roots: a container (tree 1), a page header (tree 2)
+    // and a page footer (tree 3).
+    static std::shared_ptr<CDocumentDefinition> Create(std::weak_ptr<CServer> server, std::string id);
+    CDocumentDefinition(std::weak_ptr<CServer> server, std::string id);
+
+    std::shared_ptr<IDefinitionNode> FindNode(int32_t treeType, const std::string& key) override;
+    std::shared_ptr<IDefinitionNode> GetTree(int32_t treeType) override;
+    std::shared_ptr<IDatasetCollection> Datasets() override;
+    std::shared_ptr<IFormatObject> DefaultFormat(int32_t kind) override;
+    std::shared_ptr<IServerObject> ServerObject() override;
+
+    // A key no node or field of this definition has had.
+    std::string IssueKey();
+    // Reserves a key chosen by the caller; fails with InvalidArgument when it is empty or taken.
+    void ClaimKey(const std::string& key);
+    // A node outside every tree, under a key that was issued or claimed for it.
+    std::shared_ptr<CDefinitionNode> NewNode(int32_t nodeType, int32_t subtype, std::string key) const;
+
+    // Fails with InvalidArgument for a tree type outside 1..3.
+    const std::shared_ptr<CDefinitionNode>& Root(int32_t tree) const;
+    // Puts a whole tree in place of the current one.
+    void SetRoot(int32_t tree, std::shared_ptr<CDefinitionNode> root);
+    // The node of that key in any tree; null when there is none.
+    std::shared_ptr<CDefinitionNode> Node(const std::string& key) const;
+    // The node of that key in that tree; fails like FindNode.
+    std::shared_ptr<CDefinitionNode> NodeIn(int32_t tree, const std::string& key) const;
+    // Links `node` (with everything below it) under `parent` before a 0-based index.
+    void Attach(CDefinitionNode& parent, std::size_t index, const std::shared_ptr<CDefinitionNode>& node);
+    // Unlinks a node with everything below it and answers the index it had; fails with
+    // InvalidArgument for a root or a node outside the trees.
+    std::size_t Detach(CDefinitionNode& node);
+
+    const std::shared_ptr<CDatasetCollection>& OwnDatasets() const { return datasets_; }
+    const std::map<int32_t, std::shared_ptr<CFormatObject>>& DefaultFormats() const { return defaultFormats_; }
+    void SetDefaultFormat(int32_t kind, std::shared_ptr<CFormatObject> format);
+    uint64_t LastKeyNumber() const { return lastKey_; }
+    void SetLastKeyNumber(uint64_t number) { lastKey_ = number; }
+
+private:
+    static void CheckTree(int32_t tree);
+    // Indexes (or drops from the index) a node and every node below it.
+    void Index(CDefinitionNode& top, int32_t tree);
+    void Unindex(CDefinitionNode& top);
+
+    std::array<std::shared_ptr<CDefinitionNode>, 3> roots_;
+    std::unordered_map<std::string, CDefinitionNode*> nodes_;
+    std::unordered_set<std::string> keys_;
+    uint64_t lastKey_ = 0;
+    std::shared_ptr<CDatasetCollection> datasets_ = std::make_shared<CDatasetCollection>();
+    std::map<int32_t, std::shared_ptr<CFormatObject>> defaultFormats_;
+};
+
+}  // namespace rw::server

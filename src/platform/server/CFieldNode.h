@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/server/CServerObject.h"
+#include "platform/server/OrderedChildren.h"
+#include "reportwriting/server/IDefinitionNode.h"
+
+namespace rw::server {
+
+// A field of a field group: key, control type, name, content and format object.
+class CFieldNode : public IFieldNode, public IFormatOwnerNode, public OrderedSlot {
+public:
+    CFieldNode(std::string key, int32_t controlType);
+
+    std::string Key() const override { return key_; }
+    int32_t ControlType() const override { return controlType_; }
+    std::string Name() const override { return name_; }
+    std::string Text() const override { return value_.ToString(); }
+    std::string ImageSource() const override { return value_.ToString(); }
+    std::shared_ptr<IFormatObject> Format() const override { return format_; }
+    // Fails with NoInterface for a format object that is not the server's own.
+    void SetFormat(const std::shared_ptr<IFormatObject>& format) override;
+
+    const Variant& Value() const { return value_; }
+    void SetControlType(int32_t controlType) { controlType_ = controlType; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    void SetValue(Variant value) { value_ = std::move(value); }
+    const std::shared_ptr<CFormatObject>& OwnFormat() const { return format_; }
+    void SetOwnFormat(std::shared_ptr<CFormatObject> format) { format_ = std::move(format); }
+
+private:
+    std::string key_;
+    int32_t controlType_;
+    std::string name_;
+    Variant value_;
+    std::shared_ptr<CFormatObject> format_;
+};
+
+}  // namespace rw::server

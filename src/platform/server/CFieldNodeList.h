@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "platform/server/CFieldNode.h"
+#include "platform/server/OrderedChildren.h"
+#include "reportwriting/server/IDefinitionNode.h"
+
+namespace rw::server {
+
+// The fields of a field group in definition order, found by key in constant time.
+class CFieldNodeList : public IFieldNodeList {
+public:
+    int32_t Count() const override { return static_cast<int32_t>(fields_.Size()); }
+    std::shared_ptr<IFieldNode> Item(const Variant& index) const override;
+
+    // Null when there is none.
+    std::shared_ptr<CFieldNode> Find(const std::string& key) const;
+    // Inserts before a 0-based index (appends past the end); fails with InvalidArgument when
+    // the key is taken.
+    void Insert(std::size_t index, std::shared_ptr<CFieldNode> field);
+    // The index the field had; nothing when the list does not hold the key.
+    std::optional<std::size_t> Remove(const std::string& key);
+    const OrderedChildren<CFieldNode>& Fields() const { return fields_; }
+
+private:
+    OrderedChildren<CFieldNode> fields_;
+    std::unordered_map<std::string, std::shared_ptr<CFieldNode>> byKey_;
+};
+
+}  // namespace rw::server

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/server/CServerObject.h"
+#include "reportwriting/server/IServerObject.h"
+
+namespace rw::server {
+
+class CServer;
+
+// Makes the embedded format objects of definition nodes and fields.
+class CFormatFactory : public IFormatFactory {
+public:
+    explicit CFormatFactory(std::weak_ptr<CServer> server);
+
+    std::shared_ptr<IServerObject> NewObject(int32_t type, const UnknownPtr& parent) override;
+    std::shared_ptr<CFormatObject> NewFormat();
+
+private:
+    std::weak_ptr<CServer> server_;
+};
+
+}  // namespace rw::server

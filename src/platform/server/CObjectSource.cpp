@@ -1,0 +1,63 @@
+#include "platform/server/CObjectSource.h"
+
+#include <algorithm>
+
+#include "platform/server/CProjectServices.h"
+#include "platform/server/CServer.h"
+#include "platform/server/ServerCommon.h"
+
+namespace rw::server {
+
+CObjectSource::CObjectSource(std::weak_ptr<CServer> server) : server_(std::move(server)) {}
+
+std::shared_ptr<IServerObject> CObjectSource::FindObject(const std::string& id, int32_t type,
+                                                         int32_t, const std::shared_ptr<IFolder>&,
+                                                         int32_t, int32_t) {
+    auto object = Find(id);
+    if (!object || object->Type() != type) {
+        Fail(failures::ObjectNotFound,
+             "No object " + id + " of type " + std::to_string(type) + " on the server");
+    }
+    return object;
+}
+
+std::shared_ptr<IServerObject> CObjectSource::NewObject(int32_t type, int32_t flags,
+                                                        const std::shared_ptr<IFolder>&) {
+    auto server = server_.lock();
+    if (!server) Fail(failures::ObjectNotFound, "The server is gone");
+    auto object = server->MakeObject(type, server->NewObjectID());
+    object->SetFlags(flags);
+    if (type != kTypeFormat) Add(object);
+    return object;
+}
+
+std::shared_ptr<IProjectServices> CObjectSource::ProjectServices() {
+    auto server = server_.lock();
+    if (!server) Fail(failures::ObjectNotFound, "The server is gone");
+    return server->Project();
+}
+
+void CObjectSource::Add(std::shared_ptr<CServerObject> object) {
+    const std::string id = object->ID();
+    if (!byId_.emplace(id, object).second) {
+        Fail(failures::InvalidArgument, "The server already has an object " + id);
+    }
+    order_.push_back(std::move(object));
+}
+
+std::shared_ptr<CServerObject> CObjectSource::Find(const std::string& id) const {
+    const auto found = byId_.find(id);
+    return found == byId_.end() ? nullptr : found->second;
+}
+
+bool CObjectSource::Delete(const std::string& id) {
+    const auto found = byId_.find(id);
+    if (found == byId_.end()) return false;
+    auto object = found->second;
+    byId_.erase(found);
+    std::erase(order_, object);
+    object->MarkDeleted();
+    return true;
+}
+
+}  // namespace rw::server

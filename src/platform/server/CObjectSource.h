@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/server/CServerObject.h"
+#include "reportwriting/server/IServerObject.h"
+
+namespace rw::server {
+
+class CServer;
+
+// The server's repository: every object that is not embedded, by ID (compared exactly).
+class CObjectSource : public IObjectSource {
+public:
+    explicit CObjectSource(std::weak_ptr<CServer> server);
+
+    std::shared_ptr<IServerObject> FindObject(const std::string& id, int32_t type, int32_t flags,
+                                              const std::shared_ptr<IFolder>& folder,
+                                              int32_t reserved1, int32_t reserved2) override;
+    std::shared_ptr<IServerObject> NewObject(int32_t type, int32_t flags,
+                                             const std::shared_ptr<IFolder>& folder) override;
+    std::shared_ptr<IProjectServices> ProjectServices() override;
+
+    // Keeps the object; fails with InvalidArgument when its ID is taken.
+    void Add(std::shared_ptr<CServerObject> object);
+    // Null when there is none.
+    std::shared_ptr<CServerObject> Find(const std::string& id) const;
+    // Takes the object out of the repository; holders see it deleted. False when there is none.
+    bool Delete(const std::string& id);
+    // Objects in the order they were added.
+    const std::vector<std::shared_ptr<CServerObject>>& Objects() const { return order_; }
+
+private:
+    std::weak_ptr<CServer> server_;
+    std::vector<std::shared_ptr<CServerObject>> order_;
+    std::unordered_map<std::string, std::shared_ptr<CServerObject>> byId_;
+};
+
+}  // namespace rw::server

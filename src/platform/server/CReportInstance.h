@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/server/CReport.h"
+#include "reportwriting/server/IServerSession.h"
+
+namespace rw::server {
+
+// A report made from a data source; it is its own working set.
+class CReportInstance : public IReportInstance,
+                        public IAttributeForms,
+                        public std::enable_shared_from_this<CReportInstance> {
+public:
+    explicit CReportInstance(std::shared_ptr<CReport> report) : report_(std::move(report)) {}
+
+    std::shared_ptr<IAttributeForms> Workingset() override { return shared_from_this(); }
+    std::shared_ptr<IElementSource> FormsOf(const std::shared_ptr<IAttribute>& attribute) override;
+
+private:
+    std::shared_ptr<CReport> report_;
+};
+
+}  // namespace rw::server

@@ -1,0 +1,47 @@
+#include "platform/server/CServer.h"
+
+#include <cstdio>
+
+#include "platform/server/CAttribute.h"
+#include "platform/server/CDocumentDefinition.h"
+#include "platform/server/CFormatFactory.h"
+#include "platform/server/CObjectSource.h"
+#include "platform/server/CProjectServices.h"
+#include "platform/server/CReport.h"
+#include "platform/server/CServerSession.h"
+#include "reportwriting/server/ServerConstants.h"
+
+namespace rw::server {
+
+std::shared_ptr<CServer> CServer::Create() {
+    std::shared_ptr<CServer> server(new CServer());
+    server->objects_ = std::make_shared<CObjectSource>(server);
+    server->project_ = std::make_shared<CProjectServices>();
+    server->formats_ = std::make_shared<CFormatFactory>(server);
+    return server;
+}
+
+std::shared_ptr<IServerSession> CServer::NewSession() {
+    return std::make_shared<CServerSession>(shared_from_this());
+}
+
+std::string CServer::NewObjectID() {
+    char text[40];
+    do {
+        std::snprintf(text, sizeof text, "%032llX", static_cast<unsigned long long>(++lastObject_));
+    } while (objects_->Find(text));
+    return text;
+}
+
+std::shared_ptr<CServerObject> CServer::MakeObject(int32_t type, std::string id) {
+    auto self = weak_from_this();
+    switch (type) {
+        case kTypeReport: return std::make_shared<CReport>(self, std::move(id));
+        case kTypeAttribute: return std::make_shared<CAttribute>(self, std::move(id));
+        case kTypeDocument: return CDocumentDefinition::Create(self, std::move(id));
+        case kTypeFormat: return std::make_shared<CFormatObject>(self, std::move(id));
+        default: return std::make_shared<CServerObject>(self, std::move(id), type);
+    }
+}
+
+}  // namespace rw::server

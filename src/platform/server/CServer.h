@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "reportwriting/server/IServerSession.h"
+
+namespace rw::server {
+
+class CFormatFactory;
+class CObjectSource;
+class CProjectServices;
+class CServerObject;
+
+// The whole in-memory analytics server: its repository of objects (reports, attributes,
+// document definitions, …), the project's property sets and the format factory. Sessions keep
+// it alive. CServerBuilder fills it; CServerStore saves it to one XML file and loads it back.
+class CServer : public std::enable_shared_from_this<CServer> {
+public:
+    static std::shared_ptr<CServer> Create();
+
+    std::shared_ptr<IServerSession> NewSession();
+
+    const std::shared_ptr<CObjectSource>& Objects() const { return objects_; }
+    const std::shared_ptr<CProjectServices>& Project() const { return project_; }
+    const std::shared_ptr<CFormatFactory>& Formats() const { return formats_; }
+
+    // A fresh object ID: 32 hexadecimal digits that no object of this server has had.
+    std::string NewObjectID();
+    // An object of the class its type calls for (a report, an attribute, a document definition,
+    // a format object, or a plain object), not yet in the repository.
+    std::shared_ptr<CServerObject> MakeObject(int32_t type, std::string id);
+
+    uint64_t LastObjectNumber() const { return lastObject_; }
+    void SetLastObjectNumber(uint64_t number) { lastObject_ = number; }
+
+private:
+    CServer() = default;
+
+    std::shared_ptr<CObjectSource> objects_;
+    std::shared_ptr<CProjectServices> project_;
+    std::shared_ptr<CFormatFactory> formats_;
+    uint64_t lastObject_ = 0;
+};
+
+}  // namespace rw::server

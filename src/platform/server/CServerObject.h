@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/server/CPropertySets.h"
+#include "reportwriting/server/IServerObject.h"
+
+namespace rw::server {
+
+class CServer;
+
+// A server object: identity, property sets, and the server it belongs to. Deleting it on the
+// server leaves holders with an object whose members (except ID) fail with ObjectNotFound.
+class CServerObject : public virtual IServerObject {
+public:
+    CServerObject(std::weak_ptr<CServer> server, std::string id, int32_t type);
+
+    std::string ID() const override { return id_; }
+    std::string Name() const override;
+    int32_t Type() const override;
+    int32_t Subtype() const override;
+    int32_t Flags() const override;
+    int32_t ExtendedFlags() const override;
+    std::shared_ptr<IPropertySets> PropertySets() override;
+    std::shared_ptr<IFormatFactory> FormatFactory() override;
+    std::shared_ptr<IObjectSource> ObjectSource() override;
+
+    void SetName(std::string name) { name_ = std::move(name); }
+    void SetSubtype(int32_t subtype) { subtype_ = subtype; }
+    void SetFlags(int32_t flags) { flags_ = flags; }
+    void SetExtendedFlags(int32_t flags) { extendedFlags_ = flags; }
+    void MarkDeleted() { deleted_ = true; }
+    bool Deleted() const { return deleted_; }
+    // Identity as stored, readable also after the object was deleted.
+    int32_t StoredType() const { return type_; }
+    const std::string& StoredName() const { return name_; }
+    int32_t StoredSubtype() const { return subtype_; }
+    int32_t StoredFlags() const { return flags_; }
+    int32_t StoredExtendedFlags() const { return extendedFlags_; }
+    // The sets as they are, for the server's own builder and store.
+    const std::shared_ptr<CPropertySets>& Sets() const { return sets_; }
+
+protected:
+    // Fails when the object was deleted or its server is gone.
+    std::shared_ptr<CServer> Server() const;
+    void CheckAlive() const;
+
+private:
+    std::weak_ptr<CServer> server_;
+    std::string id_;
+    int32_t type_;
+    std::string name_;
+    int32_t subtype_ = 0;
+    int32_t flags_ = 0;
+    int32_t extendedFlags_ = 0;
+    bool deleted_ = false;
+    std::shared_ptr<CPropertySets> sets_;
+};
+
+// A format object (type 23), embedded in whatever node or field holds it.
+class CFormatObject : public CServerObject, public IFormatObject {
+public:
+    CFormatObject(std::weak_ptr<CServer> server, std::string id);
+};
+
+}  // namespace rw::server

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "reportwriting/server/IServerObject.h"
+
+namespace rw::server {
+
+// An ordered list of server objects that the library fills and hands to the server.
+class CServerObjectList : public IServerObjectList {
+public:
+    void Add(const std::shared_ptr<IServerObject>& object) override;
+    int32_t Count() const override { return static_cast<int32_t>(objects_.size()); }
+    std::shared_ptr<IServerObject> Item(const Variant& index) const override;
+
+private:
+    std::vector<std::shared_ptr<IServerObject>> objects_;
+    std::unordered_map<std::string, std::shared_ptr<IServerObject>> byId_;  // first of each ID
+};
+
+}  // namespace rw::server

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+
+#include "reportwriting/server/IDocumentManipulator.h"
+#include "reportwriting/server/IServerSession.h"
+
+namespace rw::server {
+
+class CServer;
+
+// A session on the in-memory server; it keeps the server alive.
+class CServerSession : public IServerSession {
+public:
+    explicit CServerSession(std::shared_ptr<CServer> server);
+
+    UnknownPtr GetService(int32_t kind) override;
+    std::shared_ptr<IObjectSource> ObjectSource() override;
+    std::shared_ptr<IReportDefinition> ReportDefinitionService() override;
+
+private:
+    std::shared_ptr<CServer> server_;
+    std::shared_ptr<IInstanceService> instances_;
+    std::shared_ptr<IManipulatorFactory> manipulators_;
+    std::shared_ptr<IReportDefinition> reports_;
+};
+
+}  // namespace rw::server

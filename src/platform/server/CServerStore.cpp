@@ -1,0 +1,469 @@
+#include "platform/server/CServerStore.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include <pugixml.hpp>
+
+#include "platform/server/CAttribute.h"
+#include "platform/server/CDocumentDefinition.h"
+#include "platform/server/CObjectSource.h"
+#include "platform/server/CProjectServices.h"
+#include "platform/server/CReport.h"
+#include "platform/server/CServer.h"
+#include "platform/server/ServerCommon.h"
+
+namespace rw::server {
+
+namespace {
+
+constexpr const char* kRoot = "server";
+
+// Values are written as a type name and a text; Empty is not written at all.
+struct ValueType {
+    VariantType type;
+    const char* name;
+};
+constexpr ValueType kValueTypes[] = {
+    {VariantType::Null, "NULL"}, {VariantType::Bool, "BOOL"}, {VariantType::I2, "I2"},
+    {VariantType::I4, "I4"},     {VariantType::R8, "R8"},     {VariantType::String, "BSTR"},
+};
+
+std::string DoubleText(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+double ParseDouble(const char* text) {
+    double value = 0;
+    const std::string_view view(text);
+    std::from_chars(view.data(), view.data() + view.size(), value);
+    return value;
+}
+
+void WriteValue(pugi::xml_node node, const std::string& prefix, const Variant& value) {
+    if (value.IsEmpty()) return;
+    const auto type = std::find_if(std::begin(kValueTypes), std::end(kValueTypes),
+                                   [&](const ValueType& entry) { return entry.type == value.Type(); });
+    if (type == std::end(kValueTypes)) {
+        Fail(failures::InvalidArgument, "A value of this type cannot be stored: " + prefix);
+    }
+    node.append_attribute((prefix + "Type").c_str()) = type->name;
+    if (value.IsNull()) return;
+    const std::string text = value.Type() == VariantType::R8 ? DoubleText(value.ToDouble()) : value.ToString();
+    node.append_attribute(prefix.c_str()) = text.c_str();
+}
+
+Variant ReadValue(pugi::xml_node node, const std::string& prefix) {
+    const std::string type = node.attribute((prefix + "Type").c_str()).as_string();
+    const auto text = node.attribute(prefix.c_str());
+    if (type == "NULL") return Variant::Null();
+    if (type == "BOOL") return Variant(std::string_view(text.as_string()) == "True");
+    if (type == "I2") return Variant(static_cast<int16_t>(text.as_int()));
+    if (type == "I4") return Variant(static_cast<int32_t>(text.as_int()));
+    if (type == "R8") return Variant(ParseDouble(text.as_string()));
+    if (type == "BSTR") return Variant(std::string(text.as_string()));
+    return Variant();
+}
+
+void WriteText(pugi::xml_node node, const char* name, const std::string& text) {
+    if (!text.empty()) node.append_attribute(name) = text.c_str();
+}
+
+void WriteNumber(pugi::xml_node node, const char* name, long long number) {
+    if (number != 0) node.append_attribute(name) = number;
+}
+
+class Writer {
+public:
+    void Server(const CServer& server, pugi::xml_node root) {
+        root.append_attribute("lastObject") = static_cast<unsigned long long>(server.LastObjectNumber());
+        auto project = root.append_child("project");
+        for (const auto& [number, set] : server.Project()->Sets()) {
+            auto element = project.append_child("set");
+            element.append_attribute("number") = number;
+            Properties(*set, element);
+        }
+        for (const auto& object : server.Objects()->Objects()) Object(*object, root.append_child("object"));
+    }
+
+private:
+    void Object(const CServerObject& object, pugi::xml_node element) {
+        element.append_attribute("id") = object.ID().c_str();
+        element.append_attribute("type") = object.StoredType();
+        WriteText(element, "name", object.StoredName());
+        WriteNumber(element, "subtype", object.StoredSubtype());
+        WriteNumber(element, "flags", object.StoredFlags());
+        WriteNumber(element, "extendedFlags", object.StoredExtendedFlags());
+        Sets(*object.Sets(), element);
+        if (auto attribute = dynamic_cast<const CAttribute*>(&object)) {
+            Forms(*attribute->OwnForms(), element, "forms");
+            Forms(*attribute->OwnXDAForms(), element, "outsideForms");
+        }
+        if (auto report = dynamic_cast<const CReport*>(&object)) WorkingSet(*report, element);
+        if (auto definition = dynamic_cast<const CDocumentDefinition*>(&object)) {
+            Definition(*definition, element.append_child("definition"));
+        }
+    }
+
+    void Sets(const CPropertySets& sets, pugi::xml_node parent) {
+        for (const auto& set : sets.Sets()) {
+            auto element = parent.append_child("set");
+            WriteText(element, "name", set->Name());
+            WriteText(element, "id", set->Id());
+            // A set the server defines comes back by itself; only what differs is kept.
+            if (!Properties(*set, element) && set->Schema()) parent.remove_child(element);
+        }
+    }
+
+    // Answers whether any property was written.
+    bool Properties(const CPropertySet& set, pugi::xml_node element) {
+        bool written = false;
+        for (const auto& property : set.Properties()) {
+            if (property->Standard() && property->Stored().IsEmpty()) continue;
+            auto p = element.append_child("p");
+            WriteText(p, "name", property->Name());
+            WriteNumber(p, "number", property->Number());
+            WriteValue(p, "value", property->Stored());
+            if (!property->Standard()) WriteValue(p, "default", property->DefaultValue());
+            written = true;
+        }
+        return written;
+    }
+
+    void Format(const CFormatObject& format, pugi::xml_node element) {
+        element.append_attribute("id") = format.ID().c_str();
+        Sets(*format.Sets(), element);
+    }
+
+    static void Ref(pugi::xml_node element, const std::string& name,
+                    const std::shared_ptr<IServerObject>& object) {
+        if (!object) return;
+        auto own = std::dynamic_pointer_cast<CServerObject>(object);
+        element.append_attribute(name.c_str()) = object->ID().c_str();
+        element.append_attribute((name + "Type").c_str()) = own ? own->StoredType() : object->Type();
+    }
+
+    void Form(const CAttributeForm& form, pugi::xml_node element) {
+        Ref(element, "ref", form.FormObject());
+        if (form.BaseFormNumber()) element.append_attribute("base") = *form.BaseFormNumber();
+        for (const auto& part : form.Parts()) Form(*part, element.append_child("form"));
+    }
+
+    void Forms(const CElementSource& forms, pugi::xml_node parent, const char* name) {
+        if (forms.Forms().empty()) return;
+        auto element = parent.append_child(name);
+        for (const auto& form : forms.Forms()) Form(*form, element.append_child("form"));
+    }
+
+    void WorkingSet(const CReport& report, pugi::xml_node parent) {
+        for (const auto& attributeId : report.WorkingSetAttributes()) {
+            auto element = parent.append_child("workingSet");
+            element.append_attribute("attribute") = attributeId.c_str();
+            for (const auto& form : report.FindWorkingSetForms(attributeId)->Forms()) {
+                Ref(element.append_child("form"), "ref", form->FormObject());
+            }
+        }
+    }
+
+    void Definition(const CDocumentDefinition& definition, pugi::xml_node element) {
+        element.append_attribute("lastKey") = static_cast<unsigned long long>(definition.LastKeyNumber());
+        const auto& datasets = *definition.OwnDatasets();
+        if (datasets.Count() > 0) {
+            auto list = element.append_child("datasets");
+            WriteNumber(list, "default", datasets.DefaultPosition());
+            for (const auto& entry : datasets.Entries()) Ref(list.append_child("dataset"), "ref", entry->Report());
+        }
+        for (const auto& [kind, format] : definition.DefaultFormats()) {
+            auto child = element.append_child("defaultFormat");
+            child.append_attribute("kind") = kind;
+            Format(*format, child);
+        }
+        for (int32_t tree = kTreeContent; tree <= kTreePageFooter; ++tree) {
+            auto child = element.append_child("tree");
+            child.append_attribute("type") = tree;
+            Node(*definition.Root(tree), child.append_child("node"));
+        }
+    }
+
+    void Node(const CDefinitionNode& node, pugi::xml_node element) {
+        element.append_attribute("key") = node.NodeKey().c_str();
+        element.append_attribute("type") = node.NodeType();
+        WriteNumber(element, "subtype", node.Subtype());
+        WriteText(element, "name", node.Name());
+        WriteNumber(element, "pageByStyle", node.PageByStyle());
+        if (node.Content()) {
+            auto content = std::dynamic_pointer_cast<IServerObject>(node.Content());
+            if (!content) Fail(failures::InvalidArgument, "The content of node " + node.NodeKey() + " cannot be stored");
+            Ref(element, "content", content);
+        }
+        for (const auto& [index, format] : node.Formats()) {
+            auto child = element.append_child("format");
+            child.append_attribute("index") = index;
+            Format(*format, child);
+        }
+        if (const auto& units = node.ExistingUnits(); units && units->Count() > 0) {
+            auto list = element.append_child("units");
+            for (const auto& unit : units->Units()) {
+                auto child = list.append_child("unit");
+                Ref(child, "ref", unit->Object());
+                child.append_attribute("unitType") = unit->GroupByUnitType();
+            }
+        }
+        if (const auto& sorts = node.ExistingSorts(); sorts && sorts->Count() > 0) {
+            auto list = element.append_child("sorts");
+            for (const auto& entry : sorts->Entries()) SortEntry(*entry, list.append_child("entry"));
+        }
+        if (const auto& fields = node.ExistingFields(); fields && fields->Count() > 0) {
+            auto list = element.append_child("fields");
+            for (const auto& field : fields->Fields().Items()) Field(*field, list.append_child("field"));
+        }
+        for (const auto& child : node.Children().Items()) Node(*child, element.append_child("node"));
+    }
+
+    void SortEntry(const CSortEntry& entry, pugi::xml_node element) {
+        element.append_attribute("sortType") = entry.SortType();
+        element.append_attribute("ascending") = entry.Direction() ? "True" : "False";
+        WriteNumber(element, "criterion", entry.CriterionNumber());
+        element.append_attribute("parentPosition") = entry.ParentPosition();
+        Ref(element, "attribute", entry.Attribute());
+        Ref(element, "metric", entry.Metric());
+        Ref(element, "consolidation", entry.Consolidation());
+        Ref(element, "customGroup", entry.CustomGroup());
+        if (entry.Form()) Ref(element, "form", entry.Form()->Object());
+    }
+
+    void Field(const CFieldNode& field, pugi::xml_node element) {
+        element.append_attribute("key") = field.Key().c_str();
+        element.append_attribute("controlType") = field.ControlType();
+        WriteText(element, "name", field.Name());
+        WriteValue(element, "value", field.Value());
+        if (field.OwnFormat()) Format(*field.OwnFormat(), element.append_child("format"));
+    }
+};
+
+class Reader {
+public:
+    explicit Reader(std::shared_ptr<CServer> server) : server_(std::move(server)) {}
+
+    void Server(pugi::xml_node root) {
+        // Objects refer to each other in any order: make them all first, then fill them in.
+        for (auto element : root.children("object")) Identity(element);
+        for (auto set : root.child("project").children("set")) {
+            Properties(*server_->Project()->Set(set.attribute("number").as_int()), set);
+        }
+        for (auto element : root.children("object")) Contents(element);
+        for (auto element : root.children("object")) Links(element);
+        server_->SetLastObjectNumber(root.attribute("lastObject").as_ullong());
+    }
+
+private:
+    void Identity(pugi::xml_node element) {
+        auto object = server_->MakeObject(element.attribute("type").as_int(), element.attribute("id").as_string());
+        object->SetName(element.attribute("name").as_string());
+        object->SetSubtype(element.attribute("subtype").as_int());
+        object->SetFlags(element.attribute("flags").as_int());
+        object->SetExtendedFlags(element.attribute("extendedFlags").as_int());
+        server_->Objects()->Add(object);
+    }
+
+    void Contents(pugi::xml_node element) {
+        auto object = server_->Objects()->Find(element.attribute("id").as_string());
+        Sets(*object->Sets(), element);
+        if (auto attribute = std::dynamic_pointer_cast<CAttribute>(object)) {
+            Forms(*attribute->OwnForms(), element.child("forms"));
+            Forms(*attribute->OwnXDAForms(), element.child("outsideForms"));
+        }
+    }
+
+    void Links(pugi::xml_node element) {
+        auto object = server_->Objects()->Find(element.attribute("id").as_string());
+        if (auto report = std::dynamic_pointer_cast<CReport>(object)) WorkingSet(*report, element);
+        if (auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(object)) {
+            Definition(*definition, element.child("definition"));
+        }
+    }
+
+    void Sets(CPropertySets& sets, pugi::xml_node parent) {
+        for (auto element : parent.children("set")) {
+            const std::string id = element.attribute("id").as_string();
+            const std::string name = element.attribute("name").as_string();
+            auto set = !id.empty() ? sets.WithId(id) : sets.Named(name);
+            if (!set) {
+                set = std::make_shared<CPropertySet>(name, std::string());
+                sets.Adopt(set);
+            }
+            Properties(*set, element);
+        }
+    }
+
+    void Properties(CPropertySet& set, pugi::xml_node element) {
+        for (auto p : element.children("p")) {
+            const std::string name = p.attribute("name").as_string();
+            const int32_t number = p.attribute("number").as_int();
+            auto property = number != 0 ? set.FindNumber(number) : set.Find(name);
+            if (!property) property = set.Add(name, number, Variant());
+            property->SetValue(ReadValue(p, "value"));
+            if (p.attribute("defaultType")) property->SetDefaultValue(ReadValue(p, "default"));
+        }
+    }
+
+    std::shared_ptr<CFormatObject> Format(pugi::xml_node element) {
+        auto& format = formats_[element.attribute("id").as_string()];
+        if (!format) {
+            format = std::make_shared<CFormatObject>(server_, element.attribute("id").as_string());
+            Sets(*format->Sets(), element);
+        }
+        return format;
+    }
+
+    // The object an element refers to; a placeholder that answers as deleted when the server no
+    // longer has it.
+    std::shared_ptr<CServerObject> Ref(pugi::xml_node element, const std::string& name) {
+        const std::string id = element.attribute(name.c_str()).as_string();
+        if (id.empty()) return nullptr;
+        if (auto object = server_->Objects()->Find(id)) return object;
+        auto& placeholder = missing_[id];
+        if (!placeholder) {
+            placeholder = server_->MakeObject(element.attribute((name + "Type").c_str()).as_int(), id);
+            placeholder->MarkDeleted();
+        }
+        return placeholder;
+    }
+
+    std::shared_ptr<CAttributeForm> Form(pugi::xml_node element) {
+        std::vector<std::shared_ptr<CAttributeForm>> parts;
+        for (auto part : element.children("form")) parts.push_back(Form(part));
+        std::optional<int32_t> base;
+        if (auto number = element.attribute("base")) base = number.as_int();
+        return std::make_shared<CAttributeForm>(Ref(element, "ref"), base, std::move(parts));
+    }
+
+    void Forms(CElementSource& forms, pugi::xml_node list) {
+        for (auto element : list.children("form")) forms.Add(Form(element));
+    }
+
+    void WorkingSet(CReport& report, pugi::xml_node parent) {
+        for (auto element : parent.children("workingSet")) {
+            const std::string attributeId = element.attribute("attribute").as_string();
+            auto forms = report.WorkingSetForms(attributeId);
+            for (auto form : element.children("form")) {
+                if (auto listed = ListedForm(attributeId, form.attribute("ref").as_string())) forms->Add(listed);
+            }
+        }
+    }
+
+    // A form listed by an attribute of the server; null when there is none.
+    std::shared_ptr<CAttributeForm> ListedForm(const std::string& attributeId, const std::string& formId) const {
+        auto attribute = std::dynamic_pointer_cast<CAttribute>(server_->Objects()->Find(attributeId));
+        if (!attribute) return nullptr;
+        if (auto form = attribute->OwnForms()->Find(formId)) return form;
+        return attribute->OwnXDAForms()->Find(formId);
+    }
+
+    void Definition(CDocumentDefinition& definition, pugi::xml_node element) {
+        auto datasets = element.child("datasets");
+        for (auto entry : datasets.children("dataset")) definition.OwnDatasets()->Add(Ref(entry, "ref"), false);
+        definition.OwnDatasets()->SetDefaultPosition(datasets.attribute("default").as_int());
+        for (auto format : element.children("defaultFormat")) {
+            definition.SetDefaultFormat(format.attribute("kind").as_int(), Format(format));
+        }
+        for (auto tree : element.children("tree")) {
+            definition.SetRoot(tree.attribute("type").as_int(), Node(definition, tree.child("node")));
+        }
+        definition.SetLastKeyNumber(element.attribute("lastKey").as_ullong());
+    }
+
+    std::shared_ptr<CDefinitionNode> Node(CDocumentDefinition& definition, pugi::xml_node element) {
+        auto node = definition.NewNode(element.attribute("type").as_int(), element.attribute("subtype").as_int(),
+                                       element.attribute("key").as_string());
+        node->SetName(element.attribute("name").as_string());
+        node->SetPageByStyle(element.attribute("pageByStyle").as_int());
+        node->SetContent(Ref(element, "content"));
+        for (auto format : element.children("format")) node->SetOwnFormat(format.attribute("index").as_int(), Format(format));
+        for (auto unit : element.child("units").children("unit")) {
+            node->UnitList()->Add(Ref(unit, "ref"), unit.attribute("unitType").as_int());
+        }
+        for (auto entry : element.child("sorts").children("entry")) SortEntry(*node->SortList(), entry);
+        for (auto field : element.child("fields").children("field")) {
+            auto fields = node->FieldList();
+            fields->Insert(fields->Fields().Size(), Field(field));
+        }
+        for (auto child : element.children("node")) {
+            node->InsertChild(node->Children().Size(), Node(definition, child));
+        }
+        return node;
+    }
+
+    void SortEntry(CSortList& list, pugi::xml_node element) {
+        auto entry = list.Append(element.attribute("sortType").as_int());
+        entry->SetDirection(std::string_view(element.attribute("ascending").as_string()) == "True");
+        entry->SetCriterionNumber(element.attribute("criterion").as_int());
+        entry->SetParentPosition(element.attribute("parentPosition").as_int());
+        entry->SetAttribute(Ref(element, "attribute"));
+        entry->SetMetric(Ref(element, "metric"));
+        entry->SetConsolidation(Ref(element, "consolidation"));
+        entry->SetCustomGroup(Ref(element, "customGroup"));
+        if (entry->Attribute()) {
+            entry->SetForm(ListedForm(entry->Attribute()->ID(), element.attribute("form").as_string()));
+        }
+    }
+
+    std::shared_ptr<CFieldNode> Field(pugi::xml_node element) {
+        auto field = std::make_shared<CFieldNode>(element.attribute("key").as_string(),
+                                                  element.attribute("controlType").as_int());
+        field->SetName(element.attribute("name").as_string());
+        field->SetValue(ReadValue(element, "value"));
+        if (auto format = element.child("format")) field->SetOwnFormat(Format(format));
+        return field;
+    }
+
+    std::shared_ptr<CServer> server_;
+    std::unordered_map<std::string, std::shared_ptr<CFormatObject>> formats_;
+    std::unordered_map<std::string, std::shared_ptr<CServerObject>> missing_;
+};
+
+}  // namespace
+
+std::string CServerStore::SaveToText(const CServer& server) {
+    pugi::xml_document document;
+    Writer().Server(server, document.append_child(kRoot));
+    std::ostringstream text;
+    document.save(text, "  ", pugi::format_indent, pugi::encoding_utf8);
+    return text.str();
+}
+
+std::shared_ptr<CServer> CServerStore::LoadFromText(const std::string& text) {
+    pugi::xml_document document;
+    const auto parsed = document.load_string(text.c_str());
+    if (!parsed) {
+        Fail(failures::InvalidArgument, std::string("Not a server file: ") + parsed.description() +
+                                            " at offset " + std::to_string(parsed.offset));
+    }
+    const auto root = document.child(kRoot);
+    if (!root) Fail(failures::InvalidArgument, "Not a server file: no <server> element");
+    auto server = CServer::Create();
+    Reader(server).Server(root);
+    return server;
+}
+
+void CServerStore::Save(const CServer& server, const std::string& path) {
+    const std::string text = SaveToText(server);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    if (!file.flush()) Fail(failures::InvalidArgument, "The server file cannot be written: " + path);
+}
+
+std::shared_ptr<CServer> CServerStore::Load(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) Fail(failures::InvalidArgument, "The server file cannot be read: " + path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return LoadFromText(text.str());
+}
+
+}  // namespace rw::server

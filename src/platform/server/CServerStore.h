@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace rw::server {
+
+class CServer;
+
+// Saves the whole state of an in-memory server (objects, their property sets, the project's
+// sets, definitions with their trees, fields, formats, datasets, units and sorts, attribute forms
+// and working sets) as one XML document, and loads it back. Saving what was loaded gives the same
+// text. Values keep their types; texts keep every character (control characters too).
+class CServerStore {
+public:
+    // Fails with InvalidArgument for a value that cannot be stored (an object or an array in a
+    // property, a node content that is not a server object).
+    static std::string SaveToText(const CServer& server);
+    // A new server; fails with InvalidArgument when the text is not a server file.
+    static std::shared_ptr<CServer> LoadFromText(const std::string& text);
+    // Fails with InvalidArgument when the file cannot be written, after writing nothing usable.
+    static void Save(const CServer& server, const std::string& path);
+    // Fails with InvalidArgument when the file cannot be read or is not a server file.
+    static std::shared_ptr<CServer> Load(const std::string& path);
+};
+
+}  // namespace rw::server

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "reportwriting/RWError.h"
+#include "reportwriting/server/ServerConstants.h"
+
+// Small helpers every part of the in-memory server shares.
+namespace rw::server {
+
+// Raises a failure of the server: an RWError with the server as its source.
+[[noreturn]] void Fail(int32_t number, const std::string& description);
+
+// Texts the server compares without regard to case (set and property names, set ids, object
+// IDs in lists) are folded to lower case with ASCII folding.
+std::string FoldCase(std::string_view text);
+
+// The 0-based index of a 1-based position; fails with BadIndex outside 1..count.
+std::size_t CheckPosition(int32_t position, std::size_t count, const char* what);
+
+// True for exactly 32 hexadecimal digits.
+bool IsSetId(std::string_view text);
+
+// The object behind an interface pointer when it is one of the server's own; fails with
+// NoInterface for a foreign object and with InvalidArgument for none.
+template <class Own, class Interface>
+std::shared_ptr<Own> OwnObject(const std::shared_ptr<Interface>& object, const char* what) {
+    if (!object) Fail(failures::InvalidArgument, std::string("No ") + what + " was given");
+    auto own = std::dynamic_pointer_cast<Own>(object);
+    if (!own) Fail(failures::NoInterface, std::string("The ") + what + " is not the server's own");
+    return own;
+}
+
+}  // namespace rw::server

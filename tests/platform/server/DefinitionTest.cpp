@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "platform/server/CFormatFactory.h"
+#include "platform/server/CServerBuilder.h"
+#include "reportwriting/server/ServerConstants.h"
+#include "support/ServerFailure.h"
+
+namespace rw::server {
+namespace {
+
+using test::FailureOf;
+
+class Definition : public ::testing::Test {
+protected:
+    CServerBuilder builder;
+    std::shared_ptr<CReport> region = builder.AddReport("Region");
+    BandedDefinition banded = builder.AddBandedDefinition("Sales", {{region}});
+    std::shared_ptr<IDocumentDefinition> definition = banded.definition;
+};
+
+TEST_F(Definition, FindNodeAnswersOnlyTheTreeThatHoldsTheKey) {
+    const std::string footerKey = banded.pageFooter.Key();
+    EXPECT_EQ(definition->FindNode(kTreePageFooter, footerKey)->NodeKey(), footerKey);
+    EXPECT_EQ(FailureOf([&] { definition->FindNode(kTreeContent, footerKey); }), failures::ElementNotFound);
+    EXPECT_EQ(FailureOf([&] { definition->FindNode(kTreeContent, "no such key"); }), failures::ElementNotFound);
+    EXPECT_EQ(FailureOf([&] { definition->FindNode(0, footerKey); }), failures::InvalidArgument);
+    EXPECT_EQ(FailureOf([&] { definition->GetTree(4); }), failures::InvalidArgument);
+}
+
+TEST_F(Definition, NodesAnswerTheirPlaceTypeAndSectionType) {
+    auto content = definition->GetTree(kTreeContent);
+    ASSERT_EQ(content->ChildCount(), 3);  // report header, level, report footer
+    auto level = content->Child(2);
+    EXPECT_EQ(QueryInterface<ISectionNodeList>(level->Definition())->SectionType(), kSectionGroupBy);
+    EXPECT_EQ(level->Parent()->NodeKey(), content->NodeKey());
+    EXPECT_EQ(content->Parent(), nullptr);
+
+    std::vector<int32_t> sectionTypes;
+    for (auto child = level->FirstChild(); child; child = child->NextSibling()) {
+        sectionTypes.push_back(QueryInterface<ISectionNode>(child)->SectionType());
+    }
+    EXPECT_EQ(sectionTypes, (std::vector<int32_t>{kSectionGroupHeader, kSectionBody, kSectionGroupFooter}));
+
+    auto units = QueryInterface<IGroupByNode>(level)->GroupByUnits();
+    ASSERT_EQ(units->Count(), 1);
+    EXPECT_EQ(units->Item(1)->Object()->ID(), region->ID());
+    EXPECT_EQ(FailureOf([&] { units->Item(2); }), failures::BadIndex);
+    EXPECT_EQ(FailureOf([&] { content->Child(4); }), failures::BadIndex);
+}
+
+TEST_F(Definition, FormatObjectsByIndexAreKeptUntilReplaced) {
+    auto node = QueryInterface<IControlContainerNode>(definition->GetTree(kTreePageHeader));
+    EXPECT_EQ(node->FormatByIndex(2), nullptr);
+    auto title = QueryInterface<IFormatObject>(builder.Server()->Formats()->NewObject(kTypeFormat, nullptr));
+    node->SetFormatByIndex(2, title);
+    EXPECT_EQ(node->FormatByIndex(2), title);
+    EXPECT_EQ(QueryInterface<IDefinitionTreeNode>(node)->Format(), nullptr);
+
+    class ForeignFormat : public IFormatObject {
+        std::string ID() const override { return "x"; }
+        std::string Name() const override { return {}; }
+        int32_t Type() const override { return kTypeFormat; }
+        int32_t Subtype() const override { return 0; }
+        int32_t Flags() const override { return 0; }
+        int32_t ExtendedFlags() const override { return 0; }
+        std::shared_ptr<IPropertySets> PropertySets() override { return nullptr; }
+        std::shared_ptr<IFormatFactory> FormatFactory() override { return nullptr; }
+        std::shared_ptr<IObjectSource> ObjectSource() override { return nullptr; }
+    };
+    EXPECT_EQ(FailureOf([&] { node->SetFormatByIndex(1, std::make_shared<ForeignFormat>()); }),
+              failures::NoInterface);
+}
+
+TEST_F(Definition, FieldGroupsListTheirFieldsInOrderAndByKey) {
+    auto text = banded.detail.Field(kControlText, "Hello", "Greeting");
+    banded.detail.Field(kControlImage, "logo.png", "Logo", "IMG1");
+    auto group = QueryInterface<IThresholdsOwner>(definition->FindNode(kTreeContent, banded.detail.FieldGroup().Key()));
+    auto fields = group->FieldNodes();
+    ASSERT_EQ(fields->Count(), 2);
+    EXPECT_EQ(fields->Item(Variant(int32_t{1}))->Text(), "Hello");
+    EXPECT_EQ(fields->Item(Variant("IMG1"))->ImageSource(), "logo.png");
+    EXPECT_EQ(fields->Item(Variant(text->Key()))->Name(), "Greeting");
+    EXPECT_EQ(FailureOf([&] { fields->Item(Variant("nope")); }), failures::BadIndex);
+    EXPECT_EQ(FailureOf([&] { QueryInterface<IThresholdsOwner>(definition->GetTree(1))->FieldNodes(); }),
+              failures::NotSupported);
+    EXPECT_EQ(FailureOf([&] { banded.detail.Field(kControlText, "", "", "IMG1"); }), failures::InvalidArgument);
+}
+
+TEST_F(Definition, SortListsKeepTheirEntries) {
+    auto sorts = QueryInterface<IGroupByNode>(banded.levels[0].Node())->GroupByUnits()->Sorts();
+    auto entry = sorts->Add(3, 0);
+    entry->SetAttribute(region);
+    entry->SetDirection(false);
+    QueryInterface<ISortEntry2>(entry)->SetParentPosition(2);
+    ASSERT_EQ(sorts->Count(), 1);
+    EXPECT_EQ(sorts->Item(1)->Attribute(), region);
+    EXPECT_FALSE(sorts->Item(1)->Direction());
+    EXPECT_EQ(QueryInterface<ISortEntry2>(sorts->Item(1))->ParentPosition(), 2);
+    sorts->Clear();
+    EXPECT_EQ(sorts->Count(), 0);
+}
+
+TEST_F(Definition, DatasetsAndDefaultFormatsBelongToTheDefinition) {
+    auto datasets = definition->Datasets();
+    EXPECT_EQ(datasets->Default(), nullptr);
+    banded.definition->OwnDatasets()->Add(region, true);
+    EXPECT_EQ(datasets->Default()->Report(), region);
+    EXPECT_EQ(definition->DefaultFormat(4), definition->DefaultFormat(4));
+    EXPECT_NE(definition->DefaultFormat(4), definition->DefaultFormat(10));
+    EXPECT_EQ(QueryInterface<IDefinitionSource>(definition)->ServerObject()->Type(), kTypeDocument);
+}
+
+}  // namespace
+}  // namespace rw::server

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "platform/server/CDocumentManipulator.h"
+#include "platform/server/CFormatFactory.h"
+#include "platform/server/CServerBuilder.h"
+#include "platform/server/CServerStore.h"
+#include "reportwriting/server/ServerConstants.h"
+#include "support/ServerFailure.h"
+
+namespace rw::server {
+namespace {
+
+using test::FailureOf;
+
+class Manipulator : public ::testing::Test {
+protected:
+    std::shared_ptr<IDocumentManipulator4> NewManipulator() {
+        auto instances = QueryInterface<IInstanceService>(session->GetService(kInstanceService));
+        auto instance = instances->CreateInstance(banded.definition, nullptr, 0, nullptr);
+        auto factory = QueryInterface<IManipulatorFactory>(session->GetService(kManipulatorFactory));
+        return factory->CreateManipulator(QueryInterface<IManipulableInstance>(instance), 1, nullptr);
+    }
+
+    std::vector<std::string> ChildKeys(const std::string& key) const {
+        std::vector<std::string> keys;
+        auto node = banded.definition->FindNode(kTreeContent, key);
+        for (auto child = node->FirstChild(); child; child = child->NextSibling()) keys.push_back(child->NodeKey());
+        return keys;
+    }
+
+    // The server as text, without the key counter: keys handed out are never issued again, even
+    // when the change that took them was dropped.
+    std::string State() const {
+        return std::regex_replace(CServerStore::SaveToText(*builder.Server()), std::regex(" lastKey=\"\\d+\""), "");
+    }
+
+    CServerBuilder builder;
+    BandedDefinition banded = builder.AddBandedDefinition("Sales");
+    std::shared_ptr<IServerSession> session = builder.NewSession();
+    std::string group = banded.detail.FieldGroup().Key();
+    std::shared_ptr<IFieldNodeList> fields =
+        QueryInterface<IThresholdsOwner>(banded.definition->FindNode(kTreeContent, group))->FieldNodes();
+};
+
+TEST_F(Manipulator, ChangesReachTheDefinitionOnlyOnCommit) {
+    auto manipulator = NewManipulator();
+    std::vector<std::string> keys;
+    for (const char* text : {"a", "b", "c"}) {
+        keys.push_back(manipulator->AddField(kTreeContent, group, kControlText, Variant(text), 0, 0, 0));
+    }
+    EXPECT_EQ(fields->Count(), 0);
+    manipulator->Commit();
+    ASSERT_EQ(fields->Count(), 3);
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(fields->Item(Variant(int32_t{i + 1}))->Key(), keys[i]);
+    EXPECT_EQ(fields->Item(Variant(keys[1]))->Text(), "b");
+}
+
+TEST_F(Manipulator, CancelDropsWhatWasHeld) {
+    const std::string before = State();
+    auto manipulator = NewManipulator();
+    manipulator->AddField(kTreeContent, group, kControlLine, Variant(), 0, 0, 0);
+    manipulator->RemoveNode(kTreeContent, banded.reportHeader.Key());
+    manipulator->Cancel();
+    manipulator->Commit();
+    EXPECT_EQ(State(), before);
+}
+
+TEST_F(Manipulator, NodesGoWhereTheirPositionSays) {
+    auto manipulator = NewManipulator();
+    const std::string section = banded.reportFooter.Node()->OwnParent()->NodeKey();
+    const std::string original = banded.reportFooter.Key();
+    const std::string last = manipulator->AddNode(kTreeContent, kNodeSection, kSectionSubsection, section, 0, 0, nullptr);
+    const std::string first = manipulator->AddNode(kTreeContent, kNodeSection, kSectionSubsection, section, 1, 0, nullptr);
+    const std::string beyond = manipulator->AddNode(kTreeContent, kNodeSection, kSectionSubsection, section, 9, 0, nullptr);
+    manipulator->Commit();
+    EXPECT_EQ(ChildKeys(section), (std::vector<std::string>{first, original, last, beyond}));
+
+    manipulator->MoveNode(kTreeContent, beyond, section, 2);
+    manipulator->RemoveNode(kTreeContent, first);
+    manipulator->Commit();
+    EXPECT_EQ(ChildKeys(section), (std::vector<std::string>{beyond, original, last}));
+    EXPECT_EQ(FailureOf([&] { banded.definition->FindNode(kTreeContent, first); }), failures::ElementNotFound);
+}
+
+TEST_F(Manipulator, RemovingANodeTakesItsSubtreeOutOfTheIndex) {
+    const std::string body = banded.body.Key();
+    const std::string detail = banded.detail.Key();
+    auto manipulator = NewManipulator();
+    manipulator->RemoveNode(kTreeContent, body);
+    manipulator->Commit();
+    EXPECT_EQ(FailureOf([&] { banded.definition->FindNode(kTreeContent, detail); }), failures::ElementNotFound);
+    EXPECT_EQ(FailureOf([&] { manipulator->RemoveNode(kTreeContent, banded.content.Key()); }), 0);
+    EXPECT_EQ(FailureOf([&] { manipulator->Commit(); }), failures::InvalidArgument);  // a root stays
+}
+
+TEST_F(Manipulator, BadArgumentsFailWhenTheyAreToldAndHoldNothing) {
+    auto manipulator = NewManipulator();
+    EXPECT_EQ(FailureOf([&] { manipulator->AddNode(kTreeContent, 1, 13, "missing", 0, 0, nullptr); }),
+              failures::ElementNotFound);
+    EXPECT_EQ(FailureOf([&] { manipulator->AddNode(0, 1, 13, group, 0, 0, nullptr); }), failures::InvalidArgument);
+    EXPECT_EQ(FailureOf([&] { manipulator->AddNode(kTreeContent, 5, 0, group, 0, 0, nullptr); }),
+              failures::InvalidArgument);
+    EXPECT_EQ(FailureOf([&] { manipulator->AddField(kTreeContent, banded.detail.Key(), kControlText, Variant(), 0, 0, 0); }),
+              failures::InvalidArgument);
+    EXPECT_EQ(FailureOf([&] { manipulator->AddField(kTreeContent, group, 9, Variant(), 0, 0, 0); }),
+              failures::InvalidArgument);
+    EXPECT_EQ(FailureOf([&] { manipulator->RemoveField(kTreeContent, group, "missing"); }), failures::ElementNotFound);
+    EXPECT_EQ(std::static_pointer_cast<CDocumentManipulator>(manipulator)->PendingCount(), 0u);
+}
+
+TEST_F(Manipulator, AFailingCommitLeavesTheDefinitionAsItWas) {
+    const std::string before = State();
+    auto manipulator = NewManipulator();
+    manipulator->AddField(kTreeContent, group, kControlText, Variant("kept out"), 0, 0, 0);
+    manipulator->MoveNode(kTreeContent, banded.body.Key(), banded.detail.Key(), 0);  // below itself
+    EXPECT_EQ(FailureOf([&] { manipulator->Commit(); }), failures::InvalidArgument);
+    EXPECT_EQ(State(), before);
+}
+
+TEST_F(Manipulator, LaterChangesMayNameWhatEarlierOnesAdd) {
+    auto manipulator = NewManipulator();
+    const std::string subsection = manipulator->AddNode(kTreeContent, kNodeSection, kSectionSubsection,
+                                                        banded.detail.Node()->OwnParent()->NodeKey(), 0, 0, nullptr);
+    const std::string newGroup = manipulator->AddNode(kTreeContent, kNodeFieldGroup, 0, subsection, 0, 0, nullptr);
+    const std::string field = manipulator->AddField(kTreeContent, newGroup, kControlShape, Variant(), 0, 0, 0);
+    manipulator->EditField(kTreeContent, newGroup, field, kControlShape, Variant(), "Box");
+    manipulator->Commit();
+    auto added = QueryInterface<IThresholdsOwner>(banded.definition->FindNode(kTreeContent, newGroup))->FieldNodes();
+    EXPECT_EQ(added->Item(Variant(field))->Name(), "Box");
+}
+
+TEST_F(Manipulator, FieldsAreEditedFormattedAndRemoved) {
+    auto text = banded.detail.Field(kControlText, "old", "Old");
+    auto format = builder.Server()->Formats()->NewFormat();
+    auto manipulator = NewManipulator();
+    manipulator->EditField(kTreeContent, group, text->Key(), kControlImage, Variant("pic.png"), "Picture");
+    manipulator->FormatField(kTreeContent, group, text->Key(), format);
+    manipulator->FormatNode(kTreeContent, banded.detail.Key(), format);
+    manipulator->Commit();
+    EXPECT_EQ(text->ControlType(), kControlImage);
+    EXPECT_EQ(text->ImageSource(), "pic.png");
+    EXPECT_EQ(text->Format(), format);
+    EXPECT_EQ(banded.detail.Node()->Format(), format);
+
+    manipulator->RemoveField(kTreeContent, group, text->Key());
+    manipulator->Commit();
+    EXPECT_EQ(fields->Count(), 0);
+}
+
+TEST_F(Manipulator, SessionsHandOutTheirServicesAndRefuseForeignObjects) {
+    EXPECT_EQ(FailureOf([&] { session->GetService(7); }), failures::InvalidArgument);
+    auto factory = QueryInterface<IManipulatorFactory>(session->GetService(kManipulatorFactory));
+    class ForeignInstance : public IManipulableInstance {};
+    EXPECT_EQ(FailureOf([&] { factory->CreateManipulator(std::make_shared<ForeignInstance>(), 1, nullptr); }),
+              failures::NoInterface);
+    auto instances = QueryInterface<IInstanceService>(session->GetService(kInstanceService));
+    EXPECT_EQ(instances->CreateInstance(banded.definition, nullptr, 0, nullptr)->Definition(),
+              std::static_pointer_cast<IDocumentDefinition>(banded.definition));
+}
+
+}  // namespace
+}  // namespace rw::server

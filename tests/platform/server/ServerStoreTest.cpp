@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/server/CFormatFactory.h"
+#include "platform/server/CObjectSource.h"
+#include "platform/server/CServerBuilder.h"
+#include "platform/server/CServerStore.h"
+#include "reportwriting/server/ServerConstants.h"
+#include "support/ServerFailure.h"
+
+namespace rw::server {
+namespace {
+
+using test::FailureOf;
+
+// A server that uses every kind of content the store keeps.
+class ServerStore : public ::testing::Test {
+protected:
+    ServerStore() {
+        auto form = builder.AddForm(*region, "ID", 0);
+        builder.AddForm(*region, "Description", 1);
+        builder.AddForm(*region, "Both", std::nullopt,
+                        {builder.NewForm("First half", 0), builder.NewForm("Second half", 1)}, true);
+        sales->WorkingSetForms(region->ID())->Add(form);
+        builder.SetProjectDefault(56, "CurrencySymbol", Variant("EUR"));
+
+        banded.definition->OwnDatasets()->Add(sales, true);
+        banded.definition->OwnDatasets()->Add(gone, false);
+        SetNamedProperty(*banded.definition, "AnalyticalEngineProperties", "TrimEmptySections", Variant(true));
+        SetNumberedProperty(*banded.definition, "31FB047CF27543C3989AEB3543A0E18B", 7, Variant(int32_t{1}));
+        banded.definition->DefaultFormat(4);
+
+        auto sorts = banded.levels[0].Node()->SortList();
+        auto entry = sorts->Append(2);
+        entry->SetAttribute(region);
+        entry->SetForm(form);
+        entry->SetDirection(false);
+        banded.levels[0].Node()->SetPageByStyle(2);
+
+        banded.content.Named("Layout 1").Set("FormattingLayout", "DefaultDatasetID", Variant(sales->ID()));
+        auto text = banded.detail.Field(kControlText, "Line 1\nLine 2\t\x01", "Text1");
+        banded.detail.Format(*text)->Sets()->SetPropertyValue("c32aebc344cd11d5920000c04f37dcf8", 4, Variant(int16_t{12}));
+        SetNamedProperty(*banded.detail.Format(*text), "FormattingPosition", "Left", Variant(0.1 + 0.2));
+        banded.pageFooter.Field(kControlLine, "", "Rule", "RULE").get();
+        banded.pageHeader.Format(2)->Sets()->SetPropertyValue("7259D25EC5B64394ABEBC34F01CE2B5A", 5, Variant(false));
+        builder.Server()->Objects()->Delete(gone->ID());
+    }
+
+    CServerBuilder builder;
+    std::shared_ptr<CAttribute> region = builder.AddAttribute("Region");
+    std::shared_ptr<CReport> sales = builder.AddReport("Sales report");
+    std::shared_ptr<CReport> gone = builder.AddReport("Deleted report");
+    BandedDefinition banded = builder.AddBandedDefinition("Sales", {{region}});
+};
+
+TEST_F(ServerStore, ASavedServerLoadsBackIdentical) {
+    const std::string text = CServerStore::SaveToText(*builder.Server());
+    auto loaded = CServerStore::LoadFromText(text);
+    EXPECT_EQ(CServerStore::SaveToText(*loaded), text);
+
+    const auto path = std::filesystem::temp_directory_path() / "rw-server-store-test.xml";
+    CServerStore::Save(*loaded, path.string());
+    EXPECT_EQ(CServerStore::SaveToText(*CServerStore::Load(path.string())), text);
+    std::filesystem::remove(path);
+}
+
+TEST_F(ServerStore, LoadedContentAnswersAsTheOriginal) {
+    auto loaded = CServerStore::LoadFromText(CServerStore::SaveToText(*builder.Server()));
+    auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(loaded->Objects()->Find(banded.definition->ID()));
+    ASSERT_TRUE(definition);
+
+    auto group = QueryInterface<IThresholdsOwner>(definition->FindNode(kTreeContent, banded.detail.FieldGroup().Key()));
+    auto text = group->FieldNodes()->Item(Variant(int32_t{1}));
+    EXPECT_EQ(text->Text(), "Line 1\nLine 2\t\x01");
+    auto textFormat = QueryInterface<IFormatOwnerNode>(text)->Format();
+    auto size = QueryInterface<IPropertyDefaults>(textFormat->PropertySets())->PropertyValue("C32AEBC344CD11D5920000C04F37DCF8", 4);
+    EXPECT_EQ(size.Type(), VariantType::I2);
+    EXPECT_EQ(textFormat->PropertySets()->Item("FormattingPosition")->Item("Left")->Value(), Variant(0.1 + 0.2));
+    EXPECT_NO_THROW(definition->FindNode(kTreePageFooter, banded.pageFooter.FieldGroup().Key()));
+
+    EXPECT_EQ(definition->Datasets()->Default()->Report()->Name(), "Sales report");
+    EXPECT_EQ(FailureOf([&] { definition->Datasets()->Item(2)->Report()->Name(); }), failures::ObjectNotFound);
+
+    auto level = definition->FindNode(kTreeContent, banded.levels[0].Key());
+    auto entry = QueryInterface<IGroupByNode>(level)->GroupByUnits()->Sorts()->Item(1);
+    EXPECT_EQ(entry->Form()->Object()->Name(), "ID");
+    EXPECT_FALSE(entry->Direction());
+    EXPECT_EQ(QueryInterface<ISectionNode>(level)->PageByStyle(), 2);
+    EXPECT_EQ(loaded->Objects()->ProjectServices()->PropertySet(56)->Item("CurrencySymbol")->DefaultValue(),
+              Variant("EUR"));
+
+    // Keys and IDs go on from where the saved server stopped.
+    EXPECT_EQ(definition->IssueKey(), banded.definition->IssueKey());
+    EXPECT_EQ(loaded->NewObjectID(), builder.Server()->NewObjectID());
+}
+
+TEST_F(ServerStore, TextThatIsNoServerFileIsRefused) {
+    EXPECT_EQ(FailureOf([] { CServerStore::LoadFromText("<server><object"); }), failures::InvalidArgument);
+    EXPECT_EQ(FailureOf([] { CServerStore::LoadFromText("<other/>"); }), failures::InvalidArgument);
+    EXPECT_EQ(FailureOf([] { CServerStore::Load("/nonexistent/dir/server.xml"); }), failures::InvalidArgument);
+}
+
+TEST_F(ServerStore, AValueItCannotKeepFailsTheSave) {
+    SetNamedProperty(*banded.definition, "AnalyticalEngineProperties", "RemoveNullGroups", Variant(UnknownPtr(region)));
+    EXPECT_EQ(FailureOf([&] { CServerStore::SaveToText(*builder.Server()); }), failures::InvalidArgument);
+}
+
+}  // namespace
+}  // namespace rw::server
