@@ -1,6 +1,8 @@
 #include "core/CRWStorage.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <limits>
 #include <vector>
 
 #include "core/CRWDocument.h"
@@ -263,27 +265,31 @@ void CRWStorage::Remove(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus
 
 namespace {
 
-// The keys of a level's own parts (its header and footer sections and its group units), in order.
-std::vector<std::string> PartsOf(CRWStorage& storage, const std::string& levelId) {
-    std::vector<std::string> parts;
-    auto children = storage.GetChildren(levelId);
-    while (children->MoveNext()) {
+// The keys of the node's children that are objects of one of `types`, in order, at most `limit`.
+std::vector<std::string> ChildKeys(CRWStorage& storage, const std::string& id,
+                                   std::initializer_list<RWObjectType> types,
+                                   size_t limit = std::numeric_limits<size_t>::max()) {
+    std::vector<std::string> keys;
+    auto children = storage.GetChildren(id);
+    while (keys.size() < limit && children->MoveNext()) {
         auto child = AsRWObject(children->Current());
-        if (IsA(child, RWObjectType::Section) || IsA(child, RWObjectType::GroupUnits)) {
-            parts.push_back(child->ID());
+        if (child && std::find(types.begin(), types.end(), child->ObjectType()) != types.end()) {
+            keys.push_back(child->ID());
         }
     }
-    return parts;
+    return keys;
 }
 
-// The key of the first section among the node's children; empty when it has none.
+// A level's own parts: its header and footer sections and its group units.
+std::vector<std::string> PartsOf(CRWStorage& storage, const std::string& levelId) {
+    return ChildKeys(storage, levelId, {RWObjectType::Section, RWObjectType::GroupUnits});
+}
+
+// The first section among the node's children, which a group move takes for its header; empty
+// when there is none.
 std::string FirstSection(CRWStorage& storage, const std::string& id) {
-    auto children = storage.GetChildren(id);
-    while (children->MoveNext()) {
-        auto child = AsRWObject(children->Current());
-        if (IsA(child, RWObjectType::Section)) return child->ID();
-    }
-    return {};
+    const auto sections = ChildKeys(storage, id, {RWObjectType::Section}, 1);
+    return sections.empty() ? std::string() : sections.front();
 }
 
 }  // namespace
