@@ -42,10 +42,10 @@ void CRWDocument::Construct(const UnknownPtr& parent, ErrorInfoPtr& errorInfo, R
     RunTraced(kClass, "Construct", errorInfo, status, [&] {
         id_ = NextID();
         // The parts in the order later ones rely on; the first that fails ends construction.
-        if (!ConstructPart(storage_, errorInfo, [&](CRWStorage& part, ErrorInfoPtr& info,
-                                                   RWStatus& partStatus) {
-                part.Construct(*this, info, partStatus);
-            })) {
+        if (!ConstructPart(storage_, errorInfo,
+                           [&](CRWStorage& part, ErrorInfoPtr& info, RWStatus& partStatus) {
+                               part.Construct(*this, info, partStatus);
+                           })) {
             return RWStatus::Failed;
         }
         parent_ = parent;

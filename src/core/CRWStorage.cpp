@@ -231,8 +231,8 @@ void CRWStorage::InsertByIndex(const char* procedure, const std::string& parentI
 }
 
 void CRWStorage::InsertByIndex1(const std::shared_ptr<IRWObject>& object,
-                                const std::string& parentId, int32_t index,
-                                ErrorInfoPtr& errorInfo, RWStatus& status) {
+                                const std::string& parentId, int32_t index, ErrorInfoPtr& errorInfo,
+                                RWStatus& status) {
     InsertByIndex(
         "InsertByIndex1", parentId, index, errorInfo, status,
         [&](RWStatus& inner) { Add1(object, parentId, errorInfo, inner); },
@@ -300,7 +300,8 @@ void CRWStorage::CheckGroupMove(const std::string& levelId, const std::string& t
                                 int32_t mode) {
     if (mode != 0 && mode != 1) RefuseGroupMove("unknown mode " + std::to_string(mode));
     if (levelId == targetId) RefuseGroupMove("a level cannot move relative to itself");
-    if (!IsA(ObjectAt(levelId), RWObjectType::Group) || !IsA(ObjectAt(targetId), RWObjectType::Group)) {
+    if (!IsA(ObjectAt(levelId), RWObjectType::Group) ||
+        !IsA(ObjectAt(targetId), RWObjectType::Group)) {
         RefuseGroupMove("only group levels move");
     }
     const auto parts = PartsOf(*this, levelId);
@@ -331,7 +332,11 @@ void CRWStorage::MoveGroup(const std::string& levelId, const std::string& target
             IKeyedObjectTree& tree;
             bool open = true;
             ~Parking() {
-                if (open) TrapSilently(0, [&] { tree.Remove(kParking); return 0; });
+                if (!open) return;
+                TrapSilently(0, [&] {
+                    tree.Remove(kParking);
+                    return 0;
+                });
             }
         } parking{tree};
 

@@ -17,8 +17,8 @@ class CRWFieldsCollection;
 class CRWFieldsCollectionIterator : public IZEPIterator {
 public:
     // Status 3 with `errorInfo` for a null collection.
-    void Initialize(const std::shared_ptr<CRWFieldsCollection>& collection,
-                    ErrorInfoPtr& errorInfo, RWStatus& status);
+    void Initialize(const std::shared_ptr<CRWFieldsCollection>& collection, ErrorInfoPtr& errorInfo,
+                    RWStatus& status);
 
     // The field at the position (as IRWField). Raises 9 outside 1..count, and 91 once the
     // document is gone.

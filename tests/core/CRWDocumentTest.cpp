@@ -117,7 +117,9 @@ public:
 
 class NoTreeApplication : public IHostApplication {
 public:
-    std::shared_ptr<IHostServices> Services() override { return std::make_shared<NoTreeServices>(); }
+    std::shared_ptr<IHostServices> Services() override {
+        return std::make_shared<NoTreeServices>();
+    }
 };
 
 using DocumentConstruction = test::FreshRuntime;

@@ -108,7 +108,8 @@ TEST_F(Registry, InsertByIndexPlacesAtThePositionOrAppends) {
         int32_t index;
         const char* expected;
     };
-    const Case cases[] = {{0, "P(A,B,C,N)"}, {5, "P(A,B,C,N)"}, {3, "P(A,B,N,C)"}, {1, "P(N,A,B,C)"}};
+    const Case cases[] = {
+        {0, "P(A,B,C,N)"}, {5, "P(A,B,C,N)"}, {3, "P(A,B,N,C)"}, {1, "P(N,A,B,C)"}};
     for (const auto& c : cases) {
         for (bool keyOnly : {false, true}) {
             CRWStorage& s = storage;
@@ -304,12 +305,9 @@ TEST_F(GroupRegistry, AMoveThatCannotBeMadeChangesNothing) {
         int32_t mode;
     };
     const Case cases[] = {
-        {"unknown mode", "B", "A", 2},
-        {"relative to itself", "A", "A", 0},
-        {"unknown target", "A", "Q", 0},
-        {"target not a level", "A", "GHB", 0},
-        {"level without a header", "Y", "A", 0},
-        {"target without a header", "A", "X", 1},
+        {"unknown mode", "B", "A", 2},           {"relative to itself", "A", "A", 0},
+        {"unknown target", "A", "Q", 0},         {"target not a level", "A", "GHB", 0},
+        {"level without a header", "Y", "A", 0}, {"target without a header", "A", "X", 1},
     };
     const std::string before = Dump();
     for (const auto& c : cases) {

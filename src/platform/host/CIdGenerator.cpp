@@ -25,8 +25,8 @@ std::string CIdGenerator::NewId() {
     const uint64_t high = ProcessPart();
     const uint64_t low = ++lastId;
     char text[39];
-    std::snprintf(text, sizeof text, "{%08" PRIX64 "-%04" PRIX64 "-%04" PRIX64 "-%04" PRIX64
-                  "-%012" PRIX64 "}",
+    std::snprintf(text, sizeof text,
+                  "{%08" PRIX64 "-%04" PRIX64 "-%04" PRIX64 "-%04" PRIX64 "-%012" PRIX64 "}",
                   high >> 32, (high >> 16) & 0xFFFF, high & 0xFFFF, low >> 48,
                   low & uint64_t{0xFFFFFFFFFFFF});
     return text;

@@ -160,7 +160,8 @@ CKeyedObjectTree::Node& CKeyedObjectTree::Find(const std::string& key) const {
     return *node;
 }
 
-CKeyedObjectTree::Node& CKeyedObjectTree::NewNode(const std::string& key, const UnknownPtr& object) {
+CKeyedObjectTree::Node& CKeyedObjectTree::NewNode(const std::string& key,
+                                                  const UnknownPtr& object) {
     if (key.empty()) Refuse("A tree key is empty");
     if (FindOrNull(key)) {
         throw RWError(errors::DuplicateKey, "Key already in the tree: " + key, "KeyedObjectTree");
@@ -245,7 +246,9 @@ void CKeyedObjectTree::Move(const std::string& key, const std::string& relativeK
 void CKeyedObjectTree::Remove(const std::string& key) {
     Node& node = Find(key);
     if (&node == root_) {
-        if (node.childCount > 0) Refuse("The root of a tree cannot be removed while it has children");
+        if (node.childCount > 0) {
+            Refuse("The root of a tree cannot be removed while it has children");
+        }
         root_ = nullptr;
     } else {
         Node& parent = *node.parent;
@@ -266,7 +269,9 @@ UnknownPtr CKeyedObjectTree::Parent(const std::string& key) { return ObjectOf(Fi
 
 std::string CKeyedObjectTree::ParentKey(const std::string& key) { return KeyOf(Find(key).parent); }
 
-UnknownPtr CKeyedObjectTree::FirstChild(const std::string& key) { return ObjectOf(Find(key).first); }
+UnknownPtr CKeyedObjectTree::FirstChild(const std::string& key) {
+    return ObjectOf(Find(key).first);
+}
 
 std::string CKeyedObjectTree::FirstChildKey(const std::string& key) {
     return KeyOf(Find(key).first);

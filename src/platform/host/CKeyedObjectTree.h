@@ -23,7 +23,8 @@ public:
     CKeyedObjectTree& operator=(const CKeyedObjectTree&) = delete;
 
     void AddRoot(const std::string& key, const UnknownPtr& object) override;
-    void Add(const std::string& key, const UnknownPtr& object, const std::string& parentKey) override;
+    void Add(const std::string& key, const UnknownPtr& object,
+             const std::string& parentKey) override;
     void Insert(const std::string& key, const UnknownPtr& object, const std::string& relativeKey,
                 TreeRelation relation) override;
     void Move(const std::string& key, const std::string& relativeKey, TreeRelation relation,

@@ -44,7 +44,8 @@ void CUndoManager::Clear() {
 }
 
 std::shared_ptr<IZEPIterator> CUndoManager::Walk(const Steps& steps) {
-    return std::make_shared<CSnapshotIterator>(std::vector<UnknownPtr>(steps.rbegin(), steps.rend()));
+    return std::make_shared<CSnapshotIterator>(
+        std::vector<UnknownPtr>(steps.rbegin(), steps.rend()));
 }
 
 std::shared_ptr<IZEPIterator> CUndoManager::GetUndoIterator() { return Walk(undo_); }

@@ -28,7 +28,9 @@ UnknownPtr NoObject(const std::string&) { return nullptr; }
 
 class KeyedObjectTree : public ::testing::Test {
 protected:
-    KeyedObjectTree() { Build(tree, [this](const std::string& key) { return Object(key); }); }
+    KeyedObjectTree() {
+        Build(tree, [this](const std::string& key) { return Object(key); });
+    }
 
     UnknownPtr Object(const std::string& key) {
         auto object = std::make_shared<Thing>();
@@ -88,9 +90,8 @@ TEST_F(KeyedObjectTree, MoveCarriesTheSubtreeToItsPlace) {
         Build(moved, NoObject);
         int32_t result = 1;
         moved.Move(c.key, c.relative, c.relation, -1, result);
-        const std::string root = c.relation == TreeRelation::Around && std::string(c.relative) == "R"
-                                     ? c.key
-                                     : "R";
+        const std::string root =
+            c.relation == TreeRelation::Around && std::string(c.relative) == "R" ? c.key : "R";
         EXPECT_EQ(test::Dump(moved, root), c.expected) << c.key << " to " << c.relative;
         EXPECT_EQ(moved.ParentKey(root), "");
     }
@@ -154,12 +155,16 @@ TEST_F(KeyedObjectTree, RefusedOperationsLeaveTheTreeAsItWas) {
         {"unknown parent", [](auto& t) { t.Add("x", nullptr, "Q"); }, 5},
         {"empty parent", [](auto& t) { t.Add("x", nullptr, ""); }, 5},
         {"second root", [](auto& t) { t.AddRoot("S", nullptr); }, 5},
-        {"sibling of the root", [](auto& t) { t.Insert("x", nullptr, "R", TreeRelation::After); }, 5},
+        {"sibling of the root", [](auto& t) { t.Insert("x", nullptr, "R", TreeRelation::After); },
+         5},
         {"unknown relation",
          [](auto& t) { t.Insert("x", nullptr, "A", static_cast<TreeRelation>(4)); }, 5},
-        {"into own subtree", [&](auto& t) { t.Move("B", "b1", TreeRelation::Inside, -1, result); }, 5},
-        {"around own child", [&](auto& t) { t.Move("B", "b2", TreeRelation::Around, -1, result); }, 5},
-        {"relative to itself", [&](auto& t) { t.Move("A", "A", TreeRelation::After, -1, result); }, 5},
+        {"into own subtree", [&](auto& t) { t.Move("B", "b1", TreeRelation::Inside, -1, result); },
+         5},
+        {"around own child", [&](auto& t) { t.Move("B", "b2", TreeRelation::Around, -1, result); },
+         5},
+        {"relative to itself", [&](auto& t) { t.Move("A", "A", TreeRelation::After, -1, result); },
+         5},
         {"move the root", [&](auto& t) { t.Move("R", "C", TreeRelation::Inside, -1, result); }, 5},
         {"remove unknown", [](auto& t) { t.Remove("x"); }, 5},
         {"remove the root with children", [](auto& t) { t.Remove("R"); }, 5},
@@ -224,7 +229,9 @@ TEST_F(KeyedObjectTree, PositionsFollowEveryKindOfChange) {
     std::vector<std::string> model;  // the children of P
     std::mt19937 random(20240611);
     int next = 0;
-    const auto pick = [&](size_t size) { return std::uniform_int_distribution<size_t>(0, size - 1)(random); };
+    const auto pick = [&](size_t size) {
+        return std::uniform_int_distribution<size_t>(0, size - 1)(random);
+    };
     int32_t result = 0;
     for (int step = 0; step < 4000; ++step) {
         const int action = model.size() < 3 ? 0 : static_cast<int>(pick(6));
@@ -253,8 +260,8 @@ TEST_F(KeyedObjectTree, PositionsFollowEveryKindOfChange) {
         } else if (action == 4) {  // away to another parent and back to the front
             const std::string moving = model[pick(model.size())];
             big.Move(moving, "Q", TreeRelation::Inside, -1, result);
-            big.Move(moving, model.front() == moving ? model[1] : model.front(), TreeRelation::Before,
-                     -1, result);
+            big.Move(moving, model.front() == moving ? model[1] : model.front(),
+                     TreeRelation::Before, -1, result);
             model.erase(std::find(model.begin(), model.end(), moving));
             model.insert(model.begin(), moving);
         } else {

@@ -13,7 +13,8 @@ using testing::ElementsAre;
 
 class RecordingObserver : public IObserver {
 public:
-    void Notify(const std::shared_ptr<IZEPObservable>&, const std::shared_ptr<IEvent>& event) override {
+    void Notify(const std::shared_ptr<IZEPObservable>&,
+                const std::shared_ptr<IEvent>& event) override {
         events.push_back(event->EventId());
         if (raises) throw RWError(77, "observer broke");
     }
@@ -41,7 +42,8 @@ TEST_F(ObserverRegistry, FireReachesEveryObserverWithTheEvent) {
     struct Keeper : IObserver {
         std::shared_ptr<IEvent>& into;
         explicit Keeper(std::shared_ptr<IEvent>& target) : into(target) {}
-        void Notify(const std::shared_ptr<IZEPObservable>&, const std::shared_ptr<IEvent>& e) override {
+        void Notify(const std::shared_ptr<IZEPObservable>&,
+                    const std::shared_ptr<IEvent>& e) override {
             into = e;
         }
     };

@@ -16,7 +16,8 @@ using testing::IsEmpty;
 // A command that writes what is done with it into a shared log, and fails when told to.
 class LoggedCommand : public IZEPUndoCommand {
 public:
-    LoggedCommand(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+    LoggedCommand(std::string name, std::vector<std::string>& log)
+        : name_(std::move(name)), log_(log) {}
     std::string Caption() override { return "caption " + name_; }
     int32_t Undo() override { return Run("undo"); }
     int32_t Redo() override { return Run("redo"); }
