@@ -3,8 +3,8 @@
 namespace rw {
 
 void CNameValueList::Add(const std::string& name, const Variant& value) {
-    firstByName_.emplace(name, entries_.size());
     entries_.emplace_back(name, value);
+    firstByName_.emplace(name, entries_.size() - 1);
 }
 
 Variant CNameValueList::Item(const std::string& name) {
