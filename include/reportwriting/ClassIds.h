@@ -14,5 +14,9 @@ inline constexpr std::string_view ErrorHandler = "{6EDF41DF-CE63-11D2-8876-00104
 
 // A list of server objects the library fills and hands to the analytics server.
 inline constexpr std::string_view ServerObjectList = "{2E33DAE7-797C-11D2-B1C6-00C04F75BB9A}";
+inline constexpr std::string_view HostApplication = "{6DA9D5A7-612D-4182-ABBA-1C74AA30DF82}";
+inline constexpr std::string_view NameValueListFactory = "{359B378F-6518-4FFF-BE08-3A771431DB87}";
+inline constexpr std::string_view IdGenerator = "{1C4DB0E4-3CB5-11D4-88A8-00A0C9D17FC0}";
+inline constexpr std::string_view PreferencesReader = "{7FDEA4EC-6892-11D3-90EB-00C04F58EBB8}";
 
 }  // namespace rw::clsid

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "reportwriting/IUnknown.h"
-#include "reportwriting/Variant.h"
 
 namespace rw {
 
-// A forward cursor over a collection, as the host walks it: MoveNext before the first Current.
+// The one iterator type every collection hands out: positioned before the first item, MoveNext
+// steps onto the next one.
 class IZEPIterator : public virtual IUnknown {
 public:
-    virtual Variant Current() = 0;
+    // The item the iterator stands on; null before the first MoveNext and after the last.
+    virtual UnknownPtr Current() = 0;
+    // True when the iterator now stands on an item; false past the last one.
     virtual bool MoveNext() = 0;
+    // Back before the first item.
     virtual void Reset() = 0;
 };
 

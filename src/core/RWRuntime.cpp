@@ -41,6 +41,20 @@ RWPropertyCatalogue& RWRuntime::PropertyCatalogue() {
     return *propertyCatalogue_;
 }
 
+std::shared_ptr<IHostApplication>& RWRuntime::HostApplication() {
+    if (!hostApplication_) {
+        hostApplication_ = CreateComponent<IHostApplication>(clsid::HostApplication);
+    }
+    return hostApplication_;
+}
+
+std::shared_ptr<INameValueListFactory>& RWRuntime::ListFactory() {
+    if (!listFactory_) {
+        listFactory_ = CreateComponent<INameValueListFactory>(clsid::NameValueListFactory);
+    }
+    return listFactory_;
+}
+
 // Start-up has no outcome of its own: whatever fails leaves the library without a trace, and
 // errors are still reported.
 void RWRuntime::StartUp() {

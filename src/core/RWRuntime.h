@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "reportwriting/IErrorHandler.h"
+#include "reportwriting/IHostApplication.h"
 #include "reportwriting/ILogger.h"
 #include "reportwriting/IMessageFormatter.h"
 #include "reportwriting/IMessageService.h"
+#include "reportwriting/INameValueList.h"
 
 namespace rw {
 
@@ -31,6 +33,10 @@ public:
     std::shared_ptr<IMessageFormatter>& Formatter() { return formatter_; }
     // Created on the first trapped error.
     std::shared_ptr<IErrorHandler>& ErrorHandler();
+    // The host application and the list factory, each made on first use and kept. Raise 429 when
+    // the component cannot be made.
+    std::shared_ptr<IHostApplication>& HostApplication();
+    std::shared_ptr<INameValueListFactory>& ListFactory();
 
     // The thread's property catalogue; its tables stay absent until it is built.
     RWPropertyCatalogue& PropertyCatalogue();
@@ -46,6 +52,8 @@ private:
     std::shared_ptr<IMessageFormatter> formatter_;
     std::shared_ptr<IErrorHandler> errorHandler_;
     std::shared_ptr<RWPropertyCatalogue> propertyCatalogue_;
+    std::shared_ptr<IHostApplication> hostApplication_;
+    std::shared_ptr<INameValueListFactory> listFactory_;
 };
 
 }  // namespace rw

@@ -3,6 +3,10 @@
 #include <memory>
 
 #include "platform/desktop/CHelpViewer.h"
+#include "platform/host/CHostApplication.h"
+#include "platform/host/CIdGenerator.h"
+#include "platform/host/CNameValueListFactory.h"
+#include "platform/host/CPreferencesReader.h"
 #include "platform/messaging/CErrorHandler.h"
 #include "platform/messaging/CLogger.h"
 #include "platform/messaging/CMessageFormatter.h"
@@ -27,6 +31,10 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register(clsid::ErrorHandler, Make<CErrorHandler>());
     registry.Register(clsid::HelpViewer, Make<CHelpViewer>());
     registry.Register(clsid::ServerObjectList, Make<server::CServerObjectList>());
+    registry.Register(clsid::HostApplication, Make<CHostApplication>());
+    registry.Register(clsid::NameValueListFactory, Make<CNameValueListFactory>());
+    registry.Register(clsid::IdGenerator, Make<CIdGenerator>());
+    registry.Register(clsid::PreferencesReader, Make<CPreferencesReader>());
 }
 
 }  // namespace rw

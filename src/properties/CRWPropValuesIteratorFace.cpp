@@ -12,7 +12,7 @@ CRWPropValuesIteratorFace::CRWPropValuesIteratorFace(
     if (!iterator_) throw RWError::MissingObject("property-value iterator");
 }
 
-Variant CRWPropValuesIteratorFace::Current() { return UnknownPtr(iterator_->Current()); }
+UnknownPtr CRWPropValuesIteratorFace::Current() { return iterator_->Current(); }
 
 bool CRWPropValuesIteratorFace::MoveNext() { return iterator_->MoveNext(); }
 

@@ -14,7 +14,7 @@ class CRWPropValuesIteratorFace : public IZEPIterator {
 public:
     explicit CRWPropValuesIteratorFace(std::shared_ptr<CRWPropValuesIterator> iterator);
 
-    Variant Current() override;
+    UnknownPtr Current() override;
     bool MoveNext() override;
     void Reset() override;
 

@@ -153,11 +153,10 @@ TEST_F(PropValues, TheHostBuildsAndWalksAListThroughTheFactory) {
     values->Add(38, int32_t{10});
     EXPECT_EQ(values->Count(), 3);
 
-    EXPECT_TRUE(iterator->Current().IsObject());
-    EXPECT_EQ(iterator->Current().ToObject(), nullptr);
+    EXPECT_EQ(iterator->Current(), nullptr);
     Pairs seen;
     while (iterator->MoveNext()) {
-        auto pair = QueryInterface<IZEPRWPropValue>(iterator->Current().ToObject());
+        auto pair = QueryInterface<IZEPRWPropValue>(iterator->Current());
         ASSERT_TRUE(pair);
         seen.emplace_back(pair->Prop(), pair->Value());
     }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "reportwriting/ErrorInfo.h"
+#include "reportwriting/IUnknown.h"
+#include "reportwriting/RWStatus.h"
+
+namespace rw {
+
+class IServerSession;
+
+// The designer settings of the user.
+class IPreferenceGroup : public virtual IUnknown {
+public:
+    // 0 inches, 1 centimetres, any other value: follow the system's measurement setting.
+    virtual int32_t RulerUnit() = 0;
+    // 0 coarse, 1 medium, 2 fine; any other value is read as medium.
+    virtual int32_t GridSize() = 0;
+};
+
+class IPreferenceItem : public virtual IUnknown {
+public:
+    virtual std::shared_ptr<IPreferenceGroup> Group() = 0;
+};
+
+// Reads the user's preferences once per document load.
+class IPreferencesReader : public virtual IUnknown {
+public:
+    // Status 3 with `errorInfo` filled when the preferences cannot be read.
+    virtual void Initialize(const std::shared_ptr<IServerSession>& session, ErrorInfoPtr& errorInfo,
+                            RWStatus& status) = 0;
+    // Raises 91 before a successful Initialize.
+    virtual std::shared_ptr<IPreferenceItem> Root() = 0;
+};
+
+}  // namespace rw

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "reportwriting/IUnknown.h"
+#include "reportwriting/IZEPIterator.h"
+#include "reportwriting/IZEPUndoCommand.h"
+
+namespace rw {
+
+// One step of the history as the undo and redo iterators hand it out.
+class IUndoStep : public virtual IUnknown {
+public:
+    virtual std::string Caption() = 0;
+};
+
+// The undo history of one document. Commands pushed between the outermost StartRecording and its
+// StopRecording make one step; every other push is a step of its own.
+class IUndoManager : public virtual IUnknown {
+public:
+    // Drops every undo and redo step, and what an open group has collected so far.
+    virtual void Clear() = 0;
+    // Steps from the most recent one back.
+    virtual std::shared_ptr<IZEPIterator> GetUndoIterator() = 0;
+    // Steps from the next one to redo on.
+    virtual std::shared_ptr<IZEPIterator> GetRedoIterator() = 0;
+    // Raises 91 for a null command. A new step drops the redo history.
+    virtual void Push(const std::shared_ptr<IZEPUndoCommand>& command) = 0;
+    // Undoes up to `count` steps, each command's Undo called before this returns. A command
+    // that answers non-zero (or raises) has failed: the commands of its step that were already
+    // undone are redone, the step stays where it was, and no further step is undone; a raised
+    // failure is passed on to the caller after that.
+    virtual void Undo(int32_t count) = 0;
+    // As Undo, forwards.
+    virtual void Redo(int32_t count) = 0;
+    virtual int32_t UndoCount() = 0;
+    virtual int32_t RedoCount() = 0;
+    // Opens a group and writes its id into `group`. Groups nest; only the outermost one makes a
+    // step, under its caption, and only when something was pushed into it.
+    virtual void StartRecording(int32_t& group, const std::string& caption) = 0;
+    // Closes `group` and any group opened inside it. A non-empty `text` renames the step when
+    // `group` is the outermost. Raises 5, and changes nothing, for a group that is not open.
+    virtual void StopRecording(int32_t group, const std::string& text) = 0;
+};
+
+}  // namespace rw

@@ -1,0 +1,372 @@
+#include "core/CRWStorage.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <limits>
+#include <vector>
+
+#include "core/CRWDocument.h"
+#include "core/RWRuntime.h"
+#include "core/modRWErrorTrap.h"
+#include "fields/IRWFields.h"
+#include "layout/CRWSection.h"
+
+namespace rw {
+
+namespace {
+
+constexpr const char* kClass = "CRWStorage";
+// The node under which MoveGroup parks the parts of the level it moves.
+const std::string kParking = "TEMP";
+
+std::shared_ptr<IRWObject> AsRWObject(const UnknownPtr& object) {
+    if (!object) return nullptr;
+    auto registered = QueryInterface<IRWObject>(object);
+    if (!registered) throw RWError(errors::TypeMismatch, "Not an object of the registry");
+    return registered;
+}
+
+bool IsA(const std::shared_ptr<IRWObject>& object, RWObjectType type) {
+    return object && object->ObjectType() == type;
+}
+
+[[noreturn]] void RefuseGroupMove(const std::string& why) {
+    throw RWError(errors::InvalidProcedureCall, "Cannot move the group level: " + why);
+}
+
+}  // namespace
+
+IKeyedObjectTree& CRWStorage::Tree() const {
+    if (!tree_) throw RWError::MissingObject("object registry (terminated)");
+    return *tree_;
+}
+
+std::shared_ptr<IRWObject> CRWStorage::ObjectAt(const std::string& key) const {
+    return AsRWObject(Tree().Item(key));
+}
+
+template <class Body>
+void CRWStorage::Change(const char* procedure, ErrorInfoPtr& errorInfo, RWStatus& status,
+                        Body&& body) {
+    RunTraced(kClass, procedure, errorInfo, status, [&] {
+        body(Tree());
+        return RWStatus::Done;
+    });
+}
+
+void CRWStorage::Construct(CRWDocument& document, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "Construct", errorInfo, status, [&] {
+        document_ = &document;
+        auto tree = RWRuntime::Current()->HostApplication()->Services()->NewKeyedObjectTree(0);
+        if (!tree) throw RWError::MissingObject("keyed object tree");
+        // The document owns the registry, so the registry must not own the document: its root
+        // entry refers to the document without keeping it alive.
+        tree->AddRoot(document.ID(),
+                      std::shared_ptr<IRWObject>(std::shared_ptr<void>(), &document));
+        tree_ = std::move(tree);
+        return RWStatus::Done;
+    });
+}
+
+void CRWStorage::Terminate(TerminateMode) {
+    tree_.reset();
+    document_ = nullptr;
+}
+
+std::shared_ptr<IRWObject> CRWStorage::GetFirstChild(const std::string& id) {
+    return AsRWObject(Tree().FirstChild(id));
+}
+
+std::shared_ptr<IRWObject> CRWStorage::GetChildByID(const std::string& parentId,
+                                                    const std::string& id) {
+    if (Tree().IndexOfChild(parentId, id) == 0) return nullptr;
+    auto child = ObjectAt(id);
+    if (!child) throw RWError::MissingObject("registry object " + id);
+    return child;
+}
+
+std::shared_ptr<IRWObject> CRWStorage::GetChildByIndex(const std::string& parentId, int32_t index) {
+    const std::string key = GetChildIDByIndex(parentId, index);
+    return key.empty() ? nullptr : ObjectAt(key);
+}
+
+std::string CRWStorage::GetFirstChildID(const std::string& id) { return Tree().FirstChildKey(id); }
+
+std::string CRWStorage::GetChildIDByIndex(const std::string& parentId, int32_t index) {
+    return Tree().ChildKeyAt(parentId, index);
+}
+
+int32_t CRWStorage::GetChildIndex(const std::string& parentId, const std::string& childId) {
+    return Tree().IndexOfChild(parentId, childId);
+}
+
+int32_t CRWStorage::GetChildCount(const std::string& id) { return Tree().ChildCount(id); }
+
+std::shared_ptr<IRWObject> CRWStorage::GetGrandparent(const std::string& id) {
+    auto& tree = Tree();
+    return AsRWObject(tree.Parent(tree.ParentKey(id)));
+}
+
+std::shared_ptr<IZEPIterator> CRWStorage::GetChildren(const std::string& id) {
+    return Tree().Children(id);
+}
+
+std::string CRWStorage::GetLastChildID(const std::string& id) { return Tree().LastChildKey(id); }
+
+std::shared_ptr<IRWObject> CRWStorage::GetNextSibling(const std::string& id) {
+    return AsRWObject(Tree().NextSibling(id));
+}
+
+std::string CRWStorage::GetNextSiblingID(const std::string& id) {
+    return Tree().NextSiblingKey(id);
+}
+
+std::shared_ptr<IRWObject> CRWStorage::GetParent(const std::string& id) {
+    return AsRWObject(Tree().Parent(id));
+}
+
+std::string CRWStorage::GetParentID(const std::string& id) { return Tree().ParentKey(id); }
+
+std::string CRWStorage::GetPrevSiblingID(const std::string& id) {
+    return Tree().PrevSiblingKey(id);
+}
+
+int32_t CRWStorage::GetIndex(const std::string& id) { return GetChildIndex(GetParentID(id), id); }
+
+std::shared_ptr<CRWSection> CRWStorage::FindSection(const std::string& ownerId,
+                                                    RWSectionType sectionType) {
+    auto children = GetChildren(ownerId);
+    while (children->MoveNext()) {
+        auto child = AsRWObject(children->Current());
+        if (!IsA(child, RWObjectType::Section)) continue;
+        auto section = std::dynamic_pointer_cast<CRWSection>(child);
+        if (section && section->SectionType() == sectionType) return section;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<IRWObject> CRWStorage::GetAncestor(const std::string& id, RWObjectType objectType) {
+    TraceScope trace(kClass, "GetAncestor");
+    return ReportAndSwallow(kClass, "GetAncestor", std::shared_ptr<IRWObject>(), [&] {
+        auto& tree = Tree();
+        // Walks keys rather than objects, so that a record without an object on the way up
+        // does not end the search.
+        for (auto key = tree.ParentKey(id); !key.empty(); key = tree.ParentKey(key)) {
+            auto ancestor = ObjectAt(key);
+            if (IsA(ancestor, objectType)) return ancestor;
+        }
+        return std::shared_ptr<IRWObject>();
+    });
+}
+
+std::shared_ptr<IRWFieldContainer> CRWStorage::GetFieldContainer(const std::string& fieldId) {
+    TraceScope trace(kClass, "GetFieldContainer");
+    return ReportAndSwallow(kClass, "GetFieldContainer", std::shared_ptr<IRWFieldContainer>(), [&] {
+        auto& tree = Tree();
+        auto container = QueryInterface<IRWFieldContainer>(tree.Parent(tree.ParentKey(fieldId)));
+        if (!container) {
+            throw RWError(errors::TypeMismatch, "No field container holds " + fieldId);
+        }
+        return container;
+    });
+}
+
+std::shared_ptr<IRWObject> CRWStorage::GetObject(const std::string& id) {
+    TraceScope trace(kClass, "GetObject");
+    return ReportAndSwallow(kClass, "GetObject", std::shared_ptr<IRWObject>(), [&] {
+        auto object = ObjectAt(id);
+        if (object) return object;
+        // A field kept as a record: its collection makes a handle for it.
+        if (auto fields = QueryInterface<IRWFields>(Tree().Parent(id))) {
+            object = AsRWObject(fields->ItemByID(id));
+        }
+        return object;
+    });
+}
+
+void CRWStorage::Add1(const std::shared_ptr<IRWObject>& object, const std::string& parentId,
+                      ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Change("Add1", errorInfo, status, [&](IKeyedObjectTree& tree) {
+        if (!object) throw RWError::MissingObject("object to register");
+        tree.Add(object->ID(), object, parentId);
+    });
+}
+
+void CRWStorage::Add2(const std::string& key, const std::string& parentId, ErrorInfoPtr& errorInfo,
+                      RWStatus& status) {
+    Change("Add2", errorInfo, status,
+           [&](IKeyedObjectTree& tree) { tree.Add(key, nullptr, parentId); });
+}
+
+void CRWStorage::Insert1(const std::shared_ptr<IRWObject>& object, const std::string& relativeId,
+                         TreeRelation relation, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Change("Insert1", errorInfo, status, [&](IKeyedObjectTree& tree) {
+        if (!object) throw RWError::MissingObject("object to register");
+        tree.Insert(object->ID(), object, relativeId, relation);
+    });
+}
+
+void CRWStorage::Insert2(const std::string& key, const std::string& relativeId,
+                         TreeRelation relation, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Change("Insert2", errorInfo, status,
+           [&](IKeyedObjectTree& tree) { tree.Insert(key, nullptr, relativeId, relation); });
+}
+
+// Appends for an index of 0 or past the last child; otherwise inserts before the child now at
+// `index`, so that it and those after it move back by one. The inner operation reports its own
+// failure; its status and error information are the result.
+template <class AddFn, class InsertFn>
+void CRWStorage::InsertByIndex(const char* procedure, const std::string& parentId, int32_t index,
+                               ErrorInfoPtr& errorInfo, RWStatus& status, AddFn&& add,
+                               InsertFn&& insert) {
+    RunTraced(kClass, procedure, errorInfo, status, [&] {
+        RWStatus inner = RWStatus::Failed;
+        if (index == 0 || index > GetChildCount(parentId)) {
+            add(inner);
+        } else {
+            insert(GetChildIDByIndex(parentId, index), inner);
+        }
+        return inner;
+    });
+}
+
+void CRWStorage::InsertByIndex1(const std::shared_ptr<IRWObject>& object,
+                                const std::string& parentId, int32_t index, ErrorInfoPtr& errorInfo,
+                                RWStatus& status) {
+    InsertByIndex(
+        "InsertByIndex1", parentId, index, errorInfo, status,
+        [&](RWStatus& inner) { Add1(object, parentId, errorInfo, inner); },
+        [&](const std::string& sibling, RWStatus& inner) {
+            Insert1(object, sibling, TreeRelation::Before, errorInfo, inner);
+        });
+}
+
+void CRWStorage::InsertByIndex2(const std::string& key, const std::string& parentId, int32_t index,
+                                ErrorInfoPtr& errorInfo, RWStatus& status) {
+    InsertByIndex(
+        "InsertByIndex2", parentId, index, errorInfo, status,
+        [&](RWStatus& inner) { Add2(key, parentId, errorInfo, inner); },
+        [&](const std::string& sibling, RWStatus& inner) {
+            Insert2(key, sibling, TreeRelation::Before, errorInfo, inner);
+        });
+}
+
+void CRWStorage::Move(const std::string& id, const std::string& relativeId, TreeRelation relation,
+                      int32_t moveFlag, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Change("Move", errorInfo, status, [&](IKeyedObjectTree& tree) {
+        int32_t ignored = 0;
+        tree.Move(id, relativeId, relation, moveFlag, ignored);
+    });
+}
+
+void CRWStorage::Remove(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Change("Remove", errorInfo, status, [&](IKeyedObjectTree& tree) { tree.Remove(id); });
+}
+
+namespace {
+
+// The keys of the node's children that are objects of one of `types`, in order, at most `limit`.
+std::vector<std::string> ChildKeys(CRWStorage& storage, const std::string& id,
+                                   std::initializer_list<RWObjectType> types,
+                                   size_t limit = std::numeric_limits<size_t>::max()) {
+    std::vector<std::string> keys;
+    auto children = storage.GetChildren(id);
+    while (keys.size() < limit && children->MoveNext()) {
+        auto child = AsRWObject(children->Current());
+        if (child && std::find(types.begin(), types.end(), child->ObjectType()) != types.end()) {
+            keys.push_back(child->ID());
+        }
+    }
+    return keys;
+}
+
+// A level's own parts: its header and footer sections and its group units.
+std::vector<std::string> PartsOf(CRWStorage& storage, const std::string& levelId) {
+    return ChildKeys(storage, levelId, {RWObjectType::Section, RWObjectType::GroupUnits});
+}
+
+// The first section among the node's children, which a group move takes for its header; empty
+// when there is none.
+std::string FirstSection(CRWStorage& storage, const std::string& id) {
+    const auto sections = ChildKeys(storage, id, {RWObjectType::Section}, 1);
+    return sections.empty() ? std::string() : sections.front();
+}
+
+}  // namespace
+
+// Everything the steps of a group move rely on is checked here, before anything changes, so that
+// a move that cannot be made leaves the registry as it was.
+void CRWStorage::CheckGroupMove(const std::string& levelId, const std::string& targetId,
+                                int32_t mode) {
+    if (mode != 0 && mode != 1) RefuseGroupMove("unknown mode " + std::to_string(mode));
+    if (levelId == targetId) RefuseGroupMove("a level cannot move relative to itself");
+    if (!IsA(ObjectAt(levelId), RWObjectType::Group) ||
+        !IsA(ObjectAt(targetId), RWObjectType::Group)) {
+        RefuseGroupMove("only group levels move");
+    }
+    const auto parts = PartsOf(*this, levelId);
+    if (FirstSection(*this, levelId).empty()) RefuseGroupMove(levelId + " has no header");
+    if (mode == 1 && FirstSection(*this, targetId).empty()) {
+        RefuseGroupMove(targetId + " has no header");
+    }
+    for (auto key = targetId; !key.empty(); key = GetParentID(key)) {
+        if (std::find(parts.begin(), parts.end(), key) != parts.end()) {
+            RefuseGroupMove(targetId + " lies within a part of " + levelId);
+        }
+    }
+}
+
+void CRWStorage::MoveGroup(const std::string& levelId, const std::string& targetId, int32_t mode,
+                           ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Change("MoveGroup", errorInfo, status, [&](IKeyedObjectTree& tree) {
+        CheckGroupMove(levelId, targetId, mode);
+        int32_t ignored = 0;
+        const auto moveAfterLast = [&](const std::string& key, const std::string& parent) {
+            tree.Move(key, tree.LastChildKey(parent), TreeRelation::After, -1, ignored);
+        };
+        // A taken parking key fails here, before anything has changed.
+        tree.Add(kParking, tree.Item(levelId), document_->ID());
+        // Past the checks only a failure of the tree itself can stop the move; the parking node
+        // must not outlive it even then, or it would block every later move.
+        struct Parking {
+            IKeyedObjectTree& tree;
+            bool open = true;
+            ~Parking() {
+                if (!open) return;
+                TrapSilently(0, [&] {
+                    tree.Remove(kParking);
+                    return 0;
+                });
+            }
+        } parking{tree};
+
+        const auto parts = PartsOf(*this, levelId);
+        tree.Move(parts.front(), kParking, TreeRelation::Inside, -1, ignored);
+        for (size_t i = 1; i < parts.size(); ++i) moveAfterLast(parts[i], kParking);
+        tree.Remove(levelId);  // its inner level takes its place
+
+        const auto object = tree.Item(kParking);
+        if (mode == 0) {
+            tree.Insert(levelId, object, targetId, TreeRelation::Around);
+            tree.Move(FirstSection(*this, kParking), tree.FirstChildKey(levelId),
+                      TreeRelation::Before, -1, ignored);
+        } else {
+            tree.Insert(levelId, object, FirstSection(*this, targetId), TreeRelation::After);
+            tree.Move(FirstSection(*this, kParking), levelId, TreeRelation::Inside, -1, ignored);
+            // The target's inner level now follows the moved level; it goes inside it.
+            auto children = tree.Children(targetId);
+            while (children->MoveNext()) {
+                auto child = AsRWObject(children->Current());
+                if (IsA(child, RWObjectType::Body) ||
+                    (IsA(child, RWObjectType::Group) && child->ID() != levelId)) {
+                    moveAfterLast(child->ID(), levelId);
+                }
+            }
+        }
+        while (tree.ChildCount(kParking) > 0) moveAfterLast(tree.FirstChildKey(kParking), levelId);
+        tree.Remove(kParking);
+        parking.open = false;
+    });
+}
+
+}  // namespace rw

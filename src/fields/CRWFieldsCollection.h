@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "reportwriting/ErrorInfo.h"
+#include "reportwriting/IUnknown.h"
+#include "reportwriting/RWStatus.h"
+#include "reportwriting/Variant.h"
+
+namespace rw {
+
+class CRWDocument;
+class CRWFieldsCollectionIterator;
+
+// An ordered set of field IDs of one document, each at most once (IDs that differ only in the
+// case of ASCII letters count as the same), in the order added. It holds IDs only, so it stays
+// valid while the fields' handles come and go, and it does not keep its document alive.
+class CRWFieldsCollection : public virtual IUnknown,
+                            public std::enable_shared_from_this<CRWFieldsCollection> {
+public:
+    // Binds the collection to `document` and empties it. Status 3 for a null document.
+    void Initialize(const std::shared_ptr<CRWDocument>& document, ErrorInfoPtr& errorInfo,
+                    RWStatus& status);
+    // Appends `id`. Status 3 with error 457, and the collection unchanged, for an ID already in it.
+    void Add(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status);
+    int32_t Count() const { return static_cast<int32_t>(ids_.size()); }
+    // The ID at the 1-based `position`; Empty, after reporting the failure, outside 1..Count.
+    Variant Item(int32_t position);
+    // Never fails.
+    bool Exists(const std::string& id) const;
+    // A new iterator over the fields of the IDs present now. Status 3 with `errorInfo` when it
+    // cannot be made.
+    void GetIterator(std::shared_ptr<CRWFieldsCollectionIterator>& iterator,
+                     ErrorInfoPtr& errorInfo, RWStatus& status);
+
+    const std::weak_ptr<CRWDocument>& Document() const { return document_; }
+
+private:
+    std::weak_ptr<CRWDocument> document_;
+    std::vector<std::string> ids_;
+    std::unordered_set<std::string> foldedIds_;
+};
+
+}  // namespace rw

@@ -1,0 +1,315 @@
+#include "platform/host/CKeyedObjectTree.h"
+
+#include "reportwriting/RWError.h"
+
+namespace rw {
+
+struct CKeyedObjectTree::Node : std::enable_shared_from_this<Node> {
+    std::string key;
+    UnknownPtr object;
+    Node* parent = nullptr;
+    Node* prev = nullptr;
+    Node* next = nullptr;
+    Node* first = nullptr;
+    Node* last = nullptr;
+    size_t childCount = 0;
+    // The first `indexed` children in order, each of which knows its `position`. Changes before
+    // the end of this prefix cut it back; position queries extend it again as far as they need.
+    std::vector<Node*> order;
+    size_t indexed = 0;
+    size_t position = 0;
+};
+
+namespace {
+
+using Node = CKeyedObjectTree::Node;
+
+[[noreturn]] void Refuse(const std::string& why) {
+    throw RWError(errors::InvalidProcedureCall, why, "KeyedObjectTree");
+}
+
+bool Indexed(const Node& child) {
+    const Node& parent = *child.parent;
+    return child.position < parent.indexed && parent.order[child.position] == &child;
+}
+
+void ExtendIndex(Node& parent, size_t upTo) {
+    if (parent.order.size() < parent.childCount) parent.order.resize(parent.childCount);
+    Node* next = parent.indexed == 0 ? parent.first : parent.order[parent.indexed - 1]->next;
+    for (; parent.indexed < upTo && next; next = next->next) {
+        parent.order[parent.indexed] = next;
+        next->position = parent.indexed++;
+    }
+}
+
+size_t PositionOf(Node& child) {
+    Node& parent = *child.parent;
+    if (Indexed(child)) return child.position;
+    if (&child == parent.last) return parent.childCount - 1;
+    while (parent.indexed < parent.childCount) {
+        ExtendIndex(parent, parent.indexed + 1);
+        if (parent.order[parent.indexed - 1] == &child) break;
+    }
+    return child.position;
+}
+
+Node* ChildAt(Node& parent, size_t index) {
+    if (index >= parent.childCount) return nullptr;
+    if (index == 0) return parent.first;
+    if (index == parent.childCount - 1) return parent.last;
+    ExtendIndex(parent, index + 1);
+    return parent.order[index];
+}
+
+void Unlink(Node& node) {
+    Node* parent = node.parent;
+    if (!parent) return;
+    if (Indexed(node)) parent->indexed = node.position;
+    (node.prev ? node.prev->next : parent->first) = node.next;
+    (node.next ? node.next->prev : parent->last) = node.prev;
+    --parent->childCount;
+    node.parent = node.prev = node.next = nullptr;
+}
+
+// Links a detached node into `parent` before `before`, or as the last child when that is null.
+void LinkBefore(Node& node, Node& parent, Node* before) {
+    if (before) {
+        if (Indexed(*before)) parent.indexed = before->position;
+    } else if (parent.indexed == parent.childCount) {  // appending keeps a complete index complete
+        if (parent.order.size() <= parent.childCount) parent.order.resize(parent.childCount + 1);
+        parent.order[parent.childCount] = &node;
+        node.position = parent.indexed++;
+    }
+    node.parent = &parent;
+    node.next = before;
+    node.prev = before ? before->prev : parent.last;
+    (node.prev ? node.prev->next : parent.first) = &node;
+    (before ? before->prev : parent.last) = &node;
+    ++parent.childCount;
+}
+
+bool IsWithin(const Node* node, const Node& ancestor) {
+    for (; node; node = node->parent) {
+        if (node == &ancestor) return true;
+    }
+    return false;
+}
+
+const std::string& KeyOf(const Node* node) {
+    static const std::string none;
+    return node ? node->key : none;
+}
+
+UnknownPtr ObjectOf(const Node* node) { return node ? node->object : nullptr; }
+
+// Walks the children a parent had when the walk started, skipping any that have left it since.
+class ChildWalk : public IZEPIterator {
+public:
+    explicit ChildWalk(std::shared_ptr<Node> parent) : parent_(std::move(parent)) { Reset(); }
+
+    UnknownPtr Current() override { return current_ ? current_->object : nullptr; }
+
+    bool MoveNext() override {
+        current_.reset();
+        while (next_ < children_.size()) {
+            auto& child = children_[next_++];
+            if (child->parent == parent_.get()) {
+                current_ = child;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Reset() override {
+        children_.clear();
+        for (Node* child = parent_->first; child; child = child->next) {
+            children_.push_back(child->shared_from_this());
+        }
+        next_ = 0;
+        current_.reset();
+    }
+
+private:
+    std::shared_ptr<Node> parent_;
+    std::vector<std::shared_ptr<Node>> children_;
+    size_t next_ = 0;
+    std::shared_ptr<Node> current_;
+};
+
+}  // namespace
+
+CKeyedObjectTree::~CKeyedObjectTree() {
+    // Walks still held elsewhere keep their nodes alive; cut every link so they end at once.
+    for (auto& entry : nodes_) {
+        Node& node = *entry.second;
+        node.parent = node.prev = node.next = node.first = node.last = nullptr;
+        node.order.clear();
+    }
+}
+
+CKeyedObjectTree::Node* CKeyedObjectTree::FindOrNull(const std::string& key) const {
+    const auto found = nodes_.find(key);
+    return found == nodes_.end() ? nullptr : found->second.get();
+}
+
+CKeyedObjectTree::Node& CKeyedObjectTree::Find(const std::string& key) const {
+    if (key.empty()) Refuse("A tree key is empty");
+    Node* node = FindOrNull(key);
+    if (!node) Refuse("Key not in the tree: " + key);
+    return *node;
+}
+
+CKeyedObjectTree::Node& CKeyedObjectTree::NewNode(const std::string& key,
+                                                  const UnknownPtr& object) {
+    if (key.empty()) Refuse("A tree key is empty");
+    if (FindOrNull(key)) {
+        throw RWError(errors::DuplicateKey, "Key already in the tree: " + key, "KeyedObjectTree");
+    }
+    auto node = std::make_shared<Node>();
+    node->key = key;
+    node->object = object;
+    Node& created = *node;
+    nodes_.emplace(created.key, std::move(node));
+    return created;
+}
+
+void CKeyedObjectTree::CheckPlacement(const Node& relative, TreeRelation relation) const {
+    switch (relation) {
+        case TreeRelation::Around:
+        case TreeRelation::Inside:
+            return;
+        case TreeRelation::Before:
+        case TreeRelation::After:
+            if (&relative == root_) Refuse("The root of a tree has no siblings");
+            return;
+    }
+    Refuse("Unknown tree relation " + std::to_string(static_cast<int32_t>(relation)));
+}
+
+void CKeyedObjectTree::Place(Node& node, Node& relative, TreeRelation relation) {
+    switch (relation) {
+        case TreeRelation::Around:
+            if (Node* parent = relative.parent) {
+                LinkBefore(node, *parent, &relative);
+                Unlink(relative);
+            } else {
+                root_ = &node;
+            }
+            LinkBefore(relative, node, nullptr);
+            return;
+        case TreeRelation::Inside:
+            while (Node* child = relative.first) {
+                Unlink(*child);
+                LinkBefore(*child, node, nullptr);
+            }
+            LinkBefore(node, relative, nullptr);
+            return;
+        case TreeRelation::Before:
+            LinkBefore(node, *relative.parent, &relative);
+            return;
+        case TreeRelation::After:
+            LinkBefore(node, *relative.parent, relative.next);
+            return;
+    }
+}
+
+void CKeyedObjectTree::AddRoot(const std::string& key, const UnknownPtr& object) {
+    if (root_) Refuse("The tree already has a root");
+    root_ = &NewNode(key, object);
+}
+
+void CKeyedObjectTree::Add(const std::string& key, const UnknownPtr& object,
+                           const std::string& parentKey) {
+    Node& parent = Find(parentKey);
+    LinkBefore(NewNode(key, object), parent, nullptr);
+}
+
+void CKeyedObjectTree::Insert(const std::string& key, const UnknownPtr& object,
+                              const std::string& relativeKey, TreeRelation relation) {
+    Node& relative = Find(relativeKey);
+    CheckPlacement(relative, relation);
+    Place(NewNode(key, object), relative, relation);
+}
+
+void CKeyedObjectTree::Move(const std::string& key, const std::string& relativeKey,
+                            TreeRelation relation, int32_t, int32_t& result) {
+    Node& node = Find(key);
+    Node& relative = Find(relativeKey);
+    CheckPlacement(relative, relation);
+    if (IsWithin(&relative, node)) Refuse("A tree node cannot be placed inside itself: " + key);
+    Unlink(node);
+    Place(node, relative, relation);
+    result = 0;
+}
+
+void CKeyedObjectTree::Remove(const std::string& key) {
+    Node& node = Find(key);
+    if (&node == root_) {
+        if (node.childCount > 0) {
+            Refuse("The root of a tree cannot be removed while it has children");
+        }
+        root_ = nullptr;
+    } else {
+        Node& parent = *node.parent;
+        Node* before = node.next;
+        Unlink(node);
+        while (Node* child = node.first) {
+            Unlink(*child);
+            LinkBefore(*child, parent, before);
+        }
+    }
+    node.object.reset();
+    nodes_.erase(nodes_.find(key));
+}
+
+UnknownPtr CKeyedObjectTree::Item(const std::string& key) { return Find(key).object; }
+
+UnknownPtr CKeyedObjectTree::Parent(const std::string& key) { return ObjectOf(Find(key).parent); }
+
+std::string CKeyedObjectTree::ParentKey(const std::string& key) { return KeyOf(Find(key).parent); }
+
+UnknownPtr CKeyedObjectTree::FirstChild(const std::string& key) {
+    return ObjectOf(Find(key).first);
+}
+
+std::string CKeyedObjectTree::FirstChildKey(const std::string& key) {
+    return KeyOf(Find(key).first);
+}
+
+std::string CKeyedObjectTree::LastChildKey(const std::string& key) { return KeyOf(Find(key).last); }
+
+UnknownPtr CKeyedObjectTree::NextSibling(const std::string& key) {
+    return ObjectOf(Find(key).next);
+}
+
+std::string CKeyedObjectTree::NextSiblingKey(const std::string& key) {
+    return KeyOf(Find(key).next);
+}
+
+std::string CKeyedObjectTree::PrevSiblingKey(const std::string& key) {
+    return KeyOf(Find(key).prev);
+}
+
+int32_t CKeyedObjectTree::ChildCount(const std::string& key) {
+    return static_cast<int32_t>(Find(key).childCount);
+}
+
+std::shared_ptr<IZEPIterator> CKeyedObjectTree::Children(const std::string& key) {
+    return std::make_shared<ChildWalk>(Find(key).shared_from_this());
+}
+
+int32_t CKeyedObjectTree::IndexOfChild(const std::string& parentKey, const std::string& childKey) {
+    Node& parent = Find(parentKey);
+    Node* child = FindOrNull(childKey);
+    if (!child || child->parent != &parent) return 0;
+    return static_cast<int32_t>(PositionOf(*child) + 1);
+}
+
+std::string CKeyedObjectTree::ChildKeyAt(const std::string& parentKey, int32_t index) {
+    Node& parent = Find(parentKey);
+    if (index < 1) return {};
+    return KeyOf(ChildAt(parent, static_cast<size_t>(index) - 1));
+}
+
+}  // namespace rw

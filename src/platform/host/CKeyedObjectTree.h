@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "reportwriting/IKeyedObjectTree.h"
+
+namespace rw {
+
+// The default keyed object tree. Keys are hashed; siblings form a linked list, so inserting,
+// moving and removing anywhere costs constant time; each parent keeps a lazily extended index of
+// its children, so positions cost amortised constant time as long as queries move through the
+// list rather than jump back and forth after every change (see docs/host-services.md).
+class CKeyedObjectTree : public IKeyedObjectTree {
+public:
+    CKeyedObjectTree() = default;
+    ~CKeyedObjectTree() override;
+    CKeyedObjectTree(const CKeyedObjectTree&) = delete;
+    CKeyedObjectTree& operator=(const CKeyedObjectTree&) = delete;
+
+    void AddRoot(const std::string& key, const UnknownPtr& object) override;
+    void Add(const std::string& key, const UnknownPtr& object,
+             const std::string& parentKey) override;
+    void Insert(const std::string& key, const UnknownPtr& object, const std::string& relativeKey,
+                TreeRelation relation) override;
+    void Move(const std::string& key, const std::string& relativeKey, TreeRelation relation,
+              int32_t flag, int32_t& result) override;
+    void Remove(const std::string& key) override;
+
+    UnknownPtr Item(const std::string& key) override;
+    UnknownPtr Parent(const std::string& key) override;
+    std::string ParentKey(const std::string& key) override;
+    UnknownPtr FirstChild(const std::string& key) override;
+    std::string FirstChildKey(const std::string& key) override;
+    std::string LastChildKey(const std::string& key) override;
+    UnknownPtr NextSibling(const std::string& key) override;
+    std::string NextSiblingKey(const std::string& key) override;
+    std::string PrevSiblingKey(const std::string& key) override;
+    int32_t ChildCount(const std::string& key) override;
+    std::shared_ptr<IZEPIterator> Children(const std::string& key) override;
+
+    int32_t IndexOfChild(const std::string& parentKey, const std::string& childKey) override;
+    std::string ChildKeyAt(const std::string& parentKey, int32_t index) override;
+
+    struct Node;
+
+private:
+    Node& Find(const std::string& key) const;
+    Node* FindOrNull(const std::string& key) const;
+    Node& NewNode(const std::string& key, const UnknownPtr& object);
+    void CheckPlacement(const Node& relative, TreeRelation relation) const;
+    void Place(Node& node, Node& relative, TreeRelation relation);
+
+    std::unordered_map<std::string_view, std::shared_ptr<Node>> nodes_;
+    Node* root_ = nullptr;
+};
+
+}  // namespace rw

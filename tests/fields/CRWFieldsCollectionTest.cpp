@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "core/CRWDocument.h"
+#include "core/CRWStorage.h"
+#include "fields/CRWFieldsCollection.h"
+#include "fields/CRWFieldsCollectionIterator.h"
+#include "fields/IRWField.h"
+#include "platform/messaging/CErrorHandler.h"
+#include "reportwriting/ClassIds.h"
+#include "reportwriting/ComponentRegistry.h"
+#include "support/FreshRuntime.h"
+#include "support/RegistryObjects.h"
+
+namespace rw {
+namespace {
+
+// A document with a subsection SS holding records f1, f2 and a lasting panel stack p.
+class FieldsCollection : public test::FreshRuntime {
+protected:
+    FieldsCollection() {
+        document->Construct(nullptr, errorInfo, status);
+        auto& storage = *document->Storage();
+        storage.Add1(std::make_shared<test::TestContainer>("SS", RWObjectType::Subsection), "R1",
+                     errorInfo, status);
+        storage.Add1(std::make_shared<test::TestFields>("F", std::set<std::string>{"f1", "f2"}),
+                     "SS", errorInfo, status);
+        storage.Add2("f1", "F", errorInfo, status);
+        storage.Add2("f2", "F", errorInfo, status);
+        storage.Add1(panelStack, "F", errorInfo, status);
+        document->GetFieldsCollection(collection, errorInfo, status);
+    }
+
+    RWStatus Add(const std::string& id) {
+        RWStatus result = RWStatus::Done;
+        collection->Add(id, errorInfo, result);
+        return result;
+    }
+
+    std::shared_ptr<CRWFieldsCollectionIterator> Iterator() {
+        std::shared_ptr<CRWFieldsCollectionIterator> iterator;
+        collection->GetIterator(iterator, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        return iterator;
+    }
+
+    std::shared_ptr<CErrorHandler> reporter = std::make_shared<CErrorHandler>();
+    ScopedComponent reporterComponent{clsid::ErrorHandler, [this] { return reporter; }};
+    std::shared_ptr<CRWDocument> document = CRWDocument::Create();
+    std::shared_ptr<test::TestField> panelStack =
+        std::make_shared<test::TestField>("p", RWFieldType::PanelStack);
+    std::shared_ptr<CRWFieldsCollection> collection;
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+};
+
+TEST_F(FieldsCollection, KeepsEachIDOnceInTheOrderAdded) {
+    EXPECT_EQ(Add("R7"), RWStatus::Done);
+    EXPECT_EQ(Add("R12"), RWStatus::Done);
+    EXPECT_EQ(Add("r7"), RWStatus::Failed);  // the same ID whatever the case of its letters
+    ASSERT_TRUE(errorInfo);
+    EXPECT_EQ(errorInfo->Number(), errors::DuplicateKey);
+    EXPECT_EQ(collection->Count(), 2);
+    EXPECT_EQ(collection->Item(1), Variant("R7"));
+    EXPECT_EQ(collection->Item(2), Variant("R12"));
+    EXPECT_TRUE(collection->Exists("R12"));
+    EXPECT_TRUE(collection->Exists("r12"));
+    EXPECT_FALSE(collection->Exists("R1"));
+    EXPECT_EQ(reporter->Records().size(), 1u);  // the refused Add; Exists reports nothing
+}
+
+TEST_F(FieldsCollection, APositionOutsideTheIDsIsReportedAndAnswersEmpty) {
+    Add("R7");
+    for (int32_t position : {0, 2, -1}) {
+        EXPECT_TRUE(collection->Item(position).IsEmpty()) << position;
+    }
+    EXPECT_EQ(reporter->Records().size(), 3u);
+}
+
+TEST_F(FieldsCollection, TheIteratorResolvesEachIDThroughTheRegistry) {
+    Add("f1");
+    Add("p");
+    auto iterator = Iterator();
+    Add("f2");  // after the iterator was made: not visited
+    EXPECT_THROW(iterator->Current(), RWError);
+    std::vector<std::string> seen;
+    std::vector<UnknownPtr> objects;
+    while (iterator->MoveNext()) {
+        auto field = QueryInterface<IRWField>(iterator->Current());
+        ASSERT_TRUE(field);
+        seen.push_back(field->Name());
+        objects.push_back(iterator->Current());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"f1", "p"}));
+    EXPECT_EQ(objects[1], panelStack);  // a lasting object is itself
+    iterator->Reset();
+    EXPECT_TRUE(iterator->MoveNext());
+}
+
+TEST_F(FieldsCollection, AnIteratorHeldPastItsDocumentFailsCleanly) {
+    Add("f1");
+    auto iterator = Iterator();
+    ASSERT_TRUE(iterator->MoveNext());
+    document.reset();
+    try {
+        iterator->Current();
+        FAIL();
+    } catch (const RWError& error) {
+        EXPECT_EQ(error.Number(), errors::ObjectRequired);
+    }
+}
+
+}  // namespace
+}  // namespace rw

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "platform/host/CKeyedObjectTree.h"
+#include "reportwriting/RWError.h"
+#include "support/TreeDump.h"
+
+namespace rw {
+namespace {
+
+struct Thing : IUnknown {};
+
+// R(A(a1),B(b1,b2),C), each node holding what `make` gives for its key.
+void Build(CKeyedObjectTree& tree, const std::function<UnknownPtr(const std::string&)>& make) {
+    tree.AddRoot("R", make("R"));
+    for (const char* key : {"A", "B", "C"}) tree.Add(key, make(key), "R");
+    tree.Add("a1", make("a1"), "A");
+    tree.Add("b1", make("b1"), "B");
+    tree.Add("b2", make("b2"), "B");
+}
+
+UnknownPtr NoObject(const std::string&) { return nullptr; }
+
+class KeyedObjectTree : public ::testing::Test {
+protected:
+    KeyedObjectTree() {
+        Build(tree, [this](const std::string& key) { return Object(key); });
+    }
+
+    UnknownPtr Object(const std::string& key) {
+        auto object = std::make_shared<Thing>();
+        objects[key] = object;
+        return object;
+    }
+
+    std::string Dump() { return test::Dump(tree, "R"); }
+
+    void Move(const std::string& key, const std::string& relative, TreeRelation relation) {
+        int32_t result = 7;
+        tree.Move(key, relative, relation, -1, result);
+        EXPECT_EQ(result, 0);
+    }
+
+    CKeyedObjectTree tree;
+    std::map<std::string, UnknownPtr> objects;
+};
+
+TEST_F(KeyedObjectTree, InsertPlacesTheNewNodeByRelation) {
+    struct Case {
+        TreeRelation relation;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {TreeRelation::Around, "R(A(a1),X(B(b1,b2)),C)"},
+        {TreeRelation::Inside, "R(A(a1),B(X(b1,b2)),C)"},
+        {TreeRelation::Before, "R(A(a1),X,B(b1,b2),C)"},
+        {TreeRelation::After, "R(A(a1),B(b1,b2),X,C)"},
+    };
+    for (const auto& c : cases) {
+        CKeyedObjectTree fresh;
+        Build(fresh, NoObject);
+        fresh.Insert("X", nullptr, "B", c.relation);
+        EXPECT_EQ(test::Dump(fresh, "R"), c.expected) << static_cast<int>(c.relation);
+    }
+}
+
+TEST_F(KeyedObjectTree, MoveCarriesTheSubtreeToItsPlace) {
+    struct Case {
+        const char* key;
+        const char* relative;
+        TreeRelation relation;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"A", "B", TreeRelation::Around, "R(A(a1,B(b1,b2)),C)"},
+        {"A", "B", TreeRelation::Inside, "R(B(A(a1,b1,b2)),C)"},
+        {"C", "B", TreeRelation::Before, "R(A(a1),C,B(b1,b2))"},
+        {"A", "C", TreeRelation::After, "R(B(b1,b2),C,A(a1))"},
+        {"b2", "a1", TreeRelation::Before, "R(A(b2,a1),B(b1),C)"},
+        {"b1", "C", TreeRelation::Inside, "R(A(a1),B(b2),C(b1))"},
+        {"B", "R", TreeRelation::Around, "B(b1,b2,R(A(a1),C))"},
+    };
+    for (const auto& c : cases) {
+        CKeyedObjectTree moved;
+        Build(moved, NoObject);
+        int32_t result = 1;
+        moved.Move(c.key, c.relative, c.relation, -1, result);
+        const std::string root =
+            c.relation == TreeRelation::Around && std::string(c.relative) == "R" ? c.key : "R";
+        EXPECT_EQ(test::Dump(moved, root), c.expected) << c.key << " to " << c.relative;
+        EXPECT_EQ(moved.ParentKey(root), "");
+    }
+}
+
+TEST_F(KeyedObjectTree, RemoveLetsTheChildrenTakeTheNodesPlaceInOrder) {
+    tree.Remove("B");
+    EXPECT_EQ(Dump(), "R(A(a1),b1,b2,C)");
+    EXPECT_EQ(tree.ParentKey("b1"), "R");
+    EXPECT_EQ(tree.IndexOfChild("R", "b2"), 3);
+    EXPECT_EQ(tree.IndexOfChild("R", "C"), 4);
+    tree.Remove("a1");
+    EXPECT_EQ(Dump(), "R(A,b1,b2,C)");
+    EXPECT_EQ(tree.ChildCount("A"), 0);
+}
+
+TEST_F(KeyedObjectTree, NavigationAnswersNoneAtTheEnds) {
+    EXPECT_EQ(tree.Item("b2"), objects["b2"]);
+    EXPECT_EQ(tree.Parent("b2"), objects["B"]);
+    EXPECT_EQ(tree.Parent("R"), nullptr);
+    EXPECT_EQ(tree.ParentKey("R"), "");
+    EXPECT_EQ(tree.FirstChild("B"), objects["b1"]);
+    EXPECT_EQ(tree.FirstChild("C"), nullptr);
+    EXPECT_EQ(tree.FirstChildKey("C"), "");
+    EXPECT_EQ(tree.LastChildKey("R"), "C");
+    EXPECT_EQ(tree.LastChildKey("a1"), "");
+    EXPECT_EQ(tree.NextSibling("A"), objects["B"]);
+    EXPECT_EQ(tree.NextSibling("C"), nullptr);
+    EXPECT_EQ(tree.NextSiblingKey("C"), "");
+    EXPECT_EQ(tree.NextSiblingKey("R"), "");
+    EXPECT_EQ(tree.PrevSiblingKey("A"), "");
+    EXPECT_EQ(tree.PrevSiblingKey("C"), "B");
+    EXPECT_EQ(tree.ChildCount("R"), 3);
+    tree.Add("k", nullptr, "C");
+    EXPECT_EQ(tree.Item("k"), nullptr);
+    EXPECT_EQ(tree.FirstChildKey("C"), "k");
+}
+
+TEST_F(KeyedObjectTree, PositionsAreOneBasedAndZeroOrEmptyOutside) {
+    EXPECT_EQ(tree.IndexOfChild("R", "A"), 1);
+    EXPECT_EQ(tree.IndexOfChild("R", "C"), 3);
+    EXPECT_EQ(tree.IndexOfChild("R", "b1"), 0);       // a grandchild
+    EXPECT_EQ(tree.IndexOfChild("R", "nowhere"), 0);  // not in the tree
+    EXPECT_EQ(tree.IndexOfChild("R", ""), 0);
+    EXPECT_EQ(tree.ChildKeyAt("R", 2), "B");
+    for (int32_t index : {0, -1, 4}) EXPECT_EQ(tree.ChildKeyAt("R", index), "") << index;
+}
+
+TEST_F(KeyedObjectTree, RefusedOperationsLeaveTheTreeAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<void(CKeyedObjectTree&)> operation;
+        int32_t number;
+    };
+    int32_t result = 0;
+    const Case cases[] = {
+        {"taken key", [](auto& t) { t.Add("b1", nullptr, "A"); }, errors::DuplicateKey},
+        {"taken key by insert", [](auto& t) { t.Insert("C", nullptr, "A", TreeRelation::Before); },
+         errors::DuplicateKey},
+        {"empty key", [](auto& t) { t.Add("", nullptr, "A"); }, 5},
+        {"unknown parent", [](auto& t) { t.Add("x", nullptr, "Q"); }, 5},
+        {"empty parent", [](auto& t) { t.Add("x", nullptr, ""); }, 5},
+        {"second root", [](auto& t) { t.AddRoot("S", nullptr); }, 5},
+        {"sibling of the root", [](auto& t) { t.Insert("x", nullptr, "R", TreeRelation::After); },
+         5},
+        {"unknown relation",
+         [](auto& t) { t.Insert("x", nullptr, "A", static_cast<TreeRelation>(4)); }, 5},
+        {"into own subtree", [&](auto& t) { t.Move("B", "b1", TreeRelation::Inside, -1, result); },
+         5},
+        {"around own child", [&](auto& t) { t.Move("B", "b2", TreeRelation::Around, -1, result); },
+         5},
+        {"relative to itself", [&](auto& t) { t.Move("A", "A", TreeRelation::After, -1, result); },
+         5},
+        {"move the root", [&](auto& t) { t.Move("R", "C", TreeRelation::Inside, -1, result); }, 5},
+        {"remove unknown", [](auto& t) { t.Remove("x"); }, 5},
+        {"remove the root with children", [](auto& t) { t.Remove("R"); }, 5},
+        {"item of unknown", [](auto& t) { t.Item("x"); }, 5},
+        {"children of empty key", [](auto& t) { t.Children(""); }, 5},
+    };
+    const std::string before = Dump();
+    for (const auto& c : cases) {
+        try {
+            c.operation(tree);
+            ADD_FAILURE() << c.what << " was accepted";
+        } catch (const RWError& error) {
+            EXPECT_EQ(error.Number(), c.number) << c.what;
+        }
+        EXPECT_EQ(Dump(), before) << c.what;
+    }
+}
+
+TEST_F(KeyedObjectTree, TheRootGoesOnlyWhenEmpty) {
+    CKeyedObjectTree single;
+    single.AddRoot("R", nullptr);
+    single.Remove("R");
+    single.AddRoot("S", nullptr);
+    EXPECT_EQ(test::Dump(single, "S"), "S");
+}
+
+TEST_F(KeyedObjectTree, AWalkStillVisitsWhatItHasNotReachedWhenTheCurrentChildMoves) {
+    tree.Add("b3", Object("b3"), "B");
+    auto walk = tree.Children("B");
+    EXPECT_EQ(walk->Current(), nullptr);  // before the first child
+    std::vector<UnknownPtr> seen;
+    while (walk->MoveNext()) {
+        seen.push_back(walk->Current());
+        if (seen.size() == 1) Move("b1", "C", TreeRelation::Inside);  // the current child leaves
+        if (seen.size() == 2) tree.Remove("b3");                      // one not reached goes
+    }
+    EXPECT_EQ(seen, (std::vector<UnknownPtr>{objects["b1"], objects["b2"]}));
+    EXPECT_EQ(walk->Current(), nullptr);
+    walk->Reset();
+    ASSERT_TRUE(walk->MoveNext());
+    EXPECT_EQ(walk->Current(), objects["b2"]);
+    EXPECT_FALSE(walk->MoveNext());
+}
+
+TEST_F(KeyedObjectTree, AWalkHeldPastTheTreeEndsCleanly) {
+    std::shared_ptr<IZEPIterator> walk;
+    {
+        CKeyedObjectTree shortLived;
+        shortLived.AddRoot("R", nullptr);
+        shortLived.Add("A", std::make_shared<Thing>(), "R");
+        walk = shortLived.Children("R");
+    }
+    EXPECT_FALSE(walk->MoveNext());
+}
+
+// Positions after any mix of changes agree with a plain list of the same children.
+TEST_F(KeyedObjectTree, PositionsFollowEveryKindOfChange) {
+    CKeyedObjectTree big;
+    big.AddRoot("R", nullptr);
+    big.Add("P", nullptr, "R");
+    big.Add("Q", nullptr, "R");
+    std::vector<std::string> model;  // the children of P
+    std::mt19937 random(20240611);
+    int next = 0;
+    const auto pick = [&](size_t size) {
+        return std::uniform_int_distribution<size_t>(0, size - 1)(random);
+    };
+    int32_t result = 0;
+    for (int step = 0; step < 4000; ++step) {
+        const int action = model.size() < 3 ? 0 : static_cast<int>(pick(6));
+        const std::string key = "k" + std::to_string(next);
+        if (action == 0) {
+            big.Add(key, nullptr, "P");
+            model.push_back(key);
+            ++next;
+        } else if (action == 1) {
+            const size_t at = pick(model.size());
+            big.Insert(key, nullptr, model[at], TreeRelation::Before);
+            model.insert(model.begin() + static_cast<long>(at), key);
+            ++next;
+        } else if (action == 2) {
+            const size_t from = pick(model.size()), to = pick(model.size());
+            if (from == to) continue;
+            const std::string moving = model[from], relative = model[to];
+            big.Move(moving, relative, TreeRelation::After, -1, result);
+            model.erase(model.begin() + static_cast<long>(from));
+            const auto at = std::find(model.begin(), model.end(), relative);
+            model.insert(at + 1, moving);
+        } else if (action == 3) {
+            const size_t at = pick(model.size());
+            big.Remove(model[at]);
+            model.erase(model.begin() + static_cast<long>(at));
+        } else if (action == 4) {  // away to another parent and back to the front
+            const std::string moving = model[pick(model.size())];
+            big.Move(moving, "Q", TreeRelation::Inside, -1, result);
+            big.Move(moving, model.front() == moving ? model[1] : model.front(),
+                     TreeRelation::Before, -1, result);
+            model.erase(std::find(model.begin(), model.end(), moving));
+            model.insert(model.begin(), moving);
+        } else {
+            const size_t at = pick(model.size());
+            ASSERT_EQ(big.IndexOfChild("P", model[at]), static_cast<int32_t>(at + 1)) << step;
+            ASSERT_EQ(big.ChildKeyAt("P", static_cast<int32_t>(at + 1)), model[at]) << step;
+        }
+    }
+    ASSERT_EQ(big.ChildCount("P"), static_cast<int32_t>(model.size()));
+    for (size_t at = model.size(); at-- > 0;) {  // back to front, against the grain of the index
+        ASSERT_EQ(big.IndexOfChild("P", model[at]), static_cast<int32_t>(at + 1));
+    }
+    for (size_t at = 0; at < model.size(); ++at) {
+        ASSERT_EQ(big.ChildKeyAt("P", static_cast<int32_t>(at + 1)), model[at]);
+    }
+}
+
+}  // namespace
+}  // namespace rw
