@@ -146,6 +146,7 @@ void CRWDocumentObservers::Fire(RWDocumentEvent event, ErrorInfoPtr& errorInfo, 
 template <class Wrap>
 void CRWDocumentObservers::Wrapped(RWDocumentEvent event, const char* procedure,
                                    ErrorInfoPtr& errorInfo, RWStatus& status, Wrap&& wrap) {
+    const auto hub = weak_from_this().lock();  // as in Fire
     RunTraced(kClass, procedure, errorInfo, status, [&] {
         if (Suppressed(event)) return RWStatus::Done;
         RWStatus plural = RWStatus::Failed;

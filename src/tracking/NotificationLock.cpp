@@ -1,6 +1,7 @@
 #include "tracking/NotificationLock.h"
 
 #include "core/modRWCommon.h"
+#include "core/modRWErrorTrap.h"
 #include "tracking/CRWDocumentObservers.h"
 
 namespace rw {
@@ -31,11 +32,15 @@ bool NotificationLock::Release() {
     return true;
 }
 
+// The hub reports a failure itself; a destructor must not throw even if the reporter fails.
 NotificationLock::~NotificationLock() {
     if (!Release()) return;
-    ErrorInfoPtr errorInfo;  // the hub reports a failure itself
-    RWStatus status = RWStatus::Failed;
-    observers_.UnlockNotifications(cookie_, errorInfo, status);
+    TrapSilently(0, [&] {
+        ErrorInfoPtr errorInfo;
+        RWStatus status = RWStatus::Failed;
+        observers_.UnlockNotifications(cookie_, errorInfo, status);
+        return 0;
+    });
 }
 
 void NotificationLock::Unlock() {

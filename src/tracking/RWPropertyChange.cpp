@@ -12,43 +12,55 @@ RWChangeTrackers ChangeTrackersOf(const CRWDocument& document) {
             RWRequire(document.Observers(), "notification hub of the document")};
 }
 
+namespace {
+
+using LogFn = void (*)(CRWUndoStack&, const std::string& id, int32_t property, const Variant& old,
+                       const Variant& now);
+using NotifyFn = void (*)(CRWDocumentObservers&, const std::string& id, int32_t property,
+                          ErrorInfoPtr&, RWStatus&);
+
+// One row per kind of owner, in the order of RWPropertyOwner: the undo log's member and the hub's
+// singular member for a change of its property. The hub's members take the owner's ID and the
+// property id in the order of their kind.
+struct OwnerRow {
+    LogFn log;
+    NotifyFn notify;
+};
+
+using U = CRWUndoStack;
+using H = CRWDocumentObservers;
+using V = const Variant&;
+using S = const std::string&;
+// clang-format off
+constexpr OwnerRow kOwners[] = {
+    /* Document   */ {[](U& u, S, int32_t p, V o, V n) { u.LogCmdDocumentProperty(p, o, n); },
+                      [](H& h, S, int32_t p, ErrorInfoPtr& e, RWStatus& s) { h.OnChangeDocumentProp(p, e, s); }},
+    /* Field      */ {[](U& u, S id, int32_t p, V o, V n) { u.LogCmdFieldProperty(id, p, o, n); },
+                      [](H& h, S id, int32_t p, ErrorInfoPtr& e, RWStatus& s) { h.OnChangeFieldProp(p, id, e, s); }},
+    /* GroupLevel */ {[](U& u, S id, int32_t p, V o, V n) { u.LogCmdGroupProperty(id, p, o, n); },
+                      [](H& h, S id, int32_t p, ErrorInfoPtr& e, RWStatus& s) { h.OnChangeGroupProp(id, p, e, s); }},
+    /* Layout     */ {[](U& u, S id, int32_t p, V o, V n) { u.LogCmdLayoutProperty(id, p, o, n); },
+                      [](H& h, S id, int32_t p, ErrorInfoPtr& e, RWStatus& s) { h.OnChangeLayoutProp(id, p, e, s); }},
+    /* Section    */ {[](U& u, S id, int32_t p, V o, V n) { u.LogCmdSectionProperty(id, p, o, n); },
+                      [](H& h, S id, int32_t p, ErrorInfoPtr& e, RWStatus& s) { h.OnChangeSectionProp(p, id, e, s); }},
+    /* Subsection */ {[](U& u, S id, int32_t p, V o, V n) { u.LogCmdSubsectionProperty(id, p, o, n); },
+                      [](H& h, S id, int32_t p, ErrorInfoPtr& e, RWStatus& s) { h.OnChangeSubsectionProp(p, id, e, s); }},
+};
+// clang-format on
+
+const OwnerRow& Row(RWPropertyOwner owner) { return kOwners[static_cast<size_t>(owner)]; }
+
+}  // namespace
+
 void LogPropertyChange(CRWUndoStack& undoStack, RWPropertyOwner owner, const std::string& ownerId,
                        int32_t propertyId, const Variant& oldValue, const Variant& newValue) {
-    switch (owner) {
-        case RWPropertyOwner::Document:
-            return undoStack.LogCmdDocumentProperty(propertyId, oldValue, newValue);
-        case RWPropertyOwner::Field:
-            return undoStack.LogCmdFieldProperty(ownerId, propertyId, oldValue, newValue);
-        case RWPropertyOwner::GroupLevel:
-            return undoStack.LogCmdGroupProperty(ownerId, propertyId, oldValue, newValue);
-        case RWPropertyOwner::Layout:
-            return undoStack.LogCmdLayoutProperty(ownerId, propertyId, oldValue, newValue);
-        case RWPropertyOwner::Section:
-            return undoStack.LogCmdSectionProperty(ownerId, propertyId, oldValue, newValue);
-        case RWPropertyOwner::Subsection:
-            return undoStack.LogCmdSubsectionProperty(ownerId, propertyId, oldValue, newValue);
-    }
+    Row(owner).log(undoStack, ownerId, propertyId, oldValue, newValue);
 }
 
-// The singular members take the owner's ID and the property id in the order of their kind.
 void NotifyPropertyChange(CRWDocumentObservers& observers, RWPropertyOwner owner,
                           const std::string& ownerId, int32_t propertyId, ErrorInfoPtr& errorInfo,
                           RWStatus& status) {
-    switch (owner) {
-        case RWPropertyOwner::Document:
-            return observers.OnChangeDocumentProp(propertyId, errorInfo, status);
-        case RWPropertyOwner::Field:
-            return observers.OnChangeFieldProp(propertyId, ownerId, errorInfo, status);
-        case RWPropertyOwner::GroupLevel:
-            return observers.OnChangeGroupProp(ownerId, propertyId, errorInfo, status);
-        case RWPropertyOwner::Layout:
-            return observers.OnChangeLayoutProp(ownerId, propertyId, errorInfo, status);
-        case RWPropertyOwner::Section:
-            return observers.OnChangeSectionProp(propertyId, ownerId, errorInfo, status);
-        case RWPropertyOwner::Subsection:
-            return observers.OnChangeSubsectionProp(propertyId, ownerId, errorInfo, status);
-    }
-    status = RWStatus::Failed;
+    Row(owner).notify(observers, ownerId, propertyId, errorInfo, status);
 }
 
 void RecordPropertyChange(const RWChangeTrackers& trackers, RWPropertyOwner owner,

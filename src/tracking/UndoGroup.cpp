@@ -18,10 +18,13 @@ UndoGroup::UndoGroup(std::shared_ptr<CRWUndoStack> undoStack, const std::string&
     open_ = true;
 }
 
+// A destructor must not throw: should the error reporter fail as well, nothing more can be done.
 UndoGroup::~UndoGroup() {
-    ReportAndSwallow("CRWUndoStack", "StopRecording", 0, [&] {
-        Close();
-        return 0;
+    TrapSilently(0, [&] {
+        return ReportAndSwallow("CRWUndoStack", "StopRecording", 0, [&] {
+            Close();
+            return 0;
+        });
     });
 }
 
