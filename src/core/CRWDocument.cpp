@@ -10,6 +10,8 @@
 #include "layout/CRWLayouts.h"
 #include "layout/CRWSection.h"
 #include "layout/RWSectionType.h"
+#include "tracking/CRWDocumentObservers.h"
+#include "tracking/CRWUndoStack.h"
 
 namespace rw {
 
@@ -26,6 +28,14 @@ bool ConstructPart(std::shared_ptr<Part>& member, ErrorInfoPtr& errorInfo, Init&
     if (status == RWStatus::Failed) return false;
     member = std::move(part);
     return true;
+}
+
+// A part whose construction is its Initialize with the document.
+template <class Part>
+bool InitializePart(std::shared_ptr<Part>& member, CRWDocument& document, ErrorInfoPtr& errorInfo) {
+    return ConstructPart(member, errorInfo, [&](Part& part, ErrorInfoPtr& info, RWStatus& status) {
+        part.Initialize(document, info, status);
+    });
 }
 
 }  // namespace
@@ -48,7 +58,9 @@ void CRWDocument::Construct(const UnknownPtr& parent, ErrorInfoPtr& errorInfo, R
                            })) {
             return RWStatus::Failed;
         }
+        if (!InitializePart(observers_, *this, errorInfo)) return RWStatus::Failed;
         parent_ = parent;
+        if (!InitializePart(undoStack_, *this, errorInfo)) return RWStatus::Failed;
         return RWStatus::Done;
     });
 }
@@ -121,10 +133,16 @@ void CRWDocument::Terminate() {
         if (auto layouts = Layouts()) layouts->Terminate(mode);
     });
     step([&] {
+        if (observers_) observers_->Terminate();
+    });
+    step([&] {
         if (auto footer = PageFooter()) footer->Terminate(mode);
     });
     step([&] {
         if (auto header = PageHeader()) header->Terminate(mode);
+    });
+    step([&] {
+        if (undoStack_) undoStack_->Terminate(mode);
     });
     step([&] {
         if (storage_) storage_->Terminate(mode);

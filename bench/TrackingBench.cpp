@@ -1,0 +1,117 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CRWDocument.h"
+#include "fields/CRWFieldsCollection.h"
+#include "properties/RWPropertyID.h"
+#include "properties/modRWProperties.h"
+#include "reportwriting/IObserverRegistry.h"
+#include "tracking/CRWDocumentObservers.h"
+#include "tracking/CRWUndoStack.h"
+#include "tracking/NotificationLock.h"
+#include "tracking/RWPropertyChange.h"
+#include "tracking/UndoGroup.h"
+
+// What change tracking costs a property setter: logging one undo command and sending one
+// notification, alone and inside a compound edit over many fields, and what a setter pays while
+// notifications are locked.
+namespace rw {
+namespace {
+
+constexpr int32_t kWidth = static_cast<int32_t>(RWPropertyID::Width);
+
+class CountingObserver : public IObserver {
+public:
+    void Notify(const std::shared_ptr<IZEPObservable>&, const std::shared_ptr<IEvent>&) override {
+        ++heard;
+    }
+    int64_t heard = 0;
+};
+
+// A document with one observer, and N fields that each hold a width.
+class Fields {
+public:
+    explicit Fields(int64_t count) : document_(CRWDocument::Create()), widths_(size_t(count), 1) {
+        ErrorInfoPtr errorInfo;
+        RWStatus status = RWStatus::Failed;
+        document_->Construct(nullptr, errorInfo, status);
+        modRWProperties::Initialize();
+        document_->Observers()->Register(observer_, 1);
+        for (int64_t i = 0; i < count; ++i) ids_.push_back("R" + std::to_string(i + 100));
+    }
+
+    void SetWidth(size_t field, int32_t width) {
+        SetTrackedProperty(*document_, RWPropertyOwner::Field, ids_[field], kWidth,
+                           widths_[field], width);
+    }
+
+    // Every field made wider, as one undo step with one notification.
+    void WidenAll() {
+        UndoGroup group(document_->UndoStack(), "Widen");
+        NotificationLock lock(document_->Observers());
+        std::shared_ptr<CRWFieldsCollection> changed;
+        ErrorInfoPtr errorInfo;
+        RWStatus status = RWStatus::Failed;
+        document_->GetFieldsCollection(changed, errorInfo, status);
+        for (size_t i = 0; i < widths_.size(); ++i) {
+            SetWidth(i, widths_[i] + 1);
+            changed->Add(ids_[i], errorInfo, status);
+        }
+        lock.Unlock();
+        document_->Observers()->OnChangeFieldsProp(changed, kWidth, errorInfo, status);
+    }
+
+    CRWDocument& Document() { return *document_; }
+
+private:
+    std::shared_ptr<CRWDocument> document_;
+    std::shared_ptr<CountingObserver> observer_ = std::make_shared<CountingObserver>();
+    std::vector<int32_t> widths_;
+    std::vector<std::string> ids_;
+};
+
+void BM_PropertyChangeLoggedAndNotified(benchmark::State& state) {
+    Fields fields(1);
+    int32_t width = 1;
+    int64_t sinceClear = 0;
+    for (auto _ : state) {
+        fields.SetWidth(0, ++width);
+        if (++sinceClear == 4096) {  // keeps the history, and the memory, bounded
+            state.PauseTiming();
+            fields.Document().UndoStack()->Clear();
+            sinceClear = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PropertyChangeLoggedAndNotified);
+
+void BM_PropertyChangeWhileLocked(benchmark::State& state) {
+    Fields fields(1);
+    fields.Document().UndoStack()->SetRecording(false);
+    NotificationLock lock(fields.Document().Observers());
+    int32_t width = 1;
+    for (auto _ : state) fields.SetWidth(0, ++width);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PropertyChangeWhileLocked);
+
+// The time per field must not grow with the number of fields.
+void BM_CompoundEditOverFields(benchmark::State& state) {
+    Fields fields(state.range(0));
+    for (auto _ : state) {
+        fields.WidenAll();
+        state.PauseTiming();
+        fields.Document().UndoStack()->Clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CompoundEditOverFields)->Arg(1000)->Arg(10000)->Arg(100000);
+
+}  // namespace
+}  // namespace rw

@@ -1,0 +1,107 @@
+#include "tracking/CRWCommand.h"
+
+#include <string_view>
+#include <vector>
+
+#include "core/CRWDocument.h"
+#include "core/RWRuntime.h"
+#include "core/modRWCommon.h"
+#include "core/modRWErrorTrap.h"
+#include "editing/modRWExecuteCommand.h"
+#include "properties/modRWProperties.h"
+#include "tracking/RWCommandRecords.h"
+
+namespace rw {
+
+namespace {
+
+constexpr const char* kClass = "CRWCommand";
+
+std::string MessageText(int32_t resourceId) {
+    return RWRequire(RWRuntime::Current()->MessageService(), "message service")
+        ->GetString(resourceId);
+}
+
+std::string BuildCaption(const RWCommandCaption& caption, INameValueList& params) {
+    switch (caption.source) {
+        case RWCaptionSource::Resource: return MessageText(caption.resourceId);
+        case RWCaptionSource::GroupCaption: {
+            // A level's removal does not carry its caption, so the add that undoes it fills in
+            // whatever the list answers for the absent name.
+            std::vector<Variant> inserts{params.Item(kParamGroupCaption)};
+            return RWRequire(RWRuntime::Current()->Formatter(), "message formatter")
+                ->Format(MessageText(caption.resourceId), inserts);
+        }
+        case RWCaptionSource::PropertyName:
+            return RWGetPropertyName(params.Item(kParamProperty).ToLong());
+        case RWCaptionSource::Fixed: return caption.text;
+    }
+    return {};
+}
+
+// The name whose value an inverse takes for `name`: value records exchange old and new value.
+std::string_view InverseSource(std::string_view name) {
+    if (name == kParamNewValue) return kParamOldValue;
+    if (name == kParamOldValue) return kParamNewValue;
+    return name;
+}
+
+int32_t FailureResult(const ErrorInfoPtr& errorInfo) {
+    const int32_t number = errorInfo ? errorInfo->Number() : 0;
+    return number != 0 ? number : errors::InvalidProcedureCall;
+}
+
+}  // namespace
+
+void CRWCommand::Initialize(std::weak_ptr<CRWDocument> document, int32_t commandType,
+                            std::shared_ptr<INameValueList> params) {
+    document_ = std::move(document);
+    commandType_ = commandType;
+    params_ = std::move(params);
+    const RWCommandRecord* record = FindCommandRecord(commandType);
+    caption_ = record ? BuildCaption(record->caption, *RWRequire(params_, "parameter list"))
+                      : std::string();
+}
+
+std::shared_ptr<CRWCommand> CRWCommand::CreateInverse() {
+    const RWCommandRecord& record = CommandRecord(commandType_);
+    auto& listFactory = RWRequire(RWRuntime::Current()->ListFactory(), "list factory");
+    auto params = RWRequire(listFactory->NewList(), "parameter list");
+    auto& own = *RWRequire(params_, "parameter list");
+    for (const char* name : record.params) {
+        if (!name) break;
+        params->Add(name, own.Item(std::string(InverseSource(name))));
+    }
+    auto inverse = std::make_shared<CRWCommand>();
+    inverse->Initialize(document_, static_cast<int32_t>(record.inverse), std::move(params));
+    return inverse;
+}
+
+// The replay's own failures are reported by the replay; what fails before it is reported here.
+template <class Pick>
+int32_t CRWCommand::Replay(const char* procedure, Pick&& pick) {
+    TraceScope trace(kClass, procedure);
+    ErrorInfoPtr errorInfo;
+    const RWStatus status = Trapped(kClass, procedure, errorInfo, [&] {
+        const auto document = document_.lock();
+        if (!document) throw RWError::MissingObject("document of the undo command");
+        CRWCommand& command = pick();
+        Variant reserved;
+        return ExecuteUndoCommand(*document, command, reserved, errorInfo);
+    });
+    return status == RWStatus::Failed ? FailureResult(errorInfo) : 0;
+}
+
+int32_t CRWCommand::Undo() {
+    std::shared_ptr<CRWCommand> inverse;  // lives only for the replay
+    return Replay("Undo", [&]() -> CRWCommand& {
+        inverse = CreateInverse();
+        return *inverse;
+    });
+}
+
+int32_t CRWCommand::Redo() {
+    return Replay("Redo", [this]() -> CRWCommand& { return *this; });
+}
+
+}  // namespace rw

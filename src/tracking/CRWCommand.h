@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "reportwriting/INameValueList.h"
+#include "reportwriting/IZEPCommand.h"
+#include "reportwriting/IZEPUndoCommand.h"
+
+namespace rw {
+
+class CRWDocument;
+
+// One logged change: its kind (RWCommandType), a caption for the host's undo list and the named
+// values the replay needs. Nothing about it changes after Initialize, so it can be undone and
+// redone any number of times. It holds its document weakly: the host's undo manager may keep it
+// after the document is gone, and then its replay fails cleanly.
+class CRWCommand : public IZEPUndoCommand, public IZEPCommand {
+public:
+    // Keeps the three and builds the caption. Raises what the message service, the formatter or
+    // the list raise; 91 for a null parameter list. A kind no operation logs gets an empty caption.
+    void Initialize(std::weak_ptr<CRWDocument> document, int32_t commandType,
+                    std::shared_ptr<INameValueList> params);
+
+    std::string Caption() override { return caption_; }
+    int32_t CommandType() const { return commandType_; }
+    // The list itself, not a copy.
+    const std::shared_ptr<INameValueList>& Params() const { return params_; }
+
+    // A new command, of the inverse kind, that undoes this one: add and remove records carry the
+    // same values, value records the old and new value exchanged. It is pushed nowhere. Raises 5
+    // for a kind no operation logs, and what the list raises.
+    std::shared_ptr<CRWCommand> CreateInverse();
+
+    // Replay the inverse (Undo) or the command itself (Redo) through the model. 0 when the replay
+    // succeeded; otherwise the failure is reported and the result is its error number (5 when it
+    // has none), so that the undo manager keeps the step where it was. Never raises. Neither
+    // touches the undo log's recording flag.
+    int32_t Undo() override;
+    int32_t Redo() override;
+    // Runs Undo: executing a logged command performs its inverse.
+    void Execute() override { Undo(); }
+
+private:
+    template <class Pick>
+    int32_t Replay(const char* procedure, Pick&& pick);
+
+    std::weak_ptr<CRWDocument> document_;
+    int32_t commandType_ = 0;
+    std::shared_ptr<INameValueList> params_;
+    std::string caption_;
+};
+
+}  // namespace rw

@@ -1,0 +1,215 @@
+#include "tracking/CRWUndoStack.h"
+
+#include "core/CRWDocument.h"
+#include "core/RWRuntime.h"
+#include "core/modRWCommon.h"
+#include "core/modRWErrorTrap.h"
+#include "reportwriting/IHostApplication.h"
+#include "tracking/CRWCommand.h"
+#include "tracking/CRWUndoStackFace.h"
+#include "tracking/RWCommandRecords.h"
+#include "tracking/RecordingPaused.h"
+
+namespace rw {
+
+namespace {
+constexpr const char* kClass = "CRWUndoStack";
+using T = RWCommandType;
+}  // namespace
+
+IUndoManager& CRWUndoStack::Manager() const { return *RWRequire(manager_, "undo manager"); }
+
+bool CRWUndoStack::SetRecording(bool value) { return std::exchange(recording_, value); }
+
+void CRWUndoStack::Clear() {
+    TraceScope trace(kClass, "Clear");
+    ReportAndSwallow(kClass, "Clear", 0, [&] {
+        Manager().Clear();
+        return 0;
+    });
+}
+
+std::shared_ptr<IZEPIterator> CRWUndoStack::GetRedoIterator() { return Manager().GetRedoIterator(); }
+
+std::shared_ptr<IZEPIterator> CRWUndoStack::GetUndoIterator() { return Manager().GetUndoIterator(); }
+
+void CRWUndoStack::Initialize(CRWDocument& document, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "Initialize", errorInfo, status, [&] {
+        document_ = &document;
+        auto& host = RWRequire(RWRuntime::Current()->HostApplication(), "host application");
+        auto services = RWRequire(host->Services(), "host services");
+        manager_ = RWRequire(services->UndoManager(), "undo manager");
+        recording_ = true;
+        return RWStatus::Done;
+    });
+}
+
+// Recording off costs one test: nothing is built and no service is asked.
+template <class... Values>
+void CRWUndoStack::Log(RWCommandType commandType, const Values&... values) {
+    if (!recording_) return;
+    const RWCommandRecord& record = CommandRecord(static_cast<int32_t>(commandType));
+    TraceScope trace(kClass, record.logMember);
+    ReportAndSwallow(kClass, record.logMember, 0, [&] {
+        std::vector<Variant> nameValues;
+        nameValues.reserve(2 * sizeof...(Values));
+        size_t name = 0;
+        ((nameValues.emplace_back(record.params[name++]), nameValues.emplace_back(values)), ...);
+        PushCommand(NewCommand(commandType, nameValues));
+        return 0;
+    });
+}
+
+void CRWUndoStack::LogCmdAddField(const std::string& containerId, const std::string& fieldId,
+                                  const std::string& fieldXml) {
+    Log(T::AddField, containerId, fieldId, fieldXml);
+}
+
+void CRWUndoStack::LogCmdAddGroupBy(const std::string& layoutId, const std::string& groupId,
+                                    const std::string& groupCaption, const std::string& groupXml) {
+    Log(T::AddGroupBy, layoutId, groupId, groupCaption, groupXml);
+}
+
+void CRWUndoStack::LogCmdAddSubsection(const std::string& sectionId,
+                                       const std::string& subsectionId,
+                                       const std::string& subsectionXml) {
+    Log(T::AddSubsection, sectionId, subsectionId, subsectionXml);
+}
+
+void CRWUndoStack::LogCmdAddTarget(const std::string& selectorId, const std::string& targetId) {
+    Log(T::AddTarget, selectorId, targetId);
+}
+
+void CRWUndoStack::LogCmdChangeCurrentPanel(const std::string& panelsId,
+                                            const std::string& oldPanelId,
+                                            const std::string& newPanelId) {
+    Log(T::ChangeCurrentPanel, panelsId, oldPanelId, newPanelId);
+}
+
+void CRWUndoStack::LogCmdChangeDefaultDataset(const std::string& layoutId,
+                                              const std::string& oldDatasetId,
+                                              const std::string& newDatasetId) {
+    Log(T::ChangeDefaultDataset, layoutId, oldDatasetId, newDatasetId);
+}
+
+void CRWUndoStack::LogCmdChangeDetailSorts(const std::string& bodyId,
+                                           const std::string& oldSortsXml,
+                                           const std::string& newSortsXml) {
+    Log(T::ChangeDetailSorts, bodyId, oldSortsXml, newSortsXml);
+}
+
+void CRWUndoStack::LogCmdGroupProperty(const std::string& groupId, int32_t propertyId,
+                                       const Variant& oldValue, const Variant& newValue) {
+    Log(T::GroupProperty, groupId, propertyId, oldValue, newValue);
+}
+
+void CRWUndoStack::LogCmdDocumentProperty(int32_t propertyId, const Variant& oldValue,
+                                          const Variant& newValue) {
+    Log(T::DocumentProperty, propertyId, oldValue, newValue);
+}
+
+void CRWUndoStack::LogCmdFieldProperty(const std::string& fieldId, int32_t propertyId,
+                                       const Variant& oldValue, const Variant& newValue) {
+    Log(T::FieldProperty, fieldId, propertyId, oldValue, newValue);
+}
+
+void CRWUndoStack::LogCmdLayoutProperty(const std::string& layoutId, int32_t propertyId,
+                                        const Variant& oldValue, const Variant& newValue) {
+    Log(T::LayoutProperty, layoutId, propertyId, oldValue, newValue);
+}
+
+void CRWUndoStack::LogCmdRemoveField(const std::string& containerId, const std::string& fieldId,
+                                     const std::string& fieldXml) {
+    Log(T::RemoveField, containerId, fieldId, fieldXml);
+}
+
+void CRWUndoStack::LogCmdRemoveGroupBy(const std::string& layoutId, const std::string& groupId,
+                                       const std::string& groupXml) {
+    Log(T::RemoveGroupBy, layoutId, groupId, groupXml);
+}
+
+void CRWUndoStack::LogCmdRemoveSubsection(const std::string& sectionId,
+                                          const std::string& subsectionId,
+                                          const std::string& subsectionXml) {
+    Log(T::RemoveSubsection, sectionId, subsectionId, subsectionXml);
+}
+
+void CRWUndoStack::LogCmdRemoveTarget(const std::string& selectorId, const std::string& targetId) {
+    Log(T::RemoveTarget, selectorId, targetId);
+}
+
+void CRWUndoStack::LogCmdSectionProperty(const std::string& sectionId, int32_t propertyId,
+                                         const Variant& oldValue, const Variant& newValue) {
+    Log(T::SectionProperty, sectionId, propertyId, oldValue, newValue);
+}
+
+void CRWUndoStack::LogCmdSelectLayout(const std::string& oldLayoutId,
+                                      const std::string& newLayoutId) {
+    Log(T::SelectLayout, oldLayoutId, newLayoutId);
+}
+
+void CRWUndoStack::LogCmdSubsectionProperty(const std::string& subsectionId, int32_t propertyId,
+                                            const Variant& oldValue, const Variant& newValue) {
+    Log(T::SubsectionProperty, subsectionId, propertyId, oldValue, newValue);
+}
+
+void CRWUndoStack::Redo(int32_t count) {
+    RecordingPaused replaying(*this);
+    Manager().Redo(count);
+}
+
+int32_t CRWUndoStack::RedoCount() { return Manager().RedoCount(); }
+
+void CRWUndoStack::Undo(int32_t count) {
+    RecordingPaused replaying(*this);
+    Manager().Undo(count);
+}
+
+int32_t CRWUndoStack::UndoCount() { return Manager().UndoCount(); }
+
+void CRWUndoStack::StartRecording(int32_t& group, const std::string& caption) {
+    Manager().StartRecording(group, caption);
+}
+
+void CRWUndoStack::StopRecording(int32_t group, const std::string& text) {
+    Manager().StopRecording(group, text);
+}
+
+void CRWUndoStack::Terminate(TerminateMode) {
+    document_ = nullptr;
+    manager_.reset();
+}
+
+void CRWUndoStack::PushCommand(const std::shared_ptr<CRWCommand>& command) {
+    Manager().Push(command);
+}
+
+std::shared_ptr<CRWCommand> CRWUndoStack::NewCommand(RWCommandType commandType,
+                                                     const std::vector<Variant>& nameValues) {
+    if (!document_) throw RWError::MissingObject("document of the undo log");
+    auto command = std::make_shared<CRWCommand>();
+    command->Initialize(document_->weak_from_this(), static_cast<int32_t>(commandType),
+                        ArrayToParams(nameValues));
+    return command;
+}
+
+std::shared_ptr<INameValueList> CRWUndoStack::ArrayToParams(const std::vector<Variant>& nameValues) {
+    auto& listFactory = RWRequire(RWRuntime::Current()->ListFactory(), "list factory");
+    auto params = RWRequire(listFactory->NewList(), "parameter list");
+    for (size_t i = 0; i < nameValues.size(); i += 2) {
+        params->Add(nameValues[i].ToString(), nameValues.at(i + 1));
+    }
+    return params;
+}
+
+std::shared_ptr<IZEPRWUndoStack> CRWUndoStack::Face() {
+    auto face = face_.lock();
+    if (!face) {
+        if (!document_) throw RWError::MissingObject("document of the undo log");
+        face = std::make_shared<CRWUndoStackFace>(document_->weak_from_this());
+        face_ = face;
+    }
+    return face;
+}
+
+}  // namespace rw

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/TerminateMode.h"
+#include "reportwriting/ErrorInfo.h"
+#include "reportwriting/INameValueList.h"
+#include "reportwriting/IUndoManager.h"
+#include "reportwriting/IZEPIterator.h"
+#include "reportwriting/RWStatus.h"
+#include "reportwriting/Variant.h"
+#include "tracking/RWCommandType.h"
+
+namespace rw {
+
+class CRWCommand;
+class CRWDocument;
+class CRWUndoStackFace;
+class IZEPRWUndoStack;
+
+// The document's undo log: turns each change the model reports into one undo command in the
+// host's undo manager, which keeps the history. Commands are logged only while recording is on;
+// it is off while the manager undoes or redoes, so that the replay is not logged again.
+//
+// The members that reach the manager (Undo, Redo, the counts, the iterators, the groups) raise
+// what the manager raises, and 91 before Initialize or after Terminate.
+class CRWUndoStack {
+public:
+    bool Recording() const { return recording_; }
+    // Answers the previous value, so that nested pauses restore the outer state.
+    bool SetRecording(bool value);
+    // Drops the whole undo and redo history; recording stays as it is. A failure is reported.
+    void Clear();
+    std::shared_ptr<IZEPIterator> GetRedoIterator();
+    std::shared_ptr<IZEPIterator> GetUndoIterator();
+    // Keeps the document, obtains the document's undo manager and turns recording on. Status 3
+    // with `errorInfo` when the manager cannot be obtained.
+    void Initialize(CRWDocument& document, ErrorInfoPtr& errorInfo, RWStatus& status);
+
+    // One member per kind of change, each logging one command while recording is on and doing
+    // nothing at all otherwise. A command that cannot be built or pushed is reported; the change
+    // it stands for is then not undoable, and nothing is raised.
+    void LogCmdAddField(const std::string& containerId, const std::string& fieldId,
+                        const std::string& fieldXml);
+    void LogCmdAddGroupBy(const std::string& layoutId, const std::string& groupId,
+                          const std::string& groupCaption, const std::string& groupXml);
+    void LogCmdAddSubsection(const std::string& sectionId, const std::string& subsectionId,
+                             const std::string& subsectionXml);
+    void LogCmdAddTarget(const std::string& selectorId, const std::string& targetId);
+    void LogCmdChangeCurrentPanel(const std::string& panelsId, const std::string& oldPanelId,
+                                  const std::string& newPanelId);
+    void LogCmdChangeDefaultDataset(const std::string& layoutId, const std::string& oldDatasetId,
+                                    const std::string& newDatasetId);
+    void LogCmdChangeDetailSorts(const std::string& bodyId, const std::string& oldSortsXml,
+                                 const std::string& newSortsXml);
+    void LogCmdGroupProperty(const std::string& groupId, int32_t propertyId,
+                             const Variant& oldValue, const Variant& newValue);
+    void LogCmdDocumentProperty(int32_t propertyId, const Variant& oldValue,
+                                const Variant& newValue);
+    void LogCmdFieldProperty(const std::string& fieldId, int32_t propertyId,
+                             const Variant& oldValue, const Variant& newValue);
+    void LogCmdLayoutProperty(const std::string& layoutId, int32_t propertyId,
+                              const Variant& oldValue, const Variant& newValue);
+    void LogCmdRemoveField(const std::string& containerId, const std::string& fieldId,
+                           const std::string& fieldXml);
+    void LogCmdRemoveGroupBy(const std::string& layoutId, const std::string& groupId,
+                             const std::string& groupXml);
+    void LogCmdRemoveSubsection(const std::string& sectionId, const std::string& subsectionId,
+                                const std::string& subsectionXml);
+    void LogCmdRemoveTarget(const std::string& selectorId, const std::string& targetId);
+    void LogCmdSectionProperty(const std::string& sectionId, int32_t propertyId,
+                               const Variant& oldValue, const Variant& newValue);
+    void LogCmdSelectLayout(const std::string& oldLayoutId, const std::string& newLayoutId);
+    void LogCmdSubsectionProperty(const std::string& subsectionId, int32_t propertyId,
+                                  const Variant& oldValue, const Variant& newValue);
+
+    // Redoes (undoes) `count` steps with recording off; recording is back as it was afterwards,
+    // also when the manager fails, whose error is then raised.
+    void Redo(int32_t count);
+    int32_t RedoCount();
+    void Undo(int32_t count);
+    int32_t UndoCount();
+    // Open and close an undo group, whether or not recording is on. The manager writes the new
+    // group's id into `group`.
+    void StartRecording(int32_t& group, const std::string& caption);
+    void StopRecording(int32_t group, const std::string& text);
+    // Releases the document and the manager; the history stays in the manager. Never raises.
+    void Terminate(TerminateMode mode);
+
+    // Hands the command to the manager, which keeps it from now on.
+    void PushCommand(const std::shared_ptr<CRWCommand>& command);
+    // A new command of `commandType` for the document, from alternating names and values.
+    std::shared_ptr<CRWCommand> NewCommand(RWCommandType commandType,
+                                           const std::vector<Variant>& nameValues);
+    // A new list with one entry per name and value; raises 9 for a name without a value.
+    std::shared_ptr<INameValueList> ArrayToParams(const std::vector<Variant>& nameValues);
+
+    // The undo log as the host holds it: the same object for as long as the host keeps it.
+    // Raises 91 before Initialize and after Terminate.
+    std::shared_ptr<IZEPRWUndoStack> Face();
+
+private:
+    IUndoManager& Manager() const;
+    template <class... Values>
+    void Log(RWCommandType commandType, const Values&... values);
+
+    CRWDocument* document_ = nullptr;
+    std::shared_ptr<IUndoManager> manager_;
+    bool recording_ = false;
+    std::weak_ptr<CRWUndoStackFace> face_;
+};
+
+}  // namespace rw

@@ -1,0 +1,88 @@
+#include "tracking/RWCommandRecords.h"
+
+#include <string>
+
+#include "reportwriting/RWError.h"
+
+namespace rw {
+
+namespace {
+
+using T = RWCommandType;
+
+constexpr RWCommandCaption Resource(int32_t id) { return {RWCaptionSource::Resource, id, ""}; }
+constexpr RWCommandCaption GroupCaption(int32_t id) {
+    return {RWCaptionSource::GroupCaption, id, ""};
+}
+constexpr RWCommandCaption PropertyName() { return {RWCaptionSource::PropertyName, 0, ""}; }
+constexpr RWCommandCaption Fixed(const char* text) { return {RWCaptionSource::Fixed, 0, text}; }
+
+// clang-format off
+constexpr RWCommandRecord kRecords[] = {
+    {T::AddField, "LogCmdAddField",
+     {kParamFieldContainerId, kParamFieldId, kParamFieldData}, Resource(1280), T::RemoveField},
+    {T::AddGroupBy, "LogCmdAddGroupBy",
+     {kParamLayoutId, kParamGroupId, kParamGroupCaption, kParamGroupByData}, GroupCaption(1052),
+     T::RemoveGroupBy},
+    {T::AddSubsection, "LogCmdAddSubsection",
+     {kParamSectionId, kParamSubsectionId, kParamSubsectionData}, Resource(1283),
+     T::RemoveSubsection},
+    {T::AddTarget, "LogCmdAddTarget",
+     {kParamFieldId, kParamTargetId}, Resource(16487), T::RemoveTarget},
+    {T::SelectLayout, "LogCmdSelectLayout",
+     {kParamOldValue, kParamNewValue}, Fixed("Activate layout"), T::SelectLayout},
+    {T::ChangeCurrentPanel, "LogCmdChangeCurrentPanel",
+     {kParamPanelsId, kParamOldValue, kParamNewValue}, Fixed("Scroll panels"),
+     T::ChangeCurrentPanel},
+    {T::ChangeDefaultDataset, "LogCmdChangeDefaultDataset",
+     {kParamLayoutId, kParamOldValue, kParamNewValue}, Resource(1232), T::ChangeDefaultDataset},
+    {T::ChangeDetailSorts, "LogCmdChangeDetailSorts",
+     {kParamBodyId, kParamOldValue, kParamNewValue}, Resource(2931), T::ChangeDetailSorts},
+    {T::DocumentProperty, "LogCmdDocumentProperty",
+     {kParamProperty, kParamOldValue, kParamNewValue}, PropertyName(), T::DocumentProperty},
+    {T::FieldProperty, "LogCmdFieldProperty",
+     {kParamFieldId, kParamProperty, kParamOldValue, kParamNewValue}, PropertyName(),
+     T::FieldProperty},
+    {T::GroupProperty, "LogCmdGroupProperty",
+     {kParamGroupId, kParamProperty, kParamOldValue, kParamNewValue}, PropertyName(),
+     T::GroupProperty},
+    {T::LayoutProperty, "LogCmdLayoutProperty",
+     {kParamLayoutId, kParamProperty, kParamOldValue, kParamNewValue}, PropertyName(),
+     T::LayoutProperty},
+    {T::SectionProperty, "LogCmdSectionProperty",
+     {kParamSectionId, kParamProperty, kParamOldValue, kParamNewValue}, PropertyName(),
+     T::SectionProperty},
+    {T::SubsectionProperty, "LogCmdSubsectionProperty",
+     {kParamSubsectionId, kParamProperty, kParamOldValue, kParamNewValue}, PropertyName(),
+     T::SubsectionProperty},
+    {T::RemoveField, "LogCmdRemoveField",
+     {kParamFieldContainerId, kParamFieldId, kParamFieldData}, Resource(1288), T::AddField},
+    {T::RemoveGroupBy, "LogCmdRemoveGroupBy",
+     {kParamLayoutId, kParamGroupId, kParamGroupByData}, Resource(1289), T::AddGroupBy},
+    {T::RemoveSubsection, "LogCmdRemoveSubsection",
+     {kParamSectionId, kParamSubsectionId, kParamSubsectionData}, Resource(1291),
+     T::AddSubsection},
+    {T::RemoveTarget, "LogCmdRemoveTarget",
+     {kParamFieldId, kParamTargetId}, Resource(16488), T::AddTarget},
+};
+// clang-format on
+
+}  // namespace
+
+const RWCommandRecord* FindCommandRecord(int32_t commandType) {
+    for (const auto& record : kRecords) {
+        if (static_cast<int32_t>(record.type) == commandType) return &record;
+    }
+    return nullptr;
+}
+
+const RWCommandRecord& CommandRecord(int32_t commandType) {
+    const RWCommandRecord* record = FindCommandRecord(commandType);
+    if (!record) {
+        throw RWError(errors::InvalidProcedureCall,
+                      "No change of kind " + std::to_string(commandType) + " is logged");
+    }
+    return *record;
+}
+
+}  // namespace rw
