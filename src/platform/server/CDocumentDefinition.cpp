@@ -140,6 +140,19 @@ std::size_t CDocumentDefinition::Detach(CDefinitionNode& node) {
     return *index;
 }
 
+std::size_t CDocumentDefinition::Relink(CDefinitionNode& node, CDefinitionNode& parent, std::size_t index) {
+    const auto oldParent = node.OwnParent();
+    const auto oldIndex = node.Index();
+    if (!oldParent || !oldIndex || Node(node.NodeKey()).get() != &node || parent.Tree() != node.Tree() ||
+        Node(parent.NodeKey()).get() != &parent || node.Contains(parent)) {
+        Fail(failures::InvalidArgument, "The node '" + node.NodeKey() + "' cannot move there");
+    }
+    auto held = node.shared_from_this();
+    oldParent->RemoveChild(*oldIndex);
+    parent.InsertChild(index, held);
+    return *oldIndex;
+}
+
 void CDocumentDefinition::SetDefaultFormat(int32_t kind, std::shared_ptr<CFormatObject> format) {
     defaultFormats_[kind] = std::move(format);
 }
