@@ -10,6 +10,8 @@
 #include "layout/CRWLayouts.h"
 #include "layout/CRWSection.h"
 #include "layout/RWSectionType.h"
+#include "tracking/CRWDocumentManipulator.h"
+#include "tracking/CRWManipulatorDocument.h"
 
 namespace rw {
 
@@ -48,6 +50,13 @@ void CRWDocument::Construct(const UnknownPtr& parent, ErrorInfoPtr& errorInfo, R
                            })) {
             return RWStatus::Failed;
         }
+        if (!ConstructPart(documentManipulator_, errorInfo,
+                           [&](CRWDocumentManipulator& part, ErrorInfoPtr& info, RWStatus& partStatus) {
+                               part.Initialize(std::make_shared<CRWManipulatorDocument>(*this), info,
+                                               partStatus);
+                           })) {
+            return RWStatus::Failed;
+        }
         parent_ = parent;
         return RWStatus::Done;
     });
@@ -83,7 +92,7 @@ std::shared_ptr<CRWLayouts> CRWDocument::Layouts() {
     return nullptr;
 }
 
-// With no manipulator there is nothing to prepare; the clean-up comes with the manipulator.
+// The clean-up of the definition that the first access prepares comes with the document's load.
 std::shared_ptr<CRWDocumentManipulator> CRWDocument::DocumentManipulator(bool) {
     return documentManipulator_;
 }
@@ -119,6 +128,9 @@ void CRWDocument::Terminate() {
     constexpr auto mode = TerminateMode::WholeDocument;
     step([&] {
         if (auto layouts = Layouts()) layouts->Terminate(mode);
+    });
+    step([&] {
+        if (documentManipulator_) documentManipulator_->Terminate(mode);
     });
     step([&] {
         if (auto footer = PageFooter()) footer->Terminate(mode);
