@@ -427,6 +427,27 @@ TEST_F(DocumentManipulator, DerivedMetricsOfADatasetAndOfATemplate) {
     EXPECT_EQ(banded.definition->OwnDatasets()->Count(), 0);
 }
 
+TEST_F(DocumentManipulator, WhatIsCommittedSurvivesTheServersStore) {
+    std::string node;
+    manipulator.ManipAddControlNode(banded.detail.Key(), node, info, status);
+    std::string control = "Selector1";
+    manipulator.ManipAddControl(node, 1, -1, region, Variant("All"), "Region", control, info, status);
+    manipulator.ManipFormatControl(*document, node, control, banded.definition->DefaultFormat(1), info, status);
+    auto templateObject = session->ObjectSource()->NewObject(kTypeTemplate, 0, nullptr);
+    std::string key;
+    manipulator.ManipAddTemplateNode(*document, banded.detail.Key(), templateObject, info, key, status);
+    manipulator.ManipSetGridDisplayMode(*document, key, 2, info, status);
+    manipulator.ManipSetViewFilter(*document, key, region, info, status);
+    manipulator.ManipSetCurrentGroupByElement(banded.levels[0].Key(), "North", info, status);
+    manipulator.ManipHideDocumentThresholds(true, info, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    const std::string saved = CServerStore::SaveToText(*builder.Server());
+    EXPECT_EQ(CServerStore::SaveToText(*CServerStore::LoadFromText(saved)), saved);
+    for (const char* part : {"Selector1", "North", "thresholdsHidden", "displayMode=\"2\"", "viewFilter="}) {
+        EXPECT_NE(saved.find(part), std::string::npos) << part;
+    }
+}
+
 TEST_F(DocumentManipulator, TheBatchGuardEndsItsBatchOnEveryPath) {
     {
         CRWManipulatorBatch batch(manipulator, info, status);

@@ -176,6 +176,9 @@ void CDocumentDefinition::Index(CDefinitionNode& top, int32_t tree) {
         if (const auto& fields = node.ExistingFields()) {
             for (const auto& field : fields->Fields().Items()) keys_.insert(field->Key());
         }
+        if (const auto& controls = node.ExistingControls()) {
+            for (const auto& control : controls->Items().Items()) keys_.insert(control->Key());
+        }
     });
 }
 
