@@ -10,7 +10,9 @@
 #include "layout/CRWLayouts.h"
 #include "layout/CRWSection.h"
 #include "layout/RWSectionType.h"
+#include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
+#include "tracking/CRWManipulatorDocument.h"
 #include "tracking/CRWUndoStack.h"
 
 namespace rw {
@@ -58,6 +60,13 @@ void CRWDocument::Construct(const UnknownPtr& parent, ErrorInfoPtr& errorInfo, R
                            })) {
             return RWStatus::Failed;
         }
+        if (!ConstructPart(documentManipulator_, errorInfo,
+                           [&](CRWDocumentManipulator& part, ErrorInfoPtr& info, RWStatus& partStatus) {
+                               part.Initialize(std::make_shared<CRWManipulatorDocument>(*this), info,
+                                               partStatus);
+                           })) {
+            return RWStatus::Failed;
+        }
         if (!InitializePart(observers_, *this, errorInfo)) return RWStatus::Failed;
         parent_ = parent;
         if (!InitializePart(undoStack_, *this, errorInfo)) return RWStatus::Failed;
@@ -95,7 +104,7 @@ std::shared_ptr<CRWLayouts> CRWDocument::Layouts() {
     return nullptr;
 }
 
-// With no manipulator there is nothing to prepare; the clean-up comes with the manipulator.
+// The clean-up of the definition that the first access prepares comes with the document's load.
 std::shared_ptr<CRWDocumentManipulator> CRWDocument::DocumentManipulator(bool) {
     return documentManipulator_;
 }
@@ -131,6 +140,9 @@ void CRWDocument::Terminate() {
     constexpr auto mode = TerminateMode::WholeDocument;
     step([&] {
         if (auto layouts = Layouts()) layouts->Terminate(mode);
+    });
+    step([&] {
+        if (documentManipulator_) documentManipulator_->Terminate(mode);
     });
     step([&] {
         if (observers_) observers_->Terminate();

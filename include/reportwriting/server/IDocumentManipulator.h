@@ -6,6 +6,7 @@
 
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/Variant.h"
+#include "reportwriting/server/IDefinitionNode.h"
 #include "reportwriting/server/IServerObject.h"
 
 namespace rw {
@@ -13,7 +14,9 @@ namespace rw {
 // Collects changes to a document instance and applies them together. Nothing a manipulator is
 // told reaches the definition before Commit; Commit applies everything in order or, when one
 // change fails, nothing. Each member checks its arguments when it is called and fails at once
-// (ElementNotFound for a key the tree does not hold, InvalidArgument for other bad arguments).
+// (ElementNotFound for a key the tree does not hold, InvalidArgument for other bad arguments, a
+// node of the wrong kind included). A later change may name a node, field or control that an
+// earlier change of the same manipulator adds.
 class IDocumentManipulator : public virtual IUnknown {
 public:
     // Applies the held changes; on failure the definition is as before and the changes stay held.
@@ -42,6 +45,41 @@ public:
                             const std::shared_ptr<IServerObject>& format) = 0;
     virtual void RemoveField(int32_t treeType, const std::string& fieldGroupKey,
                              const std::string& fieldKey) = 0;
+    // A new group-by level (section type 6, with a group header and a group footer) grouping by
+    // the listed objects, wrapped around the level at that 1-based position of the layout's chain
+    // (around the body when the position is 0 or past the last level). The chain is that of the
+    // content tree's only layout, or of its first layout once the content is split into layouts.
+    // Answers the new node; it joins the tree on Commit. An empty list fails.
+    virtual std::shared_ptr<IDefinitionNode> InsertGroupBy(
+        int32_t treeType, const std::shared_ptr<IServerObjectList>& units, int32_t reserved,
+        int32_t position) = 0;
+    // Takes the level out of its chain and wraps it around the level at the position (counted
+    // without it) or, for 0 and positions past the end, around the body.
+    virtual void MoveGroupBy(int32_t treeType, const std::string& key, int32_t position) = 0;
+    // Takes the level out: its header and footer go with it, what it wrapped takes its place.
+    virtual void RemoveGroupBy(int32_t treeType, const std::string& key) = 0;
+    // Makes the dataset of that report the definition's default; a report that is not one of
+    // its datasets fails.
+    virtual void SetDefaultDataset(const std::shared_ptr<IServerObject>& report) = 0;
+    // Adds the report (type 3) as a dataset; a report that already is one fails.
+    virtual void AddDataset(const std::shared_ptr<IServerObject>& report, int32_t reserved) = 0;
+    // Removes the report's dataset with its derived metrics; no default remains when it was it.
+    virtual void RemoveDataset(const std::shared_ptr<IServerObject>& report) = 0;
+    // Adds the metric of a template unit, under that name, to the template of a template node.
+    virtual void AddDerivedMetricsToTemplate(int32_t treeType, const std::string& templateKey,
+                                             const std::shared_ptr<ITemplateUnit>& unit,
+                                             int32_t reserved1, const std::string& name,
+                                             int32_t reserved2) = 0;
+    // A copy of the template node (formats and template included, under new keys) at the end of
+    // the container.
+    virtual void CopyTemplate(int32_t sourceTreeType, const std::string& sourceKey,
+                              int32_t targetTreeType, const std::string& containerKey,
+                              const Variant& reserved1, int32_t reserved2) = 0;
+    virtual void EditDataSource(int32_t treeType, const std::string& templateKey,
+                                const std::shared_ptr<IServerObject>& dataSource,
+                                const std::shared_ptr<IServerObject>& previous) = 0;
+    virtual void SetGridDisplayMode(int32_t treeType, const std::string& templateKey,
+                                    int32_t displayMode) = 0;
 };
 
 class IDocumentManipulator2 : public virtual IDocumentManipulator {
@@ -51,11 +89,94 @@ public:
     virtual std::string AddField(int32_t treeType, const std::string& fieldGroupKey,
                                  int32_t controlType, const Variant& value, int32_t reserved1,
                                  int32_t reserved2, int32_t reserved3) = 0;
+    // Hides (or shows again) the thresholds of the whole document.
+    virtual void HideThresholds(int32_t reserved, bool hide) = 0;
+    // Makes the element the current element of a group-by level. `unitIndex` is the 1-based
+    // unit of the level (a position outside the units fails); `elementKind` is passed on.
+    virtual void SetCurrentGroupByElement(int32_t treeType, const std::string& key,
+                                          const Variant& unitIndex, int32_t elementKind,
+                                          const std::string& element) = 0;
+    virtual void SetPageByStyle(int32_t treeType, const std::string& key, int32_t style) = 0;
+    // A new template node at the end of the container whose template copies the source's data.
+    virtual void AddTemplateNodeFromDataset(int32_t treeType, const std::string& containerKey,
+                                            const Variant& reserved1, int32_t reserved2,
+                                            const UnknownPtr& templateObject,
+                                            const std::shared_ptr<IServerObject>& source) = 0;
+    // A new derived metric (a metric object, type 4, found by its ID) of the report's dataset.
+    virtual void AddDerivedMetric(const std::shared_ptr<IServerObject>& dataset,
+                                  const Variant& formula, const std::string& name,
+                                  int32_t summary) = 0;
+    // A metric that is not one of the dataset's derived metrics fails.
+    virtual void UpdateDerivedMetric(const std::shared_ptr<IServerObject>& dataset,
+                                     const std::shared_ptr<IServerObject>& metric,
+                                     const Variant& formula, const std::string& name) = 0;
+    // The metric (an object or a template unit of it) leaves the dataset and the repository.
+    virtual void RemoveDerivedMetric(const std::shared_ptr<IServerObject>& dataset,
+                                     Variant& metric) = 0;
 };
 
-class IDocumentManipulator3 : public virtual IDocumentManipulator2 {};
+class IDocumentManipulator3 : public virtual IDocumentManipulator2 {
+public:
+    virtual void SetViewFilter(int32_t treeType, const std::string& templateKey,
+                               const std::shared_ptr<IServerObject>& filter, int32_t reserved) = 0;
+};
 
-class IDocumentManipulator4 : public virtual IDocumentManipulator3 {};
+class IDocumentManipulator4 : public virtual IDocumentManipulator3 {
+public:
+    // Appends a control (kind 1-3) to a control node and answers its key: the given key when it
+    // is not empty, else a new one; a key the definition already has fails.
+    virtual std::string AddControl(int32_t treeType, const std::string& controlNodeKey,
+                                   int32_t kind, int32_t index,
+                                   const std::shared_ptr<IServerObject>& target,
+                                   const Variant& value, const std::string& controlKey,
+                                   const std::string& name, int32_t reserved) = 0;
+    // Wraps the control node in a new control group-by section (section type 15) grouping by
+    // the target (kind 1; no unit without a target) or by the metrics (kind 2). Answers the new
+    // section node; it joins the tree on Commit.
+    virtual UnknownPtr AddControlGroupBySection(int32_t treeType, const std::string& controlNodeKey,
+                                                int32_t kind,
+                                                const std::shared_ptr<IServerObject>& target,
+                                                int32_t reserved) = 0;
+    // Sets the format of the control at a 1-based position of the node (`part` 1 only).
+    virtual void FormatControl(int32_t treeType, const std::string& controlNodeKey,
+                               const Variant& controlIndex, int32_t part,
+                               const std::shared_ptr<IServerObject>& format) = 0;
+    virtual void RemoveControl(int32_t treeType, const std::string& controlNodeKey,
+                               const Variant& controlKey) = 0;
+    // Takes a control group-by section out; what it wrapped takes its place.
+    virtual void RemoveControlGroupBySection(int32_t treeType, const std::string& key) = 0;
+    virtual void PopulateTemplateNodeFromDataset(int32_t treeType, const std::string& templateKey,
+                                                 int32_t mode,
+                                                 const std::shared_ptr<IServerObject>& dataSource) = 0;
+    // Sets the format of a template node's part: 1 the template, 2 its title.
+    virtual void FormatTemplate(int32_t treeType, const std::string& templateKey, int32_t part,
+                                const std::shared_ptr<IServerObject>& format) = 0;
+    // Appends the object as a unit of a group-by level.
+    virtual void AddGroupByUnit(int32_t treeType, const std::string& key,
+                                const std::shared_ptr<IServerObject>& object) = 0;
+};
+
+// The members of a manipulator that a caller reaches by name. The object that answers
+// IDocumentManipulator4 answers this too; another server's may not (a caller then fails with
+// NotSupported).
+class IDocumentManipulatorDispatch : public virtual IUnknown {
+public:
+    // A new layout at a position among the content tree's layouts, as AddNode counts it; a
+    // content tree not yet split into layouts first becomes its first layout. Answers the new
+    // node; it joins the tree on Commit.
+    virtual std::shared_ptr<IDefinitionNode> AddLayout(int32_t position) = 0;
+    // Copies the layouts of another definition, and the datasets this one lacks, to a position
+    // among the layouts, as AddLayout places one.
+    virtual void ImportDocument(const std::shared_ptr<IServerObject>& source, int32_t position) = 0;
+    // A new template node at the end of the container, linked to the source. `source` may be
+    // replaced by the object the template links to.
+    virtual void AddLinkTemplateNodeToDataset(int32_t treeType, const std::string& containerKey,
+                                              const Variant& reserved1, const Variant& reserved2,
+                                              std::shared_ptr<IServerObject>& source) = 0;
+    // 1 the template is the node's own, 2 it is linked to its data source.
+    virtual void ChangeTemplateNodeOrigin(int32_t treeType, const std::string& templateKey,
+                                          int32_t origin) = 0;
+};
 
 class IManipulableInstance;
 

@@ -35,9 +35,18 @@ public:
 // A format object (type 23): a server object whose property sets hold formatting.
 class IFormatObject : public virtual IServerObject {};
 
-// Makes format objects.
+// One unit of a grid/graph template: the repository object it stands for.
+class ITemplateUnit : public virtual IUnknown {
+public:
+    virtual std::shared_ptr<IServerObject> Object() const = 0;
+};
+
+// Makes format objects and template units.
 class IFormatFactory : public virtual IUnknown {
 public:
+    // A template unit of the repository object whose ID the text gives; fails with
+    // ObjectNotFound when there is none.
+    virtual std::shared_ptr<ITemplateUnit> CreateUnit(const Variant& objectId) = 0;
     // A new embedded object of the type (only 23, a format object, is made); fails with
     // InvalidArgument for any other type.
     virtual std::shared_ptr<IServerObject> NewObject(int32_t type, const UnknownPtr& parent) = 0;

@@ -15,6 +15,7 @@ inline constexpr int32_t kManipulatorFactory = 43;
 // Object types of server objects.
 inline constexpr int32_t kTypeTemplate = 2;
 inline constexpr int32_t kTypeReport = 3;
+inline constexpr int32_t kTypeMetric = 4;
 inline constexpr int32_t kTypeAutostyle = 6;
 inline constexpr int32_t kTypeAttribute = 12;
 inline constexpr int32_t kTypeForm = 21;
@@ -52,6 +53,10 @@ inline constexpr int32_t kSectionSubsection = 13;
 inline constexpr int32_t kSectionControlGroupBy = 15;
 inline constexpr int32_t kSectionPanelStack = 16;
 inline constexpr int32_t kSectionPanel = 17;
+
+// Origins of a template: its own, or linked to its data source.
+inline constexpr int32_t kTemplateOwn = 1;
+inline constexpr int32_t kTemplateLinked = 2;
 
 // Control types of field nodes.
 inline constexpr int32_t kControlShape = 1;

@@ -2,20 +2,28 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "reportwriting/server/IDocumentDefinition.h"
 
 namespace rw::server {
 
-// One dataset entry: the report it stands for.
+class CDerivedMetric;
+
+// One dataset entry: the report it stands for and the metrics the document derives from it.
 class CDatasetDefinition : public IDatasetDefinition {
 public:
     explicit CDatasetDefinition(std::shared_ptr<IServerObject> report) : report_(std::move(report)) {}
     std::shared_ptr<IServerObject> Report() const override { return report_; }
 
+    std::vector<std::shared_ptr<CDerivedMetric>>& Metrics() { return metrics_; }
+    const std::vector<std::shared_ptr<CDerivedMetric>>& Metrics() const { return metrics_; }
+
 private:
     std::shared_ptr<IServerObject> report_;
+    std::vector<std::shared_ptr<CDerivedMetric>> metrics_;
 };
 
 // The datasets of a definition in order, one of which may be the default.
@@ -27,6 +35,13 @@ public:
 
     // Appends an entry; `makeDefault` makes it the default.
     void Add(std::shared_ptr<IServerObject> report, bool makeDefault);
+    // The 0-based index of the entry of the report with that ID; nothing when there is none.
+    // A document has a handful of datasets, so a walk is all it takes.
+    std::optional<std::size_t> IndexOf(const std::string& reportId) const;
+    // Puts an entry back before a 0-based index; the default keeps pointing at its entry.
+    void Insert(std::size_t index, std::shared_ptr<CDatasetDefinition> entry);
+    // Takes an entry out; when it was the default there is none any more.
+    std::shared_ptr<CDatasetDefinition> RemoveAt(std::size_t index);
     const std::vector<std::shared_ptr<CDatasetDefinition>>& Entries() const { return entries_; }
     // 1-based position of the default entry, 0 for none.
     int32_t DefaultPosition() const { return defaultPosition_; }

@@ -88,6 +88,12 @@ std::shared_ptr<CFieldNodeList> CDefinitionNode::FieldList() {
     return fields_;
 }
 
+std::shared_ptr<CControlList> CDefinitionNode::ControlList() {
+    if (nodeType_ != kNodeControl) Fail(failures::NotSupported, "Node " + key_ + " has no controls");
+    if (!controls_) controls_ = std::make_shared<CControlList>();
+    return controls_;
+}
+
 std::shared_ptr<CSortList> CDefinitionNode::SortList() {
     if (!sorts_) sorts_ = std::make_shared<CSortList>();
     return sorts_;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/server/CControlList.h"
 #include "platform/server/CFieldNodeList.h"
 #include "platform/server/CGroupByUnitList.h"
 #include "platform/server/CServerObject.h"
@@ -55,6 +56,9 @@ public:
     int32_t Subtype() const { return subtype_; }
     void SetName(std::string name) { name_ = std::move(name); }
     void SetPageByStyle(int32_t style) { pageByStyle_ = style; }
+    // The element a group-by level shows; empty for none.
+    const std::string& CurrentElement() const { return currentElement_; }
+    void SetCurrentElement(std::string element) { currentElement_ = std::move(element); }
     const UnknownPtr& Content() const { return content_; }
     void SetContent(UnknownPtr content) { content_ = std::move(content); }
     // The tree the node lies in; 0 while it is in none.
@@ -76,10 +80,12 @@ public:
     std::shared_ptr<CGroupByUnitList> UnitList();
     std::shared_ptr<CFieldNodeList> FieldList();
     std::shared_ptr<CSortList> SortList();
+    std::shared_ptr<CControlList> ControlList();
     // What has been made so far (null when nothing), for the server's store.
     const std::shared_ptr<CGroupByUnitList>& ExistingUnits() const { return units_; }
     const std::shared_ptr<CFieldNodeList>& ExistingFields() const { return fields_; }
     const std::shared_ptr<CSortList>& ExistingSorts() const { return sorts_; }
+    const std::shared_ptr<CControlList>& ExistingControls() const { return controls_; }
 
 private:
     std::string key_;
@@ -87,6 +93,7 @@ private:
     int32_t subtype_;
     std::string name_;
     int32_t pageByStyle_ = 0;
+    std::string currentElement_;
     int32_t tree_ = 0;
     UnknownPtr content_;
     std::weak_ptr<CDefinitionNode> parent_;
@@ -95,6 +102,7 @@ private:
     std::shared_ptr<CGroupByUnitList> units_;
     std::shared_ptr<CFieldNodeList> fields_;
     std::shared_ptr<CSortList> sorts_;
+    std::shared_ptr<CControlList> controls_;
 };
 
 }  // namespace rw::server

@@ -140,6 +140,19 @@ std::size_t CDocumentDefinition::Detach(CDefinitionNode& node) {
     return *index;
 }
 
+std::size_t CDocumentDefinition::Relink(CDefinitionNode& node, CDefinitionNode& parent, std::size_t index) {
+    const auto oldParent = node.OwnParent();
+    const auto oldIndex = node.Index();
+    if (!oldParent || !oldIndex || Node(node.NodeKey()).get() != &node || parent.Tree() != node.Tree() ||
+        Node(parent.NodeKey()).get() != &parent || node.Contains(parent)) {
+        Fail(failures::InvalidArgument, "The node '" + node.NodeKey() + "' cannot move there");
+    }
+    auto held = node.shared_from_this();
+    oldParent->RemoveChild(*oldIndex);
+    parent.InsertChild(index, held);
+    return *oldIndex;
+}
+
 void CDocumentDefinition::SetDefaultFormat(int32_t kind, std::shared_ptr<CFormatObject> format) {
     defaultFormats_[kind] = std::move(format);
 }
@@ -162,6 +175,9 @@ void CDocumentDefinition::Index(CDefinitionNode& top, int32_t tree) {
         node.SetTree(tree);
         if (const auto& fields = node.ExistingFields()) {
             for (const auto& field : fields->Fields().Items()) keys_.insert(field->Key());
+        }
+        if (const auto& controls = node.ExistingControls()) {
+            for (const auto& control : controls->Items().Items()) keys_.insert(control->Key());
         }
     });
 }

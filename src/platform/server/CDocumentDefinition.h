@@ -54,12 +54,21 @@ public:
     // Unlinks a node with everything below it and answers the index it had; fails with
     // InvalidArgument for a root or a node outside the trees.
     std::size_t Detach(CDefinitionNode& node);
+    // Moves a node with everything below it under another parent of its tree, before a 0-based
+    // index, and answers the index it had. Nothing below it is indexed again, so a move costs
+    // the same however much it carries. Fails with InvalidArgument for a root, a node outside
+    // the trees, a parent in another tree or below the node.
+    std::size_t Relink(CDefinitionNode& node, CDefinitionNode& parent, std::size_t index);
 
     const std::shared_ptr<CDatasetCollection>& OwnDatasets() const { return datasets_; }
     const std::map<int32_t, std::shared_ptr<CFormatObject>>& DefaultFormats() const { return defaultFormats_; }
     void SetDefaultFormat(int32_t kind, std::shared_ptr<CFormatObject> format);
     uint64_t LastKeyNumber() const { return lastKey_; }
     void SetLastKeyNumber(uint64_t number) { lastKey_ = number; }
+    bool ThresholdsHidden() const { return thresholdsHidden_; }
+    void SetThresholdsHidden(bool hidden) { thresholdsHidden_ = hidden; }
+    // The server the definition belongs to; fails when it is gone.
+    std::shared_ptr<CServer> OwnServer() const { return Server(); }
 
 private:
     static void CheckTree(int32_t tree);
@@ -71,6 +80,7 @@ private:
     std::unordered_map<std::string, CDefinitionNode*> nodes_;
     std::unordered_set<std::string> keys_;
     uint64_t lastKey_ = 0;
+    bool thresholdsHidden_ = false;
     std::shared_ptr<CDatasetCollection> datasets_ = std::make_shared<CDatasetCollection>();
     std::map<int32_t, std::shared_ptr<CFormatObject>> defaultFormats_;
 };

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/server/CDerivedMetric.h"
+#include "platform/server/CFormatFactory.h"
+#include "platform/server/CObjectSource.h"
+#include "platform/server/CServer.h"
 #include "platform/server/ServerCommon.h"
 
 namespace rw::server {
@@ -20,6 +24,39 @@ void CheckControlType(int32_t controlType) {
         controlType != kControlText && controlType != kControlLine) {
         Fail(failures::InvalidArgument, "There is no control type " + std::to_string(controlType));
     }
+}
+
+void CheckRange(int32_t value, int32_t low, int32_t high, const char* what) {
+    if (value < low || value > high) {
+        Fail(failures::InvalidArgument, std::string("There is no ") + what + " " + std::to_string(value));
+    }
+}
+
+template <class T>
+const std::shared_ptr<T>& Given(const std::shared_ptr<T>& object, const char* what) {
+    if (!object) Fail(failures::InvalidArgument, std::string("No ") + what + " was given");
+    return object;
+}
+
+std::shared_ptr<CTemplate> TemplateOf(const CDefinitionNode& node) {
+    auto templateObject = std::dynamic_pointer_cast<CTemplate>(node.Content());
+    if (!templateObject) Fail(failures::InvalidArgument, "The node '" + node.NodeKey() + "' holds no template");
+    return templateObject;
+}
+
+// The metric a variant holds: the object itself or a template unit of it.
+std::shared_ptr<IServerObject> MetricIn(const Variant& metric) {
+    const auto object = metric.ToObject();
+    if (auto unit = QueryInterface<ITemplateUnit>(object)) return unit->Object();
+    return Given(QueryInterface<IServerObject>(object), "metric");
+}
+
+std::size_t MetricIndex(const CDatasetDefinition& dataset, const std::shared_ptr<IServerObject>& metric) {
+    const auto& metrics = dataset.Metrics();
+    const auto found = std::find_if(metrics.begin(), metrics.end(),
+                                    [&](const auto& own) { return own->ID() == metric->ID(); });
+    if (found == metrics.end()) Fail(failures::InvalidArgument, "The dataset has no metric " + metric->ID());
+    return static_cast<std::size_t>(found - metrics.begin());
 }
 
 }  // namespace
@@ -43,23 +80,24 @@ void CDocumentManipulator::Cancel() {
     steps_.clear();
     pendingNodes_.clear();
     pendingFields_.clear();
+    pendingControls_.clear();
 }
+
+// ---- Nodes and fields ----
 
 std::string CDocumentManipulator::AddNode(int32_t treeType, int32_t nodeType, int32_t subtype,
                                           const std::string& parentKey, int32_t position, int32_t,
                                           const UnknownPtr& content) {
     CheckNodeType(nodeType);
     RequireNode(treeType, parentKey);
-    const std::string key = definition_->IssueKey();
-    pendingNodes_[key] = {treeType, nodeType};
+    auto node = definition_->NewNode(nodeType, subtype, definition_->IssueKey());
+    node->SetContent(content);
+    HoldNodes(treeType, *node);
     steps_.push_back([=, this]() -> Undo {
-        auto parent = LiveNode(treeType, parentKey);
-        auto node = definition_->NewNode(nodeType, subtype, key);
-        node->SetContent(content);
-        Place(*parent, position, node);
+        Place(*definition_, *LiveNode(treeType, parentKey), position, node);
         return [=, this] { definition_->Detach(*node); };
     });
-    return key;
+    return node->NodeKey();
 }
 
 void CDocumentManipulator::RemoveNode(int32_t treeType, const std::string& key) {
@@ -79,15 +117,16 @@ void CDocumentManipulator::MoveNode(int32_t treeType, const std::string& key,
     steps_.push_back([=, this]() -> Undo {
         auto node = LiveNode(treeType, key);
         auto parent = LiveNode(treeType, parentKey);
-        if (node->Contains(*parent)) {
-            Fail(failures::InvalidArgument, "A node cannot move below itself");
-        }
         auto oldParent = node->OwnParent();
-        const std::size_t oldIndex = definition_->Detach(*node);
-        Place(*parent, position, node);
+        const std::size_t oldIndex = *node->Index();
+        // Counted after the node has left its old place.
+        const std::size_t count = parent->Children().Size() - (oldParent == parent ? 1 : 0);
+        const std::size_t index = position >= 1 ? std::min<std::size_t>(position - 1, count) : count;
+        const std::size_t target = oldParent == parent && index >= oldIndex ? index + 1 : index;
+        definition_->Relink(*node, *parent, target);
         return [=, this] {
-            definition_->Detach(*node);
-            definition_->Attach(*oldParent, oldIndex, node);
+            const std::size_t back = oldParent == parent && oldIndex > index ? oldIndex + 1 : oldIndex;
+            definition_->Relink(*node, *oldParent, back);
         };
     });
 }
@@ -128,15 +167,7 @@ void CDocumentManipulator::FormatField(int32_t treeType, const std::string& fiel
 
 void CDocumentManipulator::FormatNode(int32_t treeType, const std::string& key,
                                       const std::shared_ptr<IServerObject>& format) {
-    RequireNode(treeType, key);
-    auto own = OwnObject<CFormatObject>(format, "format object");
-    steps_.push_back([=, this]() -> Undo {
-        auto node = LiveNode(treeType, key);
-        const auto found = node->Formats().find(1);
-        auto old = found == node->Formats().end() ? nullptr : found->second;
-        node->SetOwnFormat(1, own);
-        return [=] { node->SetOwnFormat(1, old); };
-    });
+    SetFormatAt(treeType, key, 1, format);
 }
 
 void CDocumentManipulator::RemoveField(int32_t treeType, const std::string& fieldGroupKey,
@@ -167,16 +198,431 @@ std::string CDocumentManipulator::AddField(int32_t treeType, const std::string& 
     return key;
 }
 
-void CDocumentManipulator::RequireNode(int32_t tree, const std::string& key, int32_t nodeType) const {
-    const auto pending = pendingNodes_.find(key);
-    int32_t foundType = 0;
-    if (pending != pendingNodes_.end() && pending->second.tree == tree) {
-        foundType = pending->second.nodeType;
-    } else {
-        foundType = definition_->NodeIn(tree, key)->NodeType();
+// ---- Layouts and group-by levels ----
+
+std::shared_ptr<IDefinitionNode> CDocumentManipulator::AddLayout(int32_t position) {
+    auto layout = NewLayout(*definition_, Formats());
+    HoldNodes(kTreeContent, *layout);
+    steps_.push_back([=, this]() -> Undo {
+        auto unsplit = SplitIntoLayouts(*definition_);
+        try {
+            Place(*definition_, *definition_->Root(kTreeContent), position, layout);
+        } catch (...) {
+            unsplit();
+            throw;
+        }
+        return [=, this] {
+            definition_->Detach(*layout);
+            unsplit();
+        };
+    });
+    return layout;
+}
+
+void CDocumentManipulator::ImportDocument(const std::shared_ptr<IServerObject>& source, int32_t position) {
+    auto from = OwnObject<CDocumentDefinition>(source, "document definition");
+    steps_.push_back([=, this]() -> Undo {
+        std::vector<Undo> undo;
+        const auto takeBack = [](std::vector<Undo>& steps) {
+            std::for_each(steps.rbegin(), steps.rend(), [](Undo& step) { step(); });
+        };
+        try {
+            auto copy = CopyLayouts(*definition_, Formats(), *from);
+            undo.push_back(SplitIntoLayouts(*definition_));
+            auto root = definition_->Root(kTreeContent);
+            for (std::size_t i = 0; i < copy.nodes.size(); ++i) {
+                const int32_t at = position >= 1 ? position + static_cast<int32_t>(i) : 0;
+                Place(*definition_, *root, at, copy.nodes[i]);
+                undo.push_back([this, node = copy.nodes[i]] { definition_->Detach(*node); });
+            }
+            undo.push_back(AdoptObjects(*definition_->OwnServer(), copy.templates));
+            auto datasets = definition_->OwnDatasets();
+            const int32_t before = datasets->Count();
+            for (const auto& entry : from->OwnDatasets()->Entries()) {
+                if (!datasets->IndexOf(entry->Report()->ID())) datasets->Add(entry->Report(), false);
+            }
+            undo.push_back([datasets, before] {
+                while (datasets->Count() > before) datasets->RemoveAt(static_cast<std::size_t>(before));
+            });
+        } catch (...) {
+            takeBack(undo);
+            throw;
+        }
+        return [undo, takeBack]() mutable { takeBack(undo); };
+    });
+}
+
+std::shared_ptr<IDefinitionNode> CDocumentManipulator::InsertGroupBy(
+    int32_t treeType, const std::shared_ptr<IServerObjectList>& units, int32_t, int32_t position) {
+    definition_->Root(treeType);
+    std::vector<std::shared_ptr<IServerObject>> objects;
+    for (int32_t i = 1; i <= Given(units, "unit list")->Count(); ++i) objects.push_back(units->Item(Variant(i)));
+    if (objects.empty()) Fail(failures::InvalidArgument, "A group-by level groups by at least one object");
+    auto level = NewGroupByLevel(*definition_, objects);
+    HoldNodes(treeType, *level);
+    steps_.push_back([=, this]() -> Undo {
+        return Wrap(*definition_, level, *ChainTarget(*definition_, treeType, position), 1);
+    });
+    return level;
+}
+
+void CDocumentManipulator::MoveGroupBy(int32_t treeType, const std::string& key, int32_t position) {
+    RequireNode(treeType, key, kNodeSection, kSectionGroupBy);
+    steps_.push_back([=, this]() -> Undo {
+        auto level = LiveNode(treeType, key);
+        auto rewrap = Unwrap(*definition_, *level);
+        Undo unwrap;
+        try {
+            unwrap = Wrap(*definition_, level, *ChainTarget(*definition_, treeType, position), 1);
+        } catch (...) {
+            rewrap();
+            throw;
+        }
+        return [=] {
+            unwrap();
+            rewrap();
+        };
+    });
+}
+
+void CDocumentManipulator::RemoveGroupBy(int32_t treeType, const std::string& key) {
+    RequireNode(treeType, key, kNodeSection, kSectionGroupBy);
+    steps_.push_back([=, this]() -> Undo { return Unwrap(*definition_, *LiveNode(treeType, key)); });
+}
+
+void CDocumentManipulator::SetCurrentGroupByElement(int32_t treeType, const std::string& key,
+                                                    const Variant& unitIndex, int32_t,
+                                                    const std::string& element) {
+    RequireNode(treeType, key, kNodeSection, kSectionGroupBy);
+    const int32_t unit = unitIndex.ToLong();
+    steps_.push_back([=, this]() -> Undo {
+        auto level = LiveNode(treeType, key);
+        CheckPosition(unit, level->UnitList()->Units().size(), "The group-by level");
+        const std::string old = level->CurrentElement();
+        level->SetCurrentElement(element);
+        return [=] { level->SetCurrentElement(old); };
+    });
+}
+
+void CDocumentManipulator::SetPageByStyle(int32_t treeType, const std::string& key, int32_t style) {
+    RequireNode(treeType, key, kNodeSection, kSectionGroupBy);
+    steps_.push_back([=, this]() -> Undo {
+        auto level = LiveNode(treeType, key);
+        const int32_t old = level->PageByStyle();
+        level->SetPageByStyle(style);
+        return [=] { level->SetPageByStyle(old); };
+    });
+}
+
+void CDocumentManipulator::AddGroupByUnit(int32_t treeType, const std::string& key,
+                                          const std::shared_ptr<IServerObject>& object) {
+    RequireNode(treeType, key, kNodeSection, kSectionGroupBy);
+    Given(object, "group-by object");
+    steps_.push_back([=, this]() -> Undo {
+        auto units = LiveNode(treeType, key)->UnitList();
+        units->Add(object, 1);
+        return [=] { units->RemoveLast(); };
+    });
+}
+
+void CDocumentManipulator::HideThresholds(int32_t, bool hide) {
+    steps_.push_back([=, this]() -> Undo {
+        const bool old = definition_->ThresholdsHidden();
+        definition_->SetThresholdsHidden(hide);
+        return [=, this] { definition_->SetThresholdsHidden(old); };
+    });
+}
+
+// ---- Datasets and derived metrics ----
+
+void CDocumentManipulator::SetDefaultDataset(const std::shared_ptr<IServerObject>& report) {
+    Given(report, "report");
+    steps_.push_back([=, this]() -> Undo {
+        auto datasets = definition_->OwnDatasets();
+        const auto index = datasets->IndexOf(report->ID());
+        if (!index) Fail(failures::InvalidArgument, "The report " + report->ID() + " is no dataset");
+        const int32_t old = datasets->DefaultPosition();
+        datasets->SetDefaultPosition(static_cast<int32_t>(*index) + 1);
+        return [=] { datasets->SetDefaultPosition(old); };
+    });
+}
+
+void CDocumentManipulator::AddDataset(const std::shared_ptr<IServerObject>& report, int32_t) {
+    if (Given(report, "report")->Type() != kTypeReport) {
+        Fail(failures::InvalidArgument, "The object " + report->ID() + " is no report");
     }
-    if (nodeType != 0 && foundType != nodeType) {
-        Fail(failures::InvalidArgument, "The node '" + key + "' is not of type " + std::to_string(nodeType));
+    steps_.push_back([=, this]() -> Undo {
+        auto datasets = definition_->OwnDatasets();
+        if (datasets->IndexOf(report->ID())) {
+            Fail(failures::InvalidArgument, "The report " + report->ID() + " is a dataset already");
+        }
+        datasets->Add(report, false);
+        return [=] { datasets->RemoveAt(datasets->Entries().size() - 1); };
+    });
+}
+
+void CDocumentManipulator::RemoveDataset(const std::shared_ptr<IServerObject>& report) {
+    Given(report, "report");
+    steps_.push_back([=, this]() -> Undo {
+        auto datasets = definition_->OwnDatasets();
+        const auto index = datasets->IndexOf(report->ID());
+        if (!index) Fail(failures::InvalidArgument, "The report " + report->ID() + " is no dataset");
+        const int32_t oldDefault = datasets->DefaultPosition();
+        auto entry = datasets->RemoveAt(*index);
+        auto objects = definition_->OwnServer()->Objects();
+        for (const auto& metric : entry->Metrics()) objects->Withdraw(metric->ID());
+        return [=] {
+            for (const auto& metric : entry->Metrics()) objects->Add(metric);
+            datasets->Insert(*index, entry);
+            datasets->SetDefaultPosition(oldDefault);
+        };
+    });
+}
+
+void CDocumentManipulator::AddDerivedMetric(const std::shared_ptr<IServerObject>& dataset,
+                                            const Variant& formula, const std::string& name,
+                                            int32_t summary) {
+    Given(dataset, "dataset");
+    auto server = definition_->OwnServer();
+    auto metric = std::make_shared<CDerivedMetric>(server, server->NewObjectID(), formula.ToString(), summary != 0);
+    metric->SetName(name);
+    steps_.push_back([=, this]() -> Undo {
+        auto entry = LiveDataset(dataset);
+        server->Objects()->Add(metric);
+        entry->Metrics().push_back(metric);
+        return [=] {
+            entry->Metrics().pop_back();
+            server->Objects()->Withdraw(metric->ID());
+        };
+    });
+}
+
+void CDocumentManipulator::UpdateDerivedMetric(const std::shared_ptr<IServerObject>& dataset,
+                                               const std::shared_ptr<IServerObject>& metric,
+                                               const Variant& formula, const std::string& name) {
+    Given(dataset, "dataset");
+    Given(metric, "metric");
+    const std::string text = formula.ToString();
+    steps_.push_back([=, this]() -> Undo {
+        auto entry = LiveDataset(dataset);
+        auto own = entry->Metrics()[MetricIndex(*entry, metric)];
+        const std::string oldFormula = own->Formula();
+        const std::string oldName = own->StoredName();
+        own->SetFormula(text);
+        own->SetName(name);
+        return [=] {
+            own->SetFormula(oldFormula);
+            own->SetName(oldName);
+        };
+    });
+}
+
+void CDocumentManipulator::RemoveDerivedMetric(const std::shared_ptr<IServerObject>& dataset, Variant& metric) {
+    Given(dataset, "dataset");
+    auto object = MetricIn(metric);
+    steps_.push_back([=, this]() -> Undo {
+        auto entry = LiveDataset(dataset);
+        const std::size_t index = MetricIndex(*entry, object);
+        auto own = entry->Metrics()[index];
+        entry->Metrics().erase(entry->Metrics().begin() + static_cast<std::ptrdiff_t>(index));
+        auto objects = definition_->OwnServer()->Objects();
+        objects->Withdraw(own->ID());
+        return [=] {
+            objects->Add(own);
+            entry->Metrics().insert(entry->Metrics().begin() + static_cast<std::ptrdiff_t>(index), own);
+        };
+    });
+}
+
+// ---- Templates ----
+
+void CDocumentManipulator::AddDerivedMetricsToTemplate(int32_t treeType, const std::string& templateKey,
+                                                       const std::shared_ptr<ITemplateUnit>& unit, int32_t,
+                                                       const std::string& name, int32_t) {
+    auto object = Given(Given(unit, "template unit")->Object(), "unit object");
+    ChangeTemplate(treeType, templateKey, [=](TemplateState& state) { state.metrics.push_back({object, name}); });
+}
+
+void CDocumentManipulator::CopyTemplate(int32_t sourceTreeType, const std::string& sourceKey,
+                                        int32_t targetTreeType, const std::string& containerKey,
+                                        const Variant&, int32_t) {
+    RequireNode(sourceTreeType, sourceKey, kNodeTemplate);
+    RequireNode(targetTreeType, containerKey);
+    steps_.push_back([=, this]() -> Undo {
+        SubtreeCopy copy;
+        CopySubtree(*definition_, Formats(), *LiveNode(sourceTreeType, sourceKey), copy);
+        auto node = copy.nodes.front();
+        Place(*definition_, *LiveNode(targetTreeType, containerKey), 0, node);
+        Undo forget;
+        try {
+            forget = AdoptObjects(*definition_->OwnServer(), copy.templates);
+        } catch (...) {
+            definition_->Detach(*node);
+            throw;
+        }
+        return [=, this] {
+            forget();
+            definition_->Detach(*node);
+        };
+    });
+}
+
+void CDocumentManipulator::EditDataSource(int32_t treeType, const std::string& templateKey,
+                                          const std::shared_ptr<IServerObject>& dataSource,
+                                          const std::shared_ptr<IServerObject>&) {
+    ChangeTemplate(treeType, templateKey, [=](TemplateState& state) { state.dataSource = dataSource; });
+}
+
+void CDocumentManipulator::SetGridDisplayMode(int32_t treeType, const std::string& templateKey,
+                                              int32_t displayMode) {
+    ChangeTemplate(treeType, templateKey, [=](TemplateState& state) { state.displayMode = displayMode; });
+}
+
+void CDocumentManipulator::AddTemplateNodeFromDataset(int32_t treeType, const std::string& containerKey,
+                                                      const Variant&, int32_t,
+                                                      const UnknownPtr& templateObject,
+                                                      const std::shared_ptr<IServerObject>& source) {
+    auto own = templateObject ? OwnObject<CTemplate>(templateObject, "template") : NewTemplate();
+    TemplateState state = own->State();
+    state.origin = kTemplateOwn;
+    state.dataSource = Given(source, "data source");
+    AddTemplateNode(treeType, containerKey, own, std::move(state));
+}
+
+void CDocumentManipulator::AddLinkTemplateNodeToDataset(int32_t treeType, const std::string& containerKey,
+                                                        const Variant&, const Variant&,
+                                                        std::shared_ptr<IServerObject>& source) {
+    TemplateState state;
+    state.origin = kTemplateLinked;
+    state.dataSource = Given(source, "data source");
+    AddTemplateNode(treeType, containerKey, NewTemplate(), std::move(state));
+}
+
+void CDocumentManipulator::ChangeTemplateNodeOrigin(int32_t treeType, const std::string& templateKey,
+                                                    int32_t origin) {
+    CheckRange(origin, kTemplateOwn, kTemplateLinked, "template origin");
+    ChangeTemplate(treeType, templateKey, [=](TemplateState& state) { state.origin = origin; });
+}
+
+void CDocumentManipulator::SetViewFilter(int32_t treeType, const std::string& templateKey,
+                                         const std::shared_ptr<IServerObject>& filter, int32_t) {
+    ChangeTemplate(treeType, templateKey, [=](TemplateState& state) { state.viewFilter = filter; });
+}
+
+void CDocumentManipulator::PopulateTemplateNodeFromDataset(int32_t treeType, const std::string& templateKey,
+                                                           int32_t mode,
+                                                           const std::shared_ptr<IServerObject>& dataSource) {
+    Given(dataSource, "data source");
+    ChangeTemplate(treeType, templateKey, [=](TemplateState& state) {
+        state.dataSource = dataSource;
+        state.populateMode = mode;
+    });
+}
+
+void CDocumentManipulator::FormatTemplate(int32_t treeType, const std::string& templateKey, int32_t part,
+                                          const std::shared_ptr<IServerObject>& format) {
+    CheckRange(part, 1, 2, "template part");
+    RequireNode(treeType, templateKey, kNodeTemplate);
+    SetFormatAt(treeType, templateKey, part, format);
+}
+
+// ---- Controls ----
+
+std::string CDocumentManipulator::AddControl(int32_t treeType, const std::string& controlNodeKey,
+                                             int32_t kind, int32_t index,
+                                             const std::shared_ptr<IServerObject>& target,
+                                             const Variant& value, const std::string& controlKey,
+                                             const std::string& name, int32_t) {
+    CheckRange(kind, 1, 3, "control kind");
+    RequireNode(treeType, controlNodeKey, kNodeControl);
+    auto control = std::make_shared<CControl>();
+    if (controlKey.empty()) {
+        control->key = definition_->IssueKey();
+    } else {
+        definition_->ClaimKey(controlKey);
+        control->key = controlKey;
+    }
+    control->kind = kind;
+    control->index = index;
+    control->target = target;
+    control->value = value;
+    control->name = name;
+    pendingControls_[control->key] = controlNodeKey;
+    steps_.push_back([=, this]() -> Undo {
+        auto controls = LiveNode(treeType, controlNodeKey)->ControlList();
+        controls->Insert(controls->Size(), control);
+        return [=] { controls->Remove(control->key); };
+    });
+    return control->key;
+}
+
+UnknownPtr CDocumentManipulator::AddControlGroupBySection(int32_t treeType, const std::string& controlNodeKey,
+                                                          int32_t kind,
+                                                          const std::shared_ptr<IServerObject>& target,
+                                                          int32_t) {
+    CheckRange(kind, 1, 2, "control group-by kind");
+    RequireNode(treeType, controlNodeKey, kNodeControl);
+    auto section = definition_->NewNode(kNodeSection, kSectionControlGroupBy, definition_->IssueKey());
+    if (kind == 2) {
+        section->UnitList()->Add(target, 2);
+    } else if (target) {
+        section->UnitList()->Add(target, 1);
+    }
+    HoldNodes(treeType, *section);
+    steps_.push_back([=, this]() -> Undo {
+        return Wrap(*definition_, section, *LiveNode(treeType, controlNodeKey), 0);
+    });
+    return section;
+}
+
+void CDocumentManipulator::FormatControl(int32_t treeType, const std::string& controlNodeKey,
+                                         const Variant& controlIndex, int32_t part,
+                                         const std::shared_ptr<IServerObject>& format) {
+    CheckRange(part, 1, 1, "control part");
+    RequireNode(treeType, controlNodeKey, kNodeControl);
+    const int32_t position = controlIndex.ToLong();
+    auto own = OwnObject<CFormatObject>(format, "format object");
+    steps_.push_back([=, this]() -> Undo {
+        const auto& controls = LiveNode(treeType, controlNodeKey)->ControlList()->Items();
+        auto control = controls.At(CheckPosition(position, controls.Size(), "The control node"));
+        auto old = control->format;
+        control->format = own;
+        return [=] { control->format = old; };
+    });
+}
+
+void CDocumentManipulator::RemoveControl(int32_t treeType, const std::string& controlNodeKey,
+                                         const Variant& controlKey) {
+    const std::string key = controlKey.ToString();
+    RequireControl(treeType, controlNodeKey, key);
+    steps_.push_back([=, this]() -> Undo {
+        auto controls = LiveNode(treeType, controlNodeKey)->ControlList();
+        auto control = controls->Find(key);
+        if (!control) Fail(failures::ElementNotFound, "The control node holds no control '" + key + "'");
+        const std::size_t index = *controls->Remove(key);
+        return [=] { controls->Insert(index, control); };
+    });
+}
+
+void CDocumentManipulator::RemoveControlGroupBySection(int32_t treeType, const std::string& key) {
+    RequireNode(treeType, key, kNodeSection, kSectionControlGroupBy);
+    steps_.push_back([=, this]() -> Undo { return Unwrap(*definition_, *LiveNode(treeType, key)); });
+}
+
+// ---- Helpers ----
+
+void CDocumentManipulator::RequireNode(int32_t tree, const std::string& key, int32_t nodeType,
+                                       int32_t sectionType) const {
+    const auto pending = pendingNodes_.find(key);
+    PendingNode found{};
+    if (pending != pendingNodes_.end() && pending->second.tree == tree) {
+        found = pending->second;
+    } else {
+        const auto node = definition_->NodeIn(tree, key);
+        found = {tree, node->NodeType(), node->SectionType()};
+    }
+    if ((nodeType != 0 && found.nodeType != nodeType) || (sectionType != 0 && found.sectionType != sectionType)) {
+        Fail(failures::InvalidArgument, "The node '" + key + "' is not of the kind this change needs");
     }
 }
 
@@ -191,24 +637,107 @@ void CDocumentManipulator::RequireField(int32_t tree, const std::string& fieldGr
     }
 }
 
-std::shared_ptr<CDefinitionNode> CDocumentManipulator::LiveNode(int32_t tree,
-                                                                const std::string& key) const {
+void CDocumentManipulator::RequireControl(int32_t tree, const std::string& controlNodeKey,
+                                          const std::string& controlKey) const {
+    RequireNode(tree, controlNodeKey, kNodeControl);
+    const auto pending = pendingControls_.find(controlKey);
+    if (pending != pendingControls_.end() && pending->second == controlNodeKey) return;
+    const auto node = definition_->Node(controlNodeKey);
+    if (!node || !node->ControlList()->Find(controlKey)) {
+        Fail(failures::ElementNotFound, "The control node holds no control '" + controlKey + "'");
+    }
+}
+
+void CDocumentManipulator::HoldNodes(int32_t tree, const CDefinitionNode& top) {
+    definition_->Root(tree);
+    std::vector<const CDefinitionNode*> pending{&top};
+    while (!pending.empty()) {
+        const CDefinitionNode* node = pending.back();
+        pending.pop_back();
+        pendingNodes_[node->NodeKey()] = {tree, node->NodeType(), node->SectionType()};
+        for (const auto& child : node->Children().Items()) pending.push_back(child.get());
+    }
+}
+
+std::shared_ptr<CDefinitionNode> CDocumentManipulator::LiveNode(int32_t tree, const std::string& key) const {
     return definition_->NodeIn(tree, key);
 }
 
-std::shared_ptr<CFieldNode> CDocumentManipulator::LiveField(int32_t tree,
-                                                            const std::string& fieldGroupKey,
+std::shared_ptr<CFieldNode> CDocumentManipulator::LiveField(int32_t tree, const std::string& fieldGroupKey,
                                                             const std::string& fieldKey) const {
     auto field = LiveNode(tree, fieldGroupKey)->FieldList()->Find(fieldKey);
     if (!field) Fail(failures::ElementNotFound, "The field group holds no field '" + fieldKey + "'");
     return field;
 }
 
-void CDocumentManipulator::Place(CDefinitionNode& parent, int32_t position,
-                                 const std::shared_ptr<CDefinitionNode>& node) {
-    const std::size_t count = parent.Children().Size();
-    const std::size_t index = position >= 1 ? std::min<std::size_t>(position - 1, count) : count;
-    definition_->Attach(parent, index, node);
+std::shared_ptr<CDatasetDefinition> CDocumentManipulator::LiveDataset(
+    const std::shared_ptr<IServerObject>& report) const {
+    const auto& datasets = definition_->OwnDatasets();
+    const auto index = datasets->IndexOf(report->ID());
+    if (!index) Fail(failures::InvalidArgument, "The report " + report->ID() + " is no dataset");
+    return datasets->Entries()[*index];
 }
+
+void CDocumentManipulator::ChangeTemplate(int32_t tree, const std::string& key,
+                                          std::function<void(TemplateState&)> edit) {
+    RequireNode(tree, key, kNodeTemplate);
+    if (auto node = definition_->Node(key)) TemplateOf(*node);
+    steps_.push_back([=, this]() -> Undo {
+        auto templateObject = TemplateOf(*LiveNode(tree, key));
+        TemplateState old = templateObject->State();
+        TemplateState changed = old;
+        edit(changed);
+        templateObject->SetState(std::move(changed));
+        return [=] { templateObject->SetState(old); };
+    });
+}
+
+void CDocumentManipulator::AddTemplateNode(int32_t tree, const std::string& containerKey,
+                                           const std::shared_ptr<CTemplate>& templateObject,
+                                           TemplateState state) {
+    RequireNode(tree, containerKey);
+    auto node = definition_->NewNode(kNodeTemplate, 0, definition_->IssueKey());
+    node->SetContent(templateObject);
+    HoldNodes(tree, *node);
+    steps_.push_back([=, this]() -> Undo {
+        auto objects = definition_->OwnServer()->Objects();
+        const bool adopted = !objects->Find(templateObject->ID());
+        if (adopted) objects->Add(templateObject);
+        const TemplateState old = templateObject->State();
+        templateObject->SetState(state);
+        try {
+            Place(*definition_, *LiveNode(tree, containerKey), 0, node);
+        } catch (...) {
+            templateObject->SetState(old);
+            if (adopted) objects->Withdraw(templateObject->ID());
+            throw;
+        }
+        return [=, this] {
+            definition_->Detach(*node);
+            templateObject->SetState(old);
+            if (adopted) objects->Withdraw(templateObject->ID());
+        };
+    });
+}
+
+void CDocumentManipulator::SetFormatAt(int32_t tree, const std::string& key, int32_t index,
+                                       const std::shared_ptr<IServerObject>& format) {
+    RequireNode(tree, key);
+    auto own = OwnObject<CFormatObject>(format, "format object");
+    steps_.push_back([=, this]() -> Undo {
+        auto node = LiveNode(tree, key);
+        const auto found = node->Formats().find(index);
+        auto old = found == node->Formats().end() ? nullptr : found->second;
+        node->SetOwnFormat(index, own);
+        return [=] { node->SetOwnFormat(index, old); };
+    });
+}
+
+std::shared_ptr<CTemplate> CDocumentManipulator::NewTemplate() const {
+    auto server = definition_->OwnServer();
+    return std::static_pointer_cast<CTemplate>(server->MakeObject(kTypeTemplate, server->NewObjectID()));
+}
+
+CFormatFactory& CDocumentManipulator::Formats() const { return *definition_->OwnServer()->Formats(); }
 
 }  // namespace rw::server

@@ -8,15 +8,20 @@
 #include <vector>
 
 #include "platform/server/CDocumentDefinition.h"
+#include "platform/server/CTemplate.h"
+#include "platform/server/DefinitionEdits.h"
 #include "reportwriting/server/IDocumentManipulator.h"
 
 namespace rw::server {
 
+class CFormatFactory;
+
 // Holds the changes it is told as steps and applies them to the definition on Commit. Each step
 // answers how to take itself back, so a commit that fails part-way leaves the definition as it
-// was. Keys of new nodes and fields are issued when the change is told, so later changes of the
-// same batch can name them.
-class CDocumentManipulator : public IDocumentManipulator4 {
+// was. Keys of new nodes, fields and controls are issued when the change is told, so later
+// changes of the same batch can name them. Every step finds what it changes by key in constant
+// time; a commit copies nothing of the definition.
+class CDocumentManipulator : public IDocumentManipulator4, public IDocumentManipulatorDispatch {
 public:
     explicit CDocumentManipulator(std::shared_ptr<CDocumentDefinition> definition);
 
@@ -36,35 +41,115 @@ public:
                     const std::shared_ptr<IServerObject>& format) override;
     void RemoveField(int32_t treeType, const std::string& fieldGroupKey,
                      const std::string& fieldKey) override;
+    std::shared_ptr<IDefinitionNode> InsertGroupBy(int32_t treeType,
+                                                   const std::shared_ptr<IServerObjectList>& units,
+                                                   int32_t reserved, int32_t position) override;
+    void MoveGroupBy(int32_t treeType, const std::string& key, int32_t position) override;
+    void RemoveGroupBy(int32_t treeType, const std::string& key) override;
+    void SetDefaultDataset(const std::shared_ptr<IServerObject>& report) override;
+    void AddDataset(const std::shared_ptr<IServerObject>& report, int32_t reserved) override;
+    void RemoveDataset(const std::shared_ptr<IServerObject>& report) override;
+    void AddDerivedMetricsToTemplate(int32_t treeType, const std::string& templateKey,
+                                     const std::shared_ptr<ITemplateUnit>& unit, int32_t reserved1,
+                                     const std::string& name, int32_t reserved2) override;
+    void CopyTemplate(int32_t sourceTreeType, const std::string& sourceKey, int32_t targetTreeType,
+                      const std::string& containerKey, const Variant& reserved1,
+                      int32_t reserved2) override;
+    void EditDataSource(int32_t treeType, const std::string& templateKey,
+                        const std::shared_ptr<IServerObject>& dataSource,
+                        const std::shared_ptr<IServerObject>& previous) override;
+    void SetGridDisplayMode(int32_t treeType, const std::string& templateKey,
+                            int32_t displayMode) override;
+
     std::string AddField(int32_t treeType, const std::string& fieldGroupKey, int32_t controlType,
                          const Variant& value, int32_t reserved1, int32_t reserved2,
                          int32_t reserved3) override;
+    void HideThresholds(int32_t reserved, bool hide) override;
+    void SetCurrentGroupByElement(int32_t treeType, const std::string& key, const Variant& unitIndex,
+                                  int32_t elementKind, const std::string& element) override;
+    void SetPageByStyle(int32_t treeType, const std::string& key, int32_t style) override;
+    void AddTemplateNodeFromDataset(int32_t treeType, const std::string& containerKey,
+                                    const Variant& reserved1, int32_t reserved2,
+                                    const UnknownPtr& templateObject,
+                                    const std::shared_ptr<IServerObject>& source) override;
+    void AddDerivedMetric(const std::shared_ptr<IServerObject>& dataset, const Variant& formula,
+                          const std::string& name, int32_t summary) override;
+    void UpdateDerivedMetric(const std::shared_ptr<IServerObject>& dataset,
+                             const std::shared_ptr<IServerObject>& metric, const Variant& formula,
+                             const std::string& name) override;
+    void RemoveDerivedMetric(const std::shared_ptr<IServerObject>& dataset, Variant& metric) override;
+
+    void SetViewFilter(int32_t treeType, const std::string& templateKey,
+                       const std::shared_ptr<IServerObject>& filter, int32_t reserved) override;
+
+    std::string AddControl(int32_t treeType, const std::string& controlNodeKey, int32_t kind,
+                           int32_t index, const std::shared_ptr<IServerObject>& target,
+                           const Variant& value, const std::string& controlKey,
+                           const std::string& name, int32_t reserved) override;
+    UnknownPtr AddControlGroupBySection(int32_t treeType, const std::string& controlNodeKey,
+                                        int32_t kind, const std::shared_ptr<IServerObject>& target,
+                                        int32_t reserved) override;
+    void FormatControl(int32_t treeType, const std::string& controlNodeKey,
+                       const Variant& controlIndex, int32_t part,
+                       const std::shared_ptr<IServerObject>& format) override;
+    void RemoveControl(int32_t treeType, const std::string& controlNodeKey,
+                       const Variant& controlKey) override;
+    void RemoveControlGroupBySection(int32_t treeType, const std::string& key) override;
+    void PopulateTemplateNodeFromDataset(int32_t treeType, const std::string& templateKey,
+                                         int32_t mode,
+                                         const std::shared_ptr<IServerObject>& dataSource) override;
+    void FormatTemplate(int32_t treeType, const std::string& templateKey, int32_t part,
+                        const std::shared_ptr<IServerObject>& format) override;
+    void AddGroupByUnit(int32_t treeType, const std::string& key,
+                        const std::shared_ptr<IServerObject>& object) override;
+
+    std::shared_ptr<IDefinitionNode> AddLayout(int32_t position) override;
+    void ImportDocument(const std::shared_ptr<IServerObject>& source, int32_t position) override;
+    void AddLinkTemplateNodeToDataset(int32_t treeType, const std::string& containerKey,
+                                      const Variant& reserved1, const Variant& reserved2,
+                                      std::shared_ptr<IServerObject>& source) override;
+    void ChangeTemplateNodeOrigin(int32_t treeType, const std::string& templateKey,
+                                  int32_t origin) override;
 
     // The number of changes held and not yet committed.
     std::size_t PendingCount() const { return steps_.size(); }
 
 private:
-    using Undo = std::function<void()>;
     using Step = std::function<Undo()>;
     struct PendingNode {
         int32_t tree;
         int32_t nodeType;
+        int32_t sectionType;
     };
 
-    // Call-time checks: the key names a node of the tree (or one a held change adds).
-    void RequireNode(int32_t tree, const std::string& key, int32_t nodeType = 0) const;
+    // Call-time checks: the key names a node of the tree (or one a held change adds), of the
+    // node type and section type when they are given.
+    void RequireNode(int32_t tree, const std::string& key, int32_t nodeType = 0,
+                     int32_t sectionType = 0) const;
     void RequireField(int32_t tree, const std::string& fieldGroupKey, const std::string& fieldKey) const;
+    void RequireControl(int32_t tree, const std::string& controlNodeKey, const std::string& controlKey) const;
+    // Keeps the keys of nodes built for a held change, so later changes can name them.
+    void HoldNodes(int32_t tree, const CDefinitionNode& top);
     // Commit-time lookups.
     std::shared_ptr<CDefinitionNode> LiveNode(int32_t tree, const std::string& key) const;
     std::shared_ptr<CFieldNode> LiveField(int32_t tree, const std::string& fieldGroupKey,
                                           const std::string& fieldKey) const;
-    // Attaches `node` under `parent` at a position as AddNode counts it.
-    void Place(CDefinitionNode& parent, int32_t position, const std::shared_ptr<CDefinitionNode>& node);
+    std::shared_ptr<CDatasetDefinition> LiveDataset(const std::shared_ptr<IServerObject>& report) const;
+    // Holds a change of a template node's template.
+    void ChangeTemplate(int32_t tree, const std::string& key, std::function<void(TemplateState&)> edit);
+    // Holds a new template node at the end of a container, made with the template.
+    void AddTemplateNode(int32_t tree, const std::string& containerKey,
+                         const std::shared_ptr<CTemplate>& templateObject, TemplateState state);
+    void SetFormatAt(int32_t tree, const std::string& key, int32_t index,
+                     const std::shared_ptr<IServerObject>& format);
+    std::shared_ptr<CTemplate> NewTemplate() const;
+    CFormatFactory& Formats() const;
 
     std::shared_ptr<CDocumentDefinition> definition_;
     std::vector<Step> steps_;
     std::unordered_map<std::string, PendingNode> pendingNodes_;
-    std::unordered_map<std::string, std::string> pendingFields_;  // field key -> field-group key
+    std::unordered_map<std::string, std::string> pendingFields_;    // field key -> field-group key
+    std::unordered_map<std::string, std::string> pendingControls_;  // control key -> node key
 };
 
 }  // namespace rw::server

@@ -18,17 +18,16 @@ public:
     std::shared_ptr<IFieldNode> Item(const Variant& index) const override;
 
     // Null when there is none.
-    std::shared_ptr<CFieldNode> Find(const std::string& key) const;
+    std::shared_ptr<CFieldNode> Find(const std::string& key) const { return fields_.Find(key); }
     // Inserts before a 0-based index (appends past the end); fails with InvalidArgument when
     // the key is taken.
-    void Insert(std::size_t index, std::shared_ptr<CFieldNode> field);
+    void Insert(std::size_t index, std::shared_ptr<CFieldNode> field) { fields_.Insert(index, std::move(field)); }
     // The index the field had; nothing when the list does not hold the key.
-    std::optional<std::size_t> Remove(const std::string& key);
-    const OrderedChildren<CFieldNode>& Fields() const { return fields_; }
+    std::optional<std::size_t> Remove(const std::string& key) { return fields_.Remove(key); }
+    const OrderedChildren<CFieldNode>& Fields() const { return fields_.Items(); }
 
 private:
-    OrderedChildren<CFieldNode> fields_;
-    std::unordered_map<std::string, std::shared_ptr<CFieldNode>> byKey_;
+    KeyedOrderedList<CFieldNode> fields_;
 };
 
 }  // namespace rw::server

@@ -1,6 +1,8 @@
 #include "platform/server/CFormatFactory.h"
 
+#include "platform/server/CObjectSource.h"
 #include "platform/server/CServer.h"
+#include "platform/server/CTemplate.h"
 #include "platform/server/ServerCommon.h"
 
 namespace rw::server {
@@ -15,10 +17,28 @@ std::shared_ptr<IServerObject> CFormatFactory::NewObject(int32_t type, const Unk
     return NewFormat();
 }
 
+std::shared_ptr<ITemplateUnit> CFormatFactory::CreateUnit(const Variant& objectId) {
+    const std::string id = objectId.ToString();
+    auto object = Server()->Objects()->Find(id);
+    if (!object) Fail(failures::ObjectNotFound, "No object " + id + " on the server");
+    return std::make_shared<CTemplateUnit>(object);
+}
+
 std::shared_ptr<CFormatObject> CFormatFactory::NewFormat() {
+    return std::make_shared<CFormatObject>(server_, Server()->NewObjectID());
+}
+
+std::shared_ptr<CFormatObject> CFormatFactory::CloneFormat(const std::shared_ptr<CFormatObject>& format) {
+    if (!format) return nullptr;
+    auto copy = NewFormat();
+    copy->Sets()->CopyFrom(*format->Sets());
+    return copy;
+}
+
+std::shared_ptr<CServer> CFormatFactory::Server() const {
     auto server = server_.lock();
     if (!server) Fail(failures::ObjectNotFound, "The server is gone");
-    return std::make_shared<CFormatObject>(server_, server->NewObjectID());
+    return server;
 }
 
 }  // namespace rw::server

@@ -15,9 +15,14 @@ public:
     explicit CFormatFactory(std::weak_ptr<CServer> server);
 
     std::shared_ptr<IServerObject> NewObject(int32_t type, const UnknownPtr& parent) override;
+    std::shared_ptr<ITemplateUnit> CreateUnit(const Variant& objectId) override;
     std::shared_ptr<CFormatObject> NewFormat();
+    // A new format object with the values of `format`; null for null.
+    std::shared_ptr<CFormatObject> CloneFormat(const std::shared_ptr<CFormatObject>& format);
 
 private:
+    std::shared_ptr<CServer> Server() const;
+
     std::weak_ptr<CServer> server_;
 };
 

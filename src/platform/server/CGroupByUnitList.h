@@ -33,6 +33,8 @@ public:
     std::shared_ptr<ISortList> Sorts() override { return sorts_; }
 
     void Add(std::shared_ptr<IServerObject> object, int32_t unitType);
+    // Takes the last unit back.
+    void RemoveLast() { units_.pop_back(); }
     const std::vector<std::shared_ptr<CGroupByUnit>>& Units() const { return units_; }
 
 private:

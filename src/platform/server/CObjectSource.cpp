@@ -51,13 +51,18 @@ std::shared_ptr<CServerObject> CObjectSource::Find(const std::string& id) const 
 }
 
 bool CObjectSource::Delete(const std::string& id) {
+    auto object = Withdraw(id);
+    if (object) object->MarkDeleted();
+    return object != nullptr;
+}
+
+std::shared_ptr<CServerObject> CObjectSource::Withdraw(const std::string& id) {
     const auto found = byId_.find(id);
-    if (found == byId_.end()) return false;
+    if (found == byId_.end()) return nullptr;
     auto object = found->second;
     byId_.erase(found);
     std::erase(order_, object);
-    object->MarkDeleted();
-    return true;
+    return object;
 }
 
 }  // namespace rw::server

@@ -30,6 +30,9 @@ public:
     std::shared_ptr<CServerObject> Find(const std::string& id) const;
     // Takes the object out of the repository; holders see it deleted. False when there is none.
     bool Delete(const std::string& id);
+    // Takes the object out of the repository as it is, so that it can be put back; null when
+    // there is none.
+    std::shared_ptr<CServerObject> Withdraw(const std::string& id);
     // Objects in the order they were added.
     const std::vector<std::shared_ptr<CServerObject>>& Objects() const { return order_; }
 

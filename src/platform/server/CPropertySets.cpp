@@ -58,6 +58,23 @@ void CPropertySets::Adopt(std::shared_ptr<CPropertySet> set) {
     sets_.push_back(std::move(set));
 }
 
+void CPropertySets::CopyFrom(const CPropertySets& other) {
+    for (const auto& source : other.sets_) {
+        auto set = !source->Id().empty() ? WithId(source->Id()) : Named(source->Name());
+        if (!set) {
+            set = std::make_shared<CPropertySet>(source->Name(), std::string());
+            Adopt(set);
+        }
+        for (const auto& property : source->Properties()) {
+            auto own = property->Number() != 0 ? set->FindNumber(property->Number())
+                                               : set->Find(property->Name());
+            if (!own) own = set->Add(property->Name(), property->Number(), property->DefaultValue());
+            own->SetValue(property->Stored());
+            if (!property->Standard()) own->SetDefaultValue(property->DefaultValue());
+        }
+    }
+}
+
 void CPropertySets::CheckNumberedAccess(std::string_view setId, int32_t number) {
     if (!IsSetId(setId)) {
         Fail(failures::InvalidArgument, "Not a property set id: " + std::string(setId));

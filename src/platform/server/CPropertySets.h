@@ -31,6 +31,8 @@ public:
     std::shared_ptr<CPropertySet> WithId(std::string_view id);
     // Takes a set over as it is; fails with InvalidArgument when its name or id is taken.
     void Adopt(std::shared_ptr<CPropertySet> set);
+    // Gives these sets every value (and changed default) of the other object's sets.
+    void CopyFrom(const CPropertySets& other);
 
 private:
     static void CheckNumberedAccess(std::string_view setId, int32_t number);

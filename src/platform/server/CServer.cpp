@@ -9,6 +9,7 @@
 #include "platform/server/CProjectServices.h"
 #include "platform/server/CReport.h"
 #include "platform/server/CServerSession.h"
+#include "platform/server/CTemplate.h"
 #include "reportwriting/server/ServerConstants.h"
 
 namespace rw::server {
@@ -40,6 +41,7 @@ std::shared_ptr<CServerObject> CServer::MakeObject(int32_t type, std::string id)
         case kTypeAttribute: return std::make_shared<CAttribute>(self, std::move(id));
         case kTypeDocument: return CDocumentDefinition::Create(self, std::move(id));
         case kTypeFormat: return std::make_shared<CFormatObject>(self, std::move(id));
+        case kTypeTemplate: return std::make_shared<CTemplate>(self, std::move(id));
         default: return std::make_shared<CServerObject>(self, std::move(id), type);
     }
 }

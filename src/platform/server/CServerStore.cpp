@@ -1,5 +1,7 @@
 #include "platform/server/CServerStore.h"
 
+#include "platform/server/CTemplate.h"
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -108,6 +110,22 @@ private:
         if (auto definition = dynamic_cast<const CDocumentDefinition*>(&object)) {
             Definition(*definition, element.append_child("definition"));
         }
+        if (auto templateObject = dynamic_cast<const CTemplate*>(&object)) Template(*templateObject, element);
+    }
+
+    void Template(const CTemplate& templateObject, pugi::xml_node parent) {
+        const auto& state = templateObject.State();
+        auto element = parent.append_child("template");
+        element.append_attribute("origin") = state.origin;
+        element.append_attribute("displayMode") = state.displayMode;
+        WriteNumber(element, "populateMode", state.populateMode);
+        Ref(element, "dataSource", state.dataSource);
+        Ref(element, "viewFilter", state.viewFilter);
+        for (const auto& metric : state.metrics) {
+            auto child = element.append_child("metric");
+            Ref(child, "ref", metric.object);
+            WriteText(child, "name", metric.name);
+        }
     }
 
     void Sets(const CPropertySets& sets, pugi::xml_node parent) {
@@ -172,6 +190,7 @@ private:
 
     void Definition(const CDocumentDefinition& definition, pugi::xml_node element) {
         element.append_attribute("lastKey") = static_cast<unsigned long long>(definition.LastKeyNumber());
+        if (definition.ThresholdsHidden()) element.append_attribute("thresholdsHidden") = "True";
         const auto& datasets = *definition.OwnDatasets();
         if (datasets.Count() > 0) {
             auto list = element.append_child("datasets");
@@ -196,6 +215,7 @@ private:
         WriteNumber(element, "subtype", node.Subtype());
         WriteText(element, "name", node.Name());
         WriteNumber(element, "pageByStyle", node.PageByStyle());
+        WriteText(element, "currentElement", node.CurrentElement());
         if (node.Content()) {
             auto content = std::dynamic_pointer_cast<IServerObject>(node.Content());
             if (!content) Fail(failures::InvalidArgument, "The content of node " + node.NodeKey() + " cannot be stored");
@@ -222,7 +242,21 @@ private:
             auto list = element.append_child("fields");
             for (const auto& field : fields->Fields().Items()) Field(*field, list.append_child("field"));
         }
+        if (const auto& controls = node.ExistingControls(); controls && controls->Size() > 0) {
+            auto list = element.append_child("controls");
+            for (const auto& control : controls->Items().Items()) Control(*control, list.append_child("control"));
+        }
         for (const auto& child : node.Children().Items()) Node(*child, element.append_child("node"));
+    }
+
+    void Control(const CControl& control, pugi::xml_node element) {
+        element.append_attribute("key") = control.key.c_str();
+        element.append_attribute("kind") = control.kind;
+        element.append_attribute("index") = control.index;
+        Ref(element, "target", control.target);
+        WriteValue(element, "value", control.value);
+        WriteText(element, "name", control.name);
+        if (control.format) Format(*control.format, element.append_child("format"));
     }
 
     void SortEntry(const CSortEntry& entry, pugi::xml_node element) {
@@ -286,6 +320,23 @@ private:
         if (auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(object)) {
             Definition(*definition, element.child("definition"));
         }
+        if (auto templateObject = std::dynamic_pointer_cast<CTemplate>(object)) {
+            Template(*templateObject, element.child("template"));
+        }
+    }
+
+    void Template(CTemplate& templateObject, pugi::xml_node element) {
+        if (!element) return;
+        TemplateState state;
+        state.origin = element.attribute("origin").as_int();
+        state.displayMode = element.attribute("displayMode").as_int();
+        state.populateMode = element.attribute("populateMode").as_int();
+        state.dataSource = Ref(element, "dataSource");
+        state.viewFilter = Ref(element, "viewFilter");
+        for (auto metric : element.children("metric")) {
+            state.metrics.push_back({Ref(metric, "ref"), metric.attribute("name").as_string()});
+        }
+        templateObject.SetState(std::move(state));
     }
 
     void Sets(CPropertySets& sets, pugi::xml_node parent) {
@@ -376,6 +427,7 @@ private:
             definition.SetRoot(tree.attribute("type").as_int(), Node(definition, tree.child("node")));
         }
         definition.SetLastKeyNumber(element.attribute("lastKey").as_ullong());
+        definition.SetThresholdsHidden(std::string_view(element.attribute("thresholdsHidden").as_string()) == "True");
     }
 
     std::shared_ptr<CDefinitionNode> Node(CDocumentDefinition& definition, pugi::xml_node element) {
@@ -383,6 +435,10 @@ private:
                                        element.attribute("key").as_string());
         node->SetName(element.attribute("name").as_string());
         node->SetPageByStyle(element.attribute("pageByStyle").as_int());
+        node->SetCurrentElement(element.attribute("currentElement").as_string());
+        for (auto control : element.child("controls").children("control")) {
+            node->ControlList()->Insert(node->ControlList()->Size(), Control(control));
+        }
         node->SetContent(Ref(element, "content"));
         for (auto format : element.children("format")) node->SetOwnFormat(format.attribute("index").as_int(), Format(format));
         for (auto unit : element.child("units").children("unit")) {
@@ -411,6 +467,18 @@ private:
         if (entry->Attribute()) {
             entry->SetForm(ListedForm(entry->Attribute()->ID(), element.attribute("form").as_string()));
         }
+    }
+
+    std::shared_ptr<CControl> Control(pugi::xml_node element) {
+        auto control = std::make_shared<CControl>();
+        control->key = element.attribute("key").as_string();
+        control->kind = element.attribute("kind").as_int();
+        control->index = element.attribute("index").as_int();
+        control->target = Ref(element, "target");
+        control->value = ReadValue(element, "value");
+        control->name = element.attribute("name").as_string();
+        if (auto format = element.child("format")) control->format = Format(format);
+        return control;
     }
 
     std::shared_ptr<CFieldNode> Field(pugi::xml_node element) {

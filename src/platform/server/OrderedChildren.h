@@ -4,7 +4,11 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "platform/server/ServerCommon.h"
 
 namespace rw::server {
 
@@ -59,6 +63,40 @@ private:
 
     std::vector<std::shared_ptr<T>> items_;
     mutable std::size_t numbered_ = 0;  // items_[0, numbered_) know their index
+};
+
+// An ordered list of items found by their Key() in constant time.
+template <class T>
+class KeyedOrderedList {
+public:
+    std::size_t Size() const { return items_.Size(); }
+    // Null when there is none.
+    std::shared_ptr<T> Find(const std::string& key) const {
+        const auto found = byKey_.find(key);
+        return found == byKey_.end() ? nullptr : found->second;
+    }
+    // Inserts before a 0-based index (appends past the end); fails with InvalidArgument when the
+    // key is taken.
+    void Insert(std::size_t index, std::shared_ptr<T> item) {
+        if (!byKey_.emplace(item->Key(), item).second) {
+            Fail(failures::InvalidArgument, "The list already holds " + item->Key());
+        }
+        items_.Insert(index, std::move(item));
+    }
+    // The index the item had; nothing when the list does not hold the key.
+    std::optional<std::size_t> Remove(const std::string& key) {
+        const auto found = byKey_.find(key);
+        if (found == byKey_.end()) return std::nullopt;
+        const auto index = items_.IndexOf(*found->second);
+        byKey_.erase(found);
+        if (index) items_.RemoveAt(*index);
+        return index;
+    }
+    const OrderedChildren<T>& Items() const { return items_; }
+
+private:
+    OrderedChildren<T> items_;
+    std::unordered_map<std::string, std::shared_ptr<T>> byKey_;
 };
 
 }  // namespace rw::server

@@ -5,7 +5,9 @@
 #include "platform/server/CDocumentManipulator.h"
 #include "platform/server/CFormatFactory.h"
 #include "platform/server/CServerBuilder.h"
+#include "platform/server/CServerObjectList.h"
 #include "platform/server/CServerStore.h"
+#include "platform/server/CTemplate.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "support/ServerFailure.h"
 
@@ -33,7 +35,27 @@ protected:
     // The server as text, without the key counter: keys handed out are never issued again, even
     // when the change that took them was dropped.
     std::string State() const {
-        return std::regex_replace(CServerStore::SaveToText(*builder.Server()), std::regex(" lastKey=\"\\d+\""), "");
+        return std::regex_replace(CServerStore::SaveToText(*builder.Server()), std::regex(" last(Key|Object)=\"\\d+\""), "");
+    }
+
+    // The section types of the chain below a node: each level's section type, down to the body.
+    std::vector<int32_t> Chain(const std::shared_ptr<CDefinitionNode>& top) const {
+        std::vector<int32_t> chain;
+        for (auto node = top; node;) {
+            std::shared_ptr<CDefinitionNode> next;
+            for (const auto& child : node->Children().Items()) {
+                if (child->SectionType() == kSectionGroupBy || child->SectionType() == kSectionBody) next = child;
+            }
+            if (next) chain.push_back(next->SectionType() == kSectionBody ? 0 : next->UnitList()->Units().size());
+            node = next && next->SectionType() == kSectionGroupBy ? next : nullptr;
+        }
+        return chain;
+    }
+
+    std::shared_ptr<IServerObjectList> Units(int32_t count) {
+        auto units = std::make_shared<CServerObjectList>();
+        for (int32_t i = 0; i < count; ++i) units->Add(builder.AddAttribute("Unit" + std::to_string(i)));
+        return units;
     }
 
     CServerBuilder builder;
@@ -147,6 +169,81 @@ TEST_F(Manipulator, FieldsAreEditedFormattedAndRemoved) {
     manipulator->RemoveField(kTreeContent, group, text->Key());
     manipulator->Commit();
     EXPECT_EQ(fields->Count(), 0);
+}
+
+TEST_F(Manipulator, GroupByLevelsWrapWhatTheirPositionNames) {
+    auto manipulator = NewManipulator();
+    const auto root = banded.definition->Root(kTreeContent);
+    auto pair = manipulator->InsertGroupBy(kTreeContent, Units(2), 0, 0);  // around the body
+    auto triple = manipulator->InsertGroupBy(kTreeContent, Units(3), 0, 1);  // around the outermost
+    manipulator->Commit();
+    EXPECT_EQ(Chain(root), (std::vector<int32_t>{3, 2, 0}));
+    manipulator->MoveGroupBy(kTreeContent, triple->NodeKey(), 9);  // innermost
+    manipulator->Commit();
+    EXPECT_EQ(Chain(root), (std::vector<int32_t>{2, 3, 0}));
+    manipulator->RemoveGroupBy(kTreeContent, pair->NodeKey());
+    manipulator->Commit();
+    EXPECT_EQ(Chain(root), (std::vector<int32_t>{3, 0}));
+    EXPECT_EQ(FailureOf([&] { banded.definition->FindNode(kTreeContent, pair->NodeKey()); }), failures::ElementNotFound);
+    EXPECT_EQ(FailureOf([&] { manipulator->RemoveGroupBy(kTreeContent, banded.body.Key()); }), failures::InvalidArgument);
+}
+
+TEST_F(Manipulator, ImportedLayoutsAreCopiesUnderKeysOfTheirOwn) {
+    auto source = builder.AddBandedDefinition("Costs");
+    auto text = source.detail.Field(kControlText, "Total", "Label");
+    source.detail.Format(*text);
+    auto report = builder.AddReport("Costs report");
+    source.definition->OwnDatasets()->Add(report, true);
+    auto manipulator = NewManipulator();
+    std::static_pointer_cast<CDocumentManipulator>(manipulator)->ImportDocument(source.definition, 0);
+    manipulator->Commit();
+    const auto root = banded.definition->Root(kTreeContent);
+    ASSERT_EQ(root->Children().Size(), 2u);
+    const auto imported = root->Children().At(1);
+    EXPECT_EQ(root->Children().At(0)->Children().At(1)->NodeKey(), banded.reportHeader.Node()->OwnParent()->NodeKey());
+    std::shared_ptr<CFieldNode> copy;
+    std::vector<CDefinitionNode*> pending{imported.get()};
+    while (!pending.empty() && !copy) {
+        auto* node = pending.back();
+        pending.pop_back();
+        if (node->ExistingFields() && node->ExistingFields()->Count() > 0) copy = node->ExistingFields()->Fields().At(0);
+        for (const auto& child : node->Children().Items()) pending.push_back(child.get());
+    }
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy->Key(), text->Key());
+    EXPECT_EQ(copy->Text(), "Total");
+    EXPECT_NE(copy->OwnFormat(), text->OwnFormat());
+    EXPECT_EQ(banded.definition->OwnDatasets()->Item(1)->Report(), report);
+    EXPECT_EQ(source.definition->Root(kTreeContent)->Children().Size(), 3u);  // the source is untouched
+}
+
+// Every structural change answers how to take itself back: a commit that fails at its last step
+// leaves the server exactly as it was.
+TEST_F(Manipulator, AFailingCommitTakesBackEveryKindOfChange) {
+    const std::string before = State();
+    auto report = builder.AddReport("Report");
+    auto units = Units(1);
+    const std::string stateWithReport = State();
+    auto manipulator = NewManipulator();
+    auto own = std::static_pointer_cast<CDocumentManipulator>(manipulator);
+    const std::string level = manipulator->InsertGroupBy(kTreeContent, units, 0, 0)->NodeKey();
+    own->AddLayout(0);
+    const std::string control = manipulator->AddNode(kTreeContent, kNodeControl, 0, banded.detail.Key(), 0, 0, nullptr);
+    manipulator->AddControl(kTreeContent, control, 1, -1, nullptr, Variant(), "", "", 0);
+    manipulator->AddControlGroupBySection(kTreeContent, control, 2, nullptr, 0);
+    manipulator->AddDataset(report, 0);
+    manipulator->AddDerivedMetric(report, Variant("[A]"), "A", 0);
+    manipulator->SetDefaultDataset(report);
+    manipulator->HideThresholds(0, true);
+    std::shared_ptr<IServerObject> source = report;
+    own->AddLinkTemplateNodeToDataset(kTreeContent, banded.detail.Key(), Variant(), Variant(), source);
+    manipulator->SetPageByStyle(kTreeContent, level, 2);
+    manipulator->MoveGroupBy(kTreeContent, level, 1);
+    manipulator->RemoveGroupBy(kTreeContent, level);
+    manipulator->MoveNode(kTreeContent, banded.body.Key(), banded.detail.Key(), 0);  // below itself
+    EXPECT_EQ(FailureOf([&] { manipulator->Commit(); }), failures::InvalidArgument);
+    EXPECT_EQ(State(), stateWithReport);
+    EXPECT_NE(State(), before);
 }
 
 TEST_F(Manipulator, SessionsHandOutTheirServicesAndRefuseForeignObjects) {

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/server/CServerObject.h"
+#include "reportwriting/server/IServerObject.h"
+#include "reportwriting/server/ServerConstants.h"
+
+namespace rw::server {
+
+// A derived metric a template shows, under the name it was added with.
+struct TemplateMetric {
+    std::shared_ptr<IServerObject> object;
+    std::string name;
+};
+
+// Everything a manipulation can change in a template, kept as one value so that a change can
+// be taken back by putting the old value back.
+struct TemplateState {
+    int32_t origin = kTemplateOwn;
+    std::shared_ptr<IServerObject> dataSource;
+    int32_t displayMode = 1;
+    int32_t populateMode = 0;
+    std::shared_ptr<IServerObject> viewFilter;
+    std::vector<TemplateMetric> metrics;
+};
+
+// The template of a grid/graph (type 2): its origin, data source, display mode, view filter and
+// derived metrics.
+class CTemplate : public CServerObject {
+public:
+    CTemplate(std::weak_ptr<CServer> server, std::string id);
+
+    const TemplateState& State() const { return state_; }
+    void SetState(TemplateState state) { state_ = std::move(state); }
+
+private:
+    TemplateState state_;
+};
+
+// One unit of a template: the repository object it stands for.
+class CTemplateUnit : public ITemplateUnit {
+public:
+    explicit CTemplateUnit(std::shared_ptr<IServerObject> object) : object_(std::move(object)) {}
+    std::shared_ptr<IServerObject> Object() const override { return object_; }
+
+private:
+    std::shared_ptr<IServerObject> object_;
+};
+
+}  // namespace rw::server

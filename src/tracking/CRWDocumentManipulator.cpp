@@ -1,0 +1,672 @@
+#include "tracking/CRWDocumentManipulator.h"
+
+#include <type_traits>
+#include <utility>
+
+#include "core/modRWCommon.h"
+#include "core/modRWErrorTrap.h"
+#include "properties/modRWPropSets.h"
+#include "reportwriting/ClassIds.h"
+#include "reportwriting/ComponentRegistry.h"
+#include "reportwriting/IIdGenerator.h"
+#include "reportwriting/server/ServerConstants.h"
+
+namespace rw {
+
+namespace {
+
+constexpr const char* kClass = "CRWDocumentManipulator";
+constexpr int32_t kNotSupported = 438;
+
+// Layouts and group-by levels lie in the content tree only.
+constexpr int32_t kContent = server::kTreeContent;
+// The one control of a control node, and the part of it that is formatted.
+const Variant kFirstControl{int16_t{1}};
+// What SetCurrentGroupByElement is told the element is.
+constexpr int32_t kElementKind = 3;
+constexpr const char* kBorderSides[] = {"BottomStyle", "LeftStyle", "RightStyle", "TopStyle"};
+
+// A position the model keeps as text, as the server takes it; text that is no number raises 13.
+int32_t PositionNumber(const std::string& position) { return Variant(position).ToLong(); }
+
+// The server's control type of a field type; Failed (reported) for a type that has none.
+RWStatus ControlType(int32_t fieldType, int32_t& controlType, ErrorInfoPtr& errorInfo) {
+    return RWGetCOMFieldTypeFromGUIFieldType(fieldType, controlType, errorInfo);
+}
+
+// The server section type of a node, read from what the node holds.
+int32_t SectionTypeOf(const std::shared_ptr<IDefinitionNode>& node) {
+    auto section = QueryInterface<ISectionNode>(RWRequire(node, "definition node")->Definition());
+    if (!section) throw RWError(kNotSupported, "Object doesn't support this property or method: SectionType");
+    return section->SectionType();
+}
+
+}  // namespace
+
+CRWDocumentManipulator::~CRWDocumentManipulator() { Terminate(TerminateMode::WholeDocument); }
+
+// ---- Batches ----
+
+void CRWDocumentManipulator::AcceptPendingManipulations(const std::string& id, ErrorInfoPtr& errorInfo,
+                                                        RWStatus& status) {
+    RunTraced(kClass, "AcceptPendingManipulations", errorInfo, status, [&] {
+        if (id != pendingId_) return RWStatus::Done;
+        RWRequire(server_, "server manipulator")->Commit();
+        server_.reset();
+        pendingId_.clear();
+        return RWStatus::Done;
+    });
+}
+
+// Releases the server manipulator itself, so that an owner cancelling its batch directly leaves
+// nothing for a later manipulation or batch to cancel a second time.
+void CRWDocumentManipulator::CancelPendingManipulations(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "CancelPendingManipulations", errorInfo, status, [&] {
+        if (server_) server_->Cancel();
+        server_.reset();
+        pendingId_.clear();
+        return RWStatus::Done;
+    });
+}
+
+void CRWDocumentManipulator::EnableManipulator(std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "EnableManipulator", errorInfo, status, [&] {
+        id = CreateComponent<IIdGenerator>(clsid::IdGenerator)->NewId();
+        DestroyManipulator();
+        pendingId_ = id;
+        RWStatus created = RWStatus::Failed;
+        CreateManipulator(errorInfo, true, created);
+        return created;
+    });
+}
+
+// ---- Life ----
+
+void CRWDocumentManipulator::Initialize(std::shared_ptr<IRWManipulatorDocument> document,
+                                        ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "Initialize", errorInfo, status, [&] {
+        document_ = RWRequire(document, "document");
+        return RWStatus::Done;
+    });
+}
+
+void CRWDocumentManipulator::Terminate(TerminateMode) {
+    DestroyManipulator();
+    document_.reset();
+}
+
+void CRWDocumentManipulator::AcceptManipulation(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "AcceptManipulation", errorInfo, status, [&] {
+        if (!pendingId_.empty()) return RWStatus::Done;
+        RWRequire(server_, "server manipulator")->Commit();
+        server_.reset();
+        return RWStatus::Done;
+    });
+}
+
+void CRWDocumentManipulator::CreateManipulator(ErrorInfoPtr& errorInfo, bool force, RWStatus& status) {
+    RunTraced(kClass, "CreateManipulator", errorInfo, status, [&] {
+        if (!force && !pendingId_.empty()) return RWStatus::Done;
+        DestroyManipulator();
+        const auto& document = Document();
+        auto factory = QueryInterface<IManipulatorFactory>(
+            RWRequire(document.VKBSession(), "server session")->GetService(server::kManipulatorFactory));
+        auto instance = QueryInterface<IManipulableInstance>(document.VKBDocumentInstance());
+        server_ = RWRequire(RWRequire(factory, "manipulator factory")
+                                ->CreateManipulator(RWRequire(instance, "document instance"), 1, nullptr),
+                            "server manipulator");
+        return RWStatus::Done;
+    });
+}
+
+void CRWDocumentManipulator::DestroyManipulator() {
+    if (!server_) return;
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+    CancelPendingManipulations(errorInfo, status);
+    server_.reset();
+}
+
+template <class Call>
+RWStatus CRWDocumentManipulator::Manipulate(ErrorInfoPtr& errorInfo, Call&& call) {
+    RWStatus status = RWStatus::Failed;
+    CreateManipulator(errorInfo, false, status);
+    if (status == RWStatus::Failed) return status;
+    auto& server = *RWRequire(server_, "server manipulator");
+    if constexpr (std::is_same_v<decltype(call(server)), RWStatus>) {
+        if (call(server) == RWStatus::Failed) return RWStatus::Failed;
+    } else {
+        call(server);
+    }
+    AcceptManipulation(errorInfo, status);
+    return status;
+}
+
+template <class Call>
+void CRWDocumentManipulator::Traced(const char* procedure, ErrorInfoPtr& errorInfo, RWStatus& status,
+                                    Call&& call) {
+    newControlNode_.clear();
+    RunTraced(kClass, procedure, errorInfo, status, [&] { return Manipulate(errorInfo, call); });
+}
+
+void CRWDocumentManipulator::TakeBack(const char* procedure,
+                                      const std::function<void(IDocumentManipulator4&)>& removal) {
+    ReportAndSwallow(kClass, procedure, 0, [&] {
+        ErrorInfoPtr errorInfo;
+        Manipulate(errorInfo, removal);
+        return 0;
+    });
+}
+
+int32_t CRWDocumentManipulator::TreeOf(const IRWServerDocument& document, const std::string& key) {
+    int32_t tree = 0;
+    ErrorInfoPtr unused;
+    if (RWGetCOMTreeTypeFromNodeKey(document, key, tree, unused) == RWStatus::Failed) {
+        throw RWError(errors::InvalidProcedureCall, "The trees of the definition could not be searched for '" + key + "'");
+    }
+    return tree;
+}
+
+const IRWManipulatorDocument& CRWDocumentManipulator::Document() const {
+    return *RWRequire(document_, "document");
+}
+
+std::shared_ptr<IDocumentDefinition> CRWDocumentManipulator::Definition() const {
+    return RWRequire(Document().VKBDocumentDefinition(), "document definition");
+}
+
+IDocumentManipulatorDispatch& CRWDocumentManipulator::Dispatch() const {
+    auto dispatch = QueryInterface<IDocumentManipulatorDispatch>(RWRequire(server_, "server manipulator"));
+    if (!dispatch) throw RWError(kNotSupported, "Object doesn't support this property or method");
+    return *dispatch;
+}
+
+// ---- Layouts and group-by levels ----
+
+void CRWDocumentManipulator::ManipAddGroupBySection(const std::shared_ptr<IServerObjectList>& units,
+                                                    int32_t position, std::shared_ptr<IDefinitionNode>& node,
+                                                    ErrorInfoPtr& errorInfo, RWStatus& status) {
+    constexpr const char* kProcedure = "ManipAddGroupBySection";
+    newControlNode_.clear();
+    RunTraced(kClass, kProcedure, errorInfo, status, [&] {
+        std::string key;
+        const RWStatus inserted = Manipulate(errorInfo, [&](IDocumentManipulator4& server) {
+            node = RWRequire(server.InsertGroupBy(kContent, units, 0, position), "group-by node");
+            key = node->NodeKey();
+        });
+        if (inserted == RWStatus::Failed) return inserted;
+        const RWStatus completed = Trapped(kClass, kProcedure, errorInfo, [&] {
+            node = Definition()->FindNode(kContent, key);
+            const RWStatus added = Manipulate(errorInfo, [&](IDocumentManipulator4& server) {
+                for (auto child = node->FirstChild(); child; child = child->NextSibling()) {
+                    const int32_t type = SectionTypeOf(child);
+                    if (type == server::kSectionGroupFooter || type == server::kSectionGroupHeader) {
+                        server.AddNode(kContent, server::kNodeSection, server::kSectionSubsection,
+                                       child->NodeKey(), 0, 0, nullptr);
+                    }
+                }
+            });
+            if (added == RWStatus::Failed) return added;
+            node = Definition()->FindNode(kContent, key);
+            return RWStatus::Done;
+        });
+        // The model never learns of a level it was not handed whole.
+        if (completed == RWStatus::Failed) {
+            TakeBack(kProcedure, [&](IDocumentManipulator4& server) { server.RemoveGroupBy(kContent, key); });
+        }
+        return completed;
+    });
+}
+
+void CRWDocumentManipulator::ManipAddLayout(int32_t position, std::shared_ptr<IDefinitionNode>& node,
+                                            ErrorInfoPtr& errorInfo, RWStatus& status) {
+    constexpr const char* kProcedure = "ManipAddLayout";
+    newControlNode_.clear();
+    RunTraced(kClass, kProcedure, errorInfo, status, [&] {
+        std::string key;
+        const RWStatus added = Manipulate(errorInfo, [&](IDocumentManipulator4&) {
+            node = RWRequire(Dispatch().AddLayout(position), "layout node");
+            key = node->NodeKey();
+        });
+        if (added == RWStatus::Failed) return added;
+        const RWStatus completed = Trapped(kClass, kProcedure, errorInfo, [&] {
+            node = Definition()->FindNode(kContent, key);
+            // Straight into the definition: a format is no manipulation.
+            if (auto border = RWGetPropertySet(RWGetNodeFormat(Document(), node), "FormattingBorder")) {
+                for (const char* side : kBorderSides) border->Item(side)->SetValue(Variant(int32_t{0}));
+            }
+            return RWStatus::Done;
+        });
+        // The model never learns of a layout it was not handed whole.
+        if (completed == RWStatus::Failed) {
+            TakeBack(kProcedure, [&](IDocumentManipulator4& server) { server.RemoveNode(kContent, key); });
+        }
+        return completed;
+    });
+}
+
+void CRWDocumentManipulator::ManipHideDocumentThresholds(bool hide, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipHideDocumentThresholds", errorInfo, status,
+           [&](IDocumentManipulator4& server) { server.HideThresholds(0, hide); });
+}
+
+void CRWDocumentManipulator::ManipImportLayout(const std::shared_ptr<IServerObject>& sourceDocument,
+                                               int32_t position, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipImportLayout", errorInfo, status,
+           [&](IDocumentManipulator4&) { Dispatch().ImportDocument(sourceDocument, position); });
+}
+
+void CRWDocumentManipulator::ManipMoveGroupBySection(const std::string& key, const std::string& position,
+                                                     ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipMoveGroupBySection", errorInfo, status, [&](IDocumentManipulator4& server) {
+        server.MoveGroupBy(kContent, key, PositionNumber(position));
+    });
+}
+
+void CRWDocumentManipulator::ManipMoveLayout(const std::string& key, const std::string& position,
+                                             ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipMoveLayout", errorInfo, status, [&](IDocumentManipulator4& server) {
+        const int32_t number = PositionNumber(position);
+        server.MoveNode(kContent, key, Definition()->GetTree(kContent)->NodeKey(), number);
+    });
+}
+
+void CRWDocumentManipulator::ManipRemoveGroupBySection(const std::string& key, ErrorInfoPtr& errorInfo,
+                                                       RWStatus& status) {
+    Traced("ManipRemoveGroupBySection", errorInfo, status,
+           [&](IDocumentManipulator4& server) { server.RemoveGroupBy(kContent, key); });
+}
+
+void CRWDocumentManipulator::ManipRemoveLayout(const std::string& key, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipRemoveLayout", errorInfo, status,
+           [&](IDocumentManipulator4& server) { server.RemoveNode(kContent, key); });
+}
+
+void CRWDocumentManipulator::ManipSetCurrentGroupByElement(const std::string& key, const std::string& element,
+                                                           ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipSetCurrentGroupByElement", errorInfo, status, [&](IDocumentManipulator4& server) {
+        server.SetCurrentGroupByElement(kContent, key, kFirstControl, kElementKind, element);
+    });
+}
+
+void CRWDocumentManipulator::ManipSetDefaultDataset(const std::shared_ptr<IServerObject>& dataset,
+                                                    ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipSetDefaultDataset", errorInfo, status,
+           [&](IDocumentManipulator4& server) { server.SetDefaultDataset(dataset); });
+}
+
+void CRWDocumentManipulator::ManipSetPageByStyle(const std::string& key, int32_t style, ErrorInfoPtr& errorInfo,
+                                                 RWStatus& status) {
+    Traced("ManipSetPageByStyle", errorInfo, status,
+           [&](IDocumentManipulator4& server) { server.SetPageByStyle(kContent, key, style); });
+}
+
+void CRWDocumentManipulator::ManipAddUnitToGroup(const std::shared_ptr<IServerObject>& object,
+                                                 const std::string& key, ErrorInfoPtr& errorInfo,
+                                                 RWStatus& status) {
+    Traced("ManipAddUnitToGroup", errorInfo, status,
+           [&](IDocumentManipulator4& server) { server.AddGroupByUnit(kContent, key, object); });
+}
+
+// ---- Subsections, fields and panels ----
+
+void CRWDocumentManipulator::ManipAddField(const IRWServerDocument& document, const std::string& fieldGroupKey,
+                                           int32_t fieldType, std::string& newKey, ErrorInfoPtr& errorInfo,
+                                           const Variant& value, RWStatus& status) {
+    std::string key;
+    Traced("ManipAddField", errorInfo, status, [&](IDocumentManipulator4& server) {
+        const int32_t tree = TreeOf(document, fieldGroupKey);
+        int32_t controlType = 0;
+        if (ControlType(fieldType, controlType, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        key = server.AddField(tree, fieldGroupKey, controlType, value, 0, 0, 0);
+        return RWStatus::Done;
+    });
+    if (status == RWStatus::Done) newKey = key;
+}
+
+void CRWDocumentManipulator::ManipAddFieldGroup(const IRWServerDocument& document, const std::string& containerKey,
+                                                std::string& newKey, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    std::string key;
+    Traced("ManipAddFieldGroup", errorInfo, status, [&](IDocumentManipulator4& server) {
+        key = server.AddNode(TreeOf(document, containerKey), server::kNodeFieldGroup, 0, containerKey, 0, 0, nullptr);
+    });
+    if (status == RWStatus::Done) newKey = key;
+}
+
+void CRWDocumentManipulator::ManipAddPanelNode(const std::string& stackKey, std::string& newKey,
+                                               ErrorInfoPtr& errorInfo, RWStatus& status) {
+    AddPanel("ManipAddPanelNode", stackKey, 0, newKey, errorInfo, status);
+}
+
+void CRWDocumentManipulator::ManipAddPanelStackNode(const std::string& containerKey, std::string& newKey,
+                                                    ErrorInfoPtr& errorInfo, RWStatus& status) {
+    std::string key;
+    Traced("ManipAddPanelStackNode", errorInfo, status, [&](IDocumentManipulator4& server) {
+        key = server.AddNode(TreeOf(Document(), containerKey), server::kNodeSection, server::kSectionPanelStack,
+                             containerKey, 0, 0, nullptr);
+    });
+    if (status == RWStatus::Done) newKey = key;
+}
+
+void CRWDocumentManipulator::ManipAddPanelToPanelStack(const std::string& stackKey, int32_t position,
+                                                       std::string& newKey, ErrorInfoPtr& errorInfo,
+                                                       RWStatus& status) {
+    AddPanel("ManipAddPanelToPanelStack", stackKey, position, newKey, errorInfo, status);
+}
+
+void CRWDocumentManipulator::AddPanel(const char* procedure, const std::string& stackKey, int32_t position,
+                                      std::string& newKey, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    std::string key;
+    Traced(procedure, errorInfo, status,
+           [&](IDocumentManipulator4& server) {
+               key = server.AddNode(TreeOf(Document(), stackKey), server::kNodeSection, server::kSectionPanel,
+                                    stackKey, position, 0, nullptr);
+           });
+    if (status == RWStatus::Done) newKey = key;
+}
+
+void CRWDocumentManipulator::ManipAddSubsectionNode(const IRWServerDocument& document, const std::string& sectionKey,
+                                                    std::string& newKey, ErrorInfoPtr& errorInfo, int32_t position,
+                                                    RWStatus& status) {
+    std::string key;
+    Traced("ManipAddSubsectionNode", errorInfo, status, [&](IDocumentManipulator4& server) {
+        key = server.AddNode(TreeOf(document, sectionKey), server::kNodeSection, server::kSectionSubsection,
+                             sectionKey, position == -1 ? 0 : position, 0, nullptr);
+    });
+    if (status == RWStatus::Done) newKey = key;
+}
+
+void CRWDocumentManipulator::ManipEditField(const IRWServerDocument& document, const std::string& fieldGroupKey,
+                                            const std::string& fieldKey, int32_t fieldType, const Variant& value,
+                                            const std::string& fieldName, ErrorInfoPtr& errorInfo,
+                                            RWStatus& status) {
+    Traced("ManipEditField", errorInfo, status, [&](IDocumentManipulator4& server) {
+        const int32_t tree = TreeOf(document, fieldGroupKey);
+        int32_t controlType = 0;
+        if (ControlType(fieldType, controlType, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        server.EditField(tree, fieldGroupKey, fieldKey, controlType, value, fieldName);
+        return RWStatus::Done;
+    });
+}
+
+void CRWDocumentManipulator::ManipFormatField(const IRWServerDocument& document, const std::string& fieldGroupKey,
+                                              const std::string& fieldKey,
+                                              const std::shared_ptr<IServerObject>& format,
+                                              ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipFormatField", errorInfo, status, [&](IDocumentManipulator4& server) {
+        server.FormatField(TreeOf(document, fieldGroupKey), fieldGroupKey, fieldKey, format);
+    });
+}
+
+void CRWDocumentManipulator::ManipFormatSubsection(const IRWServerDocument& document,
+                                                   const std::string& subsectionKey,
+                                                   const std::shared_ptr<IServerObject>& format,
+                                                   ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipFormatSubsection", errorInfo, status, [&](IDocumentManipulator4& server) {
+        server.FormatNode(TreeOf(document, subsectionKey), subsectionKey, format);
+    });
+}
+
+void CRWDocumentManipulator::ManipMovePanel(const std::string& stackKey, const std::string& panelKey,
+                                            const std::string& position, ErrorInfoPtr& errorInfo,
+                                            RWStatus& status) {
+    Traced("ManipMovePanel", errorInfo, status, [&](IDocumentManipulator4& server) {
+        const int32_t tree = TreeOf(Document(), panelKey);
+        server.MoveNode(tree, panelKey, stackKey, PositionNumber(position));
+    });
+}
+
+void CRWDocumentManipulator::ManipRemoveField(const IRWServerDocument& document, const std::string& fieldGroupKey,
+                                              const std::string& fieldKey, ErrorInfoPtr& errorInfo,
+                                              RWStatus& status) {
+    Traced("ManipRemoveField", errorInfo, status, [&](IDocumentManipulator4& server) {
+        server.RemoveField(TreeOf(document, fieldGroupKey), fieldGroupKey, fieldKey);
+    });
+}
+
+void CRWDocumentManipulator::ManipRemoveSubsection(const IRWServerDocument& document, const std::string& key,
+                                                   ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipRemoveSubsection", errorInfo, status,
+           [&](IDocumentManipulator4& server) { server.RemoveNode(TreeOf(document, key), key); });
+}
+
+// ---- Templates of grid/graph fields ----
+
+void CRWDocumentManipulator::ManipAddTemplateNode(const IRWServerDocument& document, const std::string& containerKey,
+                                                  const UnknownPtr& templateObject, ErrorInfoPtr& errorInfo,
+                                                  std::string& newKey, RWStatus& status) {
+    std::string key;
+    Traced("ManipAddTemplateNode", errorInfo, status, [&](IDocumentManipulator4& server) {
+        key = server.AddNode(TreeOf(document, containerKey), server::kNodeTemplate, 0, containerKey, 0, 0,
+                             templateObject);
+    });
+    if (status == RWStatus::Done) newKey = key;
+}
+
+void CRWDocumentManipulator::ManipAddLinkedTemplate(const std::shared_ptr<IServerObject>& source,
+                                                    const std::string& containerKey, ErrorInfoPtr& errorInfo,
+                                                    RWStatus& status) {
+    Traced("ManipAddLinkedTemplate", errorInfo, status, [&](IDocumentManipulator4&) {
+        const int32_t tree = TreeOf(Document(), containerKey);
+        // The server may put another object in its place; the caller does not get it.
+        auto linked = source;
+        Dispatch().AddLinkTemplateNodeToDataset(tree, containerKey, Variant::Missing(), Variant::Missing(), linked);
+    });
+}
+
+void CRWDocumentManipulator::ManipAddCopyTemplateNodeFromDataset(const IRWServerDocument& document,
+                                                                 const std::shared_ptr<IServerObject>& source,
+                                                                 const std::string& containerKey,
+                                                                 const Variant& reserved, ErrorInfoPtr& errorInfo,
+                                                                 RWStatus& status) {
+    Traced("ManipAddCopyTemplateNodeFromDataset", errorInfo, status, [&](IDocumentManipulator4& server) {
+        server.AddTemplateNodeFromDataset(TreeOf(document, containerKey), containerKey, reserved, 0, nullptr, source);
+    });
+}
+
+void CRWDocumentManipulator::ManipCopyTemplate(const IRWServerDocument& document, const std::string& sourceKey,
+                                               const std::string& containerKey, const Variant& reserved,
+                                               ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipCopyTemplate", errorInfo, status, [&](IDocumentManipulator4& server) {
+        const int32_t sourceTree = TreeOf(document, sourceKey);
+        const int32_t targetTree = TreeOf(document, containerKey);
+        server.CopyTemplate(sourceTree, sourceKey, targetTree, containerKey, reserved, 0);
+    });
+}
+
+void CRWDocumentManipulator::ManipPopulateTemplateNodeFromDataset(const std::string& templateKey, int32_t mode,
+                                                                  const std::shared_ptr<IServerObject>& dataSource,
+                                                                  ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipPopulateTemplateNodeFromDataset", errorInfo, status, [&](IDocumentManipulator4& server) {
+        server.PopulateTemplateNodeFromDataset(TreeOf(Document(), templateKey), templateKey, mode, dataSource);
+    });
+}
+
+void CRWDocumentManipulator::ManipChangeTemplateNodeOrigin(const std::string& templateKey, bool linked,
+                                                           ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipChangeTemplateNodeOrigin", errorInfo, status, [&](IDocumentManipulator4&) {
+        Dispatch().ChangeTemplateNodeOrigin(kContent, templateKey,
+                                            linked ? server::kTemplateLinked : server::kTemplateOwn);
+    });
+}
+
+void CRWDocumentManipulator::ManipEditDataSource(const IRWServerDocument& document, const std::string& templateKey,
+                                                 const std::shared_ptr<IServerObject>& dataSource,
+                                                 const std::shared_ptr<IServerObject>& previousDataSource,
+                                                 ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipEditDataSource", errorInfo, status, [&](IDocumentManipulator4& server) {
+        server.EditDataSource(TreeOf(document, templateKey), templateKey, dataSource, previousDataSource);
+    });
+}
+
+void CRWDocumentManipulator::ManipSetGridDisplayMode(const IRWServerDocument& document,
+                                                     const std::string& templateKey, int32_t displayMode,
+                                                     ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipSetGridDisplayMode", errorInfo, status, [&](IDocumentManipulator4& server) {
+        server.SetGridDisplayMode(TreeOf(document, templateKey), templateKey, displayMode);
+    });
+}
+
+void CRWDocumentManipulator::ManipFormatTemplate(const IRWServerDocument& document, const std::string& templateKey,
+                                                 const std::shared_ptr<IServerObject>& format,
+                                                 ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipFormatTemplate", errorInfo, status, [&](IDocumentManipulator4& server) {
+        server.FormatTemplate(TreeOf(document, templateKey), templateKey, 1, format);
+    });
+}
+
+void CRWDocumentManipulator::ManipFormatTemplateTitle(const IRWServerDocument& document,
+                                                      const std::string& templateKey,
+                                                      const std::shared_ptr<IServerObject>& format,
+                                                      ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipFormatTemplateTitle", errorInfo, status, [&](IDocumentManipulator4& server) {
+        server.FormatTemplate(TreeOf(document, templateKey), templateKey, 2, format);
+    });
+}
+
+void CRWDocumentManipulator::ManipSetViewFilter(const IRWServerDocument& document, const std::string& templateKey,
+                                                const std::shared_ptr<IServerObject>& filter,
+                                                ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipSetViewFilter", errorInfo, status, [&](IDocumentManipulator4& server) {
+        server.SetViewFilter(TreeOf(document, templateKey), templateKey, filter, 0);
+    });
+}
+
+void CRWDocumentManipulator::ManipAddDerivedMetricsToGridGraph(const IRWServerDocument& document,
+                                                               const std::string& templateKey,
+                                                               const std::string& metricId,
+                                                               ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipAddDerivedMetricsToGridGraph", errorInfo, status, [&](IDocumentManipulator4& server) {
+        const int32_t tree = TreeOf(document, templateKey);
+        auto source = QueryInterface<IDefinitionSource>(document.VKBDocumentDefinition());
+        auto object = RWRequire(RWRequire(source, "definition source")->ServerObject(), "definition object");
+        auto unit = RWRequire(RWRequire(object->FormatFactory(), "format factory")->CreateUnit(Variant(metricId)),
+                              "template unit");
+        const std::string name = RWRequire(unit->Object(), "metric")->Name();
+        server.AddDerivedMetricsToTemplate(tree, templateKey, unit, 0, name, 0);
+    });
+}
+
+void CRWDocumentManipulator::ManipRemoveTemplate(const IRWServerDocument& document, const std::string& templateKey,
+                                                 ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipRemoveTemplate", errorInfo, status, [&](IDocumentManipulator4& server) {
+        server.RemoveNode(TreeOf(document, templateKey), templateKey);
+    });
+}
+
+// ---- Selector controls ----
+
+void CRWDocumentManipulator::ManipAddControlNode(const std::string& containerKey, std::string& newKey,
+                                                 ErrorInfoPtr& errorInfo, RWStatus& status) {
+    std::string key;
+    int32_t tree = 0;
+    Traced("ManipAddControlNode", errorInfo, status, [&](IDocumentManipulator4& server) {
+        tree = TreeOf(Document(), containerKey);
+        key = server.AddNode(tree, server::kNodeControl, 0, containerKey, 0, 0, nullptr);
+    });
+    if (status != RWStatus::Done) return;
+    newKey = key;
+    newControlNode_ = key;
+    newControlNodeTree_ = tree;
+}
+
+void CRWDocumentManipulator::ManipAddControl(const std::string& controlNodeKey, int32_t kind, int32_t index,
+                                             const std::shared_ptr<IServerObject>& target, const Variant& value,
+                                             const std::string& name, std::string& controlKey,
+                                             ErrorInfoPtr& errorInfo, RWStatus& status) {
+    constexpr const char* kProcedure = "ManipAddControl";
+    const bool nodeIsNew = !controlNodeKey.empty() && std::exchange(newControlNode_, {}) == controlNodeKey;
+    const int32_t nodeTree = newControlNodeTree_;
+    RunTraced(kClass, kProcedure, errorInfo, status, [&] {
+        std::string key;
+        const RWStatus added = Trapped(kClass, kProcedure, errorInfo, [&] {
+            return Manipulate(errorInfo, [&](IDocumentManipulator4& server) {
+                key = server.AddControl(TreeOf(Document(), controlNodeKey), controlNodeKey, kind, index, target,
+                                        value, controlKey, name, 0);
+            });
+        });
+        if (added == RWStatus::Done) {
+            controlKey = key;
+        } else if (nodeIsNew) {
+            // A control node without its control is one the model never learns of.
+            TakeBack(kProcedure,
+                     [&](IDocumentManipulator4& server) { server.RemoveNode(nodeTree, controlNodeKey); });
+        }
+        return added;
+    });
+}
+
+void CRWDocumentManipulator::ManipAddControlGroupBySection(const std::string& controlNodeKey, int32_t kind,
+                                                           const std::shared_ptr<IServerObject>& target,
+                                                           UnknownPtr& result, ErrorInfoPtr& errorInfo,
+                                                           RWStatus& status) {
+    UnknownPtr made;
+    Traced("ManipAddControlGroupBySection", errorInfo, status, [&](IDocumentManipulator4& server) {
+        made = server.AddControlGroupBySection(TreeOf(Document(), controlNodeKey), controlNodeKey, kind, target, 0);
+    });
+    if (status == RWStatus::Done) result = made;
+}
+
+void CRWDocumentManipulator::ManipFormatControl(const IRWServerDocument& document, const std::string& controlNodeKey,
+                                                const std::string&, const std::shared_ptr<IServerObject>& format,
+                                                ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipFormatControl", errorInfo, status, [&](IDocumentManipulator4& server) {
+        server.FormatControl(TreeOf(document, controlNodeKey), controlNodeKey, kFirstControl, 1, format);
+    });
+}
+
+void CRWDocumentManipulator::ManipRemoveControl(const std::string& controlNodeKey, const std::string& controlKey,
+                                                ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipRemoveControl", errorInfo, status, [&](IDocumentManipulator4& server) {
+        server.RemoveControl(TreeOf(Document(), controlNodeKey), controlNodeKey, Variant(controlKey));
+    });
+}
+
+void CRWDocumentManipulator::ManipRemoveControlGroupBySection(const std::string& key, ErrorInfoPtr& errorInfo,
+                                                              RWStatus& status) {
+    Traced("ManipRemoveControlGroupBySection", errorInfo, status, [&](IDocumentManipulator4& server) {
+        server.RemoveControlGroupBySection(TreeOf(Document(), key), key);
+    });
+}
+
+// ---- Datasets and derived metrics ----
+
+void CRWDocumentManipulator::ManipAddDataset(const std::shared_ptr<IServerObject>& report, ErrorInfoPtr& errorInfo,
+                                             RWStatus& status) {
+    Traced("ManipAddDataset", errorInfo, status, [&](IDocumentManipulator4& server) { server.AddDataset(report, 0); });
+}
+
+void CRWDocumentManipulator::ManipRemoveDataset(const std::shared_ptr<IServerObject>& report,
+                                                ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipRemoveDataset", errorInfo, status,
+           [&](IDocumentManipulator4& server) { server.RemoveDataset(report); });
+}
+
+void CRWDocumentManipulator::ManipAddDerivedMetric(const std::shared_ptr<IServerObject>& dataset,
+                                                   const std::string& formula, const std::string& name,
+                                                   int32_t summary, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipAddDerivedMetric", errorInfo, status, [&](IDocumentManipulator4& server) {
+        server.AddDerivedMetric(dataset, Variant(formula), name, summary);
+    });
+}
+
+void CRWDocumentManipulator::ManipUpdateDerivedMetricOnDataset(const std::shared_ptr<IServerObject>& dataset,
+                                                               const std::shared_ptr<IServerObject>& metric,
+                                                               const std::string& formula, ErrorInfoPtr& errorInfo,
+                                                               const std::string& name, RWStatus& status) {
+    Traced("ManipUpdateDerivedMetricOnDataset", errorInfo, status, [&](IDocumentManipulator4& server) {
+        server.UpdateDerivedMetric(dataset, metric, Variant(formula), name);
+    });
+}
+
+void CRWDocumentManipulator::ManipRemoveDerivedMetricFromDataset(const std::shared_ptr<IServerObject>& dataset,
+                                                                 const std::shared_ptr<IServerObject>& metric,
+                                                                 ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Traced("ManipRemoveDerivedMetricFromDataset", errorInfo, status, [&](IDocumentManipulator4& server) {
+        // The server may leave something else in the variant; nothing here keeps it.
+        Variant held{UnknownPtr(metric)};
+        server.RemoveDerivedMetric(dataset, held);
+    });
+}
+
+}  // namespace rw

@@ -1,0 +1,235 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/IRWServerDocument.h"
+#include "core/TerminateMode.h"
+#include "reportwriting/ErrorInfo.h"
+#include "reportwriting/RWStatus.h"
+#include "reportwriting/Variant.h"
+#include "reportwriting/server/IDefinitionNode.h"
+#include "reportwriting/server/IDocumentManipulator.h"
+#include "reportwriting/server/IServerObject.h"
+#include "tracking/IRWManipulatorDocument.h"
+
+namespace rw {
+
+// The one road by which the model changes the document instance on the server. Each Manip*
+// member opens a server manipulator (unless a batch is open), converts its arguments, makes one
+// server call and commits it (unless a batch is open). Every member with error information and
+// status answers 1 when done and 3 with the reported error otherwise; none raises. Node keys are
+// looked up in the trees 1, 2, 3 of the definition of the document given as first argument, or of
+// the manipulator's own document; a key no tree holds is sent with tree type 0 and the server's
+// answer decides.
+class CRWDocumentManipulator {
+public:
+    CRWDocumentManipulator() = default;
+    CRWDocumentManipulator(const CRWDocumentManipulator&) = delete;
+    CRWDocumentManipulator& operator=(const CRWDocumentManipulator&) = delete;
+    ~CRWDocumentManipulator();
+
+    // ---- Batches ----
+    // Commits the open batch when `id` is its id (compared exactly) and ends it; any other id
+    // commits nothing and answers 1. A failed commit answers 3 and leaves the batch open.
+    void AcceptPendingManipulations(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Drops the open batch (or a manipulation left open by a failure) and ends it; with nothing
+    // open it ends the batch all the same. A failed cancel answers 3 and leaves the batch open.
+    void CancelPendingManipulations(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Drops whatever is open and opens a batch under a new id. When no server manipulator can
+    // be opened, 3: the batch stands without one and every manipulation in it fails.
+    void EnableManipulator(std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The id of the open batch; empty when none is open.
+    const std::string& PendingID() const { return pendingId_; }
+
+    // ---- Layouts and group-by levels (content tree) ----
+    // A new level grouping by the units at a position among the layout's levels; `node` gets
+    // the level node with one subsection added in its group header and group footer. On a
+    // failure after the level was made the level is taken out again.
+    void ManipAddGroupBySection(const std::shared_ptr<IServerObjectList>& units, int32_t position,
+                                std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo,
+                                RWStatus& status);
+    // A new layout at a position (0 appends); `node` gets its node, with its border styles reset
+    // to 0. On a failure after the layout was made the layout node is taken out again.
+    void ManipAddLayout(int32_t position, std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo,
+                        RWStatus& status);
+    void ManipHideDocumentThresholds(bool hide, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ManipImportLayout(const std::shared_ptr<IServerObject>& sourceDocument, int32_t position,
+                           ErrorInfoPtr& errorInfo, RWStatus& status);
+    // `position` is text; text that is no whole number fails before anything is sent.
+    void ManipMoveGroupBySection(const std::string& key, const std::string& position,
+                                 ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Moves a layout node among the content root's children; `position` as above.
+    void ManipMoveLayout(const std::string& key, const std::string& position, ErrorInfoPtr& errorInfo,
+                         RWStatus& status);
+    void ManipRemoveGroupBySection(const std::string& key, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ManipRemoveLayout(const std::string& key, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ManipSetCurrentGroupByElement(const std::string& key, const std::string& element,
+                                       ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ManipSetDefaultDataset(const std::shared_ptr<IServerObject>& dataset, ErrorInfoPtr& errorInfo,
+                                RWStatus& status);
+    void ManipSetPageByStyle(const std::string& key, int32_t style, ErrorInfoPtr& errorInfo,
+                             RWStatus& status);
+    void ManipAddUnitToGroup(const std::shared_ptr<IServerObject>& object, const std::string& key,
+                             ErrorInfoPtr& errorInfo, RWStatus& status);
+
+    // ---- Subsections, fields and panels ----
+    // A field type without a server control type (grid/graph, HTML, panel, panel stack) fails
+    // before anything is sent; `newKey` is set only on success.
+    void ManipAddField(const IRWServerDocument& document, const std::string& fieldGroupKey,
+                       int32_t fieldType, std::string& newKey, ErrorInfoPtr& errorInfo,
+                       const Variant& value, RWStatus& status);
+    void ManipAddFieldGroup(const IRWServerDocument& document, const std::string& containerKey,
+                            std::string& newKey, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ManipAddPanelNode(const std::string& stackKey, std::string& newKey, ErrorInfoPtr& errorInfo,
+                           RWStatus& status);
+    void ManipAddPanelStackNode(const std::string& containerKey, std::string& newKey,
+                                ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ManipAddPanelToPanelStack(const std::string& stackKey, int32_t position, std::string& newKey,
+                                   ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Position -1 (none) is sent as 0.
+    void ManipAddSubsectionNode(const IRWServerDocument& document, const std::string& sectionKey,
+                                std::string& newKey, ErrorInfoPtr& errorInfo, int32_t position,
+                                RWStatus& status);
+    void ManipEditField(const IRWServerDocument& document, const std::string& fieldGroupKey,
+                        const std::string& fieldKey, int32_t fieldType, const Variant& value,
+                        const std::string& fieldName, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ManipFormatField(const IRWServerDocument& document, const std::string& fieldGroupKey,
+                          const std::string& fieldKey, const std::shared_ptr<IServerObject>& format,
+                          ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ManipFormatSubsection(const IRWServerDocument& document, const std::string& subsectionKey,
+                               const std::shared_ptr<IServerObject>& format, ErrorInfoPtr& errorInfo,
+                               RWStatus& status);
+    // The panel's key decides the tree; `position` is text as for ManipMoveGroupBySection.
+    void ManipMovePanel(const std::string& stackKey, const std::string& panelKey,
+                        const std::string& position, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ManipRemoveField(const IRWServerDocument& document, const std::string& fieldGroupKey,
+                          const std::string& fieldKey, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Removes whatever node the key names.
+    void ManipRemoveSubsection(const IRWServerDocument& document, const std::string& key,
+                               ErrorInfoPtr& errorInfo, RWStatus& status);
+
+    // ---- Templates of grid/graph fields ----
+    void ManipAddTemplateNode(const IRWServerDocument& document, const std::string& containerKey,
+                              const UnknownPtr& templateObject, ErrorInfoPtr& errorInfo,
+                              std::string& newKey, RWStatus& status);
+    void ManipAddLinkedTemplate(const std::shared_ptr<IServerObject>& source,
+                                const std::string& containerKey, ErrorInfoPtr& errorInfo,
+                                RWStatus& status);
+    void ManipAddCopyTemplateNodeFromDataset(const IRWServerDocument& document,
+                                             const std::shared_ptr<IServerObject>& source,
+                                             const std::string& containerKey, const Variant& reserved,
+                                             ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ManipCopyTemplate(const IRWServerDocument& document, const std::string& sourceKey,
+                           const std::string& containerKey, const Variant& reserved,
+                           ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ManipPopulateTemplateNodeFromDataset(const std::string& templateKey, int32_t mode,
+                                              const std::shared_ptr<IServerObject>& dataSource,
+                                              ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Origin 2 when linked, 1 when not; always in tree 1.
+    void ManipChangeTemplateNodeOrigin(const std::string& templateKey, bool linked,
+                                       ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ManipEditDataSource(const IRWServerDocument& document, const std::string& templateKey,
+                             const std::shared_ptr<IServerObject>& dataSource,
+                             const std::shared_ptr<IServerObject>& previousDataSource,
+                             ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ManipSetGridDisplayMode(const IRWServerDocument& document, const std::string& templateKey,
+                                 int32_t displayMode, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ManipFormatTemplate(const IRWServerDocument& document, const std::string& templateKey,
+                             const std::shared_ptr<IServerObject>& format, ErrorInfoPtr& errorInfo,
+                             RWStatus& status);
+    void ManipFormatTemplateTitle(const IRWServerDocument& document, const std::string& templateKey,
+                                  const std::shared_ptr<IServerObject>& format, ErrorInfoPtr& errorInfo,
+                                  RWStatus& status);
+    void ManipSetViewFilter(const IRWServerDocument& document, const std::string& templateKey,
+                            const std::shared_ptr<IServerObject>& filter, ErrorInfoPtr& errorInfo,
+                            RWStatus& status);
+    // Adds the metric whose server object has that ID; a failure before the server call (the
+    // definition, its format factory, the unit) sends nothing.
+    void ManipAddDerivedMetricsToGridGraph(const IRWServerDocument& document, const std::string& templateKey,
+                                           const std::string& metricId, ErrorInfoPtr& errorInfo,
+                                           RWStatus& status);
+    void ManipRemoveTemplate(const IRWServerDocument& document, const std::string& templateKey,
+                             ErrorInfoPtr& errorInfo, RWStatus& status);
+
+    // ---- Selector controls ----
+    void ManipAddControlNode(const std::string& containerKey, std::string& newKey, ErrorInfoPtr& errorInfo,
+                             RWStatus& status);
+    // Sends the control key's text and overwrites it with the key the server answers; on
+    // failure it keeps its text. When it fails for the control node the previous manipulation
+    // made, that node is taken out again: nobody else knows it yet.
+    void ManipAddControl(const std::string& controlNodeKey, int32_t kind, int32_t index,
+                         const std::shared_ptr<IServerObject>& target, const Variant& value,
+                         const std::string& name, std::string& controlKey, ErrorInfoPtr& errorInfo,
+                         RWStatus& status);
+    void ManipAddControlGroupBySection(const std::string& controlNodeKey, int32_t kind,
+                                       const std::shared_ptr<IServerObject>& target, UnknownPtr& result,
+                                       ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Addresses the node's one control; `controlKey` is not sent.
+    void ManipFormatControl(const IRWServerDocument& document, const std::string& controlNodeKey,
+                            const std::string& controlKey, const std::shared_ptr<IServerObject>& format,
+                            ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ManipRemoveControl(const std::string& controlNodeKey, const std::string& controlKey,
+                            ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ManipRemoveControlGroupBySection(const std::string& key, ErrorInfoPtr& errorInfo, RWStatus& status);
+
+    // ---- Datasets and derived metrics ----
+    void ManipAddDataset(const std::shared_ptr<IServerObject>& report, ErrorInfoPtr& errorInfo,
+                         RWStatus& status);
+    void ManipRemoveDataset(const std::shared_ptr<IServerObject>& report, ErrorInfoPtr& errorInfo,
+                            RWStatus& status);
+    // `summary` is passed on as it is (the callers use 0 and -1).
+    void ManipAddDerivedMetric(const std::shared_ptr<IServerObject>& dataset, const std::string& formula,
+                               const std::string& name, int32_t summary, ErrorInfoPtr& errorInfo,
+                               RWStatus& status);
+    void ManipUpdateDerivedMetricOnDataset(const std::shared_ptr<IServerObject>& dataset,
+                                           const std::shared_ptr<IServerObject>& metric,
+                                           const std::string& formula, ErrorInfoPtr& errorInfo,
+                                           const std::string& name, RWStatus& status);
+    void ManipRemoveDerivedMetricFromDataset(const std::shared_ptr<IServerObject>& dataset,
+                                             const std::shared_ptr<IServerObject>& metric,
+                                             ErrorInfoPtr& errorInfo, RWStatus& status);
+
+    // ---- Life ----
+    // Keeps the document (status 1; a null document answers 3).
+    void Initialize(std::shared_ptr<IRWManipulatorDocument> document, ErrorInfoPtr& errorInfo,
+                    RWStatus& status);
+    // Cancels whatever is open (an open batch is never committed) and releases the document.
+    // Never raises; may run again.
+    void Terminate(TerminateMode mode);
+
+private:
+    void AcceptManipulation(ErrorInfoPtr& errorInfo, RWStatus& status);
+    void CreateManipulator(ErrorInfoPtr& errorInfo, bool force, RWStatus& status);
+    void DestroyManipulator();
+
+    // The shape of every manipulation: open, convert and make the one server call (`call`, which
+    // may answer Failed for a conversion that reported itself), commit. Raises what `call` raises.
+    template <class Call>
+    RWStatus Manipulate(ErrorInfoPtr& errorInfo, Call&& call);
+    // The same as a whole member: traced, trapped, status out.
+    template <class Call>
+    void Traced(const char* procedure, ErrorInfoPtr& errorInfo, RWStatus& status, Call&& call);
+    // Takes back a node that a failed manipulation left on the server (or in the open batch),
+    // with a manipulation of its own; its failure is reported under `procedure` and swallowed.
+    void TakeBack(const char* procedure, const std::function<void(IDocumentManipulator4&)>& removal);
+    void AddPanel(const char* procedure, const std::string& stackKey, int32_t position, std::string& newKey,
+                  ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The tree of a node key; 0 when no tree holds it. Raises when the lookup fails.
+    static int32_t TreeOf(const IRWServerDocument& document, const std::string& key);
+    const IRWManipulatorDocument& Document() const;
+    std::shared_ptr<IDocumentDefinition> Definition() const;
+    IDocumentManipulatorDispatch& Dispatch() const;
+
+    std::shared_ptr<IRWManipulatorDocument> document_;
+    std::shared_ptr<IDocumentManipulator4> server_;
+    std::string pendingId_;
+    // The control node the last manipulation made (key and tree), until the next manipulation
+    // starts: only a control added to it at once makes it known to the model.
+    std::string newControlNode_;
+    int32_t newControlNodeTree_ = 0;
+};
+
+}  // namespace rw
