@@ -47,19 +47,30 @@ bool KindCell(std::optional<Table> RWPropertyCatalogue::*table, int32_t kind, in
     return kinds.test(static_cast<size_t>(kind));
 }
 
-// Replaces the whole row `id` of a kind table with the given (column, flag) cells.
+// One cell of a kind-table row: the column of a field or section kind, and its flag.
+struct RowCell {
+    template <class Kind>
+    RowCell(Kind kind, bool flag) : column(static_cast<size_t>(kind)), flag(flag) {}
+    size_t column;
+    bool flag;
+};
+
+// Replaces the whole row `id` of a kind table with the given cells.
 template <class Table>
 void WriteRow(const char* procedure, std::optional<Table> RWPropertyCatalogue::*table, int32_t id,
-              std::initializer_list<std::pair<int, bool>> cells) {
+              std::initializer_list<RowCell> cells) {
     ReportAndSwallow(kModule, procedure, false, [&] {
         typename Table::value_type row;
-        for (const auto& [column, flag] : cells) row[static_cast<size_t>(column)] = flag;
+        for (const RowCell& cell : cells) row[cell.column] = cell.flag;
         Cell(Catalogue().*table, id) = row;
         return true;
     });
 }
 
-bool Has(KindSet kinds, int kind) { return ((kinds >> kind) & 1u) != 0; }
+template <class Kind>
+bool Has(KindSet kinds, Kind kind) {
+    return ((kinds >> static_cast<unsigned>(kind)) & 1u) != 0;
+}
 
 // Writes one catalogue row for every id of every kind row through `writeRow(kinds, id)`.
 template <size_t N, class Write>
@@ -119,7 +130,7 @@ void BuildEditCommandMap(RWPropertyCatalogue& catalogue) {
 void BuildSectionNames(RWPropertyCatalogue& catalogue, IMessageService& messages) {
     auto& names = catalogue.sectionNames.emplace();
     for (const SectionNameRow& row : kSectionNameRows) {
-        names[row.kind] = messages.GetString(row.textId);
+        names[static_cast<size_t>(row.kind)] = messages.GetString(row.textId);
     }
 }
 

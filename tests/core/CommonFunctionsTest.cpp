@@ -8,6 +8,7 @@
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IHelpViewer.h"
+#include "reportwriting/server/IPromptObject.h"
 #include "support/ReportingRuntime.h"
 #include "support/RecordingLogger.h"
 
@@ -65,21 +66,29 @@ TEST_F(CommonFunctions, ServerErrorKinds) {
     }
 }
 
-struct TestServerObject : IRWServerObjectSeam {
+struct TestServerObject : IServerObject {
     int32_t flags = 0;
-    int32_t Flags() override {
+    std::string ID() const override { return "OBJ"; }
+    std::string Name() const override { return "Object"; }
+    int32_t Type() const override { return 0; }
+    int32_t Subtype() const override { return 0; }
+    int32_t Flags() const override {
         if (flags < 0) throw RWError(-2147217383, "gone");
         return flags;
     }
+    int32_t ExtendedFlags() const override { return 0; }
+    std::shared_ptr<IPropertySets> PropertySets() override { return nullptr; }
+    std::shared_ptr<IFormatFactory> FormatFactory() override { return nullptr; }
+    std::shared_ptr<IObjectSource> ObjectSource() override { return nullptr; }
 };
 
-struct TestPrompt : IRWPromptObjectSeam {
+struct TestPrompt : IPromptObject {
     bool inactive = false;
-    bool Inactive() override { return inactive; }
+    bool Inactive() const override { return inactive; }
 };
 
-struct BrokenPrompt : IRWPromptObjectSeam {
-    bool Inactive() override { throw RWError(5, "no answer"); }
+struct BrokenPrompt : IPromptObject {
+    bool Inactive() const override { throw RWError(5, "no answer"); }
 };
 
 TEST_F(CommonFunctions, EmbeddedObjectsAndActivePrompts) {
