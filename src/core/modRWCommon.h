@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "fields/RWFieldKinds.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/RWError.h"
 #include "reportwriting/RWStatus.h"
@@ -67,16 +68,6 @@ std::shared_ptr<Kind> RWCastToFieldKind(const std::shared_ptr<Field>& field, int
     if (static_cast<int32_t>(field->FieldType()) != fieldType) return nullptr;
     return std::dynamic_pointer_cast<Kind>(field);
 }
-
-class CRWFieldGridGraph;
-class CRWFieldHTML;
-class CRWFieldImage;
-class CRWFieldLine;
-class CRWFieldPanel;
-class CRWFieldPanelStack;
-class CRWFieldSelector;
-class CRWFieldShape;
-class CRWFieldText;
 
 // The casts of each field kind, instantiated where the kind's class is known.
 template <class Field>

@@ -11,6 +11,7 @@
 #include "reportwriting/server/IPromptObject.h"
 #include "support/ReportingRuntime.h"
 #include "support/RecordingLogger.h"
+#include "support/TestServerObject.h"
 
 namespace rw {
 namespace {
@@ -66,21 +67,7 @@ TEST_F(CommonFunctions, ServerErrorKinds) {
     }
 }
 
-struct TestServerObject : IServerObject {
-    int32_t flags = 0;
-    std::string ID() const override { return "OBJ"; }
-    std::string Name() const override { return "Object"; }
-    int32_t Type() const override { return 0; }
-    int32_t Subtype() const override { return 0; }
-    int32_t Flags() const override {
-        if (flags < 0) throw RWError(-2147217383, "gone");
-        return flags;
-    }
-    int32_t ExtendedFlags() const override { return 0; }
-    std::shared_ptr<IPropertySets> PropertySets() override { return nullptr; }
-    std::shared_ptr<IFormatFactory> FormatFactory() override { return nullptr; }
-    std::shared_ptr<IObjectSource> ObjectSource() override { return nullptr; }
-};
+using test::TestServerObject;
 
 struct TestPrompt : IPromptObject {
     bool inactive = false;
