@@ -72,21 +72,25 @@ public:
     constexpr ValueTable() = default;
     template <size_t N>
     constexpr ValueTable(const ValueRow<Class> (&rows)[N]) {
-        for (const ValueRow<Class>& row : rows) readers_[PropNumber(row.id)] = row.read;
+        for (const ValueRow<Class>& row : rows) {
+            readers_[PropNumber(row.id)] = row.read;
+            answered_[PropNumber(row.id)] = true;
+        }
     }
     // Null for an id the reader does not answer, inside or outside 0-219.
     constexpr Reader<Class> Find(int32_t id) const {
         return id >= 0 && id < kPropertyCount ? readers_[id] : nullptr;
     }
+    // Whether the table answers exactly `ids`.
     constexpr bool Answers(const std::array<bool, kPropertyCount>& ids) const {
-        for (int32_t id = 0; id < kPropertyCount; ++id) {
-            if ((readers_[id] != nullptr) != ids[id]) return false;
-        }
-        return true;
+        return answered_ == ids;
     }
 
 private:
     std::array<Reader<Class>, kPropertyCount> readers_{};
+    // Kept apart from the readers, since comparing a function's address with null is no
+    // constant expression where the sanitizers instrument it.
+    std::array<bool, kPropertyCount> answered_{};
 };
 
 // A row whose getter has the property's name, and one whose getter is named otherwise.
