@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/CRWDocumentFace.h"
+#include "core/CRWNameManager.h"
 #include "core/CRWStorage.h"
 #include "core/RWRuntime.h"
 #include "core/modRWErrorTrap.h"
@@ -57,6 +58,10 @@ void CRWDocument::Construct(const UnknownPtr& parent, ErrorInfoPtr& errorInfo, R
         if (!ConstructPart(storage_, errorInfo,
                            [&](CRWStorage& part, ErrorInfoPtr& info, RWStatus& partStatus) {
                                part.Construct(*this, info, partStatus);
+                           }) ||
+            !ConstructPart(nameManager_, errorInfo,
+                           [&](CRWNameManager& part, ErrorInfoPtr& info, RWStatus& partStatus) {
+                               part.Initialize(*this, info, partStatus);
                            })) {
             return RWStatus::Failed;
         }

@@ -33,6 +33,10 @@ class IDocumentInstance;
 class IServerSession;
 class RWRuntime;
 
+namespace test {
+class DocumentPeer;
+}
+
 // The document: owner of every part of one report document and of the IDs of its objects.
 // The accessors never fail: a part that does not exist (not made yet, failed in Construct, or
 // released by Terminate) answers null.
@@ -104,6 +108,8 @@ public:
     std::shared_ptr<CRWDocumentFace> Face();
 
 private:
+    friend class test::DocumentPeer;  // tests put stand-ins in place of parts not built yet
+
     CRWDocument();
     void ReleaseParts();
 

@@ -6,6 +6,7 @@
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IHelpViewer.h"
+#include "reportwriting/server/IPromptObject.h"
 
 namespace rw {
 
@@ -99,7 +100,7 @@ int32_t ClassifyServerError(const int32_t& errorNumber) {
     return 0;
 }
 
-bool IsEmbedded(const std::shared_ptr<IRWServerObjectSeam>& serverObject) {
+bool IsEmbedded(const std::shared_ptr<IServerObject>& serverObject) {
     TraceScope trace(kModule, "IsEmbedded");
     return ReportAndSwallow(kModule, "IsEmbedded", false, [&] {
         return serverObject && (serverObject->Flags() & kEmbeddedFlag) != 0;
@@ -110,7 +111,7 @@ bool IsPromptActive(const UnknownPtr& object) {
     TraceScope trace(kModule, "IsPromptActive");
     return ReportAndSwallow(kModule, "IsPromptActive", false, [&] {
         if (!object) return false;
-        const auto prompt = QueryInterface<IRWPromptObjectSeam>(object);
+        const auto prompt = QueryInterface<IPromptObject>(object);
         return !prompt || !prompt->Inactive();
     });
 }

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "core/seams/IRWServerObjectSeams.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/KeyedCollection.h"
 #include "reportwriting/Variant.h"
+#include "reportwriting/server/IServerObject.h"
 
 namespace rw {
 
@@ -33,9 +33,10 @@ int32_t ClassifyServerError(const int32_t& errorNumber);
 
 // Whether the server object is embedded (flag 0x8000); false for null. A failure is reported and
 // answers false.
-bool IsEmbedded(const std::shared_ptr<IRWServerObjectSeam>& serverObject);
+bool IsEmbedded(const std::shared_ptr<IServerObject>& serverObject);
 
-// False for null; true for an object that is no prompt; for a prompt, whether it is active.
+// False for null; true for an object that is no prompt (IPromptObject); for a prompt, whether it
+// is active.
 // A failure is reported and answers false.
 bool IsPromptActive(const UnknownPtr& object);
 

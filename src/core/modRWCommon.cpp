@@ -5,10 +5,18 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CRWDocument.h"
 #include "core/RWRuntime.h"
 #include "core/TraceScope.h"
 #include "core/modRWErrorTrap.h"
-#include "core/seams/IRWColorSeam.h"
+#include "editing/CRWLayoutSelection.h"
+#include "formatting/CRWDocumentProperties.h"
+#include "layout/CRWGroup.h"
+#include "layout/CRWGroups.h"
+#include "layout/CRWLayout.h"
+#include "layout/CRWSection.h"
+#include "layout/CRWSubsection.h"
+#include "reportwriting/IColor.h"
 #include "reportwriting/RWError.h"
 #include "reportwriting/Variant.h"
 
@@ -38,17 +46,17 @@ std::string CutNumberText(double value, int32_t places) {
     return text.substr(0, keep) + text.substr(mantissaEnd);
 }
 
-int32_t RulerMode(const std::shared_ptr<IRWRulerSeam>& document) {
+int32_t RulerMode(const std::shared_ptr<CRWDocument>& document) {
     // An unreadable ruler unit converts as inches.
     return TrapSilently(int32_t{0}, [&] {
-        if (!document) throw RWError::MissingObject("document");
-        return document->RulerMode();
+        return RWRequire(RWRequire(document, "document")->Properties(), "document properties")
+            ->RulerMode();
     });
 }
 
 constexpr double kCentimetresPerInch = 2.54;
 
-double ConvertUnit(const std::shared_ptr<IRWRulerSeam>& document, double value, bool toInches) {
+double ConvertUnit(const std::shared_ptr<CRWDocument>& document, double value, bool toInches) {
     switch (RulerMode(document)) {
         case 0: return value;
         case 1: return toInches ? value / kCentimetresPerInch : value * kCentimetresPerInch;
@@ -69,7 +77,7 @@ struct BorderRule {
 constexpr BorderRule kHighlight{151, 0.6, 102.0, 0.9, 0.0};
 constexpr BorderRule kShadow{10, 0.8, 30.0, 0.4, 0.0};
 
-int32_t BorderColor(IRWColorSeam& color, int32_t baseColor, int32_t luminance,
+int32_t BorderColor(IColor& color, int32_t baseColor, int32_t luminance,
                     const BorderRule& rule) {
     color.SetOleColor(baseColor);
     const bool below = luminance < rule.threshold;
@@ -84,41 +92,35 @@ int32_t BorderColor(IRWColorSeam& color, int32_t baseColor, int32_t luminance,
 constexpr int32_t kSectionLevels[] = {1, 1, 0, 2, 2, 4, 4, 3, 3};
 constexpr int32_t kGroupLevel = 2;
 
-int32_t SectionLevel(int32_t sectionType) {
-    if (sectionType < 0 || sectionType >= int32_t(std::size(kSectionLevels))) {
-        throw RWError(errors::SubscriptOutOfRange,
-                      "Unknown section type " + std::to_string(sectionType));
+int32_t SectionLevel(RWSectionType sectionType) {
+    const auto index = static_cast<int32_t>(sectionType);
+    if (index < 0 || index >= int32_t(std::size(kSectionLevels))) {
+        throw RWError(errors::SubscriptOutOfRange, "Unknown section type " + std::to_string(index));
     }
-    return kSectionLevels[sectionType];
+    return kSectionLevels[index];
 }
 
-std::shared_ptr<IRWLevelSectionSeam> SectionOf(const std::shared_ptr<IRWLevelSubsectionSeam>& s) {
-    if (!s) throw RWError::MissingObject("subsection");
-    auto section = s->Section();
-    if (!section) throw RWError::MissingObject("section of the subsection");
-    return section;
+std::shared_ptr<CRWSection> SectionOf(const std::shared_ptr<CRWSubsection>& subsection) {
+    return RWRequire(RWRequire(subsection, "subsection")->Section(), "section of the subsection");
 }
 
-std::shared_ptr<IRWLevelGroupSeam> GroupOf(const std::shared_ptr<IRWLevelSectionSeam>& section) {
-    auto group = section->Group();
-    if (!group) throw RWError::MissingObject("group level of the section");
-    return group;
+std::shared_ptr<CRWGroup> GroupOf(const std::shared_ptr<CRWSection>& section) {
+    return RWRequire(section->Group(), "group level of the section");
 }
 
 // Which of two different group levels comes first among the layout's levels, outermost first.
-int32_t CompareGroupLevels(const std::shared_ptr<IRWLevelGroupSeam>& a,
-                           const std::shared_ptr<IRWLevelGroupSeam>& b) {
+int32_t CompareGroupLevels(const std::shared_ptr<CRWGroup>& a, const std::shared_ptr<CRWGroup>& b) {
     const std::string idA = a->ID(), idB = b->ID();
     if (idA == idB) return 0;
-    auto layout = a->Layout();
-    if (!layout) throw RWError::MissingObject("layout of the group level");
-    std::shared_ptr<IRWLevelGroupsIteratorSeam> levels;
+    const auto layout = RWRequire(a->Layout(), "layout of the group level");
+    std::shared_ptr<CRWGroupsIterator> levels;
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;
-    layout->GetGroupsIterator(levels, errorInfo, status);
+    const auto groups = RWRequire(layout->Groups(), "group levels of the layout");
+    groups->GetIterator(levels, errorInfo, status);
     if (status == RWStatus::Failed || !levels) return 0;
     while (levels->MoveNext()) {
-        const auto level = levels->Current();
+        const auto level = QueryInterface<CRWGroup>(levels->Current());
         if (!level) continue;
         const std::string id = level->ID();
         if (id == idA) return 1;
@@ -152,17 +154,12 @@ constexpr KindNames kKindNames[] = {
     /* 9 text        */ {2476, 2490, true},
 };
 
-constexpr int32_t kSelectionModeFields = 2;
-
 // The field type and single flag the selection decides, when the caption follows it.
-void TakeFromSelection(const std::shared_ptr<IRWCaptionLayoutSeam>& layout, bool& single,
-                       int32_t& fieldType) {
-    if (!layout) throw RWError::MissingObject("layout");
-    auto selection = layout->Selection();
-    if (!selection) throw RWError::MissingObject("selection of the layout");
-    if (selection->Mode() != kSelectionModeFields) return;
-    auto fields = selection->SelectedFields();
-    if (!fields) throw RWError::MissingObject("selected fields");
+void TakeFromSelection(const std::shared_ptr<CRWLayout>& layout, bool& single, int32_t& fieldType) {
+    const auto selection =
+        RWRequire(RWRequire(layout, "layout")->Selection(), "selection of the layout");
+    if (selection->Mode() != RWSelectionMode::Fields) return;
+    const auto fields = RWRequire(selection->SelectedFields(), "selected fields");
     single = fields->Count() == 1;
     fieldType = fields->FieldTypes();
 }
@@ -212,11 +209,11 @@ int32_t CompareDoubles(double a, double b, int32_t places) {
     });
 }
 
-double RWConvertToInches(const std::shared_ptr<IRWRulerSeam>& document, double value) {
+double RWConvertToInches(const std::shared_ptr<CRWDocument>& document, double value) {
     return ConvertUnit(document, value, true);
 }
 
-double RWConvertFromInches(const std::shared_ptr<IRWRulerSeam>& document, double value) {
+double RWConvertFromInches(const std::shared_ptr<CRWDocument>& document, double value) {
     return ConvertUnit(document, value, false);
 }
 
@@ -224,8 +221,9 @@ void RWGet3DBorders(int32_t baseColor, int32_t effect, int32_t& bottom, int32_t&
                     int32_t& right, int32_t& top) {
     if (effect == 0) return;
     ReportAndSwallow(kModule, "RWGet3DBorders", 0, [&] {
-        auto color = RWNewColorHelper();
-        if (!color) throw RWError::MissingObject("colour helper");
+        const auto host = RWRequire(RWRuntime::Current()->HostApplication(), "host application");
+        const auto color = RWRequire(RWRequire(host->Services(), "host services")->NewColor(),
+                                     "colour helper");
         color->SetOleColor(baseColor);
         const int32_t luminance =
             Round(0.3 * color->Red() + 0.59 * color->Green() + 0.11 * color->Blue());
@@ -242,8 +240,8 @@ void RWGet3DBorders(int32_t baseColor, int32_t effect, int32_t& bottom, int32_t&
     });
 }
 
-int32_t RWCompareSubsectionLevels(const std::shared_ptr<IRWLevelSubsectionSeam>& a,
-                                  const std::shared_ptr<IRWLevelSubsectionSeam>& b) {
+int32_t RWCompareSubsectionLevels(const std::shared_ptr<CRWSubsection>& a,
+                                  const std::shared_ptr<CRWSubsection>& b) {
     int32_t result = 0;
     ReportAndSwallow(kModule, "RWCompareSubsectionLevels", 0, [&] {
         const auto sectionA = SectionOf(a), sectionB = SectionOf(b);
@@ -265,7 +263,7 @@ std::string RWGetAutoTextCode(int32_t code) {
     return std::string(kAutoTextCodes[code]);
 }
 
-std::string RWGenerateMacroCaption(const std::shared_ptr<IRWCaptionLayoutSeam>& layout,
+std::string RWGenerateMacroCaption(const std::shared_ptr<CRWLayout>& layout,
                                    const std::string& singularTemplate,
                                    const std::string& pluralTemplate, bool fromSelection,
                                    bool single, int32_t fieldType) {

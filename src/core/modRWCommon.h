@@ -4,14 +4,16 @@
 #include <memory>
 #include <string>
 
-#include "core/seams/IRWCaptionSeams.h"
-#include "core/seams/IRWLevelSeams.h"
-#include "core/seams/IRWRulerSeam.h"
+#include "fields/RWFieldKinds.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/RWError.h"
 #include "reportwriting/RWStatus.h"
 
 namespace rw {
+
+class CRWDocument;
+class CRWLayout;
+class CRWSubsection;
 
 // Raises the error that `errorInfo` describes to the caller as a ComError (number, source,
 // description, help file, help context). Error 91 when `errorInfo` is null.
@@ -26,11 +28,12 @@ int32_t RWCompareDoubles(double a, double b);
 // The same with `places` digits kept after the point; a negative count is reported, answers 0.
 int32_t CompareDoubles(double a, double b, int32_t places);
 
-// A value in the document's ruler unit to inches and back: unchanged for inches (mode 0), divided
-// or multiplied by 2.54 for centimetres (mode 1), 0 for any other mode. A document whose ruler
-// unit cannot be read (null, or it raises) converts as inches.
-double RWConvertToInches(const std::shared_ptr<IRWRulerSeam>& document, double value);
-double RWConvertFromInches(const std::shared_ptr<IRWRulerSeam>& document, double value);
+// A value in the document's ruler unit (its properties' RulerMode) to inches and back: unchanged
+// for inches (mode 0), divided or multiplied by 2.54 for centimetres (mode 1), 0 for any other
+// mode. A document whose ruler unit cannot be read (null, no properties, or it raises) converts
+// as inches.
+double RWConvertToInches(const std::shared_ptr<CRWDocument>& document, double value);
+double RWConvertFromInches(const std::shared_ptr<CRWDocument>& document, double value);
 
 // The four border colours of a 3-D effect on `baseColor`: 1 raised (top and left highlighted,
 // bottom and right shadowed), 2 sunken (the other way round). Effect 0, any other effect, and a
@@ -42,8 +45,8 @@ void RWGet3DBorders(int32_t baseColor, int32_t effect, int32_t& bottom, int32_t&
 // footer > detail; among group sections an outer group level ranks above an inner one.
 // 1 when A ranks above B, -1 below, 0 level. A failure is reported and answers what was decided
 // before it, 0 when nothing was.
-int32_t RWCompareSubsectionLevels(const std::shared_ptr<IRWLevelSubsectionSeam>& a,
-                                  const std::shared_ptr<IRWLevelSubsectionSeam>& b);
+int32_t RWCompareSubsectionLevels(const std::shared_ptr<CRWSubsection>& a,
+                                  const std::shared_ptr<CRWSubsection>& b);
 
 // The auto-text macro a text field inserts for `code` 0-7 ("{&USER}", …); "{&}" for any other.
 std::string RWGetAutoTextCode(int32_t code);
@@ -52,7 +55,7 @@ std::string RWGetAutoTextCode(int32_t code);
 // the kind's name filled into the singular or plural template, or the name alone for panels,
 // panel stacks and selectors. With `fromSelection`, the layout's selected fields decide single
 // and field type. An unknown field type answers ""; a failure is reported and answers "".
-std::string RWGenerateMacroCaption(const std::shared_ptr<IRWCaptionLayoutSeam>& layout,
+std::string RWGenerateMacroCaption(const std::shared_ptr<CRWLayout>& layout,
                                    const std::string& singularTemplate,
                                    const std::string& pluralTemplate, bool fromSelection,
                                    bool single, int32_t fieldType);
@@ -65,16 +68,6 @@ std::shared_ptr<Kind> RWCastToFieldKind(const std::shared_ptr<Field>& field, int
     if (static_cast<int32_t>(field->FieldType()) != fieldType) return nullptr;
     return std::dynamic_pointer_cast<Kind>(field);
 }
-
-class CRWFieldGridGraph;
-class CRWFieldHTML;
-class CRWFieldImage;
-class CRWFieldLine;
-class CRWFieldPanel;
-class CRWFieldPanelStack;
-class CRWFieldSelector;
-class CRWFieldShape;
-class CRWFieldText;
 
 // The casts of each field kind, instantiated where the kind's class is known.
 template <class Field>

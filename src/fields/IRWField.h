@@ -4,6 +4,7 @@
 #include <string>
 
 #include "fields/RWFieldType.h"
+#include "formatting/IRWBorders.h"
 #include "reportwriting/IUnknown.h"
 
 namespace rw {
@@ -12,7 +13,7 @@ namespace rw {
 // the iterator re-points at the next field of its kind; keep its ID, not the field, to come back
 // to it. Each getter answers the value stored for the field; coordinates and sizes are inches,
 // relative to the field's container.
-class IRWField : public virtual IUnknown {
+class IRWField : public virtual IRWBorders {
 public:
     virtual int32_t BackColor() = 0;
     virtual int32_t BackStyle() = 0;
@@ -23,14 +24,6 @@ public:
     virtual int32_t Border3DColorTop() = 0;
     virtual int32_t Border3DEffect() = 0;
     virtual int32_t Border3DWeight() = 0;
-    virtual int32_t BorderBottomColor() = 0;
-    virtual int32_t BorderBottomStyle() = 0;
-    virtual int32_t BorderLeftColor() = 0;
-    virtual int32_t BorderLeftStyle() = 0;
-    virtual int32_t BorderRightColor() = 0;
-    virtual int32_t BorderRightStyle() = 0;
-    virtual int32_t BorderTopColor() = 0;
-    virtual int32_t BorderTopStyle() = 0;
     // The key of the field's node in the server definition; empty until the field is there.
     virtual std::string COMKey() = 0;
     virtual bool DropShadow() = 0;

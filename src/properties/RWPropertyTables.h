@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "fields/RWFieldType.h"
+#include "layout/RWSectionType.h"
 #include "properties/RWPropertyCatalogue.h"
 #include "properties/RWPropertyID.h"
 
@@ -70,20 +72,17 @@ private:
 // Sets of field kinds (bit n is RWFieldType n) and of section kinds (bit n is RWSectionType n).
 using KindSet = uint16_t;
 
+// The kinds as the rows name them: field::Text, section::Detail.
 namespace field {
-inline constexpr int GridGraph = 1, HTML = 2, Image = 3, Line = 4, Panel = 5, PanelStack = 6,
-                     Selector = 7, Shape = 8, Text = 9;
+using enum RWFieldType;
 }
-
 namespace section {
-inline constexpr int DetailFooter = 0, DetailHeader = 1, Detail = 2, GroupFooter = 3,
-                     GroupHeader = 4, PageFooter = 5, PageHeader = 6, ReportFooter = 7,
-                     ReportHeader = 8;
+using enum RWSectionType;
 }
 
 template <class... Kinds>
 constexpr KindSet KindsOf(Kinds... kinds) {
-    return static_cast<KindSet>(((1u << kinds) | ... | 0u));
+    return static_cast<KindSet>(((1u << static_cast<unsigned>(kinds)) | ... | 0u));
 }
 
 template <class... Kinds>
@@ -218,7 +217,7 @@ inline constexpr CommandRun kEditCommandRuns[] = {
 };
 
 struct SectionNameRow {
-    int kind;
+    RWSectionType kind;
     int32_t textId;
 };
 
@@ -287,7 +286,7 @@ constexpr bool RowsInIdOrder() {
         if (kPropertyRows[id].id != id) return false;
     }
     for (int kind = 0; kind < kSectionTypeCount; ++kind) {
-        if (kSectionNameRows[kind].kind != kind) return false;
+        if (static_cast<int>(kSectionNameRows[kind].kind) != kind) return false;
     }
     return true;
 }

@@ -1,14 +1,20 @@
 #include "properties/modRWProperties.h"
 
+#include "core/CRWDocument.h"
 #include "core/RWRuntime.h"
+#include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
+#include "fields/CRWSelectedFields.h"
+#include "layout/CRWSection.h"
 #include "properties/RWPropertyCatalogue.h"
 #include "properties/RWPropertyTables.h"
+#include "properties/RWPropertyValueTables.h"
 #include "reportwriting/RWError.h"
 
 namespace rw {
 
 using namespace propertytables;
+using namespace propertyvalues;
 
 namespace {
 
@@ -47,19 +53,30 @@ bool KindCell(std::optional<Table> RWPropertyCatalogue::*table, int32_t kind, in
     return kinds.test(static_cast<size_t>(kind));
 }
 
-// Replaces the whole row `id` of a kind table with the given (column, flag) cells.
+// One cell of a kind-table row: the column of a field or section kind, and its flag.
+struct RowCell {
+    template <class Kind>
+    RowCell(Kind kind, bool flag) : column(static_cast<size_t>(kind)), flag(flag) {}
+    size_t column;
+    bool flag;
+};
+
+// Replaces the whole row `id` of a kind table with the given cells.
 template <class Table>
 void WriteRow(const char* procedure, std::optional<Table> RWPropertyCatalogue::*table, int32_t id,
-              std::initializer_list<std::pair<int, bool>> cells) {
+              std::initializer_list<RowCell> cells) {
     ReportAndSwallow(kModule, procedure, false, [&] {
         typename Table::value_type row;
-        for (const auto& [column, flag] : cells) row[static_cast<size_t>(column)] = flag;
+        for (const RowCell& cell : cells) row[cell.column] = cell.flag;
         Cell(Catalogue().*table, id) = row;
         return true;
     });
 }
 
-bool Has(KindSet kinds, int kind) { return ((kinds >> kind) & 1u) != 0; }
+template <class Kind>
+bool Has(KindSet kinds, Kind kind) {
+    return ((kinds >> static_cast<unsigned>(kind)) & 1u) != 0;
+}
 
 // Writes one catalogue row for every id of every kind row through `writeRow(kinds, id)`.
 template <size_t N, class Write>
@@ -119,7 +136,7 @@ void BuildEditCommandMap(RWPropertyCatalogue& catalogue) {
 void BuildSectionNames(RWPropertyCatalogue& catalogue, IMessageService& messages) {
     auto& names = catalogue.sectionNames.emplace();
     for (const SectionNameRow& row : kSectionNameRows) {
-        names[row.kind] = messages.GetString(row.textId);
+        names[static_cast<size_t>(row.kind)] = messages.GetString(row.textId);
     }
 }
 
@@ -174,6 +191,65 @@ bool RWDoesSectionSupportProperty(int32_t sectionType, int32_t id) {
     });
 }
 
+namespace {
+
+constexpr IdSet kHorizontalOnly = IdsIn(kHorizontalSubsectionProperties);
+
+// A new walk over the selected fields; null when the selection answers status 3.
+std::shared_ptr<CRWSelectedFieldsIterator> WalkSelection(
+    const std::shared_ptr<CRWSelectedFields>& selectedFields) {
+    std::shared_ptr<CRWSelectedFieldsIterator> fields;
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+    RWRequire(selectedFields, "selected fields")->GetIterator(fields, errorInfo, status);
+    if (status == RWStatus::Failed) return nullptr;
+    return RWRequire(fields, "walk over the selected fields");
+}
+
+std::shared_ptr<IRWField> CurrentField(IZEPIterator& fields) {
+    return RWRequire(QueryInterface<IRWField>(fields.Current()), "selected field");
+}
+
+// The value reader of one kind of object: the row's getter on the object `target()` gives,
+// for an id the table answers.
+template <class Class, class Target>
+Variant ReadValue(const char* procedure, const ValueTable<Class>& table, int32_t id,
+                  Target&& target) {
+    const Reader<Class> read = table.Find(id);
+    if (!read) return Variant();
+    return ReportAndSwallow(kModule, procedure, Variant(), [&] { return read(target()); });
+}
+
+template <class Class>
+Variant ReadFieldValue(const char* procedure, const ValueTable<Class>& table,
+                       const std::shared_ptr<Class>& field, int32_t id) {
+    return ReadValue(procedure, table, id, [&]() -> Class& { return *RWRequire(field, "field"); });
+}
+
+// The reader of one field kind, handed the field as the class of that kind.
+using KindReader = Variant (*)(const std::shared_ptr<IRWField>&, int32_t);
+
+template <class Kind, RWFieldType Type, Variant (*Read)(const std::shared_ptr<Kind>&, int32_t)>
+Variant ReadKind(const std::shared_ptr<IRWField>& field, int32_t id) {
+    return Read(RWCastToFieldKind<Kind>(field, static_cast<int32_t>(Type)), id);
+}
+
+// By RWFieldType; 0 has no reader.
+constexpr KindReader kKindReaders[] = {
+    nullptr,
+    ReadKind<CRWFieldGridGraph, RWFieldType::GridGraph, GetFieldGridGraphPropValue>,
+    ReadKind<CRWFieldHTML, RWFieldType::HTML, GetFieldHTMLPropValue>,
+    ReadKind<CRWFieldImage, RWFieldType::Image, GetFieldImagePropValue>,
+    ReadKind<CRWFieldLine, RWFieldType::Line, GetFieldLinePropValue>,
+    ReadKind<CRWFieldPanel, RWFieldType::Panel, GetFieldPanelPropValue>,
+    ReadKind<CRWFieldPanelStack, RWFieldType::PanelStack, GetFieldPanelStackPropValue>,
+    ReadKind<CRWFieldSelector, RWFieldType::Selector, GetFieldSelectorPropValue>,
+    ReadKind<CRWFieldShape, RWFieldType::Shape, GetFieldShapePropValue>,
+    ReadKind<CRWFieldText, RWFieldType::Text, GetFieldTextPropValue>,
+};
+
+}  // namespace
+
 bool RWCanShowDocumentProp(const std::shared_ptr<CRWDocument>& document, int32_t id, Variant& value,
                            bool wantValue) {
     return ReportAndSwallow(kModule, "RWCanShowDocumentProp", false, [&] {
@@ -212,12 +288,118 @@ void UpdateRowInSubsectionLookup(bool reportHeader, bool pageHeader, bool groupH
               {section::ReportFooter, reportFooter}});
 }
 
-Variant GetDocumentPropValue(const std::shared_ptr<CRWDocument>& document, int32_t) {
-    return ReportAndSwallow(kModule, "GetDocumentPropValue", Variant(), [&] {
-        if (!document) throw RWError::MissingObject("document");
-        // The document has no properties object yet, so there is no value to read.
-        return Variant();
+bool RWCanShowFieldsPropIntersection(const std::shared_ptr<CRWSelectedFields>& selectedFields,
+                                     int32_t id, Variant& value, bool wantValue) {
+    return ReportAndSwallow(kModule, "RWCanShowFieldsPropIntersection", false, [&] {
+        const auto fields = WalkSelection(selectedFields);
+        if (!fields) return false;
+        while (fields->MoveNext()) {
+            if (!CurrentField(*fields)->Supports(id)) return false;
+        }
+        if (!wantValue) return true;
+        value = Variant();
+        fields->Reset();
+        while (fields->MoveNext()) {
+            const Variant current = GetFieldPropValue(CurrentField(*fields), id);
+            if (value.IsEmpty()) {
+                value = current;
+            } else if (SelectionValuesDiffer(value, current)) {
+                value = Variant();
+                break;
+            }
+        }
+        return true;
     });
 }
+
+bool RWCanShowFieldsPropUnion(const std::shared_ptr<CRWSelectedFields>& selectedFields,
+                              int32_t id, Variant& value, bool wantValue) {
+    bool supported = false;
+    ReportAndSwallow(kModule, "RWCanShowFieldsPropUnion", false, [&] {
+        const auto fields = WalkSelection(selectedFields);
+        if (!fields) return false;
+        while (fields->MoveNext()) {
+            const auto field = CurrentField(*fields);
+            if (!field->Supports(id)) continue;
+            const bool first = !supported;
+            supported = true;
+            if (!wantValue) break;
+            const Variant current = GetFieldPropValue(field, id);
+            if (first) {
+                value = current;
+            } else if (SelectionValuesDiffer(value, current)) {
+                value = Variant();
+                break;
+            }
+        }
+        return supported;
+    });
+    return supported;
+}
+
+bool RWCanShowSubsectionProp(const std::shared_ptr<CRWSubsection>& subsection, int32_t id,
+                             Variant& value, bool wantValue) {
+    return ReportAndSwallow(kModule, "RWCanShowSubsectionProp", false, [&] {
+        const auto section =
+            RWRequire(RWRequire(subsection, "subsection")->Section(), "section of the subsection");
+        const auto kind = static_cast<int32_t>(section->SectionType());
+        if (!KindCell(&RWPropertyCatalogue::sectionKinds, kind, id)) return false;
+        if (kHorizontalOnly[id] && !section->RenderHorizontally()) return false;
+        if (wantValue) value = GetSubsectionPropValue(subsection, id);
+        return true;
+    });
+}
+
+// The platform would compare two objects through their default members, which server objects
+// do not have, and fail; the same object is the same value.
+bool SelectionValuesDiffer(const Variant& a, const Variant& b) {
+    if (a.IsObject() || b.IsObject()) {
+        return !(a.IsObject() && b.IsObject() && a.ToObject() == b.ToObject());
+    }
+    const auto order = VariantCompare(a, b);
+    return order.has_value() && *order != 0;
+}
+
+Variant GetDocumentPropValue(const std::shared_ptr<CRWDocument>& document, int32_t id) {
+    // The properties are asked for anew each time, as the document may have replaced them.
+    return ReadValue("GetDocumentPropValue", kDocumentValues, id,
+                     [&]() -> CRWDocumentProperties& {
+                         return *RWRequire(RWRequire(document, "document")->Properties(),
+                                           "document properties");
+                     });
+}
+
+Variant GetSubsectionPropValue(const std::shared_ptr<CRWSubsection>& subsection, int32_t id) {
+    return ReadValue("GetSubsectionPropValue", kSubsectionValues, id,
+                     [&]() -> CRWSubsection& { return *RWRequire(subsection, "subsection"); });
+}
+
+Variant GetFieldPropValue(const std::shared_ptr<IRWField>& field, int32_t id) {
+    return TrapSilently(Variant(), [&] {
+        if (RWIsCommonFieldProp(id)) {
+            const Reader<IRWField> read = kCommonFieldValues.Find(id);
+            return read ? read(*RWRequire(field, "field")) : Variant();
+        }
+        const auto type = static_cast<int32_t>(RWRequire(field, "field")->FieldType());
+        if (type < 1 || type >= static_cast<int32_t>(std::size(kKindReaders))) return Variant();
+        return kKindReaders[type](field, id);
+    });
+}
+
+// The readers of the field kinds, each over its kind's table.
+#define RW_FIELD_KIND_READER(Kind, table)                                                  \
+    Variant GetField##Kind##PropValue(const std::shared_ptr<CRWField##Kind>& field, int32_t id) { \
+        return ReadFieldValue("GetField" #Kind "PropValue", table, field, id);                 \
+    }
+RW_FIELD_KIND_READER(GridGraph, kGridGraphValues)
+RW_FIELD_KIND_READER(HTML, kHTMLValues)
+RW_FIELD_KIND_READER(Image, kImageValues)
+RW_FIELD_KIND_READER(Line, kLineValues)
+RW_FIELD_KIND_READER(Panel, kPanelValues)
+RW_FIELD_KIND_READER(PanelStack, kPanelStackValues)
+RW_FIELD_KIND_READER(Selector, kSelectorValues)
+RW_FIELD_KIND_READER(Shape, kShapeValues)
+RW_FIELD_KIND_READER(Text, kTextValues)
+#undef RW_FIELD_KIND_READER
 
 }  // namespace rw

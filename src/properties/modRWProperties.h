@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "fields/RWFieldKinds.h"
 #include "properties/RWPropertyID.h"
 #include "reportwriting/Variant.h"
 
@@ -18,6 +19,9 @@
 namespace rw {
 
 class CRWDocument;
+class CRWSelectedFields;
+class CRWSubsection;
+class IRWField;
 
 namespace modRWProperties {
 
@@ -55,6 +59,32 @@ bool RWDoesSectionSupportProperty(int32_t sectionType, int32_t id);
 bool RWCanShowDocumentProp(const std::shared_ptr<CRWDocument>& document, int32_t id, Variant& value,
                            bool wantValue);
 
+// Whether every selected field supports the property; true for an empty selection. Only when
+// `wantValue` does `value` change: to the fields' common current value, or to empty when their
+// values differ (SelectionValuesDiffer) or no field is selected. A selection that cannot be
+// walked answers false; any other failure is reported and answers false.
+bool RWCanShowFieldsPropIntersection(const std::shared_ptr<CRWSelectedFields>& selectedFields,
+                                     int32_t id, Variant& value, bool wantValue);
+
+// Whether at least one selected field supports the property. With `wantValue`, `value` becomes
+// the supporting fields' common current value, or empty when their values differ; with no
+// supporting field it is left as it was. A failure is reported and answers whether a supporting
+// field had been met; `value` keeps what it held then.
+bool RWCanShowFieldsPropUnion(const std::shared_ptr<CRWSelectedFields>& selectedFields,
+                              int32_t id, Variant& value, bool wantValue);
+
+// Whether the property applies to the subsection, by the kind of its section; the width
+// properties also need a section that renders horizontally. Only then, and only when
+// `wantValue`, `value` receives the subsection's current value. A failure is reported and
+// answers false.
+bool RWCanShowSubsectionProp(const std::shared_ptr<CRWSubsection>& subsection, int32_t id,
+                             Variant& value, bool wantValue);
+
+// Whether two current values of selected fields differ: numbers (and Booleans) by value, texts
+// exactly, with case; a number never equals a text. Two object references differ unless they
+// are the same object. Null differs from nothing.
+bool SelectionValuesDiffer(const Variant& a, const Variant& b);
+
 // Writes a whole row of the field-kind table (no merging with what it held). The flags come in
 // this order; a failure (id out of range, catalogue not built) is reported and writes nothing.
 void UpdateRowInFieldLookup(bool gridGraph, bool html, bool image, bool panelStack, bool line,
@@ -66,8 +96,28 @@ void UpdateRowInSubsectionLookup(bool reportHeader, bool pageHeader, bool groupH
                                  bool detailHeader, bool detail, bool detailFooter,
                                  bool groupFooter, bool pageFooter, bool reportFooter, int32_t id);
 
-// The document's current value of a property; empty for an id it does not answer. A failure
-// (no document) is reported and answered with empty.
+// The current value of a property of one object: a Boolean, 32-bit integer, double or text (an
+// object reference for a grid/graph's autostyle), exactly as the object's getter answers it.
+// An id the reader does not answer gives empty, with no report. A getter that fails (a missing
+// object included) is reported under the reader's name and gives empty.
+//
+// The document's value comes from its properties.
 Variant GetDocumentPropValue(const std::shared_ptr<CRWDocument>& document, int32_t id);
+Variant GetSubsectionPropValue(const std::shared_ptr<CRWSubsection>& subsection, int32_t id);
+// A common field property from IRWField, any other from the reader of the field's kind. Its own
+// failures give empty without a report.
+Variant GetFieldPropValue(const std::shared_ptr<IRWField>& field, int32_t id);
+// The readers of each kind answer the kind's own properties, not the common ones.
+Variant GetFieldGridGraphPropValue(const std::shared_ptr<CRWFieldGridGraph>& field, int32_t id);
+Variant GetFieldHTMLPropValue(const std::shared_ptr<CRWFieldHTML>& field, int32_t id);
+Variant GetFieldImagePropValue(const std::shared_ptr<CRWFieldImage>& field, int32_t id);
+Variant GetFieldLinePropValue(const std::shared_ptr<CRWFieldLine>& field, int32_t id);
+// A panel has only common properties: empty for every id.
+Variant GetFieldPanelPropValue(const std::shared_ptr<CRWFieldPanel>& field, int32_t id);
+Variant GetFieldPanelStackPropValue(const std::shared_ptr<CRWFieldPanelStack>& field, int32_t id);
+// The selector's targets (135) read as the names of the target fields, joined with ", ".
+Variant GetFieldSelectorPropValue(const std::shared_ptr<CRWFieldSelector>& field, int32_t id);
+Variant GetFieldShapePropValue(const std::shared_ptr<CRWFieldShape>& field, int32_t id);
+Variant GetFieldTextPropValue(const std::shared_ptr<CRWFieldText>& field, int32_t id);
 
 }  // namespace rw

@@ -8,8 +8,10 @@
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IHelpViewer.h"
+#include "reportwriting/server/IPromptObject.h"
 #include "support/ReportingRuntime.h"
 #include "support/RecordingLogger.h"
+#include "support/TestServerObject.h"
 
 namespace rw {
 namespace {
@@ -65,21 +67,15 @@ TEST_F(CommonFunctions, ServerErrorKinds) {
     }
 }
 
-struct TestServerObject : IRWServerObjectSeam {
-    int32_t flags = 0;
-    int32_t Flags() override {
-        if (flags < 0) throw RWError(-2147217383, "gone");
-        return flags;
-    }
-};
+using test::TestServerObject;
 
-struct TestPrompt : IRWPromptObjectSeam {
+struct TestPrompt : IPromptObject {
     bool inactive = false;
-    bool Inactive() override { return inactive; }
+    bool Inactive() const override { return inactive; }
 };
 
-struct BrokenPrompt : IRWPromptObjectSeam {
-    bool Inactive() override { throw RWError(5, "no answer"); }
+struct BrokenPrompt : IPromptObject {
+    bool Inactive() const override { throw RWError(5, "no answer"); }
 };
 
 TEST_F(CommonFunctions, EmbeddedObjectsAndActivePrompts) {

@@ -3,9 +3,12 @@
 
 #include <map>
 
+#include "core/CRWDocument.h"
 #include "core/modRWCommon.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
+#include "support/DocumentParts.h"
+#include "support/LayoutObjects.h"
 #include "support/ReportingRuntime.h"
 #include "support/RecordingLogger.h"
 
@@ -48,29 +51,24 @@ TEST_F(CommonHelpers, ANumberWithoutTextIsReportedAndComparesEqual) {
     EXPECT_EQ(reporter->Records()[0].procedureName, "CompareDoubles");
 }
 
-class Ruler : public IRWRulerSeam {
-public:
-    explicit Ruler(int32_t mode) : mode_(mode) {}
-    int32_t RulerMode() override {
-        if (mode_ < 0) throw RWError(errors::ObjectRequired, "no properties");
-        return mode_;
-    }
-
-private:
-    int32_t mode_;
-};
-
 TEST_F(CommonHelpers, RulerUnitConversion) {
-    const auto inches = std::make_shared<Ruler>(0);
-    const auto centimetres = std::make_shared<Ruler>(1);
-    EXPECT_DOUBLE_EQ(RWConvertToInches(centimetres, 2.54), 1.0);
-    EXPECT_DOUBLE_EQ(RWConvertFromInches(centimetres, 1.0), 2.54);
-    EXPECT_DOUBLE_EQ(RWConvertToInches(inches, 2.54), 2.54);
-    EXPECT_DOUBLE_EQ(RWConvertFromInches(inches, 2.54), 2.54);
-    EXPECT_DOUBLE_EQ(RWConvertToInches(std::make_shared<Ruler>(2), 2.54), 0.0);
-    // A unit that cannot be read converts as inches, quietly.
-    EXPECT_DOUBLE_EQ(RWConvertToInches(std::make_shared<Ruler>(-1), 2.54), 2.54);
+    const auto document = CRWDocument::Create();
+    // A document without properties converts as inches, quietly.
+    EXPECT_DOUBLE_EQ(RWConvertToInches(document, 2.54), 2.54);
     EXPECT_DOUBLE_EQ(RWConvertFromInches(nullptr, 3.0), 3.0);
+
+    const auto properties = std::make_shared<test::TestDocumentProperties>();
+    test::DocumentPeer::SetProperties(*document, properties);
+    properties->SetRulerMode(1);  // centimetres
+    EXPECT_DOUBLE_EQ(RWConvertToInches(document, 2.54), 1.0);
+    EXPECT_DOUBLE_EQ(RWConvertFromInches(document, 1.0), 2.54);
+    properties->SetRulerMode(0);
+    EXPECT_DOUBLE_EQ(RWConvertToInches(document, 2.54), 2.54);
+    EXPECT_DOUBLE_EQ(RWConvertFromInches(document, 2.54), 2.54);
+    properties->SetRulerMode(2);
+    EXPECT_DOUBLE_EQ(RWConvertToInches(document, 2.54), 0.0);
+    properties->stub.Fail("RulerMode");
+    EXPECT_DOUBLE_EQ(RWConvertToInches(document, 2.54), 2.54);
     EXPECT_TRUE(reporter->Records().empty());
 }
 
@@ -105,69 +103,27 @@ TEST_F(CommonHelpers, ThreeDimensionalBorderColours) {
     }
 }
 
-// A small layout tree: group levels in pre-order, sections and subsections over them.
-struct TestLayout;
-
-struct TestGroup : IRWLevelGroupSeam {
-    std::string id;
-    std::weak_ptr<TestLayout> layout;  // the layout holds its levels
-    std::string ID() override { return id; }
-    std::shared_ptr<IRWLevelLayoutSeam> Layout() override;
-};
-
-struct TestGroupsIterator : IRWLevelGroupsIteratorSeam {
-    std::vector<std::shared_ptr<TestGroup>> levels;
-    size_t next = 0;
-    bool MoveNext() override { return next++ < levels.size(); }
-    std::shared_ptr<IRWLevelGroupSeam> Current() override { return levels.at(next - 1); }
-};
-
-struct TestLayout : IRWLevelLayoutSeam {
-    std::vector<std::shared_ptr<TestGroup>> levels;
-    bool iteratorFails = false;
-    void GetGroupsIterator(std::shared_ptr<IRWLevelGroupsIteratorSeam>& iterator, ErrorInfoPtr&,
-                           RWStatus& status) override {
-        status = RWStatus::Failed;
-        if (iteratorFails) return;
-        auto walk = std::make_shared<TestGroupsIterator>();
-        walk->levels = levels;
-        iterator = walk;
-        status = RWStatus::Done;
-    }
-};
-
-std::shared_ptr<IRWLevelLayoutSeam> TestGroup::Layout() { return layout.lock(); }
-
-struct TestSection : IRWLevelSectionSeam {
-    int32_t type = 2;
-    std::shared_ptr<TestGroup> group;
-    int32_t SectionType() override { return type; }
-    std::shared_ptr<IRWLevelGroupSeam> Group() override { return group; }
-};
-
-struct TestSubsection : IRWLevelSubsectionSeam {
-    std::shared_ptr<TestSection> section = std::make_shared<TestSection>();
-    std::shared_ptr<IRWLevelSectionSeam> Section() override { return section; }
-};
-
+// A layout with three group levels, outermost first, and subsections in sections over them.
 class SubsectionLevels : public CommonHelpers {
 protected:
     SubsectionLevels() {
         for (const char* id : {"R10", "R11", "R12"}) {
-            auto group = std::make_shared<TestGroup>();
-            group->id = id;
+            auto group = std::make_shared<test::TestGroup>(id);
             group->layout = layout;
-            layout->levels.push_back(group);
+            layout->groups->levels.push_back(group);
         }
     }
-    std::shared_ptr<TestSubsection> In(int32_t sectionType, int groupLevel = -1) {
-        auto subsection = std::make_shared<TestSubsection>();
-        subsection->section->type = sectionType;
-        if (groupLevel >= 0) subsection->section->group = layout->levels[size_t(groupLevel)];
+    std::shared_ptr<test::TestSubsection> In(int32_t sectionType, int groupLevel = -1) {
+        auto subsection =
+            std::make_shared<test::TestSubsection>("SS", static_cast<RWSectionType>(sectionType));
+        if (groupLevel >= 0) subsection->section->group = Level(groupLevel);
         return subsection;
     }
+    std::shared_ptr<test::TestGroup> Level(int groupLevel) {
+        return layout->groups->levels[size_t(groupLevel)];
+    }
 
-    std::shared_ptr<TestLayout> layout = std::make_shared<TestLayout>();
+    std::shared_ptr<test::TestLayout> layout = std::make_shared<test::TestLayout>("R5");
 };
 
 TEST_F(SubsectionLevels, SectionsRankPageReportGroupDetailBands) {
@@ -189,11 +145,10 @@ TEST_F(SubsectionLevels, OuterGroupLevelsRankAboveInnerOnes) {
     EXPECT_EQ(RWCompareSubsectionLevels(In(4, 0), In(4, 2)), 1);
     EXPECT_EQ(RWCompareSubsectionLevels(In(3, 2), In(4, 1)), -1);
 
-    layout->iteratorFails = true;
+    layout->groups->iteratorFails = true;
     EXPECT_EQ(RWCompareSubsectionLevels(In(4, 0), In(4, 2)), 0);
-    layout->iteratorFails = false;
-    auto foreign = std::make_shared<TestGroup>();
-    foreign->id = "R99";
+    layout->groups->iteratorFails = false;
+    auto foreign = std::make_shared<test::TestGroup>("R99");
     auto outside = In(4);
     outside->section->group = foreign;
     foreign->layout = layout;
@@ -205,7 +160,10 @@ TEST_F(SubsectionLevels, MissingObjectsAreReportedAndRankLevel) {
     EXPECT_EQ(RWCompareSubsectionLevels(nullptr, In(2)), 0);
     EXPECT_EQ(RWCompareSubsectionLevels(In(4), In(4, 0)), 0);  // a group section without its level
     EXPECT_EQ(RWCompareSubsectionLevels(In(9), In(2)), 0);
-    ASSERT_EQ(reporter->Records().size(), 3u);
+    const auto outer = In(4, 0), inner = In(4, 2);
+    layout->groups = nullptr;  // a layout without its group chain
+    EXPECT_EQ(RWCompareSubsectionLevels(outer, inner), 0);
+    ASSERT_EQ(reporter->Records().size(), 4u);
     EXPECT_EQ(reporter->Records()[0].number, errors::ObjectRequired);
     EXPECT_EQ(reporter->Records()[0].procedureName, "RWCompareSubsectionLevels");
 }
@@ -218,24 +176,6 @@ TEST_F(CommonHelpers, AutoTextMacros) {
     };
     for (const auto& [code, macro] : macros) EXPECT_EQ(RWGetAutoTextCode(code), macro);
 }
-
-struct TestSelectedFields : IRWCaptionSelectedFieldsSeam {
-    int32_t count = 0, types = 0;
-    int32_t Count() override { return count; }
-    int32_t FieldTypes() override { return types; }
-};
-
-struct TestSelection : IRWCaptionSelectionSeam {
-    int32_t mode = 2;
-    std::shared_ptr<TestSelectedFields> fields = std::make_shared<TestSelectedFields>();
-    int32_t Mode() override { return mode; }
-    std::shared_ptr<IRWCaptionSelectedFieldsSeam> SelectedFields() override { return fields; }
-};
-
-struct TestCaptionLayout : IRWCaptionLayoutSeam {
-    std::shared_ptr<TestSelection> selection = std::make_shared<TestSelection>();
-    std::shared_ptr<IRWCaptionSelectionSeam> Selection() override { return selection; }
-};
 
 TEST_F(CommonHelpers, MacroCaptionsFromTheGivenKind) {
     struct Case {
@@ -260,18 +200,18 @@ TEST_F(CommonHelpers, MacroCaptionsFromTheGivenKind) {
 }
 
 TEST_F(CommonHelpers, MacroCaptionsFromTheSelection) {
-    auto layout = std::make_shared<TestCaptionLayout>();
+    auto layout = std::make_shared<test::TestLayout>("R5");
     auto& fields = *layout->selection->fields;
 
-    fields.count = 1;
+    fields.fields = {std::make_shared<test::TestField>("R7", RWFieldType::Panel)};
     fields.types = 5;
     EXPECT_EQ(RWGenerateMacroCaption(layout, "Move %1", "Move all %1", true, false, 9), "Panel");
-    fields.count = 2;
-    fields.types = 0;  // a text field and a line
+    fields.fields.push_back(std::make_shared<test::TestField>("R8", RWFieldType::Line));
+    fields.types = 0;  // a panel and a line
     EXPECT_EQ(RWGenerateMacroCaption(layout, "Move %1", "Delete %1", true, true, 9),
               "Delete Fields");
     // Outside field mode the caller's kind stays.
-    layout->selection->mode = 4;
+    layout->selection->mode = RWSelectionMode::Subsection;
     EXPECT_EQ(RWGenerateMacroCaption(layout, "Move %1", "Delete %1", true, true, 8), "Move Shape");
 
     layout->selection = nullptr;

@@ -6,14 +6,20 @@
 #include <vector>
 
 #include "core/IRWObject.h"
+#include "fields/CRWFields.h"
 #include "fields/IRWField.h"
 #include "fields/IRWFieldContainer.h"
-#include "fields/IRWFields.h"
+#include "layout/CRWGroup.h"
+#include "layout/CRWLayout.h"
 #include "layout/CRWLayouts.h"
 #include "layout/CRWSection.h"
+#include "properties/modRWProperties.h"
 #include "reportwriting/RWError.h"
+#include "support/StubValues.h"
+#include "support/TestIterator.h"
 
-// Small stand-ins for the model classes, enough to fill an object registry.
+// Small stand-ins for the model classes, enough to fill an object registry. Members a test has
+// no use for answer status 3.
 namespace rw::test {
 
 class TestObject : public virtual IRWObject {
@@ -31,38 +37,64 @@ private:
 // Teardown calls land in a log shared by the objects of one test.
 using TerminateLog = std::vector<std::string>;
 
-class TestSection : public CRWSection {
+class TestSection : public TestObject, public CRWSection {
 public:
     TestSection(std::string id, RWSectionType type, TerminateLog* log = nullptr)
-        : id_(std::move(id)), type_(type), log_(log) {}
-    std::string ID() override { return id_; }
-    bool IsFieldContainer() override { return false; }
-    RWObjectType ObjectType() override { return RWObjectType::Section; }
+        : TestObject(std::move(id), RWObjectType::Section), type_(type), log_(log) {}
+    void Construct(CRWDocument&, const std::string&, RWSectionType, ErrorInfoPtr&,
+                   RWStatus& status) override {
+        status = RWStatus::Failed;
+    }
+    std::shared_ptr<CRWGroup> Group() override { return group; }
+    bool RenderHorizontally() override { return renderHorizontally; }
+    void Save(ErrorInfoPtr&, RWStatus& status) override { status = RWStatus::Failed; }
+    void SaveToXML(CRWStringConcatenator&, ErrorInfoPtr&, RWStatus& status) override {
+        status = RWStatus::Failed;
+    }
     RWSectionType SectionType() override { return type_; }
     void Terminate(TerminateMode) override {
-        if (log_) log_->push_back("section " + id_);
+        if (log_) log_->push_back("section " + ID());
     }
 
+    std::shared_ptr<CRWGroup> group;
+    bool renderHorizontally = false;
+
 private:
-    std::string id_;
     RWSectionType type_;
     TerminateLog* log_;
 };
 
-class TestLayouts : public CRWLayouts {
+class TestLayouts : public TestObject, public CRWLayouts {
 public:
-    TestLayouts(std::string id, TerminateLog* log, bool raises = false)
-        : id_(std::move(id)), log_(log), raises_(raises) {}
-    std::string ID() override { return id_; }
-    bool IsFieldContainer() override { return false; }
-    RWObjectType ObjectType() override { return RWObjectType::Layouts; }
+    TestLayouts(std::string id, TerminateLog* log = nullptr, bool raises = false)
+        : TestObject(std::move(id), RWObjectType::Layouts), log_(log), raises_(raises) {}
+    void Construct(CRWDocument&, const std::string&, ErrorInfoPtr&, RWStatus& status) override {
+        status = RWStatus::Failed;
+    }
+    std::shared_ptr<IZEPIterator> GetIterator() override {
+        return std::make_shared<TestIterator<>>(layouts);
+    }
+    void Import(const std::string&, const UnknownPtr&, std::shared_ptr<CRWLayout>&, ErrorInfoPtr&,
+                RWStatus& status) override {
+        status = RWStatus::Failed;
+    }
+    void Insert(const std::string&, const std::shared_ptr<CRWLayout>&, ErrorInfoPtr&,
+                RWStatus& status) override {
+        status = RWStatus::Failed;
+    }
+    void Load(ErrorInfoPtr&, RWStatus& status) override { status = RWStatus::Failed; }
+    void Remove(const std::string&, ErrorInfoPtr&, RWStatus& status) override {
+        status = RWStatus::Failed;
+    }
+    void Save(ErrorInfoPtr&, RWStatus& status) override { status = RWStatus::Failed; }
     void Terminate(TerminateMode) override {
-        log_->push_back("layouts " + id_);
+        if (log_) log_->push_back("layouts " + ID());
         if (raises_) throw RWError(1002, "layouts broke");
     }
 
+    std::vector<std::shared_ptr<CRWLayout>> layouts;
+
 private:
-    std::string id_;
     TerminateLog* log_;
     bool raises_;
 };
@@ -75,62 +107,74 @@ public:
     std::string COMKey() override { return "node of " + ID(); }
 };
 
-// A field handle or lasting field object: only its ID and kind mean anything.
-class TestField : public TestObject, public IRWField {
+// A field handle or lasting field object whose getters answer from `stub`; its name is its ID
+// until a test sets another, and it supports what the catalogue gives its kind.
+class TestField : public TestObject, public virtual IRWField {
 public:
     explicit TestField(std::string id, RWFieldType kind = RWFieldType::Text)
-        : TestObject(std::move(id), RWObjectType::Field), kind_(kind) {}
-    int32_t BackColor() override { return 0; }
-    int32_t BackStyle() override { return 0; }
-    int32_t Border3DColorBottom() override { return 0; }
-    int32_t Border3DColorLeft() override { return 0; }
-    int32_t Border3DColorRight() override { return 0; }
-    int32_t Border3DColorTop() override { return 0; }
-    int32_t Border3DEffect() override { return 0; }
-    int32_t Border3DWeight() override { return 0; }
-    int32_t BorderBottomColor() override { return 0; }
-    int32_t BorderBottomStyle() override { return 0; }
-    int32_t BorderLeftColor() override { return 0; }
-    int32_t BorderLeftStyle() override { return 0; }
-    int32_t BorderRightColor() override { return 0; }
-    int32_t BorderRightStyle() override { return 0; }
-    int32_t BorderTopColor() override { return 0; }
-    int32_t BorderTopStyle() override { return 0; }
+        : TestObject(std::move(id), RWObjectType::Field), kind_(kind) {
+        stub.Set("Name", ID());
+    }
+    RW_STUB(int32_t, BackColor)
+    RW_STUB(int32_t, BackStyle)
+    RW_STUB(int32_t, Border3DColorBottom)
+    RW_STUB(int32_t, Border3DColorLeft)
+    RW_STUB(int32_t, Border3DColorRight)
+    RW_STUB(int32_t, Border3DColorTop)
+    RW_STUB(int32_t, Border3DEffect)
+    RW_STUB(int32_t, Border3DWeight)
+    RW_STUB_BORDERS
     std::string COMKey() override { return {}; }
-    bool DropShadow() override { return false; }
-    int32_t DropShadowDepth() override { return 0; }
+    RW_STUB(bool, DropShadow)
+    RW_STUB(int32_t, DropShadowDepth)
     RWFieldType FieldType() override { return kind_; }
-    int32_t GradientColor() override { return 0; }
-    int32_t GradientVariant() override { return 0; }
-    double Height() override { return 0; }
-    int32_t HeightMode() override { return 0; }
-    double Left() override { return 0; }
-    int32_t LightDirection() override { return 0; }
-    std::string Name() override { return ID(); }
-    bool Supports(int32_t) override { return true; }
-    std::string Tooltip() override { return {}; }
-    double Top() override { return 0; }
-    bool Visible() override { return true; }
-    double Width() override { return 0; }
-    int32_t WidthMode() override { return 0; }
-    int32_t ZOrder() override { return 0; }
+    RW_STUB(int32_t, GradientColor)
+    RW_STUB(int32_t, GradientVariant)
+    RW_STUB(double, Height)
+    RW_STUB(int32_t, HeightMode)
+    RW_STUB(double, Left)
+    RW_STUB(int32_t, LightDirection)
+    RW_STUB(std::string, Name)
+    bool Supports(int32_t id) override {
+        return RWDoesFieldSupportProperty(static_cast<int32_t>(kind_), id);
+    }
+    RW_STUB(std::string, Tooltip)
+    RW_STUB(double, Top)
+    RW_STUB(bool, Visible)
+    RW_STUB(double, Width)
+    RW_STUB(int32_t, WidthMode)
+    RW_STUB(int32_t, ZOrder)
+
+    StubValues stub;
 
 private:
     RWFieldType kind_;
 };
 
-// A field collection whose fields are records: it hands out a new handle for each of its IDs.
-class TestFields : public TestObject, public IRWFields {
+// A field collection. Fields kept as records (`records`) come as a new handle on every request;
+// lasting field objects (`fields`) come as themselves, and only they are walked.
+class TestFields : public TestObject, public CRWFields {
 public:
-    TestFields(std::string id, std::set<std::string> records)
+    explicit TestFields(std::string id, std::set<std::string> records = {})
         : TestObject(std::move(id), RWObjectType::Fields), records_(std::move(records)) {}
     std::shared_ptr<IRWField> ItemByID(const std::string& id) override {
+        for (const auto& field : fields) {
+            if (field->ID() == id) return field;
+        }
         if (!records_.contains(id)) throw RWError(5, "No field record " + id);
         return std::make_shared<TestField>(id);
     }
-    RWStatus GetIterator(std::shared_ptr<IZEPIterator>&, ErrorInfoPtr&) override {
-        return RWStatus::Failed;  // not needed by the registry
+    RWStatus GetIterator(std::shared_ptr<IZEPIterator>& iterator, ErrorInfoPtr&) override {
+        iterator = std::make_shared<TestIterator<>>(fields);
+        return RWStatus::Done;
     }
+    void GetIterator(int32_t, std::shared_ptr<CRWFieldsIterator>& iterator, ErrorInfoPtr&,
+                     RWStatus& status) override {
+        HandOutIterator(fields, iteratorFails, iterator, status);
+    }
+
+    std::vector<std::shared_ptr<TestField>> fields;
+    bool iteratorFails = false;
 
 private:
     std::set<std::string> records_;

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+
+#include "core/CRWDocument.h"
+#include "formatting/CRWDocumentProperties.h"
+#include "support/StubValues.h"
+
+namespace rw::test {
+
+// Puts stand-ins in place of document parts whose classes are not built yet.
+class DocumentPeer {
+public:
+    static void SetProperties(CRWDocument& document,
+                              std::shared_ptr<CRWDocumentProperties> properties) {
+        document.properties_ = std::move(properties);
+    }
+};
+
+// Document properties whose getters answer from `stub`.
+class TestDocumentProperties : public CRWDocumentProperties {
+public:
+    RW_STUB(bool, AllowCondFormattingToggle)
+    RW_STUB(bool, Autosubmit)
+    RW_STUB(int32_t, BackColor)
+    RW_STUB_BORDERS
+    RW_STUB(std::string, DefaultGridStyleID)
+    RW_STUB(int32_t, DefaultPageByExportMode)
+    RW_STUB(int32_t, DefaultViewMode)
+    RW_STUB(int32_t, DocumentVersion)
+    RW_STUB(bool, EmbedFonts)
+    RW_STUB(std::string, EmbedFontsFamilies)
+    RW_STUB(int32_t, EnabledViewModes)
+    RW_STUB(std::string, FilterDetailsFormatting)
+    RW_STUB(bool, FullScreenMode)
+    RW_STUB(bool, GraphFormat)
+    RW_STUB(bool, GraphQuality)
+    RW_STUB(double, GridX)
+    void SetGridX(double value) override { stub.Set("GridX", value); }
+    RW_STUB(double, GridY)
+    void SetGridY(double value) override { stub.Set("GridY", value); }
+    RW_STUB(bool, IncludeBookmarks)
+    void Initialize(CRWDocument&, ErrorInfoPtr&, RWStatus& status) override {
+        status = RWStatus::Done;
+    }
+    void Load(ErrorInfoPtr&, RWStatus& status) override { status = RWStatus::Failed; }
+    RW_STUB(int32_t, MobileDataView)
+    RW_STUB(bool, PromptUserOnExport)
+    RW_STUB(bool, RemoveNullGroups)
+    RW_STUB(int32_t, RulerMode)
+    void SetRulerMode(int32_t mode) override { stub.Set("RulerMode", mode); }
+    void Save(ErrorInfoPtr&, RWStatus& status) override { status = RWStatus::Failed; }
+    void SaveToXML(CRWStringConcatenator&, ErrorInfoPtr&, RWStatus& status) override {
+        status = RWStatus::Failed;
+    }
+    RW_STUB(bool, ShowBookmarks)
+    RW_STUB(bool, ShowFloatingToolbars)
+    void Terminate(TerminateMode) override {}
+    RW_STUB(bool, TOCEnabled)
+    RW_STUB(bool, TOCFontBold)
+    RW_STUB(bool, TOCFontItalic)
+    RW_STUB(std::string, TOCFontName)
+    RW_STUB(int32_t, TOCFontSize)
+    RW_STUB(bool, TOCFontStrikeThrough)
+    RW_STUB(bool, TOCFontUnderline)
+    RW_STUB(int32_t, TOCForeColor)
+    RW_STUB(int32_t, TOCIndex)
+    RW_STUB(bool, TOCShowTabLeader)
+    RW_STUB(std::string, TOCTitle)
+    RW_STUB(bool, TrimEmptySections)
+    RW_STUB(bool, UseOneSheetPerGroup)
+    RW_STUB(bool, UseOneSheetPerLayout)
+    RW_STUB(bool, WatermarkFontBold)
+    RW_STUB(int32_t, WatermarkFontCharset)
+    RW_STUB(int32_t, WatermarkFontColor)
+    RW_STUB(bool, WatermarkFontItalic)
+    RW_STUB(std::string, WatermarkFontName)
+    RW_STUB(int32_t, WatermarkFontSize)
+    RW_STUB(bool, WatermarkFontStrikethrough)
+    RW_STUB(bool, WatermarkFontUnderline)
+    RW_STUB(std::string, WatermarkImage)
+    RW_STUB(int32_t, WatermarkImageScale)
+    RW_STUB(std::string, WatermarkText)
+    RW_STUB(bool, WatermarkTextAutoFit)
+    RW_STUB(int32_t, WatermarkTextOrientation)
+    RW_STUB(bool, WatermarkTextWashout)
+    RW_STUB(int32_t, WatermarkType)
+
+    StubValues stub;
+};
+
+}  // namespace rw::test

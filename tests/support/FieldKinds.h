@@ -1,0 +1,222 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "fields/gridgraph/CRWFieldGridGraph.h"
+#include "fields/panels/CRWFieldPanel.h"
+#include "fields/panels/CRWFieldPanelStack.h"
+#include "fields/panels/CRWFieldSelector.h"
+#include "fields/panels/CRWSelectorTargets.h"
+#include "fields/simple/CRWFieldHTML.h"
+#include "fields/simple/CRWFieldImage.h"
+#include "fields/simple/CRWFieldLine.h"
+#include "fields/simple/CRWFieldShape.h"
+#include "fields/simple/CRWFieldText.h"
+#include "reportwriting/server/IServerObject.h"
+#include "support/RegistryObjects.h"
+
+// Stand-ins for every field kind: each getter of the kind answers from the field's `stub`.
+namespace rw::test {
+
+#define RW_STUB_FONT                     \
+    RW_STUB(bool, FontBold)              \
+    RW_STUB(int32_t, FontCharset)        \
+    RW_STUB(bool, FontItalic)            \
+    RW_STUB(std::string, FontName)       \
+    RW_STUB(int32_t, FontSize)           \
+    RW_STUB(bool, FontStrikethru)        \
+    RW_STUB(bool, FontUnderline)         \
+    RW_STUB(int32_t, ForeColor)          \
+    RW_STUB(int32_t, HorizontalAlignment)
+
+#define RW_STUB_TITLE_BAR                      \
+    RW_STUB(bool, ShowTitleBar)                \
+    RW_STUB(std::string, Title)                \
+    RW_STUB(int32_t, TitleBackColor)           \
+    RW_STUB(int32_t, TitleBackStyle)           \
+    RW_STUB(int32_t, TitleBorderBottomColor)   \
+    RW_STUB(int32_t, TitleBorderBottomStyle)   \
+    RW_STUB(int32_t, TitleBorderLeftColor)     \
+    RW_STUB(int32_t, TitleBorderLeftStyle)     \
+    RW_STUB(int32_t, TitleBorderRightColor)    \
+    RW_STUB(int32_t, TitleBorderRightStyle)    \
+    RW_STUB(int32_t, TitleBorderTopColor)      \
+    RW_STUB(int32_t, TitleBorderTopStyle)      \
+    RW_STUB(bool, TitleFontBold)               \
+    RW_STUB(int32_t, TitleFontCharset)         \
+    RW_STUB(bool, TitleFontItalic)             \
+    RW_STUB(std::string, TitleFontName)        \
+    RW_STUB(int32_t, TitleFontSize)            \
+    RW_STUB(bool, TitleFontStrikethru)         \
+    RW_STUB(bool, TitleFontUnderline)          \
+    RW_STUB(int32_t, TitleForeColor)           \
+    RW_STUB(int32_t, TitleGradientColor)       \
+    RW_STUB(int32_t, TitleGradientVariant)     \
+    RW_STUB(double, TitleHeight)               \
+    RW_STUB(int32_t, TitleHorizontalAlignment) \
+    RW_STUB(int32_t, TitleVerticalAlignment)   \
+    RW_STUB(int32_t, TransitionDuration)       \
+    RW_STUB(int32_t, TransitionType)
+
+class TestGridGraph : public TestField, public CRWFieldGridGraph {
+public:
+    explicit TestGridGraph(std::string id) : TestField(std::move(id), RWFieldType::GridGraph) {}
+    std::shared_ptr<IServerObject> AutoStyle() override {
+        stub.lastGetter = "AutoStyle";
+        return autoStyle;
+    }
+    RW_STUB(std::string, DataSourceID)
+    RW_STUB(int32_t, GridAreaPercent)
+    RW_STUB(int32_t, GridDisplayMode)
+    RW_STUB(int32_t, GridExportOverflow)
+    RW_STUB(int32_t, GridOverflow)
+    RW_STUB(int32_t, GridPosition)
+    RW_STUB(bool, GridPrefetch)
+    RW_STUB(bool, Linked)
+    RW_STUB(std::string, SecondaryDataProviders)
+    RW_STUB_TITLE_BAR
+    RW_STUB(int32_t, WidgetID)
+    RW_STUB(int32_t, WidgetNonFlashRendering)
+    RW_STUB(int32_t, WindowState)
+
+    std::shared_ptr<IServerObject> autoStyle;
+};
+
+class TestHTMLField : public TestField, public CRWFieldHTML {
+public:
+    explicit TestHTMLField(std::string id) : TestField(std::move(id), RWFieldType::HTML) {}
+    RW_STUB_FONT
+    RW_STUB(std::string, HTMLText)
+    RW_STUB(int32_t, HTMLType)
+    RW_STUB(std::string, URL)
+};
+
+class TestImageField : public TestField, public CRWFieldImage {
+public:
+    explicit TestImageField(std::string id) : TestField(std::move(id), RWFieldType::Image) {}
+    RW_STUB(std::string, Hyperlink)
+    RW_STUB(std::string, Hyperlinks)
+    RW_STUB(std::string, ImageSource)
+    RW_STUB(bool, IsHyperlink)
+    RW_STUB(bool, LockAspectRatio)
+    RW_STUB(bool, OpenInNewWindow)
+};
+
+class TestLineField : public TestField, public CRWFieldLine {
+public:
+    explicit TestLineField(std::string id) : TestField(std::move(id), RWFieldType::Line) {}
+    RW_STUB(int32_t, LineColor)
+    RW_STUB(double, LineLength)
+    RW_STUB(int32_t, LineLengthMode)
+    RW_STUB(int32_t, LineOrientation)
+    RW_STUB(int32_t, LineStyle)
+    RW_STUB(int32_t, LineWeight)
+};
+
+class TestPanel : public TestField, public CRWFieldPanel {
+public:
+    explicit TestPanel(std::string id) : TestField(std::move(id), RWFieldType::Panel) {}
+    bool IsFieldContainer() override { return true; }
+    std::string COMFieldGroupKey() override { return {}; }
+    std::string COMKey() override { return {}; }
+};
+
+class TestPanelStack : public TestField, public CRWFieldPanelStack {
+public:
+    explicit TestPanelStack(std::string id) : TestField(std::move(id), RWFieldType::PanelStack) {}
+    bool IsFieldContainer() override { return true; }
+    std::string COMFieldGroupKey() override { return {}; }
+    std::string COMKey() override { return {}; }
+    RW_STUB(int32_t, RoundedCornerRadius)
+    RW_STUB(bool, RoundedCorners)
+    RW_STUB(bool, RoundedCornersOnTopOnly)
+    RW_STUB_TITLE_BAR
+    RW_STUB(int32_t, TitleBarDisplay)
+};
+
+class TestSelectorTargets : public CRWSelectorTargets {
+public:
+    void Save(ErrorInfoPtr&, RWStatus& status) override { status = RWStatus::Failed; }
+    std::string Text() override { return text; }
+    std::string text;
+};
+
+class TestSelector : public TestField, public CRWFieldSelector {
+public:
+    explicit TestSelector(std::string id) : TestField(std::move(id), RWFieldType::Selector) {}
+    RW_STUB_FONT
+    RWStatus Save(ErrorInfoPtr&) override { return RWStatus::Failed; }
+    RW_STUB(int32_t, SelectorActionType)
+    RW_STUB(std::string, SelectorAliasForAll)
+    RW_STUB(int32_t, SelectorDHTMLStyle)
+    RW_STUB(int32_t, SelectorFlashStyle)
+    RW_STUB(bool, SelectorHoverAction)
+    RW_STUB(int32_t, SelectorItemSpacing)
+    RW_STUB(bool, SelectorItemWidthMode)
+    RW_STUB(bool, SelectorMultiselect)
+    RW_STUB(int32_t, SelectorOrientation)
+    RW_STUB(bool, SelectorShowOptionAll)
+    RW_STUB(std::string, SelectorSourceID)
+    std::shared_ptr<CRWSelectorTargets> SelectorTargets() override {
+        stub.lastGetter = "SelectorTargets";
+        return targets;
+    }
+    RW_STUB(bool, SelectorUseDesiredElement)
+    RW_STUB(int32_t, VerticalAlignment)
+
+    std::shared_ptr<TestSelectorTargets> targets = std::make_shared<TestSelectorTargets>();
+};
+
+class TestShape : public TestField, public CRWFieldShape {
+public:
+    explicit TestShape(std::string id) : TestField(std::move(id), RWFieldType::Shape) {}
+    RW_STUB(int32_t, LineColor)
+    RW_STUB(int32_t, LineStyle)
+    RW_STUB(int32_t, LineWeight)
+    RW_STUB(int32_t, RoundedCornerRadius)
+    RW_STUB(bool, RoundedCornersOnTopOnly)
+};
+
+class TestTextField : public TestField, public CRWFieldText {
+public:
+    explicit TestTextField(std::string id) : TestField(std::move(id), RWFieldType::Text) {}
+    RW_STUB(std::string, FilterDetailsFormatting)
+    RW_STUB_FONT
+    RW_STUB(std::string, Hyperlink)
+    RW_STUB(std::string, Hyperlinks)
+    RW_STUB(bool, IsHyperlink)
+    RW_STUB(int32_t, NFCategory)
+    RW_STUB(int32_t, NFCurrencyPosition)
+    RW_STUB(std::string, NFCurrencySymbol)
+    RW_STUB(int32_t, NFDecimalPlaces)
+    RW_STUB(std::string, NFFormat)
+    RW_STUB(int32_t, NFNegativeNumbers)
+    RW_STUB(bool, NFThousandSeparator)
+    RW_STUB(bool, OpenInNewWindow)
+    RW_STUB(double, PaddingBottom)
+    RW_STUB(double, PaddingLeft)
+    RW_STUB(double, PaddingRight)
+    RW_STUB(double, PaddingTop)
+    RW_STUB(std::string, Text)
+    RW_STUB(std::string, TextDirection)
+    RW_STUB(bool, WordWrap)
+};
+
+// A field of `kind`, as the stand-in of that kind.
+inline std::shared_ptr<TestField> MakeField(RWFieldType kind, const std::string& id) {
+    switch (kind) {
+        case RWFieldType::GridGraph: return std::make_shared<TestGridGraph>(id);
+        case RWFieldType::HTML: return std::make_shared<TestHTMLField>(id);
+        case RWFieldType::Image: return std::make_shared<TestImageField>(id);
+        case RWFieldType::Line: return std::make_shared<TestLineField>(id);
+        case RWFieldType::Panel: return std::make_shared<TestPanel>(id);
+        case RWFieldType::PanelStack: return std::make_shared<TestPanelStack>(id);
+        case RWFieldType::Selector: return std::make_shared<TestSelector>(id);
+        case RWFieldType::Shape: return std::make_shared<TestShape>(id);
+        case RWFieldType::Text: return std::make_shared<TestTextField>(id);
+    }
+    return nullptr;
+}
+
+}  // namespace rw::test
