@@ -24,8 +24,6 @@ public:
     const Variant& Item(const Variant& index) const;
 
 private:
-    static std::string Fold(std::string_view key);
-
     std::vector<Variant> items_;
     std::unordered_map<std::string, size_t> positions_;  // folded key → index into items_
 };

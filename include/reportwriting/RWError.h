@@ -16,6 +16,7 @@ inline constexpr int32_t TypeMismatch = 13;
 inline constexpr int32_t ObjectRequired = 91;  // use of a missing object
 inline constexpr int32_t InvalidUseOfNull = 94;
 inline constexpr int32_t CannotCreateComponent = 429;
+inline constexpr int32_t NotSupported = 438;  // the object has no such member
 inline constexpr int32_t DuplicateKey = 457;  // a key already associated with an element
 inline constexpr int32_t ElementNotFound = 0x80041019 - 0x100000000LL;  // server: unknown key
 }  // namespace errors

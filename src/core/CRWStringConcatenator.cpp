@@ -58,8 +58,8 @@ void CRWStringConcatenator::IncreaseBuffer(const std::string& text, ErrorInfoPtr
                                            RWStatus& status) {
     RunTraced(kClass, "IncreaseBuffer", errorInfo, status, [&] {
         const int64_t larger = std::max<int64_t>(int64_t(text.size()), int64_t(buffer_.size()));
-        if (2 * larger > kLargestCapacity) RaiseTooLarge();
-        buffer_.resize(size_t(2 * larger), '\0');
+        if (int64_t(usedLength_) + int64_t(text.size()) > kLargestCapacity) RaiseTooLarge();
+        buffer_.resize(size_t(std::min<int64_t>(2 * larger, kLargestCapacity)), '\0');
         return RWStatus::Done;
     });
 }

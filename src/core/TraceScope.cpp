@@ -19,9 +19,8 @@ TraceScope::TraceScope(const char* className, const char* procedureName, Lines l
 }
 
 TraceScope::~TraceScope() {
-    if (!TraceOn()) return;
     try {
-        Write("[%1][%2] Function Leave", className_, procedureName_);
+        if (TraceOn()) Write("[%1][%2] Function Leave", className_, procedureName_);
     } catch (...) {
         // A logger that fails on the way out must not turn into a second failure.
     }

@@ -151,7 +151,7 @@ void AddWindowStyle(const std::shared_ptr<CControl>& control, int32_t style) {
 void ShowHelpTopic(int64_t windowHandle, const std::string& helpFile, int32_t command,
                    int32_t topic) {
     TrapSilently(0, [&] {
-        if (auto& logger = RWRuntime::Current()->Logger()) {
+        if (const auto logger = RWRuntime::Current()->Logger()) {
             std::vector<Variant> inserts{helpFile, topic};
             logger->Log(loglevel::Error, "[Help File: %1][Help Topic: %2]", inserts);
         }

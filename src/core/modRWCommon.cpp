@@ -165,7 +165,7 @@ void TakeFromSelection(const std::shared_ptr<CRWLayout>& layout, bool& single, i
 }
 
 std::string FillTemplate(const std::string& messageTemplate, const std::string& name) {
-    auto& formatter = RWRuntime::Current()->Formatter();
+    const auto formatter = RWRuntime::Current()->Formatter();
     if (!formatter) throw RWError::MissingObject("message formatter");
     std::vector<Variant> inserts{name};
     return formatter->Format(messageTemplate, inserts);
@@ -321,7 +321,6 @@ namespace rw {
 namespace {
 
 constexpr const char* kCommon = "modRWCommon";
-constexpr int32_t kNotSupported = 438;
 constexpr int32_t kMetricsUnitType = 2;
 constexpr std::array<int32_t, 3> kTreesInOrder = {server::kTreeContent, server::kTreePageHeader,
                                                   server::kTreePageFooter};
@@ -345,7 +344,7 @@ NodeLookup FindNodeIn(const IRWServerDocument& document, int32_t tree, const std
 template <class Face>
 std::shared_ptr<Face> LateBound(const UnknownPtr& object, const char* member) {
     auto face = QueryInterface<Face>(RWRequire(object, member));
-    if (!face) throw RWError(kNotSupported, std::string("Object doesn't support this property or method: ") + member);
+    if (!face) throw RWError(errors::NotSupported, std::string("Object doesn't support this property or method: ") + member);
     return face;
 }
 

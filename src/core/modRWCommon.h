@@ -145,6 +145,13 @@ const std::shared_ptr<T>& RWRequire(const std::shared_ptr<T>& object, const char
     return object;
 }
 
+// For a temporary: the pointer is handed back by value, so no reference outlives it.
+template <class T>
+std::shared_ptr<T> RWRequire(std::shared_ptr<T>&& object, const char* what) {
+    if (!object) throw RWError::MissingObject(what);
+    return std::move(object);
+}
+
 // The node of the key, looked for in the given tree first and then in the others in the order
 // 1, 2, 3. A key no tree holds answers status 1 with a null node; any server failure other than
 // "not found" answers status 3 with a null node. Never reports; `errorInfo` is left untouched.

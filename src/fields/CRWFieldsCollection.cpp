@@ -2,19 +2,13 @@
 
 #include "core/modRWErrorTrap.h"
 #include "fields/CRWFieldsCollectionIterator.h"
+#include "platform/com/modTextRules.h"
 
 namespace rw {
 
 namespace {
 
 constexpr const char* kClass = "CRWFieldsCollection";
-
-std::string FoldCase(std::string text) {
-    for (auto& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -31,7 +25,7 @@ void CRWFieldsCollection::Initialize(const std::shared_ptr<CRWDocument>& documen
 
 void CRWFieldsCollection::Add(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Add", errorInfo, status, [&] {
-        auto folded = FoldCase(id);
+        auto folded = FoldAscii(id);
         if (foldedIds_.contains(folded)) {
             throw RWError(errors::DuplicateKey,
                           "This key is already associated with an element of this collection");
@@ -52,7 +46,7 @@ Variant CRWFieldsCollection::Item(int32_t position) {
 }
 
 bool CRWFieldsCollection::Exists(const std::string& id) const {
-    return foldedIds_.contains(FoldCase(id));
+    return foldedIds_.contains(FoldAscii(id));
 }
 
 void CRWFieldsCollection::GetIterator(std::shared_ptr<CRWFieldsCollectionIterator>& iterator,

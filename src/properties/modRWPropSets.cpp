@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/com/modTextRules.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "fields/gridgraph/IRWReferences.h"
@@ -93,12 +94,6 @@ constexpr std::array<std::string_view, 17> kEffects = {
 constexpr int32_t kWidgetRslPath = 1;
 constexpr int32_t kWidgetClassName = 2;
 constexpr int32_t kWidgetShown = 3;
-
-std::string TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 // A numbered read that raises when it fails, for codecs that treat any failure alike.
 Variant ReadNumbered(const std::shared_ptr<IServerObject>& format, std::string_view setId,
@@ -192,7 +187,7 @@ bool RWSavePropertyValueByIndex(const std::shared_ptr<IServerObject>& object, st
 }
 
 int32_t RWGetWidgetIndex(const IRWServerDocument& document, const std::string& rslPath) {
-    const std::string path = TrimBlanks(rslPath);
+    const std::string path(TrimBlanks(rslPath));
     if (path.empty()) return 0;
     return TrapSilently(0, [&] {
         return FindWidget(document, kSelectorWidgets, Variant(path), &IRWWidget::RslPath);
@@ -282,7 +277,7 @@ std::string RWGetSDPList(const IRWServerDocument& document, const std::string& f
 }
 
 void RWLoadSDPList(IRWServerDocument& document, const std::string& list, const std::string& fieldID) {
-    const std::string text = TrimBlanks(list);
+    const std::string text(TrimBlanks(list));
     if (text.empty()) return;
     TrapSilently(0, [&] {
         auto references = RWRequire(document.References(), "references");
@@ -290,7 +285,7 @@ void RWLoadSDPList(IRWServerDocument& document, const std::string& list, const s
             const size_t comma = text.find(',', start);
             ErrorInfoPtr errorInfo;
             RWStatus status = RWStatus::Failed;
-            const std::string key = TrimBlanks(std::string_view(text).substr(start, comma - start));
+            const std::string key(TrimBlanks(std::string_view(text).substr(start, comma - start)));
             references->Add(document.NewSDP(fieldID, key, errorInfo, status));
             if (comma == std::string::npos) return 0;
             start = comma + 1;

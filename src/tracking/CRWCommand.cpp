@@ -65,7 +65,7 @@ void CRWCommand::Initialize(std::weak_ptr<CRWDocument> document, int32_t command
 
 std::shared_ptr<CRWCommand> CRWCommand::CreateInverse() {
     const RWCommandRecord& record = CommandRecord(commandType_);
-    auto& listFactory = RWRequire(RWRuntime::Current()->ListFactory(), "list factory");
+    const auto listFactory = RWRequire(RWRuntime::Current()->ListFactory(), "list factory");
     auto params = RWRequire(listFactory->NewList(), "parameter list");
     auto& own = *RWRequire(params_, "parameter list");
     for (const char* name : record.params) {
@@ -81,15 +81,18 @@ std::shared_ptr<CRWCommand> CRWCommand::CreateInverse() {
 template <class Pick>
 int32_t CRWCommand::Replay(const char* procedure, Pick&& pick) {
     TraceScope trace(kClass, procedure);
-    ErrorInfoPtr errorInfo;
-    const RWStatus status = Trapped(kClass, procedure, errorInfo, [&] {
-        const auto document = document_.lock();
-        if (!document) throw RWError::MissingObject("document of the undo command");
-        CRWCommand& command = pick();
-        Variant reserved;
-        return ExecuteUndoCommand(*document, command, reserved, errorInfo);
+    // Nothing is thrown through the host's undo manager, not even a failure of the error reporter.
+    return TrapSilently(errors::InvalidProcedureCall, [&] {
+        ErrorInfoPtr errorInfo;
+        const RWStatus status = Trapped(kClass, procedure, errorInfo, [&] {
+            const auto document = document_.lock();
+            if (!document) throw RWError::MissingObject("document of the undo command");
+            CRWCommand& command = pick();
+            Variant reserved;
+            return ExecuteUndoCommand(*document, command, reserved, errorInfo);
+        });
+        return status == RWStatus::Failed ? FailureResult(errorInfo) : 0;
     });
-    return status == RWStatus::Failed ? FailureResult(errorInfo) : 0;
 }
 
 int32_t CRWCommand::Undo() {

@@ -16,7 +16,6 @@ namespace rw {
 namespace {
 
 constexpr const char* kClass = "CRWDocumentManipulator";
-constexpr int32_t kNotSupported = 438;
 
 // Layouts and group-by levels lie in the content tree only.
 constexpr int32_t kContent = server::kTreeContent;
@@ -37,13 +36,19 @@ RWStatus ControlType(int32_t fieldType, int32_t& controlType, ErrorInfoPtr& erro
 // The server section type of a node, read from what the node holds.
 int32_t SectionTypeOf(const std::shared_ptr<IDefinitionNode>& node) {
     auto section = QueryInterface<ISectionNode>(RWRequire(node, "definition node")->Definition());
-    if (!section) throw RWError(kNotSupported, "Object doesn't support this property or method: SectionType");
+    if (!section) throw RWError(errors::NotSupported, "Object doesn't support this property or method: SectionType");
     return section->SectionType();
 }
 
 }  // namespace
 
-CRWDocumentManipulator::~CRWDocumentManipulator() { Terminate(TerminateMode::WholeDocument); }
+// A destructor must not throw: should the error reporter fail as well, nothing more can be done.
+CRWDocumentManipulator::~CRWDocumentManipulator() {
+    TrapSilently(0, [&] {
+        Terminate(TerminateMode::WholeDocument);
+        return 0;
+    });
+}
 
 // ---- Batches ----
 
@@ -177,7 +182,7 @@ std::shared_ptr<IDocumentDefinition> CRWDocumentManipulator::Definition() const 
 
 IDocumentManipulatorDispatch& CRWDocumentManipulator::Dispatch() const {
     auto dispatch = QueryInterface<IDocumentManipulatorDispatch>(RWRequire(server_, "server manipulator"));
-    if (!dispatch) throw RWError(kNotSupported, "Object doesn't support this property or method");
+    if (!dispatch) throw RWError(errors::NotSupported, "Object doesn't support this property or method");
     return *dispatch;
 }
 

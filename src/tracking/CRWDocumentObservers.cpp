@@ -67,7 +67,7 @@ const EventRow& Row(RWDocumentEvent event) { return kEvents[static_cast<size_t>(
 
 // Asked anew for every notification: the host may hand out a different object each time.
 std::shared_ptr<IHostServices> HostServices() {
-    auto& host = RWRequire(RWRuntime::Current()->HostApplication(), "host application");
+    const auto host = RWRequire(RWRuntime::Current()->HostApplication(), "host application");
     return RWRequire(host->Services(), "host services");
 }
 

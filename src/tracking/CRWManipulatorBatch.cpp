@@ -1,5 +1,6 @@
 #include "tracking/CRWManipulatorBatch.h"
 
+#include "core/modRWErrorTrap.h"
 #include "tracking/CRWDocumentManipulator.h"
 
 namespace rw {
@@ -10,10 +11,14 @@ CRWManipulatorBatch::CRWManipulatorBatch(CRWDocumentManipulator& manipulator, Er
     manipulator_.EnableManipulator(id_, errorInfo, status);
 }
 
+// A destructor must not throw: should the error reporter fail as well, nothing more can be done.
 CRWManipulatorBatch::~CRWManipulatorBatch() {
-    ErrorInfoPtr errorInfo;
-    RWStatus status = RWStatus::Failed;
-    Cancel(errorInfo, status);
+    TrapSilently(0, [&] {
+        ErrorInfoPtr errorInfo;
+        RWStatus status = RWStatus::Failed;
+        Cancel(errorInfo, status);
+        return 0;
+    });
 }
 
 void CRWManipulatorBatch::Accept(ErrorInfoPtr& errorInfo, RWStatus& status) {

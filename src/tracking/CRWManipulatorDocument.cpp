@@ -7,7 +7,6 @@
 namespace rw {
 
 namespace {
-constexpr int32_t kNotSupported = 438;
 }
 
 std::shared_ptr<IServerSession> CRWManipulatorDocument::VKBSession() const { return document_->VKBSession(); }
@@ -21,7 +20,7 @@ std::shared_ptr<IDocumentInstance> CRWManipulatorDocument::VKBDocumentInstance()
 }
 
 std::string CRWManipulatorDocument::FieldCOMKey(const std::string&) const {
-    throw RWError(kNotSupported, "The manipulator's view of the document has no fields");
+    throw RWError(errors::NotSupported, "The manipulator's view of the document has no fields");
 }
 
 std::shared_ptr<IRWReference> CRWManipulatorDocument::NewSDP(const std::string&, const std::string&,

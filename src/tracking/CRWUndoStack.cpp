@@ -36,7 +36,7 @@ std::shared_ptr<IZEPIterator> CRWUndoStack::GetUndoIterator() { return Manager()
 void CRWUndoStack::Initialize(CRWDocument& document, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Initialize", errorInfo, status, [&] {
         document_ = &document;
-        auto& host = RWRequire(RWRuntime::Current()->HostApplication(), "host application");
+        const auto host = RWRequire(RWRuntime::Current()->HostApplication(), "host application");
         auto services = RWRequire(host->Services(), "host services");
         manager_ = RWRequire(services->UndoManager(), "undo manager");
         recording_ = true;
@@ -194,7 +194,7 @@ std::shared_ptr<CRWCommand> CRWUndoStack::NewCommand(RWCommandType commandType,
 }
 
 std::shared_ptr<INameValueList> CRWUndoStack::ArrayToParams(const std::vector<Variant>& nameValues) {
-    auto& listFactory = RWRequire(RWRuntime::Current()->ListFactory(), "list factory");
+    const auto listFactory = RWRequire(RWRuntime::Current()->ListFactory(), "list factory");
     auto params = RWRequire(listFactory->NewList(), "parameter list");
     for (size_t i = 0; i < nameValues.size(); i += 2) {
         params->Add(nameValues[i].ToString(), nameValues.at(i + 1));

@@ -1,26 +1,15 @@
 #include "reportwriting/KeyedCollection.h"
 
+#include "platform/com/modTextRules.h"
 #include "reportwriting/RWError.h"
 
 namespace rw {
 
-namespace {
-constexpr int32_t kKeyInUse = 457;
-}
-
-std::string KeyedCollection::Fold(std::string_view key) {
-    std::string folded(key);
-    for (auto& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    }
-    return folded;
-}
-
 void KeyedCollection::Add(Variant item, std::string_view key) {
     if (!key.empty()) {
-        const auto [slot, added] = positions_.try_emplace(Fold(key), items_.size());
+        const auto [slot, added] = positions_.try_emplace(FoldAscii(key), items_.size());
         if (!added) {
-            throw RWError(kKeyInUse,
+            throw RWError(errors::DuplicateKey,
                           "This key is already associated with an element of this collection");
         }
     }
@@ -29,7 +18,7 @@ void KeyedCollection::Add(Variant item, std::string_view key) {
 
 const Variant& KeyedCollection::Item(const Variant& index) const {
     if (index.IsString()) {
-        const auto found = positions_.find(Fold(index.ToString()));
+        const auto found = positions_.find(FoldAscii(index.ToString()));
         if (found == positions_.end()) {
             throw RWError(errors::InvalidProcedureCall, "No item under the key " + index.ToString());
         }

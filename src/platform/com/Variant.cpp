@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/com/modTextRules.h"
 #include "reportwriting/RWError.h"
 
 namespace rw {
@@ -15,21 +16,8 @@ namespace {
     throw RWError(errors::InvalidUseOfNull, "Invalid use of Null");
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
+// Numbers may stand between blanks and tabs.
+constexpr std::string_view kNumberBlanks = " \t";
 
 // A plain decimal number: sign, digits with at most one point, optional exponent. Rejects the
 // "inf", "nan" and hexadecimal forms that from_chars would otherwise take.
@@ -109,9 +97,9 @@ double Variant::ToDouble() const {
         case VariantType::R8: return std::get<double>(value_);
         case VariantType::String: {
             const auto& text = std::get<std::string>(value_);
-            const auto trimmed = TrimBlanks(text);
-            if (EqualsIgnoringCase(trimmed, "True")) return -1.0;
-            if (EqualsIgnoringCase(trimmed, "False")) return 0.0;
+            const auto trimmed = TrimBlanks(text, kNumberBlanks);
+            if (EqualsIgnoringAsciiCase(trimmed, "True")) return -1.0;
+            if (EqualsIgnoringAsciiCase(trimmed, "False")) return 0.0;
             return ParseNumber(text);
         }
         default: RaiseTypeMismatch();
@@ -196,7 +184,7 @@ std::string NumberText(double value) {
 }
 
 double ParseNumber(std::string_view text) {
-    auto trimmed = TrimBlanks(text);
+    auto trimmed = TrimBlanks(text, kNumberBlanks);
     if (!IsDecimalNumber(trimmed)) RaiseTypeMismatch();
     if (trimmed.front() == '+') trimmed.remove_prefix(1);
     double value = 0.0;

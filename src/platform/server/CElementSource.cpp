@@ -13,14 +13,14 @@ std::shared_ptr<ISortCriterion> CElementSource::Item(const Variant& index) const
 
 void CElementSource::Add(std::shared_ptr<CAttributeForm> form) {
     const std::string id = form->FormObject()->ID();
-    if (!byId_.emplace(FoldCase(id), form).second) {
+    if (!byId_.emplace(FoldAscii(id), form).second) {
         Fail(failures::InvalidArgument, "The forms already hold " + id);
     }
     forms_.push_back(std::move(form));
 }
 
 std::shared_ptr<CAttributeForm> CElementSource::Find(const std::string& objectId) const {
-    const auto found = byId_.find(FoldCase(objectId));
+    const auto found = byId_.find(FoldAscii(objectId));
     return found == byId_.end() ? nullptr : found->second;
 }
 

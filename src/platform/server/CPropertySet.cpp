@@ -28,7 +28,7 @@ std::shared_ptr<IProperty> CPropertySet::Item(int32_t position) {
 }
 
 std::shared_ptr<CProperty> CPropertySet::Find(std::string_view name) const {
-    const auto found = byName_.find(FoldCase(name));
+    const auto found = byName_.find(FoldAscii(name));
     return found == byName_.end() ? nullptr : found->second;
 }
 
@@ -44,7 +44,7 @@ std::shared_ptr<CProperty> CPropertySet::NumberedProperty(int32_t number) {
 
 std::shared_ptr<CProperty> CPropertySet::Add(std::string name, int32_t number,
                                              Variant defaultValue, bool fromSchema) {
-    const std::string folded = FoldCase(name);
+    const std::string folded = FoldAscii(name);
     if ((!name.empty() && byName_.contains(folded)) || (number != 0 && byNumber_.contains(number))) {
         Fail(failures::InvalidArgument, "The property set already has the property " + name);
     }

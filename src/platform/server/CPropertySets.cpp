@@ -15,7 +15,7 @@ std::shared_ptr<IPropertySet> CPropertySets::Item(std::string_view setName) {
 
 Variant CPropertySets::PropertyValue(std::string_view setId, int32_t number) const {
     CheckNumberedAccess(setId, number);
-    const auto set = byId_.find(FoldCase(setId));
+    const auto set = byId_.find(FoldAscii(setId));
     if (set == byId_.end()) return Variant();
     const auto property = set->second->FindNumber(number);
     return property ? property->Stored() : Variant();
@@ -27,7 +27,7 @@ void CPropertySets::SetPropertyValue(std::string_view setId, int32_t number, con
 }
 
 std::shared_ptr<CPropertySet> CPropertySets::Named(std::string_view name) {
-    const auto found = byName_.find(FoldCase(name));
+    const auto found = byName_.find(FoldAscii(name));
     if (found != byName_.end()) return found->second;
     const SchemaSet* schema = FindSchemaSetByName(name, holder_);
     if (!schema) return nullptr;
@@ -37,7 +37,7 @@ std::shared_ptr<CPropertySet> CPropertySets::Named(std::string_view name) {
 }
 
 std::shared_ptr<CPropertySet> CPropertySets::WithId(std::string_view id) {
-    const auto found = byId_.find(FoldCase(id));
+    const auto found = byId_.find(FoldAscii(id));
     if (found != byId_.end()) return found->second;
     const SchemaSet* schema = FindSchemaSetById(id);
     auto set = schema ? CPropertySet::FromSchema(*schema, std::string(schema->id))
@@ -47,8 +47,8 @@ std::shared_ptr<CPropertySet> CPropertySets::WithId(std::string_view id) {
 }
 
 void CPropertySets::Adopt(std::shared_ptr<CPropertySet> set) {
-    const std::string name = FoldCase(set->Name());
-    const std::string id = FoldCase(set->Id());
+    const std::string name = FoldAscii(set->Name());
+    const std::string id = FoldAscii(set->Id());
     if ((!name.empty() && byName_.contains(name)) || (!id.empty() && byId_.contains(id))) {
         Fail(failures::InvalidArgument, "The object already has the property set " + set->Name() +
                                             set->Id());

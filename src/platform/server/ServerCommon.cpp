@@ -13,12 +13,6 @@ void Fail(int32_t number, const std::string& description) {
     throw RWError(number, description, kSource);
 }
 
-std::string FoldCase(std::string_view text) {
-    std::string folded(text);
-    for (auto& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return folded;
-}
-
 std::size_t CheckPosition(int32_t position, std::size_t count, const char* what) {
     if (position < 1 || static_cast<std::size_t>(position) > count) {
         Fail(failures::BadIndex, std::string(what) + " has no item at " + std::to_string(position));

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/com/modTextRules.h"
 #include "reportwriting/RWError.h"
 #include "reportwriting/server/ServerConstants.h"
 
@@ -15,9 +16,6 @@ namespace rw::server {
 // Raises a failure of the server: an RWError with the server as its source.
 [[noreturn]] void Fail(int32_t number, const std::string& description);
 
-// Texts the server compares without regard to case (set and property names, set ids, object
-// IDs in lists) are folded to lower case with ASCII folding.
-std::string FoldCase(std::string_view text);
 
 // The 0-based index of a 1-based position; fails with BadIndex outside 1..count.
 std::size_t CheckPosition(int32_t position, std::size_t count, const char* what);

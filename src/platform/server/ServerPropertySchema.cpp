@@ -202,8 +202,8 @@ struct Index {
 
     Index() {
         for (const auto& set : kSets) {
-            if (!set.name.empty()) byName.emplace(FoldCase(set.name), &set);
-            if (!set.id.empty()) byId.emplace(FoldCase(set.id), &set);
+            if (!set.name.empty()) byName.emplace(FoldAscii(set.name), &set);
+            if (!set.id.empty()) byId.emplace(FoldAscii(set.id), &set);
             if (set.projectNumber != 0) byProjectNumber.emplace(set.projectNumber, &set);
         }
     }
@@ -237,14 +237,14 @@ int32_t HolderOfType(int32_t objectType) {
 
 const SchemaSet* FindSchemaSetByName(std::string_view name, int32_t holder) {
     const auto& byName = SchemaIndex().byName;
-    const auto found = byName.find(FoldCase(name));
+    const auto found = byName.find(FoldAscii(name));
     if (found == byName.end() || (found->second->holders & holder) == 0) return nullptr;
     return found->second;
 }
 
 const SchemaSet* FindSchemaSetById(std::string_view id) {
     const auto& byId = SchemaIndex().byId;
-    const auto found = byId.find(FoldCase(id));
+    const auto found = byId.find(FoldAscii(id));
     return found == byId.end() ? nullptr : found->second;
 }
 
