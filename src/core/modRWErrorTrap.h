@@ -65,6 +65,21 @@ T TrapSilently(T fallback, Body&& body) {
     }
 }
 
+// A plain host-facing member: runs `body` and lets any failure reach the host as the ComError of
+// the call (a ComError as it is, any other failure converted), without a report of its own.
+template <class Body>
+auto HostPlain(Body&& body) {
+    try {
+        return std::forward<Body>(body)();
+    } catch (const ComError&) {
+        throw;
+    } catch (...) {
+        const RWError error = CurrentError();
+        throw ComError(error.Number(), error.Description(), error.Source(), error.HelpFile(),
+                       error.HelpContext());
+    }
+}
+
 // A host-facing member over an internal procedure with error-information and status arguments:
 // calls it and, when it fails, raises its error to the host.
 template <class Body>

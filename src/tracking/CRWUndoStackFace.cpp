@@ -11,19 +11,13 @@ CRWUndoStackFace::CRWUndoStackFace(std::weak_ptr<CRWDocument> document)
 
 template <class Call>
 auto CRWUndoStackFace::Forward(Call&& call) {
-    try {
+    return HostPlain([&] {
         const auto document = document_.lock();
         if (!document) throw RWError::MissingObject("document");
         const auto undoStack = document->UndoStack();
         if (!undoStack) throw RWError::MissingObject("undo log of the document");
         return call(*undoStack);
-    } catch (const ComError&) {
-        throw;
-    } catch (...) {
-        const RWError error = CurrentError();
-        throw ComError(error.Number(), error.Description(), error.Source(), error.HelpFile(),
-                       error.HelpContext());
-    }
+    });
 }
 
 std::shared_ptr<IZEPIterator> CRWUndoStackFace::GetRedoIterator() {
