@@ -8,6 +8,8 @@
 #include "reportwriting/IHelpViewer.h"
 #include "reportwriting/server/IPromptObject.h"
 
+#include "reportwriting/IMeasurementSetting.h"
+
 namespace rw {
 
 namespace {
@@ -161,6 +163,12 @@ void ShowHelpTopic(int64_t windowHandle, const std::string& helpFile, int32_t co
         return CreateComponent<IHelpViewer>(clsid::HelpViewer)
             ->ShowHelp(windowHandle, helpFile, command, topic);
     });
+}
+
+int32_t GetMeasurementSystem() {
+    const auto setting = CreateComponent<IMeasurementSetting>(clsid::MeasurementSetting);
+    if (!setting) throw RWError::MissingObject("measurement setting");
+    return Variant(setting->Value().value_or("0")).ToLong();
 }
 
 }  // namespace rw

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CRWStringConcatenator.h"
 #include "editing/CRWLayoutSelection.h"
 #include "fields/CRWSelectedFields.h"
 #include "formatting/CRWLayoutProperties.h"
@@ -162,17 +163,27 @@ public:
     std::shared_ptr<CRWDataset> DefaultDataset() override { return nullptr; }
     std::shared_ptr<CRWGroups> Groups() override { return groups; }
     std::shared_ptr<CRWLayoutProperties> Properties() override { return properties; }
-    void SaveToXML(CRWStringConcatenator&, ErrorInfoPtr&, RWStatus& status) override {
+    void Save(ErrorInfoPtr&, RWStatus& status) override {
+        ++saved;
+        status = RWStatus::Done;
+    }
+    // Writes `xml` when it is set, and fails otherwise.
+    void SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) override {
         status = RWStatus::Failed;
+        if (!xml.empty()) buffer.Append(xml, errorInfo, status);
     }
     std::shared_ptr<CRWLayoutSelection> Selection() override { return selection; }
     std::shared_ptr<CRWLayoutSubsections> Subsections() override { return subsections; }
+    void Terminate(TerminateMode) override { ++terminated; }
 
     std::shared_ptr<TestGroups> groups = std::make_shared<TestGroups>();
     std::shared_ptr<TestLayoutProperties> properties = std::make_shared<TestLayoutProperties>();
     std::shared_ptr<TestLayoutSelection> selection = std::make_shared<TestLayoutSelection>();
     std::shared_ptr<TestLayoutSubsections> subsections =
         std::make_shared<TestLayoutSubsections>();
+    std::string xml;
+    int saved = 0;
+    int terminated = 0;
 };
 
 }  // namespace rw::test
