@@ -17,7 +17,7 @@ void CRWDocumentSelection::Initialize(CRWDocument& document, ErrorInfoPtr& error
 }
 
 RWSelectionMode CRWDocumentSelection::Mode() {
-    return RWRequire(RWRequire(currentLayout_, "current layout")->Selection(), "layout selection")->Mode();
+    return RWRequire(RWRequire(CurrentLayout(), "current layout")->Selection(), "layout selection")->Mode();
 }
 
 void CRWDocumentSelection::ExecuteCmdToggleAllCondFormatting(bool flag) {

@@ -133,14 +133,16 @@ public:
 class TestLayoutSelection : public CRWLayoutSelection {
 public:
     RWSelectionMode Mode() override { return mode; }
-    std::shared_ptr<IRWField> SelectedField() override { return nullptr; }
+    std::shared_ptr<IRWField> SelectedField() override { return selectedField; }
     std::shared_ptr<CRWSelectedFields> SelectedFields() override { return fields; }
-    std::shared_ptr<CRWSubsection> SelectedSubsection() override { return nullptr; }
+    std::shared_ptr<CRWSubsection> SelectedSubsection() override { return selectedSubsection; }
     bool CanShowProperty(int32_t, int32_t) override { return false; }
     bool CanShowProperty2(int32_t, int32_t, Variant&) override { return false; }
 
     RWSelectionMode mode = RWSelectionMode::Fields;
     std::shared_ptr<TestSelectedFields> fields = std::make_shared<TestSelectedFields>();
+    std::shared_ptr<IRWField> selectedField;
+    std::shared_ptr<CRWSubsection> selectedSubsection;
 };
 
 class TestLayoutProperties : public CRWLayoutProperties {
