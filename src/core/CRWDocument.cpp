@@ -162,7 +162,9 @@ std::string CRWDocument::NextID() {
     if (idCounter_ == std::numeric_limits<int32_t>::max()) {
         throw RWError(errors::Overflow, "Overflow");
     }
-    return "R" + std::to_string(++idCounter_);
+    std::string id = "R";
+    id += std::to_string(++idCounter_);
+    return id;
 }
 
 void CRWDocument::GetFieldsCollection(std::shared_ptr<CRWFieldsCollection>& collection,
