@@ -6,9 +6,8 @@
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IHelpViewer.h"
-#include "reportwriting/server/IPromptObject.h"
-
 #include "reportwriting/IMeasurementSetting.h"
+#include "reportwriting/server/IPromptObject.h"
 
 namespace rw {
 
