@@ -86,6 +86,11 @@ struct PreferenceCase {
     double step;
 };
 
+void PrintTo(const PreferenceCase& row, std::ostream* out) {
+    *out << "ruler " << row.rulerUnit << ", measurement " << row.measurement.value_or("none") << ", grid "
+         << row.gridSize;
+}
+
 class Preferences : public DocumentLoad, public testing::WithParamInterface<PreferenceCase> {};
 
 TEST_P(Preferences, GiveTheRulerAndTheGridStep) {
