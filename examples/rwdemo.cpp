@@ -1,23 +1,84 @@
 // A small command-line host: drives the library end to end and prints what it did.
+//
+//   rwdemo [store-file]
+//
+// The in-memory server is kept in the store file (by default rwdemo-server.xml beside the
+// program). Without the file the demo builds a document definition; with it, it opens the
+// definition saved by an earlier run.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
 
-#include "reportwriting/IZEPRWObject.h"
+#include "platform/server/CObjectSource.h"
+#include "platform/server/CServerBuilder.h"
+#include "platform/server/CServerStore.h"
+#include "reportwriting/IZEPRWDocument.h"
 #include "reportwriting/RWError.h"
 #include "reportwriting/ZEPRWFactory.h"
 
-int main() {
+namespace {
+
+using rw::server::CDocumentDefinition;
+using rw::server::CServer;
+using rw::server::CServerStore;
+
+// A report grouped by region: a dataset, one group-by level and a text field in the detail.
+std::shared_ptr<CServer> BuildServer() {
+    rw::server::CServerBuilder builder;
+    auto sales = builder.AddReport("Sales");
+    auto region = builder.AddAttribute("Region");
+    auto banded = builder.AddBandedDefinition("Sales by region", {{region}});
+    banded.definition->OwnDatasets()->Add(sales, true);
+    banded.detail.Field(rw::server::kControlText, "Hello", "Text1");
+    return builder.Server();
+}
+
+std::shared_ptr<CDocumentDefinition> FirstDefinition(const CServer& server) {
+    for (const auto& object : server.Objects()->Objects()) {
+        if (auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(object)) return definition;
+    }
+    throw rw::RWError(rw::errors::ObjectRequired, "The server holds no document definition");
+}
+
+// Loads the server's definition into a new document; prints and answers the document's XML.
+std::string LoadAndShow(CServer& server, const char* what) {
+    auto document = std::make_shared<rw::ZEPRWFactory>()->NewZEPRWDocument();
+    rw::ErrorInfoPtr errorInfo;
+    rw::RWStatus status = rw::RWStatus::Failed;
+    document->Load(server.NewSession(), FirstDefinition(server), true, errorInfo, status);
+    if (status != rw::RWStatus::Done) throw rw::RWError(errorInfo->Number(), errorInfo->Description());
+    const std::string xml = document->SaveToXML();
+    std::printf("%s: loaded document %s (dirty: %s)\n  %s\n", what, document->ID().c_str(),
+                document->IsDirty() ? "yes" : "no", xml.c_str());
+    document->Save(rw::Variant());
+    std::printf("  saved it into its definition (dirty: %s)\n", document->IsDirty() ? "yes" : "no");
+    document->Terminate();
+    return xml;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
     try {
-        auto factory = std::make_shared<rw::ZEPRWFactory>();
-        auto document = factory->NewZEPRWDocument();
-        std::printf("made a document through the factory: ID %s\n", document->ID().c_str());
-        auto object = rw::QueryInterface<rw::IZEPRWObject>(document);
-        std::printf("its object type as the host sees it: %d\n", static_cast<int>(object->Type()));
-        auto values = factory->NewZEPRWPropValues();
-        std::printf("made a property-value list: %d entries\n", values->Count());
-        document->Terminate();
-        std::printf("terminated the document\n");
-        return 0;
+        const std::filesystem::path store =
+            argc > 1 ? std::filesystem::path(argv[1])
+                     : std::filesystem::absolute(argv[0]).lexically_normal().parent_path() / "rwdemo-server.xml";
+        const bool earlier = std::filesystem::exists(store);
+        auto server = earlier ? CServerStore::Load(store.string()) : BuildServer();
+        std::printf("%s %s\n", earlier ? "opened the server saved in" : "built a definition; it will be kept in",
+                    store.string().c_str());
+
+        const std::string first = LoadAndShow(*server, "first load");
+        CServerStore::Save(*server, store.string());
+        std::printf("wrote the server to %s\n", store.string().c_str());
+
+        auto reloaded = CServerStore::Load(store.string());
+        const std::string second = LoadAndShow(*reloaded, "after reloading the file");
+        const bool same = first == second && CServerStore::SaveToText(*server) == CServerStore::SaveToText(*reloaded);
+        std::printf("%s\n", same ? "nothing changed between the two loads" : "the reloaded document differs");
+        return same ? 0 : 1;
     } catch (const rw::RWError& error) {
         std::fprintf(stderr, "error %d: %s\n", error.Number(), error.Description().c_str());
     } catch (const std::exception& error) {

@@ -1,17 +1,96 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
+#include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/RWStatus.h"
+#include "reportwriting/Variant.h"
 
 namespace rw {
 
+class IDocumentDefinition;
+class IDocumentDefinition2;
+class IDocumentInstance;
+class IServerSession;
+class IZEPObservable;
+class IZEPRWObject;
+class IZEPRWUndoStack;
+
 // The document as the host holds it. Holding this interface keeps the document alive.
+//
+// Failures reach the host in one of three ways, as each member says: raised as a ComError from the
+// error of the internal operation; answered as a status (1 done, 2 cancelled, 3 failed, with the
+// host's `errorInfo` filled), never raised; or not at all for plain reads and writes, which answer
+// null for a part the document does not have (before Load, after Terminate, or a part that failed
+// to construct). Parts whose host faces arrive with their subsystems (datasets, defaults, targets,
+// layouts, properties, selection, widgets, field collections) are answered as the objects
+// themselves; the host asks them for the interface it needs.
 class IZEPRWDocument : public virtual IUnknown {
 public:
+    // Raise on failure (91 before Load when `forSelection`: there is no current layout).
+    virtual bool CanShowCondFormattingDialog(bool forSelection) = 0;
+    virtual bool CanShowFormattingDialog() = 0;
+    // False, never raised, when the question cannot be answered. `reserved` is not read.
+    virtual bool CanShowPickDatasetDialog(const Variant& reserved) = 0;
+    virtual bool CanShowPropertiesDialog() = 0;
+    virtual bool CanShowViewFilterDialog(bool forSelection) = 0;
+    // Plain.
+    virtual UnknownPtr Datasets() = 0;
+    virtual UnknownPtr Defaults() = 0;
+    virtual std::shared_ptr<IDocumentDefinition> VKBDocumentDefinition() = 0;
+    virtual std::shared_ptr<IDocumentInstance> VKBDocumentInstance() = 0;
+    // Stores the instance a later Load uses instead of making one; an object that is no instance
+    // is stored as none.
+    virtual void SetVKBDocumentInstance(const UnknownPtr& instance) = 0;
+    virtual std::shared_ptr<IServerSession> VKBSession() = 0;
+    // The host-visible object of that ID; null when no object has it. Raises 13 for an object the
+    // host cannot see (a collection, the body, a sort, a group unit, a selector item).
+    virtual std::shared_ptr<IZEPRWObject> FindObject(const std::string& id) = 0;
+    // The display name of a property id; "" for an id outside the catalogue.
+    virtual std::string GetPropertyName(int32_t propertyId) = 0;
+    virtual UnknownPtr GridGraphTargets() = 0;
     virtual std::string ID() = 0;
+    virtual bool IsDirty() = 0;
+    virtual void SetIsDirty(bool dirty) = 0;
+    // Null before Load.
+    virtual UnknownPtr Layouts() = 0;
+    // Never raises: `status` is 1, or 3 with `errorInfo` filled.
+    virtual void Load(const std::shared_ptr<IServerSession>& session,
+                      const std::shared_ptr<IDocumentDefinition2>& definition, bool loadPreferences,
+                      ErrorInfoPtr& errorInfo, RWStatus& status) = 0;
+    // Reads nothing: the library has no reader of the whole-document XML. Always 0.
+    virtual int32_t LoadFromXML(const std::string& xml, const Variant& reserved) = 0;
+    virtual double MaxSubsectionHeight() = 0;
+    virtual double MaxWidth() = 0;
+    // A new, empty field collection of this document. Raises on failure.
+    virtual UnknownPtr NewRWFieldsCollection() = 0;
+    // The document as a source of notifications.
+    virtual std::shared_ptr<IZEPObservable> Observable() = 0;
+    virtual UnknownPtr Properties() = 0;
+    // Writes the document into its server definition. Raises on failure; always 0 otherwise.
+    virtual int32_t Save(const Variant& reserved) = 0;
+    // The whole document as one "eD" element. Raises on failure.
+    virtual std::string SaveToXML() = 0;
+    virtual UnknownPtr Selection() = 0;
+    // The dialogs answer their status and never raise.
+    virtual RWStatus ShowCondFormattingDialog(ErrorInfoPtr& errorInfo) = 0;
+    virtual RWStatus ShowDocumentPropertiesDialog(ErrorInfoPtr& errorInfo) = 0;
+    virtual RWStatus ShowDocumentPropertiesDialog2(const std::string& caption, ErrorInfoPtr& errorInfo) = 0;
+    virtual RWStatus ShowFormattingDialog(ErrorInfoPtr& errorInfo) = 0;
+    virtual RWStatus ShowFormattingDialog2(int32_t tabMask, ErrorInfoPtr& errorInfo) = 0;
+    virtual RWStatus ShowFormattingDialog3(int32_t tabMask, const std::string& caption,
+                                           ErrorInfoPtr& errorInfo) = 0;
+    virtual RWStatus ShowPickDatasetDialog(ErrorInfoPtr& errorInfo) = 0;
+    virtual RWStatus ShowPropertiesDialog(ErrorInfoPtr& errorInfo) = 0;
+    virtual RWStatus ShowPropertiesDialog2(const std::string& caption, ErrorInfoPtr& errorInfo) = 0;
+    virtual RWStatus ShowViewFilterDialog(bool flag, ErrorInfoPtr& errorInfo) = 0;
     // Tears the document down; never raises, and may be called more than once.
     virtual void Terminate() = 0;
+    virtual std::shared_ptr<IZEPRWUndoStack> UndoStack() = 0;
+    virtual UnknownPtr Widgets() = 0;
 };
 
 }  // namespace rw

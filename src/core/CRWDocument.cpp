@@ -1,19 +1,50 @@
 #include "core/CRWDocument.h"
 
 #include <limits>
+#include <vector>
 
 #include "core/CRWDocumentFace.h"
 #include "core/CRWNameManager.h"
 #include "core/CRWStorage.h"
+#include "core/CRWStringConcatenator.h"
 #include "core/RWRuntime.h"
+#include "core/modCommonFunctions.h"
+#include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
+#include "core/modRWXML.h"
+#include "data/CRWDataset.h"
+#include "data/CRWDatasets.h"
+#include "dialogs/RWDialogs.h"
+#include "dialogs/frmRWPickDataset.h"
+#include "dialogs/frmRWTemplateFilter.h"
+#include "editing/CRWDocumentSelection.h"
+#include "editing/CRWLayoutSelection.h"
+#include "fields/CRWFields.h"
 #include "fields/CRWFieldsCollection.h"
+#include "fields/CRWSelectedFields.h"
+#include "fields/IRWField.h"
+#include "fields/gridgraph/CRWFieldGridGraph.h"
+#include "fields/gridgraph/CRWGridGraphTargets.h"
+#include "fields/gridgraph/CRWReferences.h"
+#include "fields/gridgraph/CRWWidgets.h"
+#include "formatting/CRWCondFmt.h"
+#include "formatting/CRWDefaults.h"
+#include "formatting/CRWDocumentProperties.h"
+#include "layout/CRWLayout.h"
+#include "layout/CRWLayoutSubsections.h"
 #include "layout/CRWLayouts.h"
 #include "layout/CRWSection.h"
+#include "layout/CRWSubsection.h"
 #include "layout/RWSectionType.h"
+#include "properties/modRWProperties.h"
+#include "reportwriting/ClassIds.h"
+#include "reportwriting/ComponentRegistry.h"
+#include "reportwriting/IPreferencesReader.h"
+#include "reportwriting/server/IDefinitionNode.h"
+#include "reportwriting/server/IDocumentDefinition.h"
+#include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
-#include "tracking/CRWManipulatorDocument.h"
 #include "tracking/CRWUndoStack.h"
 
 namespace rw {
@@ -21,6 +52,10 @@ namespace rw {
 namespace {
 
 constexpr const char* kClass = "CRWDocument";
+constexpr int32_t kInstanceService = 32;
+constexpr int32_t kNewBuilderCapacity = 1000;
+// The trees cleaned before the first structural edit, in the order they are cleaned.
+constexpr int32_t kTreesToClean[] = {server::kTreeContent, server::kTreePageFooter, server::kTreePageHeader};
 
 // Makes one part and keeps it only when its construction succeeds; false stops the chain.
 template <class Part, class Init>
@@ -33,12 +68,41 @@ bool ConstructPart(std::shared_ptr<Part>& member, ErrorInfoPtr& errorInfo, Init&
     return true;
 }
 
-// A part whose construction is its Initialize with the document.
-template <class Part>
-bool InitializePart(std::shared_ptr<Part>& member, CRWDocument& document, ErrorInfoPtr& errorInfo) {
-    return ConstructPart(member, errorInfo, [&](Part& part, ErrorInfoPtr& info, RWStatus& status) {
-        part.Initialize(document, info, status);
-    });
+// The steps of a procedure that stops at the first that fails: each step answers its status.
+template <class... Steps>
+RWStatus UntilFailure(Steps&&... steps) {
+    RWStatus status = RWStatus::Done;
+    ((status = status == RWStatus::Failed ? status : steps()), ...);
+    return status;
+}
+
+// Runs `call(errorInfo, status)` and answers the status.
+template <class Call>
+RWStatus StatusOf(ErrorInfoPtr& errorInfo, Call&& call) {
+    RWStatus status = RWStatus::Failed;
+    call(errorInfo, status);
+    return status;
+}
+
+// Walks `iterator` and answers true at the first item of which `found` holds.
+template <class T, class Found>
+bool AnyOf(IZEPIterator& iterator, Found&& found) {
+    while (iterator.MoveNext()) {
+        if (found(*RWRequire(QueryInterface<T>(iterator.Current()), "item"))) return true;
+    }
+    return false;
+}
+
+bool IsGridGraph(IRWField& field) { return field.FieldType() == RWFieldType::GridGraph; }
+
+// The grid step for a grid preference: 1/4, 1/8 and 1/16 inch, or 1, 0.5 and 0.1 cm in inches;
+// a preference outside 0-2 counts as 1.
+double GridStep(int32_t preference, int32_t rulerMode) {
+    constexpr double kInches[] = {0.25, 0.125, 0.0625};
+    constexpr double kCentimetres[] = {1.0, 0.5, 0.1};
+    const auto row = static_cast<std::size_t>(preference >= 0 && preference <= 2 ? preference : 1);
+    const double divisor = 2.54;
+    return rulerMode == 0 ? kInches[row] : (1 / divisor) * kCentimetres[row];
 }
 
 }  // namespace
@@ -51,39 +115,56 @@ std::shared_ptr<CRWDocument> CRWDocument::Create() {
     return std::shared_ptr<CRWDocument>(new CRWDocument());
 }
 
+// ---- Construction ----
+
 void CRWDocument::Construct(const UnknownPtr& parent, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Construct", errorInfo, status, [&] {
         id_ = NextID();
-        // The parts in the order later ones rely on; the first that fails ends construction.
-        if (!ConstructPart(storage_, errorInfo,
-                           [&](CRWStorage& part, ErrorInfoPtr& info, RWStatus& partStatus) {
-                               part.Construct(*this, info, partStatus);
-                           }) ||
-            !ConstructPart(nameManager_, errorInfo,
-                           [&](CRWNameManager& part, ErrorInfoPtr& info, RWStatus& partStatus) {
-                               part.Initialize(*this, info, partStatus);
-                           })) {
-            return RWStatus::Failed;
-        }
-        if (!ConstructPart(documentManipulator_, errorInfo,
-                           [&](CRWDocumentManipulator& part, ErrorInfoPtr& info, RWStatus& partStatus) {
-                               part.Initialize(std::make_shared<CRWManipulatorDocument>(*this), info,
-                                               partStatus);
-                           })) {
-            return RWStatus::Failed;
-        }
-        if (!InitializePart(observers_, *this, errorInfo)) return RWStatus::Failed;
-        parent_ = parent;
-        if (!InitializePart(undoStack_, *this, errorInfo)) return RWStatus::Failed;
+        if (!ConstructParts(parent, errorInfo)) return RWStatus::Failed;
+        modRWProperties::Initialize();
         return RWStatus::Done;
     });
+}
+
+// The parts in the order later ones rely on; the first that fails ends construction.
+bool CRWDocument::ConstructParts(const UnknownPtr& parent, ErrorInfoPtr& errorInfo) {
+    const auto initialized = [&](auto& member) {
+        return ConstructPart(member, errorInfo, [&](auto& part, ErrorInfoPtr& info, RWStatus& status) {
+            part.Initialize(*this, info, status);
+        });
+    };
+    const auto constructed = [&](auto& member) {
+        return ConstructPart(member, errorInfo, [&](auto& part, ErrorInfoPtr& info, RWStatus& status) {
+            part.Construct(*this, info, status);
+        });
+    };
+    // The manipulator lives inside the document, so it reads the document through a pointer that
+    // does not own it.
+    const auto manipulated = [&] {
+        return ConstructPart(documentManipulator_, errorInfo,
+                             [&](CRWDocumentManipulator& part, ErrorInfoPtr& info, RWStatus& status) {
+                                 part.Initialize(std::shared_ptr<IRWManipulatorDocument>(std::shared_ptr<void>(), this),
+                                                 info, status);
+                             });
+    };
+    const auto parented = [&] {
+        parent_ = parent;
+        return true;
+    };
+    return constructed(storage_) && initialized(nameManager_) && initialized(condFmt_) &&
+           constructed(defaults_) && initialized(datasets_) && constructed(gridGraphTargets_) &&
+           manipulated() && initialized(observers_) && initialized(properties_) &&
+           constructed(references_) && parented() && initialized(selection_) &&
+           initialized(undoStack_) && initialized(widgets_);
 }
 
 std::string CRWDocument::NextID() {
     if (idCounter_ == std::numeric_limits<int32_t>::max()) {
         throw RWError(errors::Overflow, "Overflow");
     }
-    return "R" + std::to_string(++idCounter_);
+    std::string id = "R";
+    id += std::to_string(++idCounter_);
+    return id;
 }
 
 void CRWDocument::GetFieldsCollection(std::shared_ptr<CRWFieldsCollection>& collection,
@@ -97,6 +178,32 @@ void CRWDocument::GetFieldsCollection(std::shared_ptr<CRWFieldsCollection>& coll
     });
 }
 
+// ---- The server side ----
+
+std::shared_ptr<IDocumentDefinition> CRWDocument::VKBDocumentDefinition() const {
+    return documentDefinition_;
+}
+
+std::shared_ptr<IRWWidgets> CRWDocument::Widgets() const { return widgets_; }
+
+std::shared_ptr<IRWReferences> CRWDocument::References() const { return references_; }
+
+std::string CRWDocument::FieldCOMKey(const std::string& objectID) const {
+    const auto field = QueryInterface<IRWField>(RWRequire(storage_, "object registry")->GetObject(objectID));
+    if (!field) throw RWError(errors::InvalidProcedureCall, "No field " + objectID);
+    return field->COMKey();
+}
+
+std::shared_ptr<IRWReference> CRWDocument::NewSDP(const std::string&, const std::string&,
+                                                  ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "NewSDP", errorInfo, status, []() -> RWStatus {
+        throw RWError(errors::InvalidProcedureCall, "Secondary data providers come with the grid/graph fields");
+    });
+    return nullptr;
+}
+
+// ---- Accessors ----
+
 std::shared_ptr<CRWLayouts> CRWDocument::Layouts() {
     if (!storage_) return nullptr;
     auto children = storage_->GetChildren(id_);
@@ -109,9 +216,53 @@ std::shared_ptr<CRWLayouts> CRWDocument::Layouts() {
     return nullptr;
 }
 
-// The clean-up of the definition that the first access prepares comes with the document's load.
-std::shared_ptr<CRWDocumentManipulator> CRWDocument::DocumentManipulator(bool) {
+std::shared_ptr<CRWDocumentManipulator> CRWDocument::DocumentManipulator(bool skipClear) {
+    if (!skipClear && !manipulatorPrepared_ && documentDefinition_) {
+        // Set first: the clean-up's own manipulations come back here.
+        manipulatorPrepared_ = true;
+        ClearDefinitionControls();
+    }
     return documentManipulator_;
+}
+
+void CRWDocument::ClearDefinitionControls() {
+    for (const int32_t tree : kTreesToClean) {
+        ErrorInfoPtr errorInfo;
+        RWStatus status = RWStatus::Failed;
+        const auto root = ReportAndSwallow(kClass, "DocumentManipulator", std::shared_ptr<IDefinitionNode>(),
+                                           [&] { return documentDefinition_->GetTree(tree); });
+        if (root) ClearControls(root, errorInfo, status);
+    }
+}
+
+// The children are taken once, then walked from the last: removing a control group-by section
+// changes the node's children, and each step of a positional walk would start over at the first.
+void CRWDocument::ClearControls(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo,
+                                RWStatus& status) {
+    RunTraced(kClass, "ClearControls", errorInfo, status, [&] {
+        std::vector<std::shared_ptr<IDefinitionNode>> children;
+        for (auto child = RWRequire(node, "node")->FirstChild(); child; child = child->NextSibling()) {
+            children.push_back(child);
+        }
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            RWStatus cleared = RWStatus::Failed;
+            ClearControls(*child, errorInfo, cleared);
+            if (cleared == RWStatus::Failed) return RWStatus::Failed;
+            const auto section = QueryInterface<ISectionNode>(*child);
+            if ((*child)->NodeType() == server::kNodeSection && section &&
+                section->SectionType() == server::kSectionControlGroupBy) {
+                RWStatus removed = RWStatus::Failed;
+                RWRequire(DocumentManipulator(false), "document manipulator")
+                    ->ManipRemoveControlGroupBySection((*child)->NodeKey(), errorInfo, removed);
+                if (removed == RWStatus::Failed) return RWStatus::Failed;
+            }
+        }
+        if (node->NodeType() == server::kNodeTemplate) {
+            const auto templateNode = RWRequire(QueryInterface<ITemplateNode>(node), "template node");
+            if (const auto controls = templateNode->ControlList()) controls->Clear();
+        }
+        return RWStatus::Done;
+    });
 }
 
 std::shared_ptr<CRWSection> CRWDocument::PageFooter() {
@@ -131,8 +282,318 @@ std::shared_ptr<CRWDocumentFace> CRWDocument::Face() {
     return face;
 }
 
+// ---- Load ----
+
+void CRWDocument::Load(const std::shared_ptr<IServerSession>& session,
+                       const std::shared_ptr<IDocumentDefinition2>& definition, bool loadPreferences,
+                       ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "Load", errorInfo, status, [&] {
+        // A second load would register a second set of children beside the first.
+        if (RWRequire(storage_, "object registry")->GetChildCount(id_) > 0) {
+            throw RWError(errors::InvalidProcedureCall, "The document is already loaded");
+        }
+        const auto source = QueryInterface<IDefinitionSource>(RWRequire(definition, "document definition"));
+        RWLoadCurrencySettings(source, projectDefaults_);
+        if (StatusOf(errorInfo, [&](auto& info, auto& st) { ConstructChildren(info, st); }) == RWStatus::Failed) {
+            return RWStatus::Failed;
+        }
+        session_ = session;
+        if (!documentInstance_) {
+            const auto service = QueryInterface<IInstanceService>(
+                RWRequire(session, "server session")->GetService(kInstanceService));
+            documentInstance_ = RWRequire(service, "instance service")->CreateInstance(source, nullptr, 0, nullptr);
+        }
+        documentDefinition_ = RWRequire(documentInstance_, "document instance")->Definition();
+        return LoadParts(loadPreferences, errorInfo);
+    });
+}
+
+RWStatus CRWDocument::LoadParts(bool loadPreferences, ErrorInfoPtr& errorInfo) {
+    auto& properties = *RWRequire(properties_, "document properties");
+    const RWStatus loaded = UntilFailure(
+        [&] {
+            return loadPreferences ? StatusOf(errorInfo, [&](auto& info, auto& st) { LoadPreferences(info, st); })
+                                   : RWStatus::Done;
+        },
+        [&] { return StatusOf(errorInfo, [&](auto& info, auto& st) { properties.Load(info, st); }); },
+        [&] {
+            return StatusOf(errorInfo, [&](auto& info, auto& st) { RWRequire(datasets_, "datasets")->Load(info, st); });
+        },
+        [&] {
+            if (properties.DocumentVersion() >= 1) return RWStatus::Done;
+            return StatusOf(errorInfo, [&](auto& info, auto& st) { RWRequire(defaults_, "defaults")->Initialize(info, st); });
+        },
+        [&] {
+            return StatusOf(errorInfo, [&](auto& info, auto& st) { RWRequire(Layouts(), "layouts")->Load(info, st); });
+        },
+        [&] {
+            return StatusOf(errorInfo,
+                            [&](auto& info, auto& st) { RWRequire(references_, "references")->FinalizeLoad(info, st); });
+        });
+    if (loaded == RWStatus::Failed) return loaded;
+    RWRequire(condFmt_, "conditional formatting")->InvalidateCache();
+    isDirty_ = false;
+    RWRequire(undoStack_, "undo log")->Clear();
+    return RWStatus::Done;
+}
+
+void CRWDocument::ConstructChildren(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "ConstructChildren", errorInfo, status, [&] {
+        auto& storage = *RWRequire(storage_, "object registry");
+        const auto registered = [&](const std::shared_ptr<IRWObject>& child, RWStatus constructed) {
+            if (constructed == RWStatus::Failed) return RWStatus::Failed;
+            return StatusOf(errorInfo, [&](auto& info, auto& st) { storage.Add1(child, id_, info, st); });
+        };
+        const auto section = [&](RWSectionType type) {
+            auto made = std::make_shared<CRWSection>();
+            return registered(made, StatusOf(errorInfo, [&](auto& info, auto& st) {
+                                  made->Construct(*this, {}, type, info, st);
+                              }));
+        };
+        return UntilFailure([&] { return section(RWSectionType::PageHeader); },
+                            [&] {
+                                auto layouts = std::make_shared<CRWLayouts>();
+                                return registered(layouts, StatusOf(errorInfo, [&](auto& info, auto& st) {
+                                                      layouts->Construct(*this, {}, info, st);
+                                                  }));
+                            },
+                            [&] { return section(RWSectionType::PageFooter); });
+    });
+}
+
+void CRWDocument::LoadPreferences(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "LoadPreferences", errorInfo, status, [&] {
+        auto& properties = *RWRequire(properties_, "document properties");
+        const auto reader = RWRequire(CreateComponent<IPreferencesReader>(clsid::PreferencesReader),
+                                      "preferences reader");
+        if (StatusOf(errorInfo, [&](auto& info, auto& st) { reader->Initialize(session_, info, st); }) ==
+            RWStatus::Failed) {
+            return RWStatus::Failed;
+        }
+        const auto group = [&] { return RWRequire(RWRequire(reader->Root(), "preferences")->Group(), "preferences"); };
+        const int32_t ruler = group()->RulerUnit();
+        if (ruler == 0 || ruler == 1) {
+            properties.SetRulerMode(ruler);
+        } else {
+            const int32_t measurement = GetMeasurementSystem();
+            if (measurement == 0 || measurement == 1) properties.SetRulerMode(1 - measurement);
+        }
+        const int32_t grid = group()->GridSize();
+        const int32_t rulerMode = properties.RulerMode();
+        if (rulerMode == 0 || rulerMode == 1) {
+            const double step = GridStep(grid, rulerMode);
+            properties.SetGridX(step);
+            properties.SetGridY(step);
+        }
+        return RWStatus::Done;
+    });
+}
+
+// ---- Save ----
+
+void CRWDocument::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "Save", errorInfo, status, [&] {
+        const auto saved = [&](const auto& part, const char* what) {
+            return StatusOf(errorInfo, [&](auto& info, auto& st) { RWRequire(part, what)->Save(info, st); });
+        };
+        const RWStatus result = UntilFailure([&] { return saved(datasets_, "datasets"); },
+                                             [&] { return saved(Layouts(), "layouts"); },
+                                             [&] { return saved(PageFooter(), "page footer"); },
+                                             [&] { return saved(PageHeader(), "page header"); },
+                                             [&] { return saved(properties_, "document properties"); });
+        if (result == RWStatus::Failed) return result;
+        isDirty_ = false;
+        manipulatorPrepared_ = false;
+        return RWStatus::Done;
+    });
+}
+
+void CRWDocument::SaveToXML(std::shared_ptr<CRWStringConcatenator>& buffer, ErrorInfoPtr& errorInfo,
+                            RWStatus& status) {
+    RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
+        if (!buffer) {
+            auto made = std::make_shared<CRWStringConcatenator>();
+            if (StatusOf(errorInfo, [&](auto& info, auto& st) { made->Initialize(kNewBuilderCapacity, info, st); }) ==
+                RWStatus::Failed) {
+                return RWStatus::Failed;
+            }
+            buffer = std::move(made);
+        }
+        return AppendDocumentXML(*buffer, errorInfo);
+    });
+}
+
+RWStatus CRWDocument::AppendDocumentXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) {
+    const auto text = [&](const std::string& xml) {
+        return StatusOf(errorInfo, [&](auto& info, auto& st) { buffer.Append(xml, info, st); });
+    };
+    const auto part = [&](const auto& writer, const char* what) {
+        return StatusOf(errorInfo, [&](auto& info, auto& st) { RWRequire(writer, what)->SaveToXML(buffer, info, st); });
+    };
+    // Each item of `items` (of type T) writes itself; the first that fails ends the walk.
+    const auto each = [&]<class T>(const std::shared_ptr<IZEPIterator>& items, T*) {
+        RWStatus written = RWStatus::Done;
+        AnyOf<T>(*RWRequire(items, "iterator"), [&](T& item) {
+            written = StatusOf(errorInfo, [&](auto& info, auto& st) { item.SaveToXML(buffer, info, st); });
+            return written == RWStatus::Failed;
+        });
+        return written;
+    };
+    return UntilFailure(
+        [&] { return text("<eD" + RWGetAttrXML("aID", Variant(id_)) + ">"); },
+        [&] { return part(properties_, "document properties"); },
+        [&] {
+            std::shared_ptr<IZEPIterator> datasets;
+            if (StatusOf(errorInfo, [&](auto& info, auto& st) {
+                    RWRequire(datasets_, "datasets")->GetIterator(datasets, info, st);
+                }) == RWStatus::Failed) {
+                return RWStatus::Failed;
+            }
+            return each(datasets, static_cast<CRWDataset*>(nullptr));
+        },
+        [&] { return part(PageHeader(), "page header"); },
+        [&] { return each(RWRequire(Layouts(), "layouts")->GetIterator(), static_cast<CRWLayout*>(nullptr)); },
+        [&] { return part(PageFooter(), "page footer"); },
+        [&] { return text("</eD>"); });
+}
+
+// ---- Dialogs ----
+
+RWStatus CRWDocument::ShowPickDatasetDialog(ErrorInfoPtr& errorInfo) {
+    RWStatus status = RWStatus::Failed;
+    RunTraced(kClass, "ShowPickDatasetDialog", errorInfo, status, [&] {
+        std::shared_ptr<IServerObject> picked;
+        bool takeFormatting = false;
+        const RWStatus shown = StatusOf(errorInfo, [&](auto& info, auto& st) {
+            RWRequire(RWDialogs().NewPickDataset(), "dataset dialog")->LoadForm(*this, picked, takeFormatting, info, st);
+        });
+        if (shown != RWStatus::Done) return shown;
+        const auto layout = RWRequire(RWRequire(selection_, "selection")->CurrentLayout(), "current layout");
+        const auto field = std::dynamic_pointer_cast<CRWFieldGridGraph>(
+            RWRequire(layout->Selection(), "layout selection")->SelectedField());
+        return StatusOf(errorInfo, [&](auto& info, auto& st) {
+            RWRequire(field, "selected grid/graph")->PopulateTemplate(picked, takeFormatting ? 1 : 2, info, st);
+        });
+    });
+    return status;
+}
+
+RWStatus CRWDocument::ShowViewFilterDialog(bool flag, ErrorInfoPtr& errorInfo) {
+    RWStatus status = RWStatus::Failed;
+    RunTraced(kClass, "ShowViewFilterDialog", errorInfo, status, [&] {
+        const RWStatus shown = StatusOf(errorInfo, [&](auto& info, auto& st) {
+            RWRequire(RWDialogs().NewTemplateFilter(), "view filter dialog")->LoadForm(*this, flag, info, st);
+        });
+        return shown == RWStatus::NotApplicable || shown == RWStatus::Failed ? shown : RWStatus::Done;
+    });
+    return status;
+}
+
+// ---- Which dialogs may be shown ----
+
+RWSelectionMode CRWDocument::SelectionMode() { return RWRequire(selection_, "selection")->Mode(); }
+
+void CRWDocument::CanShowCondFormattingDialog(bool forSelection, bool& result, ErrorInfoPtr& errorInfo,
+                                              RWStatus& status) {
+    RunTraced(kClass, "CanShowCondFormattingDialog", errorInfo, status, [&] {
+        if (!forSelection) {
+            result = true;
+            return RWStatus::Done;
+        }
+        const RWSelectionMode mode = SelectionMode();
+        const auto layoutSelection = RWRequire(RWRequire(selection_->CurrentLayout(), "current layout")->Selection(),
+                                               "layout selection");
+        if (mode == RWSelectionMode::Fields) {
+            std::shared_ptr<CRWSelectedFieldsIterator> fields;
+            if (StatusOf(errorInfo, [&](auto& info, auto& st) {
+                    RWRequire(layoutSelection->SelectedFields(), "selected fields")->GetIterator(fields, info, st);
+                }) == RWStatus::Failed) {
+                return RWStatus::Failed;
+            }
+            if (AnyOf<IRWField>(*RWRequire(fields, "iterator"), [](IRWField& field) { return !IsGridGraph(field); })) {
+                result = true;
+            }
+        } else if (mode == RWSelectionMode::Subsection) {
+            const auto subsection = RWRequire(layoutSelection->SelectedSubsection(), "selected subsection");
+            if (RWRequire(subsection->Section(), "section")->SectionType() != RWSectionType::Detail) result = true;
+        }
+        return RWStatus::Done;
+    });
+}
+
+void CRWDocument::CanShowFormattingDialog(bool& result, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "CanShowFormattingDialog", errorInfo, status, [&] {
+        const RWSelectionMode mode = SelectionMode();
+        if (mode == RWSelectionMode::Fields || mode == RWSelectionMode::Subsection) result = true;
+        return RWStatus::Done;
+    });
+}
+
+void CRWDocument::CanShowPropertiesDialog(bool& result, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "CanShowPropertiesDialog", errorInfo, status, [&] {
+        const RWSelectionMode mode = SelectionMode();
+        if (mode == RWSelectionMode::Fields || mode == RWSelectionMode::Subsection) result = true;
+        return RWStatus::Done;
+    });
+}
+
+void CRWDocument::CanShowPickDatasetDialog(bool& result, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "CanShowPickDatasetDialog", errorInfo, status, [&] {
+        if (SelectionMode() != RWSelectionMode::Fields) return RWStatus::Done;
+        const auto layout = RWRequire(selection_->CurrentLayout(), "current layout");
+        const auto field = RWRequire(layout->Selection(), "layout selection")->SelectedField();
+        if (field && IsGridGraph(*field)) result = true;
+        return RWStatus::Done;
+    });
+}
+
+void CRWDocument::CanShowViewFilterDialog(bool forSelection, bool& result, ErrorInfoPtr& errorInfo,
+                                          RWStatus& status) {
+    RunTraced(kClass, "CanShowViewFilterDialog", errorInfo, status, [&] {
+        if (forSelection) {
+            if (SelectionMode() != RWSelectionMode::Fields) return RWStatus::Done;
+            const auto layout = RWRequire(selection_->CurrentLayout(), "current layout");
+            const auto selected = RWRequire(RWRequire(layout->Selection(), "layout selection")->SelectedFields(),
+                                            "selected fields");
+            if (selected->Count() != 1) return RWStatus::Done;
+            std::shared_ptr<CRWSelectedFieldsIterator> fields;
+            if (StatusOf(errorInfo, [&](auto& info, auto& st) { selected->GetIterator(fields, info, st); }) ==
+                RWStatus::Failed) {
+                return RWStatus::Failed;
+            }
+            if (AnyOf<IRWField>(*RWRequire(fields, "iterator"), IsGridGraph)) result = true;
+            return RWStatus::Done;
+        }
+        // Some grid/graph held directly by a subsection of some layout; panels are not searched.
+        RWStatus walked = RWStatus::Done;
+        const auto subsectionHasGridGraph = [&](CRWSubsection& subsection) {
+            const auto fields = subsection.Fields();
+            if (!fields) return false;
+            std::shared_ptr<CRWFieldsIterator> iterator;
+            walked = StatusOf(errorInfo, [&](auto& info, auto& st) { fields->GetIterator(0, iterator, info, st); });
+            return walked == RWStatus::Failed || AnyOf<IRWField>(*RWRequire(iterator, "iterator"), IsGridGraph);
+        };
+        const auto layoutHasGridGraph = [&](CRWLayout& layout) {
+            std::shared_ptr<CRWLayoutSubsectionsIterator> subsections;
+            walked = StatusOf(errorInfo, [&](auto& info, auto& st) {
+                RWRequire(layout.Subsections(), "subsections")->GetIterator(subsections, info, st);
+            });
+            return walked == RWStatus::Failed ||
+                   AnyOf<CRWSubsection>(*RWRequire(subsections, "iterator"), subsectionHasGridGraph);
+        };
+        const auto layouts = Layouts();
+        const bool found = layouts && AnyOf<CRWLayout>(*layouts->GetIterator(), layoutHasGridGraph);
+        if (walked == RWStatus::Failed) return RWStatus::Failed;
+        if (found) result = true;
+        return RWStatus::Done;
+    });
+}
+
+// ---- Teardown ----
+
 // Parts are torn down in an order where each still finds what it relies on; one that fails does
 // not keep the others from going, so that a broken part never leaks the rest of the document.
+// A part that is missing (never made, or the document never loaded) is skipped.
 void CRWDocument::Terminate() {
     if (terminated_) return;
     terminated_ = true;
@@ -143,12 +604,18 @@ void CRWDocument::Terminate() {
         });
     };
     constexpr auto mode = TerminateMode::WholeDocument;
+    const auto terminate = [&](const auto& part) {
+        step([&] {
+            if (part) part->Terminate(mode);
+        });
+    };
+    terminate(datasets_);
+    terminate(defaults_);
+    terminate(gridGraphTargets_);
     step([&] {
         if (auto layouts = Layouts()) layouts->Terminate(mode);
     });
-    step([&] {
-        if (documentManipulator_) documentManipulator_->Terminate(mode);
-    });
+    terminate(documentManipulator_);
     step([&] {
         if (observers_) observers_->Terminate();
     });
@@ -158,12 +625,12 @@ void CRWDocument::Terminate() {
     step([&] {
         if (auto header = PageHeader()) header->Terminate(mode);
     });
-    step([&] {
-        if (undoStack_) undoStack_->Terminate(mode);
-    });
-    step([&] {
-        if (storage_) storage_->Terminate(mode);
-    });
+    terminate(properties_);
+    terminate(references_);
+    terminate(selection_);
+    terminate(undoStack_);
+    terminate(nameManager_);
+    terminate(storage_);
     ReleaseParts();
 }
 

@@ -1,14 +1,230 @@
 #include "core/CRWDocumentFace.h"
 
 #include "core/CRWDocument.h"
+#include "core/CRWStorage.h"
+#include "core/CRWStringConcatenator.h"
+#include "core/modRWCommon.h"
+#include "core/modRWErrorTrap.h"
+#include "data/CRWDatasets.h"
+#include "dialogs/modRWFormatDlg.h"
+#include "dialogs/modRWPropertiesDlg.h"
+#include "editing/CRWDocumentSelection.h"
+#include "fields/CRWFieldsCollection.h"
+#include "fields/gridgraph/CRWGridGraphTargets.h"
+#include "fields/gridgraph/CRWWidgets.h"
+#include "formatting/CRWCondFmt.h"
+#include "formatting/CRWDefaults.h"
+#include "formatting/CRWDocumentProperties.h"
+#include "layout/CRWLayouts.h"
+#include "properties/modRWProperties.h"
+#include "reportwriting/IZEPRWUndoStack.h"
+#include "reportwriting/server/IServerSession.h"
+#include "tracking/CRWDocumentObservers.h"
+#include "tracking/CRWUndoStack.h"
 
 namespace rw {
+
+namespace {
+
+constexpr int32_t kAllFormattingTabs = 4095;
+
+// A re-raising member over a CanShow operation, which only ever turns its result true.
+template <class Call>
+bool CanShow(Call&& call) {
+    bool result = false;
+    HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { call(result, errorInfo, status); });
+    return result;
+}
+
+}  // namespace
 
 CRWDocumentFace::CRWDocumentFace(std::shared_ptr<CRWDocument> document)
     : document_(std::move(document)) {}
 
+// ---- Re-raised ----
+
+bool CRWDocumentFace::CanShowCondFormattingDialog(bool forSelection) {
+    return CanShow([&](bool& result, ErrorInfoPtr& errorInfo, RWStatus& status) {
+        document_->CanShowCondFormattingDialog(forSelection, result, errorInfo, status);
+    });
+}
+
+bool CRWDocumentFace::CanShowFormattingDialog() {
+    return CanShow([&](bool& result, ErrorInfoPtr& errorInfo, RWStatus& status) {
+        document_->CanShowFormattingDialog(result, errorInfo, status);
+    });
+}
+
+bool CRWDocumentFace::CanShowPropertiesDialog() {
+    return CanShow([&](bool& result, ErrorInfoPtr& errorInfo, RWStatus& status) {
+        document_->CanShowPropertiesDialog(result, errorInfo, status);
+    });
+}
+
+bool CRWDocumentFace::CanShowViewFilterDialog(bool forSelection) {
+    return CanShow([&](bool& result, ErrorInfoPtr& errorInfo, RWStatus& status) {
+        document_->CanShowViewFilterDialog(forSelection, result, errorInfo, status);
+    });
+}
+
+// The host asks before offering the dialog; a question that cannot be answered is a no.
+bool CRWDocumentFace::CanShowPickDatasetDialog(const Variant&) {
+    bool result = false;
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+    document_->CanShowPickDatasetDialog(result, errorInfo, status);
+    return status != RWStatus::Failed && result;
+}
+
+UnknownPtr CRWDocumentFace::NewRWFieldsCollection() {
+    std::shared_ptr<CRWFieldsCollection> collection;
+    HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) {
+        document_->GetFieldsCollection(collection, errorInfo, status);
+    });
+    return collection;
+}
+
+int32_t CRWDocumentFace::Save(const Variant&) {
+    HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { document_->Save(errorInfo, status); });
+    return 0;
+}
+
+std::string CRWDocumentFace::SaveToXML() {
+    std::shared_ptr<CRWStringConcatenator> buffer;
+    HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { document_->SaveToXML(buffer, errorInfo, status); });
+    return buffer->GetString();
+}
+
+// ---- Status results ----
+
+void CRWDocumentFace::Load(const std::shared_ptr<IServerSession>& session,
+                           const std::shared_ptr<IDocumentDefinition2>& definition, bool loadPreferences,
+                           ErrorInfoPtr& errorInfo, RWStatus& status) {
+    status = Trapped("CRWDocument", "IZEPRWDocument_Load", errorInfo, [&] {
+        RWStatus loaded = RWStatus::Failed;
+        document_->Load(session, definition, loadPreferences, errorInfo, loaded);
+        return loaded == RWStatus::Failed ? RWStatus::Failed : RWStatus::Done;
+    });
+}
+
+RWStatus CRWDocumentFace::ShowCondFormattingDialog(ErrorInfoPtr& errorInfo) {
+    return Trapped("CRWDocument", "IZEPRWDocument_ShowCondFormattingDialog", errorInfo, [&] {
+        return RWRequire(document_->CondFmt(), "conditional formatting")->ShowCFDialog(errorInfo);
+    });
+}
+
+RWStatus CRWDocumentFace::ShowDocumentPropertiesDialog(ErrorInfoPtr& errorInfo) {
+    return ShowDocumentPropertiesDialog2({}, errorInfo);
+}
+
+RWStatus CRWDocumentFace::ShowDocumentPropertiesDialog2(const std::string& caption, ErrorInfoPtr& errorInfo) {
+    return RWShowPropertiesDialog(*document_, caption, RWPropertiesDialogMode::Document, errorInfo);
+}
+
+RWStatus CRWDocumentFace::ShowFormattingDialog(ErrorInfoPtr& errorInfo) {
+    return ShowFormattingDialog3(kAllFormattingTabs, {}, errorInfo);
+}
+
+RWStatus CRWDocumentFace::ShowFormattingDialog2(int32_t tabMask, ErrorInfoPtr& errorInfo) {
+    return ShowFormattingDialog3(tabMask, {}, errorInfo);
+}
+
+RWStatus CRWDocumentFace::ShowFormattingDialog3(int32_t tabMask, const std::string& caption,
+                                                ErrorInfoPtr& errorInfo) {
+    return RWShowFormattingDialog(*document_, tabMask, caption, errorInfo);
+}
+
+RWStatus CRWDocumentFace::ShowPickDatasetDialog(ErrorInfoPtr& errorInfo) {
+    return document_->ShowPickDatasetDialog(errorInfo);
+}
+
+RWStatus CRWDocumentFace::ShowPropertiesDialog(ErrorInfoPtr& errorInfo) {
+    return ShowPropertiesDialog2({}, errorInfo);
+}
+
+RWStatus CRWDocumentFace::ShowPropertiesDialog2(const std::string& caption, ErrorInfoPtr& errorInfo) {
+    return RWShowPropertiesDialog(*document_, caption, RWPropertiesDialogMode::Selection, errorInfo);
+}
+
+RWStatus CRWDocumentFace::ShowViewFilterDialog(bool flag, ErrorInfoPtr& errorInfo) {
+    return document_->ShowViewFilterDialog(flag, errorInfo);
+}
+
+// ---- Plain ----
+
+UnknownPtr CRWDocumentFace::Datasets() { return document_->Datasets(); }
+
+UnknownPtr CRWDocumentFace::Defaults() { return document_->Defaults(); }
+
+std::shared_ptr<IDocumentDefinition> CRWDocumentFace::VKBDocumentDefinition() {
+    return document_->VKBDocumentDefinition();
+}
+
+std::shared_ptr<IDocumentInstance> CRWDocumentFace::VKBDocumentInstance() {
+    return document_->VKBDocumentInstance();
+}
+
+void CRWDocumentFace::SetVKBDocumentInstance(const UnknownPtr& instance) {
+    document_->SetVKBDocumentInstance(QueryInterface<IDocumentInstance>(instance));
+}
+
+std::shared_ptr<IServerSession> CRWDocumentFace::VKBSession() { return document_->VKBSession(); }
+
+// The document is registered as itself; the host sees it through this face.
+std::shared_ptr<IZEPRWObject> CRWDocumentFace::FindObject(const std::string& id) {
+    const auto& storage = document_->Storage();
+    const auto object = storage ? storage->GetObject(id) : nullptr;
+    if (!object) return nullptr;
+    if (object.get() == static_cast<IRWObject*>(document_.get())) return document_->Face();
+    auto visible = QueryInterface<IZEPRWObject>(object);
+    if (!visible) throw ComError(errors::TypeMismatch, "Object " + id + " is not visible to the host");
+    return visible;
+}
+
+std::string CRWDocumentFace::GetPropertyName(int32_t propertyId) { return RWGetPropertyName(propertyId); }
+
+UnknownPtr CRWDocumentFace::GridGraphTargets() { return document_->GridGraphTargets(); }
+
 std::string CRWDocumentFace::ID() { return document_->ID(); }
 
+bool CRWDocumentFace::IsDirty() { return document_->IsDirty(); }
+
+void CRWDocumentFace::SetIsDirty(bool dirty) { document_->SetIsDirty(dirty); }
+
+UnknownPtr CRWDocumentFace::Layouts() { return document_->Layouts(); }
+
+double CRWDocumentFace::MaxSubsectionHeight() { return document_->MaxSubsectionHeight(); }
+
+double CRWDocumentFace::MaxWidth() { return document_->MaxWidth(); }
+
+std::shared_ptr<IZEPObservable> CRWDocumentFace::Observable() { return document_->Face(); }
+
+UnknownPtr CRWDocumentFace::Properties() { return document_->Properties(); }
+
+UnknownPtr CRWDocumentFace::Selection() { return document_->Selection(); }
+
 void CRWDocumentFace::Terminate() { document_->Terminate(); }
+
+std::shared_ptr<IZEPRWUndoStack> CRWDocumentFace::UndoStack() {
+    const auto& undoStack = document_->UndoStack();
+    return undoStack ? undoStack->Face() : nullptr;
+}
+
+UnknownPtr CRWDocumentFace::Widgets() { return document_->Widgets(); }
+
+// ---- IZEPObservable ----
+
+bool CRWDocumentFace::Equals(const UnknownPtr& other) {
+    if (const auto face = QueryInterface<CRWDocumentFace>(other)) return face->Document() == document_;
+    return QueryInterface<CRWDocument>(other) == document_;
+}
+
+void CRWDocumentFace::Register(const std::shared_ptr<IObserver>& observer, int32_t registration) {
+    RWRequire(document_->Observers(), "observers")->Register(observer, registration);
+}
+
+void CRWDocumentFace::Unregister(int32_t registration) {
+    RWRequire(document_->Observers(), "observers")->Unregister(registration);
+}
 
 }  // namespace rw

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "reportwriting/IZEPObservable.h"
 #include "reportwriting/IZEPRWDocument.h"
 #include "reportwriting/IZEPRWObject.h"
 
@@ -10,14 +11,65 @@ namespace rw {
 class CRWDocument;
 
 // The document as the host sees it. The host's reference to this face is its reference to the
-// document, so the face owns the document.
-class CRWDocumentFace : public IZEPRWDocument, public IZEPRWObject {
+// document, so the face owns the document. Each member maps to the document's own operation; how
+// it reports failure is said in IZEPRWDocument.
+class CRWDocumentFace : public IZEPRWDocument, public IZEPObservable, public IZEPRWObject {
 public:
     explicit CRWDocumentFace(std::shared_ptr<CRWDocument> document);
 
+    // IZEPRWDocument
+    bool CanShowCondFormattingDialog(bool forSelection) override;
+    bool CanShowFormattingDialog() override;
+    bool CanShowPickDatasetDialog(const Variant& reserved) override;
+    bool CanShowPropertiesDialog() override;
+    bool CanShowViewFilterDialog(bool forSelection) override;
+    UnknownPtr Datasets() override;
+    UnknownPtr Defaults() override;
+    std::shared_ptr<IDocumentDefinition> VKBDocumentDefinition() override;
+    std::shared_ptr<IDocumentInstance> VKBDocumentInstance() override;
+    void SetVKBDocumentInstance(const UnknownPtr& instance) override;
+    std::shared_ptr<IServerSession> VKBSession() override;
+    std::shared_ptr<IZEPRWObject> FindObject(const std::string& id) override;
+    std::string GetPropertyName(int32_t propertyId) override;
+    UnknownPtr GridGraphTargets() override;
     std::string ID() override;
-    ZEPRWObjectType Type() override { return ZEPRWObjectType::Document; }
+    bool IsDirty() override;
+    void SetIsDirty(bool dirty) override;
+    UnknownPtr Layouts() override;
+    void Load(const std::shared_ptr<IServerSession>& session,
+              const std::shared_ptr<IDocumentDefinition2>& definition, bool loadPreferences,
+              ErrorInfoPtr& errorInfo, RWStatus& status) override;
+    int32_t LoadFromXML(const std::string&, const Variant&) override { return 0; }
+    double MaxSubsectionHeight() override;
+    double MaxWidth() override;
+    UnknownPtr NewRWFieldsCollection() override;
+    std::shared_ptr<IZEPObservable> Observable() override;
+    UnknownPtr Properties() override;
+    int32_t Save(const Variant& reserved) override;
+    std::string SaveToXML() override;
+    UnknownPtr Selection() override;
+    RWStatus ShowCondFormattingDialog(ErrorInfoPtr& errorInfo) override;
+    RWStatus ShowDocumentPropertiesDialog(ErrorInfoPtr& errorInfo) override;
+    RWStatus ShowDocumentPropertiesDialog2(const std::string& caption, ErrorInfoPtr& errorInfo) override;
+    RWStatus ShowFormattingDialog(ErrorInfoPtr& errorInfo) override;
+    RWStatus ShowFormattingDialog2(int32_t tabMask, ErrorInfoPtr& errorInfo) override;
+    RWStatus ShowFormattingDialog3(int32_t tabMask, const std::string& caption,
+                                   ErrorInfoPtr& errorInfo) override;
+    RWStatus ShowPickDatasetDialog(ErrorInfoPtr& errorInfo) override;
+    RWStatus ShowPropertiesDialog(ErrorInfoPtr& errorInfo) override;
+    RWStatus ShowPropertiesDialog2(const std::string& caption, ErrorInfoPtr& errorInfo) override;
+    RWStatus ShowViewFilterDialog(bool flag, ErrorInfoPtr& errorInfo) override;
     void Terminate() override;
+    std::shared_ptr<IZEPRWUndoStack> UndoStack() override;
+    UnknownPtr Widgets() override;
+
+    // IZEPObservable: the hub's own members, unchanged; 91 once the document has no hub.
+    bool Equals(const UnknownPtr& other) override;
+    void Register(const std::shared_ptr<IObserver>& observer, int32_t registration) override;
+    void Unregister(int32_t registration) override;
+
+    // IZEPRWObject
+    ZEPRWObjectType Type() override { return ZEPRWObjectType::Document; }
 
     // The model object this face stands for.
     const std::shared_ptr<CRWDocument>& Document() const { return document_; }

@@ -6,6 +6,7 @@
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IHelpViewer.h"
+#include "reportwriting/IMeasurementSetting.h"
 #include "reportwriting/server/IPromptObject.h"
 
 namespace rw {
@@ -161,6 +162,12 @@ void ShowHelpTopic(int64_t windowHandle, const std::string& helpFile, int32_t co
         return CreateComponent<IHelpViewer>(clsid::HelpViewer)
             ->ShowHelp(windowHandle, helpFile, command, topic);
     });
+}
+
+int32_t GetMeasurementSystem() {
+    const auto setting = CreateComponent<IMeasurementSetting>(clsid::MeasurementSetting);
+    if (!setting) throw RWError::MissingObject("measurement setting");
+    return Variant(setting->Value().value_or("0")).ToLong();
 }
 
 }  // namespace rw

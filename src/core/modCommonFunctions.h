@@ -21,6 +21,11 @@ class CControl;
 bool InitLoggingAndMessaging(RWRuntime& runtime, const std::string& componentName,
                              const std::string& initText, ErrorInfoPtr& errorInfo);
 
+// The system's measurement setting: 0 metric, 1 US, or the number the system keeps. A missing
+// setting reads as "0" (metric). Raises 13 when the setting is not a number, and whatever the
+// setting's provider raises; nothing is trapped.
+int32_t GetMeasurementSystem();
+
 // ---- Names, server errors, server objects, collections, dialog set-up and help ----
 
 // Whether a name typed by the user can be stored: 0 yes; 1 empty or blanks only; 2 holds a

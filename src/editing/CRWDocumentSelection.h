@@ -13,20 +13,25 @@ namespace rw {
 class CRWDocument;
 class CRWLayout;
 
-// The document's selection: which layout is current, and through it what is selected.
+// The document's selection: which layout is current, and through it what is selected. The
+// members stay virtual so that tests can stand in for the editing commands still to come.
 class CRWDocumentSelection : public virtual IUnknown {
 public:
     // Keeps the document. Status 3 with `errorInfo` filled on failure.
-    virtual void Initialize(CRWDocument& document, ErrorInfoPtr& errorInfo, RWStatus& status) = 0;
+    virtual void Initialize(CRWDocument& document, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Null while no layout is current.
-    virtual std::shared_ptr<CRWLayout> CurrentLayout() = 0;
-    // The mode of the current layout's selection. Its failures reach the caller.
-    virtual RWSelectionMode Mode() = 0;
+    virtual std::shared_ptr<CRWLayout> CurrentLayout() { return currentLayout_; }
+    // The mode of the current layout's selection. Raises 91 while no layout is current.
+    virtual RWSelectionMode Mode();
     // Shows (flag false) or hides (flag true) every conditional formatting of the document on the
-    // server, and follows it in the model only when the server accepted it.
-    virtual void ExecuteCmdToggleAllCondFormatting(bool flag) = 0;
+    // server. Raises the server's error when it refuses.
+    virtual void ExecuteCmdToggleAllCondFormatting(bool flag);
     // Releases the current layout and the document. Never raises.
-    virtual void Terminate(TerminateMode mode) = 0;
+    virtual void Terminate(TerminateMode mode);
+
+private:
+    CRWDocument* document_ = nullptr;  // the document owns its selection
+    std::shared_ptr<CRWLayout> currentLayout_;
 };
 
 }  // namespace rw

@@ -9,16 +9,21 @@ namespace rw {
 
 class CRWDocument;
 
-// The document's default formatting of new fields and subsections.
+// The document's default formatting of new fields and subsections, kept in the server
+// definition's default objects. The members stay virtual so that tests can stand in for it.
 class CRWDefaults : public virtual IUnknown {
 public:
     // Keeps the document. Status 3 with `errorInfo` on failure.
-    virtual void Construct(CRWDocument& document, ErrorInfoPtr& errorInfo, RWStatus& status) = 0;
+    virtual void Construct(CRWDocument& document, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Writes the library's default formatting into the server definition's default objects.
-    // Status 3 with `errorInfo` on failure.
-    virtual void Initialize(ErrorInfoPtr& errorInfo, RWStatus& status) = 0;
+    // Status 3 with `errorInfo` when the document or its definition is missing; a value the
+    // server refuses is reported and the others are still written.
+    virtual void Initialize(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Releases the document. Never raises.
-    virtual void Terminate(TerminateMode mode) = 0;
+    virtual void Terminate(TerminateMode) { document_ = nullptr; }
+
+private:
+    CRWDocument* document_ = nullptr;  // the document owns its defaults
 };
 
 }  // namespace rw

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/IRWObject.h"
+#include "core/TerminateMode.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/RWStatus.h"
 
@@ -29,12 +30,17 @@ public:
     virtual std::shared_ptr<CRWDataset> DefaultDataset() = 0;
     virtual std::shared_ptr<CRWGroups> Groups() = 0;
     virtual std::shared_ptr<CRWLayoutProperties> Properties() = 0;
+    // Saves the layout's bands and properties into the server definition. Status 3 with
+    // `errorInfo` on failure.
+    virtual void Save(ErrorInfoPtr& errorInfo, RWStatus& status) = 0;
     // Appends the layout's "eL" element. Status 3 with `errorInfo` on failure.
     virtual void SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
                            RWStatus& status) = 0;
     virtual std::shared_ptr<CRWLayoutSelection> Selection() = 0;
     // The layout's subsections in band order.
     virtual std::shared_ptr<CRWLayoutSubsections> Subsections() = 0;
+    // Terminates the layout's bands with `mode`. Never raises.
+    virtual void Terminate(TerminateMode mode) = 0;
 };
 
 }  // namespace rw

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/desktop/CHelpViewer.h"
+#include "platform/desktop/CLocaleMeasurement.h"
 #include "platform/host/CHostApplication.h"
 #include "platform/host/CIdGenerator.h"
 #include "platform/host/CNameValueListFactory.h"
@@ -30,6 +31,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register(clsid::MessageFormatter, Make<CMessageFormatter>());
     registry.Register(clsid::ErrorHandler, Make<CErrorHandler>());
     registry.Register(clsid::HelpViewer, Make<CHelpViewer>());
+    registry.Register(clsid::MeasurementSetting, Make<CLocaleMeasurement>());
     registry.Register(clsid::ServerObjectList, Make<server::CServerObjectList>());
     registry.Register(clsid::HostApplication, Make<CHostApplication>());
     registry.Register(clsid::NameValueListFactory, Make<CNameValueListFactory>());

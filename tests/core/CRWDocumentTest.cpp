@@ -11,7 +11,21 @@
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IHostApplication.h"
 #include "reportwriting/ZEPRWFactory.h"
+#include "data/CRWDatasets.h"
+#include "editing/CRWDocumentSelection.h"
+#include "fields/gridgraph/CRWGridGraphTargets.h"
+#include "fields/gridgraph/CRWReferences.h"
+#include "fields/gridgraph/CRWWidgets.h"
+#include "formatting/CRWCondFmt.h"
+#include "formatting/CRWDefaults.h"
+#include "formatting/CRWDocumentProperties.h"
+#include "platform/host/CHostServices.h"
+#include "core/CRWNameManager.h"
 #include "support/FreshRuntime.h"
+#include "support/LoadedDocument.h"
+#include "tracking/CRWDocumentManipulator.h"
+#include "tracking/CRWDocumentObservers.h"
+#include "tracking/CRWUndoStack.h"
 #include "support/RegistryObjects.h"
 
 namespace rw {
@@ -143,6 +157,81 @@ TEST_F(DocumentConstruction, APartThatFailsIsLeftNullAndStopsTheChain) {
     EXPECT_EQ(document->Layouts(), nullptr);
     document->Terminate();
     EXPECT_EQ(reporter->Records().size(), 1u);  // the construction's failure only
+}
+
+// Host services that fail one request: the keyed tree (the registry, part 1), the observer registry
+// (the hub, part 8) or the undo manager (the undo log, part 12), counted as PartsOf lists them.
+class FailingServices : public CHostServices {
+public:
+    explicit FailingServices(int failingPart) : failingPart_(failingPart) {}
+    std::shared_ptr<IKeyedObjectTree> NewKeyedObjectTree(int32_t options) override {
+        if (failingPart_ == 1) throw RWError(1001, "no tree");
+        return CHostServices::NewKeyedObjectTree(options);
+    }
+    std::shared_ptr<IObserverRegistry> NewObserverRegistry() override {
+        if (failingPart_ == 8) throw RWError(1001, "no registry");
+        return CHostServices::NewObserverRegistry();
+    }
+    std::shared_ptr<IUndoManager> UndoManager() override {
+        if (failingPart_ == 12) throw RWError(1001, "no undo manager");
+        return CHostServices::UndoManager();
+    }
+
+private:
+    int failingPart_;
+};
+
+class FailingApplication : public IHostApplication {
+public:
+    explicit FailingApplication(int failingPart) : failingPart_(failingPart) {}
+    std::shared_ptr<IHostServices> Services() override { return std::make_shared<FailingServices>(failingPart_); }
+
+private:
+    int failingPart_;
+};
+
+// Which parts exist, in the order they are made.
+std::vector<bool> PartsOf(CRWDocument& document) {
+    return {bool(document.Storage()),        bool(document.NameManager()),   bool(document.CondFmt()),
+            bool(document.Defaults()),       bool(document.Datasets()),      bool(document.GridGraphTargets()),
+            bool(document.DocumentManipulator(true)), bool(document.Observers()),
+            bool(document.Properties()),     bool(document.References()),    bool(document.Selection()),
+            bool(document.UndoStack()),      bool(document.Widgets())};
+}
+
+class FailingPart : public test::LoadedDocument, public testing::WithParamInterface<int> {};
+
+TEST_P(FailingPart, LeavesItAndTheLaterPartsNullAndTheDocumentStillAnswers) {
+    const int part = GetParam();
+    ScopedComponent application(clsid::HostApplication, [&] { return std::make_shared<FailingApplication>(part); });
+    RWRuntime::ResetForThread();
+    auto failing = std::make_shared<ZEPRWFactory>()->NewZEPRWDocument();
+    auto made = std::dynamic_pointer_cast<CRWDocumentFace>(failing)->Document();
+
+    const std::vector<bool> parts = PartsOf(*made);
+    for (int k = 1; k <= 13; ++k) EXPECT_EQ(parts[k - 1], k < part) << "part " << k;
+    EXPECT_EQ(failing->ID(), "R1");
+
+    // What needs a missing part fails with 91 and never crashes.
+    failing->Load(session, banded.definition, true, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    EXPECT_EQ(errorInfo->Number(), errors::ObjectRequired);
+    EXPECT_THROW(failing->CanShowFormattingDialog(), ComError);
+    failing->Terminate();
+    failing->Terminate();
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, FailingPart, testing::Values(1, 8, 12));
+
+TEST_F(Document, TeardownOfANeverLoadedDocumentReleasesEveryPartWithoutAReport) {
+    std::weak_ptr<CRWDocumentProperties> properties = document->Properties();
+    std::weak_ptr<CRWUndoStack> undoStack = document->UndoStack();
+    face->Terminate();
+    const std::vector<bool> none(13, false);
+    EXPECT_EQ(PartsOf(*document), none);
+    EXPECT_TRUE(properties.expired());
+    EXPECT_TRUE(undoStack.expired());
+    EXPECT_TRUE(reporter->Records().empty());
 }
 
 TEST_F(Document, FieldCollectionsAreNewAndEmptyEachTime) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/CRWDocument.h"
+#include "editing/CRWDocumentSelection.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "support/StubValues.h"
 
@@ -14,6 +15,9 @@ public:
     static void SetProperties(CRWDocument& document,
                               std::shared_ptr<CRWDocumentProperties> properties) {
         document.properties_ = std::move(properties);
+    }
+    static void SetSelection(CRWDocument& document, std::shared_ptr<CRWDocumentSelection> selection) {
+        document.selection_ = std::move(selection);
     }
 };
 

@@ -61,6 +61,14 @@ namespace rw::test {
 
 class TestGridGraph : public TestField, public CRWFieldGridGraph {
 public:
+    void PopulateTemplate(const std::shared_ptr<IServerObject>& dataset, int32_t mode, ErrorInfoPtr&,
+                          RWStatus& status) override {
+        populated = dataset;
+        populateMode = mode;
+        status = RWStatus::Done;
+    }
+    std::shared_ptr<IServerObject> populated;
+    int32_t populateMode = 0;
     explicit TestGridGraph(std::string id) : TestField(std::move(id), RWFieldType::GridGraph) {}
     std::shared_ptr<IServerObject> AutoStyle() override {
         stub.lastGetter = "AutoStyle";

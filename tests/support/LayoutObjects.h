@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CRWStringConcatenator.h"
 #include "editing/CRWLayoutSelection.h"
 #include "fields/CRWSelectedFields.h"
 #include "formatting/CRWLayoutProperties.h"
@@ -132,14 +133,16 @@ public:
 class TestLayoutSelection : public CRWLayoutSelection {
 public:
     RWSelectionMode Mode() override { return mode; }
-    std::shared_ptr<IRWField> SelectedField() override { return nullptr; }
+    std::shared_ptr<IRWField> SelectedField() override { return selectedField; }
     std::shared_ptr<CRWSelectedFields> SelectedFields() override { return fields; }
-    std::shared_ptr<CRWSubsection> SelectedSubsection() override { return nullptr; }
+    std::shared_ptr<CRWSubsection> SelectedSubsection() override { return selectedSubsection; }
     bool CanShowProperty(int32_t, int32_t) override { return false; }
     bool CanShowProperty2(int32_t, int32_t, Variant&) override { return false; }
 
     RWSelectionMode mode = RWSelectionMode::Fields;
     std::shared_ptr<TestSelectedFields> fields = std::make_shared<TestSelectedFields>();
+    std::shared_ptr<IRWField> selectedField;
+    std::shared_ptr<CRWSubsection> selectedSubsection;
 };
 
 class TestLayoutProperties : public CRWLayoutProperties {
@@ -162,17 +165,27 @@ public:
     std::shared_ptr<CRWDataset> DefaultDataset() override { return nullptr; }
     std::shared_ptr<CRWGroups> Groups() override { return groups; }
     std::shared_ptr<CRWLayoutProperties> Properties() override { return properties; }
-    void SaveToXML(CRWStringConcatenator&, ErrorInfoPtr&, RWStatus& status) override {
+    void Save(ErrorInfoPtr&, RWStatus& status) override {
+        ++saved;
+        status = RWStatus::Done;
+    }
+    // Writes `xml` when it is set, and fails otherwise.
+    void SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) override {
         status = RWStatus::Failed;
+        if (!xml.empty()) buffer.Append(xml, errorInfo, status);
     }
     std::shared_ptr<CRWLayoutSelection> Selection() override { return selection; }
     std::shared_ptr<CRWLayoutSubsections> Subsections() override { return subsections; }
+    void Terminate(TerminateMode) override { ++terminated; }
 
     std::shared_ptr<TestGroups> groups = std::make_shared<TestGroups>();
     std::shared_ptr<TestLayoutProperties> properties = std::make_shared<TestLayoutProperties>();
     std::shared_ptr<TestLayoutSelection> selection = std::make_shared<TestLayoutSelection>();
     std::shared_ptr<TestLayoutSubsections> subsections =
         std::make_shared<TestLayoutSubsections>();
+    std::string xml;
+    int saved = 0;
+    int terminated = 0;
 };
 
 }  // namespace rw::test

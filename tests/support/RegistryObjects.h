@@ -34,6 +34,12 @@ private:
     RWObjectType type_;
 };
 
+// For a stand-in of a class that answers its identity itself: the stand-in's identity wins.
+#define RW_TEST_OBJECT_IDENTITY                                              \
+    std::string ID() override { return TestObject::ID(); }                  \
+    bool IsFieldContainer() override { return TestObject::IsFieldContainer(); } \
+    RWObjectType ObjectType() override { return TestObject::ObjectType(); }
+
 // Teardown calls land in a log shared by the objects of one test.
 using TerminateLog = std::vector<std::string>;
 
@@ -41,6 +47,7 @@ class TestSection : public TestObject, public CRWSection {
 public:
     TestSection(std::string id, RWSectionType type, TerminateLog* log = nullptr)
         : TestObject(std::move(id), RWObjectType::Section), type_(type), log_(log) {}
+    RW_TEST_OBJECT_IDENTITY
     void Construct(CRWDocument&, const std::string&, RWSectionType, ErrorInfoPtr&,
                    RWStatus& status) override {
         status = RWStatus::Failed;
@@ -68,6 +75,7 @@ class TestLayouts : public TestObject, public CRWLayouts {
 public:
     TestLayouts(std::string id, TerminateLog* log = nullptr, bool raises = false)
         : TestObject(std::move(id), RWObjectType::Layouts), log_(log), raises_(raises) {}
+    RW_TEST_OBJECT_IDENTITY
     void Construct(CRWDocument&, const std::string&, ErrorInfoPtr&, RWStatus& status) override {
         status = RWStatus::Failed;
     }

@@ -333,7 +333,7 @@ TEST_F(DocumentManipulator, AControlNodeTheModelKnowsStaysWhenAControlCannotBeAd
     std::string target;
     manipulator.ManipAddControl(node, 0, -1, nullptr, Variant(), "", target, info, status);
     EXPECT_EQ(status, RWStatus::Failed);
-    auto controls = banded.definition->NodeIn(kTreeContent, node)->ControlList();
+    auto controls = banded.definition->NodeIn(kTreeContent, node)->Controls();
     EXPECT_EQ(controls->Size(), 1u);
     EXPECT_EQ(controls->Items().At(0)->Key(), control);
 }
@@ -355,13 +355,13 @@ TEST_F(DocumentManipulator, SelectorControlsAndTheirGroupBySections) {
     manipulator.ManipFormatControl(*document, node, "not sent", format, info, status);
     EXPECT_EQ(status, RWStatus::Done);
     auto own = banded.definition->NodeIn(kTreeContent, node);
-    EXPECT_EQ(own->ControlList()->Items().At(0)->format, format);
+    EXPECT_EQ(own->Controls()->Items().At(0)->format, format);
 
     manipulator.ManipRemoveControlGroupBySection(QueryInterface<IDefinitionNode>(section)->NodeKey(), info, status);
     EXPECT_EQ(own->OwnParent()->NodeKey(), banded.detail.Key());
     manipulator.ManipRemoveControl(node, control, info, status);
     EXPECT_EQ(status, RWStatus::Done);
-    EXPECT_EQ(own->ControlList()->Size(), 0u);
+    EXPECT_EQ(own->Controls()->Size(), 0u);
 }
 
 TEST_F(DocumentManipulator, TemplateEditsReachTheTemplate) {

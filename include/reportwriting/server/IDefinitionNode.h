@@ -110,6 +110,21 @@ public:
     virtual std::shared_ptr<ISortList> Sorts() = 0;
 };
 
+// The controls kept on a control node or a template node.
+class IControlList : public virtual IUnknown {
+public:
+    virtual int32_t Count() const = 0;
+    virtual void Clear() = 0;
+};
+
+// The template face of a node.
+class ITemplateNode : public virtual IUnknown {
+public:
+    // The controls the template keeps; null while it keeps none. Fails with NotSupported on a
+    // node that is not a template node.
+    virtual std::shared_ptr<IControlList> ControlList() = 0;
+};
+
 // The section face of a node.
 class ISectionNode : public virtual IUnknown {
 public:

@@ -7,6 +7,8 @@
 #include "core/IRWObject.h"
 #include "fields/IRWField.h"
 #include "fields/IRWFieldTitleBar.h"
+#include "reportwriting/ErrorInfo.h"
+#include "reportwriting/RWStatus.h"
 
 namespace rw {
 
@@ -28,6 +30,11 @@ public:
     virtual int32_t GridPosition() = 0;
     virtual bool GridPrefetch() = 0;
     virtual bool Linked() = 0;
+    // Binds the field's template to the picked dataset's server object (mode 1 also takes over the
+    // report's formatting, 2 does not), adding the dataset to the document when it is new. Status
+    // 3 with `errorInfo` on failure.
+    virtual void PopulateTemplate(const std::shared_ptr<IServerObject>& dataset, int32_t mode,
+                                  ErrorInfoPtr& errorInfo, RWStatus& status) = 0;
     // The IDs of the field's secondary data providers, separated by commas.
     virtual std::string SecondaryDataProviders() = 0;
     virtual int32_t WidgetID() = 0;

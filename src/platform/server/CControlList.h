@@ -7,6 +7,7 @@
 #include "platform/server/CServerObject.h"
 #include "platform/server/OrderedChildren.h"
 #include "reportwriting/Variant.h"
+#include "reportwriting/server/IDefinitionNode.h"
 
 namespace rw::server {
 
@@ -23,7 +24,11 @@ struct CControl : OrderedSlot {
     std::shared_ptr<CFormatObject> format;
 };
 
-// The controls of a control node in order, found by key in constant time.
-using CControlList = KeyedOrderedList<CControl>;
+// The controls of a control node or a template node in order, found by key in constant time.
+class CControlList : public KeyedOrderedList<CControl>, public IControlList {
+public:
+    int32_t Count() const override { return static_cast<int32_t>(Size()); }
+    void Clear() override { KeyedOrderedList<CControl>::Clear(); }
+};
 
 }  // namespace rw::server

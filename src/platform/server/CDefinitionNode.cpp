@@ -88,9 +88,16 @@ std::shared_ptr<CFieldNodeList> CDefinitionNode::FieldList() {
     return fields_;
 }
 
-std::shared_ptr<CControlList> CDefinitionNode::ControlList() {
-    if (nodeType_ != kNodeControl) Fail(failures::NotSupported, "Node " + key_ + " has no controls");
+std::shared_ptr<CControlList> CDefinitionNode::Controls() {
+    if (nodeType_ != kNodeControl && nodeType_ != kNodeTemplate) {
+        Fail(failures::NotSupported, "Node " + key_ + " has no controls");
+    }
     if (!controls_) controls_ = std::make_shared<CControlList>();
+    return controls_;
+}
+
+std::shared_ptr<IControlList> CDefinitionNode::ControlList() {
+    if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + key_ + " is no template node");
     return controls_;
 }
 

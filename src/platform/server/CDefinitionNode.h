@@ -26,6 +26,7 @@ class CDefinitionNode : public IDefinitionNode,
                         public IGroupByNode,
                         public ISortListOwner,
                         public IThresholdsOwner,
+                        public ITemplateNode,
                         public OrderedSlot,
                         public std::enable_shared_from_this<CDefinitionNode> {
 public:
@@ -52,6 +53,7 @@ public:
     std::shared_ptr<IGroupByUnitList> GroupByUnits() override { return UnitList(); }
     std::shared_ptr<ISortList> Sorts() override { return SortList(); }
     std::shared_ptr<IFieldNodeList> FieldNodes() override { return FieldList(); }
+    std::shared_ptr<IControlList> ControlList() override;
 
     int32_t Subtype() const { return subtype_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -80,7 +82,7 @@ public:
     std::shared_ptr<CGroupByUnitList> UnitList();
     std::shared_ptr<CFieldNodeList> FieldList();
     std::shared_ptr<CSortList> SortList();
-    std::shared_ptr<CControlList> ControlList();
+    std::shared_ptr<CControlList> Controls();
     // What has been made so far (null when nothing), for the server's store.
     const std::shared_ptr<CGroupByUnitList>& ExistingUnits() const { return units_; }
     const std::shared_ptr<CFieldNodeList>& ExistingFields() const { return fields_; }

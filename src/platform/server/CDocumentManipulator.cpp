@@ -549,7 +549,7 @@ std::string CDocumentManipulator::AddControl(int32_t treeType, const std::string
     control->name = name;
     pendingControls_[control->key] = controlNodeKey;
     steps_.push_back([=, this]() -> Undo {
-        auto controls = LiveNode(treeType, controlNodeKey)->ControlList();
+        auto controls = LiveNode(treeType, controlNodeKey)->Controls();
         controls->Insert(controls->Size(), control);
         return [=] { controls->Remove(control->key); };
     });
@@ -583,7 +583,7 @@ void CDocumentManipulator::FormatControl(int32_t treeType, const std::string& co
     const int32_t position = controlIndex.ToLong();
     auto own = OwnObject<CFormatObject>(format, "format object");
     steps_.push_back([=, this]() -> Undo {
-        const auto& controls = LiveNode(treeType, controlNodeKey)->ControlList()->Items();
+        const auto& controls = LiveNode(treeType, controlNodeKey)->Controls()->Items();
         auto control = controls.At(CheckPosition(position, controls.Size(), "The control node"));
         auto old = control->format;
         control->format = own;
@@ -596,7 +596,7 @@ void CDocumentManipulator::RemoveControl(int32_t treeType, const std::string& co
     const std::string key = controlKey.ToString();
     RequireControl(treeType, controlNodeKey, key);
     steps_.push_back([=, this]() -> Undo {
-        auto controls = LiveNode(treeType, controlNodeKey)->ControlList();
+        auto controls = LiveNode(treeType, controlNodeKey)->Controls();
         auto control = controls->Find(key);
         if (!control) Fail(failures::ElementNotFound, "The control node holds no control '" + key + "'");
         const std::size_t index = *controls->Remove(key);
@@ -643,7 +643,7 @@ void CDocumentManipulator::RequireControl(int32_t tree, const std::string& contr
     const auto pending = pendingControls_.find(controlKey);
     if (pending != pendingControls_.end() && pending->second == controlNodeKey) return;
     const auto node = definition_->Node(controlNodeKey);
-    if (!node || !node->ControlList()->Find(controlKey)) {
+    if (!node || !node->Controls()->Find(controlKey)) {
         Fail(failures::ElementNotFound, "The control node holds no control '" + controlKey + "'");
     }
 }

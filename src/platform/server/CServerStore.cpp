@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include "platform/server/CAttribute.h"
+#include "platform/server/CDerivedMetric.h"
 #include "platform/server/CDocumentDefinition.h"
 #include "platform/server/CObjectSource.h"
 #include "platform/server/CProjectServices.h"
@@ -111,6 +112,11 @@ private:
             Definition(*definition, element.append_child("definition"));
         }
         if (auto templateObject = dynamic_cast<const CTemplate*>(&object)) Template(*templateObject, element);
+        if (auto metric = dynamic_cast<const CDerivedMetric*>(&object)) {
+            auto derived = element.append_child("derived");
+            WriteText(derived, "formula", metric->Formula());
+            if (metric->Summary()) derived.append_attribute("summary") = "True";
+        }
     }
 
     void Template(const CTemplate& templateObject, pugi::xml_node parent) {
@@ -195,7 +201,11 @@ private:
         if (datasets.Count() > 0) {
             auto list = element.append_child("datasets");
             WriteNumber(list, "default", datasets.DefaultPosition());
-            for (const auto& entry : datasets.Entries()) Ref(list.append_child("dataset"), "ref", entry->Report());
+            for (const auto& entry : datasets.Entries()) {
+                auto dataset = list.append_child("dataset");
+                Ref(dataset, "ref", entry->Report());
+                for (const auto& metric : entry->Metrics()) Ref(dataset.append_child("metric"), "ref", metric);
+            }
         }
         for (const auto& [kind, format] : definition.DefaultFormats()) {
             auto child = element.append_child("defaultFormat");
@@ -297,7 +307,12 @@ public:
 
 private:
     void Identity(pugi::xml_node element) {
-        auto object = server_->MakeObject(element.attribute("type").as_int(), element.attribute("id").as_string());
+        const std::string id = element.attribute("id").as_string();
+        // A derived metric comes back as one, so that its dataset can hold it again.
+        const auto derived = element.child("derived");
+        auto object = derived ? std::make_shared<CDerivedMetric>(server_, id, derived.attribute("formula").as_string(),
+                                                                 std::string_view(derived.attribute("summary").as_string()) == "True")
+                              : server_->MakeObject(element.attribute("type").as_int(), id);
         object->SetName(element.attribute("name").as_string());
         object->SetSubtype(element.attribute("subtype").as_int());
         object->SetFlags(element.attribute("flags").as_int());
@@ -418,7 +433,13 @@ private:
 
     void Definition(CDocumentDefinition& definition, pugi::xml_node element) {
         auto datasets = element.child("datasets");
-        for (auto entry : datasets.children("dataset")) definition.OwnDatasets()->Add(Ref(entry, "ref"), false);
+        for (auto entry : datasets.children("dataset")) {
+            definition.OwnDatasets()->Add(Ref(entry, "ref"), false);
+            auto& metrics = definition.OwnDatasets()->Entries().back()->Metrics();
+            for (auto metric : entry.children("metric")) {
+                if (auto own = std::dynamic_pointer_cast<CDerivedMetric>(Ref(metric, "ref"))) metrics.push_back(own);
+            }
+        }
         definition.OwnDatasets()->SetDefaultPosition(datasets.attribute("default").as_int());
         for (auto format : element.children("defaultFormat")) {
             definition.SetDefaultFormat(format.attribute("kind").as_int(), Format(format));
@@ -437,7 +458,7 @@ private:
         node->SetPageByStyle(element.attribute("pageByStyle").as_int());
         node->SetCurrentElement(element.attribute("currentElement").as_string());
         for (auto control : element.child("controls").children("control")) {
-            node->ControlList()->Insert(node->ControlList()->Size(), Control(control));
+            node->Controls()->Insert(node->Controls()->Size(), Control(control));
         }
         node->SetContent(Ref(element, "content"));
         for (auto format : element.children("format")) node->SetOwnFormat(format.attribute("index").as_int(), Format(format));

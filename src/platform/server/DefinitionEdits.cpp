@@ -71,7 +71,7 @@ void CopyNodeContents(CDocumentDefinition& target, CFormatFactory& formats, cons
             auto twin = std::make_shared<CControl>(*control);
             twin->key = target.IssueKey();
             twin->format = formats.CloneFormat(control->format);
-            node.ControlList()->Insert(node.ControlList()->Size(), twin);
+            node.Controls()->Insert(node.Controls()->Size(), twin);
         }
     }
     auto templateObject = std::dynamic_pointer_cast<CTemplate>(source.Content());

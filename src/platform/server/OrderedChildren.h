@@ -93,6 +93,10 @@ public:
         return index;
     }
     const OrderedChildren<T>& Items() const { return items_; }
+    void Clear() {
+        items_ = OrderedChildren<T>();
+        byKey_.clear();
+    }
 
 private:
     OrderedChildren<T> items_;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/server/CDerivedMetric.h"
 #include "platform/server/CFormatFactory.h"
 #include "platform/server/CObjectSource.h"
 #include "platform/server/CServerBuilder.h"
@@ -94,6 +95,32 @@ TEST_F(ServerStore, LoadedContentAnswersAsTheOriginal) {
     // Keys and IDs go on from where the saved server stopped.
     EXPECT_EQ(definition->IssueKey(), banded.definition->IssueKey());
     EXPECT_EQ(loaded->NewObjectID(), builder.Server()->NewObjectID());
+}
+
+TEST_F(ServerStore, DerivedMetricsAndTemplateControlsComeBackInPlace) {
+    auto metric = std::make_shared<CDerivedMetric>(builder.Server(), builder.Server()->NewObjectID(), "Revenue * 2", true);
+    metric->SetName("Twice");
+    builder.Server()->Objects()->Add(metric);
+    banded.definition->OwnDatasets()->Entries().front()->Metrics().push_back(metric);
+    auto templateNode = banded.detail.Child(kNodeTemplate, 0).Node();
+    auto control = std::make_shared<CControl>();
+    control->key = "C1";
+    templateNode->Controls()->Insert(0, control);
+
+    const std::string text = CServerStore::SaveToText(*builder.Server());
+    auto loaded = CServerStore::LoadFromText(text);
+
+    EXPECT_EQ(CServerStore::SaveToText(*loaded), text);
+    auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(loaded->Objects()->Find(banded.definition->ID()));
+    const auto& metrics = definition->OwnDatasets()->Entries().front()->Metrics();
+    ASSERT_EQ(metrics.size(), 1u);
+    EXPECT_EQ(metrics[0], loaded->Objects()->Find(metric->ID()));
+    EXPECT_EQ(metrics[0]->Formula(), "Revenue * 2");
+    EXPECT_TRUE(metrics[0]->Summary());
+    EXPECT_EQ(metrics[0]->Name(), "Twice");
+    auto controls = QueryInterface<ITemplateNode>(definition->NodeIn(kTreeContent, templateNode->NodeKey()))->ControlList();
+    ASSERT_TRUE(controls);
+    EXPECT_EQ(controls->Count(), 1);
 }
 
 TEST_F(ServerStore, TextThatIsNoServerFileIsRefused) {

@@ -1,0 +1,115 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "core/CRWDocument.h"
+#include "core/CRWDocumentFace.h"
+#include "core/RWRuntime.h"
+#include "platform/server/CServerBuilder.h"
+#include "reportwriting/ZEPRWFactory.h"
+#include "reportwriting/server/ServerConstants.h"
+
+namespace rw {
+namespace {
+
+using namespace server;
+
+// A definition that grows with what the document reads so far: `count` datasets, and `count`
+// subsections in the detail for the walk that cleans the definition before the first edit.
+struct LargeDefinition {
+    explicit LargeDefinition(int64_t count) {
+        for (int64_t i = 0; i < count; ++i) {
+            banded.definition->OwnDatasets()->Add(builder.AddReport("Report " + std::to_string(i)), i == 0);
+            banded.body.Subsection();
+        }
+        // Saved once, so that loads read a definition of the current version.
+        Loaded()->Save(Variant());
+    }
+    std::shared_ptr<IZEPRWDocument> Loaded() {
+        auto document = std::make_shared<ZEPRWFactory>()->NewZEPRWDocument();
+        ErrorInfoPtr info;
+        RWStatus status = RWStatus::Failed;
+        document->Load(session, banded.definition, false, info, status);
+        if (status != RWStatus::Done) throw RWError(info->Number(), info->Description());
+        return document;
+    }
+
+    CServerBuilder builder;
+    BandedDefinition banded = builder.AddBandedDefinition("Large");
+    std::shared_ptr<IServerSession> session = builder.NewSession();
+};
+
+void BM_DocumentLoad(benchmark::State& state) {
+    RWRuntime::ResetForThread();
+    LargeDefinition definition(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(definition.Loaded());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DocumentLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_DocumentSave(benchmark::State& state) {
+    RWRuntime::ResetForThread();
+    LargeDefinition definition(state.range(0));
+    auto document = definition.Loaded();
+    for (auto _ : state) benchmark::DoNotOptimize(document->Save(Variant()));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DocumentSave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_DocumentSaveToXML(benchmark::State& state) {
+    RWRuntime::ResetForThread();
+    LargeDefinition definition(state.range(0));
+    auto document = definition.Loaded();
+    for (auto _ : state) benchmark::DoNotOptimize(document->SaveToXML());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DocumentSaveToXML)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The floor: pugixml parsing and printing the same bytes.
+void BM_DocumentXMLParseFloor(benchmark::State& state) {
+    RWRuntime::ResetForThread();
+    LargeDefinition definition(state.range(0));
+    const std::string xml = definition.Loaded()->SaveToXML();
+    for (auto _ : state) {
+        pugi::xml_document parsed;
+        benchmark::DoNotOptimize(parsed.load_buffer(xml.data(), xml.size()));
+    }
+}
+BENCHMARK(BM_DocumentXMLParseFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_DocumentXMLPrintFloor(benchmark::State& state) {
+    RWRuntime::ResetForThread();
+    LargeDefinition definition(state.range(0));
+    const std::string xml = definition.Loaded()->SaveToXML();
+    pugi::xml_document parsed;
+    parsed.load_buffer(xml.data(), xml.size());
+    for (auto _ : state) {
+        std::ostringstream out;
+        parsed.save(out, "", pugi::format_raw);
+        benchmark::DoNotOptimize(out.str());
+    }
+}
+BENCHMARK(BM_DocumentXMLPrintFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The first manipulator access after a load or a save walks the three trees once.
+void BM_FirstManipulatorAccess(benchmark::State& state) {
+    RWRuntime::ResetForThread();
+    LargeDefinition definition(state.range(0));
+    auto face = definition.Loaded();
+    auto document = std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
+    for (auto _ : state) {
+        state.PauseTiming();
+        face->Save(Variant());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(document->DocumentManipulator(false));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FirstManipulatorAccess)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+}  // namespace rw

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "reportwriting/IUnknown.h"
+
+namespace rw::clsid {
+inline constexpr std::string_view MeasurementSetting = "{9B2F61C4-7D3A-4E58-B0A1-2C6E4F8D1A37}";
+}  // namespace rw::clsid
+
+namespace rw {
+
+// The system's measurement setting as text: "0" metric, "1" US. A host may register its own under
+// clsid::MeasurementSetting.
+class IMeasurementSetting : public virtual IUnknown {
+public:
+    // Nothing when the system has no setting; the text as the system keeps it otherwise, which the
+    // library reads as a number.
+    virtual std::optional<std::string> Value() = 0;
+};
+
+}  // namespace rw

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "dialogs/modRWPropertiesDlg.h"
+#include "reportwriting/ErrorInfo.h"
+#include "reportwriting/RWStatus.h"
+
+namespace rw {
+
+class CRWDocument;
+class frmRWPickDataset;
+class frmRWTemplateFilter;
+
+// What shows the library's dialogs and the outside ones it fills. The document and the dialog
+// modules reach every dialog through the one installed for the thread, so a host or a test puts
+// its own forms behind them.
+class IRWDialogs {
+public:
+    virtual ~IRWDialogs() = default;
+    virtual std::shared_ptr<frmRWPickDataset> NewPickDataset() = 0;
+    virtual std::shared_ptr<frmRWTemplateFilter> NewTemplateFilter() = 0;
+    virtual RWStatus ShowFormattingDialog(CRWDocument& document, int32_t tabMask,
+                                          const std::string& caption, ErrorInfoPtr& errorInfo) = 0;
+    virtual RWStatus ShowPropertiesDialog(CRWDocument& document, const std::string& caption,
+                                          RWPropertiesDialogMode mode, ErrorInfoPtr& errorInfo) = 0;
+    // The outside conditional-formatting dialog for the whole document.
+    virtual RWStatus ShowCondFormattingDialog(CRWDocument& document, ErrorInfoPtr& errorInfo) = 0;
+};
+
+// The dialogs of this thread; raises 91 while none is installed.
+IRWDialogs& RWDialogs();
+
+// Makes `dialogs` the dialogs of this thread for the lifetime of the scope, and puts the previous
+// ones back after it.
+class ScopedDialogs {
+public:
+    explicit ScopedDialogs(std::shared_ptr<IRWDialogs> dialogs);
+    ~ScopedDialogs();
+    ScopedDialogs(const ScopedDialogs&) = delete;
+    ScopedDialogs& operator=(const ScopedDialogs&) = delete;
+
+private:
+    std::shared_ptr<IRWDialogs> previous_;
+};
+
+}  // namespace rw
