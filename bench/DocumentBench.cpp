@@ -30,7 +30,7 @@ struct LargeDefinition {
         Loaded()->Save(Variant());
     }
     std::shared_ptr<IZEPRWDocument> Loaded() {
-        auto document = std::make_shared<ZEPRWFactory>()->NewZEPRWDocument();
+        auto document = ZEPRWFactory::Create()->NewZEPRWDocument();
         ErrorInfoPtr info;
         RWStatus status = RWStatus::Failed;
         document->Load(session, banded.definition, false, info, status);

@@ -44,7 +44,7 @@ std::shared_ptr<CDocumentDefinition> FirstDefinition(const CServer& server) {
 
 // Loads the server's definition into a new document; prints and answers the document's XML.
 std::string LoadAndShow(CServer& server, const char* what) {
-    auto document = std::make_shared<rw::ZEPRWFactory>()->NewZEPRWDocument();
+    auto document = rw::ZEPRWFactory::Create()->NewZEPRWDocument();
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Failed;
     document->Load(server.NewSession(), FirstDefinition(server), true, errorInfo, status);

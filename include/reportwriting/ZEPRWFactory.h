@@ -12,12 +12,15 @@ class RWRuntime;
 // Making the first factory (or any library object) in a thread starts the library up there.
 class ZEPRWFactory : public IZEPRWFactory, public std::enable_shared_from_this<ZEPRWFactory> {
 public:
-    ZEPRWFactory();
+    // Factories are always shared: the documents and lists they make keep them as their parent.
+    static std::shared_ptr<ZEPRWFactory> Create();
 
     std::shared_ptr<IZEPRWDocument> NewZEPRWDocument() override;
     std::shared_ptr<IZEPRWPropValues> NewZEPRWPropValues() override;
 
 private:
+    ZEPRWFactory();
+
     std::shared_ptr<RWRuntime> runtime_;
 };
 

@@ -109,7 +109,14 @@ double GridStep(int32_t preference, int32_t rulerMode) {
 
 CRWDocument::CRWDocument() : runtime_(RWRuntime::Current()) {}
 
-CRWDocument::~CRWDocument() { Terminate(); }
+// A destructor must not throw: should the error reporter fail during teardown, nothing more can
+// be done.
+CRWDocument::~CRWDocument() {
+    TrapSilently(0, [&] {
+        Terminate();
+        return 0;
+    });
+}
 
 std::shared_ptr<CRWDocument> CRWDocument::Create() {
     return std::shared_ptr<CRWDocument>(new CRWDocument());

@@ -19,10 +19,16 @@ constexpr const char* kClass = "CRWStorage";
 // The node under which MoveGroup parks the parts of the level it moves.
 const std::string kParking = "TEMP";
 
-std::shared_ptr<IRWObject> AsRWObject(const UnknownPtr& object) {
+// The registry's object as IRWObject. The root entry does not own the document, so the document
+// is handed out through its own ownership instead: holders keep it alive, and once it is going
+// away it answers null rather than a dangling pointer.
+std::shared_ptr<IRWObject> AsRWObject(CRWDocument* document, const UnknownPtr& object) {
     if (!object) return nullptr;
     auto registered = QueryInterface<IRWObject>(object);
     if (!registered) throw RWError(errors::TypeMismatch, "Not an object of the registry");
+    if (document && registered.get() == static_cast<IRWObject*>(document)) {
+        return document->weak_from_this().lock();
+    }
     return registered;
 }
 
@@ -42,7 +48,7 @@ IKeyedObjectTree& CRWStorage::Tree() const {
 }
 
 std::shared_ptr<IRWObject> CRWStorage::ObjectAt(const std::string& key) const {
-    return AsRWObject(Tree().Item(key));
+    return AsRWObject(document_, Tree().Item(key));
 }
 
 template <class Body>
@@ -74,7 +80,7 @@ void CRWStorage::Terminate(TerminateMode) {
 }
 
 std::shared_ptr<IRWObject> CRWStorage::GetFirstChild(const std::string& id) {
-    return AsRWObject(Tree().FirstChild(id));
+    return AsRWObject(document_, Tree().FirstChild(id));
 }
 
 std::shared_ptr<IRWObject> CRWStorage::GetChildByID(const std::string& parentId,
@@ -104,7 +110,7 @@ int32_t CRWStorage::GetChildCount(const std::string& id) { return Tree().ChildCo
 
 std::shared_ptr<IRWObject> CRWStorage::GetGrandparent(const std::string& id) {
     auto& tree = Tree();
-    return AsRWObject(tree.Parent(tree.ParentKey(id)));
+    return AsRWObject(document_, tree.Parent(tree.ParentKey(id)));
 }
 
 std::shared_ptr<IZEPIterator> CRWStorage::GetChildren(const std::string& id) {
@@ -114,7 +120,7 @@ std::shared_ptr<IZEPIterator> CRWStorage::GetChildren(const std::string& id) {
 std::string CRWStorage::GetLastChildID(const std::string& id) { return Tree().LastChildKey(id); }
 
 std::shared_ptr<IRWObject> CRWStorage::GetNextSibling(const std::string& id) {
-    return AsRWObject(Tree().NextSibling(id));
+    return AsRWObject(document_, Tree().NextSibling(id));
 }
 
 std::string CRWStorage::GetNextSiblingID(const std::string& id) {
@@ -122,7 +128,7 @@ std::string CRWStorage::GetNextSiblingID(const std::string& id) {
 }
 
 std::shared_ptr<IRWObject> CRWStorage::GetParent(const std::string& id) {
-    return AsRWObject(Tree().Parent(id));
+    return AsRWObject(document_, Tree().Parent(id));
 }
 
 std::string CRWStorage::GetParentID(const std::string& id) { return Tree().ParentKey(id); }
@@ -137,7 +143,7 @@ std::shared_ptr<CRWSection> CRWStorage::FindSection(const std::string& ownerId,
                                                     RWSectionType sectionType) {
     auto children = GetChildren(ownerId);
     while (children->MoveNext()) {
-        auto child = AsRWObject(children->Current());
+        auto child = AsRWObject(document_, children->Current());
         if (!IsA(child, RWObjectType::Section)) continue;
         auto section = std::dynamic_pointer_cast<CRWSection>(child);
         if (section && section->SectionType() == sectionType) return section;
@@ -178,7 +184,7 @@ std::shared_ptr<IRWObject> CRWStorage::GetObject(const std::string& id) {
         if (object) return object;
         // A field kept as a record: its collection makes a handle for it.
         if (auto fields = QueryInterface<IRWFields>(Tree().Parent(id))) {
-            object = AsRWObject(fields->ItemByID(id));
+            object = AsRWObject(document_, fields->ItemByID(id));
         }
         return object;
     });
@@ -272,7 +278,7 @@ std::vector<std::string> ChildKeys(CRWStorage& storage, const std::string& id,
     std::vector<std::string> keys;
     auto children = storage.GetChildren(id);
     while (keys.size() < limit && children->MoveNext()) {
-        auto child = AsRWObject(children->Current());
+        auto child = AsRWObject(nullptr, children->Current());
         if (child && std::find(types.begin(), types.end(), child->ObjectType()) != types.end()) {
             keys.push_back(child->ID());
         }
@@ -356,7 +362,7 @@ void CRWStorage::MoveGroup(const std::string& levelId, const std::string& target
             // The target's inner level now follows the moved level; it goes inside it.
             auto children = tree.Children(targetId);
             while (children->MoveNext()) {
-                auto child = AsRWObject(children->Current());
+                auto child = AsRWObject(document_, children->Current());
                 if (IsA(child, RWObjectType::Body) ||
                     (IsA(child, RWObjectType::Group) && child->ID() != levelId)) {
                     moveAfterLast(child->ID(), levelId);

@@ -9,6 +9,10 @@ namespace rw {
 
 ZEPRWFactory::ZEPRWFactory() : runtime_(RWRuntime::Current()) {}
 
+std::shared_ptr<ZEPRWFactory> ZEPRWFactory::Create() {
+    return std::shared_ptr<ZEPRWFactory>(new ZEPRWFactory());
+}
+
 std::shared_ptr<IZEPRWDocument> ZEPRWFactory::NewZEPRWDocument() {
     auto document = CRWDocument::Create();
     ErrorInfoPtr errorInfo;

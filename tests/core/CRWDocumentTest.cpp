@@ -37,7 +37,7 @@ class Document : public test::FreshRuntime {
 protected:
     std::shared_ptr<CErrorHandler> reporter = std::make_shared<CErrorHandler>();
     ScopedComponent reporterComponent{clsid::ErrorHandler, [this] { return reporter; }};
-    std::shared_ptr<IZEPRWDocument> face = std::make_shared<ZEPRWFactory>()->NewZEPRWDocument();
+    std::shared_ptr<IZEPRWDocument> face = ZEPRWFactory::Create()->NewZEPRWDocument();
     std::shared_ptr<CRWDocument> document =
         std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
 };
@@ -205,7 +205,7 @@ TEST_P(FailingPart, LeavesItAndTheLaterPartsNullAndTheDocumentStillAnswers) {
     const int part = GetParam();
     ScopedComponent application(clsid::HostApplication, [&] { return std::make_shared<FailingApplication>(part); });
     RWRuntime::ResetForThread();
-    auto failing = std::make_shared<ZEPRWFactory>()->NewZEPRWDocument();
+    auto failing = ZEPRWFactory::Create()->NewZEPRWDocument();
     auto made = std::dynamic_pointer_cast<CRWDocumentFace>(failing)->Document();
 
     const std::vector<bool> parts = PartsOf(*made);

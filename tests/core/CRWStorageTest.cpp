@@ -74,6 +74,17 @@ TEST_F(Registry, TheDocumentIsTheRoot) {
     EXPECT_EQ(storage.GetLastChildID("R1"), "");
 }
 
+TEST_F(Registry, TheDocumentItHandsOutStaysAliveWhileHeld) {
+    Add("L", RWObjectType::Layouts, "R1");
+    std::weak_ptr<CRWDocument> watch = document;
+    auto held = storage.GetParent("L");
+    document.reset();
+    ASSERT_FALSE(watch.expired());  // the caller's reference owns the document
+    EXPECT_EQ(held->ID(), "R1");
+    held.reset();
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST_F(Registry, PositionsAreOneBasedAndEmptyOutsideTheChildren) {
     auto x1 = Add("X1", RWObjectType::Layout, "R1");
     Add("X2", RWObjectType::Layout, "R1");

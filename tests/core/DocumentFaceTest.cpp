@@ -102,7 +102,7 @@ TEST_F(DocumentFace, TheObservableIsTheDocumentItself) {
     auto observable = face->Observable();
     EXPECT_TRUE(observable->Equals(face));
     EXPECT_TRUE(observable->Equals(document));
-    EXPECT_FALSE(observable->Equals(std::make_shared<ZEPRWFactory>()->NewZEPRWDocument()));
+    EXPECT_FALSE(observable->Equals(ZEPRWFactory::Create()->NewZEPRWDocument()));
     face->Terminate();
     EXPECT_THROW(observable->Register(nullptr, 1), RWError);
     EXPECT_EQ(face->UndoStack(), nullptr);

@@ -62,7 +62,7 @@ TEST_F(DocumentLoad, OnlyAVersionBelowOneGetsTheDefaultFormatting) {
     EXPECT_TRUE(VariantEquals(DefaultBorderColor(*banded.definition), serverDefault));
 
     auto older = builder.AddBandedDefinition("Older", {});
-    auto second = std::dynamic_pointer_cast<CRWDocumentFace>(std::make_shared<ZEPRWFactory>()->NewZEPRWDocument());
+    auto second = std::dynamic_pointer_cast<CRWDocumentFace>(ZEPRWFactory::Create()->NewZEPRWDocument());
     second->Load(session, older.definition, false, errorInfo, status);
     ASSERT_EQ(status, RWStatus::Done);
     EXPECT_EQ(second->Document()->Properties()->DocumentVersion(), 0);
@@ -125,7 +125,7 @@ TEST_F(DocumentLoad, APreferenceThatCannotBeReadFailsTheLoad) {
     EXPECT_FALSE(LoadDocument(true));
     EXPECT_EQ(errorInfo->Number(), errors::TypeMismatch);
 
-    auto second = std::make_shared<ZEPRWFactory>()->NewZEPRWDocument();
+    auto second = ZEPRWFactory::Create()->NewZEPRWDocument();
     preferences->fails = true;
     second->Load(session, banded.definition, true, errorInfo, status);
     EXPECT_EQ(status, RWStatus::Failed);

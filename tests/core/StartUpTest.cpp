@@ -38,7 +38,7 @@ TEST_F(StartUp, TwoDocumentsFromOneFactoryStartTheLibraryOnce) {
     auto messages = std::make_shared<ScriptedMessageService>(true);
     ScopedComponent component(clsid::MessageService, [&] { return messages; });
 
-    auto factory = std::make_shared<ZEPRWFactory>();
+    auto factory = ZEPRWFactory::Create();
     auto first = factory->NewZEPRWDocument();
     auto second = factory->NewZEPRWDocument();
 
@@ -56,7 +56,7 @@ TEST_F(StartUp, MessageServiceThatFailsLeavesNoLoggerOrFormatter) {
     ScopedComponent messageComponent(clsid::MessageService, [&] { return messages; });
     ScopedComponent reporterComponent(clsid::ErrorHandler, [&] { return reporter; });
 
-    auto factory = std::make_shared<ZEPRWFactory>();
+    auto factory = ZEPRWFactory::Create();
     auto document = factory->NewZEPRWDocument();
 
     auto runtime = RWRuntime::Current();
@@ -78,7 +78,7 @@ TEST_F(StartUp, AnExistingFormatterIsNotInitialisedAgain) {
 }
 
 TEST_F(StartUp, FactoryMakesDocumentsAndEmptyPropertyLists) {
-    auto factory = std::make_shared<ZEPRWFactory>();
+    auto factory = ZEPRWFactory::Create();
     auto document = factory->NewZEPRWDocument();
     auto object = QueryInterface<IZEPRWObject>(document);
     ASSERT_TRUE(object);

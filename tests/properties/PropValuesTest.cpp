@@ -145,7 +145,7 @@ TEST_F(PropValues, GetIteratorFailsForAListNotSharedThroughAPointer) {
 
 // The host's side: lists come from the factory and are read through the host interfaces.
 TEST_F(PropValues, TheHostBuildsAndWalksAListThroughTheFactory) {
-    auto factory = std::make_shared<ZEPRWFactory>();
+    auto factory = ZEPRWFactory::Create();
     std::shared_ptr<IZEPRWPropValues> values = factory->NewZEPRWPropValues();
     values->Add(34, true);
     values->Add(37, "Arial");

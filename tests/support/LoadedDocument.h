@@ -67,7 +67,7 @@ protected:
     server::BandedDefinition banded = builder.AddBandedDefinition("Sales by region", {{region}});
     std::shared_ptr<IServerSession> session = builder.NewSession();
 
-    std::shared_ptr<IZEPRWDocument> face = std::make_shared<ZEPRWFactory>()->NewZEPRWDocument();
+    std::shared_ptr<IZEPRWDocument> face = ZEPRWFactory::Create()->NewZEPRWDocument();
     std::shared_ptr<CRWDocument> document = std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;

@@ -200,7 +200,7 @@ protected:
     ScopedComponent listComponent{clsid::NameValueListFactory, [this] { return lists; }};
     std::shared_ptr<UndoReplayDouble> replay = std::make_shared<UndoReplayDouble>();
     ScopedUndoReplay replayScope{replay};
-    std::shared_ptr<IZEPRWDocument> face = std::make_shared<ZEPRWFactory>()->NewZEPRWDocument();
+    std::shared_ptr<IZEPRWDocument> face = ZEPRWFactory::Create()->NewZEPRWDocument();
     std::shared_ptr<CRWDocument> document =
         std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
     std::shared_ptr<EventRecorder> recorder = std::make_shared<EventRecorder>();
