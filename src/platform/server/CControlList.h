@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/server/CFormatObject.h"
 #include "platform/server/CServerObject.h"
 #include "platform/server/OrderedChildren.h"
 #include "reportwriting/Variant.h"

@@ -8,6 +8,7 @@
 
 #include "platform/server/CControlList.h"
 #include "platform/server/CFieldNodeList.h"
+#include "platform/server/CFormatObject.h"
 #include "platform/server/CGroupByUnitList.h"
 #include "platform/server/CServerObject.h"
 #include "platform/server/CSortList.h"

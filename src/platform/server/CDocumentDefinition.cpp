@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/server/CFormatFactory.h"
+#include "platform/server/CFormatObject.h"
 #include "platform/server/CServer.h"
 #include "platform/server/ServerCommon.h"
 

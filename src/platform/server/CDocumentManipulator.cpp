@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/server/CDatasetDefinition.h"
 #include "platform/server/CDerivedMetric.h"
 #include "platform/server/CFormatFactory.h"
+#include "platform/server/CFormatObject.h"
 #include "platform/server/CObjectSource.h"
 #include "platform/server/CServer.h"
 #include "platform/server/ServerCommon.h"

@@ -1,5 +1,6 @@
 #include "platform/server/CFieldNode.h"
 
+#include "platform/server/CFormatObject.h"
 #include "platform/server/ServerCommon.h"
 
 namespace rw::server {

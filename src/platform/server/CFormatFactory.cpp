@@ -1,8 +1,10 @@
 #include "platform/server/CFormatFactory.h"
 
+#include "platform/server/CFormatObject.h"
 #include "platform/server/CObjectSource.h"
 #include "platform/server/CServer.h"
 #include "platform/server/CTemplate.h"
+#include "platform/server/CTemplateUnit.h"
 #include "platform/server/ServerCommon.h"
 
 namespace rw::server {

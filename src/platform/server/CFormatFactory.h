@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/server/CFormatObject.h"
 #include "platform/server/CServerObject.h"
 #include "reportwriting/server/IServerObject.h"
 

@@ -59,9 +59,4 @@ void CServerObject::CheckAlive() const {
     if (deleted_) Fail(failures::ObjectNotFound, "The object " + id_ + " was deleted");
 }
 
-CFormatObject::CFormatObject(std::weak_ptr<CServer> server, std::string id)
-    : CServerObject(std::move(server), std::move(id), kTypeFormat) {
-    SetExtendedFlags(kEmbedded);
-}
-
 }  // namespace rw::server

@@ -59,10 +59,4 @@ private:
     std::shared_ptr<CPropertySets> sets_;
 };
 
-// A format object (type 23), embedded in whatever node or field holds it.
-class CFormatObject : public CServerObject, public IFormatObject {
-public:
-    CFormatObject(std::weak_ptr<CServer> server, std::string id);
-};
-
 }  // namespace rw::server

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/server/CServerObject.h"
+#include "platform/server/CTemplateUnit.h"
 #include "reportwriting/server/IServerObject.h"
 #include "reportwriting/server/ServerConstants.h"
 
@@ -39,16 +40,6 @@ public:
 
 private:
     TemplateState state_;
-};
-
-// One unit of a template: the repository object it stands for.
-class CTemplateUnit : public ITemplateUnit {
-public:
-    explicit CTemplateUnit(std::shared_ptr<IServerObject> object) : object_(std::move(object)) {}
-    std::shared_ptr<IServerObject> Object() const override { return object_; }
-
-private:
-    std::shared_ptr<IServerObject> object_;
 };
 
 }  // namespace rw::server
