@@ -299,7 +299,8 @@ void CRWDocument::Load(const std::shared_ptr<IServerSession>& session,
         if (RWRequire(storage_, "object registry")->GetChildCount(id_) > 0) {
             throw RWError(errors::InvalidProcedureCall, "The document is already loaded");
         }
-        const auto source = QueryInterface<IDefinitionSource>(RWRequire(definition, "document definition"));
+        const auto source = RWRequire(QueryInterface<IDefinitionSource>(RWRequire(definition, "document definition")),
+                                      "definition source");
         RWLoadCurrencySettings(source, projectDefaults_);
         if (StatusOf(errorInfo, [&](auto& info, auto& st) { ConstructChildren(info, st); }) == RWStatus::Failed) {
             return RWStatus::Failed;
@@ -476,11 +477,12 @@ RWStatus CRWDocument::ShowPickDatasetDialog(ErrorInfoPtr& errorInfo) {
         });
         if (shown != RWStatus::Done) return shown;
         const auto layout = RWRequire(RWRequire(selection_, "selection")->CurrentLayout(), "current layout");
-        const auto field = std::dynamic_pointer_cast<CRWFieldGridGraph>(
-            RWRequire(layout->Selection(), "layout selection")->SelectedField());
-        return StatusOf(errorInfo, [&](auto& info, auto& st) {
+        const auto field = RWCastToFieldGridGraph(
+            RWRequire(RWRequire(layout->Selection(), "layout selection")->SelectedField(), "selected field"));
+        const RWStatus populated = StatusOf(errorInfo, [&](auto& info, auto& st) {
             RWRequire(field, "selected grid/graph")->PopulateTemplate(picked, takeFormatting ? 1 : 2, info, st);
         });
+        return populated == RWStatus::Failed ? RWStatus::Failed : RWStatus::Done;
     });
     return status;
 }
@@ -588,8 +590,9 @@ void CRWDocument::CanShowViewFilterDialog(bool forSelection, bool& result, Error
             return walked == RWStatus::Failed ||
                    AnyOf<CRWSubsection>(*RWRequire(subsections, "iterator"), subsectionHasGridGraph);
         };
-        const auto layouts = Layouts();
-        const bool found = layouts && AnyOf<CRWLayout>(*layouts->GetIterator(), layoutHasGridGraph);
+        // Before a load there are no layouts to search: that is an error, as for the other rules.
+        const auto layouts = RWRequire(Layouts(), "layouts");
+        const bool found = AnyOf<CRWLayout>(*RWRequire(layouts->GetIterator(), "iterator"), layoutHasGridGraph);
         if (walked == RWStatus::Failed) return RWStatus::Failed;
         if (found) result = true;
         return RWStatus::Done;
@@ -605,9 +608,12 @@ void CRWDocument::Terminate() {
     if (terminated_) return;
     terminated_ = true;
     const auto step = [](auto&& body) {
-        ReportAndSwallow(kClass, "Terminate", 0, [&] {
-            body();
-            return 0;
+        // Never raises, not even when the error reporter itself fails.
+        TrapSilently(0, [&] {
+            return ReportAndSwallow(kClass, "Terminate", 0, [&] {
+                body();
+                return 0;
+            });
         });
     };
     constexpr auto mode = TerminateMode::WholeDocument;

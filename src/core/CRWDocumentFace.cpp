@@ -220,11 +220,11 @@ bool CRWDocumentFace::Equals(const UnknownPtr& other) {
 }
 
 void CRWDocumentFace::Register(const std::shared_ptr<IObserver>& observer, int32_t registration) {
-    RWRequire(document_->Observers(), "observers")->Register(observer, registration);
+    HostPlain([&] { RWRequire(document_->Observers(), "observers")->Register(observer, registration); });
 }
 
 void CRWDocumentFace::Unregister(int32_t registration) {
-    RWRequire(document_->Observers(), "observers")->Unregister(registration);
+    HostPlain([&] { RWRequire(document_->Observers(), "observers")->Unregister(registration); });
 }
 
 }  // namespace rw

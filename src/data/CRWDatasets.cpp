@@ -29,7 +29,7 @@ void CRWDatasets::Load(ErrorInfoPtr& errorInfo, RWStatus& status) {
         const auto entries = definition->Datasets();
         const int32_t count = entries ? entries->Count() : 0;
         for (int32_t position = 1; position <= count; ++position) {
-            datasets_.push_back(std::make_shared<CRWDataset>(document.NextID(), entries->Item(position)->Report()));
+            datasets_.push_back(std::make_shared<CRWDataset>(document.NextID(), RWRequire(entries->Item(position), "dataset entry")->Report()));
         }
         return RWStatus::Done;
     });

@@ -71,8 +71,10 @@ void CRWLayouts::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
 }
 
 void CRWLayouts::Terminate(TerminateMode mode) {
-    if (!document_ || !document_->Storage()) return;
-    ForEachLayout([&](CRWLayout& layout) { layout.Terminate(mode); });
+    if (document_ && document_->Storage()) {
+        ForEachLayout([&](CRWLayout& layout) { layout.Terminate(mode); });
+    }
+    document_ = nullptr;  // the host may hold this list longer than the document lives
 }
 
 }  // namespace rw

@@ -98,6 +98,8 @@ TEST_F(DialogRules, APickedDatasetGoesToTheSelectedGridGraph) {
     EXPECT_EQ(face->ShowPickDatasetDialog(errorInfo), RWStatus::Done);
     EXPECT_EQ(field->populated, sales);
     EXPECT_EQ(field->populateMode, 1);
+    field->populateStatus = RWStatus::NotApplicable;  // the dialog was confirmed: that is done
+    EXPECT_EQ(face->ShowPickDatasetDialog(errorInfo), RWStatus::Done);
 
     SelectFields({std::make_shared<test::TestField>("T1")});
     EXPECT_EQ(face->ShowPickDatasetDialog(errorInfo), RWStatus::Failed);  // not a grid/graph

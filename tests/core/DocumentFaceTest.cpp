@@ -22,7 +22,8 @@ TEST_F(DocumentFace, FailuresOfReRaisingMembersReachTheHostAsComErrors) {
     // Before Load there is no current layout to ask.
     for (const auto& ask : std::vector<std::function<void()>>{
              [&] { face->CanShowFormattingDialog(); }, [&] { face->CanShowPropertiesDialog(); },
-             [&] { face->CanShowViewFilterDialog(true); }, [&] { face->CanShowCondFormattingDialog(true); },
+             [&] { face->CanShowViewFilterDialog(true); }, [&] { face->CanShowViewFilterDialog(false); },
+             [&] { face->CanShowCondFormattingDialog(true); },
              [&] { face->Save(Variant()); }, [&] { face->SaveToXML(); }}) {
         try {
             ask();
@@ -32,7 +33,6 @@ TEST_F(DocumentFace, FailuresOfReRaisingMembersReachTheHostAsComErrors) {
         }
     }
     EXPECT_TRUE(face->CanShowCondFormattingDialog(false));
-    EXPECT_FALSE(face->CanShowViewFilterDialog(false));
 }
 
 // Status results: never raised, the host's error information filled.
@@ -104,7 +104,7 @@ TEST_F(DocumentFace, TheObservableIsTheDocumentItself) {
     EXPECT_TRUE(observable->Equals(document));
     EXPECT_FALSE(observable->Equals(ZEPRWFactory::Create()->NewZEPRWDocument()));
     face->Terminate();
-    EXPECT_THROW(observable->Register(nullptr, 1), RWError);
+    EXPECT_THROW(observable->Register(nullptr, 1), ComError);
     EXPECT_EQ(face->UndoStack(), nullptr);
     EXPECT_EQ(face->ID(), "R1");
 }

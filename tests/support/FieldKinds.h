@@ -65,8 +65,9 @@ public:
                           RWStatus& status) override {
         populated = dataset;
         populateMode = mode;
-        status = RWStatus::Done;
+        status = populateStatus;
     }
+    RWStatus populateStatus = RWStatus::Done;
     std::shared_ptr<IServerObject> populated;
     int32_t populateMode = 0;
     explicit TestGridGraph(std::string id) : TestField(std::move(id), RWFieldType::GridGraph) {}

@@ -1,11 +1,11 @@
 #include "fields/gridgraph/CRWReferences.h"
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_set>
 #include <vector>
 
 #include "core/modRWErrorTrap.h"
+#include "platform/com/modTextRules.h"
 #include "reportwriting/RWError.h"
 
 namespace rw {
@@ -31,15 +31,6 @@ private:
     std::unordered_set<std::string> targets_;
 };
 
-namespace {
-
-std::string Folded(std::string key) {
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-    return key;
-}
-
-}  // namespace
-
 void CRWReferences::Construct(CRWDocument& document, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced("CRWReferences", "Construct", errorInfo, status, [&] {
         document_ = &document;
@@ -50,13 +41,13 @@ void CRWReferences::Construct(CRWDocument& document, ErrorInfoPtr& errorInfo, RW
 
 void CRWReferences::Add(const std::shared_ptr<IRWReference>& reference) {
     if (!reference) throw RWError::MissingObject("reference");
-    auto& cluster = clusters_[Folded(reference->ClusterID())];
+    auto& cluster = clusters_[FoldAscii(reference->ClusterID())];
     if (!cluster) cluster = std::make_shared<CRWReferenceCluster>();
     cluster->Add(reference);
 }
 
 std::shared_ptr<IRWReferenceCluster> CRWReferences::GetCluster(const std::string& key) {
-    const auto found = clusters_.find(Folded(key));
+    const auto found = clusters_.find(FoldAscii(key));
     return found == clusters_.end() ? nullptr : found->second;
 }
 
