@@ -68,20 +68,20 @@ bool ConstructPart(std::shared_ptr<Part>& member, ErrorInfoPtr& errorInfo, Init&
     return true;
 }
 
-// The steps of a procedure that stops at the first that fails: each step answers its status.
-template <class... Steps>
-RWStatus UntilFailure(Steps&&... steps) {
-    RWStatus status = RWStatus::Done;
-    ((status = status == RWStatus::Failed ? status : steps()), ...);
-    return status;
-}
-
 // Runs `call(errorInfo, status)` and answers the status.
 template <class Call>
 RWStatus StatusOf(ErrorInfoPtr& errorInfo, Call&& call) {
     RWStatus status = RWStatus::Failed;
     call(errorInfo, status);
     return status;
+}
+
+// Calls `object.member(args…, errorInfo, status)` and answers whether it failed.
+template <class Object, class Member, class... Args>
+bool FailedCall(ErrorInfoPtr& errorInfo, Object& object, Member member, Args&&... args) {
+    RWStatus status = RWStatus::Failed;
+    (object.*member)(std::forward<Args>(args)..., errorInfo, status);
+    return status == RWStatus::Failed;
 }
 
 // Walks `iterator` and answers true at the first item of which `found` holds.
@@ -94,6 +94,35 @@ bool AnyOf(IZEPIterator& iterator, Found&& found) {
 }
 
 bool IsGridGraph(IRWField& field) { return field.FieldType() == RWFieldType::GridGraph; }
+
+// Whether some layout holds a grid/graph directly in one of its subsections (fields inside panels
+// are not searched); Failed when a list cannot be walked.
+RWStatus FindGridGraph(CRWLayouts& layouts, bool& found, ErrorInfoPtr& errorInfo) {
+    const auto layoutItems = RWRequire(layouts.GetIterator(), "iterator");
+    while (layoutItems->MoveNext()) {
+        auto& layout = *RWRequire(QueryInterface<CRWLayout>(layoutItems->Current()), "layout");
+        std::shared_ptr<CRWLayoutSubsectionsIterator> subsections;
+        if (FailedCall(errorInfo, *RWRequire(layout.Subsections(), "subsections"),
+                       &CRWLayoutSubsections::GetIterator, subsections)) {
+            return RWStatus::Failed;
+        }
+        while (RWRequire(subsections, "iterator")->MoveNext()) {
+            const auto fields =
+                RWRequire(QueryInterface<CRWSubsection>(subsections->Current()), "subsection")->Fields();
+            if (!fields) continue;
+            std::shared_ptr<CRWFieldsIterator> fieldItems;
+            if (StatusOf(errorInfo, [&](auto& info, auto& st) { fields->GetIterator(0, fieldItems, info, st); }) ==
+                RWStatus::Failed) {
+                return RWStatus::Failed;
+            }
+            if (AnyOf<IRWField>(*RWRequire(fieldItems, "iterator"), IsGridGraph)) {
+                found = true;
+                return RWStatus::Done;
+            }
+        }
+    }
+    return RWStatus::Done;
+}
 
 // The grid step for a grid preference: 1/4, 1/8 and 1/16 inch, or 1, 0.5 and 0.1 cm in inches;
 // a preference outside 0-2 counts as 1.
@@ -302,9 +331,7 @@ void CRWDocument::Load(const std::shared_ptr<IServerSession>& session,
         const auto source = RWRequire(QueryInterface<IDefinitionSource>(RWRequire(definition, "document definition")),
                                       "definition source");
         RWLoadCurrencySettings(source, projectDefaults_);
-        if (StatusOf(errorInfo, [&](auto& info, auto& st) { ConstructChildren(info, st); }) == RWStatus::Failed) {
-            return RWStatus::Failed;
-        }
+        if (FailedCall(errorInfo, *this, &CRWDocument::ConstructChildren)) return RWStatus::Failed;
         session_ = session;
         if (!documentInstance_) {
             const auto service = QueryInterface<IInstanceService>(
@@ -317,55 +344,46 @@ void CRWDocument::Load(const std::shared_ptr<IServerSession>& session,
 }
 
 RWStatus CRWDocument::LoadParts(bool loadPreferences, ErrorInfoPtr& errorInfo) {
+    constexpr RWStatus failed = RWStatus::Failed;
     auto& properties = *RWRequire(properties_, "document properties");
-    const RWStatus loaded = UntilFailure(
-        [&] {
-            return loadPreferences ? StatusOf(errorInfo, [&](auto& info, auto& st) { LoadPreferences(info, st); })
-                                   : RWStatus::Done;
-        },
-        [&] { return StatusOf(errorInfo, [&](auto& info, auto& st) { properties.Load(info, st); }); },
-        [&] {
-            return StatusOf(errorInfo, [&](auto& info, auto& st) { RWRequire(datasets_, "datasets")->Load(info, st); });
-        },
-        [&] {
-            if (properties.DocumentVersion() >= 1) return RWStatus::Done;
-            return StatusOf(errorInfo, [&](auto& info, auto& st) { RWRequire(defaults_, "defaults")->Initialize(info, st); });
-        },
-        [&] {
-            return StatusOf(errorInfo, [&](auto& info, auto& st) { RWRequire(Layouts(), "layouts")->Load(info, st); });
-        },
-        [&] {
-            return StatusOf(errorInfo,
-                            [&](auto& info, auto& st) { RWRequire(references_, "references")->FinalizeLoad(info, st); });
-        });
-    if (loaded == RWStatus::Failed) return loaded;
+    if (loadPreferences && FailedCall(errorInfo, *this, &CRWDocument::LoadPreferences)) return failed;
+    if (FailedCall(errorInfo, properties, &CRWDocumentProperties::Load)) return failed;
+    if (FailedCall(errorInfo, *RWRequire(datasets_, "datasets"), &CRWDatasets::Load)) return failed;
+    // A document stored before version 1 carries no default formatting of its own.
+    if (properties.DocumentVersion() < 1 &&
+        FailedCall(errorInfo, *RWRequire(defaults_, "defaults"), &CRWDefaults::Initialize)) {
+        return failed;
+    }
+    if (FailedCall(errorInfo, *RWRequire(Layouts(), "layouts"), &CRWLayouts::Load)) return failed;
+    if (FailedCall(errorInfo, *RWRequire(references_, "references"), &CRWReferences::FinalizeLoad)) {
+        return failed;
+    }
     RWRequire(condFmt_, "conditional formatting")->InvalidateCache();
     isDirty_ = false;
     RWRequire(undoStack_, "undo log")->Clear();
     return RWStatus::Done;
 }
 
+// The document's own children, in registry order: its page header, the layout list, its page
+// footer. Each is registered only once it is constructed.
 void CRWDocument::ConstructChildren(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "ConstructChildren", errorInfo, status, [&] {
         auto& storage = *RWRequire(storage_, "object registry");
-        const auto registered = [&](const std::shared_ptr<IRWObject>& child, RWStatus constructed) {
-            if (constructed == RWStatus::Failed) return RWStatus::Failed;
-            return StatusOf(errorInfo, [&](auto& info, auto& st) { storage.Add1(child, id_, info, st); });
+        const auto registerChild = [&](const std::shared_ptr<IRWObject>& child) {
+            return !FailedCall(errorInfo, storage, &CRWStorage::Add1, child, id_);
         };
         const auto section = [&](RWSectionType type) {
             auto made = std::make_shared<CRWSection>();
-            return registered(made, StatusOf(errorInfo, [&](auto& info, auto& st) {
-                                  made->Construct(*this, {}, type, info, st);
-                              }));
+            return !FailedCall(errorInfo, *made, &CRWSection::Construct, *this, std::string(), type) &&
+                   registerChild(made);
         };
-        return UntilFailure([&] { return section(RWSectionType::PageHeader); },
-                            [&] {
-                                auto layouts = std::make_shared<CRWLayouts>();
-                                return registered(layouts, StatusOf(errorInfo, [&](auto& info, auto& st) {
-                                                      layouts->Construct(*this, {}, info, st);
-                                                  }));
-                            },
-                            [&] { return section(RWSectionType::PageFooter); });
+        const auto layouts = [&] {
+            auto made = std::make_shared<CRWLayouts>();
+            return !FailedCall(errorInfo, *made, &CRWLayouts::Construct, *this, std::string()) &&
+                   registerChild(made);
+        };
+        const bool made = section(RWSectionType::PageHeader) && layouts() && section(RWSectionType::PageFooter);
+        return made ? RWStatus::Done : RWStatus::Failed;
     });
 }
 
@@ -374,10 +392,7 @@ void CRWDocument::LoadPreferences(ErrorInfoPtr& errorInfo, RWStatus& status) {
         auto& properties = *RWRequire(properties_, "document properties");
         const auto reader = RWRequire(CreateComponent<IPreferencesReader>(clsid::PreferencesReader),
                                       "preferences reader");
-        if (StatusOf(errorInfo, [&](auto& info, auto& st) { reader->Initialize(session_, info, st); }) ==
-            RWStatus::Failed) {
-            return RWStatus::Failed;
-        }
+        if (FailedCall(errorInfo, *reader, &IPreferencesReader::Initialize, session_)) return RWStatus::Failed;
         const auto group = [&] { return RWRequire(RWRequire(reader->Root(), "preferences")->Group(), "preferences"); };
         const int32_t ruler = group()->RulerUnit();
         if (ruler == 0 || ruler == 1) {
@@ -402,14 +417,13 @@ void CRWDocument::LoadPreferences(ErrorInfoPtr& errorInfo, RWStatus& status) {
 void CRWDocument::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Save", errorInfo, status, [&] {
         const auto saved = [&](const auto& part, const char* what) {
-            return StatusOf(errorInfo, [&](auto& info, auto& st) { RWRequire(part, what)->Save(info, st); });
+            auto& required = *RWRequire(part, what);
+            return !FailedCall(errorInfo, required, &std::remove_reference_t<decltype(required)>::Save);
         };
-        const RWStatus result = UntilFailure([&] { return saved(datasets_, "datasets"); },
-                                             [&] { return saved(Layouts(), "layouts"); },
-                                             [&] { return saved(PageFooter(), "page footer"); },
-                                             [&] { return saved(PageHeader(), "page header"); },
-                                             [&] { return saved(properties_, "document properties"); });
-        if (result == RWStatus::Failed) return result;
+        const bool allSaved = saved(datasets_, "datasets") && saved(Layouts(), "layouts") &&
+                              saved(PageFooter(), "page footer") && saved(PageHeader(), "page header") &&
+                              saved(properties_, "document properties");
+        if (!allSaved) return RWStatus::Failed;
         isDirty_ = false;
         manipulatorPrepared_ = false;
         return RWStatus::Done;
@@ -421,8 +435,7 @@ void CRWDocument::SaveToXML(std::shared_ptr<CRWStringConcatenator>& buffer, Erro
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
         if (!buffer) {
             auto made = std::make_shared<CRWStringConcatenator>();
-            if (StatusOf(errorInfo, [&](auto& info, auto& st) { made->Initialize(kNewBuilderCapacity, info, st); }) ==
-                RWStatus::Failed) {
+            if (FailedCall(errorInfo, *made, &CRWStringConcatenator::Initialize, kNewBuilderCapacity)) {
                 return RWStatus::Failed;
             }
             buffer = std::move(made);
@@ -431,38 +444,42 @@ void CRWDocument::SaveToXML(std::shared_ptr<CRWStringConcatenator>& buffer, Erro
     });
 }
 
+namespace {
+
+// Each item of `items` writes its own element; the first that fails ends the walk.
+template <class Item>
+bool AllWrite(IZEPIterator& items, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) {
+    return !AnyOf<Item>(items, [&](Item& item) {
+        return FailedCall(errorInfo, item, &Item::SaveToXML, buffer);
+    });
+}
+
+}  // namespace
+
+// "eD" holds, in this order: the properties, the datasets, the page header, the layouts and the
+// page footer.
 RWStatus CRWDocument::AppendDocumentXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) {
     const auto text = [&](const std::string& xml) {
-        return StatusOf(errorInfo, [&](auto& info, auto& st) { buffer.Append(xml, info, st); });
+        return !FailedCall(errorInfo, buffer, &CRWStringConcatenator::Append, xml);
     };
     const auto part = [&](const auto& writer, const char* what) {
-        return StatusOf(errorInfo, [&](auto& info, auto& st) { RWRequire(writer, what)->SaveToXML(buffer, info, st); });
+        auto& required = *RWRequire(writer, what);
+        return !FailedCall(errorInfo, required, &std::remove_reference_t<decltype(required)>::SaveToXML, buffer);
     };
-    // Each item of `items` (of type T) writes itself; the first that fails ends the walk.
-    const auto each = [&]<class T>(const std::shared_ptr<IZEPIterator>& items, T*) {
-        RWStatus written = RWStatus::Done;
-        AnyOf<T>(*RWRequire(items, "iterator"), [&](T& item) {
-            written = StatusOf(errorInfo, [&](auto& info, auto& st) { item.SaveToXML(buffer, info, st); });
-            return written == RWStatus::Failed;
-        });
-        return written;
+    const auto datasets = [&] {
+        std::shared_ptr<IZEPIterator> items;
+        return !FailedCall(errorInfo, *RWRequire(datasets_, "datasets"), &CRWDatasets::GetIterator, items) &&
+               AllWrite<CRWDataset>(*RWRequire(items, "iterator"), buffer, errorInfo);
     };
-    return UntilFailure(
-        [&] { return text("<eD" + RWGetAttrXML("aID", Variant(id_)) + ">"); },
-        [&] { return part(properties_, "document properties"); },
-        [&] {
-            std::shared_ptr<IZEPIterator> datasets;
-            if (StatusOf(errorInfo, [&](auto& info, auto& st) {
-                    RWRequire(datasets_, "datasets")->GetIterator(datasets, info, st);
-                }) == RWStatus::Failed) {
-                return RWStatus::Failed;
-            }
-            return each(datasets, static_cast<CRWDataset*>(nullptr));
-        },
-        [&] { return part(PageHeader(), "page header"); },
-        [&] { return each(RWRequire(Layouts(), "layouts")->GetIterator(), static_cast<CRWLayout*>(nullptr)); },
-        [&] { return part(PageFooter(), "page footer"); },
-        [&] { return text("</eD>"); });
+    const auto layouts = [&] {
+        const auto items = RWRequire(Layouts(), "layouts")->GetIterator();
+        return AllWrite<CRWLayout>(*RWRequire(items, "iterator"), buffer, errorInfo);
+    };
+    const bool written = text("<eD" + RWGetAttrXML("aID", Variant(id_)) + ">") &&
+                         part(properties_, "document properties") && datasets() &&
+                         part(PageHeader(), "page header") && layouts() && part(PageFooter(), "page footer") &&
+                         text("</eD>");
+    return written ? RWStatus::Done : RWStatus::Failed;
 }
 
 // ---- Dialogs ----
@@ -573,27 +590,11 @@ void CRWDocument::CanShowViewFilterDialog(bool forSelection, bool& result, Error
             if (AnyOf<IRWField>(*RWRequire(fields, "iterator"), IsGridGraph)) result = true;
             return RWStatus::Done;
         }
-        // Some grid/graph held directly by a subsection of some layout; panels are not searched.
-        RWStatus walked = RWStatus::Done;
-        const auto subsectionHasGridGraph = [&](CRWSubsection& subsection) {
-            const auto fields = subsection.Fields();
-            if (!fields) return false;
-            std::shared_ptr<CRWFieldsIterator> iterator;
-            walked = StatusOf(errorInfo, [&](auto& info, auto& st) { fields->GetIterator(0, iterator, info, st); });
-            return walked == RWStatus::Failed || AnyOf<IRWField>(*RWRequire(iterator, "iterator"), IsGridGraph);
-        };
-        const auto layoutHasGridGraph = [&](CRWLayout& layout) {
-            std::shared_ptr<CRWLayoutSubsectionsIterator> subsections;
-            walked = StatusOf(errorInfo, [&](auto& info, auto& st) {
-                RWRequire(layout.Subsections(), "subsections")->GetIterator(subsections, info, st);
-            });
-            return walked == RWStatus::Failed ||
-                   AnyOf<CRWSubsection>(*RWRequire(subsections, "iterator"), subsectionHasGridGraph);
-        };
         // Before a load there are no layouts to search: that is an error, as for the other rules.
-        const auto layouts = RWRequire(Layouts(), "layouts");
-        const bool found = AnyOf<CRWLayout>(*RWRequire(layouts->GetIterator(), "iterator"), layoutHasGridGraph);
-        if (walked == RWStatus::Failed) return RWStatus::Failed;
+        bool found = false;
+        if (FindGridGraph(*RWRequire(Layouts(), "layouts"), found, errorInfo) == RWStatus::Failed) {
+            return RWStatus::Failed;
+        }
         if (found) result = true;
         return RWStatus::Done;
     });
