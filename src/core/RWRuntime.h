@@ -11,6 +11,8 @@
 
 namespace rw {
 
+class IRWDialogs;
+class IRWUndoReplay;
 struct RWPropertyCatalogue;
 
 // The services every part of the library relies on, one set per thread. The first object of the
@@ -41,6 +43,11 @@ public:
     // The thread's property catalogue; its tables stay absent until it is built.
     RWPropertyCatalogue& PropertyCatalogue();
 
+    // What shows the dialogs and what replays undo records: installed by the host or a test
+    // (ScopedDialogs, ScopedUndoReplay); null until then.
+    std::shared_ptr<IRWDialogs>& Dialogs() { return dialogs_; }
+    std::shared_ptr<IRWUndoReplay>& UndoReplay() { return undoReplay_; }
+
     // Whether a trace line would be written: a logger exists and takes level 32.
     bool Tracing() const { return logger_ && logger_->IsEnabled(loglevel::Trace); }
 
@@ -54,6 +61,8 @@ private:
     std::shared_ptr<RWPropertyCatalogue> propertyCatalogue_;
     std::shared_ptr<IHostApplication> hostApplication_;
     std::shared_ptr<INameValueListFactory> listFactory_;
+    std::shared_ptr<IRWDialogs> dialogs_;
+    std::shared_ptr<IRWUndoReplay> undoReplay_;
 };
 
 }  // namespace rw

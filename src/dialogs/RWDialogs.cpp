@@ -1,24 +1,17 @@
 #include "dialogs/RWDialogs.h"
 
-#include <utility>
-
+#include "core/RWRuntime.h"
 #include "reportwriting/RWError.h"
 
 namespace rw {
 
-namespace {
-// The dialogs issue installs the library's forms; until then a host or a test installs its own.
-thread_local std::shared_ptr<IRWDialogs> threadDialogs;
-}  // namespace
-
 IRWDialogs& RWDialogs() {
-    if (!threadDialogs) throw RWError::MissingObject("dialogs");
-    return *threadDialogs;
+    const auto& dialogs = RWRuntime::Current()->Dialogs();
+    if (!dialogs) throw RWError::MissingObject("dialogs");
+    return *dialogs;
 }
 
 ScopedDialogs::ScopedDialogs(std::shared_ptr<IRWDialogs> dialogs)
-    : previous_(std::exchange(threadDialogs, std::move(dialogs))) {}
-
-ScopedDialogs::~ScopedDialogs() { threadDialogs = std::move(previous_); }
+    : ScopedRuntimeSlot(&RWRuntime::Dialogs, std::move(dialogs)) {}
 
 }  // namespace rw

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/ScopedRuntimeSlot.h"
 #include "dialogs/modRWPropertiesDlg.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/RWStatus.h"
@@ -35,15 +36,9 @@ IRWDialogs& RWDialogs();
 
 // Makes `dialogs` the dialogs of this thread for the lifetime of the scope, and puts the previous
 // ones back after it.
-class ScopedDialogs {
+class ScopedDialogs : public ScopedRuntimeSlot<IRWDialogs> {
 public:
     explicit ScopedDialogs(std::shared_ptr<IRWDialogs> dialogs);
-    ~ScopedDialogs();
-    ScopedDialogs(const ScopedDialogs&) = delete;
-    ScopedDialogs& operator=(const ScopedDialogs&) = delete;
-
-private:
-    std::shared_ptr<IRWDialogs> previous_;
 };
 
 }  // namespace rw

@@ -1,23 +1,21 @@
 #include "editing/modRWExecuteCommand.h"
 
-#include <utility>
-
+#include "core/RWRuntime.h"
 #include "core/modRWErrorTrap.h"
 
 namespace rw {
 
 namespace {
 constexpr const char* kModule = "modRWExecuteCommand";
-
-// The editing commands install the model's replay; until they do, undo has nothing to replay with.
-thread_local std::shared_ptr<IRWUndoReplay> threadReplay;
 }  // namespace
 
 RWStatus ExecuteUndoCommand(CRWDocument& document, CRWCommand& command, Variant& reserved,
                             ErrorInfoPtr& errorInfo) {
     RWStatus status = RWStatus::Failed;
     RunTraced(kModule, "ExecuteUndoCommand", errorInfo, status, [&] {
-        const auto replay = threadReplay;  // kept alive for the replay's duration
+        // Kept alive for the replay's duration. Until the editing commands install the model's
+        // replay, undo has nothing to replay with.
+        const auto replay = RWRuntime::Current()->UndoReplay();
         if (!replay) throw RWError::MissingObject("undo replay");
         return replay->ExecuteUndoCommand(document, command, reserved, errorInfo);
     });
@@ -25,8 +23,6 @@ RWStatus ExecuteUndoCommand(CRWDocument& document, CRWCommand& command, Variant&
 }
 
 ScopedUndoReplay::ScopedUndoReplay(std::shared_ptr<IRWUndoReplay> replay)
-    : previous_(std::exchange(threadReplay, std::move(replay))) {}
-
-ScopedUndoReplay::~ScopedUndoReplay() { threadReplay = std::move(previous_); }
+    : ScopedRuntimeSlot(&RWRuntime::UndoReplay, std::move(replay)) {}
 
 }  // namespace rw

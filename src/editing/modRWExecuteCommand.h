@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/ScopedRuntimeSlot.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/RWStatus.h"
 #include "reportwriting/Variant.h"
@@ -30,15 +31,9 @@ RWStatus ExecuteUndoCommand(CRWDocument& document, CRWCommand& command, Variant&
 
 // Makes `replay` the replay of this thread for the lifetime of the scope, and puts the previous
 // one back after it.
-class ScopedUndoReplay {
+class ScopedUndoReplay : public ScopedRuntimeSlot<IRWUndoReplay> {
 public:
     explicit ScopedUndoReplay(std::shared_ptr<IRWUndoReplay> replay);
-    ~ScopedUndoReplay();
-    ScopedUndoReplay(const ScopedUndoReplay&) = delete;
-    ScopedUndoReplay& operator=(const ScopedUndoReplay&) = delete;
-
-private:
-    std::shared_ptr<IRWUndoReplay> previous_;
 };
 
 }  // namespace rw
