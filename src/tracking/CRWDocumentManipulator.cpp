@@ -201,7 +201,7 @@ void CRWDocumentManipulator::ManipAddGroupBySection(const std::shared_ptr<IServe
         });
         if (inserted == RWStatus::Failed) return inserted;
         const RWStatus completed = Trapped(kClass, kProcedure, errorInfo, [&] {
-            node = Definition()->FindNode(kContent, key);
+            node = RWRequire(Definition()->FindNode(kContent, key), "group-by node");
             const RWStatus added = Manipulate(errorInfo, [&](IDocumentManipulator4& server) {
                 for (auto child = node->FirstChild(); child; child = child->NextSibling()) {
                     const int32_t type = SectionTypeOf(child);
@@ -235,10 +235,12 @@ void CRWDocumentManipulator::ManipAddLayout(int32_t position, std::shared_ptr<ID
         });
         if (added == RWStatus::Failed) return added;
         const RWStatus completed = Trapped(kClass, kProcedure, errorInfo, [&] {
-            node = Definition()->FindNode(kContent, key);
+            node = RWRequire(Definition()->FindNode(kContent, key), "layout node");
             // Straight into the definition: a format is no manipulation.
             if (auto border = RWGetPropertySet(RWGetNodeFormat(Document(), node), "FormattingBorder")) {
-                for (const char* side : kBorderSides) border->Item(side)->SetValue(Variant(int32_t{0}));
+                for (const char* side : kBorderSides) {
+                    RWRequire(border->Item(side), "border style")->SetValue(Variant(int32_t{0}));
+                }
             }
             return RWStatus::Done;
         });

@@ -22,6 +22,10 @@ CRWManipulatorBatch::~CRWManipulatorBatch() {
 }
 
 void CRWManipulatorBatch::Accept(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    // A batch that never opened has nothing to accept; an empty id would instead commit whatever
+    // a failed manipulation left open.
+    status = RWStatus::Failed;
+    if (id_.empty()) return;
     manipulator_.AcceptPendingManipulations(id_, errorInfo, status);
 }
 

@@ -23,7 +23,8 @@ public:
     CRWManipulatorBatch& operator=(const CRWManipulatorBatch&) = delete;
     ~CRWManipulatorBatch();
 
-    // Commits the batch; a failed commit answers 3 and leaves it to be cancelled.
+    // Commits the batch; a failed commit answers 3 and leaves it to be cancelled. A batch that
+    // never opened answers 3 and commits nothing.
     void Accept(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Drops the batch, unless another batch has taken its place meanwhile.
     void Cancel(ErrorInfoPtr& errorInfo, RWStatus& status);

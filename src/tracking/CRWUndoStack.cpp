@@ -17,21 +17,21 @@ constexpr const char* kClass = "CRWUndoStack";
 using T = RWCommandType;
 }  // namespace
 
-IUndoManager& CRWUndoStack::Manager() const { return *RWRequire(manager_, "undo manager"); }
+std::shared_ptr<IUndoManager> CRWUndoStack::Manager() const { return RWRequire(manager_, "undo manager"); }
 
 bool CRWUndoStack::SetRecording(bool value) { return std::exchange(recording_, value); }
 
 void CRWUndoStack::Clear() {
     TraceScope trace(kClass, "Clear");
     ReportAndSwallow(kClass, "Clear", 0, [&] {
-        Manager().Clear();
+        Manager()->Clear();
         return 0;
     });
 }
 
-std::shared_ptr<IZEPIterator> CRWUndoStack::GetRedoIterator() { return Manager().GetRedoIterator(); }
+std::shared_ptr<IZEPIterator> CRWUndoStack::GetRedoIterator() { return Manager()->GetRedoIterator(); }
 
-std::shared_ptr<IZEPIterator> CRWUndoStack::GetUndoIterator() { return Manager().GetUndoIterator(); }
+std::shared_ptr<IZEPIterator> CRWUndoStack::GetUndoIterator() { return Manager()->GetUndoIterator(); }
 
 void CRWUndoStack::Initialize(CRWDocument& document, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Initialize", errorInfo, status, [&] {
@@ -153,26 +153,32 @@ void CRWUndoStack::LogCmdSubsectionProperty(const std::string& subsectionId, int
     Log(T::SubsectionProperty, subsectionId, propertyId, oldValue, newValue);
 }
 
+// An observer notified during the replay may tear the document down: this log and its manager
+// stay alive until the step is done.
 void CRWUndoStack::Redo(int32_t count) {
+    const auto self = weak_from_this().lock();
+    const auto manager = Manager();
     RecordingPaused replaying(*this);
-    Manager().Redo(count);
+    manager->Redo(count);
 }
 
-int32_t CRWUndoStack::RedoCount() { return Manager().RedoCount(); }
+int32_t CRWUndoStack::RedoCount() { return Manager()->RedoCount(); }
 
 void CRWUndoStack::Undo(int32_t count) {
+    const auto self = weak_from_this().lock();
+    const auto manager = Manager();
     RecordingPaused replaying(*this);
-    Manager().Undo(count);
+    manager->Undo(count);
 }
 
-int32_t CRWUndoStack::UndoCount() { return Manager().UndoCount(); }
+int32_t CRWUndoStack::UndoCount() { return Manager()->UndoCount(); }
 
 void CRWUndoStack::StartRecording(int32_t& group, const std::string& caption) {
-    Manager().StartRecording(group, caption);
+    Manager()->StartRecording(group, caption);
 }
 
 void CRWUndoStack::StopRecording(int32_t group, const std::string& text) {
-    Manager().StopRecording(group, text);
+    Manager()->StopRecording(group, text);
 }
 
 void CRWUndoStack::Terminate(TerminateMode) {
@@ -181,7 +187,7 @@ void CRWUndoStack::Terminate(TerminateMode) {
 }
 
 void CRWUndoStack::PushCommand(const std::shared_ptr<CRWCommand>& command) {
-    Manager().Push(command);
+    Manager()->Push(command);
 }
 
 std::shared_ptr<CRWCommand> CRWUndoStack::NewCommand(RWCommandType commandType,

@@ -27,7 +27,7 @@ class IZEPRWUndoStack;
 //
 // The members that reach the manager (Undo, Redo, the counts, the iterators, the groups) raise
 // what the manager raises, and 91 before Initialize or after Terminate.
-class CRWUndoStack {
+class CRWUndoStack : public std::enable_shared_from_this<CRWUndoStack> {
 public:
     bool Recording() const { return recording_; }
     // Answers the previous value, so that nested pauses restore the outer state.
@@ -103,7 +103,9 @@ public:
     std::shared_ptr<IZEPRWUndoStack> Face();
 
 private:
-    IUndoManager& Manager() const;
+    // Held by the caller for the length of its call: an observer notified during an undo may tear
+    // the document, and with it this log, down before the manager returns.
+    std::shared_ptr<IUndoManager> Manager() const;
     template <class... Values>
     void Log(RWCommandType commandType, const Values&... values);
 

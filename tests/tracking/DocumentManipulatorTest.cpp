@@ -9,6 +9,8 @@
 #include "platform/server/CServerObjectList.h"
 #include "platform/server/CServerStore.h"
 #include "platform/server/CTemplate.h"
+#include "reportwriting/ClassIds.h"
+#include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "support/FreshRuntime.h"
 #include "tracking/CRWDocumentManipulator.h"
@@ -468,6 +470,14 @@ TEST_F(DocumentManipulator, TheBatchGuardEndsItsBatchOnEveryPath) {
         outer.Cancel(info, status);
         EXPECT_EQ(manipulator.PendingID(), later);
         manipulator.AcceptPendingManipulations(later, info, status);
+    }
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"kept", "other"}));
+    {
+        ScopedComponent noIds(clsid::IdGenerator, [] { return UnknownPtr(); });
+        CRWManipulatorBatch never(manipulator, info, status);
+        EXPECT_EQ(status, RWStatus::Failed);
+        never.Accept(info, status);  // a batch that never opened accepts nothing
+        EXPECT_EQ(status, RWStatus::Failed);
     }
     EXPECT_EQ(Texts(), (std::vector<std::string>{"kept", "other"}));
 }

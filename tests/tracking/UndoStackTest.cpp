@@ -226,6 +226,18 @@ TEST_F(UndoStack, UndoAndRedoAlternatelyPushNothingNewAndPutRecordingBack) {
     EXPECT_THAT(reporter->Records(), IsEmpty());
 }
 
+TEST_F(UndoStack, AnObserverMayTearTheDocumentDownWhileAnUndoRuns) {
+    box.SetWidth(20);
+    // From here on the undo log is the manager's only owner, as with a host that makes a manager
+    // per document.
+    std::weak_ptr<IUndoManager> manager = services->manager;
+    services->manager.reset();
+    recorder->onNotify = [&] { document->Terminate(); };
+    UndoLog().Undo(1);  // the replay notifies, the observer tears down, the manager returns
+    EXPECT_TRUE(manager.expired());
+    EXPECT_EQ(document->UndoStack(), nullptr);
+}
+
 TEST_F(UndoStack, AFailingManagerStillGetsRecordingBack) {
     box.SetWidth(20);
     services->manager->raises = true;

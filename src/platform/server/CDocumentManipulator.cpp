@@ -124,12 +124,10 @@ void CDocumentManipulator::MoveNode(int32_t treeType, const std::string& key,
         // Counted after the node has left its old place.
         const std::size_t count = parent->Children().Size() - (oldParent == parent ? 1 : 0);
         const std::size_t index = position >= 1 ? std::min<std::size_t>(position - 1, count) : count;
-        const std::size_t target = oldParent == parent && index >= oldIndex ? index + 1 : index;
-        definition_->Relink(*node, *parent, target);
-        return [=, this] {
-            const std::size_t back = oldParent == parent && oldIndex > index ? oldIndex + 1 : oldIndex;
-            definition_->Relink(*node, *oldParent, back);
-        };
+        // Relink takes the node out before it puts it in, so both ways the index is the place
+        // among the other children.
+        definition_->Relink(*node, *parent, index);
+        return [=, this] { definition_->Relink(*node, *oldParent, oldIndex); };
     });
 }
 

@@ -132,6 +132,28 @@ TEST_F(Manipulator, BadArgumentsFailWhenTheyAreToldAndHoldNothing) {
     EXPECT_EQ(std::static_pointer_cast<CDocumentManipulator>(manipulator)->PendingCount(), 0u);
 }
 
+TEST_F(Manipulator, MovesCountPositionsAmongTheOtherChildrenBothWays) {
+    auto manipulator = NewManipulator();
+    const std::string section = banded.reportFooter.Node()->OwnParent()->NodeKey();
+    const std::string a = banded.reportFooter.Key();
+    const std::string b = manipulator->AddNode(kTreeContent, kNodeSection, kSectionSubsection, section, 0, 0, nullptr);
+    const std::string c = manipulator->AddNode(kTreeContent, kNodeSection, kSectionSubsection, section, 0, 0, nullptr);
+    manipulator->Commit();
+    ASSERT_EQ(ChildKeys(section), (std::vector<std::string>{a, b, c}));
+
+    manipulator->MoveNode(kTreeContent, a, section, 2);  // forward
+    manipulator->Commit();
+    EXPECT_EQ(ChildKeys(section), (std::vector<std::string>{b, a, c}));
+
+    // A failing commit puts a node moved backwards back where it was.
+    const std::string before = State();
+    manipulator->MoveNode(kTreeContent, c, section, 1);
+    manipulator->MoveNode(kTreeContent, banded.body.Key(), banded.detail.Key(), 0);  // below itself
+    EXPECT_EQ(FailureOf([&] { manipulator->Commit(); }), failures::InvalidArgument);
+    EXPECT_EQ(ChildKeys(section), (std::vector<std::string>{b, a, c}));
+    EXPECT_EQ(State(), before);
+}
+
 TEST_F(Manipulator, AFailingCommitLeavesTheDefinitionAsItWas) {
     const std::string before = State();
     auto manipulator = NewManipulator();
