@@ -350,9 +350,9 @@ std::shared_ptr<Face> LateBound(const UnknownPtr& object, const char* member) {
 
 std::shared_ptr<IFormatObject> NewNodeFormat(const IRWServerDocument& document) {
     auto source = LateBound<IDefinitionSource>(document.VKBDocumentDefinition(), "document definition");
-    auto object = RWRequire(source->ServerObject(), "definition object")
-                      ->FormatFactory()
-                      ->NewObject(server::kTypeFormat, nullptr);
+    auto factory = RWRequire(RWRequire(source->ServerObject(), "definition object")->FormatFactory(),
+                             "format factory");
+    auto object = factory->NewObject(server::kTypeFormat, nullptr);
     return LateBound<IFormatObject>(object, "format object");
 }
 
@@ -370,10 +370,13 @@ void AddUsedForms(const IElementSource& candidates, const std::shared_ptr<IEleme
 bool GroupByUnitsMatch(int32_t kind, const std::shared_ptr<IServerObject>& object,
                        const IGroupByUnitList& units) {
     if (kind == 1 && object) {
-        return units.Count() >= 1 && RWRequire(units.Item(1)->Object(), "unit object")->ID() == object->ID();
+        return units.Count() >= 1 &&
+               RWRequire(RWRequire(units.Item(1), "group-by unit")->Object(), "unit object")->ID() == object->ID();
     }
     if (kind == 1) return units.Count() == 0;
-    if (kind == 2) return units.Count() >= 1 && units.Item(1)->GroupByUnitType() == kMetricsUnitType;
+    if (kind == 2) {
+        return units.Count() >= 1 && RWRequire(units.Item(1), "group-by unit")->GroupByUnitType() == kMetricsUnitType;
+    }
     return false;
 }
 

@@ -211,14 +211,15 @@ int32_t RWLoadGradientVariant(const std::shared_ptr<IServerObject>& format) {
         const auto read = [&](int32_t number) {
             Variant value;
             RWGetPropertyValueByIndex(format, propset::PatternsId, number, Variant(int32_t{0}), value, false);
-            return value.ToLong();
+            return value;
         };
-        if (read(kGradientAngle) != 0) {
-            const int32_t yOffset = read(kGradientYOffset);
-            return yOffset == 50 ? 5 : yOffset == 100 ? 3 : 2;
-        }
-        const int32_t xOffset = read(kGradientXOffset);
-        return xOffset == 50 ? 4 : xOffset == 100 ? 1 : 0;
+        // Only the angle is taken as a whole number; an offset must be exactly 50 or 100.
+        const auto offsetCode = [&](int32_t number, int32_t at50, int32_t at100, int32_t otherwise) {
+            const Variant offset = read(number);
+            return VariantEquals(offset, Variant(50)) ? at50 : VariantEquals(offset, Variant(100)) ? at100 : otherwise;
+        };
+        if (read(kGradientAngle).ToLong() != 0) return offsetCode(kGradientYOffset, 5, 3, 2);
+        return offsetCode(kGradientXOffset, 4, 1, 0);
     });
 }
 
@@ -286,7 +287,8 @@ void RWLoadSDPList(IRWServerDocument& document, const std::string& list, const s
             ErrorInfoPtr errorInfo;
             RWStatus status = RWStatus::Failed;
             const std::string key(TrimBlanks(std::string_view(text).substr(start, comma - start)));
-            references->Add(document.NewSDP(fieldID, key, errorInfo, status));
+            // A provider that cannot be made yet is passed over; the keys after it still load.
+            if (auto provider = document.NewSDP(fieldID, key, errorInfo, status)) references->Add(provider);
             if (comma == std::string::npos) return 0;
             start = comma + 1;
         }

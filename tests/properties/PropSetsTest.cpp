@@ -127,6 +127,8 @@ TEST_F(PropSets, GradientVariantsRoundTrip) {
     EXPECT_EQ(RWLoadGradientVariant(format), 2);
     EXPECT_EQ(Numbered(propset::PatternsId, 7), Variant(int32_t{90}));
     EXPECT_TRUE(Numbered(propset::PatternsId, 8).IsEmpty());  // equal to the default 0
+    SetNumbered(propset::PatternsId, 9, Variant(50.4));  // only exactly 50 or 100 name a variant
+    EXPECT_EQ(RWLoadGradientVariant(format), 2);
     EXPECT_EQ(RWLoadGradientVariant(std::make_shared<UnreachableObject>()), 0);
 }
 
