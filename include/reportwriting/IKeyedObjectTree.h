@@ -58,6 +58,9 @@ public:
     // the current child elsewhere never cuts the walk short.
     virtual std::shared_ptr<IZEPIterator> Children(const std::string& key) = 0;
 
+    // Whether `childKey` is a child of `parentKey`, in constant time; false when either is not
+    // in the tree.
+    virtual bool HasChild(const std::string& parentKey, const std::string& childKey) = 0;
     // Positions in amortised constant time, so that callers need not walk sibling chains.
     // The 1-based position of `childKey` among the children of `parentKey`; 0 when it is not one
     // of them (also when it is not in the tree).

@@ -1,6 +1,7 @@
 #include "core/CRWStorage.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <vector>
@@ -85,7 +86,7 @@ std::shared_ptr<IRWObject> CRWStorage::GetFirstChild(const std::string& id) {
 
 std::shared_ptr<IRWObject> CRWStorage::GetChildByID(const std::string& parentId,
                                                     const std::string& id) {
-    if (Tree().IndexOfChild(parentId, id) == 0) return nullptr;
+    if (!Tree().HasChild(parentId, id)) return nullptr;
     auto child = ObjectAt(id);
     if (!child) throw RWError::MissingObject("registry object " + id);
     return child;
@@ -322,56 +323,112 @@ void CRWStorage::CheckGroupMove(const std::string& levelId, const std::string& t
     }
 }
 
+namespace {
+
+// Puts `key` back between `previous` and the child after it, or first under `parent` when it had
+// no previous sibling.
+void MoveBack(IKeyedObjectTree& tree, const std::string& key, const std::string& parent,
+              const std::string& previous) {
+    int32_t ignored = 0;
+    if (!previous.empty()) return tree.Move(key, previous, TreeRelation::After, -1, ignored);
+    const std::string first = tree.FirstChildKey(parent);
+    if (first == key) return;
+    if (!first.empty()) return tree.Move(key, first, TreeRelation::Before, -1, ignored);
+    tree.Move(key, parent, TreeRelation::Inside, -1, ignored);
+}
+
+// The steps of a group move, each recording the step that takes it back. Unless the move is
+// committed, the recorded steps run backwards when the journal goes, so a move that fails
+// part-way (only a failure of the tree itself can, past the checks) leaves the registry as it
+// was, with no parking node left behind.
+class GroupMoveJournal {
+public:
+    explicit GroupMoveJournal(IKeyedObjectTree& tree) : tree_(tree) {}
+    ~GroupMoveJournal() {
+        for (auto step = undo_.rbegin(); step != undo_.rend(); ++step) {
+            TrapSilently(0, [&] {
+                (*step)();
+                return 0;
+            });
+        }
+    }
+    GroupMoveJournal(const GroupMoveJournal&) = delete;
+    GroupMoveJournal& operator=(const GroupMoveJournal&) = delete;
+
+    void Park(const UnknownPtr& object, const std::string& rootId) {
+        tree_.Add(kParking, object, rootId);
+        undo_.push_back([this] { tree_.Remove(kParking); });
+    }
+    void Move(const std::string& key, const std::string& relative, TreeRelation relation) {
+        const std::string parent = tree_.ParentKey(key);
+        const std::string previous = tree_.PrevSiblingKey(key);
+        int32_t ignored = 0;
+        tree_.Move(key, relative, relation, -1, ignored);
+        undo_.push_back([this, key, parent, previous] { MoveBack(tree_, key, parent, previous); });
+    }
+    void MoveAfterLast(const std::string& key, const std::string& parent) {
+        Move(key, tree_.LastChildKey(parent), TreeRelation::After);
+    }
+    // Takes out a level whose parts are parked: its one remaining child, its inner level, takes
+    // its place.
+    void RemoveLevel(const std::string& levelId) {
+        if (tree_.ChildCount(levelId) != 1) RefuseGroupMove(levelId + " holds more than its inner level");
+        const auto object = tree_.Item(levelId);
+        const std::string inner = tree_.FirstChildKey(levelId);
+        tree_.Remove(levelId);
+        undo_.push_back([this, levelId, object, inner] {
+            tree_.Insert(levelId, object, inner, TreeRelation::Around);
+        });
+    }
+    void Insert(const std::string& key, const UnknownPtr& object, const std::string& relative,
+                TreeRelation relation) {
+        tree_.Insert(key, object, relative, relation);
+        undo_.push_back([this, key] { tree_.Remove(key); });
+    }
+    void Commit() { undo_.clear(); }
+
+private:
+    IKeyedObjectTree& tree_;
+    std::vector<std::function<void()>> undo_;
+};
+
+}  // namespace
+
 void CRWStorage::MoveGroup(const std::string& levelId, const std::string& targetId, int32_t mode,
                            ErrorInfoPtr& errorInfo, RWStatus& status) {
     Change("MoveGroup", errorInfo, status, [&](IKeyedObjectTree& tree) {
         CheckGroupMove(levelId, targetId, mode);
-        int32_t ignored = 0;
-        const auto moveAfterLast = [&](const std::string& key, const std::string& parent) {
-            tree.Move(key, tree.LastChildKey(parent), TreeRelation::After, -1, ignored);
-        };
+        GroupMoveJournal journal(tree);
         // A taken parking key fails here, before anything has changed.
-        tree.Add(kParking, tree.Item(levelId), document_->ID());
-        // Past the checks only a failure of the tree itself can stop the move; the parking node
-        // must not outlive it even then, or it would block every later move.
-        struct Parking {
-            IKeyedObjectTree& tree;
-            bool open = true;
-            ~Parking() {
-                if (!open) return;
-                TrapSilently(0, [&] {
-                    tree.Remove(kParking);
-                    return 0;
-                });
-            }
-        } parking{tree};
+        journal.Park(tree.Item(levelId), document_->ID());
 
         const auto parts = PartsOf(*this, levelId);
-        tree.Move(parts.front(), kParking, TreeRelation::Inside, -1, ignored);
-        for (size_t i = 1; i < parts.size(); ++i) moveAfterLast(parts[i], kParking);
-        tree.Remove(levelId);  // its inner level takes its place
+        journal.Move(parts.front(), kParking, TreeRelation::Inside);
+        for (size_t i = 1; i < parts.size(); ++i) journal.MoveAfterLast(parts[i], kParking);
+        journal.RemoveLevel(levelId);  // its inner level takes its place
 
         const auto object = tree.Item(kParking);
         if (mode == 0) {
-            tree.Insert(levelId, object, targetId, TreeRelation::Around);
-            tree.Move(FirstSection(*this, kParking), tree.FirstChildKey(levelId),
-                      TreeRelation::Before, -1, ignored);
+            journal.Insert(levelId, object, targetId, TreeRelation::Around);
+            journal.Move(FirstSection(*this, kParking), tree.FirstChildKey(levelId), TreeRelation::Before);
         } else {
-            tree.Insert(levelId, object, FirstSection(*this, targetId), TreeRelation::After);
-            tree.Move(FirstSection(*this, kParking), levelId, TreeRelation::Inside, -1, ignored);
+            journal.Insert(levelId, object, FirstSection(*this, targetId), TreeRelation::After);
+            journal.Move(FirstSection(*this, kParking), levelId, TreeRelation::Inside);
             // The target's inner level now follows the moved level; it goes inside it.
+            std::vector<std::string> inner;
             auto children = tree.Children(targetId);
             while (children->MoveNext()) {
                 auto child = AsRWObject(document_, children->Current());
                 if (IsA(child, RWObjectType::Body) ||
                     (IsA(child, RWObjectType::Group) && child->ID() != levelId)) {
-                    moveAfterLast(child->ID(), levelId);
+                    inner.push_back(child->ID());
                 }
             }
+            for (const auto& key : inner) journal.MoveAfterLast(key, levelId);
         }
-        while (tree.ChildCount(kParking) > 0) moveAfterLast(tree.FirstChildKey(kParking), levelId);
+        while (tree.ChildCount(kParking) > 0) journal.MoveAfterLast(tree.FirstChildKey(kParking), levelId);
         tree.Remove(kParking);
-        parking.open = false;
+        journal.Commit();
     });
 }
 

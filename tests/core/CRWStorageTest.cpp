@@ -332,11 +332,14 @@ TEST_F(GroupRegistry, AMoveThatCannotBeMadeChangesNothing) {
     EXPECT_EQ(Dump(), parked);
 }
 
-// A tree whose removal of one key fails, as a host's tree might fail part-way.
+// A tree whose next removal of one key fails, as a host's tree might fail part-way.
 class FailingTree : public CKeyedObjectTree {
 public:
     void Remove(const std::string& key) override {
-        if (key == failOn) throw RWError(-2147467259, "tree failure");
+        if (key == failOn) {
+            failOn.clear();  // fails once
+            throw RWError(-2147467259, "tree failure");
+        }
         CKeyedObjectTree::Remove(key);
     }
     std::string failOn;
@@ -364,7 +367,7 @@ private:
 
 using GroupMoveInterrupted = test::FreshRuntime;
 
-TEST_F(GroupMoveInterrupted, TheParkingNodeDoesNotOutliveAFailedMove) {
+TEST_F(GroupMoveInterrupted, AFailedMoveLeavesTheRegistryAsItWas) {
     auto tree = std::make_shared<FailingTree>();
     ScopedComponent application(clsid::HostApplication,
                                 [&] { return std::make_shared<FailingTreeApplication>(tree); });
@@ -381,13 +384,22 @@ TEST_F(GroupMoveInterrupted, TheParkingNodeDoesNotOutliveAFailedMove) {
     add("GHA", RWObjectType::Section, "A");
     add("B", RWObjectType::Group, "A");
     add("GHB", RWObjectType::Section, "B");
-    tree->failOn = "A";  // the level's own removal fails, after its parts were parked
+    add("GUA", RWObjectType::GroupUnits, "A");
+    add("GFA", RWObjectType::Section, "A");
+    const std::string before = test::Dump(storage, "R1");
 
-    storage.MoveGroup("A", "B", 1, errorInfo, status);
-
-    EXPECT_EQ(status, RWStatus::Failed);
-    EXPECT_EQ(storage.GetChildIndex("R1", "TEMP"), 0);
-    EXPECT_THROW(storage.GetParentID("TEMP"), RWError);
+    // The level's own removal fails after its parts were parked; the parking node's removal
+    // fails after everything else has moved.
+    for (const char* failing : {"A", "TEMP"}) {
+        SCOPED_TRACE(failing);
+        tree->failOn = failing;
+        storage.MoveGroup("A", "B", 1, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Failed);
+        EXPECT_EQ(test::Dump(storage, "R1"), before);
+        EXPECT_EQ(storage.GetChildIndex("R1", "TEMP"), 0);
+    }
+    storage.MoveGroup("A", "B", 1, errorInfo, status);  // nothing blocks the next move
+    EXPECT_EQ(status, RWStatus::Done);
 }
 
 TEST_F(Registry, ATerminatedRegistryRefusesToBeUsed) {

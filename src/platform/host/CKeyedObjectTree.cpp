@@ -299,6 +299,12 @@ std::shared_ptr<IZEPIterator> CKeyedObjectTree::Children(const std::string& key)
     return std::make_shared<ChildWalk>(Find(key).shared_from_this());
 }
 
+bool CKeyedObjectTree::HasChild(const std::string& parentKey, const std::string& childKey) {
+    const Node* parent = FindOrNull(parentKey);
+    const Node* child = FindOrNull(childKey);
+    return parent && child && child->parent == parent;
+}
+
 int32_t CKeyedObjectTree::IndexOfChild(const std::string& parentKey, const std::string& childKey) {
     Node& parent = Find(parentKey);
     Node* child = FindOrNull(childKey);

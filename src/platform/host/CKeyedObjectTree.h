@@ -43,6 +43,7 @@ public:
     int32_t ChildCount(const std::string& key) override;
     std::shared_ptr<IZEPIterator> Children(const std::string& key) override;
 
+    bool HasChild(const std::string& parentKey, const std::string& childKey) override;
     int32_t IndexOfChild(const std::string& parentKey, const std::string& childKey) override;
     std::string ChildKeyAt(const std::string& parentKey, int32_t index) override;
 

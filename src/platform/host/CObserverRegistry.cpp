@@ -23,12 +23,14 @@ void CObserverRegistry::Unlock(int32_t cookie) {
 void CObserverRegistry::Fire(const std::shared_ptr<IZEPObservable>& source,
                              const std::shared_ptr<IEvent>& event) {
     if (IsLocked()) return;
-    // Observers may register or unregister while they are notified.
-    std::vector<std::shared_ptr<IObserver>> observers;
-    observers.reserve(observers_.size());
-    for (const auto& entry : observers_) observers.push_back(entry.second);
+    // Observers may register or unregister while they are notified: those registered when the
+    // event came are told, unless an earlier one unregistered them meanwhile.
+    const std::vector<std::pair<int32_t, std::shared_ptr<IObserver>>> observers(observers_.begin(),
+                                                                                observers_.end());
     std::exception_ptr failure;
-    for (const auto& observer : observers) {
+    for (const auto& [registration, observer] : observers) {
+        const auto still = observers_.find(registration);
+        if (still == observers_.end() || still->second != observer) continue;
         try {
             observer->Notify(source, event);
         } catch (...) {

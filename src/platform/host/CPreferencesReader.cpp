@@ -49,8 +49,8 @@ void CPreferencesReader::Initialize(const std::shared_ptr<IServerSession>&, Erro
 
 void CPreferencesReader::Read() {
     if (const char* path = std::getenv("RW_PREFERENCES_FILE"); path && *path) ReadFile(path);
-    if (const char* value = std::getenv("RW_RULER_UNIT")) Set("RulerUnit", value);
-    if (const char* value = std::getenv("RW_GRID_SIZE")) Set("GridSize", value);
+    if (const char* value = std::getenv("RW_RULER_UNIT"); value && *value) Set("RulerUnit", value);
+    if (const char* value = std::getenv("RW_GRID_SIZE"); value && *value) Set("GridSize", value);
 }
 
 void CPreferencesReader::ReadFile(const std::string& path) {

@@ -116,6 +116,9 @@ protected:
 TEST_F(PreferencesReader, AbsentSettingsGiveTheDefaults) {
     EXPECT_EQ(Read(errorInfo), std::make_pair(CPreferencesReader::kRulerFollowsSystem,
                                               CPreferencesReader::kGridMedium));
+    for (const char* name : kVariables) setenv(name, "", 1);  // set but empty counts as absent
+    EXPECT_EQ(Read(errorInfo), std::make_pair(CPreferencesReader::kRulerFollowsSystem,
+                                              CPreferencesReader::kGridMedium));
 }
 
 TEST_F(PreferencesReader, TheFileIsReadAndTheEnvironmentWins) {

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/host/CEvent.h"
 #include "platform/host/CNameValueList.h"
 #include "platform/host/CObserverRegistry.h"
@@ -16,10 +18,12 @@ public:
     void Notify(const std::shared_ptr<IZEPObservable>&,
                 const std::shared_ptr<IEvent>& event) override {
         events.push_back(event->EventId());
+        if (onNotify) onNotify();
         if (raises) throw RWError(77, "observer broke");
     }
     std::vector<int32_t> events;
     bool raises = false;
+    std::function<void()> onNotify;
 };
 
 class ObserverRegistry : public ::testing::Test {
@@ -84,6 +88,13 @@ TEST_F(ObserverRegistry, UnregisteredObserversHearNothingMore) {
     EXPECT_TRUE(first->events.empty());
     EXPECT_THAT(second->events, ElementsAre(4));
     EXPECT_THROW(registry.Register(nullptr, 5), RWError);
+}
+
+TEST_F(ObserverRegistry, AnObserverUnregisteredDuringAnEventIsNotToldOfIt) {
+    first->onNotify = [&] { registry.Unregister(2); };  // a view closing on the event
+    Fire(4);
+    EXPECT_THAT(first->events, ElementsAre(4));
+    EXPECT_TRUE(second->events.empty());
 }
 
 TEST_F(ObserverRegistry, AFailingObserverDoesNotKeepTheEventFromTheOthers) {
