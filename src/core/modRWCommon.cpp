@@ -204,6 +204,9 @@ int32_t CompareDoubles(double a, double b, int32_t places) {
         if (places < 0) {
             throw RWError(errors::InvalidProcedureCall, "A negative number of places");
         }
+        // A value that is not a finite number has no text to cut: it is equal only to itself,
+        // and below anything it is not greater than.
+        if (!std::isfinite(a) || !std::isfinite(b)) return a == b ? int32_t{0} : a > b ? int32_t{1} : int32_t{-1};
         if (CutNumberText(a, places) == CutNumberText(b, places)) return int32_t{0};
         return a > b ? int32_t{1} : int32_t{-1};
     });

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 #include "core/CRWDocument.h"
@@ -44,10 +45,16 @@ TEST_F(CommonHelpers, DoublesCompareByTheirTextCutSixPlacesAfterThePoint) {
     EXPECT_TRUE(reporter->Records().empty());
 }
 
-TEST_F(CommonHelpers, ANumberWithoutTextIsReportedAndComparesEqual) {
-    EXPECT_EQ(RWCompareDoubles(std::nan(""), 1.0), 0);
-    EXPECT_EQ(CompareDoubles(1.0, 2.0, -1), 0);
-    ASSERT_EQ(reporter->Records().size(), 2u);
+TEST_F(CommonHelpers, NumbersThatAreNotFiniteCompareWithoutAText) {
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(RWCompareDoubles(nan, 1.0), -1);  // not a number: never greater
+    EXPECT_EQ(RWCompareDoubles(1.0, nan), -1);
+    EXPECT_EQ(RWCompareDoubles(inf, inf), 0);
+    EXPECT_EQ(RWCompareDoubles(inf, 56.0), 1);
+    EXPECT_EQ(RWCompareDoubles(-inf, 56.0), -1);
+    EXPECT_TRUE(reporter->Records().empty());
+    EXPECT_EQ(CompareDoubles(1.0, 2.0, -1), 0);  // a negative number of places is reported
+    ASSERT_EQ(reporter->Records().size(), 1u);
     EXPECT_EQ(reporter->Records()[0].procedureName, "CompareDoubles");
 }
 

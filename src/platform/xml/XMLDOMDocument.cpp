@@ -20,14 +20,29 @@ XMLParseError ErrorAt(std::string_view text, size_t offset, std::string reason) 
     return error;
 }
 
-// pugixml accepts several top-level elements; a document has exactly one.
-const pugi::xml_node SecondRootElement(const pugi::xml_document& document) {
+// pugixml, read as a fragment, keeps whatever stands at the top level; a document has exactly one
+// element there, with nothing but blanks, comments and processing instructions around it.
+struct RootProblem {
+    pugi::xml_node node;
+    const char* reason = nullptr;
+};
+
+RootProblem CheckRoot(const pugi::xml_document& document) {
     bool seen = false;
     for (pugi::xml_node child : document.children()) {
-        if (child.type() != pugi::node_element) continue;
-        if (seen) return child;
-        seen = true;
+        switch (child.type()) {
+            case pugi::node_element:
+                if (seen) return {child, "Only one top level element is allowed"};
+                seen = true;
+                break;
+            case pugi::node_pcdata:
+            case pugi::node_cdata:
+                return {child, "Text is not allowed outside the top level element"};
+            default:
+                break;
+        }
     }
+    if (!seen) return {pugi::xml_node(), "The document has no top level element"};
     return {};
 }
 
@@ -42,16 +57,16 @@ bool XMLDOMDocument::LoadXML(std::string_view text) {
     parseError_ = {};
     auto document = std::make_shared<pugi::xml_document>();
     const pugi::xml_parse_result result = document->load_buffer(
-        text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+        text.data(), text.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8);
     if (!result) {
         parseError_ = ErrorAt(text, size_t(result.offset), result.description());
         return false;
     }
-    if (const pugi::xml_node second = SecondRootElement(*document)) {
-        // The node's offset is that of its name, one past its "<".
-        const ptrdiff_t at = second.offset_debug();
-        parseError_ = ErrorAt(text, at < 1 ? text.size() : size_t(at - 1),
-                              "Only one top level element is allowed");
+    if (const RootProblem problem = CheckRoot(*document); problem.reason) {
+        // An element's offset is that of its name, one past its "<"; text starts where it is.
+        const ptrdiff_t at = problem.node ? problem.node.offset_debug() : -1;
+        const ptrdiff_t start = problem.node.type() == pugi::node_element ? at - 1 : at;
+        parseError_ = ErrorAt(text, start < 0 ? text.size() : size_t(start), problem.reason);
         return false;
     }
     document_ = std::move(document);

@@ -76,6 +76,9 @@ TEST(XMLDOM, ParseErrorsCarryTheirPosition) {
         {"<eO a='1'", 1, 9},
         {"", 1, 1},
         {"<eF/><eF/>", 1, 6},
+        {"junk<eF/>", 1, 1},       // text outside the element
+        {"<eF/>\n tail", 1, 6},
+        {"<!-- only a comment -->", 1, 24},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
