@@ -8,7 +8,8 @@ namespace rw {
 // steps onto the next one.
 class IZEPIterator : public virtual IUnknown {
 public:
-    // The item the iterator stands on; null before the first MoveNext and after the last.
+    // The item the iterator stands on; null before the first MoveNext. What it gives once
+    // MoveNext has answered false is each iterator's own (null, or the last item).
     virtual UnknownPtr Current() = 0;
     // True when the iterator now stands on an item; false past the last one.
     virtual bool MoveNext() = 0;

@@ -231,7 +231,8 @@ using KindReader = Variant (*)(const std::shared_ptr<IRWField>&, int32_t);
 
 template <class Kind, RWFieldType Type, Variant (*Read)(const std::shared_ptr<Kind>&, int32_t)>
 Variant ReadKind(const std::shared_ptr<IRWField>& field, int32_t id) {
-    return Read(RWCastToFieldKind<Kind>(field, static_cast<int32_t>(Type)), id);
+    // A field whose class is not that of its type fails here, inside the caller's silent trap.
+    return Read(RWRequire(RWCastToFieldKind<Kind>(field, static_cast<int32_t>(Type)), "field of its kind"), id);
 }
 
 // By RWFieldType; 0 has no reader.

@@ -245,6 +245,12 @@ TEST_F(PropertyValues, IdsOutsideTheCatalogueGiveEmpty) {
     EXPECT_EQ(LastReport().procedureName, "RWIsCommonFieldProp");
 }
 
+TEST_F(PropertyValues, AFieldWhoseClassIsNotItsKindGivesEmptyQuietly) {
+    auto odd = std::make_shared<test::TestField>("X", RWFieldType::GridGraph);  // no grid/graph class
+    EXPECT_TRUE(GetFieldPropValue(odd, PropNumber(RWPropertyID::GridAutoStyle)).IsEmpty());
+    EXPECT_EQ(Reports(), 0u);
+}
+
 // ---- Selection queries ----
 
 TEST_F(PropertyValues, ValuesOfSelectedFieldsDifferByValueAndTextExactly) {
