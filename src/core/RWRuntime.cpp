@@ -62,8 +62,9 @@ void RWRuntime::StartUp() {
     try {
         const std::string initText = MessageService()->GetInitText(0);
         InitLoggingAndMessaging(*this, kComponentName, initText, errorInfo);
-    } catch (const RWError&) {
-        // No message service: nothing more can be set up.
+    } catch (...) {
+        // No message service, or one that fails: nothing more can be set up, and start-up has
+        // no other outcome.
     }
 }
 

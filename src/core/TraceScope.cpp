@@ -13,9 +13,11 @@ bool TraceOn() {
 
 TraceScope::TraceScope(const char* className, const char* procedureName, Lines lines)
     : className_(className), procedureName_(procedureName) {
-    if (lines == Lines::EnterAndLeave && TraceOn()) {
-        Write("[%1][%2] Function Enter", className_, procedureName_);
-    }
+    if (lines == Lines::EnterAndLeave) Enter();
+}
+
+void TraceScope::Enter() {
+    if (TraceOn()) Write("[%1][%2] Function Enter", className_, procedureName_);
 }
 
 TraceScope::~TraceScope() {

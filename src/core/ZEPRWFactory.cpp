@@ -3,6 +3,7 @@
 #include "core/CRWDocument.h"
 #include "core/CRWDocumentFace.h"
 #include "core/RWRuntime.h"
+#include "core/modRWErrorTrap.h"
 #include "properties/CRWPropValues.h"
 
 namespace rw {
@@ -14,19 +15,23 @@ std::shared_ptr<ZEPRWFactory> ZEPRWFactory::Create() {
 }
 
 std::shared_ptr<IZEPRWDocument> ZEPRWFactory::NewZEPRWDocument() {
-    auto document = CRWDocument::Create();
-    ErrorInfoPtr errorInfo;
-    RWStatus status = RWStatus::Failed;
-    // The host always receives the document; a part that failed leaves itself and the later
-    // parts null, which the document's accessors answer.
-    document->Construct(shared_from_this(), errorInfo, status);
-    return document->Face();
+    return HostPlain([&]() -> std::shared_ptr<IZEPRWDocument> {
+        auto document = CRWDocument::Create();
+        ErrorInfoPtr errorInfo;
+        RWStatus status = RWStatus::Failed;
+        // The host always receives the document; a part that failed leaves itself and the later
+        // parts null, which the document's accessors answer.
+        document->Construct(shared_from_this(), errorInfo, status);
+        return document->Face();
+    });
 }
 
 std::shared_ptr<IZEPRWPropValues> ZEPRWFactory::NewZEPRWPropValues() {
-    auto values = std::make_shared<CRWPropValues>();
-    values->Initialize(shared_from_this());
-    return values;
+    return HostPlain([&]() -> std::shared_ptr<IZEPRWPropValues> {
+        auto values = std::make_shared<CRWPropValues>();
+        values->Initialize(shared_from_this());
+        return values;
+    });
 }
 
 }  // namespace rw

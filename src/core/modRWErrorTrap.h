@@ -40,8 +40,13 @@ template <class Body>
 void RunTraced(const char* className, const char* procedureName, ErrorInfoPtr& errorInfo,
                RWStatus& status, Body&& body) {
     status = RWStatus::Failed;
-    TraceScope trace(className, procedureName);
-    status = Trapped(className, procedureName, errorInfo, std::forward<Body>(body));
+    // The Enter line is written inside the trap: a logger that fails is a failure of the
+    // procedure like any other, and the Leave line still follows.
+    TraceScope trace(className, procedureName, TraceScope::Lines::LeaveOnly);
+    status = Trapped(className, procedureName, errorInfo, [&] {
+        trace.Enter();
+        return std::forward<Body>(body)();
+    });
 }
 
 // Runs `body`; on failure reports it and answers `fallback` instead.

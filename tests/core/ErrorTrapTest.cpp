@@ -103,6 +103,38 @@ TEST_F(ErrorTrap, HostFacingMemberRaisesTheFailureAsComError) {
     }
 }
 
+// A logger that fails on every Enter line.
+class FailingEnterLogger : public test::RecordingLogger {
+public:
+    void Log(int32_t level, const std::string& format, std::vector<Variant>& inserts) override {
+        if (format.find("Enter") != std::string::npos) throw RWError(31, "logger down");
+        RecordingLogger::Log(level, format, inserts);
+    }
+};
+
+TEST(ErrorTrapWithFailingLogger, AFailingEnterLineIsAFailureOfTheProcedure) {
+    RWRuntime::ResetForThread();
+    auto logger = std::make_shared<FailingEnterLogger>();
+    auto reporter = std::make_shared<CErrorHandler>();
+    ScopedComponent loggerComponent(clsid::Logger, [&] { return logger; });
+    ScopedComponent reporterComponent(clsid::ErrorHandler, [&] { return reporter; });
+    auto runtime = RWRuntime::Current();
+
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Done;
+    bool ran = false;
+    RunTraced("CRWThing", "DoIt", errorInfo, status, [&] {
+        ran = true;
+        return RWStatus::Done;
+    });
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(status, RWStatus::Failed);
+    ASSERT_TRUE(errorInfo);
+    EXPECT_EQ(errorInfo->Number(), 31);
+    EXPECT_EQ(logger->lines.back(), "32 [CRWThing][DoIt] Function Leave");
+    RWRuntime::ResetForThread();
+}
+
 TEST(ErrorTrapWithoutLogger, ErrorsAreStillReportedWithANullLogger) {
     RWRuntime::ResetForThread();
     auto reporter = std::make_shared<CErrorHandler>();

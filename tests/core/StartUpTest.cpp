@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "core/CRWDocumentFace.h"
 #include "core/RWRuntime.h"
 #include "core/modCommonFunctions.h"
@@ -64,6 +66,14 @@ TEST_F(StartUp, MessageServiceThatFailsLeavesNoLoggerOrFormatter) {
     EXPECT_FALSE(runtime->Formatter());
     EXPECT_EQ(document->ID(), "R1");
     EXPECT_TRUE(reporter->Records().empty());
+}
+
+TEST_F(StartUp, AMessageServiceThatCannotBeMadeLeavesNoTraceAndNoFailure) {
+    ScopedComponent broken(clsid::MessageService,
+                           []() -> UnknownPtr { throw std::runtime_error("no message service"); });
+    auto factory = ZEPRWFactory::Create();
+    EXPECT_EQ(factory->NewZEPRWDocument()->ID(), "R1");
+    EXPECT_FALSE(RWRuntime::Current()->Logger());
 }
 
 TEST_F(StartUp, AnExistingFormatterIsNotInitialisedAgain) {

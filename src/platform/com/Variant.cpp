@@ -1,8 +1,11 @@
 #include "reportwriting/Variant.h"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "platform/com/modTextRules.h"
 #include "reportwriting/RWError.h"
@@ -45,6 +48,16 @@ bool IsDecimalNumber(std::string_view text) {
         if (text[i] < '0' || text[i] > '9') return false;
     }
     return true;
+}
+
+// A decimal number beyond what a double holds: too small is zero (or a subnormal), too large
+// overflows. The C library, in the C locale, tells which.
+double OutOfRange(std::string_view number) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const std::string text(number);
+    const double value = strtod_l(text.c_str(), nullptr, cLocale);
+    if (std::isinf(value)) RaiseOverflow();
+    return value;
 }
 
 template <class Int>
@@ -163,6 +176,7 @@ std::optional<int> VariantCompare(const Variant& left, const Variant& right) {
     }
     if (leftText != rightText) return leftText ? 1 : -1;
     const double a = NumberOf(left), b = NumberOf(right);
+    if (std::isnan(a) || std::isnan(b)) return std::nullopt;  // like Null: neither equal nor ordered
     return (a > b) - (a < b);
 }
 
@@ -190,12 +204,7 @@ double ParseNumber(std::string_view text) {
     double value = 0.0;
     const auto result =
         std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too small to hold is zero; too large overflows. Only a negative exponent makes it small.
-        const auto e = trimmed.find_first_of("eE");
-        if (e != std::string_view::npos && trimmed[e + 1] == '-') return 0.0;
-        RaiseOverflow();
-    }
+    if (result.ec == std::errc::result_out_of_range) return OutOfRange(trimmed);
     if (result.ec != std::errc() || result.ptr != trimmed.data() + trimmed.size()) {
         RaiseTypeMismatch();
     }

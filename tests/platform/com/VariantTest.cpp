@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "reportwriting/RWError.h"
 #include "reportwriting/Variant.h"
@@ -78,6 +79,9 @@ TEST(Variant, ToDoubleParsesTheCLocale) {
     EXPECT_DOUBLE_EQ(Variant("-1.5E-3").ToDouble(), -0.0015);
     EXPECT_DOUBLE_EQ(Variant("+.5").ToDouble(), 0.5);
     EXPECT_DOUBLE_EQ(Variant("1e-400").ToDouble(), 0.0);
+    // Beyond a double's range the value decides, not the sign of the written exponent.
+    EXPECT_EQ(ErrorOf([] { Variant("1" + std::string(400, '0') + "e-1").ToDouble(); }), errors::Overflow);
+    EXPECT_DOUBLE_EQ(Variant("0." + std::string(400, '0') + "1e5").ToDouble(), 0.0);
     EXPECT_EQ(ErrorOf([] { Variant("1.2.3").ToDouble(); }), errors::TypeMismatch);
     EXPECT_EQ(ErrorOf([] { Variant("1e").ToDouble(); }), errors::TypeMismatch);
 }
@@ -149,6 +153,7 @@ TEST(Variant, ComparisonAcrossTypes) {
         EXPECT_EQ(VariantCompare(c.left, c.right), c.order);
     }
     EXPECT_FALSE(VariantEquals(Variant::Null(), Variant::Null()));
+    EXPECT_EQ(VariantCompare(Variant(std::nan("")), Variant(5)), std::nullopt);  // NaN: like Null
     EXPECT_EQ(ErrorOf([] { VariantCompare(Variant::Missing(), Variant(1)); }), errors::TypeMismatch);
 }
 
