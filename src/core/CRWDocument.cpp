@@ -328,8 +328,10 @@ void CRWDocument::Load(const std::shared_ptr<IServerSession>& session,
         if (RWRequire(storage_, "object registry")->GetChildCount(id_) > 0) {
             throw RWError(errors::InvalidProcedureCall, "The document is already loaded");
         }
-        const auto source = RWRequire(QueryInterface<IDefinitionSource>(RWRequire(definition, "document definition")),
-                                      "definition source");
+        // The definition is needed only to make an instance: a host that set the instance first
+        // may load without one (the currency settings then keep their defaults).
+        const auto source = QueryInterface<IDefinitionSource>(definition);
+        if (!documentInstance_) RWRequire(source, "definition source");  // before anything is built
         RWLoadCurrencySettings(source, projectDefaults_);
         if (FailedCall(errorInfo, *this, &CRWDocument::ConstructChildren)) return RWStatus::Failed;
         session_ = session;

@@ -154,8 +154,11 @@ TEST_F(DocumentLoad, AnInstanceTheHostSetIsKept) {
     auto service = QueryInterface<IInstanceService>(session->GetService(32));
     auto instance = service->CreateInstance(banded.definition, nullptr, 0, nullptr);
     face->SetVKBDocumentInstance(instance);
-    ASSERT_TRUE(LoadDocument());
+    // With the instance set, the load needs no definition: it takes the instance's own.
+    face->Load(session, nullptr, false, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
     EXPECT_EQ(face->VKBDocumentInstance(), instance);
+    EXPECT_EQ(face->VKBDocumentDefinition(), instance->Definition());
 }
 
 TEST_F(DocumentLoad, SavingTwiceLeavesBothFlagsClearAndStoresVersionOne) {
