@@ -49,6 +49,25 @@ void RunTraced(const char* className, const char* procedureName, ErrorInfoPtr& e
     });
 }
 
+// The shapes of a traced procedure that answers without a status. In each the Enter line is
+// written inside the procedure's own trap, so a logger that fails is a failure of the procedure
+// like any other, and the Leave line still follows.
+
+// Reports a failure and answers `fallback`.
+template <class T, class Body>
+T TracedReportAndSwallow(const char* className, const char* procedureName, T fallback,
+                         Body&& body);
+// Answers `fallback` on failure, without a report.
+template <class T, class Body>
+T TracedSilently(const char* className, const char* procedureName, T fallback, Body&& body);
+// Lets a failure reach the caller, a failing logger's error among them.
+template <class Body>
+auto TracedRaising(const char* className, const char* procedureName, Body&& body) {
+    TraceScope trace(className, procedureName, TraceScope::Lines::LeaveOnly);
+    trace.Enter();
+    return std::forward<Body>(body)();
+}
+
 // Runs `body`; on failure reports it and answers `fallback` instead.
 template <class T, class Body>
 T ReportAndSwallow(const char* className, const char* procedureName, T fallback, Body&& body) {
@@ -68,6 +87,25 @@ T TrapSilently(T fallback, Body&& body) {
     } catch (...) {
         return fallback;
     }
+}
+
+template <class T, class Body>
+T TracedReportAndSwallow(const char* className, const char* procedureName, T fallback,
+                         Body&& body) {
+    TraceScope trace(className, procedureName, TraceScope::Lines::LeaveOnly);
+    return ReportAndSwallow(className, procedureName, std::move(fallback), [&] {
+        trace.Enter();
+        return std::forward<Body>(body)();
+    });
+}
+
+template <class T, class Body>
+T TracedSilently(const char* className, const char* procedureName, T fallback, Body&& body) {
+    TraceScope trace(className, procedureName, TraceScope::Lines::LeaveOnly);
+    return TrapSilently(std::move(fallback), [&] {
+        trace.Enter();
+        return std::forward<Body>(body)();
+    });
 }
 
 // A plain host-facing member: runs `body` and lets any failure reach the host as the ComError of

@@ -1,22 +1,77 @@
 #include "editing/modRWExecuteCommand.h"
 
+#include <array>
+
 #include "core/RWRuntime.h"
 #include "core/modRWErrorTrap.h"
+#include "tracking/CRWCommand.h"
+#include "tracking/RWCommandType.h"
 
 namespace rw {
 
 namespace {
+
 constexpr const char* kModule = "modRWExecuteCommand";
+
+// The values a record carries, read as the replays need them: IDs and XML as text, the property
+// as a 32-bit integer, the new value as stored (an object value stays an object).
+[[maybe_unused]] std::string ParamText(CRWCommand& command, const char* name) {
+    return command.Params()->Item(name).ToString();
+}
+[[maybe_unused]] int32_t ParamProperty(CRWCommand& command) {
+    return command.Params()->Item("PARAM_PROPERTY").ToLong();
+}
+[[maybe_unused]] Variant ParamNewValue(CRWCommand& command) {
+    return command.Params()->Item("PARAM_NEWVALUE");
+}
+
+// One replay procedure: re-applies the change of `command` through the model's own operations.
+// Only the add replays decide the outcome; the others' status is not examined.
+using ReplayProcedure = RWStatus (*)(CRWDocument& document, CRWCommand& command,
+                                     ErrorInfoPtr& errorInfo);
+
+struct ReplayRow {
+    RWCommandType type;
+    const char* procedure;
+    ReplayProcedure replay;
+    bool statusDecides;  // the add replays: a failure fails the whole replay
+};
+
+// One row per command type that has a replay; a type without a row is done at once. Each
+// subsystem adds the rows of the command types it logs.
+constexpr std::array<ReplayRow, 0> kReplays{};
+
+const ReplayRow* FindReplay(int32_t type) {
+    for (const ReplayRow& row : kReplays)
+        if (static_cast<int32_t>(row.type) == type) return &row;
+    return nullptr;
+}
+
+// The library's own replay, used whenever the host or a test installed none.
+class ModelUndoReplay : public IRWUndoReplay {
+public:
+    RWStatus ExecuteUndoCommand(CRWDocument& document, CRWCommand& command, Variant&,
+                                ErrorInfoPtr& errorInfo) override {
+        const ReplayRow* row = FindReplay(command.CommandType());
+        if (!row) return RWStatus::Done;
+        // A replay that does not decide the outcome reports its own failure and is forgotten.
+        ErrorInfoPtr ignored;
+        ErrorInfoPtr& kept = row->statusDecides ? errorInfo : ignored;
+        const RWStatus status = Trapped(kModule, row->procedure, kept,
+                                        [&] { return row->replay(document, command, kept); });
+        return row->statusDecides ? status : RWStatus::Done;
+    }
+};
+
 }  // namespace
 
 RWStatus ExecuteUndoCommand(CRWDocument& document, CRWCommand& command, Variant& reserved,
                             ErrorInfoPtr& errorInfo) {
     RWStatus status = RWStatus::Failed;
     RunTraced(kModule, "ExecuteUndoCommand", errorInfo, status, [&] {
-        // Kept alive for the replay's duration. Until the editing commands install the model's
-        // replay, undo has nothing to replay with.
-        const auto replay = RWRuntime::Current()->UndoReplay();
-        if (!replay) throw RWError::MissingObject("undo replay");
+        // Kept alive for the replay's duration.
+        std::shared_ptr<IRWUndoReplay> replay = RWRuntime::Current()->UndoReplay();
+        if (!replay) replay = std::make_shared<ModelUndoReplay>();
         return replay->ExecuteUndoCommand(document, command, reserved, errorInfo);
     });
     return status;

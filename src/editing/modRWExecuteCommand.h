@@ -25,7 +25,8 @@ public:
 };
 
 // Replays one logged change (the undo and redo of every command come here) with the replay of
-// this thread. Without one, status 3 with error 91, reported. Never raises.
+// this thread; without one, with the library's own replay, which re-applies the change through
+// the model (a command type without a replay is done at once). Never raises.
 RWStatus ExecuteUndoCommand(CRWDocument& document, CRWCommand& command, Variant& reserved,
                             ErrorInfoPtr& errorInfo);
 

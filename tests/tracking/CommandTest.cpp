@@ -151,13 +151,12 @@ TEST_F(Command, UndoAfterTheDocumentIsGoneFailsCleanly) {
     EXPECT_EQ(services->manager->UndoCount(), 1);
 }
 
-TEST_F(Command, WithoutAReplayUndoFailsAndSaysWhy) {
+TEST_F(Command, WithoutAnInstalledReplayTheLibraryReplaysItself) {
+    // A kind the library has no replay for is done at once, with nothing reported.
     UndoLog().LogCmdSelectLayout("R2", "R12");
     ScopedUndoReplay none(nullptr);
-    EXPECT_EQ(LastLogged()->Undo(), errors::ObjectRequired);
-    ASSERT_EQ(reporter->Records().size(), 1u);
-    EXPECT_EQ(reporter->Records()[0].className, "modRWExecuteCommand");
-    EXPECT_EQ(reporter->Records()[0].procedureName, "ExecuteUndoCommand");
+    EXPECT_EQ(LastLogged()->Undo(), 0);
+    EXPECT_TRUE(reporter->Records().empty());
 }
 
 }  // namespace
