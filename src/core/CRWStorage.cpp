@@ -153,8 +153,7 @@ std::shared_ptr<CRWSection> CRWStorage::FindSection(const std::string& ownerId,
 }
 
 std::shared_ptr<IRWObject> CRWStorage::GetAncestor(const std::string& id, RWObjectType objectType) {
-    TraceScope trace(kClass, "GetAncestor");
-    return ReportAndSwallow(kClass, "GetAncestor", std::shared_ptr<IRWObject>(), [&] {
+    return TracedReportAndSwallow(kClass, "GetAncestor", std::shared_ptr<IRWObject>(), [&] {
         auto& tree = Tree();
         // Walks keys rather than objects, so that a record without an object on the way up
         // does not end the search.
@@ -167,8 +166,8 @@ std::shared_ptr<IRWObject> CRWStorage::GetAncestor(const std::string& id, RWObje
 }
 
 std::shared_ptr<IRWFieldContainer> CRWStorage::GetFieldContainer(const std::string& fieldId) {
-    TraceScope trace(kClass, "GetFieldContainer");
-    return ReportAndSwallow(kClass, "GetFieldContainer", std::shared_ptr<IRWFieldContainer>(), [&] {
+    return TracedReportAndSwallow(kClass, "GetFieldContainer", std::shared_ptr<IRWFieldContainer>(),
+                                  [&] {
         auto& tree = Tree();
         auto container = QueryInterface<IRWFieldContainer>(tree.Parent(tree.ParentKey(fieldId)));
         if (!container) {
@@ -179,8 +178,7 @@ std::shared_ptr<IRWFieldContainer> CRWStorage::GetFieldContainer(const std::stri
 }
 
 std::shared_ptr<IRWObject> CRWStorage::GetObject(const std::string& id) {
-    TraceScope trace(kClass, "GetObject");
-    return ReportAndSwallow(kClass, "GetObject", std::shared_ptr<IRWObject>(), [&] {
+    return TracedReportAndSwallow(kClass, "GetObject", std::shared_ptr<IRWObject>(), [&] {
         auto object = ObjectAt(id);
         if (object) return object;
         // A field kept as a record: its collection makes a handle for it.

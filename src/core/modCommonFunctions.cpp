@@ -102,15 +102,13 @@ int32_t ClassifyServerError(const int32_t& errorNumber) {
 }
 
 bool IsEmbedded(const std::shared_ptr<IServerObject>& serverObject) {
-    TraceScope trace(kModule, "IsEmbedded");
-    return ReportAndSwallow(kModule, "IsEmbedded", false, [&] {
+    return TracedReportAndSwallow(kModule, "IsEmbedded", false, [&] {
         return serverObject && (serverObject->Flags() & kEmbeddedFlag) != 0;
     });
 }
 
 bool IsPromptActive(const UnknownPtr& object) {
-    TraceScope trace(kModule, "IsPromptActive");
-    return ReportAndSwallow(kModule, "IsPromptActive", false, [&] {
+    return TracedReportAndSwallow(kModule, "IsPromptActive", false, [&] {
         if (!object) return false;
         const auto prompt = QueryInterface<IPromptObject>(object);
         return !prompt || !prompt->Inactive();
@@ -118,10 +116,9 @@ bool IsPromptActive(const UnknownPtr& object) {
 }
 
 bool DoesKeyExistInCollection(const KeyedCollection& collection, const Variant& key) {
-    TraceScope trace(kModule, "DoesKeyExistInCollection");
-    if (collection.Count() == 0) return false;
     // The lookup's failure is the answer: the key is not there.
-    return TrapSilently(false, [&] {
+    return TracedSilently(kModule, "DoesKeyExistInCollection", false, [&] {
+        if (collection.Count() == 0) return false;
         collection.Item(key);
         return true;
     });

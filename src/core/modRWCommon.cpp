@@ -7,7 +7,6 @@
 
 #include "core/CRWDocument.h"
 #include "core/RWRuntime.h"
-#include "core/TraceScope.h"
 #include "core/modRWErrorTrap.h"
 #include "editing/CRWLayoutSelection.h"
 #include "formatting/CRWDocumentProperties.h"
@@ -261,17 +260,17 @@ int32_t RWCompareSubsectionLevels(const std::shared_ptr<CRWSubsection>& a,
 }
 
 std::string RWGetAutoTextCode(int32_t code) {
-    TraceScope trace(kModule, "RWGetAutoTextCode");
-    if (code < 0 || code >= int32_t(std::size(kAutoTextCodes))) return "{&}";
-    return std::string(kAutoTextCodes[code]);
+    return TracedReportAndSwallow(kModule, "RWGetAutoTextCode", std::string(), [&] {
+        if (code < 0 || code >= int32_t(std::size(kAutoTextCodes))) return std::string("{&}");
+        return std::string(kAutoTextCodes[code]);
+    });
 }
 
 std::string RWGenerateMacroCaption(const std::shared_ptr<CRWLayout>& layout,
                                    const std::string& singularTemplate,
                                    const std::string& pluralTemplate, bool fromSelection,
                                    bool single, int32_t fieldType) {
-    TraceScope trace(kModule, "RWGenerateMacroCaption");
-    return ReportAndSwallow(kModule, "RWGenerateMacroCaption", std::string(), [&] {
+    return TracedReportAndSwallow(kModule, "RWGenerateMacroCaption", std::string(), [&] {
         if (fromSelection) TakeFromSelection(layout, single, fieldType);
         if (fieldType < 0 || fieldType >= int32_t(std::size(kKindNames))) return std::string();
         const KindNames& kind = kKindNames[fieldType];
@@ -315,7 +314,6 @@ int32_t RWGetGUIFieldTypeFromCOMFieldType(int32_t serverControlType) {
 
 #include <array>
 
-#include "core/TraceScope.h"
 #include "core/modRWErrorTrap.h"
 #include "reportwriting/server/ServerConstants.h"
 
@@ -388,32 +386,34 @@ bool GroupByUnitsMatch(int32_t kind, const std::shared_ptr<IServerObject>& objec
 RWStatus RWFindVKBNode(const IRWServerDocument& document, int32_t treeType,
                        const std::string& nodeKey, std::shared_ptr<IDefinitionNode>& node,
                        ErrorInfoPtr&) {
-    TraceScope trace(kCommon, "RWFindVKBNode");
     node = nullptr;
-    NodeLookup lookup = FindNodeIn(document, treeType, nodeKey, node);
-    for (const int32_t tree : kTreesInOrder) {
-        if (lookup != NodeLookup::Missing) break;
-        if (tree != treeType) lookup = FindNodeIn(document, tree, nodeKey, node);
-    }
-    if (lookup == NodeLookup::Failed) {
-        node = nullptr;
-        return RWStatus::Failed;
-    }
-    return RWStatus::Done;
+    return TracedSilently(kCommon, "RWFindVKBNode", RWStatus::Failed, [&] {
+        NodeLookup lookup = FindNodeIn(document, treeType, nodeKey, node);
+        for (const int32_t tree : kTreesInOrder) {
+            if (lookup != NodeLookup::Missing) break;
+            if (tree != treeType) lookup = FindNodeIn(document, tree, nodeKey, node);
+        }
+        if (lookup == NodeLookup::Failed) {
+            node = nullptr;
+            return RWStatus::Failed;
+        }
+        return RWStatus::Done;
+    });
 }
 
 RWStatus RWGetCOMTreeTypeFromNodeKey(const IRWServerDocument& document, const std::string& nodeKey,
                                      int32_t& treeType, ErrorInfoPtr&) {
-    TraceScope trace(kCommon, "RWGetCOMTreeTypeFromNodeKey");
-    std::shared_ptr<IDefinitionNode> node;
-    for (const int32_t tree : kTreesInOrder) {
-        switch (FindNodeIn(document, tree, nodeKey, node)) {
-            case NodeLookup::Found: treeType = tree; return RWStatus::Done;
-            case NodeLookup::Failed: return RWStatus::Failed;
-            case NodeLookup::Missing: break;
+    return TracedSilently(kCommon, "RWGetCOMTreeTypeFromNodeKey", RWStatus::Failed, [&] {
+        std::shared_ptr<IDefinitionNode> node;
+        for (const int32_t tree : kTreesInOrder) {
+            switch (FindNodeIn(document, tree, nodeKey, node)) {
+                case NodeLookup::Found: treeType = tree; return RWStatus::Done;
+                case NodeLookup::Failed: return RWStatus::Failed;
+                case NodeLookup::Missing: break;
+            }
         }
-    }
-    return RWStatus::Done;
+        return RWStatus::Done;
+    });
 }
 
 std::shared_ptr<IFormatObject> RWGetNodeFormat(const IRWServerDocument& document,
@@ -502,8 +502,7 @@ RWStatus RWGetReportObjectForms(const std::shared_ptr<IAttributeForms>& workingS
 }
 
 bool IsFormID(const std::shared_ptr<ISortCriterion>& form) {
-    TraceScope trace(kCommon, "IsFormID");
-    return ReportAndSwallow(kCommon, "IsFormID", false, [&] {
+    return TracedReportAndSwallow(kCommon, "IsFormID", false, [&] {
         if (auto base = RWRequire(form, "form")->BaseForm()) return base->Number() == 0;
         bool result = false;
         int32_t next = 0;

@@ -1,6 +1,5 @@
 #include "properties/CRWPropValues.h"
 
-#include "core/TraceScope.h"
 #include "core/modRWErrorTrap.h"
 #include "properties/CRWPropValue.h"
 #include "properties/CRWPropValuesIterator.h"
@@ -14,11 +13,15 @@ namespace {
 constexpr const char* kClass = "CRWPropValues";
 }
 
-CRWPropValues::CRWPropValues() { TraceScope trace(kClass, "Class_Initialize"); }
+CRWPropValues::CRWPropValues() {
+    TracedReportAndSwallow(kClass, "Class_Initialize", 0, [] { return 0; });
+}
 
 void CRWPropValues::Initialize(const std::shared_ptr<IZEPRWFactory>& owner) {
-    TraceScope trace(kClass, "Initialize");
-    owner_ = owner;
+    TracedReportAndSwallow(kClass, "Initialize", 0, [&] {
+        owner_ = owner;
+        return 0;
+    });
 }
 
 void CRWPropValues::Add(int32_t prop, const Variant& value, ErrorInfoPtr&, RWStatus& status) {

@@ -80,11 +80,11 @@ std::shared_ptr<CRWCommand> CRWCommand::CreateInverse() {
 // The replay's own failures are reported by the replay; what fails before it is reported here.
 template <class Pick>
 int32_t CRWCommand::Replay(const char* procedure, Pick&& pick) {
-    TraceScope trace(kClass, procedure);
     // Nothing is thrown through the host's undo manager, not even a failure of the error reporter.
     return TrapSilently(errors::InvalidProcedureCall, [&] {
         ErrorInfoPtr errorInfo;
-        const RWStatus status = Trapped(kClass, procedure, errorInfo, [&] {
+        RWStatus status = RWStatus::Failed;
+        RunTraced(kClass, procedure, errorInfo, status, [&] {
             const auto document = document_.lock();
             if (!document) throw RWError::MissingObject("document of the undo command");
             CRWCommand& command = pick();

@@ -466,16 +466,14 @@ void CRWDocumentObservers::OnRemoveSubsections(const std::shared_ptr<IIdList>& s
 
 void CRWDocumentObservers::Register(const std::shared_ptr<IObserver>& observer,
                                     int32_t registration) {
-    TraceScope trace(kClass, "Register");
-    ReportAndSwallow(kClass, "Register", 0, [&] {
+    TracedReportAndSwallow(kClass, "Register", 0, [&] {
         Registry().Register(observer, registration);
         return 0;
     });
 }
 
 void CRWDocumentObservers::Unregister(int32_t registration) {
-    TraceScope trace(kClass, "Unregister");
-    ReportAndSwallow(kClass, "Unregister", 0, [&] {
+    TracedReportAndSwallow(kClass, "Unregister", 0, [&] {
         Registry().Unregister(registration);
         return 0;
     });

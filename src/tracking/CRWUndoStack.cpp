@@ -22,8 +22,7 @@ std::shared_ptr<IUndoManager> CRWUndoStack::Manager() const { return RWRequire(m
 bool CRWUndoStack::SetRecording(bool value) { return std::exchange(recording_, value); }
 
 void CRWUndoStack::Clear() {
-    TraceScope trace(kClass, "Clear");
-    ReportAndSwallow(kClass, "Clear", 0, [&] {
+    TracedReportAndSwallow(kClass, "Clear", 0, [&] {
         Manager()->Clear();
         return 0;
     });
@@ -49,8 +48,7 @@ template <class... Values>
 void CRWUndoStack::Log(RWCommandType commandType, const Values&... values) {
     if (!recording_) return;
     const RWCommandRecord& record = CommandRecord(static_cast<int32_t>(commandType));
-    TraceScope trace(kClass, record.logMember);
-    ReportAndSwallow(kClass, record.logMember, 0, [&] {
+    TracedReportAndSwallow(kClass, record.logMember, 0, [&] {
         std::vector<Variant> nameValues;
         nameValues.reserve(2 * sizeof...(Values));
         size_t name = 0;

@@ -98,6 +98,12 @@ TEST_F(StartUp, FactoryMakesDocumentsAndEmptyPropertyLists) {
     document->Terminate();
 }
 
+TEST_F(StartUp, AHostMakesTheFactoryByItsClassId) {
+    auto factory = CreateComponent<IZEPRWFactory>(clsid::ZEPRWFactory);
+    EXPECT_EQ(factory->NewZEPRWDocument()->ID(), "R1");
+    EXPECT_EQ(factory->NewZEPRWPropValues()->Count(), 0);
+}
+
 TEST_F(StartUp, MissingComponentRaises429) {
     try {
         CreateComponent<IUnknown>("{00000000-0000-0000-0000-000000000000}");

@@ -38,6 +38,7 @@ bool Succeeds(IZEPUndoCommand& command, ReplayFn replay, std::exception_ptr& rai
 }  // namespace
 
 void CUndoManager::Clear() {
+    ++clears_;
     undo_.clear();
     redo_.clear();
     if (recording_) recording_->commands_.clear();
@@ -70,7 +71,8 @@ void CUndoManager::Push(const std::shared_ptr<IZEPUndoCommand>& command) {
 
 // Moves up to `count` steps from the top of `from` to the top of `to`, replaying each. A step
 // whose replay fails is put back as it was: the commands of it that had already been replayed
-// are replayed the other way, and nothing after it is touched.
+// are replayed the other way, and nothing after it is touched. A step during whose replay the
+// history was cleared is put nowhere: it belongs to the history that is gone.
 void CUndoManager::Replay(Steps& from, Steps& to, int32_t count, Direction direction) {
     const bool back = direction == Direction::Back;
     const ReplayFn replay = back ? UndoOne : RedoOne;
@@ -79,6 +81,7 @@ void CUndoManager::Replay(Steps& from, Steps& to, int32_t count, Direction direc
         // Taken off first, so that commands calling back into the manager see a consistent state.
         auto step = std::move(from.back());
         from.pop_back();
+        const uint64_t clearsBefore = clears_;
         auto& commands = step->commands_;
         const size_t n = commands.size();
         // Undo runs a step's commands last to first, redo first to last.
@@ -89,12 +92,12 @@ void CUndoManager::Replay(Steps& from, Steps& to, int32_t count, Direction direc
         size_t replayed = 0;
         while (replayed < n && Succeeds(command(replayed), replay, raised)) ++replayed;
         if (replayed == n) {
-            to.push_back(std::move(step));
+            if (clears_ == clearsBefore) to.push_back(std::move(step));
             continue;
         }
         std::exception_ptr ignored;  // nothing better can be done if the way back fails too
         while (replayed-- > 0) Succeeds(command(replayed), revert, ignored);
-        from.push_back(std::move(step));
+        if (clears_ == clearsBefore) from.push_back(std::move(step));
         if (raised) std::rethrow_exception(raised);
         return;
     }

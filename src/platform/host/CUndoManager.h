@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ private:
     enum class Direction { Back, Forward };
 
     void Commit(std::shared_ptr<Step> step);
-    static void Replay(Steps& from, Steps& to, int32_t count, Direction direction);
+    void Replay(Steps& from, Steps& to, int32_t count, Direction direction);
     static std::shared_ptr<IZEPIterator> Walk(const Steps& steps);
 
     Steps undo_;
@@ -38,6 +39,7 @@ private:
     std::vector<int32_t> openGroups_;  // outermost first
     std::shared_ptr<Step> recording_;  // what the outermost open group has collected
     int32_t lastGroup_ = 0;
+    uint64_t clears_ = 0;  // tells a replay that the history it came from is gone
 };
 
 }  // namespace rw

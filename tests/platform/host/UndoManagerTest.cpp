@@ -13,7 +13,8 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-// A command that writes what is done with it into a shared log, and fails when told to.
+// A command that writes what is done with it into a shared log, fails when told to, and clears
+// the history of a manager when given one, as adding or removing a dataset does.
 class LoggedCommand : public IZEPUndoCommand {
 public:
     LoggedCommand(std::string name, std::vector<std::string>& log)
@@ -24,10 +25,12 @@ public:
 
     int32_t result = 0;
     bool raises = false;
+    IUndoManager* clears = nullptr;
 
 private:
     int32_t Run(const char* what) {
         if (raises) throw RWError(1001, name_ + " broke");
+        if (clears) clears->Clear();
         log_.push_back(std::string(what) + " " + name_ + (result ? " failed" : ""));
         return result;
     }
@@ -194,6 +197,41 @@ TEST_F(UndoManager, ClearDropsEverythingAnOpenGroupIncluded) {
     EXPECT_EQ(manager.UndoCount(), 0);
     EXPECT_THAT(Captions(manager.GetUndoIterator()), IsEmpty());
     EXPECT_THROW(manager.Push(nullptr), RWError);
+}
+
+TEST_F(UndoManager, AReplayThatClearsTheHistoryPutsItsStepNowhere) {
+    Push("earlier");
+    Push("dataset")->clears = &manager;
+    manager.Undo(2);
+    EXPECT_THAT(log, ElementsAre("undo dataset"));  // the earlier step went with the history
+    EXPECT_EQ(manager.UndoCount(), 0);
+    EXPECT_EQ(manager.RedoCount(), 0);
+
+    auto dataset = Push("dataset again");
+    Push("later");
+    manager.Undo(2);
+    dataset->clears = &manager;
+    manager.Redo(2);
+    EXPECT_EQ(log.back(), "redo dataset again");
+    EXPECT_EQ(manager.UndoCount(), 0);
+    EXPECT_EQ(manager.RedoCount(), 0);
+    Push("next");  // a new history starts
+    EXPECT_EQ(manager.UndoCount(), 1);
+}
+
+TEST_F(UndoManager, AFailedReplayThatClearedTheHistoryIsNotPutBack) {
+    int32_t group = 0;
+    manager.StartRecording(group, "Step");
+    auto failing = Push("a");
+    Push("dataset")->clears = &manager;
+    manager.StopRecording(group, "");
+    failing->result = 1;
+
+    manager.Undo(1);
+
+    EXPECT_THAT(log, ElementsAre("undo dataset", "undo a failed", "redo dataset"));
+    EXPECT_EQ(manager.UndoCount(), 0);
+    EXPECT_EQ(manager.RedoCount(), 0);
 }
 
 }  // namespace
