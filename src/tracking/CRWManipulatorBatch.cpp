@@ -7,7 +7,12 @@ namespace rw {
 
 CRWManipulatorBatch::CRWManipulatorBatch(CRWDocumentManipulator& manipulator, ErrorInfoPtr& errorInfo,
                                          RWStatus& status)
-    : manipulator_(manipulator) {
+    : manipulator_(manipulator), id_(manipulator.PendingID()), joined_(!id_.empty()) {
+    // Opening a batch would cancel the one that is open, and with it the outer edit's changes.
+    if (joined_) {
+        status = RWStatus::Done;
+        return;
+    }
     manipulator_.EnableManipulator(id_, errorInfo, status);
 }
 
@@ -24,8 +29,8 @@ CRWManipulatorBatch::~CRWManipulatorBatch() {
 void CRWManipulatorBatch::Accept(ErrorInfoPtr& errorInfo, RWStatus& status) {
     // A batch that never opened has nothing to accept; an empty id would instead commit whatever
     // a failed manipulation left open.
-    status = RWStatus::Failed;
-    if (id_.empty()) return;
+    status = joined_ ? RWStatus::Done : RWStatus::Failed;
+    if (joined_ || id_.empty()) return;
     manipulator_.AcceptPendingManipulations(id_, errorInfo, status);
 }
 
@@ -34,6 +39,8 @@ void CRWManipulatorBatch::Cancel(ErrorInfoPtr& errorInfo, RWStatus& status) {
     if (Open()) manipulator_.CancelPendingManipulations(errorInfo, status);
 }
 
-bool CRWManipulatorBatch::Open() const { return !id_.empty() && manipulator_.PendingID() == id_; }
+bool CRWManipulatorBatch::Open() const {
+    return !joined_ && !id_.empty() && manipulator_.PendingID() == id_;
+}
 
 }  // namespace rw

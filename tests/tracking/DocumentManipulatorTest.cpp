@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 
 #include "core/CRWDocument.h"
@@ -480,6 +481,54 @@ TEST_F(DocumentManipulator, TheBatchGuardEndsItsBatchOnEveryPath) {
         EXPECT_EQ(status, RWStatus::Failed);
     }
     EXPECT_EQ(Texts(), (std::vector<std::string>{"kept", "other"}));
+}
+
+TEST_F(DocumentManipulator, AGuardMadeInsideAnOpenBatchJoinsIt) {
+    std::vector<std::string> model;
+    // An edit of the shape every batch owner has: the model and the server change under one
+    // guard; the owner accepts when all went well, else rolls the model back and leaves the
+    // batch to its guard. `inner` is another owner's edit run in the middle of it.
+    const auto edit = [&](const std::string& text, const std::function<RWStatus()>& inner) {
+        const auto before = model;
+        CRWManipulatorBatch batch(manipulator, info, status);
+        model.push_back(text);
+        if (status == RWStatus::Done) AddText(text);
+        if (status == RWStatus::Done) status = inner();
+        if (status == RWStatus::Done) batch.Accept(info, status);
+        if (status != RWStatus::Done) model = before;
+        return status;
+    };
+    const auto innerSucceeds = [&] { return edit("inner", [] { return RWStatus::Done; }); };
+    const auto innerFails = [&] { return edit("inner", [] { return RWStatus::Failed; }); };
+    const auto failsAfterInner = [&] {
+        innerSucceeds();
+        return RWStatus::Failed;
+    };
+
+    EXPECT_EQ(edit("outer", innerSucceeds), RWStatus::Done);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"outer", "inner"}));
+    EXPECT_EQ(model, Texts());
+    EXPECT_TRUE(manipulator.PendingID().empty());
+
+    const std::string server = State();
+    const std::function<RWStatus()> failures[] = {innerFails, failsAfterInner};
+    for (const auto& inner : failures) {
+        EXPECT_EQ(edit("again", inner), RWStatus::Failed);
+        EXPECT_EQ(State(), server);
+        EXPECT_EQ(model, Texts());
+        EXPECT_TRUE(manipulator.PendingID().empty());
+    }
+
+    // Joined guards end nothing, whichever way they go.
+    const std::string id = OpenBatch();
+    {
+        CRWManipulatorBatch joined(manipulator, info, status);
+        EXPECT_TRUE(joined.Joined());
+        joined.Accept(info, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        joined.Cancel(info, status);
+    }
+    EXPECT_EQ(manipulator.PendingID(), id);
 }
 
 class DocumentWithManipulator : public test::FreshRuntime {};
