@@ -5,6 +5,7 @@
 #include "platform/messaging/CErrorHandler.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
+#include "support/ErrorOf.h"
 #include "support/FreshRuntime.h"
 #include "support/RecordingLogger.h"
 
@@ -103,18 +104,9 @@ TEST_F(ErrorTrap, HostFacingMemberRaisesTheFailureAsComError) {
     }
 }
 
-// A logger that fails on every Enter line.
-class FailingEnterLogger : public test::RecordingLogger {
-public:
-    void Log(int32_t level, const std::string& format, std::vector<Variant>& inserts) override {
-        if (format.find("Enter") != std::string::npos) throw RWError(31, "logger down");
-        RecordingLogger::Log(level, format, inserts);
-    }
-};
-
 TEST(ErrorTrapWithFailingLogger, AFailingEnterLineIsAFailureOfTheProcedure) {
     RWRuntime::ResetForThread();
-    auto logger = std::make_shared<FailingEnterLogger>();
+    auto logger = std::make_shared<test::FailingEnterLogger>();
     auto reporter = std::make_shared<CErrorHandler>();
     ScopedComponent loggerComponent(clsid::Logger, [&] { return logger; });
     ScopedComponent reporterComponent(clsid::ErrorHandler, [&] { return reporter; });
@@ -132,6 +124,10 @@ TEST(ErrorTrapWithFailingLogger, AFailingEnterLineIsAFailureOfTheProcedure) {
     ASSERT_TRUE(errorInfo);
     EXPECT_EQ(errorInfo->Number(), 31);
     EXPECT_EQ(logger->lines.back(), "32 [CRWThing][DoIt] Function Leave");
+
+    // A procedure that lets its failures reach the caller raises the logger's error as its own.
+    EXPECT_EQ(test::ErrorOf([] { TracedRaising("CRWThing", "Raise", [] { return 0; }); }), 31);
+    EXPECT_EQ(logger->lines.back(), "32 [CRWThing][Raise] Function Leave");
     RWRuntime::ResetForThread();
 }
 
