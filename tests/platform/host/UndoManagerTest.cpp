@@ -46,6 +46,17 @@ protected:
         return command;
     }
 
+    // One step of the named commands under `caption`, made by one undo group.
+    std::vector<std::shared_ptr<LoggedCommand>> PushStep(const std::string& caption,
+                                                         std::initializer_list<const char*> names) {
+        int32_t group = 0;
+        manager.StartRecording(group, caption);
+        std::vector<std::shared_ptr<LoggedCommand>> commands;
+        for (const char* name : names) commands.push_back(Push(name));
+        manager.StopRecording(group, "");
+        return commands;
+    }
+
     std::vector<std::string> Captions(const std::shared_ptr<IZEPIterator>& steps) {
         std::vector<std::string> captions;
         while (steps->MoveNext()) {
@@ -134,14 +145,8 @@ TEST_F(UndoManager, CountsStepsAndStopsAtTheEndOfTheHistory) {
 }
 
 TEST_F(UndoManager, AFailedUndoLeavesItsStepWhereItWas) {
-    int32_t group = 0;
     Push("earlier");
-    manager.StartRecording(group, "Step");
-    Push("a");
-    auto failing = Push("b");
-    Push("c");
-    manager.StopRecording(group, "");
-    failing->result = 1;
+    PushStep("Step", {"a", "b", "c"})[1]->result = 1;
 
     manager.Undo(2);
 
@@ -154,11 +159,7 @@ TEST_F(UndoManager, AFailedUndoLeavesItsStepWhereItWas) {
 }
 
 TEST_F(UndoManager, AFailedRedoLeavesItsStepWhereItWas) {
-    int32_t group = 0;
-    manager.StartRecording(group, "Step");
-    Push("a");
-    auto failing = Push("b");
-    manager.StopRecording(group, "");
+    auto failing = PushStep("Step", {"a", "b"})[1];
     manager.Undo(1);
     log.clear();
     failing->result = 1;
@@ -220,12 +221,9 @@ TEST_F(UndoManager, AReplayThatClearsTheHistoryPutsItsStepNowhere) {
 }
 
 TEST_F(UndoManager, AFailedReplayThatClearedTheHistoryIsNotPutBack) {
-    int32_t group = 0;
-    manager.StartRecording(group, "Step");
-    auto failing = Push("a");
-    Push("dataset")->clears = &manager;
-    manager.StopRecording(group, "");
-    failing->result = 1;
+    const auto step = PushStep("Step", {"a", "dataset"});
+    step[0]->result = 1;
+    step[1]->clears = &manager;
 
     manager.Undo(1);
 
