@@ -166,8 +166,8 @@ std::shared_ptr<IRWObject> CRWStorage::GetAncestor(const std::string& id, RWObje
 }
 
 std::shared_ptr<IRWFieldContainer> CRWStorage::GetFieldContainer(const std::string& fieldId) {
-    return TracedReportAndSwallow(kClass, "GetFieldContainer", std::shared_ptr<IRWFieldContainer>(),
-                                  [&] {
+    using Container = std::shared_ptr<IRWFieldContainer>;
+    return TracedReportAndSwallow(kClass, "GetFieldContainer", Container(), [&] {
         auto& tree = Tree();
         auto container = QueryInterface<IRWFieldContainer>(tree.Parent(tree.ParentKey(fieldId)));
         if (!container) {
