@@ -13,23 +13,13 @@ using docprops::Kind;
 using docprops::Persisted;
 
 using DocumentPropertiesStore = test::PropertiesDocument;
+using test::Different;
+using test::I4;
 
 constexpr std::string_view kView = propset::PageSetupId;
 constexpr std::string_view kBehaviour = propset::DocumentId;
 constexpr std::string_view kBorders = propset::BorderId;
 constexpr std::string_view kBackground = propset::PatternsId;
-
-Variant I4(int32_t value) { return Variant(value); }
-
-// A value of the same kind that differs from `value`.
-Variant Different(Kind kind, const Variant& value) {
-    switch (kind) {
-        case Kind::Boolean: return Variant(!value.ToBool());
-        case Kind::Long: return Variant(value.ToLong() + 7);
-        case Kind::Double: return Variant(value.ToDouble() + 0.25);
-        default: return Variant(value.ToString() + "x");
-    }
-}
 
 // The names of the attributes of the element, in order.
 std::vector<std::string> AttributesOf(const std::string& xml, pugi::xml_document& parsed) {

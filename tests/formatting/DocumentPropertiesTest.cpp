@@ -20,18 +20,8 @@ constexpr int32_t kGridX = 55;
 constexpr int32_t kTOCTitle = 185;
 
 using DocumentProperties = test::PropertiesDocument;
-
-// A value of the same kind that differs from `value`.
-Variant Different(Kind kind, const Variant& value) {
-    switch (kind) {
-        case Kind::Boolean: return Variant(!value.ToBool());
-        case Kind::Long: return Variant(value.ToLong() + 7);
-        case Kind::Double: return Variant(value.ToDouble() + 0.25);
-        default: return Variant(value.ToString() + "x");
-    }
-}
-
-Variant I4(int32_t value) { return Variant(value); }
+using test::Different;
+using test::I4;
 
 // Every property that has a setter, through ChangeProperty: the value is stored; a notification
 // (before the undo record) and an undo record as the row's behaviour says; the same value again

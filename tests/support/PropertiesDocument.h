@@ -17,6 +17,18 @@
 
 namespace rw::test {
 
+inline Variant I4(int32_t value) { return Variant(value); }
+
+// A value of the kind of a document property that differs from `value`.
+inline Variant Different(docprops::Kind kind, const Variant& value) {
+    switch (kind) {
+        case docprops::Kind::Boolean: return Variant(!value.ToBool());
+        case docprops::Kind::Long: return Variant(value.ToLong() + 7);
+        case docprops::Kind::Double: return Variant(value.ToDouble() + 0.25);
+        default: return Variant(value.ToString() + "x");
+    }
+}
+
 // A document loaded from a banded definition of an in-memory server that also holds two
 // autostyles, on scripted host services with a recorder on its hub. Undo and redo go through the
 // library's own replay.
