@@ -72,7 +72,9 @@ Variant LoadedValue(Load load, const Variant& value) {
             return Variant(code != kGraphFormatOff && code != kGraphFormatOlderOff);
         }
         case Load::GraphQuality: return Variant(value.ToDouble() < kGraphQualityOff);
-        default: return Variant(value.ToBool());
+        case Load::ToBoolean:
+        case Load::ByName: return Variant(value.ToBool());
+        default: return Variant();  // the style and the view modes are read by their own steps
     }
 }
 
