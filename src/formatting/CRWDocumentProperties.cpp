@@ -195,8 +195,9 @@ void CRWDocumentProperties::ApplyChange(Row row, Variant value) {
     Variant& stored = values_[static_cast<std::size_t>(row)];
     if (property.change != Change::NotifyAlways && stored == value) return;
     const RWChangeTrackers trackers = ChangeTrackersOf(*OwnDocument());
-    const Variant oldValue = std::exchange(stored, std::move(value));
-    Track(trackers, property.change, property.id, oldValue, stored);
+    // The record is made from copies: an observer may tear the document down when notified.
+    const Variant oldValue = std::exchange(stored, value);
+    Track(trackers, property.change, property.id, oldValue, value);
 }
 
 // ---- Changes by property id ----
@@ -225,6 +226,8 @@ void CRWDocumentProperties::ChangeProperties(const std::shared_ptr<CRWPropValues
                                              const std::string& caption, ErrorInfoPtr& errorInfo,
                                              RWStatus& status) {
     RunTraced(kClass, "ChangeProperties", errorInfo, status, [&] {
+        // Kept for the walk, which goes on even if an observer tears the document down.
+        const std::shared_ptr<CRWDocumentProperties> kept = OwnDocument()->Properties();
         UndoGroup group(OwnDocument()->UndoStack(), caption.empty() ? kDefaultCaption : caption);
         std::shared_ptr<CRWPropValuesIterator> pairs;
         RWStatus walk = RWStatus::Failed;

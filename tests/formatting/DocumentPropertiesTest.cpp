@@ -248,6 +248,17 @@ TEST_F(DocumentProperties, AListStopsAtTheFirstFailureAndClosesItsGroup) {
     EXPECT_EQ(services->manager->openGroups, 0);
 }
 
+TEST_F(DocumentProperties, AnObserverThatTearsTheDocumentDownStopsTheList) {
+    recorder->onNotify = [&] { face->Terminate(); };
+    CRWDocumentProperties& properties = Properties();  // held by nothing but the document
+    properties.ChangeProperties(ListOf({{kBackColor, I4(255)}, {kTOCTitle, Variant("Sales")}}), "", errorInfo,
+                                status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    ASSERT_TRUE(errorInfo);
+    EXPECT_EQ(errorInfo->Number(), errors::ObjectRequired);
+    EXPECT_EQ(document->Properties(), nullptr);
+}
+
 TEST_F(DocumentProperties, AfterTerminateSettersRaiseAndNothingIsStored) {
     Properties().Terminate(TerminateMode::WholeDocument);
     EXPECT_THROW(Properties().SetTOCTitle("Sales"), RWError);
