@@ -15,6 +15,9 @@
 #include "platform/server/CServerBuilder.h"
 #include "platform/server/CServerStore.h"
 #include "reportwriting/IZEPRWDocument.h"
+#include "reportwriting/IZEPRWDocumentProperties.h"
+#include "reportwriting/IZEPRWPropValues.h"
+#include "reportwriting/IZEPRWUndoStack.h"
 #include "reportwriting/RWError.h"
 #include "reportwriting/ZEPRWFactory.h"
 
@@ -42,13 +45,19 @@ std::shared_ptr<CDocumentDefinition> FirstDefinition(const CServer& server) {
     throw rw::RWError(rw::errors::ObjectRequired, "The server holds no document definition");
 }
 
-// Loads the server's definition into a new document; prints and answers the document's XML.
-std::string LoadAndShow(CServer& server, const char* what) {
+// A new document loaded from the server's definition.
+std::shared_ptr<rw::IZEPRWDocument> Open(CServer& server) {
     auto document = rw::ZEPRWFactory::Create()->NewZEPRWDocument();
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Failed;
     document->Load(server.NewSession(), FirstDefinition(server), true, errorInfo, status);
     if (status != rw::RWStatus::Done) throw rw::RWError(errorInfo->Number(), errorInfo->Description());
+    return document;
+}
+
+// Loads the server's definition into a new document; prints and answers the document's XML.
+std::string LoadAndShow(CServer& server, const char* what) {
+    auto document = Open(server);
     const std::string xml = document->SaveToXML();
     std::printf("%s: loaded document %s (dirty: %s)\n  %s\n", what, document->ID().c_str(),
                 document->IsDirty() ? "yes" : "no", xml.c_str());
@@ -56,6 +65,53 @@ std::string LoadAndShow(CServer& server, const char* what) {
     std::printf("  saved it into its definition (dirty: %s)\n", document->IsDirty() ? "yes" : "no");
     document->Terminate();
     return xml;
+}
+
+constexpr int32_t kBackColorProperty = 2;
+constexpr int32_t kTOCTitleProperty = 185;
+constexpr int32_t kPaleBlue = 0xFFEECC;
+
+// The document's background colour, as its properties element writes it (left out when white).
+std::string Background(rw::IZEPRWDocument& document) {
+    const std::string xml = document.SaveToXML();
+    const std::string properties = xml.substr(0, xml.find("/>"));  // the first child, "eP"
+    const auto at = properties.find(" aBC=\"");
+    if (at == std::string::npos) return "white";
+    return properties.substr(at + 6, properties.find('"', at + 6) - at - 6);
+}
+
+std::shared_ptr<rw::IZEPRWDocumentProperties> PropertiesOf(rw::IZEPRWDocument& document) {
+    return rw::QueryInterface<rw::IZEPRWDocumentProperties>(document.Properties());
+}
+
+void ShowFormat(rw::IZEPRWDocument& document, const char* when) {
+    std::printf("  %s: background %s, TOC title \"%s\"\n", when, Background(document).c_str(),
+                PropertiesOf(document)->TOCTitle().c_str());
+}
+
+// Sets the background colour and the TOC title in one undo step, undoes and redoes it, saves,
+// and loads the server's saved text again: the server keeps the colour, the title lives in the
+// model only. True when that is what happened.
+bool FormatDocument(CServer& server) {
+    std::printf("formatting the document in one step:\n");
+    auto document = Open(server);
+    auto changes = rw::ZEPRWFactory::Create()->NewZEPRWPropValues();
+    changes->Add(kBackColorProperty, rw::Variant(kPaleBlue));
+    changes->Add(kTOCTitleProperty, rw::Variant("Sales by region"));
+    PropertiesOf(*document)->ChangeProperties(changes);
+    ShowFormat(*document, "changed");
+    document->UndoStack()->Undo(1);
+    ShowFormat(*document, "undone");
+    document->UndoStack()->Redo(1);
+    ShowFormat(*document, "redone");
+    document->Save(rw::Variant());
+    document->Terminate();
+
+    auto reopened = Open(*CServerStore::LoadFromText(CServerStore::SaveToText(server)));
+    ShowFormat(*reopened, "saved and reloaded");
+    const bool kept = Background(*reopened) == std::to_string(kPaleBlue) && PropertiesOf(*reopened)->TOCTitle().empty();
+    reopened->Terminate();
+    return kept;
 }
 
 }  // namespace
@@ -78,7 +134,8 @@ int main(int argc, char** argv) {
         const std::string second = LoadAndShow(*reloaded, "after reloading the file");
         const bool same = first == second && CServerStore::SaveToText(*server) == CServerStore::SaveToText(*reloaded);
         std::printf("%s\n", same ? "nothing changed between the two loads" : "the reloaded document differs");
-        return same ? 0 : 1;
+        const bool formatted = FormatDocument(*reloaded);
+        return same && formatted ? 0 : 1;
     } catch (const rw::RWError& error) {
         std::fprintf(stderr, "error %d: %s\n", error.Number(), error.Description().c_str());
     } catch (const std::exception& error) {

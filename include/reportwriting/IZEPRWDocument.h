@@ -69,6 +69,7 @@ public:
     virtual UnknownPtr NewRWFieldsCollection() = 0;
     // The document as a source of notifications.
     virtual std::shared_ptr<IZEPObservable> Observable() = 0;
+    // The document's IZEPRWDocumentProperties; null after Terminate.
     virtual UnknownPtr Properties() = 0;
     // Writes the document into its server definition. Raises on failure; always 0 otherwise.
     virtual int32_t Save(const Variant& reserved) = 0;

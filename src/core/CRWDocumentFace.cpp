@@ -17,6 +17,7 @@
 #include "formatting/CRWDocumentProperties.h"
 #include "layout/CRWLayouts.h"
 #include "properties/modRWProperties.h"
+#include "reportwriting/IZEPRWDocumentProperties.h"
 #include "reportwriting/IZEPRWUndoStack.h"
 #include "reportwriting/server/IServerSession.h"
 #include "tracking/CRWDocumentObservers.h"
@@ -199,7 +200,10 @@ double CRWDocumentFace::MaxWidth() { return document_->MaxWidth(); }
 
 std::shared_ptr<IZEPObservable> CRWDocumentFace::Observable() { return document_->Face(); }
 
-UnknownPtr CRWDocumentFace::Properties() { return document_->Properties(); }
+UnknownPtr CRWDocumentFace::Properties() {
+    const auto& properties = document_->Properties();
+    return properties ? UnknownPtr(properties->Face()) : nullptr;
+}
 
 UnknownPtr CRWDocumentFace::Selection() { return document_->Selection(); }
 

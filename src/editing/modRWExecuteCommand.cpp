@@ -2,8 +2,11 @@
 
 #include <array>
 
+#include "core/CRWDocument.h"
 #include "core/RWRuntime.h"
+#include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
+#include "formatting/CRWDocumentProperties.h"
 #include "tracking/CRWCommand.h"
 #include "tracking/RWCommandType.h"
 
@@ -37,9 +40,22 @@ struct ReplayRow {
     bool statusDecides;  // the add replays: a failure fails the whole replay
 };
 
+// ---- Document properties ----
+
+RWStatus ExecuteCommandDocumentProperty(CRWDocument& document, CRWCommand& command,
+                                        ErrorInfoPtr& errorInfo) {
+    RWStatus status = RWStatus::Failed;
+    RWRequire(document.Properties(), "document properties")
+        ->ChangeProperty(ParamProperty(command), ParamNewValue(command), errorInfo, status);
+    return status;
+}
+
 // One row per command type that has a replay; a type without a row is done at once. Each
 // subsystem adds the rows of the command types it logs.
-constexpr std::array<ReplayRow, 0> kReplays{};
+constexpr std::array kReplays{
+    ReplayRow{RWCommandType::DocumentProperty, "ExecuteCommandDocumentProperty",
+              ExecuteCommandDocumentProperty, false},
+};
 
 const ReplayRow* FindReplay(int32_t type) {
     for (const ReplayRow& row : kReplays)

@@ -1,161 +1,282 @@
 #include "formatting/CRWDocumentProperties.h"
 
+#include <utility>
+
 #include "core/CRWDocument.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
+#include "core/modRWXML.h"
+#include "formatting/CRWDocumentPropertiesFace.h"
+#include "platform/com/modTextRules.h"
+#include "properties/CRWPropValue.h"
+#include "properties/CRWPropValues.h"
+#include "properties/CRWPropValuesIterator.h"
 #include "properties/modRWPropSets.h"
+#include "reportwriting/server/ISearch.h"
+#include "reportwriting/server/IServerSession.h"
+#include "reportwriting/server/ServerConstants.h"
 #include "tracking/RWPropertyChange.h"
+#include "tracking/UndoGroup.h"
 
 namespace rw {
 
 namespace {
 
+using namespace docprops;
+
 constexpr const char* kClass = "CRWDocumentProperties";
-// The behaviour set of the definition, which keeps the stored version as its property 7.
-constexpr std::string_view kBehaviourSet = "31FB047CF27543C3989AEB3543A0E18B";
-constexpr int32_t kVersionNumber = 7;
+// The undo caption of a list of changes made without one of its own.
+constexpr const char* kDefaultCaption = "Format Document";
 // What a save stores as the version, whatever the document was loaded with.
 constexpr int32_t kSavedVersion = 1;
+// The flags the server expects of a search object.
+constexpr int32_t kSearchFlags = 131072;
 
-struct StartingValue {
-    RWPropertyID id;
-    Variant value;
-};
+// The server's codes of the graph format and quality.
+constexpr int32_t kGraphFormatOn = 10;
+constexpr int32_t kGraphFormatOff = 0;
+constexpr int32_t kGraphFormatOlderOff = 11;
+constexpr int32_t kGraphQualityOn = 96;
+constexpr int32_t kGraphQualityOff = 288;
 
-// Every property starts at 0, False or "" as its type says, except those listed here.
-const StartingValue kStartingValues[] = {
-    {RWPropertyID::ShowFloatingToolbars, Variant(true)},
-    {RWPropertyID::WatermarkImageScale, Variant(int32_t{-1})},
+// The view modes of a document saved before the view-mode properties existed, from its one flag.
+struct OlderViewModes {
+    int32_t enabled;
+    int32_t defaultMode;
 };
+constexpr OlderViewModes kOlderFlagUnreadable{1, 1};
+constexpr OlderViewModes kOlderFlagSet{6, 4};
+constexpr OlderViewModes kOlderFlagClear{5, 1};
 
-constexpr RWPropertyID kBooleans[] = {
-    RWPropertyID::AllowCondFormattingToggle, RWPropertyID::Autosubmit, RWPropertyID::EmbedFonts,
-    RWPropertyID::FullScreenMode, RWPropertyID::GraphFormat, RWPropertyID::GraphQuality,
-    RWPropertyID::IncludeBookmarks, RWPropertyID::PromptUserOnExport, RWPropertyID::RemoveNullGroups,
-    RWPropertyID::ShowBookmarks, RWPropertyID::TOCEnabled, RWPropertyID::TOCFontBold,
-    RWPropertyID::TOCFontItalic, RWPropertyID::TOCFontStrikeThrough, RWPropertyID::TOCFontUnderline,
-    RWPropertyID::TOCShowTabLeader, RWPropertyID::TrimEmptySections, RWPropertyID::UseOneSheetPerGroup,
-    RWPropertyID::UseOneSheetPerLayout, RWPropertyID::WatermarkFontBold, RWPropertyID::WatermarkFontItalic,
-    RWPropertyID::WatermarkFontStrikethrough, RWPropertyID::WatermarkFontUnderline,
-    RWPropertyID::WatermarkTextAutoFit, RWPropertyID::WatermarkTextWashout,
-};
+// `value` as the kind of a property: the usual coercions, raising 13 (or 6, 94) when it does
+// not convert.
+Variant OfKind(Kind kind, const Variant& value) {
+    switch (kind) {
+        case Kind::Boolean: return Variant(value.ToBool());
+        case Kind::Long: return Variant(value.ToLong());
+        case Kind::Double: return Variant(value.ToDouble());
+        case Kind::Text: return Variant(value.ToString());
+        case Kind::Style: break;
+    }
+    return Variant();
+}
 
-constexpr RWPropertyID kTexts[] = {
-    RWPropertyID::EmbedFontsFamilies, RWPropertyID::FilterDetailsFormatting, RWPropertyID::TOCFontName,
-    RWPropertyID::TOCTitle, RWPropertyID::WatermarkFontName, RWPropertyID::WatermarkImage,
-    RWPropertyID::WatermarkText,
-};
+// A stored value as the member keeps it.
+Variant LoadedValue(Load load, const Variant& value) {
+    switch (load) {
+        case Load::ToLong: return Variant(value.ToLong());
+        case Load::ToText: return Variant(value.ToString());
+        case Load::GraphFormat: {
+            const double code = value.ToDouble();
+            return Variant(code != kGraphFormatOff && code != kGraphFormatOlderOff);
+        }
+        case Load::GraphQuality: return Variant(value.ToDouble() < kGraphQualityOff);
+        case Load::ToBoolean:
+        case Load::ByName: return Variant(value.ToBool());
+        default: return Variant();  // the style and the view modes are read by their own steps
+    }
+}
+
+Variant InitialValue(const PropertyRow& row) {
+    if (row.kind == Kind::Text) return Variant(std::string());
+    if (row.kind == Kind::Style) return Variant();
+    return OfKind(row.kind, Variant(row.initial));
+}
+
+// Notifies and logs a stored change as its change behaviour says, the notification first.
+void Track(const RWChangeTrackers& trackers, Change change, int32_t id, const Variant& oldValue,
+           const Variant& newValue) {
+    if (change != Change::Undo) {
+        ErrorInfoPtr errorInfo;  // reported by the hub; the change stands
+        RWStatus status = RWStatus::Failed;
+        NotifyPropertyChange(*trackers.observers, RWPropertyOwner::Document, {}, id, errorInfo, status);
+    }
+    if (change == Change::NotifyUndo || change == Change::Undo) {
+        LogPropertyChange(*trackers.undoStack, RWPropertyOwner::Document, {}, id, oldValue, newValue);
+    }
+}
+
+constexpr const ServerRow& MappingOf(Row member) {
+    for (const ServerRow& row : kServerMapping)
+        if (row.member == member) return row;
+    return kServerMapping[0];
+}
+
+// The older documents' view flag is the one row without a member.
+constexpr const ServerRow& kOlderViewFlag = MappingOf(Row::Count);
+
+// Reads a numbered property with the row's load default.
+bool ReadStored(const std::shared_ptr<IServerObject>& definition, const ServerRow& row, Variant& value) {
+    return RWGetPropertyValueByIndex(definition, SetIdentifier(row.set), row.number,
+                                     row.loadDefault.ToVariant(), value, false);
+}
+
+std::shared_ptr<IServerObject> DefinitionOf(CRWDocument& document) {
+    return RWRequire(QueryInterface<IServerObject>(document.VKBDocumentDefinition()), "document definition");
+}
+
+std::shared_ptr<IObjectSource> ObjectSourceOf(CRWDocument& document) {
+    return RWRequire(RWRequire(document.VKBSession(), "server session")->ObjectSource(), "object source");
+}
 
 }  // namespace
 
 CRWDocumentProperties::CRWDocumentProperties() { SetStartingValues(); }
 
+// ---- Getters and setters ----
+
+#define RW_DOCUMENT_READ_Boolean ToBool
+#define RW_DOCUMENT_READ_Long ToLong
+#define RW_DOCUMENT_READ_Double ToDouble
+#define RW_DOCUMENT_READ_Text ToString
+#define RW_DOCUMENT_DEFINE_VALUE(kind, Member)                                                \
+    RW_DOCUMENT_TYPE_##kind CRWDocumentProperties::Member() {                                 \
+        return Stored(Row::Member).RW_DOCUMENT_READ_##kind();                                 \
+    }                                                                                         \
+    void CRWDocumentProperties::Set##Member(RW_DOCUMENT_TYPE_##kind value) {                  \
+        ApplyChange(Row::Member, Variant(std::move(value)));                                  \
+    }
+#define RW_DOCUMENT_DEFINE_Boolean(Member) RW_DOCUMENT_DEFINE_VALUE(Boolean, Member)
+#define RW_DOCUMENT_DEFINE_Long(Member) RW_DOCUMENT_DEFINE_VALUE(Long, Member)
+#define RW_DOCUMENT_DEFINE_Double(Member) RW_DOCUMENT_DEFINE_VALUE(Double, Member)
+#define RW_DOCUMENT_DEFINE_Text(Member) RW_DOCUMENT_DEFINE_VALUE(Text, Member)
+#define RW_DOCUMENT_DEFINE_Style(Member)  // the default grid style has members of its own
+#define RW_DOCUMENT_DEFINE_SETTABLE(kind, Member) RW_DOCUMENT_DEFINE_##kind(Member)
+#define RW_DOCUMENT_DEFINE_NotifyUndo RW_DOCUMENT_DEFINE_SETTABLE
+#define RW_DOCUMENT_DEFINE_Undo RW_DOCUMENT_DEFINE_SETTABLE
+#define RW_DOCUMENT_DEFINE_Notify RW_DOCUMENT_DEFINE_SETTABLE
+#define RW_DOCUMENT_DEFINE_NotifyAlways RW_DOCUMENT_DEFINE_SETTABLE
+#define RW_DOCUMENT_DEFINE_ReadOnly(kind, Member)  // each read-only member is written out below
+#define RW_DOCUMENT_DEFINE(id, Member, kind, initial, change, ...) \
+    RW_DOCUMENT_DEFINE_##change(kind, Member)
+
+RW_DOCUMENT_PROPERTY_TABLE(RW_DOCUMENT_DEFINE)
+
+#undef RW_DOCUMENT_DEFINE
+#undef RW_DOCUMENT_DEFINE_ReadOnly
+#undef RW_DOCUMENT_DEFINE_NotifyAlways
+#undef RW_DOCUMENT_DEFINE_Notify
+#undef RW_DOCUMENT_DEFINE_Undo
+#undef RW_DOCUMENT_DEFINE_NotifyUndo
+#undef RW_DOCUMENT_DEFINE_SETTABLE
+#undef RW_DOCUMENT_DEFINE_Style
+#undef RW_DOCUMENT_DEFINE_Text
+#undef RW_DOCUMENT_DEFINE_Double
+#undef RW_DOCUMENT_DEFINE_Long
+#undef RW_DOCUMENT_DEFINE_Boolean
+#undef RW_DOCUMENT_DEFINE_VALUE
+
+std::string CRWDocumentProperties::DefaultGridStyleID() {
+    return defaultGridStyle_ ? defaultGridStyle_->ID() : std::string();
+}
+
+std::string CRWDocumentProperties::DefaultGridStyleName() {
+    return defaultGridStyle_ ? defaultGridStyle_->Name() : std::string();
+}
+
+int32_t CRWDocumentProperties::DocumentVersion() { return Stored(Row::DocumentVersion).ToLong(); }
+
+std::shared_ptr<IServerObject> CRWDocumentProperties::DefaultGridStyle() { return defaultGridStyle_; }
+
+// Styles are told apart by their IDs, without regard to case; the undo record holds the IDs.
+void CRWDocumentProperties::SetDefaultGridStyle(std::shared_ptr<IServerObject> style) {
+    if (!style && !defaultGridStyle_) return;
+    const std::string oldId = DefaultGridStyleID();
+    const std::string newId = style ? style->ID() : std::string();
+    if (style && defaultGridStyle_ && EqualsIgnoringAsciiCase(newId, oldId)) return;
+    const RWChangeTrackers trackers = ChangeTrackersOf(*OwnDocument());
+    defaultGridStyle_ = std::move(style);
+    Track(trackers, Change::NotifyUndo, RowOf(Row::DefaultGridStyle).id, Variant(oldId), Variant(newId));
+}
+
+void CRWDocumentProperties::ApplyChange(Row row, Variant value) {
+    const PropertyRow& property = RowOf(row);
+    Variant& stored = values_[static_cast<std::size_t>(row)];
+    if (property.change != Change::NotifyAlways && stored == value) return;
+    const RWChangeTrackers trackers = ChangeTrackersOf(*OwnDocument());
+    // The record is made from copies: an observer may tear the document down when notified.
+    const Variant oldValue = std::exchange(stored, value);
+    Track(trackers, property.change, property.id, oldValue, value);
+}
+
+// ---- Changes by property id ----
+
+void CRWDocumentProperties::ChangeProperty(int32_t propertyId, const Variant& value,
+                                           ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "ChangeProperty", errorInfo, status, [&] {
+        if (propertyId < 0 || propertyId >= kPropertyCount) return RWStatus::Done;
+        const Row row = kRowOfId[static_cast<std::size_t>(propertyId)];
+        if (row == Row::Count) return RWStatus::Done;
+        const PropertyRow& property = RowOf(row);
+        if (property.kind != Kind::Style) {
+            ApplyChange(row, OfKind(property.kind, value));
+            return RWStatus::Done;
+        }
+        // An ID that names no autostyle is refused rather than taken for "no style".
+        const std::string id = value.ToString();
+        std::shared_ptr<IServerObject> style;
+        if (!id.empty() && FindAutoStyle(id, style, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        SetDefaultGridStyle(std::move(style));
+        return RWStatus::Done;
+    });
+}
+
+void CRWDocumentProperties::ChangeProperties(const std::shared_ptr<CRWPropValues>& values,
+                                             const std::string& caption, ErrorInfoPtr& errorInfo,
+                                             RWStatus& status) {
+    RunTraced(kClass, "ChangeProperties", errorInfo, status, [&] {
+        // Kept for the walk, which goes on even if an observer tears the document down.
+        const std::shared_ptr<CRWDocumentProperties> kept = OwnDocument()->Properties();
+        UndoGroup group(OwnDocument()->UndoStack(), caption.empty() ? kDefaultCaption : caption);
+        std::shared_ptr<CRWPropValuesIterator> pairs;
+        RWStatus walk = RWStatus::Failed;
+        RWRequire(values, "property-value list")->GetIterator(pairs, errorInfo, walk);
+        while (walk == RWStatus::Done && pairs->MoveNext()) {
+            const auto pair = RWRequire(pairs->Current(), "property value");
+            ChangeProperty(pair->Prop(), pair->Value(), errorInfo, walk);
+        }
+        if (walk != RWStatus::Done) return RWStatus::Failed;
+        group.Close();
+        return RWStatus::Done;
+    });
+}
+
+// ---- Autostyles ----
+
+RWStatus CRWDocumentProperties::FindAutoStyle(const std::string& id, std::shared_ptr<IServerObject>& style,
+                                              ErrorInfoPtr& errorInfo) {
+    return RWFindVKBObjectInSource(ObjectSourceOf(*OwnDocument()), id, server::kTypeAutostyle, style,
+                                   errorInfo);
+}
+
+std::shared_ptr<IServerObject> CRWDocumentProperties::GetAutoStyleFromID(const std::string& id) {
+    if (id.empty()) return nullptr;
+    return ReportAndSwallow(kClass, "GetAutoStyleFromID", std::shared_ptr<IServerObject>(), [&] {
+        std::shared_ptr<IServerObject> style;
+        ErrorInfoPtr errorInfo;  // a failed lookup is reported by the lookup itself
+        FindAutoStyle(id, style, errorInfo);
+        return style;
+    });
+}
+
+std::shared_ptr<IServerObject> CRWDocumentProperties::GetAutoStyleFromName(const Variant& name) {
+    return ReportAndSwallow(kClass, "GetAutoStyleFromName", std::shared_ptr<IServerObject>(), [&] {
+        const auto search = RWRequire(
+            QueryInterface<ISearch>(ObjectSourceOf(*OwnDocument())->NewObject(server::kTypeSearch, kSearchFlags, nullptr)),
+            "search");
+        search->AddType(server::kTypeAutostyle);
+        search->SetNamePattern(name.ToString());
+        const auto found = search->Execute();
+        return found.empty() ? nullptr : found.front();
+    });
+}
+
+// ---- Life ----
+
 void CRWDocumentProperties::SetStartingValues() {
-    values_.fill(Variant(int32_t{0}));
-    for (const auto id : kBooleans) values_[static_cast<std::size_t>(id)] = Variant(false);
-    for (const auto id : kTexts) values_[static_cast<std::size_t>(id)] = Variant(std::string());
-    for (const auto& row : kStartingValues) values_[static_cast<std::size_t>(row.id)] = row.value;
-    documentVersion_ = 0;
-    gridX_ = gridY_ = 0;
-    rulerMode_ = 0;
-}
-
-#define RW_DOCUMENT_VALUE(Type, Name, Convert) \
-    Type CRWDocumentProperties::Name() { return Value(RWPropertyID::Name).Convert(); }
-#define RW_DOCUMENT_BOOLEAN(Name) RW_DOCUMENT_VALUE(bool, Name, ToBool)
-#define RW_DOCUMENT_LONG(Name) RW_DOCUMENT_VALUE(int32_t, Name, ToLong)
-#define RW_DOCUMENT_TEXT(Name) RW_DOCUMENT_VALUE(std::string, Name, ToString)
-
-RW_DOCUMENT_BOOLEAN(AllowCondFormattingToggle)
-RW_DOCUMENT_BOOLEAN(Autosubmit)
-RW_DOCUMENT_LONG(BackColor)
-RW_DOCUMENT_LONG(BorderBottomColor)
-RW_DOCUMENT_LONG(BorderBottomStyle)
-RW_DOCUMENT_LONG(BorderLeftColor)
-RW_DOCUMENT_LONG(BorderLeftStyle)
-RW_DOCUMENT_LONG(BorderRightColor)
-RW_DOCUMENT_LONG(BorderRightStyle)
-RW_DOCUMENT_LONG(BorderTopColor)
-RW_DOCUMENT_LONG(BorderTopStyle)
-RW_DOCUMENT_LONG(DefaultPageByExportMode)
-RW_DOCUMENT_LONG(DefaultViewMode)
-RW_DOCUMENT_BOOLEAN(EmbedFonts)
-RW_DOCUMENT_TEXT(EmbedFontsFamilies)
-RW_DOCUMENT_LONG(EnabledViewModes)
-RW_DOCUMENT_TEXT(FilterDetailsFormatting)
-RW_DOCUMENT_BOOLEAN(FullScreenMode)
-RW_DOCUMENT_BOOLEAN(GraphFormat)
-RW_DOCUMENT_BOOLEAN(GraphQuality)
-RW_DOCUMENT_BOOLEAN(IncludeBookmarks)
-RW_DOCUMENT_LONG(MobileDataView)
-RW_DOCUMENT_BOOLEAN(PromptUserOnExport)
-RW_DOCUMENT_BOOLEAN(RemoveNullGroups)
-RW_DOCUMENT_BOOLEAN(ShowBookmarks)
-RW_DOCUMENT_BOOLEAN(ShowFloatingToolbars)
-RW_DOCUMENT_BOOLEAN(TOCEnabled)
-RW_DOCUMENT_BOOLEAN(TOCFontBold)
-RW_DOCUMENT_BOOLEAN(TOCFontItalic)
-RW_DOCUMENT_TEXT(TOCFontName)
-RW_DOCUMENT_LONG(TOCFontSize)
-RW_DOCUMENT_BOOLEAN(TOCFontStrikeThrough)
-RW_DOCUMENT_BOOLEAN(TOCFontUnderline)
-RW_DOCUMENT_LONG(TOCForeColor)
-RW_DOCUMENT_LONG(TOCIndex)
-RW_DOCUMENT_BOOLEAN(TOCShowTabLeader)
-RW_DOCUMENT_TEXT(TOCTitle)
-RW_DOCUMENT_BOOLEAN(TrimEmptySections)
-RW_DOCUMENT_BOOLEAN(UseOneSheetPerGroup)
-RW_DOCUMENT_BOOLEAN(UseOneSheetPerLayout)
-RW_DOCUMENT_BOOLEAN(WatermarkFontBold)
-RW_DOCUMENT_LONG(WatermarkFontCharset)
-RW_DOCUMENT_LONG(WatermarkFontColor)
-RW_DOCUMENT_BOOLEAN(WatermarkFontItalic)
-RW_DOCUMENT_TEXT(WatermarkFontName)
-RW_DOCUMENT_LONG(WatermarkFontSize)
-RW_DOCUMENT_BOOLEAN(WatermarkFontStrikethrough)
-RW_DOCUMENT_BOOLEAN(WatermarkFontUnderline)
-RW_DOCUMENT_TEXT(WatermarkImage)
-RW_DOCUMENT_LONG(WatermarkImageScale)
-RW_DOCUMENT_TEXT(WatermarkText)
-RW_DOCUMENT_BOOLEAN(WatermarkTextAutoFit)
-RW_DOCUMENT_LONG(WatermarkTextOrientation)
-RW_DOCUMENT_BOOLEAN(WatermarkTextWashout)
-RW_DOCUMENT_LONG(WatermarkType)
-
-#undef RW_DOCUMENT_TEXT
-#undef RW_DOCUMENT_LONG
-#undef RW_DOCUMENT_BOOLEAN
-#undef RW_DOCUMENT_VALUE
-
-std::string CRWDocumentProperties::DefaultGridStyleID() { return {}; }
-
-int32_t CRWDocumentProperties::DocumentVersion() { return documentVersion_; }
-
-double CRWDocumentProperties::GridX() { return gridX_; }
-
-double CRWDocumentProperties::GridY() { return gridY_; }
-
-int32_t CRWDocumentProperties::RulerMode() { return rulerMode_; }
-
-void CRWDocumentProperties::SetGridX(double value) {
-    SetTrackedProperty(*OwnDocument(), RWPropertyOwner::Document, {}, PropNumber(RWPropertyID::GridX),
-                       gridX_, value);
-}
-
-void CRWDocumentProperties::SetGridY(double value) {
-    SetTrackedProperty(*OwnDocument(), RWPropertyOwner::Document, {}, PropNumber(RWPropertyID::GridY),
-                       gridY_, value);
-}
-
-// The ruler unit is a designer setting: it is notified but never undone.
-void CRWDocumentProperties::SetRulerMode(int32_t mode) {
-    if (mode == rulerMode_) return;
-    const auto trackers = ChangeTrackersOf(*OwnDocument());
-    rulerMode_ = mode;
-    ErrorInfoPtr errorInfo;
-    RWStatus status = RWStatus::Failed;
-    NotifyPropertyChange(*trackers.observers, RWPropertyOwner::Document, {},
-                         PropNumber(RWPropertyID::RulerMode), errorInfo, status);
+    for (std::size_t i = 0; i < kRowCount; ++i) values_[i] = InitialValue(kProperties[i]);
+    defaultGridStyle_.reset();
 }
 
 CRWDocument* CRWDocumentProperties::OwnDocument() const {
@@ -171,38 +292,126 @@ void CRWDocumentProperties::Initialize(CRWDocument& document, ErrorInfoPtr& erro
     });
 }
 
+void CRWDocumentProperties::Terminate(TerminateMode) {
+    document_ = nullptr;
+    defaultGridStyle_.reset();
+}
+
+std::shared_ptr<IZEPRWDocumentProperties> CRWDocumentProperties::Face() {
+    auto face = face_.lock();
+    if (!face) {
+        face = std::make_shared<CRWDocumentPropertiesFace>(OwnDocument()->weak_from_this());
+        face_ = face;
+    }
+    return face;
+}
+
+// ---- The definition ----
+
 void CRWDocumentProperties::Load(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Load", errorInfo, status, [&] {
-        const auto definition = QueryInterface<IServerObject>(OwnDocument()->VKBDocumentDefinition());
-        if (!definition) throw RWError::MissingObject("document definition");
-        Variant version;
-        if (RWGetPropertyValueByIndex(definition, kBehaviourSet, kVersionNumber, Variant(int32_t{0}), version,
-                                      false)) {
-            documentVersion_ = version.ToLong();
+        const auto definition = DefinitionOf(*OwnDocument());
+        for (const StoredKey key : kLoadOrder) {
+            for (const ServerRow& row : kServerMapping)
+                if (Matches(row, key)) LoadStored(definition, row);
         }
         return RWStatus::Done;
     });
 }
 
+// Stores straight into the member: loading neither notifies nor logs.
+void CRWDocumentProperties::LoadStored(const std::shared_ptr<IServerObject>& definition, const ServerRow& row) {
+    if (row.load == Load::NotRead) return;
+    if (row.load == Load::ViewModes) return LoadViewModes(definition);
+    Variant value;
+    const bool read = row.load == Load::ByName
+                          ? RWGetPropertyValue(RWGetPropertySet(definition, SetIdentifier(row.set)),
+                                               RowOf(row.member).member, value)
+                          : ReadStored(definition, row, value);
+    if (!read) return;
+    if (row.load == Load::GridStyle) {
+        defaultGridStyle_ = GetAutoStyleFromID(value.ToString());
+    } else {
+        values_[static_cast<std::size_t>(row.member)] = LoadedValue(row.load, value);
+    }
+}
+
+// A stored default view mode (not -1) comes with the enabled modes; without one the document
+// predates them and its one view flag decides both.
+void CRWDocumentProperties::LoadViewModes(const std::shared_ptr<IServerObject>& definition) {
+    Variant& defaultMode = values_[static_cast<std::size_t>(Row::DefaultViewMode)];
+    Variant& enabledModes = values_[static_cast<std::size_t>(Row::EnabledViewModes)];
+    Variant value;
+    const ServerRow& defaultRow = MappingOf(Row::DefaultViewMode);
+    if (ReadStored(definition, defaultRow, value) && value.ToLong() != defaultRow.loadDefault.number) {
+        defaultMode = Variant(value.ToLong());
+        if (ReadStored(definition, MappingOf(Row::EnabledViewModes), value)) enabledModes = Variant(value.ToLong());
+        return;
+    }
+    OlderViewModes modes = kOlderFlagUnreadable;
+    if (ReadStored(definition, kOlderViewFlag, value)) modes = value.ToBool() ? kOlderFlagSet : kOlderFlagClear;
+    enabledModes = Variant(modes.enabled);
+    defaultMode = Variant(modes.defaultMode);
+}
+
 void CRWDocumentProperties::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Save", errorInfo, status, [&] {
-        const auto definition = QueryInterface<IServerObject>(OwnDocument()->VKBDocumentDefinition());
-        if (!definition) throw RWError::MissingObject("document definition");
-        RWSavePropertyValueByIndex(definition, kBehaviourSet, kVersionNumber, Variant(int32_t{0}),
-                                   Variant(kSavedVersion));
+        const auto definition = DefinitionOf(*OwnDocument());
+        for (const StoredKey key : kSaveOrder) {
+            for (const ServerRow& row : kServerMapping)
+                if (Matches(row, key)) SaveStored(definition, row);
+        }
         return RWStatus::Done;
     });
+}
+
+// A value equal to the row's save default is written empty, so the server's default applies.
+void CRWDocumentProperties::SaveStored(const std::shared_ptr<IServerObject>& definition, const ServerRow& row) {
+    Variant value;
+    switch (row.save) {
+        case Save::NotWritten: return;
+        case Save::ByName:
+            RWSaveVKBPropertyValue(RWGetPropertySet(definition, SetIdentifier(row.set)), RowOf(row.member).member,
+                                   Stored(row.member));
+            return;
+        case Save::Member: value = Stored(row.member); break;
+        case Save::Version: value = Variant(kSavedVersion); break;
+        case Save::GraphFormat: value = Variant(GraphFormat() ? kGraphFormatOn : kGraphFormatOff); break;
+        case Save::GraphQuality: value = Variant(GraphQuality() ? kGraphQualityOn : kGraphQualityOff); break;
+        case Save::GridStyle: value = Variant(DefaultGridStyleID()); break;
+    }
+    RWSavePropertyValueByIndex(definition, SetIdentifier(row.set), row.number, row.saveDefault.ToVariant(), value);
+}
+
+// ---- XML ----
+
+Variant CRWDocumentProperties::CurrentValue(Row row) {
+    switch (row) {
+        case Row::DefaultGridStyleID: return Variant(DefaultGridStyleID());
+        case Row::DefaultGridStyleName: return Variant(DefaultGridStyleName());
+        default: return Stored(row);
+    }
 }
 
 void CRWDocumentProperties::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
                                       RWStatus& status) {
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
         RWStatus appended = RWStatus::Failed;
-        buffer.Append("<eP/>", errorInfo, appended);
+        buffer.Append("<eP", errorInfo, appended);
+        for (std::size_t i = 0; i < kRowCount && appended == RWStatus::Done; ++i) {
+            const PropertyRow& property = kProperties[i];
+            if (property.xmlName.empty()) continue;
+            Variant value = CurrentValue(Row(i));
+            if (property.kind == Kind::Text) value = Variant(RWReplaceWithEscapeChars(value.ToString()));
+            const std::string name(property.xmlName);
+            const bool always = property.xmlDefault.type == Literal::Type::None;
+            buffer.Append(always ? RWGetAttrXML(name, value)
+                                 : RWGetAttrXML2(name, value, property.xmlDefault.ToVariant()),
+                          errorInfo, appended);
+        }
+        if (appended == RWStatus::Done) buffer.Append("/>", errorInfo, appended);
         return appended;
     });
 }
-
-void CRWDocumentProperties::Terminate(TerminateMode) { document_ = nullptr; }
 
 }  // namespace rw

@@ -1,124 +1,125 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/TerminateMode.h"
-#include "reportwriting/ErrorInfo.h"
 #include "formatting/IRWBorders.h"
-#include "properties/RWPropertyID.h"
-#include "reportwriting/Variant.h"
+#include "formatting/RWDocumentPropertyTables.h"
+#include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/RWStatus.h"
+#include "reportwriting/Variant.h"
 
 namespace rw {
 
 class CRWDocument;
+class CRWDocumentPropertiesFace;
+class CRWPropValues;
 class CRWStringConcatenator;
+class IServerObject;
+class IZEPRWDocumentProperties;
 
-// The document's own properties. The getters answer the stored value; the members with a status
-// answer 3 with `errorInfo` when a step fails. Until the formatting subsystem fills it in, the
-// properties hold their starting values, the stored version and the designer settings; the
-// members stay virtual so that tests can stand in for the rest.
+// The document's own settings: page background and borders, default grid style, view, export and
+// mobile modes, bookmarks, table of contents, watermark, designer grid and ruler, design width and
+// the stored version. Each document owns one, made and initialised while the document is
+// constructed. What each property is, how a change of it is tracked and where it is kept is the
+// table in RWDocumentPropertyTables.h.
 class CRWDocumentProperties : public virtual IRWBorders {
 public:
     CRWDocumentProperties();
 
-    int32_t BorderBottomColor() override;
-    int32_t BorderBottomStyle() override;
-    int32_t BorderLeftColor() override;
-    int32_t BorderLeftStyle() override;
-    int32_t BorderRightColor() override;
-    int32_t BorderRightStyle() override;
-    int32_t BorderTopColor() override;
-    int32_t BorderTopStyle() override;
-    virtual bool AllowCondFormattingToggle();
-    virtual bool Autosubmit();
-    virtual int32_t BackColor();
-    // The server ID of the default grid style; "" when the document has none.
-    virtual std::string DefaultGridStyleID();
-    virtual int32_t DefaultPageByExportMode();
-    virtual int32_t DefaultViewMode();
-    // The stored version; below 1 when the library never saved the definition.
-    virtual int32_t DocumentVersion();
-    virtual bool EmbedFonts();
-    virtual std::string EmbedFontsFamilies();
-    virtual int32_t EnabledViewModes();
-    virtual std::string FilterDetailsFormatting();
-    virtual bool FullScreenMode();
-    virtual bool GraphFormat();
-    virtual bool GraphQuality();
-    // The designer grid's steps across and down, in inches. Setting a different value notifies
-    // and logs an undo record.
-    virtual double GridX();
-    virtual void SetGridX(double value);
-    virtual double GridY();
-    virtual void SetGridY(double value);
-    virtual bool IncludeBookmarks();
-    // Keeps the document and sets the starting values.
+// One getter per property, answering the stored value, and one setter per property that has one,
+// applying the property's change behaviour. Setters raise 91, nothing stored, before Initialize,
+// after Terminate or when the document lacks its undo log or hub; a failed notification leaves
+// the new value stored. The getters raise nothing.
+#define RW_DOCUMENT_TYPE_Boolean bool
+#define RW_DOCUMENT_TYPE_Long int32_t
+#define RW_DOCUMENT_TYPE_Double double
+#define RW_DOCUMENT_TYPE_Text std::string
+#define RW_DOCUMENT_TYPE_Style std::shared_ptr<IServerObject>
+#define RW_DOCUMENT_GET_SET(Type, Member) \
+    virtual Type Member();                \
+    virtual void Set##Member(Type value);
+#define RW_DOCUMENT_MEMBERS_NotifyUndo RW_DOCUMENT_GET_SET
+#define RW_DOCUMENT_MEMBERS_Undo RW_DOCUMENT_GET_SET
+#define RW_DOCUMENT_MEMBERS_Notify RW_DOCUMENT_GET_SET
+#define RW_DOCUMENT_MEMBERS_NotifyAlways RW_DOCUMENT_GET_SET
+#define RW_DOCUMENT_MEMBERS_ReadOnly(Type, Member) virtual Type Member();
+#define RW_DOCUMENT_MEMBERS(id, Member, kind, initial, change, ...) \
+    RW_DOCUMENT_MEMBERS_##change(RW_DOCUMENT_TYPE_##kind, Member)
+    RW_DOCUMENT_PROPERTY_TABLE(RW_DOCUMENT_MEMBERS)
+#undef RW_DOCUMENT_MEMBERS
+#undef RW_DOCUMENT_MEMBERS_ReadOnly
+#undef RW_DOCUMENT_MEMBERS_NotifyAlways
+#undef RW_DOCUMENT_MEMBERS_Notify
+#undef RW_DOCUMENT_MEMBERS_Undo
+#undef RW_DOCUMENT_MEMBERS_NotifyUndo
+#undef RW_DOCUMENT_GET_SET
+
+    // Sets one property from a value converted to the property's type; for the default grid
+    // style (24) the value is the style's ID, "" for none. Status 1, also for an id the document
+    // does not have (nothing changes); 3 with `errorInfo`, nothing stored, when the value does
+    // not convert or names no autostyle.
+    virtual void ChangeProperty(int32_t propertyId, const Variant& value, ErrorInfoPtr& errorInfo,
+                                RWStatus& status);
+    // Applies the pairs of `values` in order as one undo step under `caption` ("Format Document"
+    // when empty). Status 3 with the error of the first pair that fails; the pairs before it stay
+    // applied. The undo step is closed on every path.
+    virtual void ChangeProperties(const std::shared_ptr<CRWPropValues>& values,
+                                  const std::string& caption, ErrorInfoPtr& errorInfo,
+                                  RWStatus& status);
+    // Keeps the document and sets the starting values. Status 1.
     virtual void Initialize(CRWDocument& document, ErrorInfoPtr& errorInfo, RWStatus& status);
-    // Reads the properties from the server definition's property sets.
+    // Reads the properties from the document's definition, storing them without notifying or
+    // logging. A property that cannot be read keeps its value; status 3 only for any other
+    // failure (no definition, a stored value that does not convert), the values read before it
+    // kept.
     virtual void Load(ErrorInfoPtr& errorInfo, RWStatus& status);
-    virtual int32_t MobileDataView();
-    virtual bool PromptUserOnExport();
-    virtual bool RemoveNullGroups();
-    // The ruler unit: 0 inches, 1 centimetres. Setting a different value notifies; no undo record.
-    virtual int32_t RulerMode();
-    virtual void SetRulerMode(int32_t mode);
-    // Writes the properties into the server definition's property sets.
+    // Writes the properties into the document's definition; writes that fail are passed over.
+    // Status 3 only when the definition cannot be reached.
     virtual void Save(ErrorInfoPtr& errorInfo, RWStatus& status);
-    // Appends the properties' "eP" element.
+    // Appends one "eP" element. Status 3 when an append fails (what was appended stays) or a
+    // value cannot be read.
     virtual void SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
                            RWStatus& status);
-    virtual bool ShowBookmarks();
-    virtual bool ShowFloatingToolbars();
-    // Releases the document. Never raises.
+    // Lets the document and the default grid style go. Never raises.
     virtual void Terminate(TerminateMode mode);
-    virtual bool TOCEnabled();
-    virtual bool TOCFontBold();
-    virtual bool TOCFontItalic();
-    virtual std::string TOCFontName();
-    virtual int32_t TOCFontSize();
-    virtual bool TOCFontStrikeThrough();
-    virtual bool TOCFontUnderline();
-    virtual int32_t TOCForeColor();
-    virtual int32_t TOCIndex();
-    virtual bool TOCShowTabLeader();
-    virtual std::string TOCTitle();
-    virtual bool TrimEmptySections();
-    virtual bool UseOneSheetPerGroup();
-    virtual bool UseOneSheetPerLayout();
-    virtual bool WatermarkFontBold();
-    virtual int32_t WatermarkFontCharset();
-    virtual int32_t WatermarkFontColor();
-    virtual bool WatermarkFontItalic();
-    virtual std::string WatermarkFontName();
-    virtual int32_t WatermarkFontSize();
-    virtual bool WatermarkFontStrikethrough();
-    virtual bool WatermarkFontUnderline();
-    virtual std::string WatermarkImage();
-    virtual int32_t WatermarkImageScale();
-    virtual std::string WatermarkText();
-    virtual bool WatermarkTextAutoFit();
-    virtual int32_t WatermarkTextOrientation();
-    virtual bool WatermarkTextWashout();
-    virtual int32_t WatermarkType();
+
+    // The autostyle of that server ID; none for "" and, after a report, when no autostyle has it
+    // or the server cannot be asked.
+    std::shared_ptr<IServerObject> GetAutoStyleFromID(const std::string& id);
+    // The first autostyle of that name the server finds; none when there is none and, after a
+    // report, when the server cannot be asked.
+    std::shared_ptr<IServerObject> GetAutoStyleFromName(const Variant& name);
+
+    // The properties as the host sees them: the same face while the host holds it. Raises 91
+    // before Initialize and after Terminate.
+    std::shared_ptr<IZEPRWDocumentProperties> Face();
 
 private:
-    // The stored value of a property id.
-    const Variant& Value(RWPropertyID id) const { return values_[static_cast<std::size_t>(id)]; }
+    using Row = docprops::Row;
+
+    const Variant& Stored(Row row) const { return values_[static_cast<std::size_t>(row)]; }
+    // Applies the row's change behaviour to `value`, already of the row's kind.
+    void ApplyChange(Row row, Variant value);
+    // Status 3 with the lookup's error when the server has no autostyle of that ID.
+    RWStatus FindAutoStyle(const std::string& id, std::shared_ptr<IServerObject>& style,
+                           ErrorInfoPtr& errorInfo);
     void SetStartingValues();
+    void LoadStored(const std::shared_ptr<IServerObject>& definition, const docprops::ServerRow& row);
+    void LoadViewModes(const std::shared_ptr<IServerObject>& definition);
+    void SaveStored(const std::shared_ptr<IServerObject>& definition, const docprops::ServerRow& row);
+    Variant CurrentValue(Row row);
     // Raises 91 before Initialize and after Terminate.
     CRWDocument* OwnDocument() const;
 
     CRWDocument* document_ = nullptr;  // the document owns its properties
-    std::array<Variant, kPropertyCount> values_;
-    int32_t documentVersion_ = 0;
-    double gridX_ = 0;
-    double gridY_ = 0;
-    int32_t rulerMode_ = 0;
+    std::array<Variant, docprops::kRowCount> values_;
+    std::shared_ptr<IServerObject> defaultGridStyle_;
+    std::weak_ptr<CRWDocumentPropertiesFace> face_;
 };
 
 }  // namespace rw

@@ -30,6 +30,15 @@ Variant StoredVersion(const std::shared_ptr<IServerObject>& definition) {
     return version;
 }
 
+// The "eP" element the document's properties write on their own.
+std::string PropertiesXML(CRWDocument& document) {
+    CRWStringConcatenator buffer;
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+    document.Properties()->SaveToXML(buffer, errorInfo, status);
+    return buffer.GetString();
+}
+
 Variant DefaultBorderColor(CDocumentDefinition& definition) {
     Variant value;
     RWGetPropertyValue(RWGetPropertySet(QueryInterface<IServerObject>(definition.DefaultFormat(4)), "FormattingBorder"),
@@ -182,7 +191,7 @@ TEST_F(DocumentLoad, TheWholeDocumentXMLHasItsPartsInOrder) {
     layout->xml = "<eL aID=\"L1\"/>";
     document->Storage()->Add1(layout, "R3", errorInfo, status);
 
-    EXPECT_EQ(face->SaveToXML(), "<eD aID=\"R1\"><eP/><eDS aID=\"R5\" aOID=\"" + sales->ID() +
+    EXPECT_EQ(face->SaveToXML(), "<eD aID=\"R1\">" + PropertiesXML(*document) + "<eDS aID=\"R5\" aOID=\"" + sales->ID() +
                                      "\" aJB=\"0\"/><eSe aID=\"R2\" aS=\"6\"><eP/></eSe><eL aID=\"L1\"/>"
                                      "<eSe aID=\"R4\" aS=\"5\"><eP/></eSe></eD>");
     EXPECT_EQ(face->LoadFromXML(face->SaveToXML(), Variant()), 0);
@@ -198,7 +207,8 @@ TEST_F(DocumentLoad, XMLIsAppendedToTheCallersBuilderAndStopsAtAFailingPart) {
     buffer->Append("before", errorInfo, status);
     document->SaveToXML(buffer, errorInfo, status);
     EXPECT_EQ(status, RWStatus::Failed);
-    EXPECT_EQ(buffer->GetString(), "before<eD aID=\"R1\"><eP/><eSe aID=\"R2\" aS=\"6\"><eP/></eSe>");
+    EXPECT_EQ(buffer->GetString(),
+              "before<eD aID=\"R1\">" + PropertiesXML(*document) + "<eSe aID=\"R2\" aS=\"6\"><eP/></eSe>");
     EXPECT_THROW(face->SaveToXML(), ComError);
 }
 

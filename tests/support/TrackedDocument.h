@@ -74,7 +74,18 @@ public:
         if (raises) throw RWError(1002, "the undo manager broke");
         CUndoManager::Redo(count);
     }
+    void StartRecording(int32_t& group, const std::string& caption) override {
+        captions.push_back(caption);
+        ++openGroups;
+        CUndoManager::StartRecording(group, caption);
+    }
+    void StopRecording(int32_t group, const std::string& text) override {
+        CUndoManager::StopRecording(group, text);
+        --openGroups;
+    }
     std::vector<std::shared_ptr<CRWCommand>> pushed;  // every command ever pushed, in order
+    std::vector<std::string> captions;                // of every group opened, in order
+    int openGroups = 0;
     bool raises = false;
 };
 

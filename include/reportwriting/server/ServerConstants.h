@@ -20,6 +20,7 @@ inline constexpr int32_t kTypeAutostyle = 6;
 inline constexpr int32_t kTypeAttribute = 12;
 inline constexpr int32_t kTypeForm = 21;
 inline constexpr int32_t kTypeFormat = 23;
+inline constexpr int32_t kTypeSearch = 39;  // made by the object source, never kept in it
 inline constexpr int32_t kTypeDocument = 55;
 
 // ExtendedFlags bit of an object that lives inside another one (a format object of a node).

@@ -8,6 +8,7 @@
 #include "platform/server/CObjectSource.h"
 #include "platform/server/CProjectServices.h"
 #include "platform/server/CReport.h"
+#include "platform/server/CSearch.h"
 #include "platform/server/CServerSession.h"
 #include "platform/server/CTemplate.h"
 #include "reportwriting/server/ServerConstants.h"
@@ -42,6 +43,7 @@ std::shared_ptr<CServerObject> CServer::MakeObject(int32_t type, std::string id)
         case kTypeDocument: return CDocumentDefinition::Create(self, std::move(id));
         case kTypeFormat: return std::make_shared<CFormatObject>(self, std::move(id));
         case kTypeTemplate: return std::make_shared<CTemplate>(self, std::move(id));
+        case kTypeSearch: return std::make_shared<CSearch>(self, std::move(id));
         default: return std::make_shared<CServerObject>(self, std::move(id), type);
     }
 }

@@ -29,7 +29,7 @@ public:
     // A fresh object ID: 32 hexadecimal digits that no object of this server has had.
     std::string NewObjectID();
     // An object of the class its type calls for (a report, an attribute, a document definition,
-    // a format object, or a plain object), not yet in the repository.
+    // a format object, a template, a search, or a plain object), not yet in the repository.
     std::shared_ptr<CServerObject> MakeObject(int32_t type, std::string id);
 
     uint64_t LastObjectNumber() const { return lastObject_; }

@@ -4,6 +4,7 @@
 #include "platform/server/CServerBuilder.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
+#include "reportwriting/server/ISearch.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "support/ServerFailure.h"
 
@@ -41,6 +42,27 @@ TEST_F(ObjectSource, NewObjectsJoinTheRepositoryExceptEmbeddedFormats) {
               failures::ObjectNotFound);
     EXPECT_EQ(FailureOf([&] { format->FormatFactory()->NewObject(kTypeReport, nullptr); }),
               failures::InvalidArgument);
+}
+
+TEST_F(ObjectSource, SearchesFindObjectsByTypeOrSubtypeAndNameWithoutBeingKept) {
+    auto blue = builder.AddObject(kTypeAutostyle, "Blue grid");
+    builder.AddReport("Blue grid");
+    auto styled = builder.AddObject(kTypeMetric, "Blue grid");
+    styled->SetSubtype(kTypeAutostyle);
+    auto plain = builder.AddObject(kTypeAutostyle, "Plain");
+    const size_t kept = builder.Server()->Objects()->Objects().size();
+
+    auto search = QueryInterface<ISearch>(source->NewObject(kTypeSearch, 131072, nullptr));
+    ASSERT_TRUE(search);
+    EXPECT_EQ(builder.Server()->Objects()->Objects().size(), kept);
+    search->AddType(kTypeAutostyle);
+    EXPECT_EQ(search->Execute(), (std::vector<std::shared_ptr<IServerObject>>{blue, styled, plain}));
+    search->SetNamePattern("BLUE grid");
+    EXPECT_EQ(search->Execute(), (std::vector<std::shared_ptr<IServerObject>>{blue, styled}));
+    ASSERT_TRUE(builder.Server()->Objects()->Delete(blue->ID()));
+    EXPECT_EQ(search->Execute(), (std::vector<std::shared_ptr<IServerObject>>{styled}));
+    search->SetNamePattern("Red grid");
+    EXPECT_TRUE(search->Execute().empty());
 }
 
 TEST_F(ObjectSource, ADeletedObjectStillHasItsIDButNothingElse) {

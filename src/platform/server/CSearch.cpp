@@ -1,0 +1,34 @@
+#include "platform/server/CSearch.h"
+
+#include <algorithm>
+
+#include "platform/com/modTextRules.h"
+#include "platform/server/CObjectSource.h"
+#include "platform/server/CServer.h"
+#include "reportwriting/server/ServerConstants.h"
+
+namespace rw::server {
+
+CSearch::CSearch(std::weak_ptr<CServer> server, std::string id)
+    : CServerObject(std::move(server), std::move(id), kTypeSearch) {}
+
+void CSearch::AddType(int32_t typeOrSubtype) { types_.push_back(typeOrSubtype); }
+
+void CSearch::SetNamePattern(const std::string& name) { name_ = name; }
+
+std::vector<std::shared_ptr<IServerObject>> CSearch::Execute() {
+    std::vector<std::shared_ptr<IServerObject>> found;
+    for (const auto& object : Server()->Objects()->Objects()) {
+        if (Finds(*object)) found.push_back(object);
+    }
+    return found;
+}
+
+bool CSearch::Finds(const CServerObject& object) const {
+    const bool typeFits = types_.empty() || std::ranges::any_of(types_, [&](int32_t type) {
+                              return object.StoredType() == type || object.StoredSubtype() == type;
+                          });
+    return typeFits && (!name_ || EqualsIgnoringAsciiCase(object.StoredName(), *name_));
+}
+
+}  // namespace rw::server
