@@ -9,6 +9,7 @@
 #include "fields/simple/frmRWDialogs.h"
 #include "fields/simple/zorRWAsyncRead.h"
 #include "platform/dialogs/CObjectSelectionDialog.h"
+#include "platform/picture/CPictureFetcher.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IObjectSelectionDialog.h"
 #include "reportwriting/IPictureFetcher.h"
@@ -244,6 +245,14 @@ TEST_F(Downloads, EveryBadAnswerFailsWithinTheTimeLimit) {
         SCOPED_TRACE(path);
         ExpectNoPicture(LoadThroughControl(server.Url(path)), cause);
     }
+}
+
+// "www." addresses have no scheme: the download takes them as http.
+TEST_F(Downloads, AnAddressWithoutSchemeIsDownloadedOverHttp) {
+    CPictureFetcher fetcher;
+    const std::atomic<bool> cancelled{false};
+    const std::string address = server.Url("/a.png").substr(std::string("http://").size());
+    EXPECT_EQ(fetcher.Download(address, PictureLimits{}, cancelled), picture);
 }
 
 TEST_F(Downloads, AnAddressNamingAnotherHostsFileIsRefused) {
