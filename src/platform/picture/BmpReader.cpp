@@ -82,7 +82,7 @@ void ReadMasks(const ByteReader& reader, uint64_t offset, bool withAlpha, BmpLay
     }
 }
 
-void ReadDefaultMasks(BmpLayout& layout) {
+void SetDefaultMasks(BmpLayout& layout) {
     if (layout.bitCount == 16) {
         layout.channels = {Channel::From(0x7C00), Channel::From(0x03E0), Channel::From(0x001F), Channel{}};
     } else {
@@ -138,7 +138,7 @@ BmpLayout ReadLayout(const ByteReader& reader) {
             ReadMasks(reader, kFileHeaderSize + kInfoHeaderSize, headerSize >= 56, layout);
         }
     } else if (masked) {
-        ReadDefaultMasks(layout);
+        SetDefaultMasks(layout);
     }
     if (layout.bitCount <= 8) {
         const uint32_t full = 1u << layout.bitCount;
