@@ -6,11 +6,15 @@
 // program). Without the file the demo builds a document definition; with it, it opens the
 // definition saved by an earlier run.
 #include <cstdio>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "fields/simple/frmRWDialogs.h"
 #include "platform/server/CObjectSource.h"
 #include "platform/server/CServerBuilder.h"
 #include "platform/server/CServerStore.h"
@@ -114,6 +118,45 @@ bool FormatDocument(CServer& server) {
     return kept;
 }
 
+// Writes a 24-bit BMP of `width` x `height` pixels, a gradient, to `path`.
+void WriteBmp(const std::filesystem::path& path, int width, int height) {
+    const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) / 4 * 4;
+    const uint32_t offset = 14 + 40;
+    std::vector<uint8_t> bytes;
+    const auto put = [&](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    put(0x4D42, 2), put(offset + stride * height, 4), put(0, 4), put(offset, 4);
+    put(40, 4), put(width, 4), put(height, 4), put(1, 2), put(24, 2);
+    for (int i = 0; i < 6; ++i) put(0, 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) put(static_cast<uint32_t>((x * 255 / width) << 16 | (y * 255 / height) << 8), 3);
+        put(0, static_cast<int>(stride) - width * 3);
+    }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<std::streamsize>(bytes.size()));
+}
+
+// Loads a picture the demo writes itself, as an image field would, and prints its natural size.
+bool LoadPictureAndShow(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / "rwdemo-picture.bmp";
+    WriteBmp(file, 96, 192);
+    rw::frmRWDialogs form;
+    rw::PictureDispPtr picture;
+    double height = 0;
+    double width = 0;
+    rw::ErrorInfoPtr errorInfo;
+    const int32_t status = form.LoadPicture(picture, height, width, file.string(), errorInfo);
+    if (status != 1) {
+        std::printf("the picture %s did not load: %s\n", file.string().c_str(),
+                    errorInfo ? errorInfo->Description().c_str() : "no error information");
+        return false;
+    }
+    std::printf("loaded the picture %s: %g x %g in (%d x %d HIMETRIC)\n", file.string().c_str(), width, height,
+                picture->Width(), picture->Height());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,7 +178,8 @@ int main(int argc, char** argv) {
         const bool same = first == second && CServerStore::SaveToText(*server) == CServerStore::SaveToText(*reloaded);
         std::printf("%s\n", same ? "nothing changed between the two loads" : "the reloaded document differs");
         const bool formatted = FormatDocument(*reloaded);
-        return same && formatted ? 0 : 1;
+        const bool pictured = LoadPictureAndShow(store.parent_path());
+        return same && formatted && pictured ? 0 : 1;
     } catch (const rw::RWError& error) {
         std::fprintf(stderr, "error %d: %s\n", error.Number(), error.Description().c_str());
     } catch (const std::exception& error) {

@@ -23,6 +23,7 @@
 #include "fields/CRWFieldsCollection.h"
 #include "fields/CRWSelectedFields.h"
 #include "fields/IRWField.h"
+#include "fields/simple/CRWPictureCache.h"
 #include "fields/gridgraph/CRWFieldGridGraph.h"
 #include "fields/gridgraph/CRWGridGraphTargets.h"
 #include "fields/gridgraph/CRWReferences.h"
@@ -650,6 +651,11 @@ void CRWDocument::Terminate() {
     ReleaseParts();
 }
 
+CRWPictureCache& CRWDocument::PictureCache() {
+    if (!pictureCache_) pictureCache_ = std::make_shared<CRWPictureCache>();
+    return *pictureCache_;
+}
+
 void CRWDocument::ReleaseParts() {
     condFmt_.reset();
     datasets_.reset();
@@ -662,6 +668,7 @@ void CRWDocument::ReleaseParts() {
     nameManager_.reset();
     observers_.reset();
     properties_.reset();
+    pictureCache_.reset();
     references_.reset();
     parent_.reset();
     selection_.reset();

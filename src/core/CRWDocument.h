@@ -26,6 +26,7 @@ class CRWFieldsCollection;
 class CRWGridGraphTargets;
 class CRWLayouts;
 class CRWNameManager;
+class CRWPictureCache;
 class CRWReferences;
 class CRWSection;
 class CRWStorage;
@@ -156,6 +157,8 @@ public:
     const std::shared_ptr<CRWNameManager>& NameManager() const { return nameManager_; }
     std::shared_ptr<IRWObject> AsIRWObject() { return shared_from_this(); }
     const std::shared_ptr<CRWDocumentObservers>& Observers() const { return observers_; }
+    // The document's pictures by source, made on first use.
+    CRWPictureCache& PictureCache();
     // The document's own page sections; null before the document is loaded.
     std::shared_ptr<CRWSection> PageFooter();
     std::shared_ptr<CRWSection> PageHeader();
@@ -203,6 +206,7 @@ private:
     std::shared_ptr<CRWNameManager> nameManager_;
     std::shared_ptr<CRWDocumentObservers> observers_;
     std::shared_ptr<CRWDocumentProperties> properties_;
+    std::shared_ptr<CRWPictureCache> pictureCache_;
     std::shared_ptr<CRWReferences> references_;
     UnknownPtr parent_;  // the factory that made the document
     std::shared_ptr<CRWDocumentSelection> selection_;

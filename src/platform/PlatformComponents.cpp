@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "platform/desktop/CHelpViewer.h"
+#include "platform/dialogs/CCommonDialog.h"
+#include "platform/dialogs/CObjectSelectionDialog.h"
 #include "platform/desktop/CLocaleMeasurement.h"
 #include "platform/host/CHostApplication.h"
 #include "platform/host/CIdGenerator.h"
@@ -12,9 +14,12 @@
 #include "platform/messaging/CLogger.h"
 #include "platform/messaging/CMessageFormatter.h"
 #include "platform/messaging/CMessageService.h"
+#include "platform/picture/CPictureFetcher.h"
 #include "platform/server/CServerObjectList.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
+#include "reportwriting/IObjectSelectionDialog.h"
+#include "reportwriting/IPictureFetcher.h"
 
 namespace rw {
 
@@ -37,6 +42,9 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register(clsid::NameValueListFactory, Make<CNameValueListFactory>());
     registry.Register(clsid::IdGenerator, Make<CIdGenerator>());
     registry.Register(clsid::PreferencesReader, Make<CPreferencesReader>());
+    registry.Register(clsid::PictureFetcher, Make<CPictureFetcher>());
+    registry.Register(clsid::CommonDialog, Make<CCommonDialog>());
+    registry.Register(clsid::ObjectSelectionDialog, Make<CObjectSelectionDialog>());
 }
 
 }  // namespace rw
