@@ -3,10 +3,12 @@
 #include "platform/server/CTemplate.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <pugixml.hpp>
 
@@ -17,6 +19,7 @@
 #include "platform/server/CProjectServices.h"
 #include "platform/server/CReport.h"
 #include "platform/server/CServer.h"
+#include "platform/server/CServerStoreCheck.h"
 #include "platform/server/ServerCommon.h"
 
 namespace rw::server {
@@ -24,6 +27,8 @@ namespace rw::server {
 namespace {
 
 constexpr const char* kRoot = "server";
+// Deeper trees than any report needs would only exhaust the stack of the readers and writers.
+constexpr int kMaxNodeDepth = 1000;
 
 // Values are written as a type name and a text; Empty is not written at all.
 struct ValueType {
@@ -295,6 +300,8 @@ public:
     explicit Reader(std::shared_ptr<CServer> server) : server_(std::move(server)) {}
 
     void Server(pugi::xml_node root) {
+        // Nothing is built from a file that could not be saved back or would never be freed.
+        const uint64_t highest = CServerStoreCheck::Check(root);
         // Objects refer to each other in any order: make them all first, then fill them in.
         for (auto element : root.children("object")) Identity(element);
         for (auto set : root.child("project").children("set")) {
@@ -302,7 +309,8 @@ public:
         }
         for (auto element : root.children("object")) Contents(element);
         for (auto element : root.children("object")) Links(element);
-        server_->SetLastObjectNumber(root.attribute("lastObject").as_ullong());
+        // New ids go on past every id the file holds, whatever it says it issued.
+        server_->SetLastObjectNumber(std::max<uint64_t>(root.attribute("lastObject").as_ullong(), highest));
     }
 
 private:
@@ -310,9 +318,12 @@ private:
         const std::string id = element.attribute("id").as_string();
         // A derived metric comes back as one, so that its dataset can hold it again.
         const auto derived = element.child("derived");
+        const int32_t type = element.attribute("type").as_int();
+        // A definition's trees all come from the file, or are planted once its keys are known.
         auto object = derived ? std::make_shared<CDerivedMetric>(server_, id, derived.attribute("formula").as_string(),
                                                                  std::string_view(derived.attribute("summary").as_string()) == "True")
-                              : server_->MakeObject(element.attribute("type").as_int(), id);
+                      : type == kTypeDocument ? std::make_shared<CDocumentDefinition>(server_, id)
+                                              : server_->MakeObject(type, id);
         object->SetName(element.attribute("name").as_string());
         object->SetSubtype(element.attribute("subtype").as_int());
         object->SetFlags(element.attribute("flags").as_int());
@@ -401,6 +412,16 @@ private:
         return placeholder;
     }
 
+    // The same for a reference the library cannot do without.
+    std::shared_ptr<CServerObject> RequiredRef(pugi::xml_node element, const std::string& name) {
+        auto object = Ref(element, name);
+        if (!object) {
+            Fail(failures::InvalidArgument,
+                 "A <" + std::string(element.name()) + "> element refers to no object (" + name + " is missing)");
+        }
+        return object;
+    }
+
     std::shared_ptr<CAttributeForm> Form(pugi::xml_node element) {
         std::vector<std::shared_ptr<CAttributeForm>> parts;
         for (auto part : element.children("form")) parts.push_back(Form(part));
@@ -432,9 +453,11 @@ private:
     }
 
     void Definition(CDocumentDefinition& definition, pugi::xml_node element) {
+        keys_.clear();
+        highestKey_ = 0;
         auto datasets = element.child("datasets");
         for (auto entry : datasets.children("dataset")) {
-            definition.OwnDatasets()->Add(Ref(entry, "ref"), false);
+            definition.OwnDatasets()->Add(RequiredRef(entry, "ref"), false);
             auto& metrics = definition.OwnDatasets()->Entries().back()->Metrics();
             for (auto metric : entry.children("metric")) {
                 if (auto own = std::dynamic_pointer_cast<CDerivedMetric>(Ref(metric, "ref"))) metrics.push_back(own);
@@ -444,34 +467,66 @@ private:
         for (auto format : element.children("defaultFormat")) {
             definition.SetDefaultFormat(format.attribute("kind").as_int(), Format(format));
         }
+        std::array<std::shared_ptr<CDefinitionNode>, kTreePageFooter> roots;
         for (auto tree : element.children("tree")) {
-            definition.SetRoot(tree.attribute("type").as_int(), Node(definition, tree.child("node")));
+            const int32_t type = tree.attribute("type").as_int();
+            const std::string which = "The <tree> element of type " + std::to_string(type);
+            if (type < kTreeContent || type > kTreePageFooter) Fail(failures::InvalidArgument, which + " names no tree");
+            auto& root = roots[size_t(type - 1)];
+            if (root) Fail(failures::InvalidArgument, which + " is repeated");
+            const auto top = tree.child("node");
+            if (!top || top.next_sibling("node")) {
+                Fail(failures::InvalidArgument, which + " does not hold exactly one <node>");
+            }
+            root = Node(definition, top, 0);
         }
-        definition.SetLastKeyNumber(element.attribute("lastKey").as_ullong());
+        // Keys go on past every key the file holds, whatever it says it issued.
+        definition.SetLastKeyNumber(std::max<uint64_t>(element.attribute("lastKey").as_ullong(), highestKey_));
+        for (int32_t tree = kTreeContent; tree <= kTreePageFooter; ++tree) {
+            auto& root = roots[size_t(tree - 1)];
+            root ? definition.SetRoot(tree, std::move(root)) : definition.PlantRoot(tree);
+        }
         definition.SetThresholdsHidden(std::string_view(element.attribute("thresholdsHidden").as_string()) == "True");
     }
 
-    std::shared_ptr<CDefinitionNode> Node(CDocumentDefinition& definition, pugi::xml_node element) {
+    // Keys are unique within a definition, nodes, fields and controls alike.
+    void ClaimKey(pugi::xml_node element) {
+        const std::string_view key = element.attribute("key").as_string();
+        const std::string which = "<" + std::string(element.name()) + "> element";
+        if (key.empty()) Fail(failures::InvalidArgument, "A " + which + " has no key");
+        if (!keys_.insert(key).second) {
+            Fail(failures::InvalidArgument, "The key '" + std::string(key) + "' of a " + which + " is repeated");
+        }
+        highestKey_ = std::max(highestKey_, CServerStoreCheck::CounterNumber(key, element.name()));
+    }
+
+    std::shared_ptr<CDefinitionNode> Node(CDocumentDefinition& definition, pugi::xml_node element, int depth) {
+        if (depth > kMaxNodeDepth) {
+            Fail(failures::InvalidArgument, "The <node> elements are nested deeper than " + std::to_string(kMaxNodeDepth));
+        }
+        ClaimKey(element);
         auto node = definition.NewNode(element.attribute("type").as_int(), element.attribute("subtype").as_int(),
                                        element.attribute("key").as_string());
         node->SetName(element.attribute("name").as_string());
         node->SetPageByStyle(element.attribute("pageByStyle").as_int());
         node->SetCurrentElement(element.attribute("currentElement").as_string());
         for (auto control : element.child("controls").children("control")) {
+            ClaimKey(control);
             node->Controls()->Insert(node->Controls()->Size(), Control(control));
         }
         node->SetContent(Ref(element, "content"));
         for (auto format : element.children("format")) node->SetOwnFormat(format.attribute("index").as_int(), Format(format));
         for (auto unit : element.child("units").children("unit")) {
-            node->UnitList()->Add(Ref(unit, "ref"), unit.attribute("unitType").as_int());
+            node->UnitList()->Add(RequiredRef(unit, "ref"), unit.attribute("unitType").as_int());
         }
         for (auto entry : element.child("sorts").children("entry")) SortEntry(*node->SortList(), entry);
         for (auto field : element.child("fields").children("field")) {
+            ClaimKey(field);
             auto fields = node->FieldList();
             fields->Insert(fields->Fields().Size(), Field(field));
         }
         for (auto child : element.children("node")) {
-            node->InsertChild(node->Children().Size(), Node(definition, child));
+            node->InsertChild(node->Children().Size(), Node(definition, child, depth + 1));
         }
         return node;
     }
@@ -514,6 +569,9 @@ private:
     std::shared_ptr<CServer> server_;
     std::unordered_map<std::string, std::shared_ptr<CFormatObject>> formats_;
     std::unordered_map<std::string, std::shared_ptr<CServerObject>> missing_;
+    // The keys of the definition being read, as the file spells them, and the highest counted.
+    std::unordered_set<std::string_view> keys_;
+    uint64_t highestKey_ = 0;
 };
 
 }  // namespace
