@@ -6,7 +6,6 @@
 #include <array>
 #include <charconv>
 #include <fstream>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -20,6 +19,7 @@
 #include "platform/server/CReport.h"
 #include "platform/server/CServer.h"
 #include "platform/server/CServerStoreCheck.h"
+#include "platform/server/CStoreXMLWriter.h"
 #include "platform/server/ServerCommon.h"
 
 namespace rw::server {
@@ -29,6 +29,7 @@ namespace {
 constexpr const char* kRoot = "server";
 // Deeper trees than any report needs would only exhaust the stack of the readers and writers.
 constexpr int kMaxNodeDepth = 1000;
+constexpr std::size_t kFirstReserve = 64 * 1024;
 
 // Values are written as a type name and a text; Empty is not written at all.
 struct ValueType {
@@ -53,22 +54,25 @@ double ParseDouble(const char* text) {
     return value;
 }
 
-void WriteValue(pugi::xml_node node, const std::string& prefix, const Variant& value) {
+void WriteValue(CStoreXMLWriter& xml, std::string_view prefix, const Variant& value) {
     if (value.IsEmpty()) return;
     const auto type = std::find_if(std::begin(kValueTypes), std::end(kValueTypes),
                                    [&](const ValueType& entry) { return entry.type == value.Type(); });
     if (type == std::end(kValueTypes)) {
-        Fail(failures::InvalidArgument, "A value of this type cannot be stored: " + prefix);
+        Fail(failures::InvalidArgument, "A value of this type cannot be stored: " + std::string(prefix));
     }
-    node.append_attribute((prefix + "Type").c_str()) = type->name;
+    char typeName[16];
+    const std::size_t length = std::min(prefix.size(), sizeof typeName - 5);
+    std::copy_n(prefix.data(), length, typeName);
+    std::copy_n("Type", 4, typeName + length);
+    xml.Attribute(std::string_view(typeName, length + 4), type->name);
     if (value.IsNull()) return;
-    const std::string text = value.Type() == VariantType::R8 ? DoubleText(value.ToDouble()) : value.ToString();
-    node.append_attribute(prefix.c_str()) = text.c_str();
+    xml.Attribute(prefix, value.Type() == VariantType::R8 ? DoubleText(value.ToDouble()) : value.ToString());
 }
 
-Variant ReadValue(pugi::xml_node node, const std::string& prefix) {
-    const std::string type = node.attribute((prefix + "Type").c_str()).as_string();
-    const auto text = node.attribute(prefix.c_str());
+Variant ReadValue(pugi::xml_node node, const char* name, const char* typeName) {
+    const std::string_view type = node.attribute(typeName).as_string();
+    const auto text = node.attribute(name);
     if (type == "NULL") return Variant::Null();
     if (type == "BOOL") return Variant(std::string_view(text.as_string()) == "True");
     if (type == "I2") return Variant(static_cast<int16_t>(text.as_int()));
@@ -78,221 +82,276 @@ Variant ReadValue(pugi::xml_node node, const std::string& prefix) {
     return Variant();
 }
 
-void WriteText(pugi::xml_node node, const char* name, const std::string& text) {
-    if (!text.empty()) node.append_attribute(name) = text.c_str();
+void WriteText(CStoreXMLWriter& xml, std::string_view name, std::string_view text) {
+    if (!text.empty()) xml.Attribute(name, text);
 }
 
-void WriteNumber(pugi::xml_node node, const char* name, long long number) {
-    if (number != 0) node.append_attribute(name) = number;
+void WriteNumber(CStoreXMLWriter& xml, std::string_view name, int64_t number) {
+    if (number != 0) xml.Attribute(name, number);
+}
+
+// Whether a property set keeps anything a server would not make by itself.
+bool HasStoredProperties(const CPropertySet& set) {
+    return std::any_of(set.Properties().begin(), set.Properties().end(),
+                       [](const auto& property) { return !property->Standard() || !property->Stored().IsEmpty(); });
 }
 
 class Writer {
 public:
-    void Server(const CServer& server, pugi::xml_node root) {
-        root.append_attribute("lastObject") = static_cast<unsigned long long>(server.LastObjectNumber());
-        auto project = root.append_child("project");
+    explicit Writer(CStoreXMLWriter& xml) : xml_(xml) {}
+
+    void Server(const CServer& server) {
+        xml_.Open(kRoot);
+        xml_.Attribute("lastObject", server.LastObjectNumber());
+        xml_.Open("project");
         for (const auto& [number, set] : server.Project()->Sets()) {
-            auto element = project.append_child("set");
-            element.append_attribute("number") = number;
-            Properties(*set, element);
+            xml_.Open("set");
+            xml_.Attribute("number", number);
+            Properties(*set);
+            xml_.Close();
         }
-        for (const auto& object : server.Objects()->Objects()) Object(*object, root.append_child("object"));
+        xml_.Close();
+        for (const auto& object : server.Objects()->Objects()) Object(*object);
+        xml_.Close();
     }
 
 private:
-    void Object(const CServerObject& object, pugi::xml_node element) {
-        element.append_attribute("id") = object.ID().c_str();
-        element.append_attribute("type") = object.StoredType();
-        WriteText(element, "name", object.StoredName());
-        WriteNumber(element, "subtype", object.StoredSubtype());
-        WriteNumber(element, "flags", object.StoredFlags());
-        WriteNumber(element, "extendedFlags", object.StoredExtendedFlags());
-        Sets(*object.Sets(), element);
+    void Object(const CServerObject& object) {
+        xml_.Open("object");
+        xml_.Attribute("id", object.ID());
+        xml_.Attribute("type", object.StoredType());
+        WriteText(xml_, "name", object.StoredName());
+        WriteNumber(xml_, "subtype", object.StoredSubtype());
+        WriteNumber(xml_, "flags", object.StoredFlags());
+        WriteNumber(xml_, "extendedFlags", object.StoredExtendedFlags());
+        Sets(*object.Sets());
         if (auto attribute = dynamic_cast<const CAttribute*>(&object)) {
-            Forms(*attribute->OwnForms(), element, "forms");
-            Forms(*attribute->OwnXDAForms(), element, "outsideForms");
+            Forms(*attribute->OwnForms(), "forms");
+            Forms(*attribute->OwnXDAForms(), "outsideForms");
         }
-        if (auto report = dynamic_cast<const CReport*>(&object)) WorkingSet(*report, element);
-        if (auto definition = dynamic_cast<const CDocumentDefinition*>(&object)) {
-            Definition(*definition, element.append_child("definition"));
-        }
-        if (auto templateObject = dynamic_cast<const CTemplate*>(&object)) Template(*templateObject, element);
+        if (auto report = dynamic_cast<const CReport*>(&object)) WorkingSet(*report);
+        if (auto definition = dynamic_cast<const CDocumentDefinition*>(&object)) Definition(*definition);
+        if (auto templateObject = dynamic_cast<const CTemplate*>(&object)) Template(*templateObject);
         if (auto metric = dynamic_cast<const CDerivedMetric*>(&object)) {
-            auto derived = element.append_child("derived");
-            WriteText(derived, "formula", metric->Formula());
-            if (metric->Summary()) derived.append_attribute("summary") = "True";
+            xml_.Open("derived");
+            WriteText(xml_, "formula", metric->Formula());
+            if (metric->Summary()) xml_.Attribute("summary", "True");
+            xml_.Close();
         }
+        xml_.Close();
     }
 
-    void Template(const CTemplate& templateObject, pugi::xml_node parent) {
+    void Template(const CTemplate& templateObject) {
         const auto& state = templateObject.State();
-        auto element = parent.append_child("template");
-        element.append_attribute("origin") = state.origin;
-        element.append_attribute("displayMode") = state.displayMode;
-        WriteNumber(element, "populateMode", state.populateMode);
-        Ref(element, "dataSource", state.dataSource);
-        Ref(element, "viewFilter", state.viewFilter);
+        xml_.Open("template");
+        xml_.Attribute("origin", state.origin);
+        xml_.Attribute("displayMode", state.displayMode);
+        WriteNumber(xml_, "populateMode", state.populateMode);
+        Ref("dataSource", state.dataSource);
+        Ref("viewFilter", state.viewFilter);
         for (const auto& metric : state.metrics) {
-            auto child = element.append_child("metric");
-            Ref(child, "ref", metric.object);
-            WriteText(child, "name", metric.name);
+            xml_.Open("metric");
+            Ref("ref", metric.object);
+            WriteText(xml_, "name", metric.name);
+            xml_.Close();
         }
+        xml_.Close();
     }
 
-    void Sets(const CPropertySets& sets, pugi::xml_node parent) {
+    void Sets(const CPropertySets& sets) {
         for (const auto& set : sets.Sets()) {
-            auto element = parent.append_child("set");
-            WriteText(element, "name", set->Name());
-            WriteText(element, "id", set->Id());
             // A set the server defines comes back by itself; only what differs is kept.
-            if (!Properties(*set, element) && set->Schema()) parent.remove_child(element);
+            if (set->Schema() && !HasStoredProperties(*set)) continue;
+            xml_.Open("set");
+            WriteText(xml_, "name", set->Name());
+            WriteText(xml_, "id", set->Id());
+            Properties(*set);
+            xml_.Close();
         }
     }
 
-    // Answers whether any property was written.
-    bool Properties(const CPropertySet& set, pugi::xml_node element) {
-        bool written = false;
+    void Properties(const CPropertySet& set) {
         for (const auto& property : set.Properties()) {
             if (property->Standard() && property->Stored().IsEmpty()) continue;
-            auto p = element.append_child("p");
-            WriteText(p, "name", property->Name());
-            WriteNumber(p, "number", property->Number());
-            WriteValue(p, "value", property->Stored());
-            if (!property->Standard()) WriteValue(p, "default", property->DefaultValue());
-            written = true;
+            xml_.Open("p");
+            WriteText(xml_, "name", property->Name());
+            WriteNumber(xml_, "number", property->Number());
+            WriteValue(xml_, "value", property->Stored());
+            if (!property->Standard()) WriteValue(xml_, "default", property->DefaultValue());
+            xml_.Close();
         }
-        return written;
     }
 
-    void Format(const CFormatObject& format, pugi::xml_node element) {
-        element.append_attribute("id") = format.ID().c_str();
-        Sets(*format.Sets(), element);
+    // A format inside the element just opened, which is closed with it.
+    void Format(const CFormatObject& format) {
+        xml_.Attribute("id", format.ID());
+        Sets(*format.Sets());
+        xml_.Close();
     }
 
-    static void Ref(pugi::xml_node element, const std::string& name,
-                    const std::shared_ptr<IServerObject>& object) {
+    void Ref(std::string_view name, const std::shared_ptr<IServerObject>& object) {
         if (!object) return;
         auto own = std::dynamic_pointer_cast<CServerObject>(object);
-        element.append_attribute(name.c_str()) = object->ID().c_str();
-        element.append_attribute((name + "Type").c_str()) = own ? own->StoredType() : object->Type();
+        xml_.Attribute(name, object->ID());
+        char typeName[24];
+        const std::size_t length = std::min(name.size(), sizeof typeName - 5);
+        std::copy_n(name.data(), length, typeName);
+        std::copy_n("Type", 4, typeName + length);
+        xml_.Attribute(std::string_view(typeName, length + 4), own ? own->StoredType() : object->Type());
     }
 
-    void Form(const CAttributeForm& form, pugi::xml_node element) {
-        Ref(element, "ref", form.FormObject());
-        if (form.BaseFormNumber()) element.append_attribute("base") = *form.BaseFormNumber();
-        for (const auto& part : form.Parts()) Form(*part, element.append_child("form"));
+    void Form(const CAttributeForm& form) {
+        xml_.Open("form");
+        Ref("ref", form.FormObject());
+        if (form.BaseFormNumber()) xml_.Attribute("base", *form.BaseFormNumber());
+        for (const auto& part : form.Parts()) Form(*part);
+        xml_.Close();
     }
 
-    void Forms(const CElementSource& forms, pugi::xml_node parent, const char* name) {
+    void Forms(const CElementSource& forms, const char* name) {
         if (forms.Forms().empty()) return;
-        auto element = parent.append_child(name);
-        for (const auto& form : forms.Forms()) Form(*form, element.append_child("form"));
+        xml_.Open(name);
+        for (const auto& form : forms.Forms()) Form(*form);
+        xml_.Close();
     }
 
-    void WorkingSet(const CReport& report, pugi::xml_node parent) {
+    void WorkingSet(const CReport& report) {
         for (const auto& attributeId : report.WorkingSetAttributes()) {
-            auto element = parent.append_child("workingSet");
-            element.append_attribute("attribute") = attributeId.c_str();
+            xml_.Open("workingSet");
+            xml_.Attribute("attribute", attributeId);
             for (const auto& form : report.FindWorkingSetForms(attributeId)->Forms()) {
-                Ref(element.append_child("form"), "ref", form->FormObject());
+                xml_.Open("form");
+                Ref("ref", form->FormObject());
+                xml_.Close();
             }
+            xml_.Close();
         }
     }
 
-    void Definition(const CDocumentDefinition& definition, pugi::xml_node element) {
-        element.append_attribute("lastKey") = static_cast<unsigned long long>(definition.LastKeyNumber());
-        if (definition.ThresholdsHidden()) element.append_attribute("thresholdsHidden") = "True";
+    void Definition(const CDocumentDefinition& definition) {
+        xml_.Open("definition");
+        xml_.Attribute("lastKey", definition.LastKeyNumber());
+        if (definition.ThresholdsHidden()) xml_.Attribute("thresholdsHidden", "True");
         const auto& datasets = *definition.OwnDatasets();
         if (datasets.Count() > 0) {
-            auto list = element.append_child("datasets");
-            WriteNumber(list, "default", datasets.DefaultPosition());
+            xml_.Open("datasets");
+            WriteNumber(xml_, "default", datasets.DefaultPosition());
             for (const auto& entry : datasets.Entries()) {
-                auto dataset = list.append_child("dataset");
-                Ref(dataset, "ref", entry->Report());
-                for (const auto& metric : entry->Metrics()) Ref(dataset.append_child("metric"), "ref", metric);
+                xml_.Open("dataset");
+                Ref("ref", entry->Report());
+                for (const auto& metric : entry->Metrics()) {
+                    xml_.Open("metric");
+                    Ref("ref", metric);
+                    xml_.Close();
+                }
+                xml_.Close();
             }
+            xml_.Close();
         }
         for (const auto& [kind, format] : definition.DefaultFormats()) {
-            auto child = element.append_child("defaultFormat");
-            child.append_attribute("kind") = kind;
-            Format(*format, child);
+            xml_.Open("defaultFormat");
+            xml_.Attribute("kind", kind);
+            Format(*format);
         }
         for (int32_t tree = kTreeContent; tree <= kTreePageFooter; ++tree) {
-            auto child = element.append_child("tree");
-            child.append_attribute("type") = tree;
-            Node(*definition.Root(tree), child.append_child("node"));
+            xml_.Open("tree");
+            xml_.Attribute("type", tree);
+            Node(*definition.Root(tree));
+            xml_.Close();
         }
+        xml_.Close();
     }
 
-    void Node(const CDefinitionNode& node, pugi::xml_node element) {
-        element.append_attribute("key") = node.NodeKey().c_str();
-        element.append_attribute("type") = node.NodeType();
-        WriteNumber(element, "subtype", node.Subtype());
-        WriteText(element, "name", node.Name());
-        WriteNumber(element, "pageByStyle", node.PageByStyle());
-        WriteText(element, "currentElement", node.CurrentElement());
+    void Node(const CDefinitionNode& node) {
+        xml_.Open("node");
+        xml_.Attribute("key", node.NodeKey());
+        xml_.Attribute("type", node.NodeType());
+        WriteNumber(xml_, "subtype", node.Subtype());
+        WriteText(xml_, "name", node.Name());
+        WriteNumber(xml_, "pageByStyle", node.PageByStyle());
+        WriteText(xml_, "currentElement", node.CurrentElement());
         if (node.Content()) {
             auto content = std::dynamic_pointer_cast<IServerObject>(node.Content());
             if (!content) Fail(failures::InvalidArgument, "The content of node " + node.NodeKey() + " cannot be stored");
-            Ref(element, "content", content);
+            Ref("content", content);
         }
         for (const auto& [index, format] : node.Formats()) {
-            auto child = element.append_child("format");
-            child.append_attribute("index") = index;
-            Format(*format, child);
+            xml_.Open("format");
+            xml_.Attribute("index", index);
+            Format(*format);
         }
         if (const auto& units = node.ExistingUnits(); units && units->Count() > 0) {
-            auto list = element.append_child("units");
+            xml_.Open("units");
             for (const auto& unit : units->Units()) {
-                auto child = list.append_child("unit");
-                Ref(child, "ref", unit->Object());
-                child.append_attribute("unitType") = unit->GroupByUnitType();
+                xml_.Open("unit");
+                Ref("ref", unit->Object());
+                xml_.Attribute("unitType", unit->GroupByUnitType());
+                xml_.Close();
             }
+            xml_.Close();
         }
         if (const auto& sorts = node.ExistingSorts(); sorts && sorts->Count() > 0) {
-            auto list = element.append_child("sorts");
-            for (const auto& entry : sorts->Entries()) SortEntry(*entry, list.append_child("entry"));
+            xml_.Open("sorts");
+            for (const auto& entry : sorts->Entries()) SortEntry(*entry);
+            xml_.Close();
         }
         if (const auto& fields = node.ExistingFields(); fields && fields->Count() > 0) {
-            auto list = element.append_child("fields");
-            for (const auto& field : fields->Fields().Items()) Field(*field, list.append_child("field"));
+            xml_.Open("fields");
+            for (const auto& field : fields->Fields().Items()) Field(*field);
+            xml_.Close();
         }
         if (const auto& controls = node.ExistingControls(); controls && controls->Size() > 0) {
-            auto list = element.append_child("controls");
-            for (const auto& control : controls->Items().Items()) Control(*control, list.append_child("control"));
+            xml_.Open("controls");
+            for (const auto& control : controls->Items().Items()) Control(*control);
+            xml_.Close();
         }
-        for (const auto& child : node.Children().Items()) Node(*child, element.append_child("node"));
+        for (const auto& child : node.Children().Items()) Node(*child);
+        xml_.Close();
     }
 
-    void Control(const CControl& control, pugi::xml_node element) {
-        element.append_attribute("key") = control.key.c_str();
-        element.append_attribute("kind") = control.kind;
-        element.append_attribute("index") = control.index;
-        Ref(element, "target", control.target);
-        WriteValue(element, "value", control.value);
-        WriteText(element, "name", control.name);
-        if (control.format) Format(*control.format, element.append_child("format"));
+    void Control(const CControl& control) {
+        xml_.Open("control");
+        xml_.Attribute("key", control.key);
+        xml_.Attribute("kind", control.kind);
+        xml_.Attribute("index", control.index);
+        Ref("target", control.target);
+        WriteValue(xml_, "value", control.value);
+        WriteText(xml_, "name", control.name);
+        if (control.format) {
+            xml_.Open("format");
+            Format(*control.format);
+        }
+        xml_.Close();
     }
 
-    void SortEntry(const CSortEntry& entry, pugi::xml_node element) {
-        element.append_attribute("sortType") = entry.SortType();
-        element.append_attribute("ascending") = entry.Direction() ? "True" : "False";
-        WriteNumber(element, "criterion", entry.CriterionNumber());
-        element.append_attribute("parentPosition") = entry.ParentPosition();
-        Ref(element, "attribute", entry.Attribute());
-        Ref(element, "metric", entry.Metric());
-        Ref(element, "consolidation", entry.Consolidation());
-        Ref(element, "customGroup", entry.CustomGroup());
-        if (entry.Form()) Ref(element, "form", entry.Form()->Object());
+    void SortEntry(const CSortEntry& entry) {
+        xml_.Open("entry");
+        xml_.Attribute("sortType", entry.SortType());
+        xml_.Attribute("ascending", entry.Direction() ? "True" : "False");
+        WriteNumber(xml_, "criterion", entry.CriterionNumber());
+        xml_.Attribute("parentPosition", entry.ParentPosition());
+        Ref("attribute", entry.Attribute());
+        Ref("metric", entry.Metric());
+        Ref("consolidation", entry.Consolidation());
+        Ref("customGroup", entry.CustomGroup());
+        if (entry.Form()) Ref("form", entry.Form()->Object());
+        xml_.Close();
     }
 
-    void Field(const CFieldNode& field, pugi::xml_node element) {
-        element.append_attribute("key") = field.Key().c_str();
-        element.append_attribute("controlType") = field.ControlType();
-        WriteText(element, "name", field.Name());
-        WriteValue(element, "value", field.Value());
-        if (field.OwnFormat()) Format(*field.OwnFormat(), element.append_child("format"));
+    void Field(const CFieldNode& field) {
+        xml_.Open("field");
+        xml_.Attribute("key", field.Key());
+        xml_.Attribute("controlType", field.ControlType());
+        WriteText(xml_, "name", field.Name());
+        WriteValue(xml_, "value", field.Value());
+        if (field.OwnFormat()) {
+            xml_.Open("format");
+            Format(*field.OwnFormat());
+        }
+        xml_.Close();
     }
+
+    CStoreXMLWriter& xml_;
 };
 
 class Reader {
@@ -384,8 +443,8 @@ private:
             const int32_t number = p.attribute("number").as_int();
             auto property = number != 0 ? set.FindNumber(number) : set.Find(name);
             if (!property) property = set.Add(name, number, Variant());
-            property->SetValue(ReadValue(p, "value"));
-            if (p.attribute("defaultType")) property->SetDefaultValue(ReadValue(p, "default"));
+            property->SetValue(ReadValue(p, "value", "valueType"));
+            if (p.attribute("defaultType")) property->SetDefaultValue(ReadValue(p, "default", "defaultType"));
         }
     }
 
@@ -551,7 +610,7 @@ private:
         control->kind = element.attribute("kind").as_int();
         control->index = element.attribute("index").as_int();
         control->target = Ref(element, "target");
-        control->value = ReadValue(element, "value");
+        control->value = ReadValue(element, "value", "valueType");
         control->name = element.attribute("name").as_string();
         if (auto format = element.child("format")) control->format = Format(format);
         return control;
@@ -561,7 +620,7 @@ private:
         auto field = std::make_shared<CFieldNode>(element.attribute("key").as_string(),
                                                   element.attribute("controlType").as_int());
         field->SetName(element.attribute("name").as_string());
-        field->SetValue(ReadValue(element, "value"));
+        field->SetValue(ReadValue(element, "value", "valueType"));
         if (auto format = element.child("format")) field->SetOwnFormat(Format(format));
         return field;
     }
@@ -577,16 +636,38 @@ private:
 }  // namespace
 
 std::string CServerStore::SaveToText(const CServer& server) {
-    pugi::xml_document document;
-    Writer().Server(server, document.append_child(kRoot));
-    std::ostringstream text;
-    document.save(text, "  ", pugi::format_indent, pugi::encoding_utf8);
-    return text.str();
+    // Growing by doubling copies the text about once more in all; no estimate would do better.
+    CStoreXMLWriter xml(kFirstReserve);
+    Writer(xml).Server(server);
+    return xml.Take();
 }
 
 std::shared_ptr<CServer> CServerStore::LoadFromText(const std::string& text) {
     pugi::xml_document document;
-    const auto parsed = document.load_string(text.c_str());
+    return Build(document, document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8));
+}
+
+void CServerStore::Save(const CServer& server, const std::string& path) {
+    const std::string text = SaveToText(server);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(text.data(), std::streamsize(text.size()));
+    if (!file.flush()) Fail(failures::InvalidArgument, "The server file cannot be written: " + path);
+}
+
+std::shared_ptr<CServer> CServerStore::Load(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) Fail(failures::InvalidArgument, "The server file cannot be read: " + path);
+    std::string text(size_t(file.tellg()), '\0');
+    file.seekg(0);
+    if (!file.read(text.data(), std::streamsize(text.size()))) {
+        Fail(failures::InvalidArgument, "The server file cannot be read: " + path);
+    }
+    // The parser works on the file's own bytes; the text stays alive until the server is built.
+    pugi::xml_document document;
+    return Build(document, document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8));
+}
+
+std::shared_ptr<CServer> CServerStore::Build(const pugi::xml_document& document, const pugi::xml_parse_result& parsed) {
     if (!parsed) {
         Fail(failures::InvalidArgument, std::string("Not a server file: ") + parsed.description() +
                                             " at offset " + std::to_string(parsed.offset));
@@ -596,21 +677,6 @@ std::shared_ptr<CServer> CServerStore::LoadFromText(const std::string& text) {
     auto server = CServer::Create();
     Reader(server).Server(root);
     return server;
-}
-
-void CServerStore::Save(const CServer& server, const std::string& path) {
-    const std::string text = SaveToText(server);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-    if (!file.flush()) Fail(failures::InvalidArgument, "The server file cannot be written: " + path);
-}
-
-std::shared_ptr<CServer> CServerStore::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) Fail(failures::InvalidArgument, "The server file cannot be read: " + path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return LoadFromText(text.str());
 }
 
 }  // namespace rw::server
