@@ -2,6 +2,8 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 packages=(cmake g++ make libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev)
+# clang with the libFuzzer runtime builds the fuzz targets.
+packages+=(clang libclang-rt-dev)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

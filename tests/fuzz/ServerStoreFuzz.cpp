@@ -1,6 +1,7 @@
 // The server store's load: a file it accepts saves to a text that loads and saves to the same text;
 // a file it refuses raises the store's own error and leaves nothing behind (leaks are failures).
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         server = CServerStore::LoadFromText(rw::fuzz::TextOf(data, size));
     } catch (const rw::RWError& error) {
+        if (error.Number() != rw::server::failures::InvalidArgument) std::fprintf(stderr, "%s\n", error.what());
         Require(error.Number() == rw::server::failures::InvalidArgument, "a refused file raises InvalidArgument");
         return 0;
     }

@@ -37,7 +37,9 @@ std::string Print(const XMLDOMNode& root) {
         auto [node, closing] = pending.back();
         pending.pop_back();
         if (!node.IsElement()) {
-            out += node.NodeName() == "#cdata-section" ? "<![CDATA[c]]>" : "t";
+            // A comment after each text keeps texts that the parser read apart (around a dropped
+            // instruction or comment) apart when read again.
+            out += node.NodeName() == "#cdata-section" ? "<![CDATA[c]]>" : "t<!---->";
             continue;
         }
         if (closing) {

@@ -79,6 +79,10 @@ Variant ReadValue(pugi::xml_node node, const char* name, const char* typeName) {
     if (type == "I4") return Variant(static_cast<int32_t>(text.as_int()));
     if (type == "R8") return Variant(ParseDouble(text.as_string()));
     if (type == "BSTR") return Variant(std::string(text.as_string()));
+    if (!type.empty()) {
+        Fail(failures::InvalidArgument, "The <" + std::string(node.name()) + "> element has a value of the unknown type '" +
+                                            std::string(type) + "'");
+    }
     return Variant();
 }
 
@@ -486,7 +490,7 @@ private:
         for (auto part : element.children("form")) parts.push_back(Form(part));
         std::optional<int32_t> base;
         if (auto number = element.attribute("base")) base = number.as_int();
-        return std::make_shared<CAttributeForm>(Ref(element, "ref"), base, std::move(parts));
+        return std::make_shared<CAttributeForm>(RequiredRef(element, "ref"), base, std::move(parts));
     }
 
     void Forms(CElementSource& forms, pugi::xml_node list) {
@@ -675,7 +679,14 @@ std::shared_ptr<CServer> CServerStore::Build(const pugi::xml_document& document,
     const auto root = document.child(kRoot);
     if (!root) Fail(failures::InvalidArgument, "Not a server file: no <server> element");
     auto server = CServer::Create();
-    Reader(server).Server(root);
+    try {
+        Reader(server).Server(root);
+    } catch (const RWError& error) {
+        // What the server's own objects refuse (a field on a node that holds none, …) is a fault of
+        // the file all the same.
+        if (error.Number() == failures::InvalidArgument) throw;
+        Fail(failures::InvalidArgument, "Not a server file: " + error.Description());
+    }
     return server;
 }
 
