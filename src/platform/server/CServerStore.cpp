@@ -54,6 +54,21 @@ double ParseDouble(const char* text) {
     return value;
 }
 
+// "<name>Type": the attribute beside a value or a reference that tells its type, made without
+// allocating (the writers' names are short literals).
+class TypeName {
+public:
+    explicit TypeName(std::string_view name) : length_(std::min(name.size(), sizeof text_ - 4)) {
+        std::copy_n(name.data(), length_, text_);
+        std::copy_n("Type", 4, text_ + length_);
+    }
+    operator std::string_view() const { return {text_, length_ + 4}; }
+
+private:
+    char text_[32];
+    std::size_t length_;
+};
+
 void WriteValue(CStoreXMLWriter& xml, std::string_view prefix, const Variant& value) {
     if (value.IsEmpty()) return;
     const auto type = std::find_if(std::begin(kValueTypes), std::end(kValueTypes),
@@ -61,11 +76,7 @@ void WriteValue(CStoreXMLWriter& xml, std::string_view prefix, const Variant& va
     if (type == std::end(kValueTypes)) {
         Fail(failures::InvalidArgument, "A value of this type cannot be stored: " + std::string(prefix));
     }
-    char typeName[16];
-    const std::size_t length = std::min(prefix.size(), sizeof typeName - 5);
-    std::copy_n(prefix.data(), length, typeName);
-    std::copy_n("Type", 4, typeName + length);
-    xml.Attribute(std::string_view(typeName, length + 4), type->name);
+    xml.Attribute(TypeName(prefix), type->name);
     if (value.IsNull()) return;
     xml.Attribute(prefix, value.Type() == VariantType::R8 ? DoubleText(value.ToDouble()) : value.ToString());
 }
@@ -197,11 +208,7 @@ private:
         if (!object) return;
         auto own = std::dynamic_pointer_cast<CServerObject>(object);
         xml_.Attribute(name, object->ID());
-        char typeName[24];
-        const std::size_t length = std::min(name.size(), sizeof typeName - 5);
-        std::copy_n(name.data(), length, typeName);
-        std::copy_n("Type", 4, typeName + length);
-        xml_.Attribute(std::string_view(typeName, length + 4), own ? own->StoredType() : object->Type());
+        xml_.Attribute(TypeName(name), own ? own->StoredType() : object->Type());
     }
 
     void Form(const CAttributeForm& form) {
