@@ -7,7 +7,6 @@
 #include <charconv>
 #include <fstream>
 #include <unordered_map>
-#include <unordered_set>
 
 #include <pugixml.hpp>
 
@@ -523,7 +522,6 @@ private:
     }
 
     void Definition(CDocumentDefinition& definition, pugi::xml_node element) {
-        keys_.clear();
         highestKey_ = 0;
         auto datasets = element.child("datasets");
         for (auto entry : datasets.children("dataset")) {
@@ -560,12 +558,13 @@ private:
     }
 
     // Keys are unique within a definition, nodes, fields and controls alike.
-    void ClaimKey(pugi::xml_node element) {
-        const std::string_view key = element.attribute("key").as_string();
-        const std::string which = "<" + std::string(element.name()) + "> element";
-        if (key.empty()) Fail(failures::InvalidArgument, "A " + which + " has no key");
-        if (!keys_.insert(key).second) {
-            Fail(failures::InvalidArgument, "The key '" + std::string(key) + "' of a " + which + " is repeated");
+    void ClaimKey(CDocumentDefinition& definition, pugi::xml_node element) {
+        const std::string key = element.attribute("key").as_string();
+        if (key.empty()) Fail(failures::InvalidArgument, "A <" + std::string(element.name()) + "> element has no key");
+        try {
+            definition.ClaimKey(key);
+        } catch (const RWError&) {
+            Fail(failures::InvalidArgument, "The key '" + key + "' of a <" + element.name() + "> element is repeated");
         }
         highestKey_ = std::max(highestKey_, CServerStoreCheck::CounterNumber(key, element.name()));
     }
@@ -574,14 +573,14 @@ private:
         if (depth > kMaxNodeDepth) {
             Fail(failures::InvalidArgument, "The <node> elements are nested deeper than " + std::to_string(kMaxNodeDepth));
         }
-        ClaimKey(element);
+        ClaimKey(definition, element);
         auto node = definition.NewNode(element.attribute("type").as_int(), element.attribute("subtype").as_int(),
                                        element.attribute("key").as_string());
         node->SetName(element.attribute("name").as_string());
         node->SetPageByStyle(element.attribute("pageByStyle").as_int());
         node->SetCurrentElement(element.attribute("currentElement").as_string());
         for (auto control : element.child("controls").children("control")) {
-            ClaimKey(control);
+            ClaimKey(definition, control);
             node->Controls()->Insert(node->Controls()->Size(), Control(control));
         }
         node->SetContent(Ref(element, "content"));
@@ -591,7 +590,7 @@ private:
         }
         for (auto entry : element.child("sorts").children("entry")) SortEntry(*node->SortList(), entry);
         for (auto field : element.child("fields").children("field")) {
-            ClaimKey(field);
+            ClaimKey(definition, field);
             auto fields = node->FieldList();
             fields->Insert(fields->Fields().Size(), Field(field));
         }
@@ -639,8 +638,7 @@ private:
     std::shared_ptr<CServer> server_;
     std::unordered_map<std::string, std::shared_ptr<CFormatObject>> formats_;
     std::unordered_map<std::string, std::shared_ptr<CServerObject>> missing_;
-    // The keys of the definition being read, as the file spells them, and the highest counted.
-    std::unordered_set<std::string_view> keys_;
+    // The highest counter number among the keys of the definition being read.
     uint64_t highestKey_ = 0;
 };
 
