@@ -148,8 +148,10 @@ private:
         p_ += length;
     }
 
-    // Runs to `close`, checking every character on the way; stops at the end of the text.
-    void RunTo(const Table& stops, std::string_view close) {
+    // Runs past `close`, checking every character on the way and refusing `forbidden` with its
+    // reason; stops at the end of the text.
+    void RunTo(const Table& stops, std::string_view close, std::string_view forbidden = {},
+               const char* reason = nullptr) {
         while (Going()) {
             while (p_ < end_ && !stops[*p_]) ++p_;
             if (p_ == end_) return Stop();
@@ -157,7 +159,7 @@ private:
                 p_ += close.size();
                 return;
             }
-            if (*p_ == '-' && &stops == &kComment && Ahead("--")) return Refuse(p_, "\"--\" is not allowed inside a comment");
+            if (!forbidden.empty() && Ahead(forbidden)) return Refuse(p_, reason);
             if (*p_ < 0x20 || *p_ >= 0x80) {
                 Character();
             } else {
@@ -170,7 +172,7 @@ private:
         const unsigned char* at = p_;
         if (Ahead("<!--")) {
             p_ += 4;
-            return RunTo(kComment, "-->");
+            return RunTo(kComment, "-->", "--", "\"--\" is not allowed inside a comment");
         }
         if (Ahead("<![CDATA[")) {
             p_ += 9;
