@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <fstream>
+#include <limits>
 #include <unordered_map>
 
 #include <pugixml.hpp>
@@ -364,6 +365,20 @@ private:
     CStoreXMLWriter& xml_;
 };
 
+// A counter the file says it reached: 0 when absent; fails with InvalidArgument for anything but
+// a decimal number short of the counter's end, from which no counter could go on.
+uint64_t ReadCounter(pugi::xml_node element, const char* name) {
+    const std::string_view text = element.attribute(name).as_string();
+    uint64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (!text.empty() && (error != std::errc() || end != text.data() + text.size() ||
+                          number == std::numeric_limits<uint64_t>::max())) {
+        Fail(failures::InvalidArgument, "The " + std::string(name) + " of the <" + element.name() + "> element, '" +
+                                            std::string(text) + "', is no counter the server can go on from");
+    }
+    return number;
+}
+
 class Reader {
 public:
     explicit Reader(std::shared_ptr<CServer> server) : server_(std::move(server)) {}
@@ -379,7 +394,7 @@ public:
         for (auto element : root.children("object")) Contents(element);
         for (auto element : root.children("object")) Links(element);
         // New ids go on past every id the file holds, whatever it says it issued.
-        server_->SetLastObjectNumber(std::max<uint64_t>(root.attribute("lastObject").as_ullong(), highest));
+        server_->SetLastObjectNumber(std::max(ReadCounter(root, "lastObject"), highest));
     }
 
 private:
@@ -549,7 +564,7 @@ private:
             root = Node(definition, top, 0);
         }
         // Keys go on past every key the file holds, whatever it says it issued.
-        definition.SetLastKeyNumber(std::max<uint64_t>(element.attribute("lastKey").as_ullong(), highestKey_));
+        definition.SetLastKeyNumber(std::max(ReadCounter(element, "lastKey"), highestKey_));
         for (int32_t tree = kTreeContent; tree <= kTreePageFooter; ++tree) {
             auto& root = roots[size_t(tree - 1)];
             root ? definition.SetRoot(tree, std::move(root)) : definition.PlantRoot(tree);

@@ -183,7 +183,10 @@ TEST(ServerStoreFile, AFileItCouldNotSaveBackOrFreeIsRefusedNamingTheElement) {
          DefinitionFile(R"(<datasets><dataset ref="E"/></datasets>)",
                         R"(<object id="E" type="55"><definition><datasets><dataset ref="D"/></datasets></definition></object>)"),
          "which owns"},
-        {"an id at the counter's end", DefinitionFile(kContentTree, R"(<object id="0000000000000000FFFFFFFFFFFFFFFF" type="3"/>)"),
+        {"a lastKey past the counter's end", DefinitionFile(kContentTree).insert(44, R"( lastKey="2500000000000000000000000000000019")"),
+         "no counter the server can go on from"},
+        {"a lastObject that is no number", "<server lastObject=\"12abc\"/>", "no counter the server can go on from"},
+                {"an id at the counter's end", DefinitionFile(kContentTree, R"(<object id="0000000000000000FFFFFFFFFFFFFFFF" type="3"/>)"),
          "the last key or id the server could issue"},
     };
     for (const auto& c : cases) {
