@@ -31,10 +31,7 @@ constexpr int32_t kRootSections[] = {kSectionContainer, kSectionPageHeader, kSec
 std::shared_ptr<CDocumentDefinition> CDocumentDefinition::Create(std::weak_ptr<CServer> server,
                                                                  std::string id) {
     auto definition = std::make_shared<CDocumentDefinition>(std::move(server), std::move(id));
-    for (int32_t tree = kTreeContent; tree <= kTreePageFooter; ++tree) {
-        definition->SetRoot(tree, definition->NewNode(kNodeSection, kRootSections[tree - 1],
-                                                      definition->IssueKey()));
-    }
+    for (int32_t tree = kTreeContent; tree <= kTreePageFooter; ++tree) definition->PlantRoot(tree);
     return definition;
 }
 
@@ -104,6 +101,11 @@ void CDocumentDefinition::SetRoot(int32_t tree, std::shared_ptr<CDefinitionNode>
         throw;
     }
     slot = std::move(root);
+}
+
+void CDocumentDefinition::PlantRoot(int32_t tree) {
+    CheckTree(tree);
+    SetRoot(tree, NewNode(kNodeSection, kRootSections[tree - 1], IssueKey()));
 }
 
 std::shared_ptr<CDefinitionNode> CDocumentDefinition::Node(const std::string& key) const {

@@ -46,6 +46,8 @@ public:
     const std::shared_ptr<CDefinitionNode>& Root(int32_t tree) const;
     // Puts a whole tree in place of the current one.
     void SetRoot(int32_t tree, std::shared_ptr<CDefinitionNode> root);
+    // Puts a fresh section root, under a newly issued key, in place of the tree.
+    void PlantRoot(int32_t tree);
     // The node of that key in any tree; null when there is none.
     std::shared_ptr<CDefinitionNode> Node(const std::string& key) const;
     // The node of that key in that tree; fails like FindNode.

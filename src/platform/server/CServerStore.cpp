@@ -3,9 +3,10 @@
 #include "platform/server/CTemplate.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <fstream>
-#include <sstream>
+#include <limits>
 #include <unordered_map>
 
 #include <pugixml.hpp>
@@ -17,6 +18,8 @@
 #include "platform/server/CProjectServices.h"
 #include "platform/server/CReport.h"
 #include "platform/server/CServer.h"
+#include "platform/server/CServerStoreCheck.h"
+#include "platform/server/CStoreXMLWriter.h"
 #include "platform/server/ServerCommon.h"
 
 namespace rw::server {
@@ -24,6 +27,9 @@ namespace rw::server {
 namespace {
 
 constexpr const char* kRoot = "server";
+// Deeper trees than any report needs would only exhaust the stack of the readers and writers.
+constexpr int kMaxNodeDepth = 1000;
+constexpr std::size_t kFirstReserve = 64 * 1024;
 
 // Values are written as a type name and a text; Empty is not written at all.
 struct ValueType {
@@ -48,253 +54,338 @@ double ParseDouble(const char* text) {
     return value;
 }
 
-void WriteValue(pugi::xml_node node, const std::string& prefix, const Variant& value) {
+// "<name>Type": the attribute beside a value or a reference that tells its type, made without
+// allocating (the writers' names are short literals).
+class TypeName {
+public:
+    explicit TypeName(std::string_view name) : length_(std::min(name.size(), sizeof text_ - 4)) {
+        std::copy_n(name.data(), length_, text_);
+        std::copy_n("Type", 4, text_ + length_);
+    }
+    operator std::string_view() const { return {text_, length_ + 4}; }
+
+private:
+    char text_[32];
+    std::size_t length_;
+};
+
+void WriteValue(CStoreXMLWriter& xml, std::string_view prefix, const Variant& value) {
     if (value.IsEmpty()) return;
     const auto type = std::find_if(std::begin(kValueTypes), std::end(kValueTypes),
                                    [&](const ValueType& entry) { return entry.type == value.Type(); });
     if (type == std::end(kValueTypes)) {
-        Fail(failures::InvalidArgument, "A value of this type cannot be stored: " + prefix);
+        Fail(failures::InvalidArgument, "A value of this type cannot be stored: " + std::string(prefix));
     }
-    node.append_attribute((prefix + "Type").c_str()) = type->name;
+    xml.Attribute(TypeName(prefix), type->name);
     if (value.IsNull()) return;
-    const std::string text = value.Type() == VariantType::R8 ? DoubleText(value.ToDouble()) : value.ToString();
-    node.append_attribute(prefix.c_str()) = text.c_str();
+    xml.Attribute(prefix, value.Type() == VariantType::R8 ? DoubleText(value.ToDouble()) : value.ToString());
 }
 
-Variant ReadValue(pugi::xml_node node, const std::string& prefix) {
-    const std::string type = node.attribute((prefix + "Type").c_str()).as_string();
-    const auto text = node.attribute(prefix.c_str());
+Variant ReadValue(pugi::xml_node node, const char* name, const char* typeName) {
+    const std::string_view type = node.attribute(typeName).as_string();
+    const auto text = node.attribute(name);
     if (type == "NULL") return Variant::Null();
     if (type == "BOOL") return Variant(std::string_view(text.as_string()) == "True");
     if (type == "I2") return Variant(static_cast<int16_t>(text.as_int()));
     if (type == "I4") return Variant(static_cast<int32_t>(text.as_int()));
     if (type == "R8") return Variant(ParseDouble(text.as_string()));
     if (type == "BSTR") return Variant(std::string(text.as_string()));
+    if (!type.empty()) {
+        Fail(failures::InvalidArgument, "The <" + std::string(node.name()) + "> element has a value of the unknown type '" +
+                                            std::string(type) + "'");
+    }
     return Variant();
 }
 
-void WriteText(pugi::xml_node node, const char* name, const std::string& text) {
-    if (!text.empty()) node.append_attribute(name) = text.c_str();
+void WriteText(CStoreXMLWriter& xml, std::string_view name, std::string_view text) {
+    if (!text.empty()) xml.Attribute(name, text);
 }
 
-void WriteNumber(pugi::xml_node node, const char* name, long long number) {
-    if (number != 0) node.append_attribute(name) = number;
+void WriteNumber(CStoreXMLWriter& xml, std::string_view name, int64_t number) {
+    if (number != 0) xml.Attribute(name, number);
+}
+
+// Whether a property set keeps anything a server would not make by itself.
+bool HasStoredProperties(const CPropertySet& set) {
+    return std::any_of(set.Properties().begin(), set.Properties().end(),
+                       [](const auto& property) { return !property->Standard() || !property->Stored().IsEmpty(); });
 }
 
 class Writer {
 public:
-    void Server(const CServer& server, pugi::xml_node root) {
-        root.append_attribute("lastObject") = static_cast<unsigned long long>(server.LastObjectNumber());
-        auto project = root.append_child("project");
+    explicit Writer(CStoreXMLWriter& xml) : xml_(xml) {}
+
+    void Server(const CServer& server) {
+        xml_.Open(kRoot);
+        xml_.Attribute("lastObject", server.LastObjectNumber());
+        xml_.Open("project");
         for (const auto& [number, set] : server.Project()->Sets()) {
-            auto element = project.append_child("set");
-            element.append_attribute("number") = number;
-            Properties(*set, element);
+            xml_.Open("set");
+            xml_.Attribute("number", number);
+            Properties(*set);
+            xml_.Close();
         }
-        for (const auto& object : server.Objects()->Objects()) Object(*object, root.append_child("object"));
+        xml_.Close();
+        for (const auto& object : server.Objects()->Objects()) Object(*object);
+        xml_.Close();
     }
 
 private:
-    void Object(const CServerObject& object, pugi::xml_node element) {
-        element.append_attribute("id") = object.ID().c_str();
-        element.append_attribute("type") = object.StoredType();
-        WriteText(element, "name", object.StoredName());
-        WriteNumber(element, "subtype", object.StoredSubtype());
-        WriteNumber(element, "flags", object.StoredFlags());
-        WriteNumber(element, "extendedFlags", object.StoredExtendedFlags());
-        Sets(*object.Sets(), element);
+    void Object(const CServerObject& object) {
+        xml_.Open("object");
+        xml_.Attribute("id", object.ID());
+        xml_.Attribute("type", object.StoredType());
+        WriteText(xml_, "name", object.StoredName());
+        WriteNumber(xml_, "subtype", object.StoredSubtype());
+        WriteNumber(xml_, "flags", object.StoredFlags());
+        WriteNumber(xml_, "extendedFlags", object.StoredExtendedFlags());
+        Sets(*object.Sets());
         if (auto attribute = dynamic_cast<const CAttribute*>(&object)) {
-            Forms(*attribute->OwnForms(), element, "forms");
-            Forms(*attribute->OwnXDAForms(), element, "outsideForms");
+            Forms(*attribute->OwnForms(), "forms");
+            Forms(*attribute->OwnXDAForms(), "outsideForms");
         }
-        if (auto report = dynamic_cast<const CReport*>(&object)) WorkingSet(*report, element);
-        if (auto definition = dynamic_cast<const CDocumentDefinition*>(&object)) {
-            Definition(*definition, element.append_child("definition"));
-        }
-        if (auto templateObject = dynamic_cast<const CTemplate*>(&object)) Template(*templateObject, element);
+        if (auto report = dynamic_cast<const CReport*>(&object)) WorkingSet(*report);
+        if (auto definition = dynamic_cast<const CDocumentDefinition*>(&object)) Definition(*definition);
+        if (auto templateObject = dynamic_cast<const CTemplate*>(&object)) Template(*templateObject);
         if (auto metric = dynamic_cast<const CDerivedMetric*>(&object)) {
-            auto derived = element.append_child("derived");
-            WriteText(derived, "formula", metric->Formula());
-            if (metric->Summary()) derived.append_attribute("summary") = "True";
+            xml_.Open("derived");
+            WriteText(xml_, "formula", metric->Formula());
+            if (metric->Summary()) xml_.Attribute("summary", "True");
+            xml_.Close();
         }
+        xml_.Close();
     }
 
-    void Template(const CTemplate& templateObject, pugi::xml_node parent) {
+    void Template(const CTemplate& templateObject) {
         const auto& state = templateObject.State();
-        auto element = parent.append_child("template");
-        element.append_attribute("origin") = state.origin;
-        element.append_attribute("displayMode") = state.displayMode;
-        WriteNumber(element, "populateMode", state.populateMode);
-        Ref(element, "dataSource", state.dataSource);
-        Ref(element, "viewFilter", state.viewFilter);
+        xml_.Open("template");
+        xml_.Attribute("origin", state.origin);
+        xml_.Attribute("displayMode", state.displayMode);
+        WriteNumber(xml_, "populateMode", state.populateMode);
+        Ref("dataSource", state.dataSource);
+        Ref("viewFilter", state.viewFilter);
         for (const auto& metric : state.metrics) {
-            auto child = element.append_child("metric");
-            Ref(child, "ref", metric.object);
-            WriteText(child, "name", metric.name);
+            xml_.Open("metric");
+            Ref("ref", metric.object);
+            WriteText(xml_, "name", metric.name);
+            xml_.Close();
         }
+        xml_.Close();
     }
 
-    void Sets(const CPropertySets& sets, pugi::xml_node parent) {
+    void Sets(const CPropertySets& sets) {
         for (const auto& set : sets.Sets()) {
-            auto element = parent.append_child("set");
-            WriteText(element, "name", set->Name());
-            WriteText(element, "id", set->Id());
             // A set the server defines comes back by itself; only what differs is kept.
-            if (!Properties(*set, element) && set->Schema()) parent.remove_child(element);
+            if (set->Schema() && !HasStoredProperties(*set)) continue;
+            xml_.Open("set");
+            WriteText(xml_, "name", set->Name());
+            WriteText(xml_, "id", set->Id());
+            Properties(*set);
+            xml_.Close();
         }
     }
 
-    // Answers whether any property was written.
-    bool Properties(const CPropertySet& set, pugi::xml_node element) {
-        bool written = false;
+    void Properties(const CPropertySet& set) {
         for (const auto& property : set.Properties()) {
             if (property->Standard() && property->Stored().IsEmpty()) continue;
-            auto p = element.append_child("p");
-            WriteText(p, "name", property->Name());
-            WriteNumber(p, "number", property->Number());
-            WriteValue(p, "value", property->Stored());
-            if (!property->Standard()) WriteValue(p, "default", property->DefaultValue());
-            written = true;
+            xml_.Open("p");
+            WriteText(xml_, "name", property->Name());
+            WriteNumber(xml_, "number", property->Number());
+            WriteValue(xml_, "value", property->Stored());
+            if (!property->Standard()) WriteValue(xml_, "default", property->DefaultValue());
+            xml_.Close();
         }
-        return written;
     }
 
-    void Format(const CFormatObject& format, pugi::xml_node element) {
-        element.append_attribute("id") = format.ID().c_str();
-        Sets(*format.Sets(), element);
+    // A format inside the element just opened, which is closed with it.
+    void Format(const CFormatObject& format) {
+        xml_.Attribute("id", format.ID());
+        Sets(*format.Sets());
+        xml_.Close();
     }
 
-    static void Ref(pugi::xml_node element, const std::string& name,
-                    const std::shared_ptr<IServerObject>& object) {
+    void Ref(std::string_view name, const std::shared_ptr<IServerObject>& object) {
         if (!object) return;
         auto own = std::dynamic_pointer_cast<CServerObject>(object);
-        element.append_attribute(name.c_str()) = object->ID().c_str();
-        element.append_attribute((name + "Type").c_str()) = own ? own->StoredType() : object->Type();
+        xml_.Attribute(name, object->ID());
+        xml_.Attribute(TypeName(name), own ? own->StoredType() : object->Type());
     }
 
-    void Form(const CAttributeForm& form, pugi::xml_node element) {
-        Ref(element, "ref", form.FormObject());
-        if (form.BaseFormNumber()) element.append_attribute("base") = *form.BaseFormNumber();
-        for (const auto& part : form.Parts()) Form(*part, element.append_child("form"));
+    void Form(const CAttributeForm& form) {
+        xml_.Open("form");
+        Ref("ref", form.FormObject());
+        if (form.BaseFormNumber()) xml_.Attribute("base", *form.BaseFormNumber());
+        for (const auto& part : form.Parts()) Form(*part);
+        xml_.Close();
     }
 
-    void Forms(const CElementSource& forms, pugi::xml_node parent, const char* name) {
+    void Forms(const CElementSource& forms, const char* name) {
         if (forms.Forms().empty()) return;
-        auto element = parent.append_child(name);
-        for (const auto& form : forms.Forms()) Form(*form, element.append_child("form"));
+        xml_.Open(name);
+        for (const auto& form : forms.Forms()) Form(*form);
+        xml_.Close();
     }
 
-    void WorkingSet(const CReport& report, pugi::xml_node parent) {
+    void WorkingSet(const CReport& report) {
         for (const auto& attributeId : report.WorkingSetAttributes()) {
-            auto element = parent.append_child("workingSet");
-            element.append_attribute("attribute") = attributeId.c_str();
+            xml_.Open("workingSet");
+            xml_.Attribute("attribute", attributeId);
             for (const auto& form : report.FindWorkingSetForms(attributeId)->Forms()) {
-                Ref(element.append_child("form"), "ref", form->FormObject());
+                xml_.Open("form");
+                Ref("ref", form->FormObject());
+                xml_.Close();
             }
+            xml_.Close();
         }
     }
 
-    void Definition(const CDocumentDefinition& definition, pugi::xml_node element) {
-        element.append_attribute("lastKey") = static_cast<unsigned long long>(definition.LastKeyNumber());
-        if (definition.ThresholdsHidden()) element.append_attribute("thresholdsHidden") = "True";
+    void Definition(const CDocumentDefinition& definition) {
+        xml_.Open("definition");
+        xml_.Attribute("lastKey", definition.LastKeyNumber());
+        if (definition.ThresholdsHidden()) xml_.Attribute("thresholdsHidden", "True");
         const auto& datasets = *definition.OwnDatasets();
         if (datasets.Count() > 0) {
-            auto list = element.append_child("datasets");
-            WriteNumber(list, "default", datasets.DefaultPosition());
+            xml_.Open("datasets");
+            WriteNumber(xml_, "default", datasets.DefaultPosition());
             for (const auto& entry : datasets.Entries()) {
-                auto dataset = list.append_child("dataset");
-                Ref(dataset, "ref", entry->Report());
-                for (const auto& metric : entry->Metrics()) Ref(dataset.append_child("metric"), "ref", metric);
+                xml_.Open("dataset");
+                Ref("ref", entry->Report());
+                for (const auto& metric : entry->Metrics()) {
+                    xml_.Open("metric");
+                    Ref("ref", metric);
+                    xml_.Close();
+                }
+                xml_.Close();
             }
+            xml_.Close();
         }
         for (const auto& [kind, format] : definition.DefaultFormats()) {
-            auto child = element.append_child("defaultFormat");
-            child.append_attribute("kind") = kind;
-            Format(*format, child);
+            xml_.Open("defaultFormat");
+            xml_.Attribute("kind", kind);
+            Format(*format);
         }
         for (int32_t tree = kTreeContent; tree <= kTreePageFooter; ++tree) {
-            auto child = element.append_child("tree");
-            child.append_attribute("type") = tree;
-            Node(*definition.Root(tree), child.append_child("node"));
+            xml_.Open("tree");
+            xml_.Attribute("type", tree);
+            Node(*definition.Root(tree));
+            xml_.Close();
         }
+        xml_.Close();
     }
 
-    void Node(const CDefinitionNode& node, pugi::xml_node element) {
-        element.append_attribute("key") = node.NodeKey().c_str();
-        element.append_attribute("type") = node.NodeType();
-        WriteNumber(element, "subtype", node.Subtype());
-        WriteText(element, "name", node.Name());
-        WriteNumber(element, "pageByStyle", node.PageByStyle());
-        WriteText(element, "currentElement", node.CurrentElement());
+    void Node(const CDefinitionNode& node) {
+        xml_.Open("node");
+        xml_.Attribute("key", node.NodeKey());
+        xml_.Attribute("type", node.NodeType());
+        WriteNumber(xml_, "subtype", node.Subtype());
+        WriteText(xml_, "name", node.Name());
+        WriteNumber(xml_, "pageByStyle", node.PageByStyle());
+        WriteText(xml_, "currentElement", node.CurrentElement());
         if (node.Content()) {
             auto content = std::dynamic_pointer_cast<IServerObject>(node.Content());
             if (!content) Fail(failures::InvalidArgument, "The content of node " + node.NodeKey() + " cannot be stored");
-            Ref(element, "content", content);
+            Ref("content", content);
         }
         for (const auto& [index, format] : node.Formats()) {
-            auto child = element.append_child("format");
-            child.append_attribute("index") = index;
-            Format(*format, child);
+            xml_.Open("format");
+            xml_.Attribute("index", index);
+            Format(*format);
         }
         if (const auto& units = node.ExistingUnits(); units && units->Count() > 0) {
-            auto list = element.append_child("units");
+            xml_.Open("units");
             for (const auto& unit : units->Units()) {
-                auto child = list.append_child("unit");
-                Ref(child, "ref", unit->Object());
-                child.append_attribute("unitType") = unit->GroupByUnitType();
+                xml_.Open("unit");
+                Ref("ref", unit->Object());
+                xml_.Attribute("unitType", unit->GroupByUnitType());
+                xml_.Close();
             }
+            xml_.Close();
         }
         if (const auto& sorts = node.ExistingSorts(); sorts && sorts->Count() > 0) {
-            auto list = element.append_child("sorts");
-            for (const auto& entry : sorts->Entries()) SortEntry(*entry, list.append_child("entry"));
+            xml_.Open("sorts");
+            for (const auto& entry : sorts->Entries()) SortEntry(*entry);
+            xml_.Close();
         }
         if (const auto& fields = node.ExistingFields(); fields && fields->Count() > 0) {
-            auto list = element.append_child("fields");
-            for (const auto& field : fields->Fields().Items()) Field(*field, list.append_child("field"));
+            xml_.Open("fields");
+            for (const auto& field : fields->Fields().Items()) Field(*field);
+            xml_.Close();
         }
         if (const auto& controls = node.ExistingControls(); controls && controls->Size() > 0) {
-            auto list = element.append_child("controls");
-            for (const auto& control : controls->Items().Items()) Control(*control, list.append_child("control"));
+            xml_.Open("controls");
+            for (const auto& control : controls->Items().Items()) Control(*control);
+            xml_.Close();
         }
-        for (const auto& child : node.Children().Items()) Node(*child, element.append_child("node"));
+        for (const auto& child : node.Children().Items()) Node(*child);
+        xml_.Close();
     }
 
-    void Control(const CControl& control, pugi::xml_node element) {
-        element.append_attribute("key") = control.key.c_str();
-        element.append_attribute("kind") = control.kind;
-        element.append_attribute("index") = control.index;
-        Ref(element, "target", control.target);
-        WriteValue(element, "value", control.value);
-        WriteText(element, "name", control.name);
-        if (control.format) Format(*control.format, element.append_child("format"));
+    void Control(const CControl& control) {
+        xml_.Open("control");
+        xml_.Attribute("key", control.key);
+        xml_.Attribute("kind", control.kind);
+        xml_.Attribute("index", control.index);
+        Ref("target", control.target);
+        WriteValue(xml_, "value", control.value);
+        WriteText(xml_, "name", control.name);
+        if (control.format) {
+            xml_.Open("format");
+            Format(*control.format);
+        }
+        xml_.Close();
     }
 
-    void SortEntry(const CSortEntry& entry, pugi::xml_node element) {
-        element.append_attribute("sortType") = entry.SortType();
-        element.append_attribute("ascending") = entry.Direction() ? "True" : "False";
-        WriteNumber(element, "criterion", entry.CriterionNumber());
-        element.append_attribute("parentPosition") = entry.ParentPosition();
-        Ref(element, "attribute", entry.Attribute());
-        Ref(element, "metric", entry.Metric());
-        Ref(element, "consolidation", entry.Consolidation());
-        Ref(element, "customGroup", entry.CustomGroup());
-        if (entry.Form()) Ref(element, "form", entry.Form()->Object());
+    void SortEntry(const CSortEntry& entry) {
+        xml_.Open("entry");
+        xml_.Attribute("sortType", entry.SortType());
+        xml_.Attribute("ascending", entry.Direction() ? "True" : "False");
+        WriteNumber(xml_, "criterion", entry.CriterionNumber());
+        xml_.Attribute("parentPosition", entry.ParentPosition());
+        Ref("attribute", entry.Attribute());
+        Ref("metric", entry.Metric());
+        Ref("consolidation", entry.Consolidation());
+        Ref("customGroup", entry.CustomGroup());
+        if (entry.Form()) Ref("form", entry.Form()->Object());
+        xml_.Close();
     }
 
-    void Field(const CFieldNode& field, pugi::xml_node element) {
-        element.append_attribute("key") = field.Key().c_str();
-        element.append_attribute("controlType") = field.ControlType();
-        WriteText(element, "name", field.Name());
-        WriteValue(element, "value", field.Value());
-        if (field.OwnFormat()) Format(*field.OwnFormat(), element.append_child("format"));
+    void Field(const CFieldNode& field) {
+        xml_.Open("field");
+        xml_.Attribute("key", field.Key());
+        xml_.Attribute("controlType", field.ControlType());
+        WriteText(xml_, "name", field.Name());
+        WriteValue(xml_, "value", field.Value());
+        if (field.OwnFormat()) {
+            xml_.Open("format");
+            Format(*field.OwnFormat());
+        }
+        xml_.Close();
     }
+
+    CStoreXMLWriter& xml_;
 };
+
+// A counter the file says it reached: 0 when absent; fails with InvalidArgument for anything but
+// a decimal number short of the counter's end, from which no counter could go on.
+uint64_t ReadCounter(pugi::xml_node element, const char* name) {
+    const std::string_view text = element.attribute(name).as_string();
+    uint64_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (!text.empty() && (error != std::errc() || end != text.data() + text.size() ||
+                          number == std::numeric_limits<uint64_t>::max())) {
+        Fail(failures::InvalidArgument, "The " + std::string(name) + " of the <" + element.name() + "> element, '" +
+                                            std::string(text) + "', is no counter the server can go on from");
+    }
+    return number;
+}
 
 class Reader {
 public:
     explicit Reader(std::shared_ptr<CServer> server) : server_(std::move(server)) {}
 
     void Server(pugi::xml_node root) {
+        // Nothing is built from a file that could not be saved back or would never be freed.
+        const uint64_t highest = CServerStoreCheck::Check(root);
         // Objects refer to each other in any order: make them all first, then fill them in.
         for (auto element : root.children("object")) Identity(element);
         for (auto set : root.child("project").children("set")) {
@@ -302,7 +393,8 @@ public:
         }
         for (auto element : root.children("object")) Contents(element);
         for (auto element : root.children("object")) Links(element);
-        server_->SetLastObjectNumber(root.attribute("lastObject").as_ullong());
+        // New ids go on past every id the file holds, whatever it says it issued.
+        server_->SetLastObjectNumber(std::max(ReadCounter(root, "lastObject"), highest));
     }
 
 private:
@@ -310,9 +402,12 @@ private:
         const std::string id = element.attribute("id").as_string();
         // A derived metric comes back as one, so that its dataset can hold it again.
         const auto derived = element.child("derived");
+        const int32_t type = element.attribute("type").as_int();
+        // A definition's trees all come from the file, or are planted once its keys are known.
         auto object = derived ? std::make_shared<CDerivedMetric>(server_, id, derived.attribute("formula").as_string(),
                                                                  std::string_view(derived.attribute("summary").as_string()) == "True")
-                              : server_->MakeObject(element.attribute("type").as_int(), id);
+                      : type == kTypeDocument ? std::make_shared<CDocumentDefinition>(server_, id)
+                                              : server_->MakeObject(type, id);
         object->SetName(element.attribute("name").as_string());
         object->SetSubtype(element.attribute("subtype").as_int());
         object->SetFlags(element.attribute("flags").as_int());
@@ -373,8 +468,8 @@ private:
             const int32_t number = p.attribute("number").as_int();
             auto property = number != 0 ? set.FindNumber(number) : set.Find(name);
             if (!property) property = set.Add(name, number, Variant());
-            property->SetValue(ReadValue(p, "value"));
-            if (p.attribute("defaultType")) property->SetDefaultValue(ReadValue(p, "default"));
+            property->SetValue(ReadValue(p, "value", "valueType"));
+            if (p.attribute("defaultType")) property->SetDefaultValue(ReadValue(p, "default", "defaultType"));
         }
     }
 
@@ -401,12 +496,22 @@ private:
         return placeholder;
     }
 
+    // The same for a reference the library cannot do without.
+    std::shared_ptr<CServerObject> RequiredRef(pugi::xml_node element, const std::string& name) {
+        auto object = Ref(element, name);
+        if (!object) {
+            Fail(failures::InvalidArgument,
+                 "A <" + std::string(element.name()) + "> element refers to no object (" + name + " is missing)");
+        }
+        return object;
+    }
+
     std::shared_ptr<CAttributeForm> Form(pugi::xml_node element) {
         std::vector<std::shared_ptr<CAttributeForm>> parts;
         for (auto part : element.children("form")) parts.push_back(Form(part));
         std::optional<int32_t> base;
         if (auto number = element.attribute("base")) base = number.as_int();
-        return std::make_shared<CAttributeForm>(Ref(element, "ref"), base, std::move(parts));
+        return std::make_shared<CAttributeForm>(RequiredRef(element, "ref"), base, std::move(parts));
     }
 
     void Forms(CElementSource& forms, pugi::xml_node list) {
@@ -432,9 +537,10 @@ private:
     }
 
     void Definition(CDocumentDefinition& definition, pugi::xml_node element) {
+        highestKey_ = 0;
         auto datasets = element.child("datasets");
         for (auto entry : datasets.children("dataset")) {
-            definition.OwnDatasets()->Add(Ref(entry, "ref"), false);
+            definition.OwnDatasets()->Add(RequiredRef(entry, "ref"), false);
             auto& metrics = definition.OwnDatasets()->Entries().back()->Metrics();
             for (auto metric : entry.children("metric")) {
                 if (auto own = std::dynamic_pointer_cast<CDerivedMetric>(Ref(metric, "ref"))) metrics.push_back(own);
@@ -444,34 +550,67 @@ private:
         for (auto format : element.children("defaultFormat")) {
             definition.SetDefaultFormat(format.attribute("kind").as_int(), Format(format));
         }
+        std::array<std::shared_ptr<CDefinitionNode>, kTreePageFooter> roots;
         for (auto tree : element.children("tree")) {
-            definition.SetRoot(tree.attribute("type").as_int(), Node(definition, tree.child("node")));
+            const int32_t type = tree.attribute("type").as_int();
+            const std::string which = "The <tree> element of type " + std::to_string(type);
+            if (type < kTreeContent || type > kTreePageFooter) Fail(failures::InvalidArgument, which + " names no tree");
+            auto& root = roots[size_t(type - 1)];
+            if (root) Fail(failures::InvalidArgument, which + " is repeated");
+            const auto top = tree.child("node");
+            if (!top || top.next_sibling("node")) {
+                Fail(failures::InvalidArgument, which + " does not hold exactly one <node>");
+            }
+            root = Node(definition, top, 0);
         }
-        definition.SetLastKeyNumber(element.attribute("lastKey").as_ullong());
+        // Keys go on past every key the file holds, whatever it says it issued.
+        definition.SetLastKeyNumber(std::max(ReadCounter(element, "lastKey"), highestKey_));
+        for (int32_t tree = kTreeContent; tree <= kTreePageFooter; ++tree) {
+            auto& root = roots[size_t(tree - 1)];
+            root ? definition.SetRoot(tree, std::move(root)) : definition.PlantRoot(tree);
+        }
         definition.SetThresholdsHidden(std::string_view(element.attribute("thresholdsHidden").as_string()) == "True");
     }
 
-    std::shared_ptr<CDefinitionNode> Node(CDocumentDefinition& definition, pugi::xml_node element) {
+    // Keys are unique within a definition, nodes, fields and controls alike.
+    void ClaimKey(CDocumentDefinition& definition, pugi::xml_node element) {
+        const std::string key = element.attribute("key").as_string();
+        if (key.empty()) Fail(failures::InvalidArgument, "A <" + std::string(element.name()) + "> element has no key");
+        try {
+            definition.ClaimKey(key);
+        } catch (const RWError&) {
+            Fail(failures::InvalidArgument, "The key '" + key + "' of a <" + element.name() + "> element is repeated");
+        }
+        highestKey_ = std::max(highestKey_, CServerStoreCheck::CounterNumber(key, element.name()));
+    }
+
+    std::shared_ptr<CDefinitionNode> Node(CDocumentDefinition& definition, pugi::xml_node element, int depth) {
+        if (depth > kMaxNodeDepth) {
+            Fail(failures::InvalidArgument, "The <node> elements are nested deeper than " + std::to_string(kMaxNodeDepth));
+        }
+        ClaimKey(definition, element);
         auto node = definition.NewNode(element.attribute("type").as_int(), element.attribute("subtype").as_int(),
                                        element.attribute("key").as_string());
         node->SetName(element.attribute("name").as_string());
         node->SetPageByStyle(element.attribute("pageByStyle").as_int());
         node->SetCurrentElement(element.attribute("currentElement").as_string());
         for (auto control : element.child("controls").children("control")) {
+            ClaimKey(definition, control);
             node->Controls()->Insert(node->Controls()->Size(), Control(control));
         }
         node->SetContent(Ref(element, "content"));
         for (auto format : element.children("format")) node->SetOwnFormat(format.attribute("index").as_int(), Format(format));
         for (auto unit : element.child("units").children("unit")) {
-            node->UnitList()->Add(Ref(unit, "ref"), unit.attribute("unitType").as_int());
+            node->UnitList()->Add(RequiredRef(unit, "ref"), unit.attribute("unitType").as_int());
         }
         for (auto entry : element.child("sorts").children("entry")) SortEntry(*node->SortList(), entry);
         for (auto field : element.child("fields").children("field")) {
+            ClaimKey(definition, field);
             auto fields = node->FieldList();
             fields->Insert(fields->Fields().Size(), Field(field));
         }
         for (auto child : element.children("node")) {
-            node->InsertChild(node->Children().Size(), Node(definition, child));
+            node->InsertChild(node->Children().Size(), Node(definition, child, depth + 1));
         }
         return node;
     }
@@ -496,7 +635,7 @@ private:
         control->kind = element.attribute("kind").as_int();
         control->index = element.attribute("index").as_int();
         control->target = Ref(element, "target");
-        control->value = ReadValue(element, "value");
+        control->value = ReadValue(element, "value", "valueType");
         control->name = element.attribute("name").as_string();
         if (auto format = element.child("format")) control->format = Format(format);
         return control;
@@ -506,7 +645,7 @@ private:
         auto field = std::make_shared<CFieldNode>(element.attribute("key").as_string(),
                                                   element.attribute("controlType").as_int());
         field->SetName(element.attribute("name").as_string());
-        field->SetValue(ReadValue(element, "value"));
+        field->SetValue(ReadValue(element, "value", "valueType"));
         if (auto format = element.child("format")) field->SetOwnFormat(Format(format));
         return field;
     }
@@ -514,21 +653,45 @@ private:
     std::shared_ptr<CServer> server_;
     std::unordered_map<std::string, std::shared_ptr<CFormatObject>> formats_;
     std::unordered_map<std::string, std::shared_ptr<CServerObject>> missing_;
+    // The highest counter number among the keys of the definition being read.
+    uint64_t highestKey_ = 0;
 };
 
 }  // namespace
 
 std::string CServerStore::SaveToText(const CServer& server) {
-    pugi::xml_document document;
-    Writer().Server(server, document.append_child(kRoot));
-    std::ostringstream text;
-    document.save(text, "  ", pugi::format_indent, pugi::encoding_utf8);
-    return text.str();
+    // Growing by doubling copies the text about once more in all; no estimate would do better.
+    CStoreXMLWriter xml(kFirstReserve);
+    Writer(xml).Server(server);
+    return xml.Take();
 }
 
 std::shared_ptr<CServer> CServerStore::LoadFromText(const std::string& text) {
     pugi::xml_document document;
-    const auto parsed = document.load_string(text.c_str());
+    return Build(document, document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8));
+}
+
+void CServerStore::Save(const CServer& server, const std::string& path) {
+    const std::string text = SaveToText(server);
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(text.data(), std::streamsize(text.size()));
+    if (!file.flush()) Fail(failures::InvalidArgument, "The server file cannot be written: " + path);
+}
+
+std::shared_ptr<CServer> CServerStore::Load(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) Fail(failures::InvalidArgument, "The server file cannot be read: " + path);
+    std::string text(size_t(file.tellg()), '\0');
+    file.seekg(0);
+    if (!file.read(text.data(), std::streamsize(text.size()))) {
+        Fail(failures::InvalidArgument, "The server file cannot be read: " + path);
+    }
+    // The parser works on the file's own bytes; the text stays alive until the server is built.
+    pugi::xml_document document;
+    return Build(document, document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8));
+}
+
+std::shared_ptr<CServer> CServerStore::Build(const pugi::xml_document& document, const pugi::xml_parse_result& parsed) {
     if (!parsed) {
         Fail(failures::InvalidArgument, std::string("Not a server file: ") + parsed.description() +
                                             " at offset " + std::to_string(parsed.offset));
@@ -536,23 +699,15 @@ std::shared_ptr<CServer> CServerStore::LoadFromText(const std::string& text) {
     const auto root = document.child(kRoot);
     if (!root) Fail(failures::InvalidArgument, "Not a server file: no <server> element");
     auto server = CServer::Create();
-    Reader(server).Server(root);
+    try {
+        Reader(server).Server(root);
+    } catch (const RWError& error) {
+        // What the server's own objects refuse (a field on a node that holds none, …) is a fault of
+        // the file all the same.
+        if (error.Number() == failures::InvalidArgument) throw;
+        Fail(failures::InvalidArgument, "Not a server file: " + error.Description());
+    }
     return server;
-}
-
-void CServerStore::Save(const CServer& server, const std::string& path) {
-    const std::string text = SaveToText(server);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-    if (!file.flush()) Fail(failures::InvalidArgument, "The server file cannot be written: " + path);
-}
-
-std::shared_ptr<CServer> CServerStore::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) Fail(failures::InvalidArgument, "The server file cannot be read: " + path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return LoadFromText(text.str());
 }
 
 }  // namespace rw::server

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include <pugixml.hpp>
+
 namespace rw::server {
 
 class CServer;
@@ -16,12 +18,19 @@ public:
     // Fails with InvalidArgument for a value that cannot be stored (an object or an array in a
     // property, a node content that is not a server object).
     static std::string SaveToText(const CServer& server);
-    // A new server; fails with InvalidArgument when the text is not a server file.
+    // A new server; fails with InvalidArgument when the text is not a server file, or is one it
+    // could not save back (a repeated or missing id or key, a tree that is repeated or holds no
+    // single root, a dataset or unit without its object) or whose objects would own themselves.
     static std::shared_ptr<CServer> LoadFromText(const std::string& text);
     // Fails with InvalidArgument when the file cannot be written, after writing nothing usable.
     static void Save(const CServer& server, const std::string& path);
     // Fails with InvalidArgument when the file cannot be read or is not a server file.
     static std::shared_ptr<CServer> Load(const std::string& path);
+
+private:
+    // The server a parsed file describes; fails with InvalidArgument, naming the element and what
+    // is wrong, for a file that did not parse or that it could not save back.
+    static std::shared_ptr<CServer> Build(const pugi::xml_document& document, const pugi::xml_parse_result& parsed);
 };
 
 }  // namespace rw::server

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/xml/XMLStrictScan.h"
 #include "reportwriting/RWError.h"
 
 namespace rw {
@@ -55,6 +56,11 @@ std::string XMLParseError::Text() const {
 bool XMLDOMDocument::LoadXML(std::string_view text) {
     document_.reset();
     parseError_ = {};
+    // The parser is lenient by design; what it would let through is refused before it runs.
+    if (const XMLScanProblem problem = XMLStrictScan::Scan(text); problem.reason) {
+        parseError_ = ErrorAt(text, problem.offset, problem.reason);
+        return false;
+    }
     auto document = std::make_shared<pugi::xml_document>();
     const pugi::xml_parse_result result = document->load_buffer(
         text.data(), text.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8);

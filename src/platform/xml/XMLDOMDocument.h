@@ -30,9 +30,10 @@ class XMLDOMDocument {
 public:
     XMLDOMDocument() = default;
 
-    // Parses `text`. False when it is not well-formed (one root element, nothing but blanks,
-    // comments and processing instructions around it); ParseError() then tells where, and the
-    // document is empty.
+    // Parses `text`. False when it is not well-formed XML (one root element, nothing but blanks,
+    // comments and processing instructions around it; no document type declaration, undefined
+    // entity or character outside XML; see XMLStrictScan); ParseError() then tells where and
+    // why, and the document is empty.
     bool LoadXML(std::string_view text);
     // The same, raising kXMLParseErrorNumber with the position in its description on failure.
     void Load(std::string_view text);

@@ -134,5 +134,88 @@ TEST_F(ServerStore, AValueItCannotKeepFailsTheSave) {
     EXPECT_EQ(FailureOf([&] { CServerStore::SaveToText(*builder.Server()); }), failures::InvalidArgument);
 }
 
+// A server file of one definition `D` with `content` inside its <definition>, around the object.
+std::string DefinitionFile(const std::string& content, const std::string& around = "") {
+    return "<server>" + around + "<object id=\"D\" type=\"55\"><definition>" + content + "</definition></object></server>";
+}
+
+const std::string kContentTree = R"(<tree type="1"><node key="A" type="1" subtype="1"/></tree>)";
+
+// The text of the failure a load raises; empty when it loads.
+std::string LoadFailure(const std::string& text) {
+    try {
+        CServerStore::LoadFromText(text);
+    } catch (const RWError& error) {
+        EXPECT_EQ(error.Number(), failures::InvalidArgument);
+        return error.Description();
+    }
+    return {};
+}
+
+TEST(ServerStoreFile, AFileItCouldNotSaveBackOrFreeIsRefusedNamingTheElement) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"dataset without a report", DefinitionFile(R"(<datasets default="1"><dataset/></datasets>)" + kContentTree),
+         "<dataset> element refers to no object"},
+        {"unit without an object", DefinitionFile(R"(<tree type="1"><node key="A" type="1"><units><unit unitType="1"/></units></node></tree>)"),
+         "<unit> element refers to no object"},
+        {"empty tree", DefinitionFile(R"(<tree type="3"/>)" + kContentTree), "type 3 does not hold exactly one <node>"},
+        {"two roots", DefinitionFile(R"(<tree type="1"><node key="A" type="1"/><node key="B" type="1"/></tree>)"),
+         "type 1 does not hold exactly one <node>"},
+        {"repeated tree", DefinitionFile(kContentTree + R"(<tree type="1"><node key="B" type="1"/></tree>)"), "type 1 is repeated"},
+        {"tree outside 1..3", DefinitionFile(R"(<tree type="4"><node key="A" type="1"/></tree>)"), "type 4 names no tree"},
+        {"node without a key", DefinitionFile(R"(<tree type="1"><node type="1"/></tree>)"), "A <node> element has no key"},
+        {"repeated node key", DefinitionFile(R"(<tree type="1"><node key="A" type="1"/></tree><tree type="2"><node key="A" type="1"/></tree>)"),
+         "The key 'A' of a <node> element is repeated"},
+        {"field with a node's key", DefinitionFile(R"(<tree type="1"><node key="A" type="4"><fields><field key="A" controlType="1"/></fields></node></tree>)"),
+         "The key 'A' of a <field> element is repeated"},
+        {"repeated object id", DefinitionFile(kContentTree, R"(<object id="D" type="3"/>)"), "The id 'D' of an <object> element is repeated"},
+        {"object without an id", "<server><object type=\"3\"/></server>", "An <object> element has no id"},
+        {"unit owning its own definition", DefinitionFile(R"(<tree type="1"><node key="A" type="1"><units><unit ref="D" unitType="1"/></units></node></tree>)"),
+         "The <unit> element of object 'D' refers (ref) to its own object"},
+        {"dataset owning its own definition", DefinitionFile(R"(<datasets><dataset ref="D"/></datasets>)" + kContentTree),
+         "The <dataset> element of object 'D' refers (ref) to its own object"},
+        {"two definitions owning each other",
+         DefinitionFile(R"(<datasets><dataset ref="E"/></datasets>)",
+                        R"(<object id="E" type="55"><definition><datasets><dataset ref="D"/></datasets></definition></object>)"),
+         "which owns"},
+        {"a lastKey past the counter's end", DefinitionFile(kContentTree).insert(44, R"( lastKey="2500000000000000000000000000000019")"),
+         "no counter the server can go on from"},
+        {"a lastObject that is no number", "<server lastObject=\"12abc\"/>", "no counter the server can go on from"},
+                {"an id at the counter's end", DefinitionFile(kContentTree, R"(<object id="0000000000000000FFFFFFFFFFFFFFFF" type="3"/>)"),
+         "the last key or id the server could issue"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(LoadFailure(c.text).find(c.says), std::string::npos) << c.what << ": " << LoadFailure(c.text);
+    }
+}
+
+TEST(ServerStoreFile, CountersGoOnPastEveryKeyAndIdTheFileHolds) {
+    // No lastObject, a lastKey below the keys, a format and a missing object with higher ids.
+    const std::string text = DefinitionFile(
+        R"(<tree type="1"><node key="0000000000000000000000000000000A" type="4">)"
+        R"(<format index="1" id="00000000000000000000000000000031"/>)"
+        R"(<fields><field key="0000000000000000000000000000000C" controlType="1"/></fields></node></tree>)"
+        R"(<datasets><dataset ref="00000000000000000000000000000040" refType="3"/></datasets>)",
+        R"(<object id="00000000000000000000000000000020" type="3"/>)");
+    auto server = CServerStore::LoadFromText(text);
+    EXPECT_EQ(server->NewObjectID(), "00000000000000000000000000000041");
+    auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(server->Objects()->Find("D"));
+    // The two trees the file leaves out get fresh roots after the file's keys.
+    EXPECT_EQ(definition->Root(kTreePageHeader)->NodeKey(), "0000000000000000000000000000000D");
+    EXPECT_EQ(definition->Root(kTreePageFooter)->NodeKey(), "0000000000000000000000000000000E");
+    EXPECT_EQ(definition->IssueKey(), "0000000000000000000000000000000F");
+}
+
+TEST(ServerStoreFile, WhatItLoadsSavesToTextThatLoadsToTheSameText) {
+    const std::string text = DefinitionFile(R"(<tree type="3"><node key="0000000000000000000000000000000B" type="1"/></tree>)" + kContentTree);
+    const std::string saved = CServerStore::SaveToText(*CServerStore::LoadFromText(text));
+    EXPECT_EQ(CServerStore::SaveToText(*CServerStore::LoadFromText(saved)), saved);
+}
+
 }  // namespace
 }  // namespace rw::server

@@ -1,0 +1,132 @@
+#include "platform/server/CServerStoreCheck.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/server/ServerCommon.h"
+
+namespace rw::server {
+
+namespace {
+
+// Attributes through which an object's content holds another object of the server.
+constexpr std::string_view kReferences[] = {"ref",         "content",       "target",     "dataSource", "viewFilter",
+                                            "attribute",   "metric",        "consolidation", "customGroup"};
+
+bool IsReference(std::string_view name) {
+    return std::find(std::begin(kReferences), std::end(kReferences), name) != std::end(kReferences);
+}
+
+// Visits `top` and every element below it in document order, without recursion.
+template <class Visit>
+void ForEachElement(pugi::xml_node top, Visit&& visit) {
+    pugi::xml_node node = top;
+    while (node) {
+        if (node.type() == pugi::node_element) visit(node);
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node != top && !node.next_sibling()) node = node.parent();
+        node = node == top ? pugi::xml_node() : node.next_sibling();
+    }
+}
+
+struct Link {
+    std::size_t target;
+    pugi::xml_node element;
+    pugi::xml_attribute attribute;
+};
+
+[[noreturn]] void FailLoop(const std::vector<pugi::xml_node>& objects, std::size_t owner, const Link& link) {
+    const std::string ownerId = objects[owner].attribute("id").as_string();
+    const std::string targetId = link.attribute.value();
+    const std::string where = "The <" + std::string(link.element.name()) + "> element of object '" + ownerId +
+                              "' refers (" + link.attribute.name() + ") to ";
+    Fail(failures::InvalidArgument, owner == link.target
+                                        ? where + "its own object: an object cannot own itself"
+                                        : where + "'" + targetId + "', which owns '" + ownerId +
+                                              "' in turn: objects cannot own each other");
+}
+
+// Fails on the first loop of ownership: a depth-first walk that meets an object still on its path.
+void FindLoop(const std::vector<pugi::xml_node>& objects, const std::vector<std::vector<Link>>& links) {
+    enum class State : unsigned char { Unseen, OnPath, Done };
+    std::vector<State> state(objects.size(), State::Unseen);
+    std::vector<std::pair<std::size_t, std::size_t>> path;  // object, next link to follow
+    for (std::size_t start = 0; start < objects.size(); ++start) {
+        if (state[start] != State::Unseen) continue;
+        state[start] = State::OnPath;
+        path.emplace_back(start, 0);
+        while (!path.empty()) {
+            auto& [object, next] = path.back();
+            if (next == links[object].size()) {
+                state[object] = State::Done;
+                path.pop_back();
+                continue;
+            }
+            const Link& link = links[object][next++];
+            if (state[link.target] == State::OnPath) FailLoop(objects, object, link);
+            if (state[link.target] == State::Unseen) {
+                state[link.target] = State::OnPath;
+                path.emplace_back(link.target, 0);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+uint64_t CServerStoreCheck::CounterNumber(std::string_view text, std::string_view element) {
+    constexpr std::size_t kDigits = 32;
+    constexpr std::size_t kHigh = 16;  // digits a 64-bit counter always leaves at zero
+    const auto isDigit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
+    if (text.size() != kDigits || !std::all_of(text.begin(), text.end(), isDigit)) return 0;
+    if (text.find_first_not_of('0') < kHigh) return 0;
+    uint64_t number = 0;
+    for (const char c : text.substr(kHigh)) number = number * 16 + uint64_t(c <= '9' ? c - '0' : c - 'A' + 10);
+    if (number == std::numeric_limits<uint64_t>::max()) {
+        Fail(failures::InvalidArgument, "The <" + std::string(element) + "> element holds '" + std::string(text) +
+                                            "', the last key or id the server could issue");
+    }
+    return number;
+}
+
+uint64_t CServerStoreCheck::Check(pugi::xml_node root) {
+    std::vector<pugi::xml_node> objects;
+    std::unordered_map<std::string_view, std::size_t> byId;
+    for (auto element : root.children("object")) {
+        const std::string_view id = element.attribute("id").as_string();
+        if (id.empty()) Fail(failures::InvalidArgument, "An <object> element has no id");
+        if (!byId.emplace(id, objects.size()).second) {
+            Fail(failures::InvalidArgument, "The id '" + std::string(id) + "' of an <object> element is repeated");
+        }
+        objects.push_back(element);
+    }
+    uint64_t highest = 0;
+    std::vector<std::vector<Link>> links(objects.size());
+    for (std::size_t owner = 0; owner < objects.size(); ++owner) {
+        ForEachElement(objects[owner], [&](pugi::xml_node element) {
+            // Property sets have ids of their own kind; every other id shares the server's counter.
+            const bool counted = std::string_view(element.name()) != "set";
+            for (auto attribute : element.attributes()) {
+                const std::string_view name = attribute.name();
+                const bool reference = IsReference(name);
+                if (reference || (counted && name == "id")) {
+                    highest = std::max(highest, CounterNumber(attribute.value(), element.name()));
+                }
+                if (!reference) continue;
+                if (const auto target = byId.find(attribute.value()); target != byId.end()) {
+                    links[owner].push_back({target->second, element, attribute});
+                }
+            }
+        });
+    }
+    FindLoop(objects, links);
+    return highest;
+}
+
+}  // namespace rw::server

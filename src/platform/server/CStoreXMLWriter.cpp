@@ -1,0 +1,102 @@
+#include "platform/server/CStoreXMLWriter.h"
+
+#include <array>
+#include <charconv>
+
+namespace rw::server {
+
+namespace {
+
+// The bytes of an attribute value that are written as references.
+constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> table{};
+    for (std::size_t c = 0; c < 32; ++c) table[c] = true;
+    table['&'] = table['<'] = table['"'] = true;
+    return table;
+}();
+
+void AppendEscaped(std::string& text, std::string_view value) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const auto c = static_cast<unsigned char>(value[i]);
+        if (!kEscaped[c]) continue;
+        text.append(value.data() + run, i - run);
+        run = i + 1;
+        switch (c) {
+            case '&': text += "&amp;"; break;
+            case '<': text += "&lt;"; break;
+            case '"': text += "&quot;"; break;
+            default: {
+                const char reference[] = {'&', '#', char('0' + c / 10), char('0' + c % 10), ';'};
+                text.append(reference, sizeof reference);
+            }
+        }
+    }
+    text.append(value.data() + run, value.size() - run);
+}
+
+}  // namespace
+
+CStoreXMLWriter::CStoreXMLWriter(std::size_t expectedSize) {
+    text_.reserve(expectedSize);
+    text_ += "<?xml version=\"1.0\"?>\n";
+}
+
+void CStoreXMLWriter::Open(const char* name) {
+    EndStartTag();
+    Indent();
+    text_ += '<';
+    text_ += name;
+    open_.push_back(name);
+    startTagOpen_ = true;
+}
+
+void CStoreXMLWriter::Attribute(std::string_view name, std::string_view value) {
+    text_ += ' ';
+    text_ += name;
+    text_ += "=\"";
+    AppendEscaped(text_, value);
+    text_ += '"';
+}
+
+void CStoreXMLWriter::Attribute(std::string_view name, int64_t value) {
+    char digits[24];
+    AppendNumber(name, digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+void CStoreXMLWriter::Attribute(std::string_view name, uint64_t value) {
+    char digits[24];
+    AppendNumber(name, digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+void CStoreXMLWriter::AppendNumber(std::string_view name, const char* digits, const char* end) {
+    text_ += ' ';
+    text_ += name;
+    text_ += "=\"";
+    text_.append(digits, end);
+    text_ += '"';
+}
+
+void CStoreXMLWriter::Close() {
+    const char* name = open_.back();
+    open_.pop_back();
+    if (startTagOpen_) {
+        text_ += " />\n";
+        startTagOpen_ = false;
+        return;
+    }
+    Indent();
+    text_ += "</";
+    text_ += name;
+    text_ += ">\n";
+}
+
+void CStoreXMLWriter::EndStartTag() {
+    if (!startTagOpen_) return;
+    text_ += ">\n";
+    startTagOpen_ = false;
+}
+
+void CStoreXMLWriter::Indent() { text_.append(2 * open_.size(), ' '); }
+
+}  // namespace rw::server

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rw::server {
+
+// Writes indented XML straight into one growing text, in the layout the store's files have always
+// had: a declaration line, two blanks per level, one element per line, " />" for an element
+// without children, and attribute values with &, <, " and control characters as references.
+// Attributes of an element are written before its children.
+class CStoreXMLWriter {
+public:
+    // `expectedSize` reserves the text up front; any size works.
+    explicit CStoreXMLWriter(std::size_t expectedSize = 0);
+
+    // `name` must outlive the element (the writers pass literals).
+    void Open(const char* name);
+    void Attribute(std::string_view name, std::string_view value);
+    void Attribute(std::string_view name, int64_t value);
+    void Attribute(std::string_view name, uint64_t value);
+    void Attribute(std::string_view name, int32_t value) { Attribute(name, int64_t{value}); }
+    // Closes the element opened last.
+    void Close();
+
+    // The text written so far, moved out; the writer is spent.
+    std::string Take() { return std::move(text_); }
+
+private:
+    void EndStartTag();
+    void Indent();
+    void AppendNumber(std::string_view name, const char* digits, const char* end);
+
+    std::string text_;
+    std::vector<const char*> open_;
+    bool startTagOpen_ = false;
+};
+
+}  // namespace rw::server

@@ -1,0 +1,60 @@
+// A document loaded from a store file: once loaded it saves, as XML and into its definition, and
+// the server then goes through the store and back unchanged; a failed load changes nothing.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "platform/server/CDocumentDefinition.h"
+#include "platform/server/CObjectSource.h"
+#include "platform/server/CServer.h"
+#include "platform/server/CServerStore.h"
+#include "reportwriting/IZEPRWDocument.h"
+#include "reportwriting/RWError.h"
+#include "reportwriting/ZEPRWFactory.h"
+
+namespace {
+
+using rw::fuzz::Require;
+using rw::server::CDocumentDefinition;
+using rw::server::CServer;
+using rw::server::CServerStore;
+
+void LoadAndSave(CServer& server, const std::shared_ptr<CDocumentDefinition>& definition) {
+    const std::string before = CServerStore::SaveToText(server);
+    auto document = rw::ZEPRWFactory::Create()->NewZEPRWDocument();
+    rw::ErrorInfoPtr errorInfo;
+    rw::RWStatus status = rw::RWStatus::Failed;
+    document->Load(server.NewSession(), definition, false, errorInfo, status);
+    if (status != rw::RWStatus::Done) {
+        Require(errorInfo != nullptr, "a failed load says why");
+        document->Terminate();
+        Require(CServerStore::SaveToText(server) == before, "a failed load changes nothing in the server");
+        return;
+    }
+    document->SaveToXML();
+    document->Save(rw::Variant());
+    document->Terminate();
+    const std::string saved = CServerStore::SaveToText(server);
+    Require(CServerStore::SaveToText(*CServerStore::LoadFromText(saved)) == saved,
+            "the server a document saved into goes through the store unchanged");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::shared_ptr<CServer> server;
+    try {
+        server = CServerStore::LoadFromText(rw::fuzz::TextOf(data, size));
+    } catch (const rw::RWError&) {
+        return 0;  // the store's own target checks refusals
+    }
+    // Saving adds objects to the server: the definitions are gathered first.
+    std::vector<std::shared_ptr<CDocumentDefinition>> definitions;
+    for (const auto& object : server->Objects()->Objects()) {
+        if (auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(object)) definitions.push_back(definition);
+    }
+    for (const auto& definition : definitions) LoadAndSave(*server, definition);
+    return 0;
+}
