@@ -2,8 +2,14 @@
 
 #include <array>
 
+#include "core/CRWDocument.h"
+#include "core/CRWStorage.h"
 #include "core/RWRuntime.h"
 #include "core/modRWErrorTrap.h"
+#include "layout/CRWSection.h"
+#include "layout/CRWSubsection.h"
+#include "layout/CRWSubsections.h"
+#include "platform/xml/XMLDOMDocument.h"
 #include "tracking/CRWCommand.h"
 #include "tracking/RWCommandType.h"
 
@@ -15,13 +21,13 @@ constexpr const char* kModule = "modRWExecuteCommand";
 
 // The values a record carries, read as the replays need them: IDs and XML as text, the property
 // as a 32-bit integer, the new value as stored (an object value stays an object).
-[[maybe_unused]] std::string ParamText(CRWCommand& command, const char* name) {
+std::string ParamText(CRWCommand& command, const char* name) {
     return command.Params()->Item(name).ToString();
 }
-[[maybe_unused]] int32_t ParamProperty(CRWCommand& command) {
+int32_t ParamProperty(CRWCommand& command) {
     return command.Params()->Item("PARAM_PROPERTY").ToLong();
 }
-[[maybe_unused]] Variant ParamNewValue(CRWCommand& command) {
+Variant ParamNewValue(CRWCommand& command) {
     return command.Params()->Item("PARAM_NEWVALUE");
 }
 
@@ -37,9 +43,55 @@ struct ReplayRow {
     bool statusDecides;  // the add replays: a failure fails the whole replay
 };
 
+// ---- Sections and subsections ----
+
+std::shared_ptr<CRWSubsections> SubsectionsOf(CRWDocument& document, CRWCommand& command) {
+    const auto section = QueryInterface<CRWSection>(
+        RWRequire(document.Storage(), "object registry")->GetObject(ParamText(command, "PARAM_SECTIONID")));
+    return RWRequire(RWRequire(section, "section")->Subsections(), "subsections");
+}
+
+RWStatus ExecuteCommandAddSubsection(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    XMLDOMDocument xml;
+    xml.Load(ParamText(command, "PARAM_SUBSECTIONDATA"));
+    const XMLDOMElement root = xml.FirstChild().AsElement();
+    std::shared_ptr<CRWSubsection> added;
+    RWStatus status = RWStatus::Failed;
+    SubsectionsOf(document, command)->AddFromXML(root, added, errorInfo, status);
+    return status;
+}
+
+RWStatus ExecuteCommandRemoveSubsection(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    RWStatus status = RWStatus::Failed;
+    SubsectionsOf(document, command)->Remove(ParamText(command, "PARAM_SUBSECTIONID"), errorInfo, status);
+    return status;
+}
+
+RWStatus ExecuteCommandSectionProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    const auto section = QueryInterface<CRWSection>(
+        RWRequire(document.Storage(), "object registry")->GetObject(ParamText(command, "PARAM_SECTIONID")));
+    RWStatus status = RWStatus::Failed;
+    RWRequire(section, "section")->ChangeProperty(ParamProperty(command), ParamNewValue(command), errorInfo, status);
+    return status;
+}
+
+RWStatus ExecuteCommandSubsectionProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    const auto subsection = QueryInterface<CRWSubsection>(
+        RWRequire(document.Storage(), "object registry")->GetObject(ParamText(command, "PARAM_SUBSECTIONID")));
+    RWStatus status = RWStatus::Failed;
+    RWRequire(subsection, "subsection")->ChangeProperty(ParamProperty(command), ParamNewValue(command), errorInfo, status);
+    return status;
+}
+
 // One row per command type that has a replay; a type without a row is done at once. Each
 // subsystem adds the rows of the command types it logs.
-constexpr std::array<ReplayRow, 0> kReplays{};
+constexpr std::array kReplays{
+    ReplayRow{RWCommandType::AddSubsection, "ExecuteCommandAddSubsection", ExecuteCommandAddSubsection, true},
+    ReplayRow{RWCommandType::RemoveSubsection, "ExecuteCommandRemoveSubsection", ExecuteCommandRemoveSubsection, false},
+    ReplayRow{RWCommandType::SectionProperty, "ExecuteCommandSectionProperty", ExecuteCommandSectionProperty, false},
+    ReplayRow{RWCommandType::SubsectionProperty, "ExecuteCommandSubsectionProperty", ExecuteCommandSubsectionProperty,
+              false},
+};
 
 const ReplayRow* FindReplay(int32_t type) {
     for (const ReplayRow& row : kReplays)
