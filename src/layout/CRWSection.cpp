@@ -1,5 +1,8 @@
 #include "layout/CRWSection.h"
 
+#include "layout/CRWSectionFace.h"
+#include "layout/RWModelFace.h"
+
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
@@ -377,5 +380,7 @@ void CRWSection::Terminate(TerminateMode mode) {
     document_ = nullptr;
     layout_.reset();
 }
+
+std::shared_ptr<CRWSectionFace> CRWSection::Face() { return RWFaceOf<CRWSectionFace, CRWSection>(face_, document_, id_); }
 
 }  // namespace rw

@@ -14,6 +14,7 @@
 
 namespace rw {
 
+class CRWSectionFace;
 class CRWBody;
 class CRWDocument;
 class CRWGroup;
@@ -30,6 +31,9 @@ public:
     std::string ID() override { return id_; }
     bool IsFieldContainer() override { return false; }
     RWObjectType ObjectType() override { return RWObjectType::Section; }
+    // The one face the host holds, the same object while the host keeps it. Raises 91 before
+    // Construct or once the object has left the registry.
+    std::shared_ptr<CRWSectionFace> Face();
 
     // Binds the new section to `document`; an empty `id` takes the document's next ID.
     virtual void Construct(CRWDocument& document, const std::string& id, RWSectionType sectionType,
@@ -107,6 +111,7 @@ private:
     RWSectionType sectionType_ = RWSectionType::PageHeader;
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its sections
     std::weak_ptr<CRWLayout> layout_;
+    std::weak_ptr<CRWSectionFace> face_;
     std::string comKey_;
     std::string id_;
 };

@@ -1,5 +1,8 @@
 #include "layout/CRWSubsection.h"
 
+#include "layout/CRWSubsectionFace.h"
+#include "layout/RWModelFace.h"
+
 #include <type_traits>
 #include <variant>
 
@@ -703,5 +706,7 @@ void CRWSubsection::Terminate(TerminateMode mode) {
     layout_.reset();
     section_.reset();
 }
+
+std::shared_ptr<CRWSubsectionFace> CRWSubsection::Face() { return RWFaceOf<CRWSubsectionFace, CRWSubsection>(face_, document_, id_); }
 
 }  // namespace rw

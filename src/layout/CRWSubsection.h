@@ -17,6 +17,7 @@
 
 namespace rw {
 
+class CRWSubsectionFace;
 class CRWDocument;
 class CRWFieldContainerIterator;
 class CRWFields;
@@ -62,6 +63,9 @@ public:
     std::string ID() override { return id_; }
     bool IsFieldContainer() override { return true; }
     RWObjectType ObjectType() override { return RWObjectType::Subsection; }
+    // The one face the host holds, the same object while the host keeps it. Raises 91 before
+    // Construct or once the object has left the registry.
+    std::shared_ptr<CRWSubsectionFace> Face();
     // Adds the field-group node on the server first when the key is empty; a failure there is
     // not reported and leaves the key empty.
     std::string COMFieldGroupKey() override;
@@ -220,6 +224,7 @@ private:
     std::string comFieldGroupKey_;
     std::weak_ptr<CRWLayout> layout_;
     std::weak_ptr<CRWSection> section_;
+    std::weak_ptr<CRWSubsectionFace> face_;
     bool propagate_ = true;
     Values values_;
 };

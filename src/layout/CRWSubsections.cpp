@@ -1,5 +1,8 @@
 #include "layout/CRWSubsections.h"
 
+#include "layout/CRWSubsectionsFace.h"
+#include "layout/RWModelFace.h"
+
 #include <unordered_set>
 #include <vector>
 
@@ -445,5 +448,7 @@ void CRWSubsections::Terminate(TerminateMode mode) {
     document_ = nullptr;
     section_.reset();
 }
+
+std::shared_ptr<CRWSubsectionsFace> CRWSubsections::Face() { return RWFaceOf<CRWSubsectionsFace, CRWSubsections>(face_, document_, id_); }
 
 }  // namespace rw

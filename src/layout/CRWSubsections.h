@@ -15,6 +15,7 @@
 
 namespace rw {
 
+class CRWSubsectionsFace;
 class CRWDocument;
 class CRWLayout;
 class CRWSection;
@@ -31,6 +32,9 @@ public:
     std::string ID() override { return id_; }
     bool IsFieldContainer() override { return false; }
     RWObjectType ObjectType() override { return RWObjectType::Subsections; }
+    // The one face the host holds, the same object while the host keeps it. Raises 91 before
+    // Construct or once the object has left the registry.
+    std::shared_ptr<CRWSubsectionsFace> Face();
 
     // Binds the collection to `document`; an empty `id` takes the document's next ID.
     virtual void Construct(CRWDocument& document, const std::string& id, ErrorInfoPtr& errorInfo,
@@ -103,6 +107,7 @@ private:
 
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its collections
     std::weak_ptr<CRWSection> section_;
+    std::weak_ptr<CRWSubsectionsFace> face_;
     std::string id_;
 };
 
