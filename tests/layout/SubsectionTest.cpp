@@ -2,6 +2,8 @@
 
 #include "layout/BandsFixture.h"
 #include "formatting/CRWDefaults.h"
+#include "platform/server/CFormatFactory.h"
+#include "platform/server/CServer.h"
 #include "properties/CRWPropValues.h"
 #include "properties/modRWPropSets.h"
 
@@ -226,6 +228,41 @@ TEST_F(StripPersistence, ReadingAnEmptyPropertiesElementGivesTheReaderDefaults) 
     EXPECT_EQ(fresh->BackColor(), 16777215);
     EXPECT_TRUE(fresh->Visible());
     EXPECT_TRUE(fresh->PropagatePropertyChanges());
+}
+
+TEST_F(StripPersistence, TheBackgroundScopeReadsOnlyTheBackground) {
+    auto source = Strip(*DetailWith(1), 1);
+    source->SetBackColor(255);
+    source->SetGradientVariant(5);
+    source->SetWidth(7.0);
+    source->SetTooltip("tip");
+    const std::shared_ptr<IServerObject> format = builder.Server()->Formats()->NewFormat();
+    source->SaveToFormat(format, 0, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    auto target = Strip(*DetailWith(1), 1);
+    const std::string tooltip = target->Tooltip();
+    const double width = target->Width();
+    target->LoadFromFormat(format, 2, errorInfo, status);
+    EXPECT_EQ(target->BackColor(), 255);
+    EXPECT_EQ(target->BackStyle(), source->BackStyle());
+    EXPECT_EQ(target->GradientVariant(), 5);
+    EXPECT_EQ(target->Width(), width);
+    EXPECT_EQ(target->Tooltip(), tooltip);
+}
+
+TEST_F(StripPersistence, TheFieldGroupNodeIsMadeOnlyWhenAsked) {
+    auto strip = Strip(*DetailWith(1), 1);
+    std::shared_ptr<IDefinitionNode> node;
+    strip->GetVKBFieldGroupNode(false, node, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(node, nullptr);
+    const std::string key = strip->COMFieldGroupKey();
+    ASSERT_FALSE(key.empty());
+    strip->GetVKBFieldGroupNode(false, node, errorInfo, status);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->NodeKey(), key);
+    EXPECT_EQ(node->Parent()->NodeKey(), strip->COMKey());
+    EXPECT_EQ(strip->COMTreeType(), 1);
 }
 
 TEST_F(StripPersistence, TerminateByMode) {

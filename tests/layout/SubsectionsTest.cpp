@@ -123,8 +123,10 @@ TEST_F(StripEdits, UndoingAnAddRemovesTheStripAndRedoBringsItBack) {
 TEST_F(StripEdits, AnElementWhoseIDIsTakenOrMalformedRegistersNothing) {
     const std::string before = XmlOf(*detail);
     const auto keys = ChildKeys(NodeOf(*detail));
+    const std::string takenFields = "<eSu aID=\"X4\" aIx=\"2\"><eP/><eFs aID=\"" + Strip(*detail, 1)->Fields()->ID() +
+                                    "\"/></eSu>";  // fails once a server node was made for it
     for (const std::string& text :
-         {XmlOf(*Strip(*detail, 1)), std::string("<eSu aID=\"X1\" aIx=\"1\"><eP aH=\"high\"/><eFs/></eSu>"),
+         {XmlOf(*Strip(*detail, 1)), takenFields, std::string("<eSu aID=\"X1\" aIx=\"1\"><eP aH=\"high\"/><eFs/></eSu>"),
           std::string("<eSu aID=\"X2\" aIx=\"first\"><eP/><eFs/></eSu>"), std::string("<eSu aID=\"X3\"><eP/></eSu>")}) {
         XMLDOMDocument parsed;
         std::shared_ptr<CRWSubsection> added;
