@@ -81,6 +81,9 @@ BENCHMARK(BM_SectionLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 void BM_SectionSave(benchmark::State& state) {
     RWRuntime::ResetForThread();
     StripsDocument strips(state.range(0));
+    // The first save gives every strip node its format; the timed saves write into them.
+    strips.section->Save(strips.info, strips.status);
+    strips.Check();
     for (auto _ : state) {
         strips.section->Save(strips.info, strips.status);
         strips.Check();

@@ -355,7 +355,11 @@ int32_t CRWSubsection::COMTreeType() {
 std::shared_ptr<CRWFields> CRWSubsection::Fields() {
     if (!document_ || !document_->Storage()) return nullptr;
     return TrapSilently(std::shared_ptr<CRWFields>(), [&] {
-        const auto children = document_->Storage()->GetChildren(id_);
+        auto& storage = *document_->Storage();
+        // The field collection is the strip's only child; the others are walked only when it is not.
+        auto first = storage.GetFirstChild(id_);
+        if (first && first->ObjectType() == RWObjectType::Fields) return QueryInterface<CRWFields>(first);
+        const auto children = storage.GetChildren(id_);
         while (children->MoveNext()) {
             auto object = QueryInterface<IRWObject>(children->Current());
             if (object && object->ObjectType() == RWObjectType::Fields) return QueryInterface<CRWFields>(object);
@@ -627,7 +631,16 @@ std::string CRWSubsection::PropertiesXML(int32_t index) {
 void CRWSubsection::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
         int32_t index = 0;
-        if (RWCallFailed(errorInfo, *this, &CRWSubsection::GetIndex, index)) return RWStatus::Failed;
+        if (RWCallFailed(errorInfo, *this, &CRWSubsection::GetIndex, index) ||
+            RWCallFailed(errorInfo, *this, &CRWSubsection::SaveToXMLAt, index, buffer))
+            return RWStatus::Failed;
+        return RWStatus::Done;
+    });
+}
+
+void CRWSubsection::SaveToXMLAt(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
+                                RWStatus& status) {
+    RunTraced(kClass, "SaveToXMLAt", errorInfo, status, [&] {
         const std::string head = "<eSu" + RWGetAttrXML("aID", Variant(id_)) + RWGetAttrXML("aIx", Variant(index)) + ">" +
                                  PropertiesXML(index);
         const bool written = !RWCallFailed(errorInfo, buffer, &CRWStringConcatenator::Append, head) &&

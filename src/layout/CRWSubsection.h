@@ -196,6 +196,9 @@ public:
     virtual void Save(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Appends the "eSu" element.
     virtual void SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The same for a caller that knows the strip's position already (the collection's walk).
+    virtual void SaveToXMLAt(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
+                             RWStatus& status);
     // Ends the strip (see TerminateMode). Never raises.
     virtual void Terminate(TerminateMode mode);
 

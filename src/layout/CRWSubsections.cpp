@@ -416,10 +416,10 @@ void CRWSubsections::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& erro
         if (RWCallFailed(errorInfo, buffer, &CRWStringConcatenator::Append, "<eSus" + RWGetAttrXML("aID", Variant(id_)) + ">"))
             return RWStatus::Failed;
         const auto strips = GetIterator();
-        while (strips->MoveNext()) {
+        for (int32_t index = 1; strips->MoveNext(); ++index) {
             auto strip = QueryInterface<CRWSubsection>(strips->Current());
             if (!strip || strip->ObjectType() != RWObjectType::Subsection) continue;
-            if (RWCallFailed(errorInfo, *strip, &CRWSubsection::SaveToXML, buffer)) return RWStatus::Failed;
+            if (RWCallFailed(errorInfo, *strip, &CRWSubsection::SaveToXMLAt, index, buffer)) return RWStatus::Failed;
         }
         return RWCallFailed(errorInfo, buffer, &CRWStringConcatenator::Append, std::string("</eSus>")) ? RWStatus::Failed
                                                                                                      : RWStatus::Done;
