@@ -83,6 +83,8 @@ TEST_F(StripEdits, AnUnknownReferenceOrIDChangesNothing) {
 }
 
 TEST_F(StripEdits, UndoingTheRemovalOfTheMiddleStripPutsItBack) {
+    Strip(*detail, 2)->SetTooltip("a &#38; b\tc \"d\" <e>");  // comes back exactly, unescaped once
+    Strip(*detail, 2)->SetKeepTogether(true);
     const auto ids = StripIDs(*detail);
     const auto keys = StripKeys(*detail);
     const std::string before = XmlOf(*detail);
@@ -101,6 +103,7 @@ TEST_F(StripEdits, UndoingTheRemovalOfTheMiddleStripPutsItBack) {
     EXPECT_EQ(StripIDs(*detail), ids);
     EXPECT_EQ(ChildKeys(NodeOf(*detail)), StripKeys(*detail));
     EXPECT_EQ(XmlOf(*detail), before);
+    EXPECT_EQ(Strip(*detail, 2)->Tooltip(), "a &#38; b\tc \"d\" <e>");
 
     document->UndoStack()->Redo(1);
     EXPECT_EQ(StripIDs(*detail), (std::vector<std::string>{ids[0], ids[2]}));
