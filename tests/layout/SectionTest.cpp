@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "layout/BandsFixture.h"
+#include "properties/modRWPropSets.h"
 
 namespace rw::test {
 namespace {
@@ -153,6 +154,41 @@ TEST_F(SectionXML, SaveWritesVisibilityIntoTheNodeAndLoadReadsIt) {
     auto again = AddSection(RWSectionType::Detail, body->ID(), NodeOf(*detail));
     EXPECT_FALSE(again->Visible());
     EXPECT_EQ(StripKeys(*again), StripKeys(*detail));
+}
+
+TEST_F(SectionXML, ALayoutPageSectionSavesTheVisibilityItShows) {
+    const auto shared = document->PageHeader();
+    auto own = AddSection(RWSectionType::PageHeader, layout->ID(), banded.pageHeader.Node()->Parent());
+    shared->SetVisible(false);
+    own->Save(errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    Variant visible;
+    RWGetPropertyValueByIndex(QueryInterface<IServerObject>(banded.pageHeader.Node()->Parent()->Format()), propset::AppearanceId, 2,
+                              Variant(true), visible, false);
+    EXPECT_FALSE(visible.ToBool());
+}
+
+class SectionTeardown : public Bands {};
+
+TEST_F(SectionTeardown, EachModeLeavesTheRegistryAsItSays) {
+    struct Case {
+        TerminateMode mode;
+        bool sectionStays;
+        bool collectionStays;
+        bool stripsStay;
+    };
+    for (const Case& teardown : {Case{TerminateMode::ContentsOnly, true, true, true},
+                                 Case{TerminateMode::WholeDocument, true, false, true},
+                                 Case{TerminateMode::Layout, false, false, false}}) {
+        auto detail = DetailWith(2);
+        const std::string collection = detail->Subsections()->ID();
+        const auto strips = StripIDs(*detail);
+        detail->Terminate(teardown.mode);
+        const auto registered = [&](const std::string& id) { return Storage().GetObject(id) != nullptr; };
+        EXPECT_EQ(registered(detail->ID()), teardown.sectionStays);
+        EXPECT_EQ(registered(collection), teardown.collectionStays);
+        EXPECT_EQ(registered(strips[0]), teardown.stripsStay);
+    }
 }
 
 }  // namespace
