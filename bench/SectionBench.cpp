@@ -92,10 +92,17 @@ void BM_SectionSave(benchmark::State& state) {
 }
 BENCHMARK(BM_SectionSave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// Into one buffer that keeps its size from one pass to the next, as the floor's reserved string.
 void BM_SubsectionsSaveToXML(benchmark::State& state) {
     RWRuntime::ResetForThread();
     StripsDocument strips(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(strips.StripsXML());
+    CRWStringConcatenator buffer;
+    buffer.Initialize(1000, strips.info, strips.status);
+    for (auto _ : state) {
+        buffer.Reset();
+        strips.section->Subsections()->SaveToXML(buffer, strips.info, strips.status);
+        strips.Check();
+    }
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_SubsectionsSaveToXML)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

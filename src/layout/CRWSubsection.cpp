@@ -3,6 +3,7 @@
 #include "layout/CRWSubsectionFace.h"
 #include "layout/RWModelFace.h"
 
+#include <array>
 #include <type_traits>
 #include <variant>
 
@@ -26,6 +27,7 @@
 #include "properties/CRWPropValue.h"
 #include "properties/CRWPropValues.h"
 #include "properties/CRWPropValuesIterator.h"
+#include "properties/RWPropertyID.h"
 #include "properties/modRWPropSets.h"
 #include "properties/modRWProperties.h"
 #include "reportwriting/server/ServerConstants.h"
@@ -75,10 +77,18 @@ constexpr int32_t kHeight = 57;           // the own height (read), the shown he
 constexpr int32_t kGradientVariant = 45;  // written through its own codec
 constexpr int32_t kIndex = 0;             // the position among the section's strips
 
+// The row of each property id, by id; -1 for an id that is no strip property.
+constexpr auto kPropertyRowOf = [] {
+    std::array<int8_t, kPropertyCount> rows{};
+    rows.fill(-1);
+    for (std::size_t row = 0; row < std::size(kProperties); ++row) rows[static_cast<std::size_t>(kProperties[row].id)] = static_cast<int8_t>(row);
+    return rows;
+}();
+
 const PropertyRow* FindProperty(int32_t id) {
-    for (const PropertyRow& row : kProperties)
-        if (row.id == id) return &row;
-    return nullptr;
+    if (id < 0 || id >= static_cast<int32_t>(kPropertyRowOf.size())) return nullptr;
+    const int8_t row = kPropertyRowOf[static_cast<std::size_t>(id)];
+    return row < 0 ? nullptr : &kProperties[static_cast<std::size_t>(row)];
 }
 
 template <class T>
