@@ -18,4 +18,13 @@ bool RWCallFailed(ErrorInfoPtr& errorInfo, Object& object, Member member, Args&&
     return status == RWStatus::Failed;
 }
 
+// Calls `object.member(args..., errorInfo, status)` for a step whose outcome the caller does not
+// look at: the procedure reports its own failure.
+template <class Object, class Member, class... Args>
+void RWCallIgnoringStatus(Object& object, Member member, Args&&... args) {
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+    (object.*member)(std::forward<Args>(args)..., errorInfo, status);
+}
+
 }  // namespace rw

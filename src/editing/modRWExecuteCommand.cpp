@@ -67,20 +67,23 @@ RWStatus ExecuteCommandRemoveSubsection(CRWDocument& document, CRWCommand& comma
     return status;
 }
 
-RWStatus ExecuteCommandSectionProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
-    const auto section = QueryInterface<CRWSection>(
-        RWRequire(document.Storage(), "object registry")->GetObject(ParamText(command, "PARAM_SECTIONID")));
+// The object registered under the command's `idParam`, as `Model`, changes the logged property.
+template <class Model>
+RWStatus ChangeLoggedProperty(CRWDocument& document, CRWCommand& command, const char* idParam,
+                              ErrorInfoPtr& errorInfo) {
+    const auto object = QueryInterface<Model>(
+        RWRequire(document.Storage(), "object registry")->GetObject(ParamText(command, idParam)));
     RWStatus status = RWStatus::Failed;
-    RWRequire(section, "section")->ChangeProperty(ParamProperty(command), ParamNewValue(command), errorInfo, status);
+    RWRequire(object, "logged object")->ChangeProperty(ParamProperty(command), ParamNewValue(command), errorInfo, status);
     return status;
 }
 
+RWStatus ExecuteCommandSectionProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    return ChangeLoggedProperty<CRWSection>(document, command, "PARAM_SECTIONID", errorInfo);
+}
+
 RWStatus ExecuteCommandSubsectionProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
-    const auto subsection = QueryInterface<CRWSubsection>(
-        RWRequire(document.Storage(), "object registry")->GetObject(ParamText(command, "PARAM_SUBSECTIONID")));
-    RWStatus status = RWStatus::Failed;
-    RWRequire(subsection, "subsection")->ChangeProperty(ParamProperty(command), ParamNewValue(command), errorInfo, status);
-    return status;
+    return ChangeLoggedProperty<CRWSubsection>(document, command, "PARAM_SUBSECTIONID", errorInfo);
 }
 
 // One row per command type that has a replay; a type without a row is done at once. Each

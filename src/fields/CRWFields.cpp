@@ -3,6 +3,7 @@
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/modRWCalls.h"
 #include "core/modRWErrorTrap.h"
 #include "core/modRWXML.h"
 #include "fields/CRWFieldsData.h"
@@ -74,9 +75,7 @@ void CRWFields::Terminate(TerminateMode mode) {
     if (data_) data_->Terminate(mode);
     if (mode != TerminateMode::WholeDocument && document_ && document_->Storage()) {
         ReportAndSwallow(kClass, "Terminate", 0, [&] {
-            ErrorInfoPtr errorInfo;
-            RWStatus removed = RWStatus::Failed;
-            document_->Storage()->Remove(id_, errorInfo, removed);
+            RWCallIgnoringStatus(*document_->Storage(), &CRWStorage::Remove, id_);
             return 0;
         });
     }

@@ -177,9 +177,8 @@ bool CRWSection::Visible() {
 
 void CRWSection::NotifyAndLog(int32_t propertyId, bool oldValue, bool newValue) {
     auto& document = Required(document_);
-    ErrorInfoPtr errorInfo;
-    RWStatus status = RWStatus::Failed;
-    if (document.Observers()) document.Observers()->OnChangeSectionProp(propertyId, id_, errorInfo, status);
+    if (document.Observers())
+        RWCallIgnoringStatus(*document.Observers(), &CRWDocumentObservers::OnChangeSectionProp, propertyId, id_);
     if (document.UndoStack())
         document.UndoStack()->LogCmdSectionProperty(id_, propertyId, Variant(oldValue), Variant(newValue));
 }
@@ -198,11 +197,7 @@ void CRWSection::SetVisible(bool value) {
         if (value == visible_) return 0;
         const bool old = visible_;
         visible_ = value;
-        if (const auto layout = Layout()) {
-            ErrorInfoPtr errorInfo;
-            RWStatus status = RWStatus::Failed;
-            layout->Reset(errorInfo, status);
-        }
+        if (const auto layout = Layout()) RWCallIgnoringStatus(*layout, &CRWLayout::Reset);
         NotifyAndLog(kVisible, old, value);
         if (!value) GiveUpSelection();
         return 0;
@@ -220,9 +215,7 @@ void CRWSection::GiveUpSelection() {
     if (!selected || !subsections) return;
     if (!RWRequire(Required(document_).Storage(), "object registry")->GetChildByID(subsections->ID(), selected->ID()))
         return;
-    ErrorInfoPtr errorInfo;
-    RWStatus status = RWStatus::Failed;
-    selection->DeselectSubsection(errorInfo, status);
+    RWCallIgnoringStatus(*selection, &CRWLayoutSelection::DeselectSubsection);
 }
 
 bool CRWSection::RenderHorizontally() {
@@ -369,11 +362,8 @@ void CRWSection::Terminate(TerminateMode mode) {
         const auto subsections = Subsections();
         if (subsections) subsections->Terminate(mode);
         if (mode != TerminateMode::WholeDocument && mode != TerminateMode::ContentsOnly && document_ &&
-            document_->Storage()) {
-            ErrorInfoPtr errorInfo;
-            RWStatus removed = RWStatus::Failed;
-            document_->Storage()->Remove(id_, errorInfo, removed);
-        }
+            document_->Storage())
+            RWCallIgnoringStatus(*document_->Storage(), &CRWStorage::Remove, id_);
         return 0;
     });
     if (mode == TerminateMode::ContentsOnly) return;

@@ -213,10 +213,8 @@ void CRWSubsection::Store(int32_t propertyId, const Variant& value) {
 }
 
 void CRWSubsection::Notify(int32_t propertyId) {
-    if (!document_ || !document_->Observers()) return;
-    ErrorInfoPtr errorInfo;
-    RWStatus status = RWStatus::Failed;
-    document_->Observers()->OnChangeSubsectionProp(propertyId, id_, errorInfo, status);
+    if (document_ && document_->Observers())
+        RWCallIgnoringStatus(*document_->Observers(), &CRWDocumentObservers::OnChangeSubsectionProp, propertyId, id_);
 }
 
 void CRWSubsection::LogChange(int32_t propertyId, const Variant& oldValue, const Variant& newValue) {
@@ -710,18 +708,12 @@ void CRWSubsection::Terminate(TerminateMode mode) {
             const auto layout = Layout();
             const auto selection = layout ? layout->Selection() : nullptr;
             if (selection && selection->Mode() == RWSelectionMode::Subsection && selection->SelectedSubsection() &&
-                selection->SelectedSubsection()->ID() == id_) {
-                ErrorInfoPtr errorInfo;
-                RWStatus status = RWStatus::Failed;
-                selection->DeselectSubsection(errorInfo, status);
-            }
+                selection->SelectedSubsection()->ID() == id_)
+                RWCallIgnoringStatus(*selection, &CRWLayoutSelection::DeselectSubsection);
         }
         if (fields) fields->Terminate(mode);
-        if (mode != TerminateMode::WholeDocument && document_ && document_->Storage()) {
-            ErrorInfoPtr errorInfo;
-            RWStatus status = RWStatus::Failed;
-            document_->Storage()->Remove(id_, errorInfo, status);
-        }
+        if (mode != TerminateMode::WholeDocument && document_ && document_->Storage())
+            RWCallIgnoringStatus(*document_->Storage(), &CRWStorage::Remove, id_);
         return 0;
     });
     if (mode == TerminateMode::ContentsOnly) return;

@@ -12,33 +12,15 @@
 
 namespace rw {
 
-#define RW_SUBSECTION_FACE_PROPERTY(Type, Name)                                              \
-    Type CRWSubsectionFace::Name() {                                                         \
-        return Call([](CRWSubsection& subsection) { return subsection.Name(); });            \
-    }                                                                                        \
-    void CRWSubsectionFace::Set##Name(Type value) {                                          \
-        Call([&](CRWSubsection& subsection) { subsection.Set##Name(value); });               \
+#define RW_SUBSECTION_FACE_DEFINE(Type, Name)                                     \
+    Type CRWSubsectionFace::Name() {                                              \
+        return Call([](CRWSubsection& subsection) { return subsection.Name(); }); \
+    }                                                                             \
+    void CRWSubsectionFace::Set##Name(Type value) {                               \
+        Call([&](CRWSubsection& subsection) { subsection.Set##Name(value); });    \
     }
-RW_SUBSECTION_FACE_PROPERTY(int32_t, BackColor)
-RW_SUBSECTION_FACE_PROPERTY(int32_t, BackStyle)
-RW_SUBSECTION_FACE_PROPERTY(bool, CanGrowHeight)
-RW_SUBSECTION_FACE_PROPERTY(bool, CanGrowWidth)
-RW_SUBSECTION_FACE_PROPERTY(bool, CanShrinkHeight)
-RW_SUBSECTION_FACE_PROPERTY(bool, CanShrinkWidth)
-RW_SUBSECTION_FACE_PROPERTY(int32_t, ForceNewPage)
-RW_SUBSECTION_FACE_PROPERTY(int32_t, GradientColor)
-RW_SUBSECTION_FACE_PROPERTY(int32_t, GradientVariant)
-RW_SUBSECTION_FACE_PROPERTY(double, Height)
-RW_SUBSECTION_FACE_PROPERTY(bool, HideIfEmpty)
-RW_SUBSECTION_FACE_PROPERTY(bool, KeepTogether)
-RW_SUBSECTION_FACE_PROPERTY(double, MaxHeight)
-RW_SUBSECTION_FACE_PROPERTY(double, MaxWidth)
-RW_SUBSECTION_FACE_PROPERTY(bool, RepeatHorizontally)
-RW_SUBSECTION_FACE_PROPERTY(bool, RepeatSection)
-RW_SUBSECTION_FACE_PROPERTY(bool, ShowInHTMLViewMode)
-RW_SUBSECTION_FACE_PROPERTY(bool, Visible)
-RW_SUBSECTION_FACE_PROPERTY(double, Width)
-#undef RW_SUBSECTION_FACE_PROPERTY
+RW_SUBSECTION_FACE_PROPERTIES(RW_SUBSECTION_FACE_DEFINE)
+#undef RW_SUBSECTION_FACE_DEFINE
 
 std::string CRWSubsectionFace::Tooltip() {
     return Call([](CRWSubsection& subsection) { return subsection.Tooltip(); });

@@ -12,6 +12,28 @@ namespace rw {
 
 class CRWSubsection;
 
+// The strip properties the face forwards both ways, as (type, name).
+#define RW_SUBSECTION_FACE_PROPERTIES(PROPERTY) \
+    PROPERTY(int32_t, BackColor)                \
+    PROPERTY(int32_t, BackStyle)                \
+    PROPERTY(bool, CanGrowHeight)               \
+    PROPERTY(bool, CanGrowWidth)                \
+    PROPERTY(bool, CanShrinkHeight)             \
+    PROPERTY(bool, CanShrinkWidth)              \
+    PROPERTY(int32_t, ForceNewPage)             \
+    PROPERTY(int32_t, GradientColor)            \
+    PROPERTY(int32_t, GradientVariant)          \
+    PROPERTY(double, Height)                    \
+    PROPERTY(bool, HideIfEmpty)                 \
+    PROPERTY(bool, KeepTogether)                \
+    PROPERTY(double, MaxHeight)                 \
+    PROPERTY(double, MaxWidth)                  \
+    PROPERTY(bool, RepeatHorizontally)          \
+    PROPERTY(bool, RepeatSection)               \
+    PROPERTY(bool, ShowInHTMLViewMode)          \
+    PROPERTY(bool, Visible)                     \
+    PROPERTY(double, Width)
+
 // A strip as the host sees it, as a strip and as a field container; each member forwards to the
 // strip's own.
 class CRWSubsectionFace : public IZEPRWSubsection,
@@ -21,29 +43,11 @@ class CRWSubsectionFace : public IZEPRWSubsection,
 public:
     using RWModelFace::RWModelFace;
 
-#define RW_SUBSECTION_FACE_PROPERTY(Type, Name) \
-    Type Name() override;                       \
+#define RW_SUBSECTION_FACE_DECLARE(Type, Name) \
+    Type Name() override;                      \
     void Set##Name(Type value) override;
-    RW_SUBSECTION_FACE_PROPERTY(int32_t, BackColor)
-    RW_SUBSECTION_FACE_PROPERTY(int32_t, BackStyle)
-    RW_SUBSECTION_FACE_PROPERTY(bool, CanGrowHeight)
-    RW_SUBSECTION_FACE_PROPERTY(bool, CanGrowWidth)
-    RW_SUBSECTION_FACE_PROPERTY(bool, CanShrinkHeight)
-    RW_SUBSECTION_FACE_PROPERTY(bool, CanShrinkWidth)
-    RW_SUBSECTION_FACE_PROPERTY(int32_t, ForceNewPage)
-    RW_SUBSECTION_FACE_PROPERTY(int32_t, GradientColor)
-    RW_SUBSECTION_FACE_PROPERTY(int32_t, GradientVariant)
-    RW_SUBSECTION_FACE_PROPERTY(double, Height)
-    RW_SUBSECTION_FACE_PROPERTY(bool, HideIfEmpty)
-    RW_SUBSECTION_FACE_PROPERTY(bool, KeepTogether)
-    RW_SUBSECTION_FACE_PROPERTY(double, MaxHeight)
-    RW_SUBSECTION_FACE_PROPERTY(double, MaxWidth)
-    RW_SUBSECTION_FACE_PROPERTY(bool, RepeatHorizontally)
-    RW_SUBSECTION_FACE_PROPERTY(bool, RepeatSection)
-    RW_SUBSECTION_FACE_PROPERTY(bool, ShowInHTMLViewMode)
-    RW_SUBSECTION_FACE_PROPERTY(bool, Visible)
-    RW_SUBSECTION_FACE_PROPERTY(double, Width)
-#undef RW_SUBSECTION_FACE_PROPERTY
+    RW_SUBSECTION_FACE_PROPERTIES(RW_SUBSECTION_FACE_DECLARE)
+#undef RW_SUBSECTION_FACE_DECLARE
     std::string Tooltip() override;
     void SetTooltip(const std::string& value) override;
 

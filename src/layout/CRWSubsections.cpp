@@ -101,10 +101,7 @@ void ApplyFormatting(CRWSubsection& strip, const CRWSubsection::Values& values) 
 }
 
 void ResetLayout(const std::shared_ptr<CRWLayout>& layout) {
-    if (!layout) return;
-    ErrorInfoPtr errorInfo;
-    RWStatus status = RWStatus::Failed;
-    layout->Reset(errorInfo, status);
+    if (layout) RWCallIgnoringStatus(*layout, &CRWLayout::Reset);
 }
 
 }  // namespace
@@ -247,9 +244,8 @@ RWStatus CRWSubsections::AddSubsection(const std::shared_ptr<CRWSubsection>& sub
         }
         ResetLayout(Layout());
         lock.Unlock();
-        ErrorInfoPtr ignored;
-        RWStatus notified = RWStatus::Failed;
-        RWRequire(document.Observers(), "observers")->OnAddSubsection(subsection, ignored, notified);
+        RWCallIgnoringStatus(*RWRequire(document.Observers(), "observers"), &CRWDocumentObservers::OnAddSubsection,
+                             UnknownPtr(subsection));
         return RWStatus::Done;
     };
     const RWStatus filled = Trapped(kClass, "AddSubsection", errorInfo, fill);
@@ -257,11 +253,9 @@ RWStatus CRWSubsections::AddSubsection(const std::shared_ptr<CRWSubsection>& sub
         // The strip leaves the registry, and the server keeps no node made for it.
         const std::string key = subsection->COMKey();
         subsection->Terminate(TerminateMode::SubsectionRemoved);
-        if (made) {
-            ErrorInfoPtr ignored;
-            RWStatus removed = RWStatus::Failed;
-            RWRequire(document.DocumentManipulator(false), "manipulator")->ManipRemoveSubsection(document, key, ignored, removed);
-        }
+        if (made)
+            RWCallIgnoringStatus(*RWRequire(document.DocumentManipulator(false), "manipulator"),
+                                 &CRWDocumentManipulator::ManipRemoveSubsection, document, key);
         return RWStatus::Failed;
     }
     if (mode == AddMode::NewStrip && document.UndoStack() && document.UndoStack()->Recording()) {
@@ -334,20 +328,15 @@ void CRWSubsections::Remove(const std::string& id, ErrorInfoPtr& errorInfo, RWSt
             const auto layout = Layout();
             const auto selection = layout ? layout->Selection() : nullptr;
             if (selection && selection->Mode() == RWSelectionMode::Subsection && selection->SelectedSubsection() &&
-                selection->SelectedSubsection()->ID() == id) {
-                ErrorInfoPtr ignored;
-                RWStatus cleared = RWStatus::Failed;
-                selection->Clear(ignored, cleared);
-            }
+                selection->SelectedSubsection()->ID() == id)
+                RWCallIgnoringStatus(*selection, &CRWLayoutSelection::Clear);
             subsection->Terminate(TerminateMode::ContentsOnly);
             subsection->Terminate(TerminateMode::SubsectionRemoved);
             ResetLayout(layout);
             RWRequire(document.UndoStack(), "undo log")->LogCmdRemoveSubsection(sectionID, id, xml.GetString());
             group.Close();
         }
-        ErrorInfoPtr ignored;
-        RWStatus notified = RWStatus::Failed;
-        RWRequire(document.Observers(), "observers")->OnRemoveSubsection(id, ignored, notified);
+        RWCallIgnoringStatus(*RWRequire(document.Observers(), "observers"), &CRWDocumentObservers::OnRemoveSubsection, id);
         return RWStatus::Done;
     });
 }
@@ -439,9 +428,7 @@ void CRWSubsections::Terminate(TerminateMode mode) {
             return 0;
         }
         for (auto strip = strips.rbegin(); strip != strips.rend(); ++strip) (*strip)->Terminate(mode);
-        ErrorInfoPtr errorInfo;
-        RWStatus removed = RWStatus::Failed;
-        document_->Storage()->Remove(id_, errorInfo, removed);
+        RWCallIgnoringStatus(*document_->Storage(), &CRWStorage::Remove, id_);
         return 0;
     });
     if (mode == TerminateMode::ContentsOnly) return;
