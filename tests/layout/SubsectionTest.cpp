@@ -172,6 +172,17 @@ TEST_F(SharedHeight, UndoingARemovalKeepsEveryHeight) {
     EXPECT_EQ(layout->horizontalHeight, 1.25);  // rose to the strip that came back
 }
 
+TEST_F(SharedHeight, TheFormatTakesTheSharedHeightAndTheXMLTheOwn) {
+    detail->SetRenderHorizontally(true);
+    const auto strip = Strip(*detail, 1);
+    const std::shared_ptr<IServerObject> format = builder.Server()->Formats()->NewFormat();
+    strip->SaveToFormat(format, 0, errorInfo, status);
+    Variant stored;
+    RWGetPropertyValueByIndex(format, propset::SizeId, 2, Variant(0.5), stored, false);
+    EXPECT_EQ(stored.ToDouble(), 1.25);
+    EXPECT_NE(XmlOf(*strip).find(" aH=\"0.5\""), std::string::npos);
+}
+
 class StripPersistence : public Bands {};
 
 TEST_F(StripPersistence, ADefaultFirstStripWritesOnlyItsPosition) {
