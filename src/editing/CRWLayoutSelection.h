@@ -23,6 +23,13 @@ public:
     virtual std::shared_ptr<CRWSelectedFields> SelectedFields() = 0;
     // The selected subsection in subsection mode; null otherwise.
     virtual std::shared_ptr<CRWSubsection> SelectedSubsection() = 0;
+    // Selects nothing (mode None) and tells the observers. Status 3 with `errorInfo` on failure.
+    virtual void Clear(ErrorInfoPtr& errorInfo, RWStatus& status) = 0;
+    // In subsection mode, selects nothing and tells the observers; in any other mode does nothing.
+    // Status 1, or 3 with `errorInfo` when the observers cannot be told.
+    virtual void DeselectSubsection(ErrorInfoPtr& errorInfo, RWStatus& status) = 0;
+    // Selects the one subsection (subsection mode); null selects nothing.
+    virtual void SelectSubsection(const std::shared_ptr<CRWSubsection>& subsection) = 0;
     // Whether the property applies to the selection. `rule` 0: every selected field must support
     // it; 1: one is enough.
     virtual bool CanShowProperty(int32_t propertyId, int32_t rule) = 0;

@@ -3,10 +3,15 @@
 #include <array>
 
 #include "core/CRWDocument.h"
+#include "core/CRWStorage.h"
 #include "core/RWRuntime.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "formatting/CRWDocumentProperties.h"
+#include "layout/CRWSection.h"
+#include "layout/CRWSubsection.h"
+#include "layout/CRWSubsections.h"
+#include "platform/xml/XMLDOMDocument.h"
 #include "tracking/CRWCommand.h"
 #include "tracking/RWCommandType.h"
 
@@ -50,11 +55,59 @@ RWStatus ExecuteCommandDocumentProperty(CRWDocument& document, CRWCommand& comma
     return status;
 }
 
+// ---- Sections and subsections ----
+
+std::shared_ptr<CRWSubsections> SubsectionsOf(CRWDocument& document, CRWCommand& command) {
+    const auto section = QueryInterface<CRWSection>(
+        RWRequire(document.Storage(), "object registry")->GetObject(ParamText(command, "PARAM_SECTIONID")));
+    return RWRequire(RWRequire(section, "section")->Subsections(), "subsections");
+}
+
+RWStatus ExecuteCommandAddSubsection(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    XMLDOMDocument xml;
+    xml.Load(ParamText(command, "PARAM_SUBSECTIONDATA"));
+    const XMLDOMElement root = xml.FirstChild().AsElement();
+    std::shared_ptr<CRWSubsection> added;
+    RWStatus status = RWStatus::Failed;
+    SubsectionsOf(document, command)->AddFromXML(root, added, errorInfo, status);
+    return status;
+}
+
+RWStatus ExecuteCommandRemoveSubsection(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    RWStatus status = RWStatus::Failed;
+    SubsectionsOf(document, command)->Remove(ParamText(command, "PARAM_SUBSECTIONID"), errorInfo, status);
+    return status;
+}
+
+// The object registered under the command's `idParam`, as `Model`, changes the logged property.
+template <class Model>
+RWStatus ChangeLoggedProperty(CRWDocument& document, CRWCommand& command, const char* idParam,
+                              ErrorInfoPtr& errorInfo) {
+    const auto object = QueryInterface<Model>(
+        RWRequire(document.Storage(), "object registry")->GetObject(ParamText(command, idParam)));
+    RWStatus status = RWStatus::Failed;
+    RWRequire(object, "logged object")->ChangeProperty(ParamProperty(command), ParamNewValue(command), errorInfo, status);
+    return status;
+}
+
+RWStatus ExecuteCommandSectionProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    return ChangeLoggedProperty<CRWSection>(document, command, "PARAM_SECTIONID", errorInfo);
+}
+
+RWStatus ExecuteCommandSubsectionProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    return ChangeLoggedProperty<CRWSubsection>(document, command, "PARAM_SUBSECTIONID", errorInfo);
+}
+
 // One row per command type that has a replay; a type without a row is done at once. Each
 // subsystem adds the rows of the command types it logs.
 constexpr std::array kReplays{
+    ReplayRow{RWCommandType::AddSubsection, "ExecuteCommandAddSubsection", ExecuteCommandAddSubsection, true},
     ReplayRow{RWCommandType::DocumentProperty, "ExecuteCommandDocumentProperty",
               ExecuteCommandDocumentProperty, false},
+    ReplayRow{RWCommandType::SectionProperty, "ExecuteCommandSectionProperty", ExecuteCommandSectionProperty, false},
+    ReplayRow{RWCommandType::SubsectionProperty, "ExecuteCommandSubsectionProperty", ExecuteCommandSubsectionProperty,
+              false},
+    ReplayRow{RWCommandType::RemoveSubsection, "ExecuteCommandRemoveSubsection", ExecuteCommandRemoveSubsection, false},
 };
 
 const ReplayRow* FindReplay(int32_t type) {

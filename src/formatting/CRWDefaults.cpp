@@ -130,4 +130,16 @@ void CRWDefaults::Initialize(ErrorInfoPtr& errorInfo, RWStatus& status) {
     });
 }
 
+void CRWDefaults::GetSubsectionDefaults(std::shared_ptr<IFormatObject>& format, ErrorInfoPtr& errorInfo,
+                                        RWStatus& status) {
+    RunTraced(kClass, "GetSubsectionDefaults", errorInfo, status, [&] {
+        constexpr int32_t kSubsectionDefaults = 7;
+        if (!document_) throw RWError::MissingObject("document");
+        format = RWRequire(RWRequire(document_->VKBDocumentDefinition(), "document definition")
+                               ->DefaultFormat(kSubsectionDefaults),
+                           "default subsection format");
+        return RWStatus::Done;
+    });
+}
+
 }  // namespace rw

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "core/TerminateMode.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IUnknown.h"
@@ -8,6 +10,7 @@
 namespace rw {
 
 class CRWDocument;
+class IFormatObject;
 
 // The document's default formatting of new fields and subsections, kept in the server
 // definition's default objects. The members stay virtual so that tests can stand in for it.
@@ -19,6 +22,11 @@ public:
     // Status 3 with `errorInfo` when the document or its definition is missing; a value the
     // server refuses is reported and the others are still written.
     virtual void Initialize(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The definition's default subsection format (default object of kind 7) itself, so that
+    // writes into it change the definition's defaults. Status 3 with `errorInfo` when the
+    // document or its definition is missing.
+    virtual void GetSubsectionDefaults(std::shared_ptr<IFormatObject>& format, ErrorInfoPtr& errorInfo,
+                                       RWStatus& status);
     // Releases the document. Never raises.
     virtual void Terminate(TerminateMode) { document_ = nullptr; }
 

@@ -21,6 +21,8 @@ public:
     virtual std::string Caption() = 0;
     // The layout the level belongs to; null when it stands in no layout.
     virtual std::shared_ptr<CRWLayout> Layout() = 0;
+    // Whether the subsections of the level's header and footer lie side by side.
+    virtual bool RenderChildrenHorizontally() = 0;
     // A different style (0-3) is sent to the server first.
     virtual void SetPageByStyle(int32_t style) = 0;
     // Appends the level's "eG" element; with `sectionsFlag` -1 it holds the group header and footer

@@ -29,7 +29,14 @@ public:
     virtual std::string COMKey() = 0;
     virtual std::shared_ptr<CRWDataset> DefaultDataset() = 0;
     virtual std::shared_ptr<CRWGroups> Groups() = 0;
+    // The height that every subsection of the layout's horizontally rendered sections shows, in
+    // inches. The setter only stores: the subsection that changes it logs and notifies.
+    virtual double HorizontalHeight() = 0;
+    virtual void SetHorizontalHeight(double height) = 0;
     virtual std::shared_ptr<CRWLayoutProperties> Properties() = 0;
+    // Rebuilds the flat section and subsection lists and renames every section's subsections.
+    // Status 3 with `errorInfo` on failure.
+    virtual void Reset(ErrorInfoPtr& errorInfo, RWStatus& status) = 0;
     // Saves the layout's bands and properties into the server definition. Status 3 with
     // `errorInfo` on failure.
     virtual void Save(ErrorInfoPtr& errorInfo, RWStatus& status) = 0;

@@ -216,16 +216,9 @@ inline constexpr CommandRun kEditCommandRuns[] = {
     {230, 261, 186, 217}, {262, 262, 219, 219},
 };
 
-struct SectionNameRow {
-    RWSectionType kind;
-    int32_t textId;
-};
-
-inline constexpr SectionNameRow kSectionNameRows[] = {
-    {section::DetailFooter, 1292}, {section::DetailHeader, 1293}, {section::Detail, 998},
-    {section::GroupFooter, 1298},  {section::GroupHeader, 1299},  {section::PageFooter, 1294},
-    {section::PageHeader, 1295},   {section::ReportFooter, 1296}, {section::ReportHeader, 1297},
-};
+// The names of the kinds of band come from the layout tree's one table of them.
+using SectionNameRow = RWSectionTypeRow;
+inline constexpr const auto& kSectionNameRows = kSectionTypeRows;
 
 // clang-format on
 

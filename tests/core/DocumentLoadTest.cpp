@@ -192,8 +192,8 @@ TEST_F(DocumentLoad, TheWholeDocumentXMLHasItsPartsInOrder) {
     document->Storage()->Add1(layout, "R3", errorInfo, status);
 
     EXPECT_EQ(face->SaveToXML(), "<eD aID=\"R1\">" + PropertiesXML(*document) + "<eDS aID=\"R5\" aOID=\"" + sales->ID() +
-                                     "\" aJB=\"0\"/><eSe aID=\"R2\" aS=\"6\"><eP/></eSe><eL aID=\"L1\"/>"
-                                     "<eSe aID=\"R4\" aS=\"5\"><eP/></eSe></eD>");
+                                     "\" aJB=\"0\"/><eSe aID=\"R2\" aS=\"6\"><eP aE=\"False\" aV=\"False\"/></eSe><eL aID=\"L1\"/>"
+                                     "<eSe aID=\"R4\" aS=\"5\"><eP aE=\"False\" aV=\"False\"/></eSe></eD>");
     EXPECT_EQ(face->LoadFromXML(face->SaveToXML(), Variant()), 0);
     face->Save(Variant());
     EXPECT_EQ(layout->saved, 1);
@@ -208,7 +208,7 @@ TEST_F(DocumentLoad, XMLIsAppendedToTheCallersBuilderAndStopsAtAFailingPart) {
     document->SaveToXML(buffer, errorInfo, status);
     EXPECT_EQ(status, RWStatus::Failed);
     EXPECT_EQ(buffer->GetString(),
-              "before<eD aID=\"R1\">" + PropertiesXML(*document) + "<eSe aID=\"R2\" aS=\"6\"><eP/></eSe>");
+              "before<eD aID=\"R1\">" + PropertiesXML(*document) + "<eSe aID=\"R2\" aS=\"6\"><eP aE=\"False\" aV=\"False\"/></eSe>");
     EXPECT_THROW(face->SaveToXML(), ComError);
 }
 

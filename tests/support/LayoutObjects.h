@@ -12,7 +12,9 @@
 #include "layout/CRWGroups.h"
 #include "layout/CRWLayout.h"
 #include "layout/CRWLayoutSubsections.h"
+#include "layout/CRWSection.h"
 #include "layout/CRWSubsection.h"
+#include "layout/CRWSubsections.h"
 #include "support/RegistryObjects.h"
 
 // Stand-ins for the layout tree and a layout's selection: a layout with its group levels, its
@@ -24,12 +26,14 @@ public:
     explicit TestGroup(std::string id) : TestObject(std::move(id), RWObjectType::Group) {}
     std::string Caption() override { return "Group " + ID(); }
     std::shared_ptr<CRWLayout> Layout() override { return layout.lock(); }
+    bool RenderChildrenHorizontally() override { return renderHorizontally; }
     void SetPageByStyle(int32_t) override {}
     void SaveToXML(int32_t, CRWStringConcatenator&, ErrorInfoPtr&, RWStatus& status) override {
         status = RWStatus::Failed;
     }
 
     std::weak_ptr<CRWLayout> layout;  // the layout holds its levels
+    bool renderHorizontally = false;
 };
 
 class TestGroups : public TestObject, public CRWGroups {
@@ -70,7 +74,9 @@ public:
     explicit TestSubsection(std::string id, RWSectionType type = RWSectionType::Detail)
         : TestObject(std::move(id), RWObjectType::Subsection),
           section(std::make_shared<TestSection>("section of " + ID(), type)) {}
+    std::string ID() override { return TestObject::ID(); }
     bool IsFieldContainer() override { return true; }
+    RWObjectType ObjectType() override { return TestObject::ObjectType(); }
     std::string COMFieldGroupKey() override { return {}; }
     std::string COMKey() override { return {}; }
     RW_STUB(int32_t, BackColor)
@@ -138,11 +144,29 @@ public:
     std::shared_ptr<CRWSubsection> SelectedSubsection() override { return selectedSubsection; }
     bool CanShowProperty(int32_t, int32_t) override { return false; }
     bool CanShowProperty2(int32_t, int32_t, Variant&) override { return false; }
+    void Clear(ErrorInfoPtr&, RWStatus& status) override {
+        ++cleared;
+        mode = RWSelectionMode::None;
+        selectedSubsection = nullptr;
+        status = RWStatus::Done;
+    }
+    void DeselectSubsection(ErrorInfoPtr&, RWStatus& status) override {
+        if (mode == RWSelectionMode::Subsection) {
+            mode = RWSelectionMode::None;
+            selectedSubsection = nullptr;
+        }
+        status = RWStatus::Done;
+    }
+    void SelectSubsection(const std::shared_ptr<CRWSubsection>& subsection) override {
+        mode = subsection ? RWSelectionMode::Subsection : RWSelectionMode::None;
+        selectedSubsection = subsection;
+    }
 
     RWSelectionMode mode = RWSelectionMode::Fields;
     std::shared_ptr<TestSelectedFields> fields = std::make_shared<TestSelectedFields>();
     std::shared_ptr<IRWField> selectedField;
     std::shared_ptr<CRWSubsection> selectedSubsection;
+    int cleared = 0;
 };
 
 class TestLayoutProperties : public CRWLayoutProperties {
@@ -164,6 +188,8 @@ public:
     std::string COMKey() override { return {}; }
     std::shared_ptr<CRWDataset> DefaultDataset() override { return nullptr; }
     std::shared_ptr<CRWGroups> Groups() override { return groups; }
+    double HorizontalHeight() override { return horizontalHeight; }
+    void SetHorizontalHeight(double height) override { horizontalHeight = height; }
     std::shared_ptr<CRWLayoutProperties> Properties() override { return properties; }
     void Save(ErrorInfoPtr&, RWStatus& status) override {
         ++saved;
@@ -173,6 +199,15 @@ public:
     void SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) override {
         status = RWStatus::Failed;
         if (!xml.empty()) buffer.Append(xml, errorInfo, status);
+    }
+    // Renames the subsections of `sections`, as a layout reset does.
+    void Reset(ErrorInfoPtr& errorInfo, RWStatus& status) override {
+        ++resets;
+        status = RWStatus::Done;
+        for (const auto& section : sections) {
+            if (status == RWStatus::Done && section->Subsections())
+                section->Subsections()->RenameSubsections(errorInfo, status);
+        }
     }
     std::shared_ptr<CRWLayoutSelection> Selection() override { return selection; }
     std::shared_ptr<CRWLayoutSubsections> Subsections() override { return subsections; }
@@ -184,6 +219,9 @@ public:
     std::shared_ptr<TestLayoutSubsections> subsections =
         std::make_shared<TestLayoutSubsections>();
     std::string xml;
+    std::vector<std::shared_ptr<CRWSection>> sections;  // those a reset renames
+    double horizontalHeight = 0;
+    int resets = 0;
     int saved = 0;
     int terminated = 0;
 };

@@ -165,6 +165,7 @@ class TestFields : public TestObject, public CRWFields {
 public:
     explicit TestFields(std::string id, std::set<std::string> records = {})
         : TestObject(std::move(id), RWObjectType::Fields), records_(std::move(records)) {}
+    RW_TEST_OBJECT_IDENTITY
     std::shared_ptr<IRWField> ItemByID(const std::string& id) override {
         for (const auto& field : fields) {
             if (field->ID() == id) return field;
@@ -180,6 +181,7 @@ public:
                      RWStatus& status) override {
         HandOutIterator(fields, iteratorFails, iterator, status);
     }
+    void Terminate(TerminateMode) override {}
 
     std::vector<std::shared_ptr<TestField>> fields;
     bool iteratorFails = false;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "reportwriting/IUnknown.h"
+#include "reportwriting/IZEPIterator.h"
+
+namespace rw {
+
+class IZEPRWSubsection;
+
+// The strips of one section, top to bottom, as the host sees them. A failing add or remove (an
+// unknown ID among them) raises a ComError and changes nothing.
+class IZEPRWSubsections : public virtual IUnknown {
+public:
+    // A new last strip.
+    virtual std::shared_ptr<IZEPRWSubsection> Add() = 0;
+    virtual std::shared_ptr<IZEPRWSubsection> AddAfter(const std::string& referenceID) = 0;
+    virtual std::shared_ptr<IZEPRWSubsection> AddBefore(const std::string& referenceID) = 0;
+    virtual int32_t Count() = 0;
+    // Current() holds the strips as IZEPRWSubsection.
+    virtual std::shared_ptr<IZEPIterator> GetIterator() = 0;
+    // Null when no strip has that ID.
+    virtual std::shared_ptr<IZEPRWSubsection> Item(const std::string& id) = 0;
+    virtual void Remove(const std::string& id) = 0;
+};
+
+}  // namespace rw

@@ -1,0 +1,85 @@
+#include "fields/CRWFields.h"
+
+#include "core/CRWDocument.h"
+#include "core/CRWStorage.h"
+#include "core/CRWStringConcatenator.h"
+#include "core/modRWCalls.h"
+#include "core/modRWErrorTrap.h"
+#include "core/modRWXML.h"
+#include "fields/CRWFieldsData.h"
+
+namespace rw {
+
+namespace {
+
+constexpr const char* kClass = "CRWFields";
+
+// What a collection without fields hands out to walk them.
+class NoFieldsIterator : public CRWFieldsIterator {
+public:
+    UnknownPtr Current() override { return nullptr; }
+    bool MoveNext() override { return false; }
+    void Reset() override {}
+};
+
+}  // namespace
+
+void CRWFields::Construct(CRWDocument& document, const std::string& id, ErrorInfoPtr& errorInfo,
+                          RWStatus& status) {
+    RunTraced(kClass, "Construct", errorInfo, status, [&] {
+        id_ = id.empty() ? document.NextID() : id;
+        document_ = &document;
+        data_ = std::make_shared<CRWFieldsData>();
+        data_->Initialize(document);
+        return RWStatus::Done;
+    });
+}
+
+std::shared_ptr<IRWField> CRWFields::ItemByID(const std::string& id) {
+    throw RWError(errors::InvalidProcedureCall, "No field " + id);
+}
+
+RWStatus CRWFields::GetIterator(std::shared_ptr<IZEPIterator>& iterator, ErrorInfoPtr&) {
+    iterator = std::make_shared<NoFieldsIterator>();
+    return RWStatus::Done;
+}
+
+void CRWFields::GetIterator(int32_t, std::shared_ptr<CRWFieldsIterator>& iterator,
+                            ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "GetIterator", errorInfo, status, [&] {
+        iterator = std::make_shared<NoFieldsIterator>();
+        return RWStatus::Done;
+    });
+}
+
+void CRWFields::LoadFromXML(int32_t, const XMLDOMElement& element, ErrorInfoPtr& errorInfo,
+                            RWStatus& status) {
+    RunTraced(kClass, "LoadFromXML", errorInfo, status, [&] {
+        if (element.IsNull()) throw RWError::MissingObject("fields element");
+        return RWStatus::Done;
+    });
+}
+
+void CRWFields::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
+        RWStatus appended = RWStatus::Failed;
+        buffer.Append("<eFs" + RWGetAttrXML("aID", Variant(id_)) + "/>", errorInfo, appended);
+        return appended;
+    });
+}
+
+// The collection leaves the registry with its fields, so that it never takes its container's
+// place when the container goes.
+void CRWFields::Terminate(TerminateMode mode) {
+    if (mode == TerminateMode::ContentsOnly) return;
+    if (data_) data_->Terminate(mode);
+    if (mode != TerminateMode::WholeDocument && document_ && document_->Storage()) {
+        ReportAndSwallow(kClass, "Terminate", 0, [&] {
+            RWCallIgnoringStatus(*document_->Storage(), &CRWStorage::Remove, id_);
+            return 0;
+        });
+    }
+    document_ = nullptr;
+}
+
+}  // namespace rw

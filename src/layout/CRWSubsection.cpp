@@ -1,0 +1,727 @@
+#include "layout/CRWSubsection.h"
+
+#include "layout/CRWSubsectionFace.h"
+#include "layout/RWModelFace.h"
+
+#include <array>
+#include <type_traits>
+#include <variant>
+
+#include "core/CRWDocument.h"
+#include "core/CRWStorage.h"
+#include "core/CRWStringConcatenator.h"
+#include "core/RWRuntime.h"
+#include "core/modRWCalls.h"
+#include "core/modRWCommon.h"
+#include "core/modRWErrorTrap.h"
+#include "core/modRWXML.h"
+#include "editing/CRWDocumentSelection.h"
+#include "editing/CRWLayoutSelection.h"
+#include "fields/CRWFieldContainerIterator.h"
+#include "fields/CRWFields.h"
+#include "fields/CRWFieldsData.h"
+#include "fields/IRWField.h"
+#include "formatting/CRWDefaults.h"
+#include "layout/CRWLayout.h"
+#include "layout/CRWSection.h"
+#include "properties/CRWPropValue.h"
+#include "properties/CRWPropValues.h"
+#include "properties/CRWPropValuesIterator.h"
+#include "properties/RWPropertyID.h"
+#include "properties/modRWPropSets.h"
+#include "properties/modRWProperties.h"
+#include "reportwriting/server/ServerConstants.h"
+#include "tracking/CRWDocumentManipulator.h"
+#include "tracking/CRWDocumentObservers.h"
+#include "tracking/CRWUndoStack.h"
+#include "tracking/UndoGroup.h"
+
+namespace rw {
+
+namespace {
+
+constexpr const char* kClass = "CRWSubsection";
+constexpr int32_t kChangePropertiesCaption = 1275;
+
+using V = CRWSubsection::Values;
+using Field = std::variant<int32_t V::*, bool V::*, double V::*, std::string V::*>;
+
+// Which setter rule a property follows.
+enum class Rule { Plain, NonNegative, BackColor, Gradient, Height, Name };
+
+struct PropertyRow {
+    int32_t id;
+    Field field;  // its type is the property's type, and the conversion of ChangeProperty
+    Rule rule;
+};
+
+// clang-format off
+constexpr PropertyRow kProperties[] = {
+    {2, &V::BackColor, Rule::BackColor},         {3, &V::BackStyle, Rule::Plain},
+    {19, &V::CanGrowHeight, Rule::Plain},        {20, &V::CanGrowWidth, Rule::Plain},
+    {21, &V::CanShrinkHeight, Rule::Plain},      {22, &V::CanShrinkWidth, Rule::Plain},
+    {41, &V::ForceNewPage, Rule::Plain},         {44, &V::GradientColor, Rule::Gradient},
+    {45, &V::GradientVariant, Rule::Gradient},   {57, &V::Height, Rule::Height},
+    {60, &V::HideIfEmpty, Rule::Plain},          {69, &V::KeepTogether, Rule::Plain},
+    {84, &V::MaxHeight, Rule::NonNegative},      {85, &V::MaxWidth, Rule::NonNegative},
+    {87, &V::Name, Rule::Name},                  {110, &V::RepeatHorizontally, Rule::Plain},
+    {111, &V::RepeatSection, Rule::Plain},       {140, &V::ShowInHTMLViewMode, Rule::Plain},
+    {186, &V::Tooltip, Rule::Plain},             {196, &V::Visible, Rule::Plain},
+    {214, &V::Width, Rule::Plain},
+};
+// clang-format on
+
+// Ids that stand for something other than a strip property in the tables below.
+constexpr int32_t kSectionExpanded = 32;  // the owning section's Expanded
+constexpr int32_t kHeight = 57;           // the own height (read), the shown height (format)
+constexpr int32_t kGradientVariant = 45;  // written through its own codec
+constexpr int32_t kIndex = 0;             // the position among the section's strips
+
+// The row of each property id, by id; -1 for an id that is no strip property.
+constexpr auto kPropertyRowOf = [] {
+    std::array<int8_t, kPropertyCount> rows{};
+    rows.fill(-1);
+    for (std::size_t row = 0; row < std::size(kProperties); ++row) rows[static_cast<std::size_t>(kProperties[row].id)] = static_cast<int8_t>(row);
+    return rows;
+}();
+
+const PropertyRow* FindProperty(int32_t id) {
+    if (id < 0 || id >= static_cast<int32_t>(kPropertyRowOf.size())) return nullptr;
+    const int8_t row = kPropertyRowOf[static_cast<std::size_t>(id)];
+    return row < 0 ? nullptr : &kProperties[static_cast<std::size_t>(row)];
+}
+
+template <class T>
+T As(const Variant& value) {
+    if constexpr (std::is_same_v<T, int32_t>) return value.ToLong();
+    if constexpr (std::is_same_v<T, bool>) return value.ToBool();
+    if constexpr (std::is_same_v<T, double>) return value.ToDouble();
+    if constexpr (std::is_same_v<T, std::string>) return value.ToString();
+}
+
+template <class T>
+using MemberValue = std::remove_cvref_t<decltype(std::declval<V&>().*std::declval<T>())>;
+
+// `value` converted to the type of the property's field; raises 13 when it does not convert.
+Variant Typed(const Field& field, const Variant& value) {
+    return std::visit([&](auto member) { return Variant(As<MemberValue<decltype(member)>>(value)); }, field);
+}
+
+// The formatting entries of a strip, in reading and writing order. Scopes: bit 0 the whole strip
+// (0), bit 1 the default formatting (1), bit 2 the background (2).
+constexpr int kScopeAll = 1, kScopeDefaults = 2, kScopeBackground = 4;
+constexpr int kScopes01 = kScopeAll | kScopeDefaults;
+constexpr int kScopesAny = kScopes01 | kScopeBackground;
+
+struct FormatRow {
+    std::string_view set;
+    int32_t number;
+    int32_t id;
+    Variant defaultValue;
+    int scopes;
+};
+
+const FormatRow kFormatRows[] = {
+    {propset::AppearanceId, 6, 186, Variant(std::string()), kScopeAll},
+    {propset::AppearanceId, 2, 196, Variant(true), kScopeAll},
+    {propset::SectionId, 8, 140, Variant(true), kScopeAll},
+    {propset::SectionId, 5, kSectionExpanded, Variant(true), kScopes01},
+    {propset::SectionId, 2, 41, Variant(int32_t{0}), kScopes01},
+    {propset::SectionId, 9, 60, Variant(false), kScopes01},
+    {propset::SectionId, 4, 69, Variant(false), kScopes01},
+    {propset::SectionId, 7, 110, Variant(false), kScopes01},
+    {propset::SectionId, 1, 111, Variant(false), kScopes01},
+    {propset::SizeId, 3, 19, Variant(true), kScopes01},
+    {propset::SizeId, 10, 20, Variant(true), kScopes01},
+    {propset::SizeId, 4, 21, Variant(true), kScopes01},
+    {propset::SizeId, 11, 22, Variant(true), kScopes01},
+    {propset::SizeId, 2, kHeight, Variant(0.5), kScopes01},
+    {propset::SizeId, 5, 84, Variant(0.0), kScopes01},
+    {propset::SizeId, 12, 85, Variant(0.0), kScopes01},
+    {propset::SizeId, 1, 214, Variant(1.0), kScopes01},
+    {propset::PatternsId, 1, 2, Variant(int32_t{16777215}), kScopesAny},
+    {propset::PatternsId, 4, 3, Variant(int32_t{0}), kScopesAny},
+    {propset::PatternsId, 6, 44, Variant(int32_t{16777215}), kScopesAny},
+    {propset::PatternsId, 0, kGradientVariant, Variant(), kScopesAny},
+};
+
+// The attributes of the strip's "eP" element, in writing and reading order, with the value each
+// leaves out when written and takes when absent.
+struct XmlRow {
+    const char* name;
+    int32_t id;
+    Variant defaultValue;
+};
+
+const XmlRow kXmlRows[] = {
+    {"aBC", 2, Variant(int32_t{16777215})}, {"aBS", 3, Variant(int32_t{1})},
+    {"aCGH", 19, Variant(true)},            {"aCGW", 20, Variant(true)},
+    {"aCSH", 21, Variant(true)},            {"aCSW", 22, Variant(true)},
+    {"aE", kSectionExpanded, Variant(true)}, {"aFNP", 41, Variant(int32_t{0})},
+    {"aGrC", 44, Variant(int32_t{16777215})}, {"aGrV", 45, Variant(int32_t{0})},
+    {"aH", kHeight, Variant(0.0)},          {"aHE", 60, Variant(false)},
+    {"aIx", kIndex, Variant()},             {"aK", 69, Variant(false)},
+    {"aMH", 84, Variant(0.0)},              {"aMW", 85, Variant(0.0)},
+    {"aRH", 110, Variant(false)},           {"aRS", 111, Variant(false)},
+    {"aSW", 140, Variant(true)},            {"aTT", 186, Variant(std::string())},
+    {"aV", 196, Variant(true)},             {"aW", 214, Variant(0.0)},
+};
+
+CRWDocument& Required(CRWDocument* document) {
+    if (!document) throw RWError::MissingObject("document");
+    return *document;
+}
+
+bool IsShared(const std::shared_ptr<CRWSection>& section) { return !section || section->IsShared(); }
+
+// The first element of that name below `element`; the empty element when there is none.
+XMLDOMElement FirstBelow(const XMLDOMElement& element, const char* name) {
+    const auto found = element.GetElementsByTagName(name);
+    return found.empty() ? XMLDOMElement() : found.front();
+}
+
+// Switches the dependent rules off for a scope and back on on every path.
+class PropagationOff {
+public:
+    explicit PropagationOff(CRWSubsection& subsection) : subsection_(subsection) {
+        subsection_.SetPropagatePropertyChanges(false);
+    }
+    ~PropagationOff() { subsection_.SetPropagatePropertyChanges(true); }
+    PropagationOff(const PropagationOff&) = delete;
+    PropagationOff& operator=(const PropagationOff&) = delete;
+
+private:
+    CRWSubsection& subsection_;
+};
+
+}  // namespace
+
+// ---- Values ----
+
+Variant CRWSubsection::GetValue(int32_t propertyId) {
+    const PropertyRow* row = FindProperty(propertyId);
+    if (!row) return Variant();
+    if (propertyId == kHeight) return Variant(Height());
+    return std::visit([&](auto member) { return Variant(values_.*member); }, row->field);
+}
+
+void CRWSubsection::Store(int32_t propertyId, const Variant& value) {
+    const PropertyRow* row = FindProperty(propertyId);
+    if (!row) return;
+    std::visit([&](auto member) { values_.*member = As<MemberValue<decltype(member)>>(value); },
+               row->field);
+}
+
+void CRWSubsection::Notify(int32_t propertyId) {
+    if (document_ && document_->Observers())
+        RWCallIgnoringStatus(*document_->Observers(), &CRWDocumentObservers::OnChangeSubsectionProp, propertyId, id_);
+}
+
+void CRWSubsection::LogChange(int32_t propertyId, const Variant& oldValue, const Variant& newValue) {
+    if (document_ && document_->UndoStack())
+        document_->UndoStack()->LogCmdSubsectionProperty(id_, propertyId, oldValue, newValue);
+}
+
+// ---- Setters ----
+
+void CRWSubsection::SetBackColor(int32_t value) { Let(2, Variant(value)); }
+void CRWSubsection::SetBackStyle(int32_t value) { Let(3, Variant(value)); }
+void CRWSubsection::SetCanGrowHeight(bool value) { Let(19, Variant(value)); }
+void CRWSubsection::SetCanGrowWidth(bool value) { Let(20, Variant(value)); }
+void CRWSubsection::SetCanShrinkHeight(bool value) { Let(21, Variant(value)); }
+void CRWSubsection::SetCanShrinkWidth(bool value) { Let(22, Variant(value)); }
+void CRWSubsection::SetForceNewPage(int32_t value) { Let(41, Variant(value)); }
+void CRWSubsection::SetGradientColor(int32_t value) { Let(44, Variant(value)); }
+void CRWSubsection::SetGradientVariant(int32_t value) { Let(45, Variant(value)); }
+void CRWSubsection::SetHeight(double value) { Let(kHeight, Variant(value)); }
+void CRWSubsection::SetHideIfEmpty(bool value) { Let(60, Variant(value)); }
+void CRWSubsection::SetKeepTogether(bool value) { Let(69, Variant(value)); }
+void CRWSubsection::SetMaxHeight(double value) { Let(84, Variant(value)); }
+void CRWSubsection::SetMaxWidth(double value) { Let(85, Variant(value)); }
+void CRWSubsection::SetName(const std::string& value) { Let(87, Variant(value)); }
+void CRWSubsection::SetRepeatHorizontally(bool value) { Let(110, Variant(value)); }
+void CRWSubsection::SetRepeatSection(bool value) { Let(111, Variant(value)); }
+void CRWSubsection::SetShowInHTMLViewMode(bool value) { Let(140, Variant(value)); }
+void CRWSubsection::SetTooltip(const std::string& value) { Let(186, Variant(value)); }
+void CRWSubsection::SetVisible(bool value) { Let(196, Variant(value)); }
+void CRWSubsection::SetWidth(double value) { Let(214, Variant(value)); }
+
+void CRWSubsection::Let(int32_t propertyId, const Variant& value) {
+    const PropertyRow* row = FindProperty(propertyId);
+    if (!row) return;
+    ReportAndSwallow(kClass, "Let", 0, [&] {
+        switch (row->rule) {
+            case Rule::Plain: LetPlain(propertyId, value); break;
+            case Rule::NonNegative:
+                if (value.ToDouble() >= 0) LetPlain(propertyId, value);
+                break;
+            case Rule::Height: LetHeight(value.ToDouble()); break;
+            case Rule::BackColor:
+            case Rule::Gradient: LetDependent(propertyId, value, row->rule == Rule::BackColor ? 1 : 2); break;
+            case Rule::Name:
+                if (values_.Name != value.ToString()) {
+                    values_.Name = value.ToString();
+                    Notify(87);
+                }
+                break;
+        }
+        return 0;
+    });
+}
+
+void CRWSubsection::LetPlain(int32_t propertyId, const Variant& value) {
+    const Variant old = GetValue(propertyId);
+    const Variant typed = Typed(FindProperty(propertyId)->field, value);
+    if (VariantEquals(old, typed)) return;
+    Store(propertyId, typed);
+    Notify(propertyId);
+    LogChange(propertyId, old, typed);
+}
+
+void CRWSubsection::LetHeight(double value) {
+    if (value < 0) return;
+    double old = values_.Height;
+    if (RenderHorizontally()) {
+        const auto layout = RWRequire(Layout(), "layout");
+        old = layout->HorizontalHeight();
+        if (value == old) return;
+        layout->SetHorizontalHeight(value);
+    } else {
+        if (value == old) return;
+        values_.Height = value;
+    }
+    Notify(kHeight);
+    LogChange(kHeight, Variant(old), Variant(value));
+}
+
+// BackColor (`style` 1) and the gradient (`style` 2): a value already stored changes nothing
+// only while the style already fits; otherwise the change, and the style it implies, are one
+// undo step.
+void CRWSubsection::LetDependent(int32_t propertyId, const Variant& value, int32_t style) {
+    const Variant typed = Typed(FindProperty(propertyId)->field, value);
+    const Variant old = GetValue(propertyId);
+    const bool fits = style == 1 ? values_.BackStyle != 1 : values_.BackStyle == 2;
+    if (VariantEquals(old, typed) && fits) return;
+    UndoGroup group(Required(document_).UndoStack(), RWGetPropertyName(propertyId));
+    Store(propertyId, typed);
+    if (propagate_) {
+        if (style == 2) SetBackStyle(2);
+        else if (values_.BackStyle == 1) SetBackStyle(0);
+    }
+    LogChange(propertyId, old, typed);
+    group.Close();
+    Notify(propertyId);
+}
+
+bool CRWSubsection::RenderHorizontally() {
+    const auto section = Section();
+    return section && section->RenderHorizontally();
+}
+
+void CRWSubsection::SetRenderHorizontally(bool value) {
+    if (!value) return;
+    const auto layout = RWRequire(Layout(), "layout");
+    if (values_.Height > layout->HorizontalHeight()) layout->SetHorizontalHeight(values_.Height);
+}
+
+void CRWSubsection::RaiseSharedHeight() {
+    if (RenderHorizontally()) SetRenderHorizontally(true);
+}
+
+double CRWSubsection::Height() {
+    return ReportAndSwallow(kClass, "Height", 0.0, [&] {
+        return RenderHorizontally() ? RWRequire(Layout(), "layout")->HorizontalHeight() : values_.Height;
+    });
+}
+
+// ---- Lookups ----
+
+std::string CRWSubsection::COMFieldGroupKey() {
+    if (comFieldGroupKey_.empty() && document_) {
+        TrapSilently(0, [&] {
+            std::string key;
+            ErrorInfoPtr errorInfo;
+            RWStatus status = RWStatus::Failed;
+            RWRequire(document_->DocumentManipulator(false), "manipulator")
+                ->ManipAddFieldGroup(*document_, comKey_, key, errorInfo, status);
+            if (status == RWStatus::Done) comFieldGroupKey_ = key;
+            return 0;
+        });
+    }
+    return comFieldGroupKey_;
+}
+
+int32_t CRWSubsection::COMTreeType() {
+    return TrapSilently(0, [&] {
+        int32_t tree = 0;
+        ErrorInfoPtr errorInfo;
+        RWGetCOMTreeTypeFromNodeKey(Required(document_), comKey_, tree, errorInfo);
+        return tree;
+    });
+}
+
+std::shared_ptr<CRWFields> CRWSubsection::Fields() {
+    if (!document_ || !document_->Storage()) return nullptr;
+    return TrapSilently(std::shared_ptr<CRWFields>(), [&] {
+        auto& storage = *document_->Storage();
+        // The field collection is the strip's only child; the others are walked only when it is not.
+        auto first = storage.GetFirstChild(id_);
+        if (first && first->ObjectType() == RWObjectType::Fields) return QueryInterface<CRWFields>(first);
+        const auto children = storage.GetChildren(id_);
+        while (children->MoveNext()) {
+            auto object = QueryInterface<IRWObject>(children->Current());
+            if (object && object->ObjectType() == RWObjectType::Fields) return QueryInterface<CRWFields>(object);
+        }
+        return std::shared_ptr<CRWFields>();
+    });
+}
+
+std::shared_ptr<CRWLayout> CRWSubsection::Layout() {
+    if (auto cached = layout_.lock()) return cached;
+    if (!document_ || !document_->Storage()) return nullptr;
+    auto found = QueryInterface<CRWLayout>(document_->Storage()->GetAncestor(id_, RWObjectType::Layout));
+    if (found) {
+        layout_ = found;
+        return found;
+    }
+    // The document's own page sections follow the layout the designer shows.
+    return document_->Selection() ? document_->Selection()->CurrentLayout() : nullptr;
+}
+
+std::shared_ptr<CRWSection> CRWSubsection::Section() {
+    if (auto cached = section_.lock()) return cached;
+    if (!document_ || !document_->Storage()) return nullptr;
+    auto found = QueryInterface<CRWSection>(document_->Storage()->GetAncestor(id_, RWObjectType::Section));
+    section_ = found;
+    return found;
+}
+
+UnknownPtr CRWSubsection::Thresholds() {
+    return TrapSilently(UnknownPtr(), [&]() -> UnknownPtr {
+        const int32_t tree = COMTreeType();
+        if (tree == 0) return nullptr;
+        const auto definition = RWRequire(Required(document_).VKBDocumentDefinition(), "document definition");
+        return QueryInterface<IThresholdsOwner>(definition->FindNode(tree, comKey_));
+    });
+}
+
+std::shared_ptr<IRWField> CRWSubsection::ZOrderItem(int32_t position) {
+    const auto fields = RWRequire(Fields(), "fields");
+    const std::string key = RWRequire(Required(document_).Storage(), "object registry")->GetChildIDByIndex(fields->ID(), position);
+    if (key.empty()) throw RWError(errors::SubscriptOutOfRange, "No field at that position");
+    return fields->ItemByID(key);
+}
+
+// ---- Changes by id ----
+
+void CRWSubsection::ChangeProperty(int32_t propertyId, const Variant& value, ErrorInfoPtr& errorInfo,
+                                   RWStatus& status) {
+    RunTraced(kClass, "ChangeProperty", errorInfo, status, [&] {
+        const PropertyRow* row = FindProperty(propertyId);
+        if (!row || row->rule == Rule::Name) return RWStatus::Done;
+        const Variant typed = Typed(row->field, value);  // before anything changes
+        Let(propertyId, typed);
+        return RWStatus::Done;
+    });
+}
+
+void CRWSubsection::ChangeProperties(const std::shared_ptr<CRWPropValues>& values, const std::string& caption,
+                                     ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "ChangeProperties", errorInfo, status, [&] {
+        const std::string text =
+            caption.empty() ? RWRuntime::Current()->MessageService()->GetString(kChangePropertiesCaption) : caption;
+        std::shared_ptr<CRWPropValuesIterator> entries;
+        RWStatus listed = RWStatus::Failed;
+        RWRequire(values, "property values")->GetIterator(entries, errorInfo, listed);
+        if (listed == RWStatus::Failed) return RWStatus::Failed;
+        UndoGroup group(Required(document_).UndoStack(), text);
+        while (RWRequire(entries, "iterator")->MoveNext()) {
+            const auto entry = RWRequire(entries->Current(), "property value");
+            if (RWCallFailed(errorInfo, *this, &CRWSubsection::ChangeProperty, entry->Prop(), entry->Value()))
+                return RWStatus::Failed;
+        }
+        group.Close();
+        return RWStatus::Done;
+    });
+}
+
+void CRWSubsection::QuerySupportedValues(int32_t propertyId, std::vector<Variant>& collection) {
+    if (propertyId != 3) return;
+    for (int32_t style : {0, 1, 2}) collection.emplace_back(style);
+}
+
+// ---- Life, persistence ----
+
+void CRWSubsection::Construct(CRWDocument& document, const std::string& id, ErrorInfoPtr& errorInfo,
+                              RWStatus& status) {
+    RunTraced(kClass, "Construct", errorInfo, status, [&] {
+        id_ = id.empty() ? document.NextID() : id;
+        document_ = &document;
+        propagate_ = true;
+        return RWStatus::Done;
+    });
+}
+
+void CRWSubsection::GetIndex(int32_t& index, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "GetIndex", errorInfo, status, [&] {
+        const auto& storage = RWRequire(Required(document_).Storage(), "object registry");
+        // A strip that has left the registry stands among no strips.
+        const std::string parent = TrapSilently(std::string(), [&] { return storage->GetParentID(id_); });
+        index = parent.empty() ? 0 : storage->GetChildIndex(parent, id_);
+        return RWStatus::Done;
+    });
+}
+
+void CRWSubsection::GetFieldContainerIterator(std::shared_ptr<CRWFieldContainerIterator>& iterator,
+                                              ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "GetFieldContainerIterator", errorInfo, status, [&] {
+        auto& document = Required(document_);
+        const auto self = QueryInterface<IRWFieldContainer>(RWRequire(document.Storage(), "object registry")->GetObject(id_));
+        auto made = std::make_shared<CRWFieldContainerIterator>();
+        if (RWCallFailed(errorInfo, *made, &CRWFieldContainerIterator::Initialize, document, self))
+            return RWStatus::Failed;
+        iterator = std::move(made);
+        return RWStatus::Done;
+    });
+}
+
+void CRWSubsection::GetVKBTemplateNode(const std::string& nodeKey, std::shared_ptr<IDefinitionNode>& node,
+                                       ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "GetVKBTemplateNode", errorInfo, status, [&] {
+        const int32_t tree = COMTreeType();
+        node = RWRequire(RWRequire(Required(document_).VKBDocumentDefinition(), "document definition")->FindNode(tree, nodeKey),
+                         "template node");
+        return RWStatus::Done;
+    });
+}
+
+void CRWSubsection::GetVKBFieldGroupNode(bool create, std::shared_ptr<IDefinitionNode>& node,
+                                         ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "GetVKBFieldGroupNode", errorInfo, status, [&] {
+        auto& document = Required(document_);
+        if (comFieldGroupKey_.empty()) {
+            if (!create) return RWStatus::Done;
+            std::string key;
+            if (RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "manipulator"),
+                             &CRWDocumentManipulator::ManipAddFieldGroup, document, comKey_, key))
+                return RWStatus::Failed;
+            comFieldGroupKey_ = key;
+        }
+        node = nullptr;
+        return RWFindVKBNode(document, server::kTreeContent, comFieldGroupKey_, node, errorInfo) ==
+                       RWStatus::Failed
+                   ? RWStatus::Failed
+                   : RWStatus::Done;
+    });
+}
+
+void CRWSubsection::Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "Load", errorInfo, status, [&] {
+        auto& document = Required(document_);
+        RWRequire(node, "subsection node");
+        comKey_ = node->NodeKey();
+        for (auto child = node->FirstChild(); child; child = child->NextSibling()) {
+            if (child->NodeType() == server::kNodeFieldGroup) {
+                comFieldGroupKey_ = child->NodeKey();
+                break;
+            }
+        }
+        std::shared_ptr<IServerObject> format = node->Format();
+        std::optional<bool> expanded;
+        if (!format) {
+            // The document's defaults stand in, unchanged; page and report bands start collapsed.
+            std::shared_ptr<IFormatObject> defaults;
+            if (RWCallFailed(errorInfo, *RWRequire(document.Defaults(), "defaults"),
+                             &CRWDefaults::GetSubsectionDefaults, defaults))
+                return RWStatus::Failed;
+            format = defaults;
+            const auto section = Section();
+            const auto type = section ? static_cast<int32_t>(section->SectionType()) : 0;
+            expanded = !(type >= 5 && type <= 8);
+        }
+        ReadFormat(format, 0, expanded);
+        auto fields = std::make_shared<CRWFields>();
+        if (RWCallFailed(errorInfo, *fields, &CRWFields::Construct, document, std::string()) ||
+            RWCallFailed(errorInfo, *RWRequire(document.Storage(), "object registry"), &CRWStorage::Add1,
+                         std::shared_ptr<IRWObject>(fields), id_))
+            return RWStatus::Failed;
+        return RWCallFailed(errorInfo, *RWRequire(fields->Data(), "field records"),
+                            &CRWFieldsData::LoadSubsectionFields, node)
+                   ? RWStatus::Failed
+                   : RWStatus::Done;
+    });
+}
+
+void CRWSubsection::LoadFromFormat(const std::shared_ptr<IServerObject>& format, int32_t scope,
+                                   ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "LoadFromFormat", errorInfo, status, [&] {
+        ReadFormat(format, scope, std::nullopt);
+        return RWStatus::Done;
+    });
+}
+
+void CRWSubsection::ReadFormat(const std::shared_ptr<IServerObject>& format, int32_t scope,
+                               std::optional<bool> expanded) {
+    if (!format || scope < 0 || scope > 2) return;
+    for (const FormatRow& row : kFormatRows) {
+        if (!(row.scopes & (1 << scope))) continue;
+        if (row.id == kGradientVariant) {
+            values_.GradientVariant = RWLoadGradientVariant(format);
+            continue;
+        }
+        Variant value;
+        RWGetPropertyValueByIndex(format, row.set, row.number, row.defaultValue, value, false);
+        if (row.id == kSectionExpanded) {
+            if (const auto section = Section()) section->SetExpanded(expanded.value_or(value.ToBool()));
+        } else if (row.id == kHeight) {
+            values_.Height = value.ToDouble();
+        } else {
+            Store(row.id, value);
+        }
+    }
+}
+
+void CRWSubsection::SaveToFormat(const std::shared_ptr<IServerObject>& format, int32_t scope,
+                                 ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "SaveToFormat", errorInfo, status, [&] {
+        if (!format || scope < 0 || scope > 2) return RWStatus::Done;
+        for (const FormatRow& row : kFormatRows) {
+            if (!(row.scopes & (1 << scope))) continue;
+            if (row.id == kGradientVariant) {
+                if (RWSaveGradientVariant(format, values_.GradientVariant, errorInfo) == RWStatus::Failed)
+                    return RWStatus::Failed;
+                continue;
+            }
+            Variant value;
+            if (row.id == kSectionExpanded) value = Variant(RWRequire(Section(), "section")->Expanded());
+            else value = GetValue(row.id);
+            RWSavePropertyValueByIndex(format, row.set, row.number, row.defaultValue, value);
+        }
+        return RWStatus::Done;
+    });
+}
+
+void CRWSubsection::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "Save", errorInfo, status, [&] {
+        auto& document = Required(document_);
+        std::shared_ptr<IDefinitionNode> node;
+        if (RWFindVKBNode(document, server::kTreeContent, comKey_, node, errorInfo) == RWStatus::Failed)
+            return RWStatus::Failed;
+        const std::shared_ptr<IServerObject> format = RWGetNodeFormat(document, RWRequire(node, "subsection node"));
+        if (RWCallFailed(errorInfo, *this, &CRWSubsection::SaveToFormat, format, 0) ||
+            RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "manipulator"),
+                         &CRWDocumentManipulator::ManipFormatSubsection, document, comKey_, format))
+            return RWStatus::Failed;
+        const auto fields = RWRequire(Fields(), "fields");
+        return RWCallFailed(errorInfo, *RWRequire(fields->Data(), "field records"), &CRWFieldsData::SaveSubsectionFields)
+                   ? RWStatus::Failed
+                   : RWStatus::Done;
+    });
+}
+
+std::string CRWSubsection::PropertiesXML(int32_t index) {
+    const auto section = Section();
+    std::string xml = "<eP";
+    for (const XmlRow& row : kXmlRows) {
+        switch (row.id) {
+            case kIndex: xml += RWGetAttrXML(row.name, Variant(index)); break;
+            case kSectionExpanded:
+                if (!IsShared(section)) xml += RWGetAttrXML2(row.name, Variant(section->Expanded()), row.defaultValue);
+                break;
+            case kHeight: xml += RWGetAttrXML2(row.name, Variant(values_.Height), row.defaultValue); break;
+            case 186: xml += RWGetAttrXML2(row.name, Variant(RWReplaceWithEscapeChars(values_.Tooltip)), row.defaultValue); break;
+            default: xml += RWGetAttrXML2(row.name, GetValue(row.id), row.defaultValue); break;
+        }
+    }
+    return xml + "/>";
+}
+
+void CRWSubsection::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
+        int32_t index = 0;
+        if (RWCallFailed(errorInfo, *this, &CRWSubsection::GetIndex, index) ||
+            RWCallFailed(errorInfo, *this, &CRWSubsection::SaveToXMLAt, index, buffer))
+            return RWStatus::Failed;
+        return RWStatus::Done;
+    });
+}
+
+void CRWSubsection::SaveToXMLAt(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
+                                RWStatus& status) {
+    RunTraced(kClass, "SaveToXMLAt", errorInfo, status, [&] {
+        const std::string head = "<eSu" + RWGetAttrXML("aID", Variant(id_)) + RWGetAttrXML("aIx", Variant(index)) + ">" +
+                                 PropertiesXML(index);
+        const bool written = !RWCallFailed(errorInfo, buffer, &CRWStringConcatenator::Append, head) &&
+                             !RWCallFailed(errorInfo, *RWRequire(Fields(), "fields"), &CRWFields::SaveToXML, buffer) &&
+                             !RWCallFailed(errorInfo, buffer, &CRWStringConcatenator::Append, std::string("</eSu>"));
+        return written ? RWStatus::Done : RWStatus::Failed;
+    });
+}
+
+void CRWSubsection::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "LoadFromXML", errorInfo, status, [&] {
+        auto& document = Required(document_);
+        const XMLDOMElement properties = FirstBelow(element, "eP");
+        const XMLDOMElement fieldsElement = FirstBelow(element, "eFs");
+        if (properties.IsNull() || fieldsElement.IsNull())
+            throw RWError(errors::InvalidProcedureCall, "A subsection element needs its properties and fields");
+        const auto section = Section();
+        // Every value is read and converted before anything changes.
+        std::vector<std::pair<int32_t, Variant>> read;
+        for (const XmlRow& row : kXmlRows) {
+            if (row.id == kIndex || (row.id == kSectionExpanded && IsShared(section))) continue;
+            Variant text;
+            RWGetXMLAttributeDefault(text, properties, row.name, row.defaultValue);
+            if (row.id == kSectionExpanded) read.emplace_back(row.id, Variant(text.ToBool()));
+            else read.emplace_back(row.id, Typed(FindProperty(row.id)->field, text));
+        }
+        Variant fieldsID;
+        RWGetXMLAttribute(fieldsID, fieldsElement, "aID");
+        auto fields = std::make_shared<CRWFields>();
+        if (RWCallFailed(errorInfo, *fields, &CRWFields::Construct, document,
+                         fieldsID.IsNull() ? std::string() : fieldsID.ToString()) ||
+            RWCallFailed(errorInfo, *RWRequire(document.Storage(), "object registry"), &CRWStorage::Add1,
+                         std::shared_ptr<IRWObject>(fields), id_))
+            return RWStatus::Failed;
+        {
+            PropagationOff off(*this);
+            for (const auto& [id, value] : read) {
+                if (id == kSectionExpanded) section->SetExpanded(value.ToBool());
+                else if (id == kHeight) values_.Height = value.ToDouble();  // the own height, as written
+                else Let(id, value);
+            }
+            RaiseSharedHeight();
+        }
+        return RWCallFailed(errorInfo, *fields, &CRWFields::LoadFromXML, 4, fieldsElement) ? RWStatus::Failed
+                                                                                             : RWStatus::Done;
+    });
+}
+
+void CRWSubsection::Terminate(TerminateMode mode) {
+    ReportAndSwallow(kClass, "Terminate", 0, [&] {
+        const auto fields = Fields();
+        if (mode == TerminateMode::ContentsOnly) {
+            if (fields) fields->Terminate(mode);
+            return 0;
+        }
+        if (mode != TerminateMode::WholeDocument && mode != TerminateMode::Layout) {
+            const auto layout = Layout();
+            const auto selection = layout ? layout->Selection() : nullptr;
+            if (selection && selection->Mode() == RWSelectionMode::Subsection && selection->SelectedSubsection() &&
+                selection->SelectedSubsection()->ID() == id_)
+                RWCallIgnoringStatus(*selection, &CRWLayoutSelection::DeselectSubsection);
+        }
+        if (fields) fields->Terminate(mode);
+        if (mode != TerminateMode::WholeDocument && document_ && document_->Storage())
+            RWCallIgnoringStatus(*document_->Storage(), &CRWStorage::Remove, id_);
+        return 0;
+    });
+    if (mode == TerminateMode::ContentsOnly) return;
+    document_ = nullptr;
+    layout_.reset();
+    section_.reset();
+}
+
+std::shared_ptr<CRWSubsectionFace> CRWSubsection::Face() { return RWFaceOf<CRWSubsectionFace, CRWSubsection>(face_, document_, id_); }
+
+}  // namespace rw

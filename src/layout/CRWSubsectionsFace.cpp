@@ -1,0 +1,73 @@
+#include "layout/CRWSubsectionsFace.h"
+
+#include "layout/CRWSubsection.h"
+#include "layout/CRWSubsectionFace.h"
+#include "layout/CRWSubsections.h"
+
+namespace rw {
+
+namespace {
+
+std::shared_ptr<IZEPRWSubsection> FaceOf(const std::shared_ptr<CRWSubsection>& subsection) {
+    return subsection ? subsection->Face() : nullptr;
+}
+
+// The registry's walk over the strips, handing out their host faces.
+class StripFacesIterator : public IZEPIterator {
+public:
+    explicit StripFacesIterator(std::shared_ptr<IZEPIterator> strips) : strips_(std::move(strips)) {}
+    UnknownPtr Current() override { return FaceOf(QueryInterface<CRWSubsection>(strips_->Current())); }
+    bool MoveNext() override { return strips_->MoveNext(); }
+    void Reset() override { strips_->Reset(); }
+
+private:
+    std::shared_ptr<IZEPIterator> strips_;
+};
+
+}  // namespace
+
+std::shared_ptr<IZEPRWSubsection> CRWSubsectionsFace::Add() {
+    return Call([](CRWSubsections& subsections) {
+        std::shared_ptr<CRWSubsection> added;
+        HostCall([&](auto& errorInfo, auto& status) { subsections.Add(added, errorInfo, status); });
+        return FaceOf(added);
+    });
+}
+
+std::shared_ptr<IZEPRWSubsection> CRWSubsectionsFace::AddAfter(const std::string& referenceID) {
+    return Call([&](CRWSubsections& subsections) {
+        std::shared_ptr<CRWSubsection> added;
+        HostCall([&](auto& errorInfo, auto& status) { subsections.AddAfter(referenceID, added, errorInfo, status); });
+        return FaceOf(added);
+    });
+}
+
+std::shared_ptr<IZEPRWSubsection> CRWSubsectionsFace::AddBefore(const std::string& referenceID) {
+    return Call([&](CRWSubsections& subsections) {
+        std::shared_ptr<CRWSubsection> added;
+        HostCall([&](auto& errorInfo, auto& status) { subsections.AddBefore(referenceID, added, errorInfo, status); });
+        return FaceOf(added);
+    });
+}
+
+int32_t CRWSubsectionsFace::Count() {
+    return Call([](CRWSubsections& subsections) { return subsections.Count(); });
+}
+
+std::shared_ptr<IZEPIterator> CRWSubsectionsFace::GetIterator() {
+    return Call([](CRWSubsections& subsections) -> std::shared_ptr<IZEPIterator> {
+        return std::make_shared<StripFacesIterator>(subsections.GetIterator());
+    });
+}
+
+std::shared_ptr<IZEPRWSubsection> CRWSubsectionsFace::Item(const std::string& id) {
+    return Call([&](CRWSubsections& subsections) { return FaceOf(subsections.ItemByID(id)); });
+}
+
+void CRWSubsectionsFace::Remove(const std::string& id) {
+    Call([&](CRWSubsections& subsections) {
+        HostCall([&](auto& errorInfo, auto& status) { subsections.Remove(id, errorInfo, status); });
+    });
+}
+
+}  // namespace rw
