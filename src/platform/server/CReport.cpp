@@ -1,5 +1,7 @@
 #include "platform/server/CReport.h"
 
+#include "platform/server/CReportTemplate.h"
+#include "platform/server/ServerCommon.h"
 #include "reportwriting/server/ServerConstants.h"
 
 namespace rw::server {
@@ -19,6 +21,22 @@ std::shared_ptr<CElementSource> CReport::WorkingSetForms(const std::string& attr
 std::shared_ptr<CElementSource> CReport::FindWorkingSetForms(const std::string& attributeId) const {
     const auto found = workingSet_.find(attributeId);
     return found == workingSet_.end() ? nullptr : found->second;
+}
+
+void CReport::AddWorkingSetObject(std::shared_ptr<IServerObject> object, std::string alias) {
+    if (!object) Fail(failures::InvalidArgument, "No object was given");
+    if (!aliases_.emplace(object->ID(), std::move(alias)).second) return;
+    objects_.push_back(std::move(object));
+}
+
+const std::string* CReport::FindAlias(const std::string& objectId) const {
+    const auto found = aliases_.find(objectId);
+    return found == aliases_.end() ? nullptr : &found->second;
+}
+
+std::shared_ptr<IReportTemplate> CReport::Template() {
+    CheckAlive();
+    return std::make_shared<CReportTemplate>(objects_);
 }
 
 }  // namespace rw::server

@@ -11,8 +11,9 @@
 namespace rw::server {
 
 // A report (type 3), used by documents as a dataset. Its working set lists, per attribute, the
-// forms the report uses.
-class CReport : public CServerObject {
+// forms the report uses, and the objects the report shows, each under an alias; its template is
+// made from those objects.
+class CReport : public CServerObject, public IDataSourceHandle {
 public:
     CReport(std::weak_ptr<CServer> server, std::string id);
 
@@ -23,9 +24,18 @@ public:
     // Attribute IDs in the order their forms were first listed.
     const std::vector<std::string>& WorkingSetAttributes() const { return attributes_; }
 
+    // Adds an object to the working set; an object already there keeps its first alias.
+    void AddWorkingSetObject(std::shared_ptr<IServerObject> object, std::string alias);
+    const std::vector<std::shared_ptr<IServerObject>>& WorkingSetObjects() const { return objects_; }
+    // Null when the working set does not hold an object of that ID (exact).
+    const std::string* FindAlias(const std::string& objectId) const;
+    std::shared_ptr<IReportTemplate> Template() override;
+
 private:
     std::vector<std::string> attributes_;
     std::unordered_map<std::string, std::shared_ptr<CElementSource>> workingSet_;
+    std::vector<std::shared_ptr<IServerObject>> objects_;
+    std::unordered_map<std::string, std::string> aliases_;  // by object ID
 };
 
 }  // namespace rw::server
