@@ -3,7 +3,13 @@
 #include <array>
 
 #include "core/RWRuntime.h"
+#include "core/CRWDocument.h"
+#include "core/CRWStorage.h"
 #include "core/modRWErrorTrap.h"
+#include "data/CRWSort.h"
+#include "data/CRWSorts.h"
+#include "platform/xml/XMLDOMDocument.h"
+#include "tracking/RWCommandRecords.h"
 #include "tracking/CRWCommand.h"
 #include "tracking/RWCommandType.h"
 
@@ -37,9 +43,35 @@ struct ReplayRow {
     bool statusDecides;  // the add replays: a failure fails the whole replay
 };
 
+// ---- Detail sorts ----
+
+// The detail sorts of the logged body (its registry child of kind Sorts) replaced by the sorts of
+// the first "eSs" element of the logged value. The list is emptied first, without writing the
+// sorts' XML, so that replaying a list never doubles it. Text that is no such element fails and
+// leaves the list as it was.
+RWStatus ExecuteCommandDetailSorts(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    XMLDOMDocument xml;
+    xml.Load(ParamText(command, kParamNewValue));
+    const auto lists = xml.GetElementsByTagName("eSs");
+    if (lists.empty()) throw RWError(5, "The logged detail sorts hold no sort list");
+    std::shared_ptr<CRWSorts> sorts;
+    const auto children = RWRequire(document.Storage(), "registry")->GetChildren(ParamText(command, kParamBodyId));
+    while (!sorts && children->MoveNext()) sorts = QueryInterface<CRWSorts>(children->Current());
+    RWRequire(sorts, "detail sorts");
+    while (const auto first = sorts->Item(1)) {
+        first->Terminate(TerminateMode::Sort);
+        if (sorts->Item(1) == first) throw RWError(5, "The sort " + first->ID() + " stays in the registry");
+    }
+    RWStatus status = RWStatus::Failed;
+    sorts->LoadFromXML(lists.front(), errorInfo, status);
+    return status;
+}
+
 // One row per command type that has a replay; a type without a row is done at once. Each
 // subsystem adds the rows of the command types it logs.
-constexpr std::array<ReplayRow, 0> kReplays{};
+constexpr std::array<ReplayRow, 1> kReplays{{
+    {RWCommandType::ChangeDetailSorts, "ExecuteCommandDetailSorts", ExecuteCommandDetailSorts, false},
+}};
 
 const ReplayRow* FindReplay(int32_t type) {
     for (const ReplayRow& row : kReplays)
