@@ -71,9 +71,8 @@ void CRWDataset::Initialize(CRWDocument& document, const std::shared_ptr<IDatase
 void CRWDataset::LoadDatasetObjects(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "LoadDatasetObjects", errorInfo, status, [&] {
         records_.clear();
-        recordIndex_.clear();
+        positions_.clear();
         units_.clear();
-        unitIndex_.clear();
         metricAliases_.clear();
         const auto instance = RWRequire(RWRequire(Document().VKBDocumentInstance(), "document instance")->ReportInstance(id_),
                                         "report instance");
@@ -81,20 +80,20 @@ void CRWDataset::LoadDatasetObjects(ErrorInfoPtr& errorInfo, RWStatus& status) {
         const auto objects = RWRequire(workingSet->ObjectList(0, nullptr), "working-set objects");
         const int32_t count = objects->Count();
         records_.reserve(static_cast<std::size_t>(count));
+        positions_.reserve(static_cast<std::size_t>(count));
         for (int32_t position = 1; position <= count; ++position) {
             auto object = RWRequire(objects->Item(Variant(position)), "working-set object");
-            if (object->Type() == kSkippedObjectType) continue;
-            const std::string id = object->ID();
-            recordIndex_.emplace(id, records_.size());
-            if (object->Type() != kNoUnitObjectType && !IsEmbedded(object)) {
-                unitIndex_.emplace(id, object);
+            const int32_t type = object->Type();
+            if (type == kSkippedObjectType) continue;
+            auto& at = positions_.try_emplace(object->ID(), Positions{records_.size(), kNone}).first->second;
+            if (type != kNoUnitObjectType && !IsEmbedded(object)) {
+                if (at.unit == kNone) at.unit = units_.size();
                 units_.push_back(object);
             }
             std::string alias = workingSet->Alias(object);
-            if (object->Type() == server::kTypeMetric) ++metricAliases_[FoldAscii(alias)];
+            if (type == server::kTypeMetric) ++metricAliases_[FoldAscii(alias)];
             records_.push_back({std::move(object), std::move(alias)});
         }
-        records_.shrink_to_fit();
         return RWStatus::Done;
     });
 }
@@ -111,8 +110,8 @@ std::shared_ptr<IDatasetDefinition> CRWDataset::DatasetDefinition() {
 }
 
 const DatasetObjectRecord* CRWDataset::FindRecord(const std::string& id) const {
-    const auto found = recordIndex_.find(id);
-    return found == recordIndex_.end() ? nullptr : &records_[found->second];
+    const auto found = positions_.find(id);
+    return found == positions_.end() ? nullptr : &records_[found->second.record];
 }
 
 std::shared_ptr<IServerObject> CRWDataset::FindDerivedMetric(const std::string& id) {
@@ -147,8 +146,9 @@ std::shared_ptr<IReportInstance> CRWDataset::GetReportInstance() {
 
 std::shared_ptr<IServerObject> CRWDataset::GetUnit(const std::string& id) {
     return TracedReportAndSwallow(kClass, "GetUnit", std::shared_ptr<IServerObject>(), [&] {
-        const auto found = unitIndex_.find(id);
-        return found == unitIndex_.end() ? nullptr : found->second;
+        const auto found = positions_.find(id);
+        if (found == positions_.end() || found->second.unit == kNone) return std::shared_ptr<IServerObject>();
+        return units_[found->second.unit];
     });
 }
 

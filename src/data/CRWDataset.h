@@ -105,10 +105,15 @@ private:
     std::string name_;
     std::shared_ptr<CRWDerivedMetrics> derivedMetrics_;
     std::vector<DatasetObjectRecord> records_;
-    std::unordered_map<std::string, std::size_t> recordIndex_;  // first record of each ID
+    // The first record and the first unit of each object ID (kNone: no unit), under one key.
+    struct Positions {
+        std::size_t record;
+        std::size_t unit;
+    };
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::unordered_map<std::string, Positions> positions_;
     std::unordered_map<std::string, int32_t> metricAliases_;  // folded alias → metrics
     std::vector<std::shared_ptr<IServerObject>> units_;
-    std::unordered_map<std::string, std::shared_ptr<IServerObject>> unitIndex_;  // first unit of each ID
     // The template's objects by type and ID, read on first use: the report is never re-read.
     std::unordered_map<std::string, std::shared_ptr<IServerObject>> templateObjects_;
     bool templateRead_ = false;

@@ -6,7 +6,6 @@
 #include "data/CRWDataset.h"
 #include "data/CRWDatasetsFace.h"
 #include "data/CRWDatasetsIterator.h"
-#include "data/CRWDerivedMetrics.h"
 #include "platform/com/modTextRules.h"
 #include "reportwriting/server/ServerConstants.h"
 
@@ -130,15 +129,26 @@ bool CRWDatasets::FindDerivedMetric(const std::string& metricId, std::shared_ptr
 }
 
 int32_t CRWDatasets::CountMetricsByAlias(const std::string& alias) const {
+    // The definition's entries by report ID, read once, so that each dataset finds its derived
+    // metrics without walking the entries again.
+    if (!document_) throw RWError::MissingObject("document");
+    const auto entries = RWRequire(RWRequire(document_->VKBDocumentDefinition(), "document definition")->Datasets(),
+                                   "dataset list");
+    std::unordered_map<std::string, std::shared_ptr<IDatasetDefinition>> entryOf;
+    for (int32_t position = entries->Count(); position >= 1; --position) {
+        auto entry = RWRequire(entries->Item(position), "dataset entry");
+        entryOf[RWRequire(entry->Report(), "dataset report")->ID()] = std::move(entry);  // the first wins
+    }
     int32_t count = 0;
     for (const auto& dataset : datasets_) {
         count += dataset->CountMetricsWithAlias(alias);
-        if (count > 1) return count;
-        const auto& metrics = RWRequire(dataset->DerivedMetrics(), "derived metrics");
-        const int32_t metricCount = metrics->Count();
-        for (int32_t position = 1; position <= metricCount && count <= 1; ++position) {
-            const auto unit = RWRequire(metrics->Item(position), "derived metric");
-            if (EqualsIgnoringAsciiCase(RWRequire(unit->Object(), "metric")->Name(), alias)) ++count;
+        const auto found = entryOf.find(dataset->ID());
+        if (found == entryOf.end()) throw RWError::MissingObject("dataset definition");
+        for (const auto& unit : found->second->DerivedMetrics()) {
+            if (count > 1) return count;
+            if (EqualsIgnoringAsciiCase(RWRequire(RWRequire(unit, "derived metric")->Object(), "metric")->Name(), alias)) {
+                ++count;
+            }
         }
         if (count > 1) return count;
     }

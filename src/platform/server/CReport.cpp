@@ -25,13 +25,15 @@ std::shared_ptr<CElementSource> CReport::FindWorkingSetForms(const std::string& 
 
 void CReport::AddWorkingSetObject(std::shared_ptr<IServerObject> object, std::string alias) {
     if (!object) Fail(failures::InvalidArgument, "No object was given");
-    if (!aliases_.emplace(object->ID(), std::move(alias)).second) return;
+    if (!positions_.emplace(object->ID(), objects_.size()).second) return;
     objects_.push_back(std::move(object));
+    aliases_.push_back(std::move(alias));
 }
 
-const std::string* CReport::FindAlias(const std::string& objectId) const {
-    const auto found = aliases_.find(objectId);
-    return found == aliases_.end() ? nullptr : &found->second;
+std::optional<std::size_t> CReport::FindObject(const std::string& objectId) const {
+    const auto found = positions_.find(objectId);
+    if (found == positions_.end()) return std::nullopt;
+    return found->second;
 }
 
 std::shared_ptr<IReportTemplate> CReport::Template() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -27,15 +28,19 @@ public:
     // Adds an object to the working set; an object already there keeps its first alias.
     void AddWorkingSetObject(std::shared_ptr<IServerObject> object, std::string alias);
     const std::vector<std::shared_ptr<IServerObject>>& WorkingSetObjects() const { return objects_; }
-    // Null when the working set does not hold an object of that ID (exact).
-    const std::string* FindAlias(const std::string& objectId) const;
+    // The 0-based position of the working-set object of that ID (exact); nothing when there is
+    // none.
+    std::optional<std::size_t> FindObject(const std::string& objectId) const;
+    // The alias of the working-set object at a 0-based position.
+    const std::string& AliasAt(std::size_t position) const { return aliases_[position]; }
     std::shared_ptr<IReportTemplate> Template() override;
 
 private:
     std::vector<std::string> attributes_;
     std::unordered_map<std::string, std::shared_ptr<CElementSource>> workingSet_;
     std::vector<std::shared_ptr<IServerObject>> objects_;
-    std::unordered_map<std::string, std::string> aliases_;  // by object ID
+    std::vector<std::string> aliases_;  // beside objects_
+    std::unordered_map<std::string, std::size_t> positions_;  // by object ID
 };
 
 }  // namespace rw::server

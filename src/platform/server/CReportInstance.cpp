@@ -20,9 +20,12 @@ std::shared_ptr<IServerObjectList> CReportInstance::ObjectList(int32_t, const st
 
 std::string CReportInstance::Alias(const std::shared_ptr<IServerObject>& object) {
     if (!object) Fail(failures::InvalidArgument, "No object was given");
-    const std::string* alias = report_->FindAlias(object->ID());
-    if (!alias) Fail(failures::BadIndex, "The working set holds no object " + object->ID());
-    return *alias;
+    const auto& objects = report_->WorkingSetObjects();
+    if (next_ < objects.size() && objects[next_] == object) return report_->AliasAt(next_++);
+    const auto position = report_->FindObject(object->ID());
+    if (!position) Fail(failures::BadIndex, "The working set holds no object " + object->ID());
+    next_ = *position + 1;
+    return report_->AliasAt(*position);
 }
 
 }  // namespace rw::server

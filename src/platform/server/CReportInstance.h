@@ -24,6 +24,9 @@ public:
 
 private:
     std::shared_ptr<CReport> report_;
+    // Where the last alias was found: a walk of the working set in order asks for the next one,
+    // which is then answered without a lookup.
+    std::size_t next_ = 0;
 };
 
 }  // namespace rw::server
