@@ -4,6 +4,7 @@
 #include "core/CRWStringConcatenator.h"
 #include "core/modCommonFunctions.h"
 #include "core/modRWCommon.h"
+#include "core/HostFaces.h"
 #include "core/modRWErrorTrap.h"
 #include "core/modRWXML.h"
 #include "data/CRWDatasetFace.h"
@@ -221,13 +222,6 @@ void CRWDataset::Terminate(TerminateMode) {
     object_.reset();
 }
 
-std::shared_ptr<CRWDatasetFace> CRWDataset::Face() {
-    auto face = face_.lock();
-    if (!face) {
-        face = std::make_shared<CRWDatasetFace>(shared_from_this());
-        face_ = face;
-    }
-    return face;
-}
+std::shared_ptr<CRWDatasetFace> CRWDataset::Face() { return RWHandOutFace(face_, shared_from_this()); }
 
 }  // namespace rw

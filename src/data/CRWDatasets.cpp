@@ -2,6 +2,7 @@
 
 #include "core/CRWDocument.h"
 #include "core/modRWCommon.h"
+#include "core/HostFaces.h"
 #include "core/modRWErrorTrap.h"
 #include "data/CRWDataset.h"
 #include "data/CRWDatasetsFace.h"
@@ -210,13 +211,6 @@ void CRWDatasets::Terminate(TerminateMode mode) {
     document_ = nullptr;
 }
 
-std::shared_ptr<CRWDatasetsFace> CRWDatasets::Face() {
-    auto face = face_.lock();
-    if (!face) {
-        face = std::make_shared<CRWDatasetsFace>(shared_from_this());
-        face_ = face;
-    }
-    return face;
-}
+std::shared_ptr<CRWDatasetsFace> CRWDatasets::Face() { return RWHandOutFace(face_, shared_from_this()); }
 
 }  // namespace rw

@@ -4,6 +4,7 @@
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
 #include "core/RWRuntime.h"
+#include "core/HostFaces.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "core/modRWXML.h"
@@ -140,13 +141,21 @@ Variant CriterionText(const Variant& criterion) {
     return Variant(RWRequire(QueryInterface<IServerObject>(object), "form object")->ID());
 }
 
+// The nearest ancestor of that type, looked up once and then kept (weakly: the registry owns it).
+template <class T>
+std::shared_ptr<T> CachedAncestor(std::weak_ptr<T>& kept, CRWDocument& document, const std::string& id,
+                                  RWObjectType type) {
+    auto ancestor = kept.lock();
+    if (!ancestor) {
+        ancestor = QueryInterface<T>(RWRequire(document.Storage(), "registry")->GetAncestor(id, type));
+        kept = ancestor;
+    }
+    return ancestor;
+}
+
 }  // namespace
 
-CRWDocument& CRWSort::Document() const {
-    const auto document = document_.lock();
-    if (!document) throw RWError::MissingObject("document");
-    return *document;
-}
+CRWDocument& CRWSort::Document() const { return RWLockDocument(document_); }
 
 void CRWSort::Construct(CRWDocument& document, const std::string& key, ErrorInfoPtr& errorInfo,
                         RWStatus& status) {
@@ -180,21 +189,11 @@ void CRWSort::SetVKBObject(const std::shared_ptr<IServerObject>& object) {
 }
 
 std::shared_ptr<CRWLayout> CRWSort::Layout() {
-    auto layout = layout_.lock();
-    if (!layout) {
-        layout = QueryInterface<CRWLayout>(RWRequire(Document().Storage(), "registry")->GetAncestor(id_, RWObjectType::Layout));
-        layout_ = layout;
-    }
-    return layout;
+    return CachedAncestor(layout_, Document(), id_, RWObjectType::Layout);
 }
 
 std::shared_ptr<CRWGroupUnit> CRWSort::GroupUnit() {
-    auto unit = groupUnit_.lock();
-    if (!unit) {
-        unit = QueryInterface<CRWGroupUnit>(RWRequire(Document().Storage(), "registry")->GetAncestor(id_, RWObjectType::GroupUnit));
-        groupUnit_ = unit;
-    }
-    return unit;
+    return CachedAncestor(groupUnit_, Document(), id_, RWObjectType::GroupUnit);
 }
 
 std::shared_ptr<IZEPRWCriteria> CRWSort::Criteria() {

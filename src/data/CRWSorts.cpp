@@ -4,6 +4,7 @@
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
 #include "core/modRWCommon.h"
+#include "core/HostFaces.h"
 #include "core/modRWErrorTrap.h"
 #include "core/modRWXML.h"
 #include "data/CRWDataset.h"
@@ -32,11 +33,7 @@ std::shared_ptr<IServerObject> GetVKBObjectFromDefaultDataSet(const std::shared_
 
 }  // namespace
 
-CRWDocument& CRWSorts::Document() const {
-    const auto document = document_.lock();
-    if (!document) throw RWError::MissingObject("document");
-    return *document;
-}
+CRWDocument& CRWSorts::Document() const { return RWLockDocument(document_); }
 
 void CRWSorts::Construct(CRWDocument& document, const std::string& key, ErrorInfoPtr& errorInfo,
                          RWStatus& status) {
@@ -223,13 +220,6 @@ void CRWSorts::Terminate(TerminateMode mode) {
     document_.reset();
 }
 
-std::shared_ptr<CRWSortsFace> CRWSorts::Face() {
-    auto face = face_.lock();
-    if (!face) {
-        face = std::make_shared<CRWSortsFace>(shared_from_this());
-        face_ = face;
-    }
-    return face;
-}
+std::shared_ptr<CRWSortsFace> CRWSorts::Face() { return RWHandOutFace(face_, shared_from_this()); }
 
 }  // namespace rw
