@@ -69,9 +69,10 @@ RWStatus ExecuteCommandDetailSorts(CRWDocument& document, CRWCommand& command, E
 
 // One row per command type that has a replay; a type without a row is done at once. Each
 // subsystem adds the rows of the command types it logs.
-constexpr std::array<ReplayRow, 1> kReplays{{
-    {RWCommandType::ChangeDetailSorts, "ExecuteCommandDetailSorts", ExecuteCommandDetailSorts, false},
-}};
+constexpr std::array kReplays{
+    ReplayRow{RWCommandType::ChangeDetailSorts, "ExecuteCommandDetailSorts", ExecuteCommandDetailSorts,
+              false},
+};
 
 const ReplayRow* FindReplay(int32_t type) {
     for (const ReplayRow& row : kReplays)
