@@ -75,6 +75,7 @@ void CRWDataset::LoadDatasetObjects(ErrorInfoPtr& errorInfo, RWStatus& status) {
         positions_.clear();
         units_.clear();
         metricAliases_.clear();
+        metricAliasesCounted_ = false;
         const auto instance = RWRequire(RWRequire(Document().VKBDocumentInstance(), "document instance")->ReportInstance(id_),
                                         "report instance");
         const auto workingSet = Require<IWorkingSet>(instance->Workingset(), "working set");
@@ -92,7 +93,6 @@ void CRWDataset::LoadDatasetObjects(ErrorInfoPtr& errorInfo, RWStatus& status) {
                 units_.push_back(object);
             }
             std::string alias = workingSet->Alias(object);
-            if (type == server::kTypeMetric) ++metricAliases_[FoldAscii(alias)];
             records_.push_back({std::move(object), std::move(alias)});
         }
         return RWStatus::Done;
@@ -196,6 +196,14 @@ std::shared_ptr<IServerObject> CRWDataset::GetVKBObjectFromTemplate(const std::s
 }
 
 int32_t CRWDataset::CountMetricsWithAlias(const std::string& alias) const {
+    if (!metricAliasesCounted_) {
+        std::unordered_map<std::string, int32_t> counted;  // kept only once complete
+        for (const DatasetObjectRecord& record : records_) {
+            if (record.Object->Type() == server::kTypeMetric) ++counted[FoldAscii(record.Alias)];
+        }
+        metricAliases_ = std::move(counted);
+        metricAliasesCounted_ = true;
+    }
     const auto found = metricAliases_.find(FoldAscii(alias));
     return found == metricAliases_.end() ? 0 : found->second;
 }

@@ -112,7 +112,9 @@ private:
     };
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::unordered_map<std::string, Positions> positions_;
-    std::unordered_map<std::string, int32_t> metricAliases_;  // folded alias → metrics
+    // Folded alias → metrics of the working set, counted on first use.
+    mutable std::unordered_map<std::string, int32_t> metricAliases_;
+    mutable bool metricAliasesCounted_ = false;
     std::vector<std::shared_ptr<IServerObject>> units_;
     // The template's objects by type and ID, read on first use: the report is never re-read.
     std::unordered_map<std::string, std::shared_ptr<IServerObject>> templateObjects_;
