@@ -5,6 +5,7 @@
 
 #include "data/CRWCriteria.h"
 #include "data/CRWCriterion.h"
+#include "data/CRWDatasetFace.h"
 #include "data/CRWSortsFace.h"
 #include "data/DataSourcesFixture.h"
 #include "platform/host/CNameValueList.h"
@@ -312,6 +313,18 @@ TEST_F(Sort, TheHostReachesTheListThroughItsFace) {
     const auto iterator = face->GetIterator();
     ASSERT_TRUE(iterator->MoveNext());
     EXPECT_EQ(QueryInterface<IZEPRWSort>(iterator->Current()), added);
+}
+
+TEST_F(Sort, AHeldSortFailsCleanlyOnceItsDocumentIsGone) {
+    const std::shared_ptr<IZEPRWSort> held = Add(region);  // its criteria need the document
+    const auto datasetFace = dataset->Face();
+    document->Terminate();
+    document.reset();
+    face.reset();
+    EXPECT_EQ(held->Criteria(), nullptr);
+    held->SetVKBObject(revenue);  // validation reported, not raised
+    EXPECT_FALSE(held->IsValid());
+    EXPECT_EQ(datasetFace->GetText(revenue, true), "Revenue");  // the name, the failure reported
 }
 
 // ---- Criteria ----
