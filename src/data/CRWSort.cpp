@@ -153,6 +153,16 @@ std::shared_ptr<T> CachedAncestor(std::weak_ptr<T>& kept, CRWDocument& document,
     return ancestor;
 }
 
+// The attribute's form (or outside form) whose object has that ID; null when it has none.
+std::shared_ptr<ISortCriterion> AttributeForm(const std::shared_ptr<IAttribute>& attribute, const std::string& id) {
+    if (!attribute) return nullptr;
+    for (const auto& forms : {attribute->Forms(), attribute->XDAForms()}) {
+        auto form = TrapSilently(std::shared_ptr<ISortCriterion>(), [&] { return RWRequire(forms, "forms")->Item(Variant(id)); });
+        if (form) return form;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 CRWDocument& CRWSort::Document() const { return RWLockDocument(document_); }
@@ -367,7 +377,11 @@ void CRWSort::CriterionFromXML(CRWDocument& document, const std::shared_ptr<CRWL
     std::shared_ptr<IServerObject> found;
     const auto source = RWRequire(document.VKBSession(), "session")->ObjectSource();
     RWFindVKBObjectInSource(source, id, server::kTypeForm, found, errorInfo);
-    if (found) criterion = Variant(UnknownPtr(found));
+    if (!found) return;
+    // The server's object of a form is not the form a sort entry takes: the attribute's own form
+    // of that ID is kept when it has one, so that the sort saves with its form.
+    const auto form = AttributeForm(QueryInterface<IAttribute>(object), id);
+    criterion = form ? Variant(UnknownPtr(form)) : Variant(UnknownPtr(found));
 }
 
 void CRWSort::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo, RWStatus& status) {

@@ -261,16 +261,25 @@ TEST_F(Sort, TheListsReaderSkipsWhatItCannotRead) {
 }
 
 TEST_F(Sort, AFormTheWorkingSetNoLongerHasIsFoundOnTheServerOrLeftOut) {
-    const auto dropped = builder.NewForm("Dropped", 4);
+    const auto unused = builder.AddForm(*region, "Unused", 5);  // the attribute's, not the working set's
+    const auto stray = builder.NewForm("Stray", 4);               // a form object of no attribute
     const std::string text = "<eSs aID=\"X\">"
-                             "<eS aOID=\"" + region->ID() + "\" aOT=\"12\" aCr=\"" + dropped->Object()->ID() + "\"/>"
+                             "<eS aOID=\"" + region->ID() + "\" aOT=\"12\" aCr=\"" + unused->Object()->ID() + "\"/>"
+                             "<eS aOID=\"" + region->ID() + "\" aOT=\"12\" aCr=\"" + stray->Object()->ID() + "\"/>"
                              "<eS aOID=\"" + region->ID() + "\" aOT=\"12\" aCr=\"unknown\"/>"
                              "</eSs>";
     ASSERT_EQ(LoadSorts(text), RWStatus::Done);
-    ASSERT_EQ(sorts->Count(), 2);
-    EXPECT_EQ(sorts->Item(1)->Criterion().ToObject(), UnknownPtr(dropped->Object()));
-    EXPECT_TRUE(sorts->Item(2)->Criterion().IsEmpty());
-    EXPECT_THAT(SortXML(*sorts->Item(2)), testing::Not(testing::HasSubstr("aCr")));
+    ASSERT_EQ(sorts->Count(), 3);
+    EXPECT_EQ(sorts->Item(1)->Criterion().ToObject(), UnknownPtr(unused));
+    EXPECT_EQ(sorts->Item(2)->Criterion().ToObject(), UnknownPtr(stray->Object()));
+    EXPECT_THAT(SortXML(*sorts->Item(2)), testing::HasSubstr("aCr=\"" + stray->Object()->ID() + "\""));
+    EXPECT_TRUE(sorts->Item(3)->Criterion().IsEmpty());
+    EXPECT_THAT(SortXML(*sorts->Item(3)), testing::Not(testing::HasSubstr("aCr")));
+
+    const auto list = std::make_shared<server::CSortList>();
+    sorts->Item(1)->Save(list, errorInfo, status);
+    ASSERT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->Entries().front()->Form(), unused);  // saved with its form
 }
 
 TEST_F(Sort, ReplayingTheDetailSortsTwiceLeavesOneCopy) {
