@@ -247,13 +247,11 @@ void CRWSort::Validate() {
         if (!dataset->GetUnit(object->ID())) return false;
         isValid_ = true;
         if (object->Type() == server::kTypeAttribute && FormOf(criterion_)) {
-            // The form's presence in the working set does not decide validity; the search is made
-            // for what it reports.
+            // Whether the working set still offers the form does not decide validity: the forms
+            // are read only for the failures their reading reports.
             RWFormCollection forms;
             ErrorInfoPtr ignored;
-            if (RWGetAttributeForms(Document(), dataset->Object(), QueryInterface<IAttribute>(object), forms, ignored)) {
-                forms.Find(CriterionText(criterion_).ToString());
-            }
+            RWGetAttributeForms(Document(), dataset->Object(), QueryInterface<IAttribute>(object), forms, ignored);
         }
         return true;
     });
