@@ -6,6 +6,7 @@
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "data/CRWDatasets.h"
+#include "data/CRWDatasetsFace.h"
 #include "dialogs/modRWFormatDlg.h"
 #include "dialogs/modRWPropertiesDlg.h"
 #include "editing/CRWDocumentSelection.h"
@@ -153,7 +154,10 @@ RWStatus CRWDocumentFace::ShowViewFilterDialog(bool flag, ErrorInfoPtr& errorInf
 
 // ---- Plain ----
 
-UnknownPtr CRWDocumentFace::Datasets() { return document_->Datasets(); }
+UnknownPtr CRWDocumentFace::Datasets() {
+    const auto& datasets = document_->Datasets();
+    return datasets ? UnknownPtr(datasets->Face()) : nullptr;
+}
 
 UnknownPtr CRWDocumentFace::Defaults() { return document_->Defaults(); }
 

@@ -7,12 +7,15 @@
 #include "core/RWRuntime.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
+#include "data/CRWSort.h"
+#include "data/CRWSorts.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "layout/CRWSection.h"
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsections.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "tracking/CRWCommand.h"
+#include "tracking/RWCommandRecords.h"
 #include "tracking/RWCommandType.h"
 
 namespace rw {
@@ -98,10 +101,36 @@ RWStatus ExecuteCommandSubsectionProperty(CRWDocument& document, CRWCommand& com
     return ChangeLoggedProperty<CRWSubsection>(document, command, "PARAM_SUBSECTIONID", errorInfo);
 }
 
+// ---- Detail sorts ----
+
+// The detail sorts of the logged body (its registry child of kind Sorts) replaced by the sorts of
+// the first "eSs" element of the logged value. The list is emptied first, without writing the
+// sorts' XML, so that replaying a list never doubles it. Text that is no such element fails and
+// leaves the list as it was.
+RWStatus ExecuteCommandChangeDetailSorts(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    XMLDOMDocument xml;
+    xml.Load(ParamText(command, kParamNewValue));
+    const auto lists = xml.GetElementsByTagName("eSs");
+    if (lists.empty()) throw RWError(5, "The logged detail sorts hold no sort list");
+    std::shared_ptr<CRWSorts> sorts;
+    const auto children = RWRequire(document.Storage(), "registry")->GetChildren(ParamText(command, kParamBodyId));
+    while (!sorts && children->MoveNext()) sorts = QueryInterface<CRWSorts>(children->Current());
+    RWRequire(sorts, "detail sorts");
+    while (const auto first = sorts->Item(1)) {
+        first->Terminate(TerminateMode::Sort);
+        if (sorts->Item(1) == first) throw RWError(5, "The sort " + first->ID() + " stays in the registry");
+    }
+    RWStatus status = RWStatus::Failed;
+    sorts->LoadFromXML(lists.front(), errorInfo, status);
+    return status;
+}
+
 // One row per command type that has a replay; a type without a row is done at once. Each
 // subsystem adds the rows of the command types it logs.
 constexpr std::array kReplays{
     ReplayRow{RWCommandType::AddSubsection, "ExecuteCommandAddSubsection", ExecuteCommandAddSubsection, true},
+    ReplayRow{RWCommandType::ChangeDetailSorts, "ExecuteCommandChangeDetailSorts", ExecuteCommandChangeDetailSorts,
+              false},
     ReplayRow{RWCommandType::DocumentProperty, "ExecuteCommandDocumentProperty",
               ExecuteCommandDocumentProperty, false},
     ReplayRow{RWCommandType::SectionProperty, "ExecuteCommandSectionProperty", ExecuteCommandSectionProperty, false},

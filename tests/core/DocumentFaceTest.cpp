@@ -5,6 +5,7 @@
 
 #include "core/CRWStorage.h"
 #include "data/CRWDatasets.h"
+#include "data/CRWDatasetsFace.h"
 #include "layout/CRWLayouts.h"
 #include "platform/host/CHostServices.h"
 #include "reportwriting/IHostApplication.h"
@@ -84,7 +85,7 @@ TEST_F(DocumentFace, PlainMembersReadTheDocument) {
     EXPECT_EQ(face->VKBSession(), nullptr);
     ASSERT_TRUE(LoadDocument());
     EXPECT_EQ(face->Layouts(), UnknownPtr(document->Layouts()));
-    EXPECT_EQ(face->Datasets(), UnknownPtr(document->Datasets()));
+    EXPECT_EQ(face->Datasets(), UnknownPtr(document->Datasets()->Face()));
     EXPECT_EQ(face->MaxWidth(), 56.0);
     EXPECT_EQ(face->GetPropertyName(55), "Grid X");
     face->SetIsDirty(true);

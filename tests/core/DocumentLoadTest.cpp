@@ -54,7 +54,7 @@ TEST_F(DocumentLoad, BuildsItsChildrenAfterR1AndEndsClean) {
     EXPECT_EQ(document->PageHeader()->ID(), "R2");
     EXPECT_EQ(document->Layouts()->ID(), "R3");
     EXPECT_EQ(document->PageFooter()->ID(), "R4");
-    EXPECT_EQ(document->NextID(), "R6");  // the dataset took R5
+    EXPECT_EQ(document->NextID(), "R5");  // a dataset goes by its report's ID
     EXPECT_EQ(document->VKBSession(), session);
     EXPECT_EQ(document->VKBDocumentDefinition(), banded.definition);  // the instance's own
     ASSERT_TRUE(document->VKBDocumentInstance());
@@ -191,7 +191,7 @@ TEST_F(DocumentLoad, TheWholeDocumentXMLHasItsPartsInOrder) {
     layout->xml = "<eL aID=\"L1\"/>";
     document->Storage()->Add1(layout, "R3", errorInfo, status);
 
-    EXPECT_EQ(face->SaveToXML(), "<eD aID=\"R1\">" + PropertiesXML(*document) + "<eDS aID=\"R5\" aOID=\"" + sales->ID() +
+    EXPECT_EQ(face->SaveToXML(), "<eD aID=\"R1\">" + PropertiesXML(*document) + "<eDS aID=\"" + sales->ID() + "\" aOID=\"" + sales->ID() +
                                      "\" aJB=\"0\"/><eSe aID=\"R2\" aS=\"6\"><eP aE=\"False\" aV=\"False\"/></eSe><eL aID=\"L1\"/>"
                                      "<eSe aID=\"R4\" aS=\"5\"><eP aE=\"False\" aV=\"False\"/></eSe></eD>");
     EXPECT_EQ(face->LoadFromXML(face->SaveToXML(), Variant()), 0);

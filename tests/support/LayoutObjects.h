@@ -186,7 +186,7 @@ public:
         status = RWStatus::Failed;
     }
     std::string COMKey() override { return {}; }
-    std::shared_ptr<CRWDataset> DefaultDataset() override { return nullptr; }
+    std::shared_ptr<CRWDataset> DefaultDataset() override { return defaultDataset; }
     std::shared_ptr<CRWGroups> Groups() override { return groups; }
     double HorizontalHeight() override { return horizontalHeight; }
     void SetHorizontalHeight(double height) override { horizontalHeight = height; }
@@ -214,6 +214,7 @@ public:
     void Terminate(TerminateMode) override { ++terminated; }
 
     std::shared_ptr<TestGroups> groups = std::make_shared<TestGroups>();
+    std::shared_ptr<CRWDataset> defaultDataset;
     std::shared_ptr<TestLayoutProperties> properties = std::make_shared<TestLayoutProperties>();
     std::shared_ptr<TestLayoutSelection> selection = std::make_shared<TestLayoutSelection>();
     std::shared_ptr<TestLayoutSubsections> subsections =

@@ -97,4 +97,23 @@ public:
     virtual std::shared_ptr<IConsolidation> Consolidation() = 0;
 };
 
+// The metrics unit of a template: the template's metrics in order.
+class ITemplateMetricsUnit : public virtual IUnknown {
+public:
+    virtual std::vector<std::shared_ptr<IServerObject>> TemplateMetrics() = 0;
+};
+
+// The template a report is built on: its units in order.
+class IReportTemplate : public virtual IUnknown {
+public:
+    virtual std::vector<std::shared_ptr<ITemplateUnitEntry>> Units() = 0;
+};
+
+// A report as a source of data: the template it is built on. Fails with ObjectNotFound once the
+// report was deleted.
+class IDataSourceHandle : public virtual IUnknown {
+public:
+    virtual std::shared_ptr<IReportTemplate> Template() = 0;
+};
+
 }  // namespace rw

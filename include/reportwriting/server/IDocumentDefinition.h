@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/server/IDefinitionNode.h"
@@ -14,6 +15,8 @@ namespace rw {
 class IDatasetDefinition : public virtual IUnknown {
 public:
     virtual std::shared_ptr<IServerObject> Report() const = 0;
+    // The metrics the document derives from the report, in order, as template units.
+    virtual std::vector<std::shared_ptr<ITemplateUnit>> DerivedMetrics() const = 0;
 };
 
 // The datasets of a document definition, one of which may be its default.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/server/IAttributeForms.h"
@@ -10,10 +11,15 @@
 
 namespace rw {
 
+class IReportInstance;
+
 // A live document made from a definition; manipulators change its definition.
 class IDocumentInstance : public virtual IUnknown {
 public:
     virtual std::shared_ptr<IDocumentDefinition> Definition() = 0;
+    // The report instance of the dataset whose report has that ID (exact); fails with
+    // ObjectNotFound when the definition has no such dataset.
+    virtual std::shared_ptr<IReportInstance> ReportInstance(const std::string& datasetId) = 0;
 };
 
 // The same instance as a manipulator factory takes it.
@@ -29,10 +35,21 @@ public:
         const std::shared_ptr<IFolder>& folder) = 0;
 };
 
-// A report made from a data source; its working set tells which attribute forms it uses.
+// A report made from a data source; its working set tells which attribute forms it uses and
+// answers IWorkingSet too.
 class IReportInstance : public virtual IUnknown {
 public:
     virtual std::shared_ptr<IAttributeForms> Workingset() = 0;
+};
+
+// The objects of a report instance's working set, each under the alias the report shows.
+class IWorkingSet : public virtual IUnknown {
+public:
+    // The objects in working-set order; the library passes 0 and no folder.
+    virtual std::shared_ptr<IServerObjectList> ObjectList(int32_t flags,
+                                                          const std::shared_ptr<IFolder>& folder) = 0;
+    // Fails with BadIndex for an object the working set does not hold.
+    virtual std::string Alias(const std::shared_ptr<IServerObject>& object) = 0;
 };
 
 class IReportDefinition : public virtual IUnknown {

@@ -13,6 +13,7 @@ inline constexpr int32_t kInstanceService = 32;
 inline constexpr int32_t kManipulatorFactory = 43;
 
 // Object types of server objects.
+inline constexpr int32_t kTypeCustomGroup = 1;
 inline constexpr int32_t kTypeTemplate = 2;
 inline constexpr int32_t kTypeReport = 3;
 inline constexpr int32_t kTypeMetric = 4;
@@ -21,6 +22,7 @@ inline constexpr int32_t kTypeAttribute = 12;
 inline constexpr int32_t kTypeForm = 21;
 inline constexpr int32_t kTypeFormat = 23;
 inline constexpr int32_t kTypeSearch = 39;  // made by the object source, never kept in it
+inline constexpr int32_t kTypeConsolidation = 47;
 inline constexpr int32_t kTypeDocument = 55;
 
 // ExtendedFlags bit of an object that lives inside another one (a format object of a node).

@@ -9,12 +9,12 @@ namespace rw::server {
 
 class CDerivedMetric;
 
-
 // One dataset entry: the report it stands for and the metrics the document derives from it.
 class CDatasetDefinition : public IDatasetDefinition {
 public:
     explicit CDatasetDefinition(std::shared_ptr<IServerObject> report) : report_(std::move(report)) {}
     std::shared_ptr<IServerObject> Report() const override { return report_; }
+    std::vector<std::shared_ptr<ITemplateUnit>> DerivedMetrics() const override;
 
     std::vector<std::shared_ptr<CDerivedMetric>>& Metrics() { return metrics_; }
     const std::vector<std::shared_ptr<CDerivedMetric>>& Metrics() const { return metrics_; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/server/CDocumentDefinition.h"
 #include "reportwriting/server/IServerSession.h"
@@ -15,6 +16,7 @@ public:
         : definition_(std::move(definition)) {}
 
     std::shared_ptr<IDocumentDefinition> Definition() override { return definition_; }
+    std::shared_ptr<IReportInstance> ReportInstance(const std::string& datasetId) override;
     const std::shared_ptr<CDocumentDefinition>& OwnDefinition() const { return definition_; }
 
 private:

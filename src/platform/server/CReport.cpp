@@ -1,5 +1,7 @@
 #include "platform/server/CReport.h"
 
+#include "platform/server/CReportTemplate.h"
+#include "platform/server/ServerCommon.h"
 #include "reportwriting/server/ServerConstants.h"
 
 namespace rw::server {
@@ -19,6 +21,24 @@ std::shared_ptr<CElementSource> CReport::WorkingSetForms(const std::string& attr
 std::shared_ptr<CElementSource> CReport::FindWorkingSetForms(const std::string& attributeId) const {
     const auto found = workingSet_.find(attributeId);
     return found == workingSet_.end() ? nullptr : found->second;
+}
+
+void CReport::AddWorkingSetObject(std::shared_ptr<IServerObject> object, std::string alias) {
+    if (!object) Fail(failures::InvalidArgument, "No object was given");
+    if (!positions_.emplace(object->ID(), objects_.size()).second) return;
+    objects_.push_back(std::move(object));
+    aliases_.push_back(std::move(alias));
+}
+
+std::optional<std::size_t> CReport::FindObject(const std::string& objectId) const {
+    const auto found = positions_.find(objectId);
+    if (found == positions_.end()) return std::nullopt;
+    return found->second;
+}
+
+std::shared_ptr<IReportTemplate> CReport::Template() {
+    CheckAlive();
+    return std::make_shared<CReportTemplate>(objects_);
 }
 
 }  // namespace rw::server

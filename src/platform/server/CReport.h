@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,8 +12,9 @@
 namespace rw::server {
 
 // A report (type 3), used by documents as a dataset. Its working set lists, per attribute, the
-// forms the report uses.
-class CReport : public CServerObject {
+// forms the report uses, and the objects the report shows, each under an alias; its template is
+// made from those objects.
+class CReport : public CServerObject, public IDataSourceHandle {
 public:
     CReport(std::weak_ptr<CServer> server, std::string id);
 
@@ -23,9 +25,22 @@ public:
     // Attribute IDs in the order their forms were first listed.
     const std::vector<std::string>& WorkingSetAttributes() const { return attributes_; }
 
+    // Adds an object to the working set; an object already there keeps its first alias.
+    void AddWorkingSetObject(std::shared_ptr<IServerObject> object, std::string alias);
+    const std::vector<std::shared_ptr<IServerObject>>& WorkingSetObjects() const { return objects_; }
+    // The 0-based position of the working-set object of that ID (exact); nothing when there is
+    // none.
+    std::optional<std::size_t> FindObject(const std::string& objectId) const;
+    // The alias of the working-set object at a 0-based position.
+    const std::string& AliasAt(std::size_t position) const { return aliases_[position]; }
+    std::shared_ptr<IReportTemplate> Template() override;
+
 private:
     std::vector<std::string> attributes_;
     std::unordered_map<std::string, std::shared_ptr<CElementSource>> workingSet_;
+    std::vector<std::shared_ptr<IServerObject>> objects_;
+    std::vector<std::string> aliases_;  // beside objects_
+    std::unordered_map<std::string, std::size_t> positions_;  // by object ID
 };
 
 }  // namespace rw::server

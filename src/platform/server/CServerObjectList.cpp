@@ -6,12 +6,12 @@ namespace rw::server {
 
 void CServerObjectList::Add(const std::shared_ptr<IServerObject>& object) {
     if (!object) Fail(failures::InvalidArgument, "No object was given");
-    byId_.emplace(FoldAscii(object->ID()), object);
     objects_.push_back(object);
 }
 
 std::shared_ptr<IServerObject> CServerObjectList::Item(const Variant& index) const {
     if (!index.IsString()) return objects_[CheckPosition(index.ToLong(), objects_.size(), "The list")];
+    for (; indexed_ < objects_.size(); ++indexed_) byId_.emplace(FoldAscii(objects_[indexed_]->ID()), objects_[indexed_]);
     const auto found = byId_.find(FoldAscii(index.ToString()));
     if (found == byId_.end()) Fail(failures::BadIndex, "The list holds no object " + index.ToString());
     return found->second;

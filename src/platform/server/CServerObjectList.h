@@ -18,7 +18,10 @@ public:
 
 private:
     std::vector<std::shared_ptr<IServerObject>> objects_;
-    std::unordered_map<std::string, std::shared_ptr<IServerObject>> byId_;  // first of each ID
+    // First of each ID, by folded ID; indexed on the first lookup by ID, so that a list only
+    // walked by position never pays for it.
+    mutable std::unordered_map<std::string, std::shared_ptr<IServerObject>> byId_;
+    mutable std::size_t indexed_ = 0;  // objects_[0, indexed_) are in byId_
 };
 
 }  // namespace rw::server

@@ -1,0 +1,27 @@
+#include "data/CRWSortsFace.h"
+
+#include "core/modRWErrorTrap.h"
+#include "data/CRWSort.h"
+#include "data/CRWSorts.h"
+
+namespace rw {
+
+std::shared_ptr<IZEPRWSort> CRWSortsFace::Add(const std::shared_ptr<IServerObject>& object,
+                                              const Variant& criterion, bool ascending,
+                                              int32_t parentPosition) {
+    return HostPlain([&] { return std::shared_ptr<IZEPRWSort>(sorts_->Add(object, criterion, ascending, parentPosition)); });
+}
+
+int32_t CRWSortsFace::Count() {
+    return HostPlain([&] { return sorts_->Count(); });
+}
+
+std::shared_ptr<IZEPIterator> CRWSortsFace::GetIterator() {
+    return HostPlain([&] { return sorts_->GetIterator(); });
+}
+
+std::shared_ptr<IZEPRWSort> CRWSortsFace::Item(int32_t index) {
+    return HostPlain([&] { return std::shared_ptr<IZEPRWSort>(sorts_->Item(index)); });
+}
+
+}  // namespace rw

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "reportwriting/server/IAttributeForms.h"
+
+namespace rw::server {
+
+// The template a report is built on, made from the report's working set: a unit per attribute,
+// custom group and consolidation, and one metrics unit, where the first metric stands, holding
+// every metric. Objects of other types have no unit.
+class CReportTemplate : public IReportTemplate {
+public:
+    explicit CReportTemplate(const std::vector<std::shared_ptr<IServerObject>>& objects);
+    std::vector<std::shared_ptr<ITemplateUnitEntry>> Units() override { return units_; }
+
+private:
+    std::vector<std::shared_ptr<ITemplateUnitEntry>> units_;
+};
+
+}  // namespace rw::server
