@@ -356,6 +356,8 @@ RWStatus CRWDocument::LoadParts(bool loadPreferences, ErrorInfoPtr& errorInfo) {
         FailedCall(errorInfo, *RWRequire(defaults_, "defaults"), &CRWDefaults::Initialize)) {
         return failed;
     }
+    // The layouts and fields are read anew: names gathered before stand for nothing now.
+    if (nameManager_) nameManager_->ForgetNamesInScope();
     if (FailedCall(errorInfo, *RWRequire(Layouts(), "layouts"), &CRWLayouts::Load)) return failed;
     if (FailedCall(errorInfo, *RWRequire(references_, "references"), &CRWReferences::FinalizeLoad)) {
         return failed;

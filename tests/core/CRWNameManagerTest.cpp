@@ -104,8 +104,9 @@ TEST_F(NameManager, EachNameIsReadOncePerCallHoweverManyAttempts) {
     constexpr int kFields = 1000;
     int asked = 0;
     for (int n = 1; n <= kFields; ++n) {
-        auto field = std::make_shared<CountedField>("F" + std::to_string(n));
-        field->stub.Set("Name", "Text" + std::to_string(n));
+        // Appended rather than "F" + text: GCC 12 warns falsely (restrict) on that form in Release.
+        auto field = std::make_shared<CountedField>(std::string("F").append(std::to_string(n)));
+        field->stub.Set("Name", std::string("Text").append(std::to_string(n)));
         field->asked = &asked;
         subsection->fields->fields.push_back(field);
     }
