@@ -40,7 +40,8 @@ public:
         document_->Construct(nullptr, errorInfo, status);
         modRWProperties::Initialize();
         document_->Observers()->Register(observer_, 1);
-        for (int64_t i = 0; i < count; ++i) ids_.push_back("R" + std::to_string(i + 100));
+        // Appended rather than "R" + text: GCC 12 warns falsely (restrict) on that form in Release.
+        for (int64_t i = 0; i < count; ++i) ids_.push_back(std::string("R").append(std::to_string(i + 100)));
     }
 
     void SetWidth(size_t field, int32_t width) {

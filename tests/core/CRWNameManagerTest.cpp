@@ -122,6 +122,40 @@ TEST_F(NameManager, LayoutNamesSkipTheNamesOfLayouts) {
     EXPECT_TRUE(reporter->Records().empty());
 }
 
+// After the first walk the names in scope follow the notes of those who change names: a name
+// borne twice stays taken while one bearer is left, and forgetting walks again.
+TEST_F(NameManager, NotedChangesKeepTheNamesInScopeUpToDate) {
+    AddField("Text3");
+    EXPECT_EQ(Names().GetFieldName(kText), "Text1");
+    AddField("Text2");
+    Names().NoteFieldAdded("Text2");
+    EXPECT_EQ(Names().GetFieldName(kText), "Text4");
+    auto renamed = AddField("Text7");
+    Names().NoteFieldAdded("Text7");
+    renamed->stub.Set("Name", "Total");
+    Names().NoteFieldRenamed("Text7", "Total");
+    for (int i = 0; i < 2; ++i) {
+        AddField("Text6");
+        Names().NoteFieldAdded("Text6");
+    }
+    Names().NoteFieldRemoved("Text6");
+    Names().NoteFieldRemoved("Text99");  // never there: ignored
+    EXPECT_EQ(Names().GetFieldName(kText), "Text5");
+    EXPECT_EQ(Names().GetFieldName(kText), "Text7");
+    AddField("Text8");  // without a note
+    Names().ForgetNamesInScope();
+    EXPECT_EQ(Names().GetFieldName(kText), "Text9");
+
+    EXPECT_EQ(Names().GetLayoutName(), "Layout2");
+    AddLayout("Layout3");
+    Names().NoteLayoutAdded("Layout3");
+    Names().NoteLayoutRenamed("Layout1", "Layout4");
+    EXPECT_EQ(Names().GetLayoutName(), "Layout5");
+    Names().NoteLayoutRemoved("Layout4");
+    EXPECT_EQ(Names().GetLayoutName(), "Layout6");
+    EXPECT_TRUE(reporter->Records().empty());
+}
+
 TEST_F(NameManager, ListsThatCannotBeWalkedGiveNoNameAndNoReport) {
     AddField("Text1");
     auto& layout = static_cast<test::TestLayout&>(*layouts->layouts.front());

@@ -126,7 +126,8 @@ TEST_F(XMLText, EveryCharacterSurvivesTheWayThroughXML) {
     std::vector<int> characters{9, 10, 13};
     for (int c = 32; c <= 127; ++c) characters.push_back(c);
     for (int c : characters) {
-        const std::string text = "a" + std::string(1, char(c)) + "b" + std::string(2, char(c));
+        // Appended rather than "a" + text: GCC 12 warns falsely (restrict) on that form in Release.
+        const std::string text = std::string("a").append(1, char(c)).append("b").append(2, char(c));
         EXPECT_EQ(ThroughXML(text), text) << "character " << c;
     }
 }
