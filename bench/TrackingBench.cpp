@@ -112,7 +112,22 @@ void BM_CompoundEditOverFields(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CompoundEditOverFields)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_CompoundEditOverFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Undoing and redoing one step that changed each of N fields: both replay N commands, so the
+// time per field must not grow with the number of fields.
+void BM_UndoRedoStepOverFields(benchmark::State& state) {
+    Fields fields(state.range(0));
+    fields.WidenAll();
+    CRWUndoStack& undo = *fields.Document().UndoStack();
+    for (auto _ : state) {
+        undo.Undo(1);
+        undo.Redo(1);
+    }
+    if (undo.UndoCount() != 1 || undo.RedoCount() != 0) state.SkipWithError("the step did not come back");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_UndoRedoStepOverFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rw

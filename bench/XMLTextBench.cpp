@@ -2,8 +2,11 @@
 
 #include <pugixml.hpp>
 
+#include "PugixmlFloor.h"
+
 #include "core/CRWStringConcatenator.h"
 #include "core/RWRuntime.h"
+#include "core/RWXMLWriter.h"
 #include "core/modRWXML.h"
 #include "platform/xml/XMLDOMDocument.h"
 
@@ -28,15 +31,15 @@ const std::string& UserText() {
     return text;
 }
 
+// As the writers write an element: into a builder of their starting size, the user text escaped
+// in place, the text moved out.
 std::string BuildElement(const std::string& text) {
     CRWStringConcatenator builder;
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;
     builder.Initialize(1000, errorInfo, status);
-    builder.Append("<eF", errorInfo, status);
-    builder.Append(RWGetAttrXML("aV", RWReplaceWithEscapeChars(text)), errorInfo, status);
-    builder.Append("/>", errorInfo, status);
-    return builder.GetString();
+    RWXMLWriter(builder, errorInfo).Text("<eF").EscapedAttribute("aV", text).Text("/>");
+    return builder.TakeString();
 }
 
 const std::string& ElementBytes() {
@@ -80,30 +83,17 @@ BENCHMARK(BM_ReadAttributeElement10MB)->Unit(benchmark::kMillisecond);
 void BM_PugixmlParse10MB(benchmark::State& state) {
     for (auto _ : state) {
         pugi::xml_document document;
-        benchmark::DoNotOptimize(document.load_buffer(ElementBytes().data(), ElementBytes().size()));
+        benchmark::DoNotOptimize(bench::ParseFloor(document, ElementBytes()));
     }
     SetBytes(state, ElementBytes().size());
 }
 BENCHMARK(BM_PugixmlParse10MB)->Unit(benchmark::kMillisecond);
 
-struct StringWriter : pugi::xml_writer {
-    std::string text;
-    void write(const void* data, size_t size) override {
-        text.append(static_cast<const char*>(data), size);
-    }
-};
-
 void BM_PugixmlPrint10MB(benchmark::State& state) {
     pugi::xml_document document;
     document.load_buffer(ElementBytes().data(), ElementBytes().size());
-    size_t printed = 0;
-    for (auto _ : state) {
-        StringWriter writer;
-        document.save(writer, "", pugi::format_raw | pugi::format_no_declaration);
-        printed = writer.text.size();
-        benchmark::DoNotOptimize(writer.text);
-    }
-    SetBytes(state, printed);
+    for (auto _ : state) benchmark::DoNotOptimize(bench::PrintFloor(document, ElementBytes().size()));
+    SetBytes(state, ElementBytes().size());
 }
 BENCHMARK(BM_PugixmlPrint10MB)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include "core/CRWNameManager.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/RWXMLWriter.h"
 #include "core/RWRuntime.h"
 #include "core/modCommonFunctions.h"
 #include "core/modRWCommon.h"
@@ -438,13 +439,18 @@ void CRWDocument::SaveToXML(std::shared_ptr<CRWStringConcatenator>& buffer, Erro
                             RWStatus& status) {
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
         if (!buffer) {
+            // Sized from the last whole text, with room to grow, so that a save rarely moves it.
+            const auto estimate = std::min<std::size_t>(lastXMLSize_ + lastXMLSize_ / 8, INT32_MAX);
             auto made = std::make_shared<CRWStringConcatenator>();
-            if (FailedCall(errorInfo, *made, &CRWStringConcatenator::Initialize, kNewBuilderCapacity)) {
+            if (FailedCall(errorInfo, *made, &CRWStringConcatenator::Initialize,
+                           std::max(kNewBuilderCapacity, static_cast<int32_t>(estimate)))) {
                 return RWStatus::Failed;
             }
             buffer = std::move(made);
         }
-        return AppendDocumentXML(*buffer, errorInfo);
+        const RWStatus written = AppendDocumentXML(*buffer, errorInfo);
+        if (written == RWStatus::Done) lastXMLSize_ = buffer->Length();
+        return written;
     });
 }
 
@@ -463,7 +469,7 @@ bool AllWrite(IZEPIterator& items, CRWStringConcatenator& buffer, ErrorInfoPtr& 
 // "eD" holds, in this order: the properties, the datasets, the page header, the layouts and the
 // page footer.
 RWStatus CRWDocument::AppendDocumentXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) {
-    const auto text = [&](const std::string& xml) {
+    const auto text = [&](std::string_view xml) {
         return !FailedCall(errorInfo, buffer, &CRWStringConcatenator::Append, xml);
     };
     const auto part = [&](const auto& writer, const char* what) {
@@ -479,7 +485,8 @@ RWStatus CRWDocument::AppendDocumentXML(CRWStringConcatenator& buffer, ErrorInfo
         const auto items = RWRequire(Layouts(), "layouts")->GetIterator();
         return AllWrite<CRWLayout>(*RWRequire(items, "iterator"), buffer, errorInfo);
     };
-    const bool written = text("<eD" + RWGetAttrXML("aID", Variant(id_)) + ">") &&
+    const bool written = RWXMLWriter(buffer, errorInfo).Text("<eD").Attribute("aID", Variant(id_)).Text(">").Status() ==
+                             RWStatus::Done &&
                          part(properties_, "document properties") && datasets() &&
                          part(PageHeader(), "page header") && layouts() && part(PageFooter(), "page footer") &&
                          text("</eD>");

@@ -109,22 +109,30 @@ bool RWGetXMLAttributeDefault(Variant& value, const XMLDOMElement& element,
     });
 }
 
+std::size_t RWEscapedSize(std::string_view text) {
+    std::size_t size = 0;
+    for (const char c : text) size += kEscapeTable.length[static_cast<unsigned char>(c)];
+    return size;
+}
+
+void RWAppendEscaped(std::string& out, std::string_view text) {
+    const char* run = text.data();
+    const char* const end = text.data() + text.size();
+    for (const char* next = run; next != end; ++next) {
+        const auto index = static_cast<unsigned char>(*next);
+        if (kEscapeTable.length[index] == 1 && kEscapeTable.written[index].empty()) continue;
+        out.append(run, next).append(kEscapeTable.written[index]);
+        run = next + 1;
+    }
+    out.append(run, end);
+}
+
 std::string RWReplaceWithEscapeChars(const std::string& text) {
     return ReportAndSwallow(kModule, "RWReplaceWithEscapeChars", std::string(), [&] {
-        // Sized first and filled in place: the text may be megabytes, mostly kept as it is.
-        size_t size = 0;
-        for (const char c : text) size += kEscapeTable.length[static_cast<unsigned char>(c)];
-        std::string out(size, '\0');
-        char* next = out.data();
-        for (const char c : text) {
-            const auto index = static_cast<unsigned char>(c);
-            const auto& written = kEscapeTable.written[index];
-            if (!written.empty()) {
-                next = std::copy(written.begin(), written.end(), next);
-            } else if (kEscapeTable.length[index] != 0) {
-                *next++ = c;
-            }
-        }
+        // Sized first: the text may be megabytes, mostly kept as it is.
+        std::string out;
+        out.reserve(RWEscapedSize(text));
+        RWAppendEscaped(out, text);
         return out;
     });
 }

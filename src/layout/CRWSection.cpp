@@ -3,9 +3,9 @@
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/RWXMLWriter.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
-#include "core/modRWXML.h"
 #include "layout/CRWGroup.h"
 
 namespace rw {
@@ -41,11 +41,12 @@ void CRWSection::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
 // A section that is expanded and visible writes an empty "eP".
 void CRWSection::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
-        const std::string xml = "<eSe" + RWGetAttrXML("aID", Variant(id_)) +
-                                RWGetAttrXML("aS", Variant(static_cast<int32_t>(sectionType_))) + "><eP/></eSe>";
-        RWStatus appended = RWStatus::Failed;
-        buffer.Append(xml, errorInfo, appended);
-        return appended;
+        return RWXMLWriter(buffer, errorInfo)
+            .Text("<eSe")
+            .Attribute("aID", Variant(id_))
+            .Attribute("aS", Variant(static_cast<int32_t>(sectionType_)))
+            .Text("><eP/></eSe>")
+            .Status();
     });
 }
 

@@ -321,7 +321,7 @@ TEST_F(Manipulator, ABatchOfDatasetsKeepsOrderAndTheDefault) {
 
     auto manipulator = NewManipulator();
     for (const auto& report : reports) manipulator->AddDataset(report, 0);
-    manipulator->SetDefaultDataset(reports[20]);
+    manipulator->SetDefaultDataset(reports[21]);
     for (int i = 0; i < 30; i += 5) manipulator->RemoveDataset(reports[static_cast<std::size_t>(i)]);
     manipulator->Commit();
     const auto datasets = banded.definition->OwnDatasets();
@@ -335,11 +335,12 @@ TEST_F(Manipulator, ABatchOfDatasetsKeepsOrderAndTheDefault) {
         EXPECT_EQ(datasets->IndexOf(expected[i]->ID()), i);
     }
     EXPECT_EQ(datasets->IndexOf(reports[5]->ID()), std::nullopt);
-    EXPECT_EQ(datasets->Default()->Report(), reports[20]);
-    EXPECT_EQ(datasets->DefaultPosition(), 17);  // 20 less the four taken out before it
+    ASSERT_TRUE(datasets->Default());
+    EXPECT_EQ(datasets->Default()->Report(), reports[21]);
+    EXPECT_EQ(datasets->DefaultPosition(), 17);  // 21 less the five taken out before it, 1-based
 
     auto removeDefault = NewManipulator();
-    removeDefault->RemoveDataset(reports[20]);
+    removeDefault->RemoveDataset(reports[21]);
     removeDefault->Commit();
     EXPECT_EQ(datasets->DefaultPosition(), 0);
     EXPECT_EQ(datasets->Default(), nullptr);
