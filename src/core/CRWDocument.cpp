@@ -476,18 +476,13 @@ RWStatus CRWDocument::AppendDocumentXML(CRWStringConcatenator& buffer, ErrorInfo
         auto& required = *RWRequire(writer, what);
         return !FailedCall(errorInfo, required, &std::remove_reference_t<decltype(required)>::SaveToXML, buffer);
     };
-    const auto datasets = [&] {
-        std::shared_ptr<IZEPIterator> items;
-        return !FailedCall(errorInfo, *RWRequire(datasets_, "datasets"), &CRWDatasets::GetIterator, items) &&
-               AllWrite<CRWDataset>(*RWRequire(items, "iterator"), buffer, errorInfo);
-    };
     const auto layouts = [&] {
         const auto items = RWRequire(Layouts(), "layouts")->GetIterator();
         return AllWrite<CRWLayout>(*RWRequire(items, "iterator"), buffer, errorInfo);
     };
-    const bool written = RWXMLWriter(buffer, errorInfo).Text("<eD").Attribute("aID", Variant(id_)).Text(">").Status() ==
+    const bool written = RWXMLWriter(buffer, errorInfo).Text("<eD").Attribute("aID", id_).Text(">").Status() ==
                              RWStatus::Done &&
-                         part(properties_, "document properties") && datasets() &&
+                         part(properties_, "document properties") && part(datasets_, "datasets") &&
                          part(PageHeader(), "page header") && layouts() && part(PageFooter(), "page footer") &&
                          text("</eD>");
     return written ? RWStatus::Done : RWStatus::Failed;

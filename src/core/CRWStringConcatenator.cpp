@@ -1,6 +1,8 @@
 #include "core/CRWStringConcatenator.h"
 
 #include <algorithm>
+#include <charconv>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -19,8 +21,18 @@ constexpr int64_t kLargestCapacity = std::numeric_limits<int32_t>::max();
     throw RWError(errors::Overflow, "The text would exceed the largest buffer a builder can hold");
 }
 
-void OpenAttribute(std::string& out, std::string_view name) {
-    out.append(" ").append(name).append("=\"");
+// Writes ` name="` and answers where the value goes; `valueSize` bytes and the closing quote
+// are left to the caller, the buffer already sized for them.
+char* OpenAttribute(std::string& out, std::string_view name, std::size_t valueSize) {
+    const std::size_t at = out.size();
+    out.resize(at + name.size() + 4 + valueSize);
+    char* next = out.data() + at;
+    *next++ = ' ';
+    next = std::copy(name.begin(), name.end(), next);
+    *next++ = '=';
+    *next++ = '"';
+    next[valueSize] = '"';
+    return next;
 }
 
 // ` name="` and `"`: the bytes an attribute adds around its value.
@@ -46,9 +58,10 @@ void CRWStringConcatenator::Append(std::string_view text, ErrorInfoPtr& errorInf
 
 void CRWStringConcatenator::AppendEscapedAttribute(std::string_view name, std::string_view text,
                                                    ErrorInfoPtr& errorInfo, RWStatus& status) {
-    Written("AppendEscapedAttribute", AttributeFrame(name) + RWEscapedSize(text), errorInfo, status, [&] {
-        OpenAttribute(buffer_, name);
-        RWAppendEscaped(buffer_, text);
+    const std::size_t escaped = RWEscapedSize(text);
+    Written("AppendEscapedAttribute", AttributeFrame(name) + escaped, errorInfo, status, [&] {
+        buffer_.append(" ").append(name).append("=\"");
+        RWAppendEscaped(buffer_, text, escaped);
         buffer_.push_back('"');
     });
 }
@@ -62,10 +75,20 @@ void CRWStringConcatenator::AppendAttribute(std::string_view name, const Variant
         return RWStatus::Done;
     });
     if (formed == RWStatus::Failed) return;
-    Written("AppendAttribute", AttributeFrame(name) + text.size(), errorInfo, status, [&] {
-        OpenAttribute(buffer_, name);
-        buffer_.append(text).push_back('"');
-    });
+    AppendAttribute(name, std::string_view(text), errorInfo, status);
+}
+
+void CRWStringConcatenator::AppendAttribute(std::string_view name, std::string_view text,
+                                            ErrorInfoPtr& errorInfo, RWStatus& status) {
+    Written("AppendAttribute", AttributeFrame(name) + text.size(), errorInfo, status,
+            [&] { std::copy(text.begin(), text.end(), OpenAttribute(buffer_, name, text.size())); });
+}
+
+void CRWStringConcatenator::AppendAttribute(std::string_view name, int32_t number, ErrorInfoPtr& errorInfo,
+                                            RWStatus& status) {
+    char digits[16];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+    AppendAttribute(name, std::string_view(digits, std::size_t(written.ptr - digits)), errorInfo, status);
 }
 
 std::string CRWStringConcatenator::GetString() {

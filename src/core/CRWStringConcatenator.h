@@ -31,6 +31,11 @@ public:
     // appended.
     void AppendAttribute(std::string_view name, const Variant& value, ErrorInfoPtr& errorInfo,
                          RWStatus& status);
+    // The same for a text that needs no escaping (an ID, a key) and for a number, without making
+    // a Variant or a text of them first. Fail as Append fails.
+    void AppendAttribute(std::string_view name, std::string_view text, ErrorInfoPtr& errorInfo,
+                         RWStatus& status);
+    void AppendAttribute(std::string_view name, int32_t number, ErrorInfoPtr& errorInfo, RWStatus& status);
     // The text appended since creation or the last Reset; empty when nothing was. A failure is
     // reported and answers the empty text.
     std::string GetString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "reportwriting/ErrorInfo.h"
@@ -19,8 +20,11 @@ public:
 
     // Markup as it stands.
     RWXMLWriter& Text(std::string_view text);
-    // ` name="value"` with the value's text form unescaped (numbers, keys, IDs).
-    RWXMLWriter& Attribute(std::string_view name, const Variant& value);
+    // ` name="text"` with a text that needs no escaping (keys, IDs) as it stands.
+    RWXMLWriter& Attribute(std::string_view name, std::string_view text);
+    RWXMLWriter& Attribute(std::string_view name, int32_t number);
+    // ` name="value"` with the value's text form unescaped, as RWGetAttrXML writes it.
+    RWXMLWriter& ValueAttribute(std::string_view name, const Variant& value);
     // ` name="text"` with the text escaped in place (user text: captions, expressions).
     RWXMLWriter& EscapedAttribute(std::string_view name, std::string_view text);
     RWStatus Status() const { return status_; }

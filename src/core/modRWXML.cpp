@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include "core/modRWErrorTrap.h"
@@ -23,19 +24,22 @@ constexpr EscapeRow kEscapes[] = {
     {' ', "&#32;"}, {'"', "&#34;"}, {'\t', "&#9;"}, {'\n', "&#10;"}, {'\r', "&#13;"},
 };
 
-// Per byte: how many bytes the escaper writes for it (1 kept, 0 dropped) and, when it replaces
-// it, the reference it writes.
+// Per byte: how many bytes the escaper writes for it (1 kept, 0 dropped) and those bytes, padded
+// to eight, so that the writing loop stores eight bytes and moves on by the length, with no
+// branch per character.
 struct EscapeTable {
     std::array<unsigned char, 256> length{};
-    std::array<std::string_view, 256> written{};
+    std::array<std::array<char, 8>, 256> written{};
 
     constexpr EscapeTable() {
-        length.fill(1);
-        for (int c = 0; c < 32; ++c) length[size_t(c)] = 0;
+        for (int c = 0; c < 256; ++c) {
+            length[size_t(c)] = c < 32 ? 0 : 1;
+            written[size_t(c)][0] = static_cast<char>(c);
+        }
         for (const auto& row : kEscapes) {
             const auto index = size_t(static_cast<unsigned char>(row.character));
             length[index] = static_cast<unsigned char>(row.written.size());
-            written[index] = row.written;
+            for (size_t i = 0; i < row.written.size(); ++i) written[index][i] = row.written[i];
         }
     }
 };
@@ -115,24 +119,29 @@ std::size_t RWEscapedSize(std::string_view text) {
     return size;
 }
 
-void RWAppendEscaped(std::string& out, std::string_view text) {
-    const char* run = text.data();
-    const char* const end = text.data() + text.size();
-    for (const char* next = run; next != end; ++next) {
-        const auto index = static_cast<unsigned char>(*next);
-        if (kEscapeTable.length[index] == 1 && kEscapeTable.written[index].empty()) continue;
-        out.append(run, next).append(kEscapeTable.written[index]);
-        run = next + 1;
+void RWAppendEscaped(std::string& out, std::string_view text, std::size_t escapedSize) {
+    const size_t start = out.size();
+    out.resize(start + escapedSize);
+    char* next = out.data() + start;
+    char* const end = next + escapedSize;
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const inEnd = in + text.size();
+    // Eight bytes stored at a time while eight fit; the last few characters exactly.
+    for (; in != inEnd && end - next >= 8; ++in) {
+        std::memcpy(next, kEscapeTable.written[*in].data(), 8);
+        next += kEscapeTable.length[*in];
     }
-    out.append(run, end);
+    for (; in != inEnd; ++in) {
+        std::memcpy(next, kEscapeTable.written[*in].data(), kEscapeTable.length[*in]);
+        next += kEscapeTable.length[*in];
+    }
 }
 
 std::string RWReplaceWithEscapeChars(const std::string& text) {
     return ReportAndSwallow(kModule, "RWReplaceWithEscapeChars", std::string(), [&] {
         // Sized first: the text may be megabytes, mostly kept as it is.
         std::string out;
-        out.reserve(RWEscapedSize(text));
-        RWAppendEscaped(out, text);
+        RWAppendEscaped(out, text, RWEscapedSize(text));
         return out;
     });
 }

@@ -44,9 +44,9 @@ std::string RWReplaceWithEscapeChars(const std::string& text);
 // The length RWReplaceWithEscapeChars gives `text`.
 std::size_t RWEscapedSize(std::string_view text);
 
-// Appends `text` escaped as RWReplaceWithEscapeChars escapes it to `out`, in place: runs of
-// characters kept as they are are copied whole.
-void RWAppendEscaped(std::string& out, std::string_view text);
+// Appends `text` escaped as RWReplaceWithEscapeChars escapes it to `out`, written in place;
+// `escapedSize` must be RWEscapedSize(text).
+void RWAppendEscaped(std::string& out, std::string_view text, std::size_t escapedSize);
 
 // Decodes "&#38;", "&#35;", "&#59;", "&#62;", "&#60;" and "&#34;" in that order, one pass each,
 // then turns every LF into CR LF. For text that did not come through an XML parser: it is no

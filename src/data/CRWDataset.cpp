@@ -10,12 +10,12 @@ namespace rw {
 void CRWDataset::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced("CRWDataset", "SaveToXML", errorInfo, status, [&] {
         // A join behaviour other than 0 is never made, so "aJB" is always 0.
-        const Variant report(RWRequire(object_, "dataset report")->ID());
+        RWRequire(object_, "dataset report");
         return RWXMLWriter(buffer, errorInfo)
             .Text("<eDS")
-            .Attribute("aID", Variant(id_))
-            .Attribute("aOID", report)
-            .Attribute("aJB", Variant(int32_t{0}))
+            .Attribute("aID", id_)
+            .Attribute("aOID", objectId_)
+            .Attribute("aJB", int32_t{0})
             .Text("/>")
             .Status();
     });

@@ -16,7 +16,7 @@ class CRWStringConcatenator;
 class CRWDataset : public virtual IUnknown {
 public:
     CRWDataset(std::string id, std::shared_ptr<IServerObject> object)
-        : id_(std::move(id)), object_(std::move(object)) {}
+        : id_(std::move(id)), object_(std::move(object)), objectId_(object_ ? object_->ID() : std::string()) {}
 
     const std::string& ID() const { return id_; }
     // The server report the dataset stands for.
@@ -30,6 +30,7 @@ public:
 private:
     std::string id_;
     std::shared_ptr<IServerObject> object_;
+    std::string objectId_;  // the report's ID, kept so that writing the dataset copies nothing
 };
 
 }  // namespace rw

@@ -47,6 +47,17 @@ void CRWDatasets::GetIterator(std::shared_ptr<IZEPIterator>& iterator, ErrorInfo
     });
 }
 
+void CRWDatasets::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
+        RWStatus written = RWStatus::Done;
+        for (const auto& dataset : datasets_) {
+            dataset->SaveToXML(buffer, errorInfo, written);
+            if (written == RWStatus::Failed) break;
+        }
+        return written;
+    });
+}
+
 void CRWDatasets::Terminate(TerminateMode) {
     for (const auto& dataset : datasets_) dataset->Terminate();
     datasets_.clear();

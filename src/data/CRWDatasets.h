@@ -13,6 +13,7 @@ namespace rw {
 
 class CRWDataset;
 class CRWDocument;
+class CRWStringConcatenator;
 
 // The document's datasets in list order. The members with a status answer 3 with `errorInfo`
 // when a step fails.
@@ -29,6 +30,9 @@ public:
     // A snapshot iterator over the datasets (CRWDataset) in list order.
     void GetIterator(std::shared_ptr<IZEPIterator>& iterator, ErrorInfoPtr& errorInfo, RWStatus& status);
     int32_t Count() const { return static_cast<int32_t>(datasets_.size()); }
+    // Every dataset's element, in list order, straight into `buffer`; the first that fails ends
+    // the walk.
+    void SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Terminates every dataset and releases the list and the document. Never raises.
     void Terminate(TerminateMode mode);
 

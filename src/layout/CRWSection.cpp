@@ -43,8 +43,8 @@ void CRWSection::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInf
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
         return RWXMLWriter(buffer, errorInfo)
             .Text("<eSe")
-            .Attribute("aID", Variant(id_))
-            .Attribute("aS", Variant(static_cast<int32_t>(sectionType_)))
+            .Attribute("aID", id_)
+            .Attribute("aS", static_cast<int32_t>(sectionType_))
             .Text("><eP/></eSe>")
             .Status();
     });

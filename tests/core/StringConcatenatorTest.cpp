@@ -87,8 +87,11 @@ TEST_F(StringConcatenator, AttributesWrittenInPlaceMatchTheTextsBuiltApart) {
     }
     for (const Variant& value : {Variant(int32_t{-12}), Variant(std::string("R1")), Variant(true), Variant(2.5)}) {
         expected += RWGetAttrXML("aN", value);
-        EXPECT_EQ(RWXMLWriter(builder, errorInfo).Attribute("aN", value).Status(), RWStatus::Done);
+        EXPECT_EQ(RWXMLWriter(builder, errorInfo).ValueAttribute("aN", value).Status(), RWStatus::Done);
     }
+    expected += RWGetAttrXML("aI", Variant(int32_t{-2147483647 - 1})) + RWGetAttrXML("aK", Variant("0A"));
+    EXPECT_EQ(RWXMLWriter(builder, errorInfo).Attribute("aI", int32_t{-2147483647 - 1}).Attribute("aK", "0A").Status(),
+              RWStatus::Done);
     EXPECT_EQ(builder.GetString(), expected);
     EXPECT_EQ(builder.Length(), expected.size());
     EXPECT_EQ(builder.TakeString(), expected);
@@ -101,7 +104,7 @@ TEST_F(StringConcatenator, AWriterStopsAtTheFirstPieceThatFails) {
     Append("<e");
     const std::string before = builder.GetString();
     RWXMLWriter writer(builder, errorInfo);
-    writer.Attribute("aV", Variant::Null()).Text("/>");
+    writer.ValueAttribute("aV", Variant::Null()).Text("/>");
     EXPECT_EQ(writer.Status(), RWStatus::Failed);
     ASSERT_TRUE(errorInfo);
     EXPECT_EQ(builder.GetString(), before);
