@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "PugixmlFloor.h"
+#include "TimedMaking.h"
 
 #include "core/CRWDocument.h"
 #include "core/CRWDocumentFace.h"
@@ -48,12 +49,7 @@ void BM_DocumentLoad(benchmark::State& state) {
     RWRuntime::ResetForThread();
     LargeDefinition definition(state.range(0));
     std::shared_ptr<IZEPRWDocument> loaded;
-    for (auto _ : state) {
-        state.PauseTiming();
-        loaded.reset();  // the teardown of the last load stays outside the timed region
-        state.ResumeTiming();
-        loaded = definition.Loaded();
-    }
+    bench::TimeMaking(state, loaded, [&] { return definition.Loaded(); });
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_DocumentLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PugixmlFloor.h"
+#include "TimedMaking.h"
 #include "platform/server/CServerBuilder.h"
 #include "platform/server/CServerStore.h"
 #include "reportwriting/server/ServerConstants.h"
@@ -50,12 +51,7 @@ BENCHMARK(BM_ServerStorePrintFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(be
 void BM_ServerStoreLoad(benchmark::State& state) {
     StoredServer stored(state.range(0));
     std::shared_ptr<CServer> loaded;
-    for (auto _ : state) {
-        state.PauseTiming();
-        loaded.reset();  // the teardown of the last load stays outside the timed region
-        state.ResumeTiming();
-        loaded = CServerStore::LoadFromText(stored.text);
-    }
+    bench::TimeMaking(state, loaded, [&] { return CServerStore::LoadFromText(stored.text); });
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stored.text.size()));
 }
 BENCHMARK(BM_ServerStoreLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -63,12 +59,11 @@ BENCHMARK(BM_ServerStoreLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmar
 void BM_ServerStoreParseFloor(benchmark::State& state) {
     StoredServer stored(state.range(0));
     std::unique_ptr<pugi::xml_document> parsed;
-    for (auto _ : state) {
-        state.PauseTiming();
-        parsed = std::make_unique<pugi::xml_document>();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(bench::ParseFloor(*parsed, stored.text));
-    }
+    bench::TimeMaking(state, parsed, [&] {
+        auto document = std::make_unique<pugi::xml_document>();
+        benchmark::DoNotOptimize(bench::ParseFloor(*document, stored.text));
+        return document;
+    });
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stored.text.size()));
 }
 BENCHMARK(BM_ServerStoreParseFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
