@@ -16,11 +16,19 @@ FLOORS = {
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
 
-def load(path):
-    """Milliseconds per iteration by benchmark name and size (None for a benchmark without one)."""
-    with open(path) as stream:
-        report = json.load(stream)
-    times = {}
+def load(paths):
+    """Milliseconds per iteration by benchmark name and size (None for a benchmark without one),
+    and the context of the first run."""
+    context, times = None, {}
+    for path in paths:
+        with open(path) as stream:
+            report = json.load(stream)
+        context = context or report.get("context", {})
+        add_runs(report, times)
+    return context or {}, times
+
+
+def add_runs(report, times):
     for run in report["benchmarks"]:
         if run.get("run_type") != "iteration" or run.get("error_occurred"):
             continue
@@ -29,7 +37,6 @@ def load(path):
             continue
         size = int(match.group(2)) if match.group(2) else None
         times.setdefault(match.group(1), {})[size] = run["real_time"] * TO_MS[run["time_unit"]]
-    return report.get("context", {}), times
 
 
 def cell_time(ms):
@@ -52,8 +59,8 @@ def cell_share(times, floor_times):
     return " / ".join(shares)
 
 
-def main(path):
-    context, times = load(path)
+def main(paths):
+    context, times = load(paths)
     print(f"Machine: {context.get('num_cpus', '?')} × {context.get('mhz_per_cpu', '?')} MHz, "
           f"load average {', '.join(f'{x:.1f}' for x in context.get('load_avg', []))}, "
           f"{context.get('date', '')}")
@@ -72,4 +79,4 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1:])

@@ -127,7 +127,12 @@ void CRWStringConcatenator::IncreaseBufferFor(std::size_t size, ErrorInfoPtr& er
         if (int64_t(buffer_.size()) + int64_t(size) > kLargestCapacity) RaiseTooLarge();
         const int64_t larger = std::max<int64_t>(int64_t(size), int64_t(capacity_));
         const auto capacity = std::min<int64_t>(2 * larger, kLargestCapacity);
-        buffer_.reserve(size_t(capacity));
+        // Memory is taken as the text needs it within that capacity: doubling what is held, or,
+        // for one text larger than all before it, that text and an eighth more, so that a 10 MB
+        // attribute does not hold 20 MB.
+        const int64_t needed = int64_t(buffer_.size()) + int64_t(size);
+        const int64_t held = std::max(2 * int64_t(buffer_.capacity()), needed + needed / 8);
+        buffer_.reserve(size_t(std::min(held, capacity)));
         capacity_ = int32_t(capacity);
         return RWStatus::Done;
     });

@@ -15,7 +15,8 @@ class Variant;
 // payload or an undo record is built in one buffer: attributes are written and escaped straight
 // into it, and TakeString moves the text out without a copy. The capacity counts bytes and at
 // least doubles on each growth, so appending is amortised constant time; growing reserves room
-// without filling it.
+// without filling it, and no more memory than the text needs and an eighth, or twice what is
+// held, within the capacity.
 class CRWStringConcatenator {
 public:
     // Appends `text`, growing the buffer first when it would not fit. Failed, with the error
