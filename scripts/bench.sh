@@ -11,12 +11,10 @@ launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DRW_BENCHMARKS=ON "${launcher[@]}" >/dev/null
 cmake --build "$dir" -j "${JOBS:-3}" --target rwbench >/dev/null
-# Each benchmark runs in a process of its own, so that none inherits the heap another left.
-out="$dir/bench"
-rm -rf "$out" && mkdir -p "$out"
-names=$("$dir/rwbench" --benchmark_list_tests --benchmark_filter="$filter" | sed 's|/.*||' | sort -u)
-for name in $names; do
-    "$dir/rwbench" --benchmark_filter="^$name(/|\$)" --benchmark_min_time="${MIN_TIME:-0.5}" \
-        --benchmark_out="$out/$name.json" --benchmark_out_format=json >/dev/null
-done
-python3 scripts/bench_table.py "$out"/*.json
+# One process for all, as a long-running host would be: a benchmark run alone in a fresh process
+# pays the first touch of every page its heap takes, which on a virtual machine can outweigh the
+# work.
+out="$dir/bench.json"
+"$dir/rwbench" --benchmark_filter="$filter" --benchmark_min_time="${MIN_TIME:-0.5}" \
+    --benchmark_out="$out" --benchmark_out_format=json >/dev/null 2>"$dir/bench.log"
+python3 scripts/bench_table.py "$out"
