@@ -131,10 +131,11 @@ void RWAppendEscaped(std::string& out, std::string_view text, std::size_t escape
         std::memcpy(next, kEscapeTable.written[*in].data(), 8);
         next += kEscapeTable.length[*in];
     }
-    for (; in != inEnd; ++in) {
+    for (; in != inEnd && end - next >= kEscapeTable.length[*in]; ++in) {
         std::memcpy(next, kEscapeTable.written[*in].data(), kEscapeTable.length[*in]);
         next += kEscapeTable.length[*in];
     }
+    out.resize(static_cast<size_t>(next - out.data()));  // only shorter when the size was wrong
 }
 
 std::string RWReplaceWithEscapeChars(const std::string& text) {

@@ -45,7 +45,8 @@ std::string RWReplaceWithEscapeChars(const std::string& text);
 std::size_t RWEscapedSize(std::string_view text);
 
 // Appends `text` escaped as RWReplaceWithEscapeChars escapes it to `out`, written in place;
-// `escapedSize` must be RWEscapedSize(text).
+// `escapedSize` is RWEscapedSize(text). It never writes more than `escapedSize` bytes: a smaller
+// size cuts the escaped text there.
 void RWAppendEscaped(std::string& out, std::string_view text, std::size_t escapedSize);
 
 // Decodes "&#38;", "&#35;", "&#59;", "&#62;", "&#60;" and "&#34;" in that order, one pass each,

@@ -98,7 +98,17 @@ TEST_F(XMLText, EscapingTable) {
         {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", "\xC3\xA9t\xC3\xA9&#32;\xE2\x82\xAC"},
         {"\x7F", "\x7F"},
     };
-    for (const auto& c : cases) EXPECT_EQ(RWReplaceWithEscapeChars(c.text), c.escaped) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(RWReplaceWithEscapeChars(c.text), c.escaped) << c.text;
+        EXPECT_EQ(RWEscapedSize(c.text), c.escaped.size()) << c.text;
+    }
+    // Written after what a string holds, never past the size it is given.
+    std::string out = "<e";
+    RWAppendEscaped(out, "a & b", RWEscapedSize("a & b"));
+    EXPECT_EQ(out, "<ea&#32;&#38;&#32;b");
+    std::string cut = "<e";
+    RWAppendEscaped(cut, "a & b", 4);
+    EXPECT_EQ(cut, "<ea");
 }
 
 TEST_F(XMLText, DirectUnescapingKeepsItsOwnRules) {
