@@ -1,10 +1,12 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include <pugixml.hpp>
+
+#include "PugixmlFloor.h"
+#include "TimedMaking.h"
 
 #include "core/CRWDocument.h"
 #include "core/CRWDocumentFace.h"
@@ -23,7 +25,7 @@ using namespace server;
 struct LargeDefinition {
     explicit LargeDefinition(int64_t count) {
         for (int64_t i = 0; i < count; ++i) {
-            banded.definition->OwnDatasets()->Add(builder.AddReport("Report " + std::to_string(i)), i == 0);
+            banded.definition->OwnDatasets()->Add(builder.AddReport(std::string("Report ").append(std::to_string(i))), i == 0);
             banded.body.Subsection();
         }
         // Saved once, so that loads read a definition of the current version.
@@ -46,7 +48,8 @@ struct LargeDefinition {
 void BM_DocumentLoad(benchmark::State& state) {
     RWRuntime::ResetForThread();
     LargeDefinition definition(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(definition.Loaded());
+    std::shared_ptr<IZEPRWDocument> loaded;
+    bench::TimeMaking(state, loaded, [&] { return definition.Loaded(); });
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_DocumentLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
@@ -69,29 +72,15 @@ void BM_DocumentSaveToXML(benchmark::State& state) {
 }
 BENCHMARK(BM_DocumentSaveToXML)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
-// The floor: pugixml parsing and printing the same bytes.
-void BM_DocumentXMLParseFloor(benchmark::State& state) {
-    RWRuntime::ResetForThread();
-    LargeDefinition definition(state.range(0));
-    const std::string xml = definition.Loaded()->SaveToXML();
-    for (auto _ : state) {
-        pugi::xml_document parsed;
-        benchmark::DoNotOptimize(parsed.load_buffer(xml.data(), xml.size()));
-    }
-}
-BENCHMARK(BM_DocumentXMLParseFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
+// The floor: pugixml printing the same document into a string reserved for it. Nothing in the
+// library reads this text back, so no parsing floor stands beside it.
 void BM_DocumentXMLPrintFloor(benchmark::State& state) {
     RWRuntime::ResetForThread();
     LargeDefinition definition(state.range(0));
     const std::string xml = definition.Loaded()->SaveToXML();
     pugi::xml_document parsed;
-    parsed.load_buffer(xml.data(), xml.size());
-    for (auto _ : state) {
-        std::ostringstream out;
-        parsed.save(out, "", pugi::format_raw);
-        benchmark::DoNotOptimize(out.str());
-    }
+    bench::ParseFloor(parsed, xml);
+    for (auto _ : state) benchmark::DoNotOptimize(bench::PrintFloor(parsed, xml.size()));
 }
 BENCHMARK(BM_DocumentXMLPrintFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

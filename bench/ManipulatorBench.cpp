@@ -77,15 +77,19 @@ void BM_BatchOfAddedSubsections(benchmark::State& state) {
     ErrorInfoPtr info;
     RWStatus status = RWStatus::Failed;
     size_t next = 0;
+    std::vector<std::string> added(100);
     for (auto _ : state) {
         std::string id;
         manipulator.EnableManipulator(id, info, status);
-        for (int i = 0; i < 100; ++i) {
-            std::string key;
+        for (auto& key : added) {
             manipulator.ManipAddSubsectionNode(*document, document->keys[next], key, info, -1, status);
             next = next + 1 == document->keys.size() ? 0 : next + 1;
         }
         manipulator.AcceptPendingManipulations(id, info, status);
+        // Taken out again, so that every iteration works on a document of the same size.
+        state.PauseTiming();
+        for (const auto& key : added) manipulator.ManipRemoveSubsection(*document, key, info, status);
+        state.ResumeTiming();
     }
     if (status != RWStatus::Done) state.SkipWithError("a manipulation failed");
     state.SetItemsProcessed(state.iterations() * 100);

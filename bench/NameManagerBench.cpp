@@ -1,8 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include <pugixml.hpp>
-
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/CRWDocument.h"
@@ -12,10 +11,10 @@
 #include "support/FieldKinds.h"
 #include "support/LayoutObjects.h"
 
-// Default names in a document whose text fields are already named Text1 ... TextN: the next
-// name is TextN+1, found after N failed attempts. The manager gathers the names in scope once
-// per call, so a call costs one walk over the fields and N set lookups, next to pugixml parsing
-// and printing the same names as XML.
+// Default names in a document whose text fields are already named Text1 ... TextN: the first
+// name a fresh manager hands out is TextN+1, found after one walk over the fields and N failed
+// attempts; every further name costs one lookup, as the names in scope are kept, not gathered
+// anew. Names do no XML work, so no pugixml floor stands beside them.
 namespace rw {
 namespace {
 
@@ -50,7 +49,7 @@ public:
             auto& subsection = static_cast<test::TestSubsection&>(
                 *layout->subsections->subsections[size_t(n % kSubsections)]);
             subsection.fields->fields.push_back(
-                std::make_shared<NamedField>(document_->NextID(), "Text" + std::to_string(n)));
+                std::make_shared<NamedField>(document_->NextID(), std::string("Text").append(std::to_string(n))));
         }
     }
     CRWDocument& Document() { return *document_; }
@@ -63,22 +62,23 @@ private:
 void BM_DefaultFieldNameAfterNNames(benchmark::State& state) {
     RWRuntime::Current();
     NamedDocument named(state.range(0));
-    const std::string expected = "Text" + std::to_string(state.range(0) + 1);
+    const std::string expected = std::string("Text").append(std::to_string(state.range(0) + 1));
+    std::optional<CRWNameManager> names;  // made and let go outside the timed region
     for (auto _ : state) {
         state.PauseTiming();
-        CRWNameManager names;
+        names.emplace();
         ErrorInfoPtr errorInfo;
         RWStatus status = RWStatus::Failed;
-        names.Initialize(named.Document(), errorInfo, status);
+        names->Initialize(named.Document(), errorInfo, status);
         state.ResumeTiming();
-        const std::string name = names.GetFieldName(9);
+        const std::string name = names->GetFieldName(9);
         if (name != expected) state.SkipWithError("unexpected name");
         benchmark::DoNotOptimize(name);
     }
 }
-BENCHMARK(BM_DefaultFieldNameAfterNNames)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DefaultFieldNameAfterNNames)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// A further name of the same manager: one walk, one attempt.
+// A further name of the same manager: one attempt, whatever the size of the document.
 void BM_NextDefaultFieldName(benchmark::State& state) {
     RWRuntime::Current();
     NamedDocument named(state.range(0));
@@ -86,44 +86,7 @@ void BM_NextDefaultFieldName(benchmark::State& state) {
     names.GetFieldName(9);
     for (auto _ : state) benchmark::DoNotOptimize(names.GetFieldName(9));
 }
-BENCHMARK(BM_NextDefaultFieldName)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-// The same names as the field elements of a document's XML.
-std::string NamesXML(int64_t fields) {
-    std::string xml = "<eFs>";
-    for (int64_t n = 1; n <= fields; ++n) xml += "<eF aNm=\"Text" + std::to_string(n) + "\"/>";
-    return xml + "</eFs>";
-}
-
-void BM_PugixmlParseNames(benchmark::State& state) {
-    const std::string xml = NamesXML(state.range(0));
-    for (auto _ : state) {
-        pugi::xml_document document;
-        benchmark::DoNotOptimize(document.load_buffer(xml.data(), xml.size()));
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
-}
-BENCHMARK(BM_PugixmlParseNames)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-struct StringWriter : pugi::xml_writer {
-    std::string text;
-    void write(const void* data, size_t size) override {
-        text.append(static_cast<const char*>(data), size);
-    }
-};
-
-void BM_PugixmlPrintNames(benchmark::State& state) {
-    const std::string xml = NamesXML(state.range(0));
-    pugi::xml_document document;
-    document.load_buffer(xml.data(), xml.size());
-    for (auto _ : state) {
-        StringWriter writer;
-        document.save(writer, "", pugi::format_raw | pugi::format_no_declaration);
-        benchmark::DoNotOptimize(writer.text);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(xml.size()));
-}
-BENCHMARK(BM_PugixmlPrintNames)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NextDefaultFieldName)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace rw

@@ -25,7 +25,8 @@ public:
         document_->Construct(nullptr, errorInfo_, status_);
         storage_ = document_->Storage().get();
         storage_->Add2(kParent, document_->ID(), errorInfo_, status_);
-        for (int64_t i = 0; i < count; ++i) keys_.push_back("K" + std::to_string(i));
+        // Appended rather than "K" + text: GCC 12 warns falsely (restrict) on that form in Release.
+        for (int64_t i = 0; i < count; ++i) keys_.push_back(std::string("K").append(std::to_string(i)));
     }
 
     void AddAll() {

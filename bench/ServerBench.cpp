@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -75,11 +76,77 @@ void BM_CommitAddField(benchmark::State& state) {
     auto group = large.banded.detail.FieldGroup().Key();
     CDocumentManipulator manipulator(large.banded.definition);
     for (auto _ : state) {
-        manipulator.AddField(kTreeContent, group, kControlText, Variant("x"), 0, 0, 0);
+        const std::string field = manipulator.AddField(kTreeContent, group, kControlText, Variant("x"), 0, 0, 0);
         manipulator.Commit();
+        // Taken out again, so that every iteration works on a definition of the same size.
+        state.PauseTiming();
+        manipulator.RemoveField(kTreeContent, group, field);
+        manipulator.Commit();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_CommitAddField)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// A page footer of `count` subsections in order, built anew for every iteration.
+struct Footer {
+    explicit Footer(int64_t count) {
+        CNodeBuilder footer(banded.definition, banded.definition->Root(kTreePageFooter), builder.Server()->Formats());
+        for (int64_t i = 0; i < count; ++i) keys.push_back(footer.Subsection().Key());
+    }
+
+    CServerBuilder builder;
+    BandedDefinition banded = builder.AddBandedDefinition("Large");
+    std::vector<std::string> keys;
+};
+
+// One batch taking every tenth of N subsections out of their parent, committed: N/10 removals
+// among N siblings.
+void BM_BatchRemoveTenthOfSubsections(benchmark::State& state) {
+    std::unique_ptr<Footer> footer;
+    int32_t left = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        footer.reset();
+        footer = std::make_unique<Footer>(state.range(0));
+        CDocumentManipulator manipulator(footer->banded.definition);
+        for (size_t i = 0; i < footer->keys.size(); i += 10) manipulator.RemoveNode(kTreePageFooter, footer->keys[i]);
+        left = footer->banded.definition->Root(kTreePageFooter)->ChildCount() - (state.range(0) + 9) / 10;
+        state.ResumeTiming();
+        manipulator.Commit();
+    }
+    if (footer->banded.definition->Root(kTreePageFooter)->ChildCount() != left) {
+        state.SkipWithError("the batch removed something else");
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_BatchRemoveTenthOfSubsections)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A definition with N datasets and N/10 reports more, which one batch adds as datasets; they are
+// taken out again outside the timed region.
+void BM_BatchAddTenthOfDatasets(benchmark::State& state) {
+    CServerBuilder builder;
+    BandedDefinition banded = builder.AddBandedDefinition("Large");
+    const auto datasets = banded.definition->OwnDatasets();
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        datasets->Add(builder.AddReport(std::string("Report ").append(std::to_string(i))), i == 0);
+    }
+    std::vector<std::shared_ptr<IServerObject>> more;
+    for (int64_t i = 0; i < state.range(0) / 10; ++i) {
+        more.push_back(builder.AddReport(std::string("More ").append(std::to_string(i))));
+    }
+    CDocumentManipulator manipulator(banded.definition);
+    for (auto _ : state) {
+        for (const auto& report : more) manipulator.AddDataset(report, 0);
+        manipulator.Commit();
+        state.PauseTiming();
+        for (const auto& report : more) manipulator.RemoveDataset(report);
+        manipulator.Commit();
+        state.ResumeTiming();
+    }
+    if (datasets->Count() != state.range(0)) state.SkipWithError("the datasets were not put back");
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_BatchAddTenthOfDatasets)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rw::server

@@ -1,22 +1,29 @@
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>
+
 #include <memory>
 #include <string>
 
+#include "PugixmlFloor.h"
+#include "TimedMaking.h"
 #include "platform/server/CServerBuilder.h"
 #include "platform/server/CServerStore.h"
 #include "reportwriting/server/ServerConstants.h"
 
-// The server store's save and load of a server with a definition of `count` fields, next to
-// pugixml printing and parsing the same file: the floors they are held to.
-
+// The server's store writing and reading the whole server as text, next to pugixml printing and
+// parsing the same bytes.
 namespace rw::server {
 namespace {
 
-struct LargeServer {
-    explicit LargeServer(int64_t count) {
-        for (int64_t i = 0; i < count; ++i) banded.detail.Field(kControlText, "Revenue & cost " + std::to_string(i));
+// A server whose one definition holds N text fields in its detail band.
+struct StoredServer {
+    explicit StoredServer(int64_t count) {
+        auto group = banded.detail.FieldGroup();
+        for (int64_t i = 0; i < count; ++i) {
+            group.Field(kControlText, std::string("Text ").append(std::to_string(i)),
+                        std::string("Text").append(std::to_string(i + 1)));
+        }
         text = CServerStore::SaveToText(*builder.Server());
     }
 
@@ -25,54 +32,41 @@ struct LargeServer {
     std::string text;
 };
 
-struct StringWriter : pugi::xml_writer {
-    void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
-    std::string text;
-};
-
-void BM_StoreSave(benchmark::State& state) {
-    LargeServer large(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(CServerStore::SaveToText(*large.builder.Server()));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(large.text.size()));
+void BM_ServerStoreSave(benchmark::State& state) {
+    StoredServer stored(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(CServerStore::SaveToText(*stored.builder.Server()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stored.text.size()));
 }
-BENCHMARK(BM_StoreSave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerStoreSave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_StoreSavePugixmlFloor(benchmark::State& state) {
-    LargeServer large(state.range(0));
-    pugi::xml_document document;
-    document.load_buffer(large.text.data(), large.text.size());
-    for (auto _ : state) {
-        StringWriter writer;
-        writer.text.reserve(large.text.size());
-        document.save(writer, "  ", pugi::format_indent, pugi::encoding_utf8);
-        benchmark::DoNotOptimize(writer.text);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(large.text.size()));
+void BM_ServerStorePrintFloor(benchmark::State& state) {
+    StoredServer stored(state.range(0));
+    pugi::xml_document parsed;
+    bench::ParseFloor(parsed, stored.text);
+    for (auto _ : state) benchmark::DoNotOptimize(bench::PrintFloor(parsed, stored.text.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stored.text.size()));
 }
-BENCHMARK(BM_StoreSavePugixmlFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerStorePrintFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_StoreLoad(benchmark::State& state) {
-    LargeServer large(state.range(0));
-    for (auto _ : state) {
-        auto server = CServerStore::LoadFromText(large.text);
-        state.PauseTiming();
-        server.reset();
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(large.text.size()));
+void BM_ServerStoreLoad(benchmark::State& state) {
+    StoredServer stored(state.range(0));
+    std::shared_ptr<CServer> loaded;
+    bench::TimeMaking(state, loaded, [&] { return CServerStore::LoadFromText(stored.text); });
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stored.text.size()));
 }
-BENCHMARK(BM_StoreLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerStoreLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_StoreLoadPugixmlFloor(benchmark::State& state) {
-    LargeServer large(state.range(0));
-    pugi::xml_document document;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(document.load_buffer(large.text.data(), large.text.size(), pugi::parse_default,
-                                                      pugi::encoding_utf8));
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(large.text.size()));
+void BM_ServerStoreParseFloor(benchmark::State& state) {
+    StoredServer stored(state.range(0));
+    std::unique_ptr<pugi::xml_document> parsed;
+    bench::TimeMaking(state, parsed, [&] {
+        auto document = std::make_unique<pugi::xml_document>();
+        benchmark::DoNotOptimize(bench::ParseFloor(*document, stored.text));
+        return document;
+    });
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stored.text.size()));
 }
-BENCHMARK(BM_StoreLoadPugixmlFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerStoreParseFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rw::server

@@ -40,7 +40,8 @@ public:
         document_->Construct(nullptr, errorInfo, status);
         modRWProperties::Initialize();
         document_->Observers()->Register(observer_, 1);
-        for (int64_t i = 0; i < count; ++i) ids_.push_back("R" + std::to_string(i + 100));
+        // Appended rather than "R" + text: GCC 12 warns falsely (restrict) on that form in Release.
+        for (int64_t i = 0; i < count; ++i) ids_.push_back(std::string("R").append(std::to_string(i + 100)));
     }
 
     void SetWidth(size_t field, int32_t width) {
@@ -111,7 +112,22 @@ void BM_CompoundEditOverFields(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CompoundEditOverFields)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_CompoundEditOverFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Undoing and redoing one step that changed each of N fields: both replay N commands, so the
+// time per field must not grow with the number of fields.
+void BM_UndoRedoStepOverFields(benchmark::State& state) {
+    Fields fields(state.range(0));
+    fields.WidenAll();
+    CRWUndoStack& undo = *fields.Document().UndoStack();
+    for (auto _ : state) {
+        undo.Undo(1);
+        undo.Redo(1);
+    }
+    if (undo.UndoCount() != 1 || undo.RedoCount() != 0) state.SkipWithError("the step did not come back");
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_UndoRedoStepOverFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace rw

@@ -2,8 +2,15 @@
 
 #include <pugixml.hpp>
 
+#include <memory>
+#include <utility>
+
+#include "PugixmlFloor.h"
+#include "TimedMaking.h"
+
 #include "core/CRWStringConcatenator.h"
 #include "core/RWRuntime.h"
+#include "core/RWXMLWriter.h"
 #include "core/modRWXML.h"
 #include "platform/xml/XMLDOMDocument.h"
 
@@ -28,15 +35,15 @@ const std::string& UserText() {
     return text;
 }
 
+// As the writers write an element: into a builder of their starting size, the user text escaped
+// in place, the text moved out.
 std::string BuildElement(const std::string& text) {
     CRWStringConcatenator builder;
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;
     builder.Initialize(1000, errorInfo, status);
-    builder.Append("<eF", errorInfo, status);
-    builder.Append(RWGetAttrXML("aV", RWReplaceWithEscapeChars(text)), errorInfo, status);
-    builder.Append("/>", errorInfo, status);
-    return builder.GetString();
+    RWXMLWriter(builder, errorInfo).Text("<eF").EscapedAttribute("aV", text).Text("/>");
+    return builder.TakeString();
 }
 
 const std::string& ElementBytes() {
@@ -44,12 +51,18 @@ const std::string& ElementBytes() {
     return bytes;
 }
 
+// The texts are made once, before the first timed iteration of whichever benchmark runs first.
+void MakeTexts() {
+    RWRuntime::Current();
+    ElementBytes();
+}
+
 void SetBytes(benchmark::State& state, size_t bytes) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 
 void BM_EscapeAttributeText10MB(benchmark::State& state) {
-    RWRuntime::Current();
+    MakeTexts();
     for (auto _ : state) benchmark::DoNotOptimize(RWReplaceWithEscapeChars(UserText()));
     SetBytes(state, UserText().size());
 }
@@ -57,7 +70,7 @@ BENCHMARK(BM_EscapeAttributeText10MB)->Unit(benchmark::kMillisecond);
 
 // Escape, attribute text and the element appended to a builder of the writers' starting size.
 void BM_BuildAttributeElement10MB(benchmark::State& state) {
-    RWRuntime::Current();
+    MakeTexts();
     for (auto _ : state) benchmark::DoNotOptimize(BuildElement(UserText()));
     SetBytes(state, UserText().size());
 }
@@ -65,45 +78,37 @@ BENCHMARK(BM_BuildAttributeElement10MB)->Unit(benchmark::kMillisecond);
 
 // Our reading path: parse through the DOM and take the attribute's text.
 void BM_ReadAttributeElement10MB(benchmark::State& state) {
-    RWRuntime::Current();
-    for (auto _ : state) {
-        XMLDOMDocument document;
-        document.Load(ElementBytes());
+    MakeTexts();
+    std::pair<std::unique_ptr<XMLDOMDocument>, Variant> read;  // let go outside the timed region
+    bench::TimeMaking(state, read, [] {
+        auto document = std::make_unique<XMLDOMDocument>();
+        document->Load(ElementBytes());
         Variant value;
-        RWGetXMLAttribute(value, document.DocumentElement(), "aV");
-        benchmark::DoNotOptimize(value);
-    }
+        RWGetXMLAttribute(value, document->DocumentElement(), "aV");
+        return std::make_pair(std::move(document), std::move(value));
+    });
     SetBytes(state, ElementBytes().size());
 }
 BENCHMARK(BM_ReadAttributeElement10MB)->Unit(benchmark::kMillisecond);
 
 void BM_PugixmlParse10MB(benchmark::State& state) {
-    for (auto _ : state) {
-        pugi::xml_document document;
-        benchmark::DoNotOptimize(document.load_buffer(ElementBytes().data(), ElementBytes().size()));
-    }
+    MakeTexts();
+    std::unique_ptr<pugi::xml_document> parsed;
+    bench::TimeMaking(state, parsed, [] {
+        auto document = std::make_unique<pugi::xml_document>();
+        benchmark::DoNotOptimize(bench::ParseFloor(*document, ElementBytes()));
+        return document;
+    });
     SetBytes(state, ElementBytes().size());
 }
 BENCHMARK(BM_PugixmlParse10MB)->Unit(benchmark::kMillisecond);
 
-struct StringWriter : pugi::xml_writer {
-    std::string text;
-    void write(const void* data, size_t size) override {
-        text.append(static_cast<const char*>(data), size);
-    }
-};
-
 void BM_PugixmlPrint10MB(benchmark::State& state) {
     pugi::xml_document document;
-    document.load_buffer(ElementBytes().data(), ElementBytes().size());
-    size_t printed = 0;
-    for (auto _ : state) {
-        StringWriter writer;
-        document.save(writer, "", pugi::format_raw | pugi::format_no_declaration);
-        printed = writer.text.size();
-        benchmark::DoNotOptimize(writer.text);
-    }
-    SetBytes(state, printed);
+    MakeTexts();
+    bench::ParseFloor(document, ElementBytes());
+    for (auto _ : state) benchmark::DoNotOptimize(bench::PrintFloor(document, ElementBytes().size()));
+    SetBytes(state, ElementBytes().size());
 }
 BENCHMARK(BM_PugixmlPrint10MB)->Unit(benchmark::kMillisecond);
 

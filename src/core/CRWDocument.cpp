@@ -7,6 +7,7 @@
 #include "core/CRWNameManager.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/RWXMLWriter.h"
 #include "core/RWRuntime.h"
 #include "core/modCommonFunctions.h"
 #include "core/modRWCommon.h"
@@ -357,6 +358,8 @@ RWStatus CRWDocument::LoadParts(bool loadPreferences, ErrorInfoPtr& errorInfo) {
         FailedCall(errorInfo, *RWRequire(defaults_, "defaults"), &CRWDefaults::Initialize)) {
         return failed;
     }
+    // The layouts and fields are read anew: names gathered before stand for nothing now.
+    if (nameManager_) nameManager_->ForgetNamesInScope();
     if (FailedCall(errorInfo, *RWRequire(Layouts(), "layouts"), &CRWLayouts::Load)) return failed;
     if (FailedCall(errorInfo, *RWRequire(references_, "references"), &CRWReferences::FinalizeLoad)) {
         return failed;
@@ -437,13 +440,18 @@ void CRWDocument::SaveToXML(std::shared_ptr<CRWStringConcatenator>& buffer, Erro
                             RWStatus& status) {
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
         if (!buffer) {
+            // Sized from the last whole text, with room to grow, so that a save rarely moves it.
+            const auto estimate = std::min<std::size_t>(lastXMLSize_ + lastXMLSize_ / 8, INT32_MAX);
             auto made = std::make_shared<CRWStringConcatenator>();
-            if (FailedCall(errorInfo, *made, &CRWStringConcatenator::Initialize, kNewBuilderCapacity)) {
+            if (FailedCall(errorInfo, *made, &CRWStringConcatenator::Initialize,
+                           std::max(kNewBuilderCapacity, static_cast<int32_t>(estimate)))) {
                 return RWStatus::Failed;
             }
             buffer = std::move(made);
         }
-        return AppendDocumentXML(*buffer, errorInfo);
+        const RWStatus written = AppendDocumentXML(*buffer, errorInfo);
+        if (written == RWStatus::Done) lastXMLSize_ = buffer->Length();
+        return written;
     });
 }
 
@@ -462,24 +470,20 @@ bool AllWrite(IZEPIterator& items, CRWStringConcatenator& buffer, ErrorInfoPtr& 
 // "eD" holds, in this order: the properties, the datasets, the page header, the layouts and the
 // page footer.
 RWStatus CRWDocument::AppendDocumentXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) {
-    const auto text = [&](const std::string& xml) {
+    const auto text = [&](std::string_view xml) {
         return !FailedCall(errorInfo, buffer, &CRWStringConcatenator::Append, xml);
     };
     const auto part = [&](const auto& writer, const char* what) {
         auto& required = *RWRequire(writer, what);
         return !FailedCall(errorInfo, required, &std::remove_reference_t<decltype(required)>::SaveToXML, buffer);
     };
-    const auto datasets = [&] {
-        std::shared_ptr<IZEPIterator> items;
-        return !FailedCall(errorInfo, *RWRequire(datasets_, "datasets"), &CRWDatasets::GetIterator, items) &&
-               AllWrite<CRWDataset>(*RWRequire(items, "iterator"), buffer, errorInfo);
-    };
     const auto layouts = [&] {
         const auto items = RWRequire(Layouts(), "layouts")->GetIterator();
         return AllWrite<CRWLayout>(*RWRequire(items, "iterator"), buffer, errorInfo);
     };
-    const bool written = text("<eD" + RWGetAttrXML("aID", Variant(id_)) + ">") &&
-                         part(properties_, "document properties") && datasets() &&
+    const bool written = RWXMLWriter(buffer, errorInfo).Text("<eD").Attribute("aID", id_).Text(">").Status() ==
+                             RWStatus::Done &&
+                         part(properties_, "document properties") && part(datasets_, "datasets") &&
                          part(PageHeader(), "page header") && layouts() && part(PageFooter(), "page footer") &&
                          text("</eD>");
     return written ? RWStatus::Done : RWStatus::Failed;

@@ -195,6 +195,7 @@ private:
     bool manipulatorPrepared_ = false;
     bool isDirty_ = false;
     int32_t idCounter_ = 0;
+    std::size_t lastXMLSize_ = 0;  // of the last whole-document XML, to size the next one's buffer
     std::shared_ptr<CRWCondFmt> condFmt_;
     std::shared_ptr<CRWDatasets> datasets_;
     std::shared_ptr<CRWDefaults> defaults_;

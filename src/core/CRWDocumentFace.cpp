@@ -94,7 +94,7 @@ int32_t CRWDocumentFace::Save(const Variant&) {
 std::string CRWDocumentFace::SaveToXML() {
     std::shared_ptr<CRWStringConcatenator> buffer;
     HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { document_->SaveToXML(buffer, errorInfo, status); });
-    return buffer->GetString();
+    return buffer ? buffer->TakeString() : std::string();
 }
 
 // ---- Status results ----

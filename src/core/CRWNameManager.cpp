@@ -2,7 +2,6 @@
 
 #include <limits>
 #include <optional>
-#include <unordered_set>
 
 #include "core/CRWDocument.h"
 #include "core/RWRuntime.h"
@@ -37,8 +36,6 @@ constexpr int32_t kFieldPrefixTexts[] = {
 };
 constexpr int32_t kLayoutPrefixText = 1236;
 
-using NameSet = std::unordered_set<std::string>;
-
 void NextNumber(int32_t& counter) {
     if (counter == std::numeric_limits<int32_t>::max()) {
         throw RWError(errors::Overflow, "Overflow");
@@ -47,16 +44,16 @@ void NextNumber(int32_t& counter) {
 }
 
 // The first name of `prefix()` and a number, from the counter's next number on, that is not
-// taken. The names in scope are gathered once, after the first step of the counter, so each
-// attempt costs one lookup however many names there are; none (a listing that failed) gives "".
+// taken. The names in scope are asked for after the first step of the counter, so each attempt
+// costs one lookup however many names there are; none (a listing that failed) gives "".
 template <class NamesInScope, class Prefix>
 std::string FreeName(int32_t& counter, NamesInScope&& namesInScope, Prefix&& prefix) {
     NextNumber(counter);
-    const std::optional<NameSet> taken = namesInScope();
+    const RWNamesInScope* taken = namesInScope();
     if (!taken) return {};
     for (;; NextNumber(counter)) {
         std::string candidate = prefix() + std::to_string(counter);
-        if (!taken->contains(candidate)) return candidate;
+        if (!taken->Contains(candidate)) return candidate;
     }
 }
 
@@ -70,18 +67,8 @@ std::shared_ptr<IZEPIterator> WalkLayouts(CRWDocument& document) {
                      "walk over the layouts");
 }
 
-// The names that could stand in the way of a candidate: those that start with its prefix.
-struct FieldNames {
-    const std::string& prefix;
-    NameSet names;
-
-    void Add(std::string name) {
-        if (name.starts_with(prefix)) names.insert(std::move(name));
-    }
-};
-
 // Adds the names of the fields the subsection holds directly; false when they cannot be listed.
-bool AddFieldNames(CRWSubsection& subsection, FieldNames& names) {
+bool AddFieldNames(CRWSubsection& subsection, RWNamesInScope& names) {
     std::shared_ptr<CRWFieldsIterator> fields;
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;
@@ -95,7 +82,7 @@ bool AddFieldNames(CRWSubsection& subsection, FieldNames& names) {
 
 // Adds the names of the fields of the layout's flat subsection list, which leaves out hidden
 // sections; false when they cannot be listed.
-bool AddFieldNames(CRWLayout& layout, FieldNames& names) {
+bool AddFieldNames(CRWLayout& layout, RWNamesInScope& names) {
     std::shared_ptr<CRWLayoutSubsectionsIterator> subsections;
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;
@@ -111,23 +98,36 @@ bool AddFieldNames(CRWLayout& layout, FieldNames& names) {
     return true;
 }
 
-std::optional<NameSet> FieldNamesInScope(CRWDocument& document, const std::string& prefix) {
-    FieldNames names{prefix, {}};
+std::optional<RWNamesInScope> FieldNamesInScope(CRWDocument& document) {
+    RWNamesInScope names;
     const auto layouts = WalkLayouts(document);
     while (layouts->MoveNext()) {
         if (!AddFieldNames(*CurrentAs<CRWLayout>(*layouts, "layout"), names)) return std::nullopt;
     }
-    return std::move(names.names);
+    return names;
 }
 
-std::optional<NameSet> LayoutNamesInScope(CRWDocument& document) {
-    NameSet names;
+std::optional<RWNamesInScope> LayoutNamesInScope(CRWDocument& document) {
+    RWNamesInScope names;
     const auto layouts = WalkLayouts(document);
     while (layouts->MoveNext()) {
         const auto layout = CurrentAs<CRWLayout>(*layouts, "layout");
-        names.insert(RWRequire(layout->Properties(), "layout properties")->Name());
+        names.Add(RWRequire(layout->Properties(), "layout properties")->Name());
     }
     return names;
+}
+
+// The names gathered, gathering them first when there are none; null when they cannot be.
+template <class Gather>
+const RWNamesInScope* Gathered(std::optional<RWNamesInScope>& names, Gather&& gather) {
+    if (!names) names = gather();
+    return names ? &*names : nullptr;
+}
+
+// Applies a note to names that have been gathered; before that the walk will see the change.
+template <class Change>
+void IfGathered(std::optional<RWNamesInScope>& names, Change&& change) {
+    if (names) change(*names);
 }
 
 // The manager's document; error 91 before Initialize.
@@ -159,24 +159,61 @@ std::string CRWNameManager::GetFieldName(int32_t fieldType) {
             throw RWError(errors::SubscriptOutOfRange,
                           "No field kind " + std::to_string(fieldType));
         }
-        CRWDocument& document = Owner(document_);
+        Owner(document_);
         const std::string& prefix = prefixes_[static_cast<size_t>(fieldType)];
         return FreeName(
-            counters_[static_cast<size_t>(fieldType)],
-            [&] { return FieldNamesInScope(document, prefix); }, [&] { return prefix; });
+            counters_[static_cast<size_t>(fieldType)], [&] { return FieldNames(); },
+            [&] { return prefix; });
     });
 }
 
 std::string CRWNameManager::GetLayoutName() {
     return ReportAndSwallow(kClass, "GetLayoutName", std::string(), [&] {
-        CRWDocument& document = Owner(document_);
+        Owner(document_);
         // The prefix is read for every attempt, as the message service may answer anew.
         return FreeName(
-            layoutCounter_, [&] { return LayoutNamesInScope(document); },
+            layoutCounter_, [&] { return LayoutNames(); },
             [] { return Messages().GetString(kLayoutPrefixText); });
     });
 }
 
 void CRWNameManager::Terminate(TerminateMode) {}
+
+const RWNamesInScope* CRWNameManager::FieldNames() {
+    return Gathered(fieldNames_, [&] { return FieldNamesInScope(Owner(document_)); });
+}
+
+const RWNamesInScope* CRWNameManager::LayoutNames() {
+    return Gathered(layoutNames_, [&] { return LayoutNamesInScope(Owner(document_)); });
+}
+
+void CRWNameManager::NoteFieldAdded(const std::string& name) {
+    IfGathered(fieldNames_, [&](RWNamesInScope& names) { names.Add(name); });
+}
+
+void CRWNameManager::NoteFieldRenamed(const std::string& oldName, const std::string& newName) {
+    IfGathered(fieldNames_, [&](RWNamesInScope& names) { names.Rename(oldName, newName); });
+}
+
+void CRWNameManager::NoteFieldRemoved(const std::string& name) {
+    IfGathered(fieldNames_, [&](RWNamesInScope& names) { names.Remove(name); });
+}
+
+void CRWNameManager::NoteLayoutAdded(const std::string& name) {
+    IfGathered(layoutNames_, [&](RWNamesInScope& names) { names.Add(name); });
+}
+
+void CRWNameManager::NoteLayoutRenamed(const std::string& oldName, const std::string& newName) {
+    IfGathered(layoutNames_, [&](RWNamesInScope& names) { names.Rename(oldName, newName); });
+}
+
+void CRWNameManager::NoteLayoutRemoved(const std::string& name) {
+    IfGathered(layoutNames_, [&](RWNamesInScope& names) { names.Remove(name); });
+}
+
+void CRWNameManager::ForgetNamesInScope() {
+    fieldNames_.reset();
+    layoutNames_.reset();
+}
 
 }  // namespace rw

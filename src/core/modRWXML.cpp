@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include "core/modRWErrorTrap.h"
@@ -23,19 +24,22 @@ constexpr EscapeRow kEscapes[] = {
     {' ', "&#32;"}, {'"', "&#34;"}, {'\t', "&#9;"}, {'\n', "&#10;"}, {'\r', "&#13;"},
 };
 
-// Per byte: how many bytes the escaper writes for it (1 kept, 0 dropped) and, when it replaces
-// it, the reference it writes.
+// Per byte: how many bytes the escaper writes for it (1 kept, 0 dropped) and those bytes, padded
+// to eight, so that the writing loop stores eight bytes and moves on by the length, with no
+// branch per character.
 struct EscapeTable {
     std::array<unsigned char, 256> length{};
-    std::array<std::string_view, 256> written{};
+    std::array<std::array<char, 8>, 256> written{};
 
     constexpr EscapeTable() {
-        length.fill(1);
-        for (int c = 0; c < 32; ++c) length[size_t(c)] = 0;
+        for (int c = 0; c < 256; ++c) {
+            length[size_t(c)] = c < 32 ? 0 : 1;
+            written[size_t(c)][0] = static_cast<char>(c);
+        }
         for (const auto& row : kEscapes) {
             const auto index = size_t(static_cast<unsigned char>(row.character));
             length[index] = static_cast<unsigned char>(row.written.size());
-            written[index] = row.written;
+            for (size_t i = 0; i < row.written.size(); ++i) written[index][i] = row.written[i];
         }
     }
 };
@@ -109,22 +113,36 @@ bool RWGetXMLAttributeDefault(Variant& value, const XMLDOMElement& element,
     });
 }
 
+std::size_t RWEscapedSize(std::string_view text) {
+    std::size_t size = 0;
+    for (const char c : text) size += kEscapeTable.length[static_cast<unsigned char>(c)];
+    return size;
+}
+
+void RWAppendEscaped(std::string& out, std::string_view text, std::size_t escapedSize) {
+    const size_t start = out.size();
+    out.resize(start + escapedSize);
+    char* next = out.data() + start;
+    char* const end = next + escapedSize;
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const inEnd = in + text.size();
+    // Eight bytes stored at a time while eight fit; the last few characters exactly.
+    for (; in != inEnd && end - next >= 8; ++in) {
+        std::memcpy(next, kEscapeTable.written[*in].data(), 8);
+        next += kEscapeTable.length[*in];
+    }
+    for (; in != inEnd && end - next >= kEscapeTable.length[*in]; ++in) {
+        std::memcpy(next, kEscapeTable.written[*in].data(), kEscapeTable.length[*in]);
+        next += kEscapeTable.length[*in];
+    }
+    out.resize(static_cast<size_t>(next - out.data()));  // only shorter when the size was wrong
+}
+
 std::string RWReplaceWithEscapeChars(const std::string& text) {
     return ReportAndSwallow(kModule, "RWReplaceWithEscapeChars", std::string(), [&] {
-        // Sized first and filled in place: the text may be megabytes, mostly kept as it is.
-        size_t size = 0;
-        for (const char c : text) size += kEscapeTable.length[static_cast<unsigned char>(c)];
-        std::string out(size, '\0');
-        char* next = out.data();
-        for (const char c : text) {
-            const auto index = static_cast<unsigned char>(c);
-            const auto& written = kEscapeTable.written[index];
-            if (!written.empty()) {
-                next = std::copy(written.begin(), written.end(), next);
-            } else if (kEscapeTable.length[index] != 0) {
-                *next++ = c;
-            }
-        }
+        // Sized first: the text may be megabytes, mostly kept as it is.
+        std::string out;
+        RWAppendEscaped(out, text, RWEscapedSize(text));
         return out;
     });
 }

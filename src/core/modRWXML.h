@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/xml/XMLDOMElement.h"
 #include "reportwriting/Variant.h"
@@ -38,6 +40,14 @@ bool RWGetXMLAttributeDefault(Variant& value, const XMLDOMElement& element,
 // exactly; the other control characters below 32 are dropped, since XML cannot carry them.
 // Everything else, characters above 127 included, is kept as it is.
 std::string RWReplaceWithEscapeChars(const std::string& text);
+
+// The length RWReplaceWithEscapeChars gives `text`.
+std::size_t RWEscapedSize(std::string_view text);
+
+// Appends `text` escaped as RWReplaceWithEscapeChars escapes it to `out`, written in place;
+// `escapedSize` is RWEscapedSize(text). It never writes more than `escapedSize` bytes: a smaller
+// size cuts the escaped text there.
+void RWAppendEscaped(std::string& out, std::string_view text, std::size_t escapedSize);
 
 // Decodes "&#38;", "&#35;", "&#59;", "&#62;", "&#60;" and "&#34;" in that order, one pass each,
 // then turns every LF into CR LF. For text that did not come through an XML parser: it is no

@@ -5,6 +5,7 @@
 #include "core/modCommonFunctions.h"
 #include "core/modRWCommon.h"
 #include "core/HostFaces.h"
+#include "core/RWXMLWriter.h"
 #include "core/modRWErrorTrap.h"
 #include "core/modRWXML.h"
 #include "data/CRWDatasetFace.h"
@@ -214,12 +215,11 @@ void CRWDataset::Save(const std::shared_ptr<IDatasetDefinition>&, ErrorInfoPtr& 
 
 void CRWDataset::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
-        const std::string xml = "<eDS" + RWGetAttrXML("aID", Variant(id_)) +
-                                RWGetAttrXML("aOID", Variant(RWRequire(object_, "dataset report")->ID())) +
-                                RWGetAttrXML2("aJB", Variant(JoinBehavior()), Variant(int32_t{1})) + "/>";
-        RWStatus appended = RWStatus::Failed;
-        buffer.Append(xml, errorInfo, appended);
-        return appended;
+        const std::string objectId = RWRequire(object_, "dataset report")->ID();
+        RWXMLWriter writer(buffer, errorInfo);
+        writer.Text("<eDS").Attribute("aID", id_).Attribute("aOID", objectId);
+        if (JoinBehavior() != 1) writer.Attribute("aJB", JoinBehavior());
+        return writer.Text("/>").Status();
     });
 }
 

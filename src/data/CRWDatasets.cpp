@@ -197,6 +197,17 @@ bool CRWDatasets::HasInvalids() {
     });
 }
 
+void CRWDatasets::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
+        RWStatus written = RWStatus::Done;
+        for (const auto& dataset : datasets_) {
+            dataset->SaveToXML(buffer, errorInfo, written);
+            if (written == RWStatus::Failed) break;
+        }
+        return written;
+    });
+}
+
 void CRWDatasets::Terminate(TerminateMode mode) {
     TracedReportAndSwallow(kClass, "Terminate", false, [&] {
         while (!datasets_.empty()) {

@@ -19,6 +19,7 @@ namespace rw {
 class CRWDataset;
 class CRWDatasetsFace;
 class CRWDocument;
+class CRWStringConcatenator;
 
 // The document's datasets in order of loading, keyed by dataset ID without regard to case
 // (hashed). The members with a status answer 3 with `errorInfo` when a step fails.
@@ -60,6 +61,9 @@ public:
     // Whether the report of some dataset can no longer be read; stops at the first. A failure is
     // reported and answers false.
     bool HasInvalids();
+    // Every dataset's element, in list order, straight into `buffer`; the first that fails ends
+    // the walk.
+    void SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Terminates the datasets from the last to the first and lets the list and the document go.
     // Never raises.
     void Terminate(TerminateMode mode);

@@ -25,13 +25,18 @@ void CRWFieldsCollection::Initialize(const std::shared_ptr<CRWDocument>& documen
 
 void CRWFieldsCollection::Add(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Add", errorInfo, status, [&] {
-        auto folded = FoldAscii(id);
-        if (foldedIds_.contains(folded)) {
+        // One hash for the test and the insertion.
+        const auto [folded, added] = foldedIds_.insert(FoldAscii(id));
+        if (!added) {
             throw RWError(errors::DuplicateKey,
                           "This key is already associated with an element of this collection");
         }
-        ids_.push_back(id);
-        foldedIds_.insert(std::move(folded));
+        try {
+            ids_.push_back(id);
+        } catch (...) {
+            foldedIds_.erase(folded);
+            throw;
+        }
         return RWStatus::Done;
     });
 }

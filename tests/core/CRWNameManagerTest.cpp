@@ -104,8 +104,9 @@ TEST_F(NameManager, EachNameIsReadOncePerCallHoweverManyAttempts) {
     constexpr int kFields = 1000;
     int asked = 0;
     for (int n = 1; n <= kFields; ++n) {
-        auto field = std::make_shared<CountedField>("F" + std::to_string(n));
-        field->stub.Set("Name", "Text" + std::to_string(n));
+        // Appended rather than "F" + text: GCC 12 warns falsely (restrict) on that form in Release.
+        auto field = std::make_shared<CountedField>(std::string("F").append(std::to_string(n)));
+        field->stub.Set("Name", std::string("Text").append(std::to_string(n)));
         field->asked = &asked;
         subsection->fields->fields.push_back(field);
     }
@@ -118,6 +119,40 @@ TEST_F(NameManager, LayoutNamesSkipTheNamesOfLayouts) {
     AddLayout("layout3");
     EXPECT_EQ(Names().GetLayoutName(), "Layout3");
     EXPECT_EQ(Names().GetLayoutName(), "Layout4");
+    EXPECT_TRUE(reporter->Records().empty());
+}
+
+// After the first walk the names in scope follow the notes of those who change names: a name
+// borne twice stays taken while one bearer is left, and forgetting walks again.
+TEST_F(NameManager, NotedChangesKeepTheNamesInScopeUpToDate) {
+    AddField("Text3");
+    EXPECT_EQ(Names().GetFieldName(kText), "Text1");
+    AddField("Text2");
+    Names().NoteFieldAdded("Text2");
+    EXPECT_EQ(Names().GetFieldName(kText), "Text4");
+    auto renamed = AddField("Text7");
+    Names().NoteFieldAdded("Text7");
+    renamed->stub.Set("Name", "Total");
+    Names().NoteFieldRenamed("Text7", "Total");
+    for (int i = 0; i < 2; ++i) {
+        AddField("Text6");
+        Names().NoteFieldAdded("Text6");
+    }
+    Names().NoteFieldRemoved("Text6");
+    Names().NoteFieldRemoved("Text99");  // never there: ignored
+    EXPECT_EQ(Names().GetFieldName(kText), "Text5");
+    EXPECT_EQ(Names().GetFieldName(kText), "Text7");
+    AddField("Text8");  // without a note
+    Names().ForgetNamesInScope();
+    EXPECT_EQ(Names().GetFieldName(kText), "Text9");
+
+    EXPECT_EQ(Names().GetLayoutName(), "Layout2");
+    AddLayout("Layout3");
+    Names().NoteLayoutAdded("Layout3");
+    Names().NoteLayoutRenamed("Layout1", "Layout4");
+    EXPECT_EQ(Names().GetLayoutName(), "Layout5");
+    Names().NoteLayoutRemoved("Layout4");
+    EXPECT_EQ(Names().GetLayoutName(), "Layout6");
     EXPECT_TRUE(reporter->Records().empty());
 }
 

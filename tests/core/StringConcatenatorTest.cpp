@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/CRWStringConcatenator.h"
+#include "core/RWXMLWriter.h"
+#include "core/modRWXML.h"
 #include "support/FreshRuntime.h"
 
 namespace rw {
@@ -69,6 +71,43 @@ TEST_F(StringConcatenator, TextsWithNulsAndMultibyteCharactersKeepEveryByte) {
     Append(text);
     Append(text);
     EXPECT_EQ(builder.GetString(), text + text);
+}
+
+// Attributes written in place give the very bytes of the attribute texts built apart, for every
+// byte value; the text moves out and leaves a builder as new.
+TEST_F(StringConcatenator, AttributesWrittenInPlaceMatchTheTextsBuiltApart) {
+    std::string every;
+    for (int c = 0; c < 256; ++c) every.append(1, char(c)).append("x");
+    Initialize(8);
+    Append("<e");
+    std::string expected = "<e";
+    for (const auto& text : {every, std::string(), std::string("plain"), std::string("&#;<>\"\r\n\t ")}) {
+        expected += RWGetAttrXML("aV", RWReplaceWithEscapeChars(text));
+        EXPECT_EQ(RWXMLWriter(builder, errorInfo).EscapedAttribute("aV", text).Status(), RWStatus::Done);
+    }
+    for (const Variant& value : {Variant(int32_t{-12}), Variant(std::string("R1")), Variant(true), Variant(2.5)}) {
+        expected += RWGetAttrXML("aN", value);
+        EXPECT_EQ(RWXMLWriter(builder, errorInfo).ValueAttribute("aN", value).Status(), RWStatus::Done);
+    }
+    expected += RWGetAttrXML("aI", Variant(int32_t{-2147483647 - 1})) + RWGetAttrXML("aK", Variant("0A"));
+    EXPECT_EQ(RWXMLWriter(builder, errorInfo).Attribute("aI", int32_t{-2147483647 - 1}).Attribute("aK", "0A").Status(),
+              RWStatus::Done);
+    EXPECT_EQ(builder.GetString(), expected);
+    EXPECT_EQ(builder.Length(), expected.size());
+    EXPECT_EQ(builder.TakeString(), expected);
+    EXPECT_EQ(builder.GetString(), "");
+    EXPECT_EQ(builder.Capacity(), 0);
+}
+
+// A piece that fails ends the element: nothing of it, nor of what follows, is written.
+TEST_F(StringConcatenator, AWriterStopsAtTheFirstPieceThatFails) {
+    Append("<e");
+    const std::string before = builder.GetString();
+    RWXMLWriter writer(builder, errorInfo);
+    writer.ValueAttribute("aV", Variant::Null()).Text("/>");
+    EXPECT_EQ(writer.Status(), RWStatus::Failed);
+    ASSERT_TRUE(errorInfo);
+    EXPECT_EQ(builder.GetString(), before);
 }
 
 TEST_F(StringConcatenator, ANegativeCapacityFailsAndLeavesTheBuilderUnused) {

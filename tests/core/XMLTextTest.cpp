@@ -98,7 +98,17 @@ TEST_F(XMLText, EscapingTable) {
         {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", "\xC3\xA9t\xC3\xA9&#32;\xE2\x82\xAC"},
         {"\x7F", "\x7F"},
     };
-    for (const auto& c : cases) EXPECT_EQ(RWReplaceWithEscapeChars(c.text), c.escaped) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(RWReplaceWithEscapeChars(c.text), c.escaped) << c.text;
+        EXPECT_EQ(RWEscapedSize(c.text), c.escaped.size()) << c.text;
+    }
+    // Written after what a string holds, never past the size it is given.
+    std::string out = "<e";
+    RWAppendEscaped(out, "a & b", RWEscapedSize("a & b"));
+    EXPECT_EQ(out, "<ea&#32;&#38;&#32;b");
+    std::string cut = "<e";
+    RWAppendEscaped(cut, "a & b", 4);
+    EXPECT_EQ(cut, "<ea");
 }
 
 TEST_F(XMLText, DirectUnescapingKeepsItsOwnRules) {
@@ -126,7 +136,8 @@ TEST_F(XMLText, EveryCharacterSurvivesTheWayThroughXML) {
     std::vector<int> characters{9, 10, 13};
     for (int c = 32; c <= 127; ++c) characters.push_back(c);
     for (int c : characters) {
-        const std::string text = "a" + std::string(1, char(c)) + "b" + std::string(2, char(c));
+        // Appended rather than "a" + text: GCC 12 warns falsely (restrict) on that form in Release.
+        const std::string text = std::string("a").append(1, char(c)).append("b").append(2, char(c));
         EXPECT_EQ(ThroughXML(text), text) << "character " << c;
     }
 }

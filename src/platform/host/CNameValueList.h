@@ -17,7 +17,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, Variant>> entries_;
-    std::unordered_map<std::string, size_t> firstByName_;
+    std::unordered_map<std::string, size_t> firstByName_;  // made once the list is long enough
 };
 
 }  // namespace rw

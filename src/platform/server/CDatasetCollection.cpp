@@ -1,52 +1,61 @@
 #include "platform/server/CDatasetCollection.h"
 
-#include <algorithm>
-
 #include "platform/server/ServerCommon.h"
 
 namespace rw::server {
 
 std::shared_ptr<IDatasetDefinition> CDatasetCollection::Item(int32_t position) const {
-    return entries_[CheckPosition(position, entries_.size(), "The dataset list")];
+    return entries_.At(CheckPosition(position, entries_.Size(), "The dataset list"));
 }
 
-std::shared_ptr<IDatasetDefinition> CDatasetCollection::Default() const {
-    return defaultPosition_ == 0 ? nullptr : Item(defaultPosition_);
-}
+std::shared_ptr<IDatasetDefinition> CDatasetCollection::Default() const { return default_; }
 
 void CDatasetCollection::Add(std::shared_ptr<IServerObject> report, bool makeDefault) {
-    entries_.push_back(std::make_shared<CDatasetDefinition>(std::move(report)));
-    if (makeDefault) defaultPosition_ = Count();
+    Insert(entries_.Size(), std::make_shared<CDatasetDefinition>(std::move(report)));
+    if (makeDefault) default_ = entries_.At(entries_.Size() - 1);
 }
 
 std::optional<std::size_t> CDatasetCollection::IndexOf(const std::string& reportId) const {
-    for (std::size_t index = 0; index < entries_.size(); ++index) {
-        if (entries_[index]->Report() && entries_[index]->Report()->ID() == reportId) return index;
+    std::optional<std::size_t> first;
+    const auto [begin, end] = byReport_.equal_range(reportId);
+    for (auto found = begin; found != end; ++found) {
+        const auto index = entries_.IndexOf(*found->second);
+        if (index && (!first || *index < *first)) first = index;
     }
-    return std::nullopt;
+    return first;
 }
 
 void CDatasetCollection::Insert(std::size_t index, std::shared_ptr<CDatasetDefinition> entry) {
-    index = std::min(index, entries_.size());
-    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), std::move(entry));
-    if (defaultPosition_ > static_cast<int32_t>(index)) ++defaultPosition_;
+    if (entry->Report()) byReport_.emplace(entry->Report()->ID(), entry.get());
+    entries_.Insert(index, std::move(entry));
 }
 
 std::shared_ptr<CDatasetDefinition> CDatasetCollection::RemoveAt(std::size_t index) {
-    auto entry = entries_.at(index);
-    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
-    const auto position = static_cast<int32_t>(index) + 1;
-    if (defaultPosition_ == position) {
-        defaultPosition_ = 0;
-    } else if (defaultPosition_ > position) {
-        --defaultPosition_;
-    }
+    auto entry = entries_.RemoveAt(index);
+    Forget(*entry);
+    if (entry == default_) default_ = nullptr;
     return entry;
 }
 
+int32_t CDatasetCollection::DefaultPosition() const {
+    const auto index = default_ ? entries_.IndexOf(*default_) : std::nullopt;
+    return index ? static_cast<int32_t>(*index) + 1 : 0;
+}
+
 void CDatasetCollection::SetDefaultPosition(int32_t position) {
-    if (position != 0) CheckPosition(position, entries_.size(), "The dataset list");
-    defaultPosition_ = position;
+    default_ = position == 0 ? nullptr
+                             : entries_.At(CheckPosition(position, entries_.Size(), "The dataset list"));
+}
+
+void CDatasetCollection::Forget(const CDatasetDefinition& entry) {
+    if (!entry.Report()) return;
+    const auto [begin, end] = byReport_.equal_range(entry.Report()->ID());
+    for (auto found = begin; found != end; ++found) {
+        if (found->second == &entry) {
+            byReport_.erase(found);
+            return;
+        }
+    }
 }
 
 }  // namespace rw::server

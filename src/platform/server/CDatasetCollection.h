@@ -4,40 +4,51 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/server/CDatasetDefinition.h"
+#include "platform/server/OrderedChildren.h"
 #include "reportwriting/server/IDocumentDefinition.h"
 
 namespace rw::server {
 
 class CDerivedMetric;
 
-// The datasets of a definition in order, one of which may be the default.
+// The datasets of a definition in order, one of which may be the default. An entry is found by
+// its report's ID through a hash, and its position comes from the ordered list, so adding or
+// taking out many datasets in one batch costs no walk over the others per dataset.
 class CDatasetCollection : public IDatasetCollection {
 public:
-    int32_t Count() const override { return static_cast<int32_t>(entries_.size()); }
+    int32_t Count() const override { return static_cast<int32_t>(entries_.Size()); }
+    // Fails with BadIndex outside 1..Count.
     std::shared_ptr<IDatasetDefinition> Item(int32_t position) const override;
+    // Null when there is no default.
     std::shared_ptr<IDatasetDefinition> Default() const override;
 
     // Appends an entry; `makeDefault` makes it the default.
     void Add(std::shared_ptr<IServerObject> report, bool makeDefault);
-    // The 0-based index of the entry of the report with that ID; nothing when there is none.
-    // A document has a handful of datasets, so a walk is all it takes.
+    // The 0-based index of the first entry of the report with that ID; nothing when there is none.
     std::optional<std::size_t> IndexOf(const std::string& reportId) const;
-    // Puts an entry back before a 0-based index; the default keeps pointing at its entry.
+    // Puts an entry back before a 0-based index (appends past the end); the default keeps
+    // pointing at its entry.
     void Insert(std::size_t index, std::shared_ptr<CDatasetDefinition> entry);
-    // Takes an entry out; when it was the default there is none any more.
+    // Takes an entry out; when it was the default there is none any more. Fails with
+    // std::out_of_range past the end.
     std::shared_ptr<CDatasetDefinition> RemoveAt(std::size_t index);
-    const std::vector<std::shared_ptr<CDatasetDefinition>>& Entries() const { return entries_; }
+    const std::vector<std::shared_ptr<CDatasetDefinition>>& Entries() const { return entries_.Items(); }
     // 1-based position of the default entry, 0 for none.
-    int32_t DefaultPosition() const { return defaultPosition_; }
+    int32_t DefaultPosition() const;
     // Fails with BadIndex outside 0..Count.
     void SetDefaultPosition(int32_t position);
 
 private:
-    std::vector<std::shared_ptr<CDatasetDefinition>> entries_;
-    int32_t defaultPosition_ = 0;
+    void Forget(const CDatasetDefinition& entry);
+
+    OrderedChildren<CDatasetDefinition> entries_;
+    // The entries by their report's ID; a report may stand behind more than one entry.
+    std::unordered_multimap<std::string, const CDatasetDefinition*> byReport_;
+    std::shared_ptr<CDatasetDefinition> default_;
 };
 
 }  // namespace rw::server

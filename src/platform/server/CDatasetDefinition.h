@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/server/OrderedChildren.h"
 #include "reportwriting/server/IDocumentDefinition.h"
 
 namespace rw::server {
@@ -10,7 +11,7 @@ namespace rw::server {
 class CDerivedMetric;
 
 // One dataset entry: the report it stands for and the metrics the document derives from it.
-class CDatasetDefinition : public IDatasetDefinition {
+class CDatasetDefinition : public IDatasetDefinition, public OrderedSlot {
 public:
     explicit CDatasetDefinition(std::shared_ptr<IServerObject> report) : report_(std::move(report)) {}
     std::shared_ptr<IServerObject> Report() const override { return report_; }

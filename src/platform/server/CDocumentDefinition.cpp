@@ -1,6 +1,5 @@
 #include "platform/server/CDocumentDefinition.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "platform/server/CFormatFactory.h"
@@ -22,6 +21,15 @@ void ForSubtree(CDefinitionNode& top, Visit&& visit) {
         visit(*node);
         for (const auto& child : node->Children().Items()) pending.push_back(child.get());
     }
+}
+
+// The key of a number: 32 upper-case hexadecimal digits, written straight into the key's bytes.
+std::string KeyText(uint64_t number) {
+    std::string key(32, '0');
+    for (auto digit = key.rbegin(); number != 0; ++digit, number >>= 4) {
+        *digit = "0123456789ABCDEF"[number & 0xF];
+    }
+    return key;
 }
 
 constexpr int32_t kRootSections[] = {kSectionContainer, kSectionPageHeader, kSectionPageFooter};
@@ -66,12 +74,12 @@ std::shared_ptr<IServerObject> CDocumentDefinition::ServerObject() {
 }
 
 std::string CDocumentDefinition::IssueKey() {
-    char text[40];
+    std::string key;
     do {
-        std::snprintf(text, sizeof text, "%032llX", static_cast<unsigned long long>(++lastKey_));
-    } while (keys_.contains(text));
-    keys_.insert(text);
-    return text;
+        key = KeyText(++lastKey_);
+    } while (keys_.contains(key));
+    keys_.insert(key);
+    return key;
 }
 
 void CDocumentDefinition::ClaimKey(const std::string& key) {

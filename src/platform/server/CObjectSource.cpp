@@ -40,7 +40,7 @@ std::shared_ptr<IProjectServices> CObjectSource::ProjectServices() {
 
 void CObjectSource::Add(std::shared_ptr<CServerObject> object) {
     const std::string id = object->ID();
-    if (!byId_.emplace(id, object).second) {
+    if (!byId_.emplace(id, Entry{object, order_.size()}).second) {
         Fail(failures::InvalidArgument, "The server already has an object " + id);
     }
     order_.push_back(std::move(object));
@@ -48,7 +48,7 @@ void CObjectSource::Add(std::shared_ptr<CServerObject> object) {
 
 std::shared_ptr<CServerObject> CObjectSource::Find(const std::string& id) const {
     const auto found = byId_.find(id);
-    return found == byId_.end() ? nullptr : found->second;
+    return found == byId_.end() ? nullptr : found->second.object;
 }
 
 bool CObjectSource::Delete(const std::string& id) {
@@ -60,10 +60,23 @@ bool CObjectSource::Delete(const std::string& id) {
 std::shared_ptr<CServerObject> CObjectSource::Withdraw(const std::string& id) {
     const auto found = byId_.find(id);
     if (found == byId_.end()) return nullptr;
-    auto object = found->second;
+    auto object = std::move(found->second.object);
+    order_[found->second.slot] = nullptr;
+    ++holes_;
     byId_.erase(found);
-    std::erase(order_, object);
     return object;
+}
+
+const std::vector<std::shared_ptr<CServerObject>>& CObjectSource::Objects() const {
+    Compact();
+    return order_;
+}
+
+void CObjectSource::Compact() const {
+    if (holes_ == 0) return;
+    std::erase(order_, nullptr);
+    holes_ = 0;
+    for (std::size_t slot = 0; slot < order_.size(); ++slot) byId_.at(order_[slot]->ID()).slot = slot;
 }
 
 }  // namespace rw::server

@@ -34,12 +34,20 @@ public:
     // there is none.
     std::shared_ptr<CServerObject> Withdraw(const std::string& id);
     // Objects in the order they were added.
-    const std::vector<std::shared_ptr<CServerObject>>& Objects() const { return order_; }
+    const std::vector<std::shared_ptr<CServerObject>>& Objects() const;
 
 private:
+    struct Entry {
+        std::shared_ptr<CServerObject> object;
+        std::size_t slot;  // where it lies in order_
+    };
+    // Closes the holes withdrawals left in order_, in one pass however many there are.
+    void Compact() const;
+
     std::weak_ptr<CServer> server_;
-    std::vector<std::shared_ptr<CServerObject>> order_;
-    std::unordered_map<std::string, std::shared_ptr<CServerObject>> byId_;
+    mutable std::vector<std::shared_ptr<CServerObject>> order_;  // null where one was withdrawn
+    mutable std::size_t holes_ = 0;
+    mutable std::unordered_map<std::string, Entry> byId_;
 };
 
 }  // namespace rw::server

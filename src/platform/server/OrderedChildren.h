@@ -1,9 +1,11 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,25 +14,38 @@
 
 namespace rw::server {
 
-// The slot an item of an OrderedChildren list keeps: its index, valid while the list has not
-// been changed before it.
+// The slot an item of an OrderedChildren list keeps: where it lies in the list's storage,
+// valid while the list has not been changed before it.
 struct OrderedSlot {
     std::size_t orderSlot = 0;
 };
 
 // An ordered list of shared items that answers an item's position in amortised constant time:
-// each item remembers its index, and a change renumbers lazily from the first index it moved, so
-// a walk of first child / next sibling over n items costs O(n) whatever was inserted before.
+// each item remembers its slot, and an insertion renumbers lazily from the first slot it moved,
+// so a walk of first child / next sibling over n items costs O(n) whatever was inserted before.
+// A removal leaves a hole instead of moving every later item; while there are holes, a tree of
+// counts over the slots turns slots into indexes and back in O(log n), and the list closes its
+// holes in one O(n) pass when it is next inserted into or walked whole. Removing k of n items in
+// one go therefore costs O(n + k log n), not k × n.
 template <class T>
 class OrderedChildren {
 public:
-    std::size_t Size() const { return items_.size(); }
-    bool Empty() const { return items_.empty(); }
-    const std::shared_ptr<T>& At(std::size_t index) const { return items_.at(index); }
-    const std::vector<std::shared_ptr<T>>& Items() const { return items_; }
+    std::size_t Size() const { return items_.size() - holes_; }
+    bool Empty() const { return Size() == 0; }
+    // Fails with std::out_of_range past the end.
+    const std::shared_ptr<T>& At(std::size_t index) const {
+        if (index >= Size()) throw std::out_of_range("OrderedChildren::At");
+        return items_[SlotAt(index)];
+    }
+    // The items in order, holes closed first.
+    const std::vector<std::shared_ptr<T>>& Items() const {
+        Compact();
+        return items_;
+    }
 
     // Inserts before `index`; an index past the end appends.
     void Insert(std::size_t index, std::shared_ptr<T> item) {
+        Compact();
         index = std::min(index, items_.size());
         if (index == items_.size() && numbered_ == items_.size()) {
             item->orderSlot = index;
@@ -41,19 +56,25 @@ public:
         items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
     }
 
+    // Takes out the item at `index`; fails with std::out_of_range past the end.
     std::shared_ptr<T> RemoveAt(std::size_t index) {
-        auto item = items_.at(index);
-        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
-        numbered_ = std::min(numbered_, index);
+        if (index >= Size()) throw std::out_of_range("OrderedChildren::RemoveAt");
+        if (holes_ == 0) StartHoles();
+        const std::size_t slot = SlotAt(index);
+        auto item = std::move(items_[slot]);
+        items_[slot] = nullptr;
+        ++holes_;
+        CountDown(slot);
         return item;
     }
 
     // The item's index, or nothing when it is not in this list.
     std::optional<std::size_t> IndexOf(const T& item) const {
-        if (Holds(item)) return item.orderSlot;
-        for (; numbered_ < items_.size(); ++numbered_) items_[numbered_]->orderSlot = numbered_;
-        if (Holds(item)) return item.orderSlot;
-        return std::nullopt;
+        if (!Holds(item)) {
+            NumberAll();
+            if (!Holds(item)) return std::nullopt;
+        }
+        return holes_ == 0 ? item.orderSlot : LiveBefore(item.orderSlot);
     }
 
 private:
@@ -61,8 +82,62 @@ private:
         return item.orderSlot < numbered_ && items_[item.orderSlot].get() == &item;
     }
 
-    std::vector<std::shared_ptr<T>> items_;
-    mutable std::size_t numbered_ = 0;  // items_[0, numbered_) know their index
+    void NumberAll() const {
+        for (; numbered_ < items_.size(); ++numbered_) {
+            if (items_[numbered_]) items_[numbered_]->orderSlot = numbered_;
+        }
+    }
+
+    // The first hole: every slot is numbered and counted once, so later removals and lookups
+    // only walk the tree.
+    void StartHoles() {
+        NumberAll();
+        live_.assign(items_.size() + 1, 0);
+        for (std::size_t i = 1; i <= items_.size(); ++i) {
+            live_[i] += 1;
+            const std::size_t up = i + (i & (~i + 1));
+            if (up <= items_.size()) live_[up] += live_[i];
+        }
+    }
+
+    void CountDown(std::size_t slot) {
+        for (std::size_t i = slot + 1; i < live_.size(); i += i & (~i + 1)) --live_[i];
+    }
+
+    // How many items lie in the slots before `slot`.
+    std::size_t LiveBefore(std::size_t slot) const {
+        std::size_t count = 0;
+        for (std::size_t i = slot; i > 0; i -= i & (~i + 1)) count += live_[i];
+        return count;
+    }
+
+    // The slot of the item at `index` (which is below Size()).
+    std::size_t SlotAt(std::size_t index) const {
+        if (holes_ == 0) return index;
+        std::size_t slot = 0;
+        std::size_t step = std::bit_floor(live_.size() - 1);
+        for (; step > 0; step >>= 1) {
+            if (slot + step < live_.size() && live_[slot + step] <= index) {
+                slot += step;
+                index -= live_[slot];
+            }
+        }
+        return slot;
+    }
+
+    void Compact() const {
+        if (holes_ == 0) return;
+        std::erase(items_, nullptr);
+        for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->orderSlot = i;
+        numbered_ = items_.size();
+        holes_ = 0;
+        live_.clear();
+    }
+
+    mutable std::vector<std::shared_ptr<T>> items_;  // null where an item was removed
+    mutable std::size_t numbered_ = 0;               // items_[0, numbered_) know their slot
+    mutable std::size_t holes_ = 0;
+    mutable std::vector<std::size_t> live_;          // counts of items per slot range, while holes_ > 0
 };
 
 // An ordered list of items found by their Key() in constant time.

@@ -54,7 +54,7 @@ TEST(LocaleMeasurement, ReadsTheLocaleTheVariablesName) {
 using MeasurementSystem = test::LoadedDocument;
 
 TEST_F(MeasurementSystem, IsTheSettingAsANumberAndMetricWithoutOne) {
-    measurement->value = "1";
+    measurement->value = std::string("1");  // not a char array: GCC 12 warns falsely (restrict) in Release
     EXPECT_EQ(GetMeasurementSystem(), 1);
     measurement->value = std::nullopt;
     EXPECT_EQ(GetMeasurementSystem(), 0);

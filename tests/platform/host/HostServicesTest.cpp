@@ -44,6 +44,12 @@ TEST(HostServices, ListsKeepWhatIsAddedInOrder) {
     EXPECT_EQ(params->Item("PARAM_FIELDID"), Variant("R7"));
     EXPECT_EQ(params->Item("PARAM_OLDVALUE"), Variant(10));
     EXPECT_TRUE(params->Item("PARAM_GROUPCAPTION").IsEmpty());  // absent: Empty, no failure
+    // A long list answers alike: the first entry of a name, Empty for one it lacks.
+    for (int32_t i = 0; i < 20; ++i) params->Add(std::string("P").append(std::to_string(i % 10)), i);
+    EXPECT_EQ(params->Count(), 23);
+    EXPECT_EQ(params->Item("PARAM_FIELDID"), Variant("R7"));
+    EXPECT_EQ(params->Item("P9"), Variant(9));
+    EXPECT_TRUE(params->Item("P10").IsEmpty());
 
     auto ids = factory->NewIdList(0);
     ids->Add("R3");

@@ -235,7 +235,7 @@ TEST_F(KeyedObjectTree, PositionsFollowEveryKindOfChange) {
     int32_t result = 0;
     for (int step = 0; step < 4000; ++step) {
         const int action = model.size() < 3 ? 0 : static_cast<int>(pick(6));
-        const std::string key = "k" + std::to_string(next);
+        const std::string key = std::string("k").append(std::to_string(next));  // not "k" + …: GCC 12 warns falsely (restrict) in Release
         if (action == 0) {
             big.Add(key, nullptr, "P");
             model.push_back(key);

@@ -268,6 +268,84 @@ TEST_F(Manipulator, AFailingCommitTakesBackEveryKindOfChange) {
     EXPECT_NE(State(), before);
 }
 
+// Many children taken out of one parent in one batch, with an insertion and a move among them:
+// positions and order hold afterwards, and a commit that fails puts every child back where it was.
+TEST_F(Manipulator, ABatchRemovingManyChildrenKeepsTheOthersInOrder) {
+    const std::string section = banded.reportFooter.Node()->OwnParent()->NodeKey();
+    auto parent = banded.reportFooter.Node()->OwnParent();
+    CNodeBuilder band(banded.definition, parent, builder.Server()->Formats());
+    for (int i = 0; i < 40; ++i) band.Subsection();
+    const std::vector<std::string> all = ChildKeys(section);
+    const std::string before = State();
+    const auto removeEveryThird = [&](IDocumentManipulator4& manipulator) {
+        for (std::size_t i = 0; i < all.size(); i += 3) manipulator.RemoveNode(kTreeContent, all[i]);
+    };
+
+    auto failing = NewManipulator();
+    removeEveryThird(*failing);
+    failing->MoveNode(kTreeContent, banded.body.Key(), banded.detail.Key(), 0);  // below itself
+    EXPECT_EQ(FailureOf([&] { failing->Commit(); }), failures::InvalidArgument);
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(ChildKeys(section), all);
+
+    auto manipulator = NewManipulator();
+    removeEveryThird(*manipulator);
+    const std::string added = manipulator->AddNode(kTreeContent, kNodeSection, kSectionSubsection, section, 3, 0, nullptr);
+    manipulator->MoveNode(kTreeContent, all[1], section, 0);  // last
+    manipulator->Commit();
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (i % 3 != 0 && i != 1) expected.push_back(all[i]);
+    }
+    expected.insert(expected.begin() + 1, added);  // third when added, before all[1] moved away
+    expected.push_back(all[1]);
+    EXPECT_EQ(ChildKeys(section), expected);
+    const auto node = banded.definition->FindNode(kTreeContent, section);
+    ASSERT_EQ(node->ChildCount(), static_cast<int32_t>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(node->Child(static_cast<int32_t>(i + 1))->NodeKey(), expected[i]);
+    }
+}
+
+// Many datasets added and some taken out in one batch: found by their report, in order, with
+// the default following its entry; a failing commit leaves the list as it was.
+TEST_F(Manipulator, ABatchOfDatasetsKeepsOrderAndTheDefault) {
+    std::vector<std::shared_ptr<IServerObject>> reports;
+    for (int i = 0; i < 30; ++i) reports.push_back(builder.AddReport(std::string("Report ").append(std::to_string(i))));
+    const std::string before = State();
+    auto failing = NewManipulator();
+    for (const auto& report : reports) failing->AddDataset(report, 0);
+    failing->AddDataset(reports[4], 0);  // twice: the commit fails
+    EXPECT_EQ(FailureOf([&] { failing->Commit(); }), failures::InvalidArgument);
+    EXPECT_EQ(State(), before);
+
+    auto manipulator = NewManipulator();
+    for (const auto& report : reports) manipulator->AddDataset(report, 0);
+    manipulator->SetDefaultDataset(reports[21]);
+    for (int i = 0; i < 30; i += 5) manipulator->RemoveDataset(reports[static_cast<std::size_t>(i)]);
+    manipulator->Commit();
+    const auto datasets = banded.definition->OwnDatasets();
+    std::vector<std::shared_ptr<IServerObject>> expected;
+    for (int i = 0; i < 30; ++i) {
+        if (i % 5 != 0) expected.push_back(reports[static_cast<std::size_t>(i)]);
+    }
+    ASSERT_EQ(datasets->Count(), static_cast<int32_t>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(datasets->Item(static_cast<int32_t>(i + 1))->Report(), expected[i]);
+        EXPECT_EQ(datasets->IndexOf(expected[i]->ID()), i);
+    }
+    EXPECT_EQ(datasets->IndexOf(reports[5]->ID()), std::nullopt);
+    ASSERT_TRUE(datasets->Default());
+    EXPECT_EQ(datasets->Default()->Report(), reports[21]);
+    EXPECT_EQ(datasets->DefaultPosition(), 17);  // 21 less the five taken out before it, 1-based
+
+    auto removeDefault = NewManipulator();
+    removeDefault->RemoveDataset(reports[21]);
+    removeDefault->Commit();
+    EXPECT_EQ(datasets->DefaultPosition(), 0);
+    EXPECT_EQ(datasets->Default(), nullptr);
+}
+
 TEST_F(Manipulator, SessionsHandOutTheirServicesAndRefuseForeignObjects) {
     EXPECT_EQ(FailureOf([&] { session->GetService(7); }), failures::InvalidArgument);
     auto factory = QueryInterface<IManipulatorFactory>(session->GetService(kManipulatorFactory));

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+namespace rw::bench {
+
+// Times `make()` once per iteration into `held`, letting the previous result go outside the
+// timed region: a benchmark of loading measures the load, not the teardown of the last one.
+template <class Held, class Make>
+void TimeMaking(benchmark::State& state, Held& held, Make&& make) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        held = Held();
+        state.ResumeTiming();
+        held = make();
+    }
+}
+
+}  // namespace rw::bench

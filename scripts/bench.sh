@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# bench.sh [filter]: builds the benchmarks in Release, runs them at 1k, 10k and 100k and prints
+# one table: time per size, the growth from 1k to 10k and from 10k to 100k (above 11 marked),
+# and each XML path's share of its pugixml floor (the floor's time over the path's: 100 % is as
+# fast as pugixml). Settings: BUILD_DIR (build-rel), JOBS (3), MIN_TIME (0.5 seconds per case).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${BUILD_DIR:-build-rel}
+filter=${1:-.}
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DRW_BENCHMARKS=ON "${launcher[@]}" >/dev/null
+cmake --build "$dir" -j "${JOBS:-3}" --target rwbench >/dev/null
+# One process for all, as a long-running host would be: a benchmark run alone in a fresh process
+# pays the first touch of every page its heap takes, which on a virtual machine can outweigh the
+# work.
+out="$dir/bench.json"
+"$dir/rwbench" --benchmark_filter="$filter" --benchmark_min_time="${MIN_TIME:-0.5}" \
+    --benchmark_out="$out" --benchmark_out_format=json >/dev/null 2>"$dir/bench.log"
+python3 scripts/bench_table.py "$out"

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "reportwriting/ErrorInfo.h"
+#include "reportwriting/RWStatus.h"
+
+namespace rw {
+
+class CRWStringConcatenator;
+class Variant;
+
+// Writes the pieces of an element straight into a builder, one after another, until one fails:
+// the pieces after a failure are skipped, and Status answers Failed with the first failure's
+// error information in `errorInfo`.
+class RWXMLWriter {
+public:
+    RWXMLWriter(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) : buffer_(buffer), errorInfo_(errorInfo) {}
+
+    // Markup as it stands.
+    RWXMLWriter& Text(std::string_view text);
+    // ` name="text"` with a text that needs no escaping (keys, IDs) as it stands.
+    RWXMLWriter& Attribute(std::string_view name, std::string_view text);
+    RWXMLWriter& Attribute(std::string_view name, int32_t number);
+    // ` name="value"` with the value's text form unescaped, as RWGetAttrXML writes it.
+    RWXMLWriter& ValueAttribute(std::string_view name, const Variant& value);
+    // ` name="text"` with the text escaped in place (user text: captions, expressions).
+    RWXMLWriter& EscapedAttribute(std::string_view name, std::string_view text);
+    RWStatus Status() const { return status_; }
+
+private:
+    CRWStringConcatenator& buffer_;
+    ErrorInfoPtr& errorInfo_;
+    RWStatus status_ = RWStatus::Done;
+};
+
+}  // namespace rw
