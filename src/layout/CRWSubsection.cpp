@@ -672,8 +672,8 @@ void CRWSubsection::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& erro
             if (row.id == kIndex || (row.id == kSectionExpanded && IsShared(section))) continue;
             Variant text;
             RWGetXMLAttributeDefault(text, properties, row.name, row.defaultValue);
-            if (row.id == kSectionExpanded) read.emplace_back(row.id, Variant(text.ToBool()));
-            else read.emplace_back(row.id, Typed(FindProperty(row.id)->field, text));
+            Variant value = row.id == kSectionExpanded ? Variant(text.ToBool()) : Typed(FindProperty(row.id)->field, text);
+            read.emplace_back(row.id, std::move(value));
         }
         Variant fieldsID;
         RWGetXMLAttribute(fieldsID, fieldsElement, "aID");
