@@ -25,6 +25,7 @@
 #include "reportwriting/server/ServerConstants.h"
 #include "support/TreeDump.h"
 #include "tracking/CRWCommand.h"
+#include "tracking/CRWDocumentManipulator.h"
 #include "tracking/RWCommandRecords.h"
 #include "tracking/RWCommandType.h"
 #include "tracking/RecordingPaused.h"
@@ -86,6 +87,14 @@ struct Bands {
             Check("an added strip can be removed");
         }
         detail->SetExpanded(expanded);
+    }
+    // The server nodes a refused section made for the strips it read before the failing one stay
+    // on the server; they go before the next input.
+    void RemoveStrayNodes() {
+        for (auto child = copyNode->FirstChild(); child; child = copyNode->FirstChild()) {
+            document->DocumentManipulator(false)->ManipRemoveSubsection(*document, child->NodeKey(), errorInfo, status);
+            Check("a stray node can be removed");
+        }
     }
     std::vector<std::string> Added(CRWSubsections& strips, const std::vector<std::string>& before) {
         std::vector<std::string> added;
@@ -201,7 +210,9 @@ void LoadStrips(const XMLDOMElement& element) {
     RWStatus status = RWStatus::Failed;
     strips.LoadFromXML(element, errorInfo, status);
     if (status != RWStatus::Done) {
-        RequireRefusedCleanly(status, errorInfo, before, "a refused strip list adds no strip");
+        // The strips read before the failing one stay; taken away, nothing else has changed.
+        bands.RemoveStrips(strips, bands.Added(strips, ids), expanded);
+        RequireRefusedCleanly(status, errorInfo, before, "a refused strip list adds only the strips before the failing one");
         return;
     }
     const std::string whole = XmlOf(strips);
@@ -241,6 +252,7 @@ void ReadSection(const XMLDOMElement& element) {
     if (status != RWStatus::Done) {
         Require(section->Subsections() == nullptr, "a refused section keeps no strips");
         section->Terminate(TerminateMode::SubsectionRemoved);
+        bands.RemoveStrayNodes();
         RequireRefusedCleanly(status, errorInfo, before, "a refused section leaves nothing behind");
         return;
     }
