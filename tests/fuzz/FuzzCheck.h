@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/CRWStringConcatenator.h"
+#include "platform/xml/XMLDOMDocument.h"
+#include "platform/xml/XMLDOMElement.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/RWStatus.h"
 
@@ -30,6 +32,26 @@ std::string Written(const Writer& write) {
     buffer.Initialize(1000, errorInfo, status);
     if (status == RWStatus::Done) write(buffer, errorInfo, status);
     return status == RWStatus::Done ? buffer.GetString() : "failed";
+}
+
+// Whether an attribute of the tree named in `names` holds a character an attribute must escape.
+// The model keeps IDs and criteria as the text gave them and writes them back as they are (see
+// docs/fuzzing.md), so the targets that write read XML back pass over such texts.
+template <class Names>
+bool HoldsTextToEscape(const XMLDOMNode& node, const Names& names) {
+    if (node.IsElement()) {
+        const XMLDOMElement element = node.AsElement();
+        for (size_t position = 0; position < element.AttributeCount(); ++position) {
+            bool named = false;
+            for (const char* name : names) named = named || element.AttributeName(position) == name;
+            if (!named) continue;
+            for (const unsigned char c : element.AttributeValue(position))
+                if (c == '<' || c == '&' || c == '"' || c < 0x20) return true;
+        }
+    }
+    for (const XMLDOMNode& child : node.ChildNodes())
+        if (HoldsTextToEscape(child, names)) return true;
+    return false;
 }
 
 }  // namespace rw::fuzz

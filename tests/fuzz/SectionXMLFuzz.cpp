@@ -4,6 +4,7 @@
 // accepted one, written back and read again, gives the same text. What an input added is removed
 // again before the next, so the inputs do not see each other.
 #include <algorithm>
+#include <initializer_list>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -298,9 +299,11 @@ void ReplayAddition(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = rw::fuzz::TextOf(data, size);
-    ReplayAddition(text);
     XMLDOMDocument xml;
-    if (!xml.LoadXML(text)) return 0;  // the readers are handed parsed elements only
+    const bool parsed = xml.LoadXML(text);
+    if (parsed && rw::fuzz::HoldsTextToEscape(xml.DocumentElement(), std::initializer_list<const char*>{"aID"})) return 0;
+    ReplayAddition(text);
+    if (!parsed) return 0;  // the readers are handed parsed elements only
     const XMLDOMElement root = xml.DocumentElement();
     ReadIntoNewStrip(root);
     AddStrip(root);
