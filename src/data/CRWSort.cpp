@@ -384,14 +384,17 @@ void CRWSort::CriterionFromXML(CRWDocument& document, const std::shared_ptr<CRWL
 
 void CRWSort::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "LoadFromXML", errorInfo, status, [&] {
+        // Converted before anything changes, so that a malformed value leaves the sort as it was.
+        Variant value;
+        const bool ascending = RWGetXMLAttribute(value, element, "aA") ? value.ToBool() : ascending_;
+        // Read as written, without the range the setter keeps.
+        const int32_t parentPosition = RWGetXMLAttribute(value, element, "aPP") ? value.ToLong() : parentPosition_;
         RWStatus found = RWStatus::Failed;
         GetVKBObjectFromXML(element, errorInfo, found);
         if (found == RWStatus::Failed) return RWStatus::Failed;
         CriterionFromXML(Document(), Layout(), element, vkbObject_, criterion_);
-        Variant value;
-        if (RWGetXMLAttribute(value, element, "aA")) ascending_ = value.ToBool();
-        // Read as written, without the range the setter keeps.
-        if (RWGetXMLAttribute(value, element, "aPP")) parentPosition_ = value.ToLong();
+        ascending_ = ascending;
+        parentPosition_ = parentPosition;
         return RWStatus::Done;
     });
 }

@@ -57,8 +57,9 @@ public:
     void Load(const std::shared_ptr<IServerObject>& object, const std::shared_ptr<ISortSource>& entry,
               ErrorInfoPtr& errorInfo, RWStatus& status);
     // Reads an "eS" element (a group unit's sort): the object only when the sort has none, then
-    // "aCr", "aA" and "aPP". Does not validate. Status 3 when the object search fails, or when
-    // "aCr" is given for an object found nowhere.
+    // "aCr", "aA" and "aPP". Does not validate. Status 3, the sort unchanged, when the object
+    // search fails, when "aCr" is given for an object found nowhere, or when "aA" or "aPP" does not
+    // convert.
     void LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Adds one entry for the sort to the server's sort list. Status 3, no entry added, for a sort
     // without object, a custom group of another subtype than 257 or an object of a type that

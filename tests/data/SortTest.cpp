@@ -90,6 +90,20 @@ TEST_F(Sort, TheGroupUnitReaderStoresTheParentPositionAsWritten) {
     EXPECT_FALSE(sort->Ascending());
 }
 
+TEST_F(Sort, TheGroupUnitReaderRefusesAMalformedValueBeforeChangingAnything) {
+    for (const char* values : {"aA=\"False\" aPP=\"3x\"", "aA=\"sometimes\" aPP=\"2\""}) {
+        const auto sort = LooseSort();
+        XMLDOMDocument xml;
+        xml.Load("<eS aOID=\"" + customGroup->ID() + "\" aOT=\"1\" aCr=\"3\" " + values + "/>");
+        sort->LoadFromXML(xml.DocumentElement(), errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Failed) << values;
+        EXPECT_EQ(sort->VKBObject(), nullptr) << values;
+        EXPECT_TRUE(sort->Criterion().IsEmpty()) << values;
+        EXPECT_TRUE(sort->Ascending()) << values;
+        EXPECT_EQ(sort->ParentPosition(), 1) << values;
+    }
+}
+
 // ---- The definition's sort lists ----
 
 TEST_F(Sort, SavesOneEntryByTheObjectsType) {
