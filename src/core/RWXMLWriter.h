@@ -25,6 +25,9 @@ public:
     RWXMLWriter& Attribute(std::string_view name, int32_t number);
     // ` name="value"` with the value's text form unescaped, as RWGetAttrXML writes it.
     RWXMLWriter& ValueAttribute(std::string_view name, const Variant& value);
+    // As ValueAttribute, left out when the value equals `defaultValue` (unless that is Empty or
+    // Missing), written as RWGetAttrXML2 writes it: a value it would not write is left out too.
+    RWXMLWriter& ValueAttributeUnlessDefault(std::string_view name, const Variant& value, const Variant& defaultValue);
     // ` name="text"` with the text escaped in place (user text: captions, expressions).
     RWXMLWriter& EscapedAttribute(std::string_view name, std::string_view text);
     RWStatus Status() const { return status_; }

@@ -7,6 +7,7 @@
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
 #include "core/RWRuntime.h"
+#include "core/RWXMLWriter.h"
 #include "core/modRWCalls.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
@@ -319,18 +320,17 @@ void CRWSection::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
 // The stored flags are written, not those a layout's page section shows.
 void CRWSection::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
-        const std::string head = "<eSe" + RWGetAttrXML("aID", Variant(id_)) +
-                                 RWGetAttrXML("aS", Variant(static_cast<int32_t>(sectionType_))) + "><eP" +
-                                 RWGetAttrXML2("aE", Variant(expanded_), Variant(true)) +
-                                 RWGetAttrXML2("aV", Variant(visible_), Variant(true)) + "/>";
-        if (RWCallFailed(errorInfo, buffer, &CRWStringConcatenator::Append, head)) return RWStatus::Failed;
+        RWXMLWriter xml(buffer, errorInfo);
+        xml.Text("<eSe").Attribute("aID", id_).Attribute("aS", static_cast<int32_t>(sectionType_)).Text("><eP");
+        xml.ValueAttributeUnlessDefault("aE", Variant(expanded_), Variant(true))
+            .ValueAttributeUnlessDefault("aV", Variant(visible_), Variant(true))
+            .Text("/>");
+        if (xml.Status() == RWStatus::Failed) return RWStatus::Failed;
         // A section never loaded has no strips to write.
         const auto subsections = Subsections();
         if (subsections && RWCallFailed(errorInfo, *subsections, &CRWSubsections::SaveToXML, buffer))
             return RWStatus::Failed;
-        return RWCallFailed(errorInfo, buffer, &CRWStringConcatenator::Append, std::string("</eSe>"))
-                   ? RWStatus::Failed
-                   : RWStatus::Done;
+        return xml.Text("</eSe>").Status();
     });
 }
 

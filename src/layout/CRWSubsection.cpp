@@ -4,6 +4,7 @@
 #include "layout/RWModelFace.h"
 
 #include <array>
+#include <cmath>
 #include <type_traits>
 #include <variant>
 
@@ -11,6 +12,7 @@
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
 #include "core/RWRuntime.h"
+#include "core/RWXMLWriter.h"
 #include "core/modRWCalls.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
@@ -166,6 +168,32 @@ const XmlRow kXmlRows[] = {
     {"aSW", 140, Variant(true)},            {"aTT", 186, Variant(std::string())},
     {"aV", 196, Variant(true)},             {"aW", 214, Variant(0.0)},
 };
+
+// One attribute of the "eP" element, left out when it equals the row's default; flags, numbers
+// and finite doubles of the default's own type go straight into the buffer.
+template <class T>
+void WriteUnlessDefault(RWXMLWriter& xml, const XmlRow& row, const T& value) {
+    constexpr bool isFlag = std::is_same_v<T, bool>;
+    constexpr bool isNumber = std::is_same_v<T, int32_t>;
+    if constexpr (isFlag || isNumber) {
+        if (row.defaultValue.Type() == (isFlag ? VariantType::Bool : VariantType::I4)) {
+            if (row.defaultValue == Variant(value)) return;
+            if constexpr (isFlag) {
+                xml.Attribute(row.name, value ? std::string_view("True") : std::string_view("False"));
+            } else {
+                xml.Attribute(row.name, value);
+            }
+            return;
+        }
+    }
+    if constexpr (std::is_same_v<T, double>) {
+        if (row.defaultValue.Type() == VariantType::R8 && std::isfinite(value)) {
+            if (value != row.defaultValue.ToDouble()) xml.Attribute(row.name, NumberText(value));
+            return;
+        }
+    }
+    xml.ValueAttributeUnlessDefault(row.name, Variant(value), row.defaultValue);
+}
 
 CRWDocument& Required(CRWDocument* document) {
     if (!document) throw RWError::MissingObject("document");
@@ -619,21 +647,29 @@ void CRWSubsection::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
     });
 }
 
-std::string CRWSubsection::PropertiesXML(int32_t index) {
+void CRWSubsection::WriteProperties(RWXMLWriter& xml, int32_t index) {
     const auto section = Section();
-    std::string xml = "<eP";
+    xml.Text("<eP");
     for (const XmlRow& row : kXmlRows) {
         switch (row.id) {
-            case kIndex: xml += RWGetAttrXML(row.name, Variant(index)); break;
+            case kIndex: xml.Attribute(row.name, index); break;
             case kSectionExpanded:
-                if (!IsShared(section)) xml += RWGetAttrXML2(row.name, Variant(section->Expanded()), row.defaultValue);
+                if (!IsShared(section)) xml.ValueAttributeUnlessDefault(row.name, Variant(section->Expanded()), row.defaultValue);
                 break;
-            case kHeight: xml += RWGetAttrXML2(row.name, Variant(values_.Height), row.defaultValue); break;
-            case 186: xml += RWGetAttrXML2(row.name, Variant(RWReplaceWithEscapeChars(values_.Tooltip)), row.defaultValue); break;
-            default: xml += RWGetAttrXML2(row.name, GetValue(row.id), row.defaultValue); break;
+            case kHeight: WriteUnlessDefault(xml, row, values_.Height); break;
+            case 186:
+                if (!values_.Tooltip.empty()) xml.EscapedAttribute(row.name, values_.Tooltip);
+                break;
+            default:
+                if (const PropertyRow* property = FindProperty(row.id)) {
+                    std::visit([&](auto member) { WriteUnlessDefault(xml, row, values_.*member); }, property->field);
+                } else {
+                    xml.ValueAttributeUnlessDefault(row.name, Variant(), row.defaultValue);
+                }
+                break;
         }
     }
-    return xml + "/>";
+    xml.Text("/>");
 }
 
 void CRWSubsection::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
@@ -649,11 +685,12 @@ void CRWSubsection::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& error
 void CRWSubsection::SaveToXMLAt(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
                                 RWStatus& status) {
     RunTraced(kClass, "SaveToXMLAt", errorInfo, status, [&] {
-        const std::string head = "<eSu" + RWGetAttrXML("aID", Variant(id_)) + RWGetAttrXML("aIx", Variant(index)) + ">" +
-                                 PropertiesXML(index);
-        const bool written = !RWCallFailed(errorInfo, buffer, &CRWStringConcatenator::Append, head) &&
+        RWXMLWriter xml(buffer, errorInfo);
+        xml.Text("<eSu").Attribute("aID", id_).Attribute("aIx", index).Text(">");
+        WriteProperties(xml, index);
+        const bool written = xml.Status() != RWStatus::Failed &&
                              !RWCallFailed(errorInfo, *RWRequire(Fields(), "fields"), &CRWFields::SaveToXML, buffer) &&
-                             !RWCallFailed(errorInfo, buffer, &CRWStringConcatenator::Append, std::string("</eSu>"));
+                             xml.Text("</eSu>").Status() != RWStatus::Failed;
         return written ? RWStatus::Done : RWStatus::Failed;
     });
 }

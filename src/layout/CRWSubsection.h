@@ -25,6 +25,7 @@ class CRWLayout;
 class CRWPropValues;
 class CRWSection;
 class CRWStringConcatenator;
+class RWXMLWriter;
 class IRWField;
 
 // One strip of a section, holding fields. Sizes are inches. Every property setter ignores a value
@@ -219,7 +220,8 @@ private:
     void RaiseSharedHeight();
     void ReadFormat(const std::shared_ptr<IServerObject>& format, int32_t scope,
                     std::optional<bool> expanded);
-    std::string PropertiesXML(int32_t index);
+    // The strip's "eP" element, straight into the writer.
+    void WriteProperties(RWXMLWriter& xml, int32_t index);
 
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its subsections
     std::string id_;

@@ -10,6 +10,7 @@
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
 #include "core/RWRuntime.h"
+#include "core/RWXMLWriter.h"
 #include "core/modRWCalls.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
@@ -402,16 +403,15 @@ void CRWSubsections::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
 
 void CRWSubsections::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
-        if (RWCallFailed(errorInfo, buffer, &CRWStringConcatenator::Append, "<eSus" + RWGetAttrXML("aID", Variant(id_)) + ">"))
-            return RWStatus::Failed;
+        RWXMLWriter xml(buffer, errorInfo);
+        if (xml.Text("<eSus").Attribute("aID", id_).Text(">").Status() == RWStatus::Failed) return RWStatus::Failed;
         const auto strips = GetIterator();
         for (int32_t index = 1; strips->MoveNext(); ++index) {
             auto strip = QueryInterface<CRWSubsection>(strips->Current());
             if (!strip || strip->ObjectType() != RWObjectType::Subsection) continue;
             if (RWCallFailed(errorInfo, *strip, &CRWSubsection::SaveToXMLAt, index, buffer)) return RWStatus::Failed;
         }
-        return RWCallFailed(errorInfo, buffer, &CRWStringConcatenator::Append, std::string("</eSus>")) ? RWStatus::Failed
-                                                                                                     : RWStatus::Done;
+        return xml.Text("</eSus>").Status();
     });
 }
 

@@ -196,6 +196,39 @@ TEST_F(StripPersistence, ADefaultFirstStripWritesOnlyItsPosition) {
                        "\"/></eSu>");
 }
 
+// Every attribute away from its default, in the order the element has always had: flags as
+// True/False, numbers and doubles as their text, the tooltip escaped.
+TEST_F(StripPersistence, EveryPropertyAwayFromItsDefaultIsWrittenInItsPlace) {
+    auto strip = Strip(*DetailWith(1), 1);
+    strip->SetPropagatePropertyChanges(false);
+    strip->SetBackColor(255);
+    strip->SetBackStyle(0);
+    strip->SetCanGrowHeight(false);
+    strip->SetCanGrowWidth(false);
+    strip->SetCanShrinkHeight(false);
+    strip->SetCanShrinkWidth(false);
+    strip->SetForceNewPage(2);
+    strip->SetGradientColor(0);
+    strip->SetGradientVariant(4);
+    strip->SetHeight(0.25);
+    strip->SetHideIfEmpty(true);
+    strip->SetKeepTogether(true);
+    strip->SetMaxHeight(2);
+    strip->SetMaxWidth(3.5);
+    strip->SetRepeatHorizontally(true);
+    strip->SetRepeatSection(true);
+    strip->SetShowInHTMLViewMode(false);
+    strip->SetTooltip("a <b>");
+    strip->SetVisible(false);
+    strip->SetWidth(-1.5);
+    EXPECT_EQ(XmlOf(*strip), "<eSu aID=\"" + strip->ID() +
+                                 "\" aIx=\"1\"><eP aBC=\"255\" aBS=\"0\" aCGH=\"False\" aCGW=\"False\" aCSH=\"False\" "
+                                 "aCSW=\"False\" aFNP=\"2\" aGrC=\"0\" aGrV=\"4\" aH=\"0.25\" aHE=\"True\" aIx=\"1\" "
+                                 "aK=\"True\" aMH=\"2\" aMW=\"3.5\" aRH=\"True\" aRS=\"True\" aSW=\"False\" "
+                                 "aTT=\"a&#32;&#60;b&#62;\" aV=\"False\" aW=\"-1.5\"/><eFs aID=\"" +
+                                 strip->Fields()->ID() + "\"/></eSu>");
+}
+
 TEST_F(StripPersistence, WidthFlagsAndLimitSurviveSaveAndReload) {
     auto detail = DetailWith(1);
     auto strip = Strip(*detail, 1);

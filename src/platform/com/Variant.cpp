@@ -189,6 +189,11 @@ std::string NumberText(double value) {
     if (value == 0.0) return "0";  // also for -0
     if (std::isnan(value) || std::isinf(value)) RaiseOverflow();
     char buffer[64];
+    // A whole number of at most 15 digits prints as its digits either way; integers are cheap.
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value) {
+        const auto whole = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int64_t>(value));
+        return std::string(buffer, whole.ptr);
+    }
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     std::string text(buffer, result.ptr);

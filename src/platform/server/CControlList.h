@@ -12,9 +12,11 @@
 
 namespace rw::server {
 
-// One control of a control node: the selector itself (the first) or one of its targets.
+// One control of a control node: the selector itself (the first) or one of its targets. Its key
+// is set before it joins a list and kept while it is there (the list indexes it).
 struct CControl : OrderedSlot {
     const std::string& Key() const { return key; }
+    const std::string& OwnKey() const { return key; }
 
     std::string key;
     int32_t kind = 1;

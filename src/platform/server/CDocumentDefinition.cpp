@@ -1,5 +1,6 @@
 #include "platform/server/CDocumentDefinition.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/server/CFormatFactory.h"
@@ -82,10 +83,16 @@ std::string CDocumentDefinition::IssueKey() {
     return key;
 }
 
-void CDocumentDefinition::ClaimKey(const std::string& key) {
-    if (key.empty() || !keys_.insert(key).second) {
-        Fail(failures::InvalidArgument, "The node key '" + key + "' is empty or taken");
-    }
+void CDocumentDefinition::ClaimKey(std::string key) {
+    if (key.empty()) Fail(failures::InvalidArgument, "The node key '' is empty or taken");
+    // A key refused is the one already held, so the message reads the same.
+    const auto [held, added] = keys_.insert(std::move(key));
+    if (!added) Fail(failures::InvalidArgument, "The node key '" + *held + "' is empty or taken");
+}
+
+void CDocumentDefinition::ReserveKeys(std::size_t count) {
+    // Never less than doubling: many small reserves must not rehash at every call.
+    if (keys_.size() + count > keys_.bucket_count()) keys_.reserve(std::max(keys_.size() + count, 2 * keys_.size()));
 }
 
 std::shared_ptr<CDefinitionNode> CDocumentDefinition::NewNode(int32_t nodeType, int32_t subtype,
@@ -99,11 +106,19 @@ const std::shared_ptr<CDefinitionNode>& CDocumentDefinition::Root(int32_t tree) 
 }
 
 void CDocumentDefinition::SetRoot(int32_t tree, std::shared_ptr<CDefinitionNode> root) {
+    PutRoot(tree, std::move(root), true);
+}
+
+void CDocumentDefinition::SetClaimedRoot(int32_t tree, std::shared_ptr<CDefinitionNode> root) {
+    PutRoot(tree, std::move(root), false);
+}
+
+void CDocumentDefinition::PutRoot(int32_t tree, std::shared_ptr<CDefinitionNode> root, bool claimContents) {
     CheckTree(tree);
     auto& slot = roots_[static_cast<size_t>(tree - 1)];
     if (slot) Unindex(*slot);
     try {
-        Index(*root, tree);
+        Index(*root, tree, claimContents);
     } catch (...) {
         if (slot) Index(*slot, tree);
         throw;
@@ -174,18 +189,20 @@ void CDocumentDefinition::CheckTree(int32_t tree) {
     }
 }
 
-void CDocumentDefinition::Index(CDefinitionNode& top, int32_t tree) {
+void CDocumentDefinition::Index(CDefinitionNode& top, int32_t tree, bool claimContents) {
     ForSubtree(top, [&](CDefinitionNode& node) {
         if (node.Tree() != 0 || nodes_.contains(node.NodeKey())) {
             Fail(failures::InvalidArgument, "The definition already has a node '" + node.NodeKey() + "'");
         }
     });
     ForSubtree(top, [&](CDefinitionNode& node) {
-        keys_.insert(node.NodeKey());
-        nodes_.emplace(node.NodeKey(), &node);
+        const std::string key = node.NodeKey();
+        keys_.insert(key);
+        nodes_.emplace(key, &node);
         node.SetTree(tree);
+        if (!claimContents) return;
         if (const auto& fields = node.ExistingFields()) {
-            for (const auto& field : fields->Fields().Items()) keys_.insert(field->Key());
+            for (const auto& field : fields->Fields().Items()) keys_.insert(field->OwnKey());
         }
         if (const auto& controls = node.ExistingControls()) {
             for (const auto& control : controls->Items().Items()) keys_.insert(control->Key());

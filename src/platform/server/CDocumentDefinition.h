@@ -38,7 +38,9 @@ public:
     // A key no node or field of this definition has had.
     std::string IssueKey();
     // Reserves a key chosen by the caller; fails with InvalidArgument when it is empty or taken.
-    void ClaimKey(const std::string& key);
+    void ClaimKey(std::string key);
+    // Makes room for `count` more keys, so that claiming many never rehashes on the way.
+    void ReserveKeys(std::size_t count);
     // A node outside every tree, under a key that was issued or claimed for it.
     std::shared_ptr<CDefinitionNode> NewNode(int32_t nodeType, int32_t subtype, std::string key) const;
 
@@ -46,6 +48,9 @@ public:
     const std::shared_ptr<CDefinitionNode>& Root(int32_t tree) const;
     // Puts a whole tree in place of the current one.
     void SetRoot(int32_t tree, std::shared_ptr<CDefinitionNode> root);
+    // The same for a tree every key of whose fields and controls was claimed while it was built:
+    // they are not claimed again.
+    void SetClaimedRoot(int32_t tree, std::shared_ptr<CDefinitionNode> root);
     // Puts a fresh section root, under a newly issued key, in place of the tree.
     void PlantRoot(int32_t tree);
     // The node of that key in any tree; null when there is none.
@@ -76,7 +81,8 @@ public:
 private:
     static void CheckTree(int32_t tree);
     // Indexes (or drops from the index) a node and every node below it.
-    void Index(CDefinitionNode& top, int32_t tree);
+    void Index(CDefinitionNode& top, int32_t tree, bool claimContents = true);
+    void PutRoot(int32_t tree, std::shared_ptr<CDefinitionNode> root, bool claimContents);
     void Unindex(CDefinitionNode& top);
 
     std::array<std::shared_ptr<CDefinitionNode>, 3> roots_;

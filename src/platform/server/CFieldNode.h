@@ -25,6 +25,7 @@ public:
     // Fails with NoInterface for a format object that is not the server's own.
     void SetFormat(const std::shared_ptr<IFormatObject>& format) override;
 
+    const std::string& OwnKey() const { return key_; }
     const Variant& Value() const { return value_; }
     void SetControlType(int32_t controlType) { controlType_ = controlType; }
     void SetName(std::string name) { name_ = std::move(name); }

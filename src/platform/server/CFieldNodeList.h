@@ -25,6 +25,8 @@ public:
     // The index the field had; nothing when the list does not hold the key.
     std::optional<std::size_t> Remove(const std::string& key) { return fields_.Remove(key); }
     const OrderedChildren<CFieldNode>& Fields() const { return fields_.Items(); }
+    // Makes room for `count` more fields.
+    void Reserve(std::size_t count) { fields_.Reserve(count); }
 
 private:
     KeyedOrderedList<CFieldNode> fields_;

@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <unordered_map>
 
@@ -81,9 +82,8 @@ void WriteValue(CStoreXMLWriter& xml, std::string_view prefix, const Variant& va
     xml.Attribute(prefix, value.Type() == VariantType::R8 ? DoubleText(value.ToDouble()) : value.ToString());
 }
 
-Variant ReadValue(pugi::xml_node node, const char* name, const char* typeName) {
-    const std::string_view type = node.attribute(typeName).as_string();
-    const auto text = node.attribute(name);
+// A value from its text and the name of its type, both attributes of `node`.
+Variant ReadValue(pugi::xml_node node, pugi::xml_attribute text, std::string_view type) {
     if (type == "NULL") return Variant::Null();
     if (type == "BOOL") return Variant(std::string_view(text.as_string()) == "True");
     if (type == "I2") return Variant(static_cast<int16_t>(text.as_int()));
@@ -96,6 +96,29 @@ Variant ReadValue(pugi::xml_node node, const char* name, const char* typeName) {
     }
     return Variant();
 }
+
+Variant ReadValue(pugi::xml_node node, const char* name, const char* typeName) {
+    return ReadValue(node, node.attribute(name), node.attribute(typeName).as_string());
+}
+
+// What a <field> element says, read in one pass over its attributes (the first of each name, as
+// a lookup by name finds it): a group may hold fields by the hundred thousand.
+struct FieldAttributes {
+    explicit FieldAttributes(pugi::xml_node element) {
+        for (auto attribute : element.attributes()) {
+            const std::string_view name = attribute.name();
+            auto& slot = name == "key"           ? key
+                         : name == "controlType" ? controlType
+                         : name == "name"        ? fieldName
+                         : name == "value"       ? value
+                         : name == "valueType"   ? valueType
+                                                 : other;
+            if (!slot) slot = attribute;
+        }
+    }
+
+    pugi::xml_attribute key, controlType, fieldName, value, valueType, other;
+};
 
 void WriteText(CStoreXMLWriter& xml, std::string_view name, std::string_view text) {
     if (!text.empty()) xml.Attribute(name, text);
@@ -567,19 +590,24 @@ private:
         definition.SetLastKeyNumber(std::max(ReadCounter(element, "lastKey"), highestKey_));
         for (int32_t tree = kTreeContent; tree <= kTreePageFooter; ++tree) {
             auto& root = roots[size_t(tree - 1)];
-            root ? definition.SetRoot(tree, std::move(root)) : definition.PlantRoot(tree);
+            // Every key of the trees read was claimed on the way.
+            root ? definition.SetClaimedRoot(tree, std::move(root)) : definition.PlantRoot(tree);
         }
         definition.SetThresholdsHidden(std::string_view(element.attribute("thresholdsHidden").as_string()) == "True");
     }
 
     // Keys are unique within a definition, nodes, fields and controls alike.
     void ClaimKey(CDocumentDefinition& definition, pugi::xml_node element) {
-        const std::string key = element.attribute("key").as_string();
+        ClaimKey(definition, element, element.attribute("key").as_string());
+    }
+
+    void ClaimKey(CDocumentDefinition& definition, pugi::xml_node element, std::string_view key) {
         if (key.empty()) Fail(failures::InvalidArgument, "A <" + std::string(element.name()) + "> element has no key");
         try {
-            definition.ClaimKey(key);
+            definition.ClaimKey(std::string(key));
         } catch (const RWError&) {
-            Fail(failures::InvalidArgument, "The key '" + key + "' of a <" + element.name() + "> element is repeated");
+            Fail(failures::InvalidArgument,
+                 "The key '" + std::string(key) + "' of a <" + element.name() + "> element is repeated");
         }
         highestKey_ = std::max(highestKey_, CServerStoreCheck::CounterNumber(key, element.name()));
     }
@@ -604,10 +632,17 @@ private:
             node->UnitList()->Add(RequiredRef(unit, "ref"), unit.attribute("unitType").as_int());
         }
         for (auto entry : element.child("sorts").children("entry")) SortEntry(*node->SortList(), entry);
-        for (auto field : element.child("fields").children("field")) {
-            ClaimKey(definition, field);
-            auto fields = node->FieldList();
-            fields->Insert(fields->Fields().Size(), Field(field));
+        if (const auto list = element.child("fields"); list.child("field")) {
+            const auto fields = node->FieldList();
+            // Room for them all at once: a group may hold fields by the hundred thousand.
+            const auto count = std::size_t(std::distance(list.children().begin(), list.children().end()));
+            fields->Reserve(count);
+            definition.ReserveKeys(count);
+            for (auto field : list.children("field")) {
+                const FieldAttributes attributes(field);
+                ClaimKey(definition, field, attributes.key.as_string());
+                fields->Insert(fields->Fields().Size(), Field(field, attributes));
+            }
         }
         for (auto child : element.children("node")) {
             node->InsertChild(node->Children().Size(), Node(definition, child, depth + 1));
@@ -641,11 +676,10 @@ private:
         return control;
     }
 
-    std::shared_ptr<CFieldNode> Field(pugi::xml_node element) {
-        auto field = std::make_shared<CFieldNode>(element.attribute("key").as_string(),
-                                                  element.attribute("controlType").as_int());
-        field->SetName(element.attribute("name").as_string());
-        field->SetValue(ReadValue(element, "value", "valueType"));
+    std::shared_ptr<CFieldNode> Field(pugi::xml_node element, const FieldAttributes& attributes) {
+        auto field = std::make_shared<CFieldNode>(attributes.key.as_string(), attributes.controlType.as_int());
+        field->SetName(attributes.fieldName.as_string());
+        field->SetValue(ReadValue(element, attributes.value, attributes.valueType.as_string()));
         if (auto format = element.child("format")) field->SetOwnFormat(Format(format));
         return field;
     }

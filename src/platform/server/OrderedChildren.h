@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
         Compact();
         return items_;
     }
+
+    // Makes room for `count` more items at once.
+    void Reserve(std::size_t count) { items_.reserve(items_.size() + count); }
 
     // Inserts before `index`; an index past the end appends.
     void Insert(std::size_t index, std::shared_ptr<T> item) {
@@ -140,27 +144,28 @@ private:
     mutable std::vector<std::size_t> live_;          // counts of items per slot range, while holes_ > 0
 };
 
-// An ordered list of items found by their Key() in constant time.
+// An ordered list of items found by their key in constant time. The index views each item's own
+// key, which must not change while the item is in the list.
 template <class T>
 class KeyedOrderedList {
 public:
     std::size_t Size() const { return items_.Size(); }
     // Null when there is none.
     std::shared_ptr<T> Find(const std::string& key) const {
-        const auto found = byKey_.find(key);
+        const auto found = byKey_.find(std::string_view(key));
         return found == byKey_.end() ? nullptr : found->second;
     }
     // Inserts before a 0-based index (appends past the end); fails with InvalidArgument when the
     // key is taken.
     void Insert(std::size_t index, std::shared_ptr<T> item) {
-        if (!byKey_.emplace(item->Key(), item).second) {
-            Fail(failures::InvalidArgument, "The list already holds " + item->Key());
+        if (!byKey_.emplace(std::string_view(item->OwnKey()), item).second) {
+            Fail(failures::InvalidArgument, "The list already holds " + item->OwnKey());
         }
         items_.Insert(index, std::move(item));
     }
     // The index the item had; nothing when the list does not hold the key.
     std::optional<std::size_t> Remove(const std::string& key) {
-        const auto found = byKey_.find(key);
+        const auto found = byKey_.find(std::string_view(key));
         if (found == byKey_.end()) return std::nullopt;
         const auto index = items_.IndexOf(*found->second);
         byKey_.erase(found);
@@ -168,6 +173,11 @@ public:
         return index;
     }
     const OrderedChildren<T>& Items() const { return items_; }
+    // Makes room for `count` more items, so that filling a long list never rehashes.
+    void Reserve(std::size_t count) {
+        items_.Reserve(count);
+        byKey_.reserve(byKey_.size() + count);
+    }
     void Clear() {
         items_ = OrderedChildren<T>();
         byKey_.clear();
@@ -175,7 +185,7 @@ public:
 
 private:
     OrderedChildren<T> items_;
-    std::unordered_map<std::string, std::shared_ptr<T>> byKey_;
+    std::unordered_map<std::string_view, std::shared_ptr<T>> byKey_;
 };
 
 }  // namespace rw::server

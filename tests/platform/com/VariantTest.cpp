@@ -109,6 +109,7 @@ TEST(Variant, TextFormOfValues) {
         {Variant(-2.5e-10), "-2.5E-10"},
         {Variant(1.2345678e100), "1.2345678E+100"},
         {Variant(56.0), "56"},
+        {Variant(-7.0), "-7"},
         {Variant(), ""},
         {Variant("text"), "text"},
     };
