@@ -19,6 +19,7 @@
 #include "layout/CRWLayouts.h"
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsections.h"
+#include "layout/RWBandLookups.h"
 #include "properties/modRWPropSets.h"
 #include "properties/modRWProperties.h"
 #include "reportwriting/server/ServerConstants.h"
@@ -47,21 +48,6 @@ CRWDocument& Required(CRWDocument* document) {
 
 bool IsPageSection(RWSectionType type) {
     return type == RWSectionType::PageHeader || type == RWSectionType::PageFooter;
-}
-
-// The first registry child of `id` with that object type.
-std::shared_ptr<IRWObject> FirstChildOfType(CRWStorage& storage, const std::string& id, RWObjectType type) {
-    const auto children = storage.GetChildren(id);
-    while (children->MoveNext()) {
-        auto object = QueryInterface<IRWObject>(children->Current());
-        if (object && object->ObjectType() == type) return object;
-    }
-    return nullptr;
-}
-
-XMLDOMElement FirstBelow(const XMLDOMElement& element, const char* name) {
-    const auto found = element.GetElementsByTagName(name);
-    return found.empty() ? XMLDOMElement() : found.front();
 }
 
 }  // namespace
@@ -109,7 +95,7 @@ std::shared_ptr<CRWLayout> CRWSection::Layout() {
 
 std::shared_ptr<CRWSubsections> CRWSection::Subsections() {
     if (!document_ || !document_->Storage()) return nullptr;
-    return QueryInterface<CRWSubsections>(FirstChildOfType(*document_->Storage(), id_, RWObjectType::Subsections));
+    return QueryInterface<CRWSubsections>(RWFirstChildOfType(*document_->Storage(), id_, RWObjectType::Subsections));
 }
 
 RWSectionType CRWSection::SectionType() { return sectionType_; }
@@ -336,8 +322,8 @@ void CRWSection::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInf
 
 void CRWSection::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "LoadFromXML", errorInfo, status, [&] {
-        const XMLDOMElement properties = FirstBelow(element, "eP");
-        const XMLDOMElement strips = FirstBelow(element, "eSus");
+        const XMLDOMElement properties = RWFirstElementBelow(element, "eP");
+        const XMLDOMElement strips = RWFirstElementBelow(element, "eSus");
         if (properties.IsNull() || strips.IsNull())
             throw RWError(errors::InvalidProcedureCall, "A section element needs its properties and subsections");
         Variant expanded, visible, id;
