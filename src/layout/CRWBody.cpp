@@ -240,8 +240,9 @@ void CRWBody::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo,
             const auto type = static_cast<RWSectionType>(kind.ToLong());
             if (!IsDetailKind(type)) throw RWError(errors::InvalidProcedureCall, "A body holds only detail sections");
             const auto section = NewSection(id.ToString(), type, errorInfo);
-            if (!section || RWCallFailed(errorInfo, *section, &CRWSection::LoadFromXML, sectionElement))
-                return RWStatus::Failed;
+            if (!section) return RWStatus::Failed;
+            section->SetCOMKey(RWChildSectionKey(Required(document_), comKey_, type));
+            if (RWCallFailed(errorInfo, *section, &CRWSection::LoadFromXML, sectionElement)) return RWStatus::Failed;
         }
         return RWStatus::Done;
     });

@@ -68,8 +68,9 @@ public:
     virtual void Save(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Appends the body's fragment: "eP" with the two flags, "eSs", the sections' "eSe".
     virtual void SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status);
-    // Reads a fragment as SaveToXML writes it from the elements below `element`. Status 3 for a
-    // fragment without "eP" or "eSs", or a section that cannot be read.
+    // Reads a fragment as SaveToXML writes it from the elements below `element`; each section is
+    // bound to the body node's child of its kind. Status 3 for a fragment without "eP" or "eSs",
+    // a section of another kind, one the body node has no child for, or one that cannot be read.
     virtual void LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Terminates the sections and the sorts with `mode`; unless `mode` is 0 the body leaves the
     // registry. Never raises.

@@ -404,7 +404,6 @@ void CRWGroup::SaveToXML(int32_t sectionsFlag, CRWStringConcatenator& buffer, Er
 
 void CRWGroup::LoadSectionsFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "LoadFromXML", errorInfo, status, [&] {
-        std::shared_ptr<IDefinitionNode> node;
         for (const XMLDOMElement& sectionElement : element.GetElementsByTagName("eSe")) {
             Variant id, kind;
             RWGetXMLAttributeDefault(id, sectionElement, "aID", Variant(std::string()));
@@ -413,18 +412,7 @@ void CRWGroup::LoadSectionsFromXML(const XMLDOMElement& element, ErrorInfoPtr& e
             if (type != RWSectionType::GroupHeader && type != RWSectionType::GroupFooter) continue;
             const auto section = NewSection(id.ToString(), type, errorInfo);
             if (!section) return RWStatus::Failed;
-            if (!node && RWFindVKBNode(Required(document_), server::kTreeContent, comKey_, node, errorInfo) ==
-                             RWStatus::Failed)
-                return RWStatus::Failed;
-            const int32_t code =
-                type == RWSectionType::GroupHeader ? server::kSectionGroupHeader : server::kSectionGroupFooter;
-            std::shared_ptr<IDefinitionNode> sectionNode;
-            for (auto child = RWRequire(node, "group-by node")->FirstChild(); child && !sectionNode;
-                 child = child->NextSibling()) {
-                const auto face = QueryInterface<ISectionNode>(child->Definition());
-                if (face && face->SectionType() == code) sectionNode = child;
-            }
-            section->SetCOMKey(RWRequire(sectionNode, "group section node")->NodeKey());
+            section->SetCOMKey(RWChildSectionKey(Required(document_), comKey_, type));
             if (RWCallFailed(errorInfo, *section, &CRWSection::LoadFromXML, sectionElement)) return RWStatus::Failed;
         }
         return RWStatus::Done;

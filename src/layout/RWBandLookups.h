@@ -5,6 +5,9 @@
 
 #include "core/CRWStorage.h"
 #include "core/IRWObject.h"
+#include "core/modRWCommon.h"
+#include "layout/RWSectionType.h"
+#include "reportwriting/server/ServerConstants.h"
 #include "platform/xml/XMLDOMElement.h"
 
 // Lookups the band classes share: children in the object registry and elements below an element.
@@ -24,6 +27,21 @@ inline std::shared_ptr<IRWObject> RWFirstChildOfType(CRWStorage& storage, const 
 inline XMLDOMElement RWFirstElementBelow(const XMLDOMElement& element, const char* name) {
     const auto found = element.GetElementsByTagName(name);
     return found.empty() ? XMLDOMElement() : found.front();
+}
+
+// The key of the first child of the content node `parentKey` whose node is a band of `kind`; a
+// missing parent or child raises 91.
+inline std::string RWChildSectionKey(const IRWServerDocument& document, const std::string& parentKey,
+                                     RWSectionType kind) {
+    ErrorInfoPtr errorInfo;
+    std::shared_ptr<IDefinitionNode> parent;
+    RWFindVKBNode(document, server::kTreeContent, parentKey, parent, errorInfo);
+    const int32_t code = kSectionTypeRows[static_cast<int32_t>(kind)].serverCode;
+    for (auto child = RWRequire(parent, "band node")->FirstChild(); child; child = child->NextSibling()) {
+        const auto face = QueryInterface<ISectionNode>(child->Definition());
+        if (face && face->SectionType() == code) return child->NodeKey();
+    }
+    throw RWError::MissingObject("section node");
 }
 
 }  // namespace rw
