@@ -2,6 +2,7 @@
 
 #include "data/CRWSort.h"
 #include "data/CRWSorts.h"
+#include "editing/modRWExecuteCommand.h"
 #include "layout/LevelsFixture.h"
 #include "platform/server/CSortList.h"
 #include "reportwriting/RWError.h"
@@ -139,6 +140,17 @@ TEST_F(GroupLevels, ChangePropertyReplaysEachSettingAndKeepsTheValueOnBadInput) 
     EXPECT_EQ(level->KeepGroupTogether(), 2);
 }
 
+TEST_F(GroupLevels, ALoggedSettingReplaysThroughTheLevel) {
+    const auto level = Chain({3})[0];
+    level->SetKeepGroupTogether(2);
+    const auto logged = services->manager->pushed.back();
+    level->SetKeepGroupTogether(0);
+    Variant reserved;
+    RecordingPaused quiet(*document->UndoStack());
+    EXPECT_EQ(ExecuteUndoCommand(*document, *logged, reserved, errorInfo), RWStatus::Done);
+    EXPECT_EQ(level->KeepGroupTogether(), 2);
+}
+
 TEST_F(GroupLevels, GroupElementWritesItsSettingsAndReadsBackEqual) {
     const auto fresh = NewLevel(layout->groups->ID(), nullptr);
     EXPECT_EQ(LevelXml(*fresh, 1), "<eG aID=\"" + fresh->ID() + "\" aPID=\"groups\"><eP aPS=\"0\"/></eG>");
@@ -165,9 +177,11 @@ TEST_F(GroupLevels, GroupElementWritesItsSettingsAndReadsBackEqual) {
     reread->Construct(*document, *root.GetAttribute("aID"), errorInfo, status);
     Register(reread, chain[0]->ID());
     reread->SetCOMKey(key);
+    layout->horizontalHeight = 0;
     reread->LoadFromXML(root, -1, errorInfo, status);
     ASSERT_EQ(status, RWStatus::Done);
     EXPECT_EQ(LevelXml(*reread, -1), written);
+    EXPECT_EQ(layout->horizontalHeight, 0.5) << "the strips rendered side by side keep their height";
     EXPECT_TRUE(Records().size() == 2u);  // reading logs nothing
 }
 
