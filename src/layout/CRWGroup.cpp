@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/CRWDocument.h"
+#include "layout/CRWGroupFace.h"
+#include "layout/RWModelFace.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
 #include "core/RWXMLWriter.h"
@@ -492,5 +494,7 @@ void CRWGroup::Terminate(TerminateMode mode) {
     document_ = nullptr;
     layout_.reset();
 }
+
+std::shared_ptr<CRWGroupFace> CRWGroup::Face() { return RWFaceOf<CRWGroupFace, CRWGroup>(face_, document_, id_); }
 
 }  // namespace rw

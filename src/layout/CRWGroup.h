@@ -16,6 +16,7 @@
 
 namespace rw {
 
+class CRWGroupFace;
 class CRWBody;
 class CRWDocument;
 class CRWGroupUnits;
@@ -33,6 +34,9 @@ class CRWGroup : public virtual IRWObject {
 public:
     std::string ID() override { return id_; }
     bool IsFieldContainer() override { return false; }
+    // The one face the host holds, the same object while the host keeps it. Raises 91 before
+    // Construct or once the object has left the registry.
+    std::shared_ptr<CRWGroupFace> Face();
     RWObjectType ObjectType() override { return RWObjectType::Group; }
 
     // Binds the level to `document`; an empty `id` takes the document's next ID. Status 1.
@@ -143,6 +147,7 @@ private:
     std::weak_ptr<CRWLayout> layout_;
     std::string comKey_;
     std::string id_;
+    std::weak_ptr<CRWGroupFace> face_;
 
     // The settings the level's format holds, read by name and written by number.
     struct FormatRow;

@@ -1,6 +1,8 @@
 #include "layout/CRWGroupUnit.h"
 
 #include "core/CRWDocument.h"
+#include "layout/CRWGroupUnitsFace.h"
+#include "layout/RWModelFace.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
 #include "core/RWXMLWriter.h"
@@ -105,5 +107,7 @@ void CRWGroupUnit::Terminate(TerminateMode mode) {
     });
     document_ = nullptr;
 }
+
+std::shared_ptr<CRWGroupUnitFace> CRWGroupUnit::Face() { return RWFaceOf<CRWGroupUnitFace, CRWGroupUnit>(face_, document_, id_); }
 
 }  // namespace rw

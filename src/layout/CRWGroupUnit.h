@@ -12,6 +12,7 @@
 
 namespace rw {
 
+class CRWGroupUnitFace;
 class CRWDocument;
 class CRWGroup;
 class CRWSort;
@@ -24,6 +25,9 @@ class CRWGroupUnit : public virtual IRWObject {
 public:
     std::string ID() override { return id_; }
     bool IsFieldContainer() override { return false; }
+    // The one face the host holds, the same object while the host keeps it. Raises 91 before
+    // Construct or once the object has left the registry.
+    std::shared_ptr<CRWGroupUnitFace> Face();
     RWObjectType ObjectType() override { return RWObjectType::GroupUnit; }
 
     // Binds the unit to `document`; an empty `id` takes the document's next ID. Status 1.
@@ -50,6 +54,7 @@ private:
 
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its units
     std::string id_;
+    std::weak_ptr<CRWGroupUnitFace> face_;
 };
 
 }  // namespace rw

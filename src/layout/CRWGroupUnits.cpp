@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "core/CRWDocument.h"
+#include "layout/CRWGroupUnitsFace.h"
+#include "layout/RWModelFace.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
 #include "core/RWXMLWriter.h"
@@ -176,5 +178,7 @@ void CRWGroupUnits::Terminate(TerminateMode mode) {
     });
     document_ = nullptr;
 }
+
+std::shared_ptr<CRWGroupUnitsFace> CRWGroupUnits::Face() { return RWFaceOf<CRWGroupUnitsFace, CRWGroupUnits>(face_, document_, id_); }
 
 }  // namespace rw

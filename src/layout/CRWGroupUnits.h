@@ -14,6 +14,7 @@
 
 namespace rw {
 
+class CRWGroupUnitsFace;
 class CRWDocument;
 class CRWGroupUnit;
 class CRWStringConcatenator;
@@ -25,6 +26,9 @@ class CRWGroupUnits : public virtual IRWObject {
 public:
     std::string ID() override { return id_; }
     bool IsFieldContainer() override { return false; }
+    // The one face the host holds, the same object while the host keeps it. Raises 91 before
+    // Construct or once the object has left the registry.
+    std::shared_ptr<CRWGroupUnitsFace> Face();
     RWObjectType ObjectType() override { return RWObjectType::GroupUnits; }
 
     // Binds the collection to `document`; an empty `id` takes the document's next ID. Status 1.
@@ -62,6 +66,7 @@ private:
 
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its collections
     std::string id_;
+    std::weak_ptr<CRWGroupUnitsFace> face_;
 };
 
 }  // namespace rw

@@ -3,6 +3,8 @@
 #include "data/CRWSort.h"
 #include "data/CRWSorts.h"
 #include "editing/modRWExecuteCommand.h"
+#include "layout/CRWGroupFace.h"
+#include "layout/CRWSectionFace.h"
 #include "layout/LevelsFixture.h"
 #include "platform/server/CSortList.h"
 #include "reportwriting/RWError.h"
@@ -250,6 +252,39 @@ TEST_F(GroupLevels, SetCurrentElementSendsTheKeyAndRaisesARefusal) {
     level->SetCOMKey("no such node");
     EXPECT_THROW(level->SetCurrentElement("element 2"), RWError);
     EXPECT_TRUE(Records().empty());
+}
+
+}  // namespace
+}  // namespace rw::test
+
+namespace rw::test {
+namespace {
+
+TEST_F(GroupLevels, FacesForwardToTheLevelAndItsUnits) {
+    const auto region = builder.AddAttribute("Region");
+    const auto chain = Chain({3, 3}, {region});
+    const auto detail = NewBody(chain[1]->ID());
+    const std::shared_ptr<IZEPRWGroup> outer = chain[0]->Face();
+    EXPECT_EQ(outer, chain[0]->Face());
+    EXPECT_FALSE(outer->Detail());
+    EXPECT_FALSE(outer->DetailHeader());
+    EXPECT_EQ(outer->Child(), chain[1]->Face());
+    EXPECT_EQ(outer->Child()->Detail(), detail->Detail()->Face());
+    EXPECT_EQ(outer->GroupHeader(), chain[0]->GroupHeader()->Face());
+    EXPECT_EQ(outer->Caption(), "Region");
+    outer->SetRestartPageNumbering(true);
+    EXPECT_TRUE(chain[0]->RestartPageNumbering());
+    EXPECT_EQ(Records().size(), 1u);
+
+    const auto units = outer->Units();
+    EXPECT_EQ(units->Count(), 1);
+    EXPECT_TRUE(units->Exists(region));
+    EXPECT_FALSE(units->Exists(builder.AddAttribute("City")));
+    const auto unit = units->Item(chain[0]->Units()->ItemByIndex(1)->ID());
+    ASSERT_TRUE(unit);
+    EXPECT_EQ(unit->Sort()->VKBObject(), region);
+    EXPECT_FALSE(units->Item("nothing"));
+    EXPECT_THROW(units->Exists(nullptr), ComError);
 }
 
 }  // namespace
