@@ -25,11 +25,6 @@ namespace {
 
 constexpr const char* kClass = "CRWBody";
 
-CRWDocument& Required(CRWDocument* document) {
-    if (!document) throw RWError::MissingObject("document");
-    return *document;
-}
-
 bool IsDetailKind(RWSectionType type) {
     return type == RWSectionType::DetailHeader || type == RWSectionType::Detail ||
            type == RWSectionType::DetailFooter;
@@ -76,31 +71,23 @@ void CRWBody::Construct(CRWDocument& document, const std::string& id, ErrorInfoP
 // ---- Lookups ----
 
 std::shared_ptr<CRWLayout> CRWBody::Layout() {
-    if (auto cached = layout_.lock()) return cached;
-    if (!document_ || !document_->Storage()) return nullptr;
-    auto found = QueryInterface<CRWLayout>(document_->Storage()->GetAncestor(id_, RWObjectType::Layout));
-    layout_ = found;
-    return found;
+    return RWCachedAncestor(layout_, document_, id_, RWObjectType::Layout);
 }
 
 std::shared_ptr<CRWGroup> CRWBody::Group() {
-    if (!document_ || !document_->Storage()) return nullptr;
-    const auto parent = document_->Storage()->GetParent(id_);
-    return parent && parent->ObjectType() == RWObjectType::Group ? QueryInterface<CRWGroup>(parent) : nullptr;
+    return RWParentOfType<CRWGroup>(document_, id_, RWObjectType::Group);
 }
 
 std::shared_ptr<CRWSection> CRWBody::DetailHeader() {
-    return document_ && document_->Storage() ? document_->Storage()->FindSection(id_, RWSectionType::DetailHeader)
-                                             : nullptr;
+    return RWSectionOf(document_, id_, RWSectionType::DetailHeader);
 }
 
 std::shared_ptr<CRWSection> CRWBody::Detail() {
-    return document_ && document_->Storage() ? document_->Storage()->FindSection(id_, RWSectionType::Detail) : nullptr;
+    return RWSectionOf(document_, id_, RWSectionType::Detail);
 }
 
 std::shared_ptr<CRWSection> CRWBody::DetailFooter() {
-    return document_ && document_->Storage() ? document_->Storage()->FindSection(id_, RWSectionType::DetailFooter)
-                                             : nullptr;
+    return RWSectionOf(document_, id_, RWSectionType::DetailFooter);
 }
 
 std::shared_ptr<CRWSorts> CRWBody::Sorts() {
@@ -124,37 +111,17 @@ void CRWBody::SetRenderChildrenHorizontally(bool value) {
 
 // ---- Persistence ----
 
-std::shared_ptr<CRWSection> CRWBody::NewSection(const std::string& id, RWSectionType type, ErrorInfoPtr& errorInfo) {
-    auto& document = Required(document_);
-    auto made = std::make_shared<CRWSection>();
-    if (RWCallFailed(errorInfo, *made, &CRWSection::Construct, document, id, type) ||
-        RWCallFailed(errorInfo, *RWRequire(document.Storage(), "object registry"), &CRWStorage::Add1,
-                     std::shared_ptr<IRWObject>(made), id_))
-        return nullptr;
-    return made;
-}
-
-std::shared_ptr<CRWSorts> CRWBody::NewSorts(const std::string& id, ErrorInfoPtr& errorInfo) {
-    auto& document = Required(document_);
-    auto made = std::make_shared<CRWSorts>();
-    if (RWCallFailed(errorInfo, *made, &CRWSorts::Construct, document, id) ||
-        RWCallFailed(errorInfo, *RWRequire(document.Storage(), "object registry"), &CRWStorage::Add1,
-                     std::shared_ptr<IRWObject>(made), id_))
-        return nullptr;
-    return made;
-}
-
 void CRWBody::Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Load", errorInfo, status, [&] {
         comKey_ = RWRequire(node, "body node")->NodeKey();
-        RWGetNodeFormat(Required(document_), node);  // the node keeps a format for later saves
-        if (!NewSorts(std::string(), errorInfo)) return RWStatus::Failed;
+        RWGetNodeFormat(RWBoundDocument(document_), node);  // the node keeps a format for later saves
+        if (!RWNewChild<CRWSorts>(RWBoundDocument(document_), id_, std::string(), errorInfo)) return RWStatus::Failed;
         for (auto child = node->FirstChild(); child; child = child->NextSibling()) {
             const auto sectionNode = QueryInterface<ISectionNode>(child->Definition());
             RWSectionType type{};
             if (!sectionNode || !RWSectionTypeFromServerCode(sectionNode->SectionType(), type) || !IsDetailKind(type))
                 continue;
-            const auto section = NewSection(std::string(), type, errorInfo);
+            const auto section = RWNewChild<CRWSection>(RWBoundDocument(document_), id_, std::string(), errorInfo, type);
             if (!section || RWCallFailed(errorInfo, *section, &CRWSection::Load, child)) return RWStatus::Failed;
         }
         return RWCallFailed(errorInfo, *this, &CRWBody::LoadDetailSorts) ? RWStatus::Failed : RWStatus::Done;
@@ -186,7 +153,7 @@ void CRWBody::LoadDetailSorts(ErrorInfoPtr& errorInfo, RWStatus& status) {
 
 void CRWBody::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Save", errorInfo, status, [&] {
-        auto& document = Required(document_);
+        auto& document = RWBoundDocument(document_);
         std::shared_ptr<IDefinitionNode> node;
         if (RWFindVKBNode(document, server::kTreeContent, comKey_, node, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
         RWRequire(node, "body node");
@@ -231,7 +198,7 @@ void CRWBody::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo,
         RWGetXMLAttributeDefault(repeat, properties, "aRDH", Variant(false));
         renderChildrenHorizontally_ = render.ToBool();
         repeatDetailHeader_ = repeat.ToBool();
-        const auto sorts = NewSorts(std::string(), errorInfo);
+        const auto sorts = RWNewChild<CRWSorts>(RWBoundDocument(document_), id_, std::string(), errorInfo);
         if (!sorts || RWCallFailed(errorInfo, *sorts, &CRWSorts::LoadFromXML, sortList)) return RWStatus::Failed;
         for (const XMLDOMElement& sectionElement : element.GetElementsByTagName("eSe")) {
             Variant id, kind;
@@ -239,9 +206,9 @@ void CRWBody::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo,
             RWGetXMLAttributeDefault(kind, sectionElement, "aS", Variant(-1));
             const auto type = static_cast<RWSectionType>(kind.ToLong());
             if (!IsDetailKind(type)) throw RWError(errors::InvalidProcedureCall, "A body holds only detail sections");
-            const auto section = NewSection(id.ToString(), type, errorInfo);
+            const auto section = RWNewChild<CRWSection>(RWBoundDocument(document_), id_, id.ToString(), errorInfo, type);
             if (!section) return RWStatus::Failed;
-            section->SetCOMKey(RWChildSectionKey(Required(document_), comKey_, type));
+            section->SetCOMKey(RWChildSectionKey(RWBoundDocument(document_), comKey_, type));
             if (RWCallFailed(errorInfo, *section, &CRWSection::LoadFromXML, sectionElement)) return RWStatus::Failed;
         }
         return RWStatus::Done;

@@ -77,10 +77,6 @@ public:
     virtual void Terminate(TerminateMode mode);
 
 private:
-    // Registers a new section of that kind under the body. Null, with `errorInfo`, on failure.
-    std::shared_ptr<CRWSection> NewSection(const std::string& id, RWSectionType type, ErrorInfoPtr& errorInfo);
-    std::shared_ptr<CRWSorts> NewSorts(const std::string& id, ErrorInfoPtr& errorInfo);
-
     bool renderChildrenHorizontally_ = false;
     bool repeatDetailHeader_ = false;
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its bodies

@@ -49,11 +49,6 @@ constexpr int32_t kRestartPageNumbering = 112;
 constexpr int32_t kXmlPageByStyleDefault = 3;
 constexpr int32_t kSectionsWritten = -1;
 
-CRWDocument& Required(CRWDocument* document) {
-    if (!document) throw RWError::MissingObject("document");
-    return *document;
-}
-
 template <class Row>
 Variant DefaultOf(const Row& row) { return row.isFlag ? Variant(false) : Variant(int32_t{0}); }
 
@@ -79,7 +74,7 @@ void CRWGroup::Construct(CRWDocument& document, const std::string& id, ErrorInfo
     });
 }
 
-CRWStorage& CRWGroup::Storage() { return *RWRequire(Required(document_).Storage(), "object registry"); }
+CRWStorage& CRWGroup::Storage() { return *RWRequire(RWBoundDocument(document_).Storage(), "object registry"); }
 
 // ---- Lookups ----
 
@@ -96,9 +91,7 @@ std::shared_ptr<CRWGroupUnits> CRWGroup::Units() {
 }
 
 std::shared_ptr<CRWGroup> CRWGroup::Parent() {
-    if (!document_ || !document_->Storage()) return nullptr;
-    const auto parent = document_->Storage()->GetParent(id_);
-    return parent && parent->ObjectType() == RWObjectType::Group ? QueryInterface<CRWGroup>(parent) : nullptr;
+    return RWParentOfType<CRWGroup>(document_, id_, RWObjectType::Group);
 }
 
 std::shared_ptr<CRWGroup> CRWGroup::Next() {
@@ -108,13 +101,11 @@ std::shared_ptr<CRWGroup> CRWGroup::Next() {
 }
 
 std::shared_ptr<CRWSection> CRWGroup::GroupHeader() {
-    return document_ && document_->Storage() ? document_->Storage()->FindSection(id_, RWSectionType::GroupHeader)
-                                             : nullptr;
+    return RWSectionOf(document_, id_, RWSectionType::GroupHeader);
 }
 
 std::shared_ptr<CRWSection> CRWGroup::GroupFooter() {
-    return document_ && document_->Storage() ? document_->Storage()->FindSection(id_, RWSectionType::GroupFooter)
-                                             : nullptr;
+    return RWSectionOf(document_, id_, RWSectionType::GroupFooter);
 }
 
 std::shared_ptr<CRWSection> CRWGroup::DetailHeader() {
@@ -133,11 +124,7 @@ std::shared_ptr<CRWSection> CRWGroup::DetailFooter() {
 }
 
 std::shared_ptr<CRWLayout> CRWGroup::Layout() {
-    if (auto cached = layout_.lock()) return cached;
-    if (!document_ || !document_->Storage()) return nullptr;
-    auto found = QueryInterface<CRWLayout>(document_->Storage()->GetAncestor(id_, RWObjectType::Layout));
-    layout_ = found;
-    return found;
+    return RWCachedAncestor(layout_, document_, id_, RWObjectType::Layout);
 }
 
 std::string CRWGroup::Caption() {
@@ -159,7 +146,7 @@ std::string CRWGroup::Caption() {
 // ---- Settings ----
 
 void CRWGroup::Log(int32_t propertyId, const Variant& oldValue, const Variant& newValue) {
-    if (const auto& undo = Required(document_).UndoStack()) undo->LogCmdGroupProperty(id_, propertyId, oldValue, newValue);
+    if (const auto& undo = RWBoundDocument(document_).UndoStack()) undo->LogCmdGroupProperty(id_, propertyId, oldValue, newValue);
 }
 
 void CRWGroup::SetKeepGroupTogether(int32_t value) {
@@ -185,7 +172,7 @@ void CRWGroup::SetRestartPageNumbering(bool value) {
 // for 3 only when it holds 1. A level's record follows the records of the levels it reached.
 void CRWGroup::SetPageByStyle(int32_t style) {
     if (style == pageByStyle_) return;
-    const auto manipulator = RWRequire(Required(document_).DocumentManipulator(false), "document manipulator");
+    const auto manipulator = RWRequire(RWBoundDocument(document_).DocumentManipulator(false), "document manipulator");
     std::vector<std::shared_ptr<CRWGroup>> keepAlive;
     std::vector<std::pair<CRWGroup*, int32_t>> reached;  // level, old style
     for (CRWGroup* level = this; level;) {
@@ -227,7 +214,7 @@ void CRWGroup::SetRenderChildrenHorizontally(bool value) {
     }
     if (value && !next)
         if (const auto body = changed.back()->Body()) body->SetRenderChildrenHorizontally(true);
-    auto& document = Required(document_);
+    auto& document = RWBoundDocument(document_);
     for (auto it = changed.rbegin(); it != changed.rend(); ++it) {
         if (document.Observers())
             RWCallIgnoringStatus(*document.Observers(), &CRWDocumentObservers::OnChangeGroupProp, (*it)->ID(),
@@ -255,7 +242,7 @@ void CRWGroup::SetCurrentElement(const std::string& elementKey) {
         if (elementKey.empty()) return;
         ErrorInfoPtr errorInfo;
         RWStatus status = RWStatus::Failed;
-        RWRequire(Required(document_).DocumentManipulator(true), "document manipulator")
+        RWRequire(RWBoundDocument(document_).DocumentManipulator(true), "document manipulator")
             ->ManipSetCurrentGroupByElement(comKey_, elementKey, errorInfo, status);
         if (status == RWStatus::Failed) RWRaiseError(errorInfo);
     });
@@ -264,7 +251,7 @@ void CRWGroup::SetCurrentElement(const std::string& elementKey) {
 // ---- Persistence ----
 
 std::shared_ptr<CRWSection> CRWGroup::NewSection(const std::string& id, RWSectionType type, ErrorInfoPtr& errorInfo) {
-    auto& document = Required(document_);
+    auto& document = RWBoundDocument(document_);
     auto made = std::make_shared<CRWSection>();
     if (RWCallFailed(errorInfo, *made, &CRWSection::Construct, document, id, type)) return nullptr;
     const std::string first = Storage().GetFirstChildID(id_);
@@ -275,17 +262,9 @@ std::shared_ptr<CRWSection> CRWGroup::NewSection(const std::string& id, RWSectio
     return failed ? nullptr : made;
 }
 
-std::shared_ptr<CRWGroupUnits> CRWGroup::NewUnits(const std::string& id, ErrorInfoPtr& errorInfo) {
-    auto made = std::make_shared<CRWGroupUnits>();
-    if (RWCallFailed(errorInfo, *made, &CRWGroupUnits::Construct, Required(document_), id) ||
-        RWCallFailed(errorInfo, Storage(), &CRWStorage::Add1, std::shared_ptr<IRWObject>(made), id_))
-        return nullptr;
-    return made;
-}
-
 void CRWGroup::Load(const std::shared_ptr<IDefinitionNode>& given, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Load", errorInfo, status, [&] {
-        auto& document = Required(document_);
+        auto& document = RWBoundDocument(document_);
         comKey_ = RWRequire(given, "group-by node")->NodeKey();
         std::shared_ptr<IDefinitionNode> node;
         if (RWFindVKBNode(document, server::kTreeContent, comKey_, node, errorInfo) == RWStatus::Failed)
@@ -294,7 +273,7 @@ void CRWGroup::Load(const std::shared_ptr<IDefinitionNode>& given, ErrorInfoPtr&
         pageByStyle_ = RWRequire(QueryInterface<ISectionNode>(node->Definition()), "section node")->PageByStyle();
         RWCallIgnoringStatus(*this, &CRWGroup::LoadFromFormat,
                              std::shared_ptr<IServerObject>(RWGetNodeFormat(document, node)));
-        const auto units = NewUnits(std::string(), errorInfo);
+        const auto units = RWNewChild<CRWGroupUnits>(RWBoundDocument(document_), id_, std::string(), errorInfo);
         const auto unitList = RWRequire(QueryInterface<IGroupByNode>(node->Definition()), "group-by node")->GroupByUnits();
         if (!units || RWCallFailed(errorInfo, *units, &CRWGroupUnits::Load, unitList)) return RWStatus::Failed;
         for (auto child = node->FirstChild(); child; child = child->NextSibling()) {
@@ -346,7 +325,7 @@ std::vector<std::shared_ptr<CRWGroup>> CRWGroup::ChainDown() {
 
 void CRWGroup::SaveHead(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Save", errorInfo, status, [&] {
-        auto& document = Required(document_);
+        auto& document = RWBoundDocument(document_);
         std::shared_ptr<IDefinitionNode> node;
         if (RWFindVKBNode(document, server::kTreeContent, comKey_, node, errorInfo) == RWStatus::Failed)
             return RWStatus::Failed;
@@ -414,7 +393,7 @@ void CRWGroup::LoadSectionsFromXML(const XMLDOMElement& element, ErrorInfoPtr& e
             if (type != RWSectionType::GroupHeader && type != RWSectionType::GroupFooter) continue;
             const auto section = NewSection(id.ToString(), type, errorInfo);
             if (!section) return RWStatus::Failed;
-            section->SetCOMKey(RWChildSectionKey(Required(document_), comKey_, type));
+            section->SetCOMKey(RWChildSectionKey(RWBoundDocument(document_), comKey_, type));
             if (RWCallFailed(errorInfo, *section, &CRWSection::LoadFromXML, sectionElement)) return RWStatus::Failed;
         }
         return RWStatus::Done;
@@ -437,7 +416,7 @@ void CRWGroup::LoadFromXML(const XMLDOMElement& element, int32_t, ErrorInfoPtr& 
         // Every value converts before anything changes.
         const int32_t keepValue = keep.ToLong(), styleValue = style.ToLong();
         const bool pageBreakValue = pageBreak.ToBool(), renderValue = render.ToBool(), restartValue = restart.ToBool();
-        const auto units = NewUnits(unitsId.ToString(), errorInfo);
+        const auto units = RWNewChild<CRWGroupUnits>(RWBoundDocument(document_), id_, unitsId.ToString(), errorInfo);
         if (!units) return RWStatus::Failed;
         if (RWCallFailed(errorInfo, *units, &CRWGroupUnits::LoadFromXML, unitsElement) ||
             RWCallFailed(errorInfo, *this, &CRWGroup::LoadSectionsFromXML, element)) {

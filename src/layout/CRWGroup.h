@@ -134,7 +134,6 @@ private:
     // Registers a new section of that kind: the header before the level's first child, the footer
     // last. Null, with `errorInfo`, on failure.
     std::shared_ptr<CRWSection> NewSection(const std::string& id, RWSectionType type, ErrorInfoPtr& errorInfo);
-    std::shared_ptr<CRWGroupUnits> NewUnits(const std::string& id, ErrorInfoPtr& errorInfo);
     // Reads the "eSe" elements of "eG" (header and footer only). Status 3 at the first failure.
     void LoadSectionsFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo, RWStatus& status);
 

@@ -20,11 +20,6 @@ namespace {
 
 constexpr const char* kClass = "CRWGroupUnit";
 
-CRWDocument& Required(CRWDocument* document) {
-    if (!document) throw RWError::MissingObject("document");
-    return *document;
-}
-
 }  // namespace
 
 void CRWGroupUnit::Construct(CRWDocument& document, const std::string& id, ErrorInfoPtr& errorInfo,
@@ -46,20 +41,10 @@ std::shared_ptr<CRWSort> CRWGroupUnit::Sort() {
     return QueryInterface<CRWSort>(RWFirstChildOfType(*document_->Storage(), id_, RWObjectType::Sort));
 }
 
-std::shared_ptr<CRWSort> CRWGroupUnit::NewSort(const std::string& id, ErrorInfoPtr& errorInfo) {
-    auto& document = Required(document_);
-    auto made = std::make_shared<CRWSort>();
-    if (RWCallFailed(errorInfo, *made, &CRWSort::Construct, document, id) ||
-        RWCallFailed(errorInfo, *RWRequire(document.Storage(), "object registry"), &CRWStorage::Add1,
-                     std::shared_ptr<IRWObject>(made), id_))
-        return nullptr;
-    return made;
-}
-
 void CRWGroupUnit::Load(const std::shared_ptr<IGroupByUnit>& unit, const std::shared_ptr<ISortSource>& entry,
                         ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Load", errorInfo, status, [&] {
-        const auto sort = NewSort(std::string(), errorInfo);
+        const auto sort = RWNewChild<CRWSort>(RWBoundDocument(document_), id_, std::string(), errorInfo);
         if (!sort) return RWStatus::Failed;
         const auto object = RWRequire(unit, "group-by unit")->Object();
         if (!entry) sort->SetVKBObject(object);
@@ -75,7 +60,7 @@ void CRWGroupUnit::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& error
         if (sortElement.IsNull()) throw RWError(errors::InvalidProcedureCall, "A group unit element needs its sort");
         Variant id;
         RWGetXMLAttributeDefault(id, sortElement, "aID", Variant(std::string()));
-        const auto sort = NewSort(id.ToString(), errorInfo);
+        const auto sort = RWNewChild<CRWSort>(RWBoundDocument(document_), id_, id.ToString(), errorInfo);
         return !sort || RWCallFailed(errorInfo, *sort, &CRWSort::LoadFromXML, sortElement) ? RWStatus::Failed
                                                                                           : RWStatus::Done;
     });

@@ -50,8 +50,6 @@ public:
     void Terminate(TerminateMode mode);
 
 private:
-    std::shared_ptr<CRWSort> NewSort(const std::string& id, ErrorInfoPtr& errorInfo);
-
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its units
     std::string id_;
     std::weak_ptr<CRWGroupUnitFace> face_;

@@ -15,6 +15,7 @@
 #include "data/CRWSort.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWGroupUnit.h"
+#include "layout/RWBandLookups.h"
 #include "tracking/CRWDocumentManipulator.h"
 
 namespace rw {
@@ -22,11 +23,6 @@ namespace rw {
 namespace {
 
 constexpr const char* kClass = "CRWGroupUnits";
-
-CRWDocument& Required(CRWDocument* document) {
-    if (!document) throw RWError::MissingObject("document");
-    return *document;
-}
 
 }  // namespace
 
@@ -54,7 +50,7 @@ std::shared_ptr<CRWGroupUnit> CRWGroupUnits::ItemByIndex(int32_t index) {
 }
 
 std::shared_ptr<IZEPIterator> CRWGroupUnits::GetIterator() {
-    return RWRequire(Required(document_).Storage(), "object registry")->GetChildren(id_);
+    return RWRequire(RWBoundDocument(document_).Storage(), "object registry")->GetChildren(id_);
 }
 
 void CRWGroupUnits::Exists(const std::shared_ptr<IServerObject>& object, bool& found, ErrorInfoPtr& errorInfo,
@@ -75,23 +71,13 @@ void CRWGroupUnits::Exists(const std::shared_ptr<IServerObject>& object, bool& f
     });
 }
 
-std::shared_ptr<CRWGroupUnit> CRWGroupUnits::NewUnit(const std::string& id, ErrorInfoPtr& errorInfo) {
-    auto& document = Required(document_);
-    auto made = std::make_shared<CRWGroupUnit>();
-    if (RWCallFailed(errorInfo, *made, &CRWGroupUnit::Construct, document, id) ||
-        RWCallFailed(errorInfo, *RWRequire(document.Storage(), "object registry"), &CRWStorage::Add1,
-                     std::shared_ptr<IRWObject>(made), id_))
-        return nullptr;
-    return made;
-}
-
 void CRWGroupUnits::Load(const std::shared_ptr<IGroupByUnitList>& units, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Load", errorInfo, status, [&] {
         RWRequire(units, "group-by units");
         const auto entries = units->Sorts();
         const int32_t entryCount = entries ? entries->Count() : 0;
         for (int32_t position = 1; position <= units->Count(); ++position) {
-            const auto unit = NewUnit(std::string(), errorInfo);
+            const auto unit = RWNewChild<CRWGroupUnit>(RWBoundDocument(document_), id_, std::string(), errorInfo);
             const auto entry = position <= entryCount ? entries->Item(position) : nullptr;
             if (!unit || RWCallFailed(errorInfo, *unit, &CRWGroupUnit::Load, units->Item(position), entry))
                 return RWStatus::Failed;
@@ -105,7 +91,7 @@ void CRWGroupUnits::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& erro
         for (const XMLDOMElement& unitElement : element.GetElementsByTagName("eGU")) {
             Variant id;
             RWGetXMLAttributeDefault(id, unitElement, "aID", Variant(std::string()));
-            const auto unit = NewUnit(id.ToString(), errorInfo);
+            const auto unit = RWNewChild<CRWGroupUnit>(RWBoundDocument(document_), id_, id.ToString(), errorInfo);
             if (!unit || RWCallFailed(errorInfo, *unit, &CRWGroupUnit::LoadFromXML, unitElement))
                 return RWStatus::Failed;
         }
@@ -118,8 +104,8 @@ void CRWGroupUnits::AddFromXML(const XMLDOMElement& element, std::shared_ptr<CRW
     RunTraced(kClass, "AddFromXML", errorInfo, status, [&] {
         Variant id;
         RWGetXMLAttributeDefault(id, element, "aID", Variant(std::string()));
-        auto& document = Required(document_);
-        const auto made = NewUnit(id.ToString(), errorInfo);
+        auto& document = RWBoundDocument(document_);
+        const auto made = RWNewChild<CRWGroupUnit>(RWBoundDocument(document_), id_, id.ToString(), errorInfo);
         if (!made) return RWStatus::Failed;
         const auto level = QueryInterface<CRWGroup>(RWRequire(document.Storage(), "object registry")->GetParent(id_));
         RWStatus added = RWStatus::Failed;

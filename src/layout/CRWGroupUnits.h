@@ -61,9 +61,6 @@ public:
     void Terminate(TerminateMode mode);
 
 private:
-    // A new unit of that ID registered under the collection. Null, with `errorInfo`, on failure.
-    std::shared_ptr<CRWGroupUnit> NewUnit(const std::string& id, ErrorInfoPtr& errorInfo);
-
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its collections
     std::string id_;
     std::weak_ptr<CRWGroupUnitsFace> face_;

@@ -41,11 +41,6 @@ constexpr int32_t kReportHeaderOfLayouts = 10764;
 
 std::string Text(int32_t resourceId) { return RWRuntime::Current()->MessageService()->GetString(resourceId); }
 
-CRWDocument& Required(CRWDocument* document) {
-    if (!document) throw RWError::MissingObject("document");
-    return *document;
-}
-
 bool IsPageSection(RWSectionType type) {
     return type == RWSectionType::PageHeader || type == RWSectionType::PageFooter;
 }
@@ -66,14 +61,14 @@ void CRWSection::Construct(CRWDocument& document, const std::string& id, RWSecti
 
 std::shared_ptr<CRWBody> CRWSection::Body() {
     return ReportAndSwallow(kClass, "Body", std::shared_ptr<CRWBody>(), [&] {
-        const auto parent = RWRequire(Required(document_).Storage(), "object registry")->GetParent(id_);
+        const auto parent = RWRequire(RWBoundDocument(document_).Storage(), "object registry")->GetParent(id_);
         return parent && parent->ObjectType() == RWObjectType::Body ? QueryInterface<CRWBody>(parent) : nullptr;
     });
 }
 
 std::shared_ptr<CRWGroup> CRWSection::Group() {
     return ReportAndSwallow(kClass, "Group", std::shared_ptr<CRWGroup>(), [&] {
-        const auto parent = RWRequire(Required(document_).Storage(), "object registry")->GetParent(id_);
+        const auto parent = RWRequire(RWBoundDocument(document_).Storage(), "object registry")->GetParent(id_);
         return parent && parent->ObjectType() == RWObjectType::Group ? QueryInterface<CRWGroup>(parent) : nullptr;
     });
 }
@@ -81,7 +76,7 @@ std::shared_ptr<CRWGroup> CRWSection::Group() {
 std::shared_ptr<CRWLayout> CRWSection::Layout() {
     return ReportAndSwallow(kClass, "Layout", std::shared_ptr<CRWLayout>(), [&]() -> std::shared_ptr<CRWLayout> {
         if (auto cached = layout_.lock()) return cached;
-        auto& document = Required(document_);
+        auto& document = RWBoundDocument(document_);
         auto found = QueryInterface<CRWLayout>(
             RWRequire(document.Storage(), "object registry")->GetAncestor(id_, RWObjectType::Layout));
         if (found) {
@@ -115,7 +110,7 @@ std::shared_ptr<CRWSection> CRWSection::SharedTwin() {
 std::string CRWSection::Name() {
     std::string name;
     return ReportAndSwallow(kClass, "Name", name, [&] {
-        auto& document = Required(document_);
+        auto& document = RWBoundDocument(document_);
         name = RWGetSectionName(static_cast<int32_t>(sectionType_));
         const auto& storage = RWRequire(document.Storage(), "object registry");
         const auto layouts = document.Layouts();
@@ -162,7 +157,7 @@ bool CRWSection::Visible() {
 }
 
 void CRWSection::NotifyAndLog(int32_t propertyId, bool oldValue, bool newValue) {
-    auto& document = Required(document_);
+    auto& document = RWBoundDocument(document_);
     if (document.Observers())
         RWCallIgnoringStatus(*document.Observers(), &CRWDocumentObservers::OnChangeSectionProp, propertyId, id_);
     if (document.UndoStack())
@@ -199,7 +194,7 @@ void CRWSection::GiveUpSelection() {
     const auto selected = selection->SelectedSubsection();
     const auto subsections = Subsections();
     if (!selected || !subsections) return;
-    if (!RWRequire(Required(document_).Storage(), "object registry")->GetChildByID(subsections->ID(), selected->ID()))
+    if (!RWRequire(RWBoundDocument(document_).Storage(), "object registry")->GetChildByID(subsections->ID(), selected->ID()))
         return;
     RWCallIgnoringStatus(*selection, &CRWLayoutSelection::DeselectSubsection);
 }
@@ -248,18 +243,12 @@ void CRWSection::ChangeProperty(int32_t propertyId, const Variant& value, ErrorI
 // ---- Persistence ----
 
 std::shared_ptr<CRWSubsections> CRWSection::NewSubsections(const std::string& id, ErrorInfoPtr& errorInfo) {
-    auto& document = Required(document_);
-    auto made = std::make_shared<CRWSubsections>();
-    if (RWCallFailed(errorInfo, *made, &CRWSubsections::Construct, document, id) ||
-        RWCallFailed(errorInfo, *RWRequire(document.Storage(), "object registry"), &CRWStorage::Add1,
-                     std::shared_ptr<IRWObject>(made), id_))
-        return nullptr;
-    return made;
+    return RWNewChild<CRWSubsections>(RWBoundDocument(document_), id_, id, errorInfo);
 }
 
 void CRWSection::Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Load", errorInfo, status, [&] {
-        const auto format = RWGetNodeFormat(Required(document_), RWRequire(node, "section node"));
+        const auto format = RWGetNodeFormat(RWBoundDocument(document_), RWRequire(node, "section node"));
         if (RWCallFailed(errorInfo, *this, &CRWSection::LoadFromFormat, std::shared_ptr<IServerObject>(format)))
             return RWStatus::Failed;
         const auto subsections = NewSubsections(std::string(), errorInfo);
@@ -290,7 +279,7 @@ void CRWSection::SaveToFormat(const std::shared_ptr<IServerObject>& format, Erro
 void CRWSection::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Save", errorInfo, status, [&] {
         if (comKey_.empty()) return RWStatus::Done;
-        auto& document = Required(document_);
+        auto& document = RWBoundDocument(document_);
         std::shared_ptr<IDefinitionNode> node;
         if (RWFindVKBNode(document, server::kTreeContent, comKey_, node, errorInfo) == RWStatus::Failed)
             return RWStatus::Failed;
