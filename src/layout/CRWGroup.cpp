@@ -1,10 +1,6 @@
 #include "layout/CRWGroup.h"
 
-#include <algorithm>
-
 #include "core/CRWDocument.h"
-#include "layout/CRWGroupFace.h"
-#include "layout/RWModelFace.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
 #include "core/RWXMLWriter.h"
@@ -15,11 +11,13 @@
 #include "data/CRWDataset.h"
 #include "data/CRWSort.h"
 #include "layout/CRWBody.h"
+#include "layout/CRWGroupFace.h"
 #include "layout/CRWGroupUnit.h"
 #include "layout/CRWGroupUnits.h"
 #include "layout/CRWLayout.h"
 #include "layout/CRWSection.h"
 #include "layout/RWBandLookups.h"
+#include "layout/RWModelFace.h"
 #include "properties/modRWPropSets.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWDocumentManipulator.h"
@@ -36,6 +34,7 @@ struct CRWGroup::FormatRow {
     bool isFlag;
     Variant (*get)(CRWGroup& level);
     void (*set)(CRWGroup& level, const Variant& value);
+    Variant Default() const { return isFlag ? Variant(false) : Variant(int32_t{0}); }
 };
 
 namespace {
@@ -48,9 +47,6 @@ constexpr int32_t kRenderChildrenHorizontally = 108;
 constexpr int32_t kRestartPageNumbering = 112;
 constexpr int32_t kXmlPageByStyleDefault = 3;
 constexpr int32_t kSectionsWritten = -1;
-
-template <class Row>
-Variant DefaultOf(const Row& row) { return row.isFlag ? Variant(false) : Variant(int32_t{0}); }
 
 }  // namespace
 
@@ -308,7 +304,7 @@ void CRWGroup::SaveToFormat(const std::shared_ptr<IServerObject>& format, ErrorI
     RunTraced(kClass, "SaveToFormat", errorInfo, status, [&] {
         for (const FormatRow& row : kFormatRows) {
             if (row.number != 0) {
-                RWSavePropertyValueByIndex(format, propset::GroupId, row.number, DefaultOf(row), row.get(*this));
+                RWSavePropertyValueByIndex(format, propset::GroupId, row.number, row.Default(), row.get(*this));
             } else {
                 RWSaveVKBPropertyValue(RWGetPropertySet(format, propset::FormattingGroup), row.name, row.get(*this));
             }

@@ -1,8 +1,6 @@
 #include "layout/CRWGroupUnit.h"
 
 #include "core/CRWDocument.h"
-#include "layout/CRWGroupUnitsFace.h"
-#include "layout/RWModelFace.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
 #include "core/RWXMLWriter.h"
@@ -12,7 +10,9 @@
 #include "core/modRWXML.h"
 #include "data/CRWSort.h"
 #include "layout/CRWGroup.h"
+#include "layout/CRWGroupUnitsFace.h"
 #include "layout/RWBandLookups.h"
+#include "layout/RWModelFace.h"
 
 namespace rw {
 

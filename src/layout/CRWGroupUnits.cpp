@@ -3,8 +3,6 @@
 #include <vector>
 
 #include "core/CRWDocument.h"
-#include "layout/CRWGroupUnitsFace.h"
-#include "layout/RWModelFace.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
 #include "core/RWXMLWriter.h"
@@ -15,7 +13,9 @@
 #include "data/CRWSort.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWGroupUnit.h"
+#include "layout/CRWGroupUnitsFace.h"
 #include "layout/RWBandLookups.h"
+#include "layout/RWModelFace.h"
 #include "tracking/CRWDocumentManipulator.h"
 
 namespace rw {
