@@ -10,6 +10,7 @@
 #include "data/CRWSort.h"
 #include "data/CRWSorts.h"
 #include "formatting/CRWDocumentProperties.h"
+#include "layout/CRWGroup.h"
 #include "layout/CRWSection.h"
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsections.h"
@@ -101,6 +102,12 @@ RWStatus ExecuteCommandSubsectionProperty(CRWDocument& document, CRWCommand& com
     return ChangeLoggedProperty<CRWSubsection>(document, command, "PARAM_SUBSECTIONID", errorInfo);
 }
 
+// ---- Group levels ----
+
+RWStatus ExecuteCommandGroupProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    return ChangeLoggedProperty<CRWGroup>(document, command, "PARAM_GROUPID", errorInfo);
+}
+
 // ---- Detail sorts ----
 
 // The detail sorts of the logged body (its registry child of kind Sorts) replaced by the sorts of
@@ -133,6 +140,7 @@ constexpr std::array kReplays{
               false},
     ReplayRow{RWCommandType::DocumentProperty, "ExecuteCommandDocumentProperty",
               ExecuteCommandDocumentProperty, false},
+    ReplayRow{RWCommandType::GroupProperty, "ExecuteCommandGroupProperty", ExecuteCommandGroupProperty, false},
     ReplayRow{RWCommandType::SectionProperty, "ExecuteCommandSectionProperty", ExecuteCommandSectionProperty, false},
     ReplayRow{RWCommandType::SubsectionProperty, "ExecuteCommandSubsectionProperty", ExecuteCommandSubsectionProperty,
               false},

@@ -20,6 +20,7 @@
 #include "layout/CRWLayouts.h"
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsections.h"
+#include "layout/RWBandLookups.h"
 #include "properties/modRWPropSets.h"
 #include "properties/modRWProperties.h"
 #include "reportwriting/server/ServerConstants.h"
@@ -41,28 +42,8 @@ constexpr int32_t kReportHeaderOfLayouts = 10764;
 
 std::string Text(int32_t resourceId) { return RWRuntime::Current()->MessageService()->GetString(resourceId); }
 
-CRWDocument& Required(CRWDocument* document) {
-    if (!document) throw RWError::MissingObject("document");
-    return *document;
-}
-
 bool IsPageSection(RWSectionType type) {
     return type == RWSectionType::PageHeader || type == RWSectionType::PageFooter;
-}
-
-// The first registry child of `id` with that object type.
-std::shared_ptr<IRWObject> FirstChildOfType(CRWStorage& storage, const std::string& id, RWObjectType type) {
-    const auto children = storage.GetChildren(id);
-    while (children->MoveNext()) {
-        auto object = QueryInterface<IRWObject>(children->Current());
-        if (object && object->ObjectType() == type) return object;
-    }
-    return nullptr;
-}
-
-XMLDOMElement FirstBelow(const XMLDOMElement& element, const char* name) {
-    const auto found = element.GetElementsByTagName(name);
-    return found.empty() ? XMLDOMElement() : found.front();
 }
 
 }  // namespace
@@ -81,14 +62,14 @@ void CRWSection::Construct(CRWDocument& document, const std::string& id, RWSecti
 
 std::shared_ptr<CRWBody> CRWSection::Body() {
     return ReportAndSwallow(kClass, "Body", std::shared_ptr<CRWBody>(), [&] {
-        const auto parent = RWRequire(Required(document_).Storage(), "object registry")->GetParent(id_);
+        const auto parent = RWRequire(RWBoundDocument(document_).Storage(), "object registry")->GetParent(id_);
         return parent && parent->ObjectType() == RWObjectType::Body ? QueryInterface<CRWBody>(parent) : nullptr;
     });
 }
 
 std::shared_ptr<CRWGroup> CRWSection::Group() {
     return ReportAndSwallow(kClass, "Group", std::shared_ptr<CRWGroup>(), [&] {
-        const auto parent = RWRequire(Required(document_).Storage(), "object registry")->GetParent(id_);
+        const auto parent = RWRequire(RWBoundDocument(document_).Storage(), "object registry")->GetParent(id_);
         return parent && parent->ObjectType() == RWObjectType::Group ? QueryInterface<CRWGroup>(parent) : nullptr;
     });
 }
@@ -96,7 +77,7 @@ std::shared_ptr<CRWGroup> CRWSection::Group() {
 std::shared_ptr<CRWLayout> CRWSection::Layout() {
     return ReportAndSwallow(kClass, "Layout", std::shared_ptr<CRWLayout>(), [&]() -> std::shared_ptr<CRWLayout> {
         if (auto cached = layout_.lock()) return cached;
-        auto& document = Required(document_);
+        auto& document = RWBoundDocument(document_);
         auto found = QueryInterface<CRWLayout>(
             RWRequire(document.Storage(), "object registry")->GetAncestor(id_, RWObjectType::Layout));
         if (found) {
@@ -110,7 +91,7 @@ std::shared_ptr<CRWLayout> CRWSection::Layout() {
 
 std::shared_ptr<CRWSubsections> CRWSection::Subsections() {
     if (!document_ || !document_->Storage()) return nullptr;
-    return QueryInterface<CRWSubsections>(FirstChildOfType(*document_->Storage(), id_, RWObjectType::Subsections));
+    return QueryInterface<CRWSubsections>(RWFirstChildOfType(*document_->Storage(), id_, RWObjectType::Subsections));
 }
 
 RWSectionType CRWSection::SectionType() { return sectionType_; }
@@ -130,7 +111,7 @@ std::shared_ptr<CRWSection> CRWSection::SharedTwin() {
 std::string CRWSection::Name() {
     std::string name;
     return ReportAndSwallow(kClass, "Name", name, [&] {
-        auto& document = Required(document_);
+        auto& document = RWBoundDocument(document_);
         name = RWGetSectionName(static_cast<int32_t>(sectionType_));
         const auto& storage = RWRequire(document.Storage(), "object registry");
         const auto layouts = document.Layouts();
@@ -177,7 +158,7 @@ bool CRWSection::Visible() {
 }
 
 void CRWSection::NotifyAndLog(int32_t propertyId, bool oldValue, bool newValue) {
-    auto& document = Required(document_);
+    auto& document = RWBoundDocument(document_);
     if (document.Observers())
         RWCallIgnoringStatus(*document.Observers(), &CRWDocumentObservers::OnChangeSectionProp, propertyId, id_);
     if (document.UndoStack())
@@ -214,7 +195,7 @@ void CRWSection::GiveUpSelection() {
     const auto selected = selection->SelectedSubsection();
     const auto subsections = Subsections();
     if (!selected || !subsections) return;
-    if (!RWRequire(Required(document_).Storage(), "object registry")->GetChildByID(subsections->ID(), selected->ID()))
+    if (!RWRequire(RWBoundDocument(document_).Storage(), "object registry")->GetChildByID(subsections->ID(), selected->ID()))
         return;
     RWCallIgnoringStatus(*selection, &CRWLayoutSelection::DeselectSubsection);
 }
@@ -263,18 +244,12 @@ void CRWSection::ChangeProperty(int32_t propertyId, const Variant& value, ErrorI
 // ---- Persistence ----
 
 std::shared_ptr<CRWSubsections> CRWSection::NewSubsections(const std::string& id, ErrorInfoPtr& errorInfo) {
-    auto& document = Required(document_);
-    auto made = std::make_shared<CRWSubsections>();
-    if (RWCallFailed(errorInfo, *made, &CRWSubsections::Construct, document, id) ||
-        RWCallFailed(errorInfo, *RWRequire(document.Storage(), "object registry"), &CRWStorage::Add1,
-                     std::shared_ptr<IRWObject>(made), id_))
-        return nullptr;
-    return made;
+    return RWNewChild<CRWSubsections>(RWBoundDocument(document_), id_, id, errorInfo);
 }
 
 void CRWSection::Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Load", errorInfo, status, [&] {
-        const auto format = RWGetNodeFormat(Required(document_), RWRequire(node, "section node"));
+        const auto format = RWGetNodeFormat(RWBoundDocument(document_), RWRequire(node, "section node"));
         if (RWCallFailed(errorInfo, *this, &CRWSection::LoadFromFormat, std::shared_ptr<IServerObject>(format)))
             return RWStatus::Failed;
         const auto subsections = NewSubsections(std::string(), errorInfo);
@@ -305,7 +280,7 @@ void CRWSection::SaveToFormat(const std::shared_ptr<IServerObject>& format, Erro
 void CRWSection::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Save", errorInfo, status, [&] {
         if (comKey_.empty()) return RWStatus::Done;
-        auto& document = Required(document_);
+        auto& document = RWBoundDocument(document_);
         std::shared_ptr<IDefinitionNode> node;
         if (RWFindVKBNode(document, server::kTreeContent, comKey_, node, errorInfo) == RWStatus::Failed)
             return RWStatus::Failed;
@@ -336,8 +311,8 @@ void CRWSection::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInf
 
 void CRWSection::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "LoadFromXML", errorInfo, status, [&] {
-        const XMLDOMElement properties = FirstBelow(element, "eP");
-        const XMLDOMElement strips = FirstBelow(element, "eSus");
+        const XMLDOMElement properties = RWFirstElementBelow(element, "eP");
+        const XMLDOMElement strips = RWFirstElementBelow(element, "eSus");
         if (properties.IsNull() || strips.IsNull())
             throw RWError(errors::InvalidProcedureCall, "A section element needs its properties and subsections");
         Variant expanded, visible, id;

@@ -29,6 +29,7 @@ namespace rw::test {
 class BodyDouble : public TestObject, public CRWBody {
 public:
     explicit BodyDouble(std::string id) : TestObject(std::move(id), RWObjectType::Body) {}
+    RW_TEST_OBJECT_IDENTITY
     bool RenderChildrenHorizontally() override { return renderHorizontally; }
     bool renderHorizontally = false;
 };

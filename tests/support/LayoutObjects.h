@@ -24,6 +24,7 @@ namespace rw::test {
 class TestGroup : public TestObject, public CRWGroup {
 public:
     explicit TestGroup(std::string id) : TestObject(std::move(id), RWObjectType::Group) {}
+    RW_TEST_OBJECT_IDENTITY
     std::string Caption() override { return "Group " + ID(); }
     std::shared_ptr<CRWLayout> Layout() override { return layout.lock(); }
     bool RenderChildrenHorizontally() override { return renderHorizontally; }
