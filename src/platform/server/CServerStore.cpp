@@ -143,6 +143,9 @@ public:
         xml_.Attribute("lastObject", server.LastObjectNumber());
         xml_.Open("project");
         for (const auto& [number, set] : server.Project()->Sets()) {
+            // Reading a project set makes it; one that holds nothing of its own says nothing, so a
+            // document that only read the project's defaults leaves the server's text unchanged.
+            if (!HoldsOwnValues(*set)) continue;
             xml_.Open("set");
             xml_.Attribute("number", number);
             Properties(*set);
@@ -208,9 +211,16 @@ private:
         }
     }
 
+    static bool Written(const CProperty& property) { return !property.Standard() || !property.Stored().IsEmpty(); }
+    static bool HoldsOwnValues(const CPropertySet& set) {
+        for (const auto& property : set.Properties())
+            if (Written(*property)) return true;
+        return false;
+    }
+
     void Properties(const CPropertySet& set) {
         for (const auto& property : set.Properties()) {
-            if (property->Standard() && property->Stored().IsEmpty()) continue;
+            if (!Written(*property)) continue;
             xml_.Open("p");
             WriteText(xml_, "name", property->Name());
             WriteNumber(xml_, "number", property->Number());

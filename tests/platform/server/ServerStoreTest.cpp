@@ -6,6 +6,7 @@
 #include "platform/server/CDerivedMetric.h"
 #include "platform/server/CFormatFactory.h"
 #include "platform/server/CObjectSource.h"
+#include "platform/server/CProjectServices.h"
 #include "platform/server/CServerBuilder.h"
 #include "platform/server/CServerStore.h"
 #include "reportwriting/server/ServerConstants.h"
@@ -65,6 +66,13 @@ TEST_F(ServerStore, ASavedServerLoadsBackIdentical) {
     CServerStore::Save(*loaded, path.string());
     EXPECT_EQ(CServerStore::SaveToText(*CServerStore::Load(path.string())), text);
     std::filesystem::remove(path);
+}
+
+TEST_F(ServerStore, ReadingAProjectSetLeavesTheTextAsItWas) {
+    // A document's load reads the project's defaults: that must not show in the saved server.
+    const std::string text = CServerStore::SaveToText(*builder.Server());
+    builder.Server()->Project()->PropertySet(58);
+    EXPECT_EQ(CServerStore::SaveToText(*builder.Server()), text);
 }
 
 TEST_F(ServerStore, LoadedContentAnswersAsTheOriginal) {
