@@ -30,8 +30,9 @@ void CRWFields::Construct(CRWDocument& document, const std::string& id, ErrorInf
         id_ = id.empty() ? document.NextID() : id;
         document_ = &document;
         data_ = std::make_shared<CRWFieldsData>();
-        data_->Initialize(document);
-        return RWStatus::Done;
+        RWStatus constructed = RWStatus::Failed;
+        data_->Construct(document, id_, errorInfo, constructed);
+        return constructed;
     });
 }
 
