@@ -91,14 +91,31 @@ CRWDocument& CRWFieldsData::Document() const {
 }
 
 FieldRecord& CRWFieldsData::Row(int32_t index) {
-    return const_cast<FieldRecord&>(std::as_const(*this).Row(index));
+    CheckRow(index);
+    if (index < kBlockRows) return first_[static_cast<size_t>(index)];
+    auto& block = blocks_[static_cast<size_t>(index / kBlockRows - 1)];
+    if (!block) block = std::make_unique<FieldRecord[]>(static_cast<size_t>(kBlockRows));
+    return block[static_cast<size_t>(index % kBlockRows)];
 }
 
 const FieldRecord& CRWFieldsData::Row(int32_t index) const {
-    if (index < 0 || index >= Capacity()) {
+    static const FieldRecord kZeroRow{};
+    CheckRow(index);
+    if (index < kBlockRows) return first_[static_cast<size_t>(index)];
+    const auto& block = blocks_[static_cast<size_t>(index / kBlockRows - 1)];
+    return block ? block[static_cast<size_t>(index % kBlockRows)] : kZeroRow;
+}
+
+void CRWFieldsData::CheckRow(int32_t index) const {
+    if (index < 0 || index >= capacity_) {
         throw RWError(errors::SubscriptOutOfRange, "No field record " + std::to_string(index));
     }
-    return records_[static_cast<size_t>(index)];
+}
+
+void CRWFieldsData::Allocate(int32_t capacity) {
+    first_.resize(static_cast<size_t>(std::min(capacity, kBlockRows)));
+    blocks_.resize(static_cast<size_t>(std::max(0, (capacity - 1) / kBlockRows)));
+    capacity_ = capacity;
 }
 
 const int32_t* CRWFieldsData::FindKey(const std::string& key) const {
@@ -206,12 +223,14 @@ void CRWFieldsData::EnsureCapacity(int32_t n, ErrorInfoPtr&, RWStatus& status) {
     if (n < 1) return;
     status = TrapSilently(RWStatus::Failed, [&] {
         if (recordCount_ == 0 || IsArrayEmpty()) {
-            records_ = std::vector<FieldRecord>(static_cast<size_t>(n));
+            first_.clear();
+            blocks_.clear();
+            Allocate(n);
         } else if (recordCount_ >= Capacity()) {
             int64_t size = 2 * static_cast<int64_t>(recordCount_);
             size = std::max<int64_t>(size, static_cast<int64_t>(recordCount_) + n);
             if (size > INT32_MAX) throw RWError(errors::Overflow, "Too many field records");
-            records_.resize(static_cast<size_t>(size));
+            Allocate(static_cast<int32_t>(size));
         }
         return RWStatus::Done;
     });

@@ -62,8 +62,9 @@ public:
     // when the rows cannot be had.
     void EnsureCapacity(int32_t n, ErrorInfoPtr& errorInfo, RWStatus& status);
     // True while no row was ever allocated.
-    bool IsArrayEmpty() const { return records_.empty(); }
-    int32_t Capacity() const { return static_cast<int32_t>(records_.size()); }
+    bool IsArrayEmpty() const { return capacity_ == 0; }
+    // The rows allocated, in use or not.
+    int32_t Capacity() const { return capacity_; }
     int32_t RecordCount() const { return recordCount_; }
     // The definition loader counts the rows of a whole container before it reserves them. A value
     // below 0 is taken as 0.
@@ -127,6 +128,8 @@ public:
 private:
     FieldRecord& Row(int32_t index);
     const FieldRecord& Row(int32_t index) const;
+    // Raises 9 for an index outside the allocated rows.
+    void CheckRow(int32_t index) const;
     CRWDocument& Document() const;
     // Takes a new row for `key` (or the row the key already has) and stamps it.
     int32_t TakeRow(const std::string& key, RWFieldType fieldType);
@@ -135,7 +138,17 @@ private:
                       ErrorInfoPtr& errorInfo);
     const int32_t* FindKey(const std::string& key) const;
 
-    std::vector<FieldRecord> records_;
+    // Sets the allocated rows to `capacity`, keeping the rows there are.
+    void Allocate(int32_t capacity);
+
+    // The first kBlockRows rows are allocated as the capacity grows; the rows past them come in
+    // blocks of kBlockRows made when a row of the block is first written (a row never written
+    // reads as the zero row). So growing a large table moves no row and touches no memory for
+    // rows not in use, while a small table costs only its rows.
+    static constexpr int32_t kBlockRows = 1024;
+    std::vector<FieldRecord> first_;
+    std::vector<std::unique_ptr<FieldRecord[]>> blocks_;
+    int32_t capacity_ = 0;
     std::unordered_map<std::string, int32_t> keyIndex_;  // keys folded to lower case
     int32_t recordCount_ = 0;
     CRWDocument* document_ = nullptr;  // the document owns its registry and so the tables

@@ -131,6 +131,18 @@ TEST_F(FieldsData, EnsureCapacityFollowsTheLoadersReservation) {
     EXPECT_EQ(table.Capacity(), 10);
 }
 
+TEST_F(FieldsData, ALargeTableKeepsItsRowsAsItGrows) {
+    for (int32_t n = 0; n < 5000; ++n) AddNew(RWFieldType::Text);
+    EXPECT_EQ(table.Capacity(), 8192);
+    for (int32_t row : {0, 4095, 4096, 4999}) table.SetName(row, "row " + std::to_string(row));
+    table.SetRecordCount(8192);
+    table.EnsureCapacity(1, errorInfo, status);
+    EXPECT_EQ(table.Capacity(), 16384);
+    for (int32_t row : {0, 4095, 4096, 4999}) EXPECT_EQ(table.Name(row), "row " + std::to_string(row));
+    EXPECT_EQ(table.Name(16383), "");
+    EXPECT_THROW(table.Name(16384), RWError);
+}
+
 TEST_F(FieldsData, OnlyAPanelTakesItsPosition) {
     KindEntry panels(RWFieldType::Panel, MakeStandIn);
     KindEntry stacks(RWFieldType::PanelStack, MakeStandIn);
