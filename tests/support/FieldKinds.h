@@ -129,6 +129,12 @@ public:
     bool IsFieldContainer() override { return true; }
     std::string COMFieldGroupKey() override { return {}; }
     std::string COMKey() override { return {}; }
+    RW_TEST_CONTAINER_REST
+    std::string ID() override { return TestField::ID(); }
+    double Height() override { return TestField::Height(); }
+    double Left() override { return TestField::Left(); }
+    double Top() override { return TestField::Top(); }
+    double Width() override { return TestField::Width(); }
 };
 
 class TestPanelStack : public TestField, public CRWFieldPanelStack {
@@ -137,6 +143,12 @@ public:
     bool IsFieldContainer() override { return true; }
     std::string COMFieldGroupKey() override { return {}; }
     std::string COMKey() override { return {}; }
+    RW_TEST_CONTAINER_REST
+    std::string ID() override { return TestField::ID(); }
+    double Height() override { return TestField::Height(); }
+    double Left() override { return TestField::Left(); }
+    double Top() override { return TestField::Top(); }
+    double Width() override { return TestField::Width(); }
     RW_STUB(int32_t, RoundedCornerRadius)
     RW_STUB(bool, RoundedCorners)
     RW_STUB(bool, RoundedCornersOnTopOnly)

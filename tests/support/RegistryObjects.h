@@ -107,12 +107,27 @@ private:
     bool raises_;
 };
 
+// The container members a stand-in has no use for: no collection, no field-group node, no
+// subsection, geometry 0.
+#define RW_TEST_CONTAINER_REST                                                                   \
+    std::shared_ptr<IRWFields> FieldCollection() override { return nullptr; }                   \
+    RWStatus GetVKBFieldGroupNode(bool, std::shared_ptr<IDefinitionNode>&, ErrorInfoPtr&) override { \
+        return RWStatus::Failed;                                                                 \
+    }                                                                                            \
+    std::shared_ptr<CRWSubsection> Subsection() override { return nullptr; }
+
 class TestContainer : public TestObject, public IRWFieldContainer {
 public:
     using TestObject::TestObject;
+    std::string ID() override { return TestObject::ID(); }
     bool IsFieldContainer() override { return true; }
     std::string COMFieldGroupKey() override { return "group of " + ID(); }
     std::string COMKey() override { return "node of " + ID(); }
+    RW_TEST_CONTAINER_REST
+    double Height() override { return 0.0; }
+    double Left() override { return 0.0; }
+    double Top() override { return 0.0; }
+    double Width() override { return 0.0; }
 };
 
 // A let that keeps the value for the getter of the same name.
