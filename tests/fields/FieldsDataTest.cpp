@@ -4,10 +4,12 @@
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/modRWCommon.h"
+#include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/RWFieldKindTable.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "reportwriting/server/IAttributeForms.h"
+#include "support/FieldKinds.h"
 #include "support/LayoutObjects.h"
 #include "support/PictureSamples.h"
 #include "support/RecordingLogger.h"
@@ -432,6 +434,75 @@ TEST_F(FieldsData, TheSubsectionIsFoundThroughTheRegistry) {
     orphan.Construct(*document, document->ID(), errorInfo, status);
     EXPECT_FALSE(orphan.Subsection());
     EXPECT_FALSE(orphan.GetTemplateNode(0));
+}
+
+}  // namespace
+}  // namespace rw
+
+namespace rw {
+namespace {
+
+// A panel whose fields are the collection `inner` that the test makes.
+class PanelHolding : public test::TestPanel {
+public:
+    using TestPanel::TestPanel;
+    std::shared_ptr<IRWFields> FieldCollection() override { return inner; }
+    static inline std::shared_ptr<CRWFields> inner;
+};
+
+std::shared_ptr<IRWObject> MakePanelHolding(CRWDocument&, CRWFieldsData& table, int32_t row, ErrorInfoPtr&,
+                                            RWStatus& status) {
+    status = RWStatus::Done;
+    return std::make_shared<PanelHolding>(table.ID(row));
+}
+
+class FieldCollectionFaces : public test::ReportingRuntime {
+protected:
+    FieldCollectionFaces() {
+        document->Construct(nullptr, errorInfo, status);
+        Storage().Add1(std::make_shared<test::TestContainer>("SS", RWObjectType::Subsection), document->ID(),
+                       errorInfo, status);
+        outer->Construct(*document, "", errorInfo, status);
+        Storage().Add1(outer, "SS", errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+    }
+    ~FieldCollectionFaces() override { PanelHolding::inner.reset(); }
+    CRWStorage& Storage() { return *document->Storage(); }
+    int32_t Add(CRWFields& fields, RWFieldType type) {
+        int32_t index = -1;
+        fields.Data()->AddNew(type, index, errorInfo, 0, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        return index;
+    }
+
+    std::shared_ptr<CRWDocument> document = CRWDocument::Create();
+    std::shared_ptr<CRWFields> outer = std::make_shared<CRWFields>();
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+};
+
+TEST_F(FieldCollectionFaces, StateReachesTheFieldsOfPanelsAndOnlyLiveFields) {
+    KindEntry panels(RWFieldType::Panel, MakePanelHolding);
+    const int32_t text = Add(*outer, RWFieldType::Text);
+    const int32_t gone = Add(*outer, RWFieldType::Image);
+    const int32_t panel = Add(*outer, RWFieldType::Panel);
+    PanelHolding::inner = std::make_shared<CRWFields>();
+    PanelHolding::inner->Construct(*document, "", errorInfo, status);
+    Storage().Add1(PanelHolding::inner, outer->Data()->ID(panel), errorInfo, status);
+    const int32_t nested = Add(*PanelHolding::inner, RWFieldType::Shape);
+    Storage().Remove(outer->Data()->ID(gone), errorInfo, status);
+
+    EXPECT_EQ(outer->ChangeStateOfAllFields(1, errorInfo), RWStatus::Done);
+    EXPECT_EQ(outer->Data()->State(text), 1);
+    EXPECT_EQ(outer->Data()->State(panel), 1);
+    EXPECT_EQ(outer->Data()->State(gone), 0);
+    EXPECT_EQ(PanelHolding::inner->Data()->State(nested), 1);
+
+    EXPECT_EQ(outer->Count(), 2);
+    EXPECT_EQ(outer->FieldsType(), 0);
+    EXPECT_TRUE(outer->Exists(outer->Data()->ID(text)));
+    EXPECT_FALSE(outer->Exists(outer->Data()->ID(gone)));
+    EXPECT_FALSE(outer->Exists(PanelHolding::inner->Data()->ID(nested)));
 }
 
 }  // namespace
