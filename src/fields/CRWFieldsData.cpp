@@ -304,6 +304,15 @@ std::shared_ptr<IDefinitionNode> CRWFieldsData::GetTemplateNode(int32_t index) {
     });
 }
 
+std::shared_ptr<IServerObject> CRWFieldsData::Template(int32_t index) {
+    return ReportAndSwallow(kClass, "Template", std::shared_ptr<IServerObject>(), [&] {
+        const auto node = QueryInterface<ITemplateNode>(GetTemplateNode(index));
+        if (!node) return std::shared_ptr<IServerObject>();
+        if (Row(index).Linked) return node->GetLinkedTemplate(Document().VKBDocumentInstance());
+        return node->Template();
+    });
+}
+
 void CRWFieldsData::Update3DBorderColors(int32_t index) {
     ReportAndSwallow(kClass, "Update3DBorderColors", 0, [&] {
         FieldRecord& row = Row(index);

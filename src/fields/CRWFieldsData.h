@@ -113,6 +113,9 @@ public:
     std::shared_ptr<CRWSubsection> Subsection();
     // The field's node in the definition tree of its subsection; null (reported) on failure.
     std::shared_ptr<IDefinitionNode> GetTemplateNode(int32_t index);
+    // The grid/graph's template: the one its template node links to in the document instance
+    // when Linked, else the node's own. Null (reported) without a template node.
+    std::shared_ptr<IServerObject> Template(int32_t index);
     // Recomputes the four 3-D border colours from BackColor (light grey for panels and panel
     // stacks) and Border3DEffect; an effect other than 1 or 2 gives 0. A failure is reported and
     // leaves the colours as they were.

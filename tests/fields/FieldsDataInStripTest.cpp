@@ -3,6 +3,8 @@
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
 #include "layout/BandsFixture.h"
+#include "platform/server/CDocumentInstance.h"
+#include "platform/server/CTemplate.h"
 
 namespace rw {
 namespace {
@@ -11,10 +13,14 @@ namespace {
 class FieldsDataInStrip : public test::Bands {
 protected:
     FieldsDataInStrip() {
-        section = DetailWith(2);
+        auto node = banded.content.Section(server::kSectionDetail);
+        node.Subsection();
+        templateNode = node.Subsection().Child(server::kNodeTemplate, 0).Node();
+        section = AddSection(RWSectionType::Detail, body->ID(), node.Node());
         strip = Strip(*section, 2);
         data = strip->Fields()->Data();
     }
+    std::shared_ptr<server::CDefinitionNode> templateNode;
     std::shared_ptr<CRWSection> section;
     std::shared_ptr<CRWSubsection> strip;
     std::shared_ptr<CRWFieldsData> data;
@@ -36,6 +42,26 @@ TEST_F(FieldsDataInStrip, FindsItsStripAndTheFieldsNodeInTheStripsTree) {
     EXPECT_EQ(node->NodeKey(), strip->COMKey());
     data->SetCOMKey(row, "no such node");
     EXPECT_FALSE(data->GetTemplateNode(row));
+}
+
+TEST_F(FieldsDataInStrip, TheTemplateIsTheNodesOwnOrTheLinkedOne) {
+    int32_t row = -1;
+    data->AddNew(RWFieldType::GridGraph, row, errorInfo, 0, status);
+    EXPECT_FALSE(data->Template(row));  // no node key yet
+    const auto own = std::make_shared<server::CTemplate>(std::weak_ptr<server::CServer>(), "T1");
+    const auto linked = std::make_shared<server::CTemplate>(std::weak_ptr<server::CServer>(), "T2");
+    templateNode->SetTemplate(own);
+    templateNode->SetLinkedTemplate(linked);
+    data->SetCOMKey(row, templateNode->NodeKey());
+    EXPECT_EQ(data->Template(row), own);
+    data->SetLinked(row, true);
+    document->SetVKBDocumentInstance(nullptr);
+    EXPECT_FALSE(data->Template(row));  // reported: no instance to link in
+    document->SetVKBDocumentInstance(std::make_shared<server::CDocumentInstance>(banded.definition));
+    EXPECT_EQ(data->Template(row), linked);
+    // A node that is no template node has no template.
+    data->SetCOMKey(row, strip->COMKey());
+    EXPECT_FALSE(data->Template(row));
 }
 
 TEST_F(FieldsDataInStrip, TheStripAnswersAsAContainer) {
