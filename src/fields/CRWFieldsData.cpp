@@ -15,6 +15,9 @@
 #include "reportwriting/Variant.h"
 #include "reportwriting/server/IAttributeForms.h"
 #include "reportwriting/server/IDocumentDefinition.h"
+#include "reportwriting/server/IPropertySets.h"
+#include "reportwriting/server/IServerSession.h"
+#include "reportwriting/server/ServerConstants.h"
 
 namespace rw {
 
@@ -310,6 +313,19 @@ std::shared_ptr<IServerObject> CRWFieldsData::Template(int32_t index) {
         if (!node) return std::shared_ptr<IServerObject>();
         if (Row(index).Linked) return node->GetLinkedTemplate(Document().VKBDocumentInstance());
         return node->Template();
+    });
+}
+
+std::shared_ptr<IServerObject> CRWFieldsData::SelectedAutostyleID(int32_t index) {
+    return TrapSilently(std::shared_ptr<IServerObject>(), [&] {
+        const auto chosen = Template(index);
+        if (!chosen) return std::shared_ptr<IServerObject>();
+        const auto sets = RWRequire(chosen->PropertySets(), "property sets");
+        const auto set = RWRequire(sets->Item("Template Formatting"), "template formatting");
+        const std::string id = RWRequire(set->Item("SelectedAutostyleID"), "autostyle")->Value().ToString();
+        const auto session = RWRequire(Document().VKBSession(), "session");
+        return RWRequire(session->ObjectSource(), "object source")
+            ->FindObject(id, server::kTypeAutostyle, 0, nullptr, 0, 0);
     });
 }
 

@@ -116,6 +116,9 @@ public:
     // The grid/graph's template: the one its template node links to in the document instance
     // when Linked, else the node's own. Null (reported) without a template node.
     std::shared_ptr<IServerObject> Template(int32_t index);
+    // The autostyle (server object of type 6) the grid/graph's template formatting selects; null
+    // on any failing step, with no report of its own.
+    std::shared_ptr<IServerObject> SelectedAutostyleID(int32_t index);
     // Recomputes the four 3-D border colours from BackColor (light grey for panels and panel
     // stacks) and Border3DEffect; an effect other than 1 or 2 gives 0. A failure is reported and
     // leaves the colours as they were.

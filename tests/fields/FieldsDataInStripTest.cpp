@@ -5,6 +5,7 @@
 #include "layout/BandsFixture.h"
 #include "platform/server/CDocumentInstance.h"
 #include "platform/server/CTemplate.h"
+#include "reportwriting/server/IPropertySets.h"
 
 namespace rw {
 namespace {
@@ -62,6 +63,24 @@ TEST_F(FieldsDataInStrip, TheTemplateIsTheNodesOwnOrTheLinkedOne) {
     // A node that is no template node has no template.
     data->SetCOMKey(row, strip->COMKey());
     EXPECT_FALSE(data->Template(row));
+}
+
+TEST_F(FieldsDataInStrip, TheSelectedAutostyleIsFoundOrNothingAtAll) {
+    const auto blue = builder.AddObject(server::kTypeAutostyle, "Blue grid");
+    const auto chosen = builder.AddObject(2, "Template");
+    int32_t row = -1;
+    data->AddNew(RWFieldType::GridGraph, row, errorInfo, 0, status);
+    data->SetCOMKey(row, templateNode->NodeKey());
+    EXPECT_FALSE(data->SelectedAutostyleID(row));  // no template
+    templateNode->SetTemplate(chosen);
+    EXPECT_FALSE(data->SelectedAutostyleID(row));  // nothing selected
+    auto selected = chosen->PropertySets()->Item("Template Formatting")->Item("SelectedAutostyleID");
+    selected->SetValue(Variant(std::string("no such object")));
+    EXPECT_FALSE(data->SelectedAutostyleID(row));
+    selected->SetValue(Variant(blue->ID()));
+    EXPECT_EQ(data->SelectedAutostyleID(row), blue);
+    data->SetLinked(row, true);  // linked to nothing
+    EXPECT_FALSE(data->SelectedAutostyleID(row));
 }
 
 TEST_F(FieldsDataInStrip, TheStripAnswersAsAContainer) {
