@@ -7,6 +7,8 @@
 #include "core/modRWErrorTrap.h"
 #include "core/modRWXML.h"
 #include "fields/CRWFieldsData.h"
+#include "fields/IRWFieldContainer.h"
+#include "fields/RWFieldKindTable.h"
 
 namespace rw {
 
@@ -30,7 +32,52 @@ void CRWFields::Construct(CRWDocument& document, const std::string& id, ErrorInf
         id_ = id.empty() ? document.NextID() : id;
         document_ = &document;
         data_ = std::make_shared<CRWFieldsData>();
-        data_->Initialize(document);
+        RWStatus constructed = RWStatus::Failed;
+        data_->Construct(document, id_, errorInfo, constructed);
+        return constructed;
+    });
+}
+
+RWStatus CRWFields::AddFromXML(int32_t&, const XMLDOMElement&, int32_t, ErrorInfoPtr& errorInfo, double,
+                               double) {
+    return Trapped(kClass, "AddFromXML", errorInfo, []() -> RWStatus {
+        throw RWError(errors::InvalidProcedureCall, "The collection makes no field");
+    });
+}
+
+RWStatus CRWFields::Remove(int32_t, bool, ErrorInfoPtr& errorInfo) {
+    return Trapped(kClass, "Remove", errorInfo, []() -> RWStatus {
+        throw RWError(errors::InvalidProcedureCall, "The collection removes no field");
+    });
+}
+
+CRWStorage& CRWFields::Storage() const {
+    if (!document_) throw RWError::MissingObject("document of the fields");
+    return *RWRequire(document_->Storage(), "registry");
+}
+
+int32_t CRWFields::Count() { return Storage().GetChildCount(id_); }
+
+bool CRWFields::Exists(const std::string& id) { return data_ && data_->IsLive(id); }
+
+// Each field's row takes the state; a panel or panel stack then passes it on to what it holds.
+RWStatus CRWFields::ChangeStateOfAllFields(int32_t state, ErrorInfoPtr& errorInfo) {
+    return Trapped(kClass, "ChangeStateOfAllFields", errorInfo, [&] {
+        auto& storage = Storage();
+        auto& data = *RWRequire(data_, "field records");
+        for (auto key = storage.GetFirstChildID(id_); !key.empty(); key = storage.GetNextSiblingID(key)) {
+            int32_t index = -1;
+            RWStatus found = RWStatus::Failed;
+            data.GetIndex(key, index, errorInfo, found);
+            if (found == RWStatus::Failed) return RWStatus::Failed;
+            data.SetState(index, state);
+            if (!IsLastingFieldKind(static_cast<RWFieldType>(data.FieldType(index)))) continue;
+            const auto container = std::dynamic_pointer_cast<IRWFieldContainer>(storage.GetObject(key));
+            const auto inner = container ? container->FieldCollection() : nullptr;
+            if (inner && inner->ChangeStateOfAllFields(state, errorInfo) == RWStatus::Failed) {
+                return RWStatus::Failed;
+            }
+        }
         return RWStatus::Done;
     });
 }

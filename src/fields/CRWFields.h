@@ -16,6 +16,7 @@ namespace rw {
 
 class CRWDocument;
 class CRWFieldsData;
+class CRWStorage;
 class CRWStringConcatenator;
 
 // The fields of a subsection or panel. Until the field store fills it in, the collection holds no
@@ -32,7 +33,16 @@ public:
     virtual void Construct(CRWDocument& document, const std::string& id, ErrorInfoPtr& errorInfo,
                            RWStatus& status);
     // The record table; null before Construct.
-    virtual std::shared_ptr<CRWFieldsData> Data() { return data_; }
+    std::shared_ptr<CRWFieldsData> Data() override { return data_; }
+    // Fails with status 3: the collection makes no field yet.
+    RWStatus AddFromXML(int32_t& index, const XMLDOMElement& element, int32_t mode,
+                        ErrorInfoPtr& errorInfo, double x, double y) override;
+    RWStatus ChangeStateOfAllFields(int32_t state, ErrorInfoPtr& errorInfo) override;
+    int32_t Count() override;
+    bool Exists(const std::string& id) override;
+    int32_t FieldsType() override { return 0; }
+    // Fails with status 3: the collection removes no field yet.
+    RWStatus Remove(int32_t index, bool deselect, ErrorInfoPtr& errorInfo) override;
     // Raises 5: the collection holds no field.
     std::shared_ptr<IRWField> ItemByID(const std::string& id) override;
     // An iterator that yields nothing.
@@ -52,6 +62,8 @@ public:
     virtual void Terminate(TerminateMode mode);
 
 private:
+    CRWStorage& Storage() const;
+
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its collections
     std::shared_ptr<CRWFieldsData> data_;
     std::string id_;

@@ -1,11 +1,351 @@
 #include "fields/CRWFieldsData.h"
 
+#include <algorithm>
+#include <climits>
+#include <utility>
+
+#include "core/CRWDocument.h"
+#include "core/CRWStorage.h"
+#include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
+#include "fields/RWFieldKindTable.h"
+#include "fields/gridgraph/IRWReferences.h"
+#include "fields/simple/frmRWDialogs.h"
+#include "layout/CRWSubsection.h"
+#include "reportwriting/Variant.h"
+#include "reportwriting/server/IAttributeForms.h"
+#include "reportwriting/server/IDocumentDefinition.h"
+#include "reportwriting/server/IPropertySets.h"
+#include "reportwriting/server/IServerSession.h"
+#include "reportwriting/server/ServerConstants.h"
 
 namespace rw {
 
 namespace {
+
 constexpr const char* kClass = "CRWFieldsData";
+constexpr int32_t kUndoReplay = 4;
+constexpr int32_t kPanelBackColor = 0xC0C0C0;
+constexpr int32_t kSecondaryDataProvider = 122;
+
+// Keys compare without regard to letter case; only ASCII letters fold, as in the registry.
+std::string FoldKey(const std::string& key) {
+    std::string folded = key;
+    std::transform(folded.begin(), folded.end(), folded.begin(), [](unsigned char c) {
+        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    });
+    return folded;
+}
+
+// The whole-number value of a required attribute; raises 5 when it is missing and 13 when it is
+// no number.
+int32_t NumberAttribute(const XMLDOMElement& element, const char* name) {
+    const auto text = element.GetAttribute(name);
+    if (!text) throw RWError(errors::InvalidProcedureCall, std::string("No attribute ") + name);
+    return Variant(*text).ToLong();
+}
+
+RWFieldType FieldTypeAttribute(const XMLDOMElement& element) {
+    const int32_t code = NumberAttribute(element, "aF");
+    if (code < static_cast<int32_t>(RWFieldType::GridGraph) ||
+        code > static_cast<int32_t>(RWFieldType::Text)) {
+        throw RWError(errors::InvalidProcedureCall, "No field kind " + std::to_string(code));
+    }
+    return static_cast<RWFieldType>(code);
+}
+
+// A lasting kind without a maker cannot be allocated at all.
+void RequireMaker(RWFieldType fieldType) {
+    if (IsLastingFieldKind(fieldType) && !FieldKindEntry(fieldType).makeLasting) {
+        throw RWError(errors::InvalidProcedureCall,
+                      "No field kind " + std::to_string(static_cast<int32_t>(fieldType)));
+    }
+}
+
+bool IsRegistered(CRWStorage& storage, const std::string& key) {
+    return TrapSilently(false, [&] {
+        storage.GetParentID(key);
+        return true;
+    });
+}
+
+}  // namespace
+
+void CRWFieldsData::Construct(CRWDocument& document, const std::string& containerID,
+                              ErrorInfoPtr& errorInfo, RWStatus& status) {
+    status = Trapped(kClass, "Construct", errorInfo, [&] {
+        document_ = &document;
+        containerID_ = containerID;
+        keyIndex_.clear();
+        terminated_ = false;
+        return RWStatus::Done;
+    });
+}
+
+void CRWFieldsData::Terminate(TerminateMode) {
+    document_ = nullptr;
+    keyIndex_.clear();
+    terminated_ = true;
+}
+
+CRWDocument& CRWFieldsData::Document() const {
+    if (!document_) throw RWError::MissingObject("document of the field records");
+    return *document_;
+}
+
+FieldRecord& CRWFieldsData::Row(int32_t index) {
+    CheckRow(index);
+    if (index < kBlockRows) return first_[static_cast<size_t>(index)];
+    auto& block = blocks_[static_cast<size_t>(index / kBlockRows - 1)];
+    if (!block) block = std::make_unique<FieldRecord[]>(static_cast<size_t>(kBlockRows));
+    return block[static_cast<size_t>(index % kBlockRows)];
+}
+
+const FieldRecord& CRWFieldsData::Row(int32_t index) const {
+    static const FieldRecord kZeroRow{};
+    CheckRow(index);
+    if (index < kBlockRows) return first_[static_cast<size_t>(index)];
+    const auto& block = blocks_[static_cast<size_t>(index / kBlockRows - 1)];
+    return block ? block[static_cast<size_t>(index % kBlockRows)] : kZeroRow;
+}
+
+void CRWFieldsData::CheckRow(int32_t index) const {
+    if (index < 0 || index >= capacity_) {
+        throw RWError(errors::SubscriptOutOfRange, "No field record " + std::to_string(index));
+    }
+}
+
+void CRWFieldsData::Allocate(int32_t capacity) {
+    first_.resize(static_cast<size_t>(std::min(capacity, kBlockRows)));
+    blocks_.resize(static_cast<size_t>(std::max(0, (capacity - 1) / kBlockRows)));
+    capacity_ = capacity;
+}
+
+const int32_t* CRWFieldsData::FindKey(const std::string& key) const {
+    if (terminated_) throw RWError::MissingObject("key index of the field records");
+    const auto found = keyIndex_.find(FoldKey(key));
+    return found == keyIndex_.end() ? nullptr : &found->second;
+}
+
+void CRWFieldsData::AddNew(RWFieldType fieldType, int32_t& index, ErrorInfoPtr& errorInfo,
+                           int32_t position, RWStatus& status) {
+    index = -1;
+    status = Trapped(kClass, "AddNew", errorInfo, [&] {
+        RequireMaker(fieldType);
+        const std::string key = Document().NextID();
+        RWStatus room = RWStatus::Failed;
+        EnsureCapacity(1, errorInfo, room);
+        if (room == RWStatus::Failed) return RWStatus::Failed;
+        index = TakeRow(key, fieldType);
+        return Register(index, fieldType, fieldType == RWFieldType::Panel ? position : 0, errorInfo);
+    });
+}
+
+void CRWFieldsData::AddFromXML(int32_t mode, const XMLDOMElement& element, int32_t& index,
+                               ErrorInfoPtr& errorInfo, RWStatus& status) {
+    status = Trapped(kClass, "AddFromXML", errorInfo, [&] {
+        const RWFieldType fieldType = FieldTypeAttribute(element);
+        std::string key;
+        int32_t position = 0;
+        CRWDocument& document = Document();
+        if (mode == kUndoReplay) {
+            position = NumberAttribute(element, "aIx");
+            key = element.GetAttribute("aID").value_or("");
+            if (key.empty()) throw RWError(errors::InvalidProcedureCall, "No attribute aID");
+            // A live field keeps its row untouched; the registry would refuse the key anyway.
+            if (IsRegistered(*RWRequire(document.Storage(), "registry"), key)) {
+                throw RWError(errors::DuplicateKey, "Field " + key + " is already there");
+            }
+        }
+        RequireMaker(fieldType);
+        if (mode != kUndoReplay) key = document.NextID();
+        if (!FindKey(key)) {
+            RWStatus room = RWStatus::Failed;
+            EnsureCapacity(1, errorInfo, room);
+            if (room == RWStatus::Failed) return RWStatus::Failed;
+        }
+        index = TakeRow(key, fieldType);
+        return Register(index, fieldType, position, errorInfo);
+    });
+}
+
+int32_t CRWFieldsData::TakeRow(const std::string& key, RWFieldType fieldType) {
+    int32_t index = 0;
+    if (const int32_t* known = FindKey(key)) {
+        index = *known;
+    } else {
+        index = recordCount_++;
+        keyIndex_.emplace(FoldKey(key), index);
+    }
+    FieldRecord& row = Row(index);
+    row.ID = key;
+    row.FieldType = static_cast<int32_t>(fieldType);
+    return index;
+}
+
+RWStatus CRWFieldsData::Register(int32_t index, RWFieldType fieldType, int32_t position,
+                                 ErrorInfoPtr& errorInfo) {
+    CRWStorage& storage = *RWRequire(Document().Storage(), "registry");
+    RWStatus status = RWStatus::Failed;
+    if (const auto maker = FieldKindEntry(fieldType).makeLasting; IsLastingFieldKind(fieldType)) {
+        auto object = maker(Document(), *this, index, errorInfo, status);
+        if (status == RWStatus::Failed) return RWStatus::Failed;
+        if (fieldType == RWFieldType::Panel || position != 0) {
+            storage.InsertByIndex1(object, containerID_, position, errorInfo, status);
+        } else {
+            storage.Add1(object, containerID_, errorInfo, status);
+        }
+    } else if (position != 0) {
+        storage.InsertByIndex2(Row(index).ID, containerID_, position, errorInfo, status);
+    } else {
+        storage.Add2(Row(index).ID, containerID_, errorInfo, status);
+    }
+    return status == RWStatus::Failed ? RWStatus::Failed : RWStatus::Done;
+}
+
+void CRWFieldsData::GetIndex(const std::string& key, int32_t& index, ErrorInfoPtr& errorInfo,
+                             RWStatus& status) {
+    RunTraced(kClass, "GetIndex", errorInfo, status, [&] {
+        const int32_t* known = FindKey(key);
+        if (!known) throw RWError(errors::InvalidProcedureCall, "No field " + key);
+        index = *known;
+        return RWStatus::Done;
+    });
+}
+
+bool CRWFieldsData::IsLive(const std::string& key) const {
+    return TrapSilently(false, [&] {
+        if (!FindKey(key)) return false;
+        const auto& storage = Document().Storage();
+        return storage && FoldKey(storage->GetParentID(key)) == FoldKey(containerID_);
+    });
+}
+
+void CRWFieldsData::EnsureCapacity(int32_t n, ErrorInfoPtr&, RWStatus& status) {
+    status = RWStatus::Failed;
+    if (n < 1) return;
+    status = TrapSilently(RWStatus::Failed, [&] {
+        if (recordCount_ == 0 || IsArrayEmpty()) {
+            first_.clear();
+            blocks_.clear();
+            Allocate(n);
+        } else if (recordCount_ >= Capacity()) {
+            int64_t size = 2 * static_cast<int64_t>(recordCount_);
+            size = std::max<int64_t>(size, static_cast<int64_t>(recordCount_) + n);
+            if (size > INT32_MAX) throw RWError(errors::Overflow, "Too many field records");
+            Allocate(static_cast<int32_t>(size));
+        }
+        return RWStatus::Done;
+    });
+}
+
+void CRWFieldsData::SetDataSource(int32_t index, const UnknownPtr& value) {
+    auto source = std::dynamic_pointer_cast<IDataSourceHandle>(value);
+    if (value && !source) throw RWError(errors::TypeMismatch, "Not a data source");
+    Row(index).DataSource = std::move(source);
+}
+
+void CRWFieldsData::SetLineOrientation(int32_t index, int32_t value) {
+    FieldRecord& row = Row(index);
+    if (value == 0) {
+        row.Width = std::max(row.Width, row.Height);
+        row.Height = 0;
+        row.WidthMode = row.HeightMode;
+    } else if (value == 1) {
+        row.Height = std::max(row.Height, row.Width);
+        row.Width = 0;
+        row.HeightMode = row.WidthMode;
+    }
+    row.LineOrientation = value;
+}
+
+void CRWFieldsData::LetPicture(int32_t index) {
+    FieldRecord& row = Row(index);
+    PictureDispPtr picture;
+    double height = 0;
+    double width = 0;
+    ErrorInfoPtr ignored;
+    frmRWDialogs dialogs;
+    if (dialogs.LoadPicture(picture, height, width, row.ImageSource, ignored) ==
+        static_cast<int32_t>(RWStatus::Done)) {
+        row.Picture = std::move(picture);
+        row.PictureHeight = height;
+        row.PictureWidth = width;
+    } else {
+        row.Picture = nullptr;
+    }
+    dialogs.Unload();
+}
+
+std::string CRWFieldsData::SecondaryDataProviders(int32_t index) const {
+    const std::string& id = Row(index).ID;
+    if (!document_) return {};
+    const auto references = document_->References();
+    const auto cluster =
+        references ? references->GetCluster(id + "," + std::to_string(kSecondaryDataProvider)) : nullptr;
+    std::string targets;
+    for (int32_t position = 1; cluster && position <= cluster->Count(); ++position) {
+        if (position > 1) targets += ',';
+        targets += cluster->Item(position)->TargetObjectID();
+    }
+    return targets;
+}
+
+std::shared_ptr<CRWSubsection> CRWFieldsData::Subsection() {
+    return TracedReportAndSwallow(kClass, "Subsection", std::shared_ptr<CRWSubsection>(), [&] {
+        auto& storage = *RWRequire(Document().Storage(), "registry");
+        return std::dynamic_pointer_cast<CRWSubsection>(
+            storage.GetAncestor(containerID_, RWObjectType::Subsection));
+    });
+}
+
+std::shared_ptr<IDefinitionNode> CRWFieldsData::GetTemplateNode(int32_t index) {
+    return ReportAndSwallow(kClass, "Get GetTemplateNode", std::shared_ptr<IDefinitionNode>(), [&] {
+        const auto subsection = RWRequire(Subsection(), "subsection");
+        const auto definition = RWRequire(Document().VKBDocumentDefinition(), "document definition");
+        return definition->FindNode(subsection->COMTreeType(), Row(index).COMKey);
+    });
+}
+
+std::shared_ptr<IServerObject> CRWFieldsData::Template(int32_t index) {
+    return ReportAndSwallow(kClass, "Template", std::shared_ptr<IServerObject>(), [&] {
+        const auto node = QueryInterface<ITemplateNode>(GetTemplateNode(index));
+        if (!node) return std::shared_ptr<IServerObject>();
+        if (Row(index).Linked) return node->GetLinkedTemplate(Document().VKBDocumentInstance());
+        return node->Template();
+    });
+}
+
+std::shared_ptr<IServerObject> CRWFieldsData::SelectedAutostyleID(int32_t index) {
+    return TrapSilently(std::shared_ptr<IServerObject>(), [&] {
+        const auto chosen = Template(index);
+        if (!chosen) return std::shared_ptr<IServerObject>();
+        const auto sets = RWRequire(chosen->PropertySets(), "property sets");
+        const auto set = RWRequire(sets->Item("Template Formatting"), "template formatting");
+        const std::string id = RWRequire(set->Item("SelectedAutostyleID"), "autostyle")->Value().ToString();
+        const auto session = RWRequire(Document().VKBSession(), "session");
+        return RWRequire(session->ObjectSource(), "object source")
+            ->FindObject(id, server::kTypeAutostyle, 0, nullptr, 0, 0);
+    });
+}
+
+void CRWFieldsData::Update3DBorderColors(int32_t index) {
+    ReportAndSwallow(kClass, "Update3DBorderColors", 0, [&] {
+        FieldRecord& row = Row(index);
+        const auto type = static_cast<RWFieldType>(row.FieldType);
+        const bool panel = type == RWFieldType::Panel || type == RWFieldType::PanelStack;
+        int32_t bottom = 0;
+        int32_t left = 0;
+        int32_t right = 0;
+        int32_t top = 0;
+        RWGet3DBorders(panel ? kPanelBackColor : row.BackColor, row.Border3DEffect, bottom, left,
+                       right, top);
+        row.Border3DColorBottom = bottom;
+        row.Border3DColorLeft = left;
+        row.Border3DColorRight = right;
+        row.Border3DColorTop = top;
+        return 0;
+    });
 }
 
 void CRWFieldsData::LoadSubsectionFields(const std::shared_ptr<IDefinitionNode>& node,

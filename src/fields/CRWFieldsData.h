@@ -1,33 +1,165 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "core/TerminateMode.h"
+#include "fields/FieldRecord.h"
+#include "fields/RWFieldType.h"
+#include "platform/xml/XMLDOMElement.h"
 #include "reportwriting/ErrorInfo.h"
+#include "reportwriting/IPictureDisp.h"
 #include "reportwriting/RWStatus.h"
 #include "reportwriting/server/IDefinitionNode.h"
 
 namespace rw {
 
 class CRWDocument;
+class CRWSubsection;
 
-// The record table of one field container. Until the field store fills it in, it holds no
-// record, and its load and save leave the server's field nodes alone.
+// The record table of one field collection: one row per field, numbered from 0, holding every
+// value of the field. Rows are only ever appended; a removed field keeps its row and its key, so a
+// row index means the same field for the life of the table. Which rows are live, and in which
+// order, is the registry's business: each row's key is registered as a child of ContainerID.
+//
+// The member accessors check nothing but that the row is allocated: an index outside the
+// allocated rows raises 9 to the caller. They keep no undo record and send no notification.
 class CRWFieldsData {
 public:
     virtual ~CRWFieldsData() = default;
-    void Initialize(CRWDocument& document) { document_ = &document; }
+
+    // Binds the table to its document and to the registry key of the owning collection. Status 1.
+    void Construct(CRWDocument& document, const std::string& containerID, ErrorInfoPtr& errorInfo,
+                   RWStatus& status);
+    // Lets go of the document and the key index; afterwards allocation and key lookup fail with
+    // status 3 while the accessors keep reading and writing the rows. Never raises.
+    virtual void Terminate(TerminateMode mode);
+
+    // Allocates a row for a new field of `fieldType` under the document's next ID and registers it
+    // under ContainerID: a panel at the 1-based `position` (0 or past the end appends), every
+    // other kind appended. `index` is -1 until a row is allocated. Status 3 with `errorInfo` when
+    // a lasting kind has no maker (nothing changed), or when the registry refuses (the row stays).
+    void AddNew(RWFieldType fieldType, int32_t& index, ErrorInfoPtr& errorInfo, int32_t position,
+                RWStatus& status);
+    // Allocates the row of the field an "eF" element describes, reading only "aF", "aID" and
+    // "aIx". Mode 4 (undo replay) keeps the element's key, re-uses the row of a removed field of
+    // that key and registers it at position "aIx"; the other modes take the next ID and append.
+    // Status 3, with nothing changed and no ID taken, when "aF" is not a number from 1 to 9, when
+    // mode 4 lacks "aID" or a numeric "aIx", or when mode 4 names a key still registered.
+    void AddFromXML(int32_t mode, const XMLDOMElement& element, int32_t& index,
+                    ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The row of `key` (letter case ignored). Status 3 with `index` unchanged for a key never seen.
+    void GetIndex(const std::string& key, int32_t& index, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Whether `key` is a field of this table that is live: registered as a child of ContainerID.
+    // False for an unknown key, after Terminate, or when the registry cannot answer.
+    bool IsLive(const std::string& key) const;
+
+    // Makes room for `n` more rows: a table without rows gets exactly `n`; a full table grows to
+    // twice RecordCount (at least RecordCount + n). Status 3 with nothing changed for n < 1 or
+    // when the rows cannot be had.
+    void EnsureCapacity(int32_t n, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // True while no row was ever allocated.
+    bool IsArrayEmpty() const { return capacity_ == 0; }
+    // The rows allocated, in use or not.
+    int32_t Capacity() const { return capacity_; }
+    int32_t RecordCount() const { return recordCount_; }
+    // The definition loader counts the rows of a whole container before it reserves them. A value
+    // below 0 is taken as 0.
+    void SetRecordCount(int32_t count) { recordCount_ = count < 0 ? 0 : count; }
+    const std::string& ContainerID() const { return containerID_; }
+
+    // One getter per member the record table marks readable and one setter per member it marks
+    // writable, named after the member (SetX for the setter).
+#define RW_FIELDS_DATA_ACCESSOR_G(type, name) \
+    type name(int32_t index) const { return Row(index).name; }
+#define RW_FIELDS_DATA_ACCESSOR_GS(type, name) \
+    RW_FIELDS_DATA_ACCESSOR_G(type, name)      \
+    void Set##name(int32_t index, type value) { Row(index).name = std::move(value); }
+#define RW_FIELDS_DATA_ACCESSOR_N(type, name)
+#define RW_FIELDS_DATA_ACCESSOR_X(type, name)
+#define RW_FIELDS_DATA_ACCESSOR(access, type, name, property) \
+    RW_FIELDS_DATA_ACCESSOR_##access(type, name)
+    RW_FIELD_RECORD(RW_FIELDS_DATA_ACCESSOR)
+#undef RW_FIELDS_DATA_ACCESSOR
+#undef RW_FIELDS_DATA_ACCESSOR_X
+#undef RW_FIELDS_DATA_ACCESSOR_N
+#undef RW_FIELDS_DATA_ACCESSOR_GS
+#undef RW_FIELDS_DATA_ACCESSOR_G
+
+    // The accessors that do more than read or store.
+    std::shared_ptr<IDataSourceHandle> DataSource(int32_t index) const { return Row(index).DataSource; }
+    // Stores the data source; null stores null, an object that is no data source raises 13.
+    void SetDataSource(int32_t index, const UnknownPtr& value);
+    int32_t LineOrientation(int32_t index) const { return Row(index).LineOrientation; }
+    // 0 lays the line flat (its length moves into Width), 1 stands it up (into Height); any other
+    // value is stored without reshaping.
+    void SetLineOrientation(int32_t index, int32_t value);
+    PictureDispPtr Picture(int32_t index) const { return Row(index).Picture; }
+    // Loads the picture ImageSource names. A failed load empties Picture and keeps the old sizes;
+    // nothing is reported.
+    void LetPicture(int32_t index);
+    // The targets of the field's secondary-data-provider references in the document's registry,
+    // comma-separated; not the stored text. Empty without references or after Terminate.
+    std::string SecondaryDataProviders(int32_t index) const;
+    void SetSecondaryDataProviders(int32_t index, std::string value) {
+        Row(index).SecondaryDataProviders = std::move(value);
+    }
+
+    // The subsection that holds the collection, through any panels and panel stacks; null (the
+    // failure reported) when there is none.
+    std::shared_ptr<CRWSubsection> Subsection();
+    // The field's node in the definition tree of its subsection; null (reported) on failure.
+    std::shared_ptr<IDefinitionNode> GetTemplateNode(int32_t index);
+    // The grid/graph's template: the one its template node links to in the document instance
+    // when Linked, else the node's own. Null (reported) without a template node.
+    std::shared_ptr<IServerObject> Template(int32_t index);
+    // The autostyle (server object of type 6) the grid/graph's template formatting selects; null
+    // on any failing step, with no report of its own.
+    std::shared_ptr<IServerObject> SelectedAutostyleID(int32_t index);
+    // Recomputes the four 3-D border colours from BackColor (light grey for panels and panel
+    // stacks) and Border3DEffect; an effect other than 1 or 2 gives 0. A failure is reported and
+    // leaves the colours as they were.
+    void Update3DBorderColors(int32_t index);
+
     // Creates the container's fields from its definition node. Status 3 with `errorInfo` for a
     // null node.
     virtual void LoadSubsectionFields(const std::shared_ptr<IDefinitionNode>& node,
                                       ErrorInfoPtr& errorInfo, RWStatus& status);
     // Writes the container's fields back to the definition.
     virtual void SaveSubsectionFields(ErrorInfoPtr& errorInfo, RWStatus& status);
-    // Releases the document. Never raises.
-    virtual void Terminate(TerminateMode) { document_ = nullptr; }
 
 private:
+    FieldRecord& Row(int32_t index);
+    const FieldRecord& Row(int32_t index) const;
+    // Raises 9 for an index outside the allocated rows.
+    void CheckRow(int32_t index) const;
+    CRWDocument& Document() const;
+    // Takes a new row for `key` (or the row the key already has) and stamps it.
+    int32_t TakeRow(const std::string& key, RWFieldType fieldType);
+    // Registers the row's key under ContainerID at `position` (0 appends).
+    RWStatus Register(int32_t index, RWFieldType fieldType, int32_t position,
+                      ErrorInfoPtr& errorInfo);
+    const int32_t* FindKey(const std::string& key) const;
+
+    // Sets the allocated rows to `capacity`, keeping the rows there are.
+    void Allocate(int32_t capacity);
+
+    // The first kBlockRows rows are allocated as the capacity grows; the rows past them come in
+    // blocks of kBlockRows made when a row of the block is first written (a row never written
+    // reads as the zero row). So growing a large table moves no row and touches no memory for
+    // rows not in use, while a small table costs only its rows.
+    static constexpr int32_t kBlockRows = 1024;
+    std::vector<FieldRecord> first_;
+    std::vector<std::unique_ptr<FieldRecord[]>> blocks_;
+    int32_t capacity_ = 0;
+    std::unordered_map<std::string, int32_t> keyIndex_;  // keys folded to lower case
+    int32_t recordCount_ = 0;
     CRWDocument* document_ = nullptr;  // the document owns its registry and so the tables
+    std::string containerID_;
+    bool terminated_ = false;
 };
 
 }  // namespace rw

@@ -523,6 +523,22 @@ void CRWSubsection::GetVKBTemplateNode(const std::string& nodeKey, std::shared_p
     });
 }
 
+std::shared_ptr<IRWFields> CRWSubsection::FieldCollection() { return Fields(); }
+
+RWStatus CRWSubsection::GetVKBFieldGroupNode(bool create, std::shared_ptr<IDefinitionNode>& node,
+                                             ErrorInfoPtr& errorInfo) {
+    RWStatus status = RWStatus::Failed;
+    GetVKBFieldGroupNode(create, node, errorInfo, status);
+    return status;
+}
+
+std::shared_ptr<CRWSubsection> CRWSubsection::Subsection() {
+    if (!document_ || !document_->Storage()) return nullptr;
+    return TrapSilently(std::shared_ptr<CRWSubsection>(), [&] {
+        return QueryInterface<CRWSubsection>(document_->Storage()->GetObject(ID()));
+    });
+}
+
 void CRWSubsection::GetVKBFieldGroupNode(bool create, std::shared_ptr<IDefinitionNode>& node,
                                          ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "GetVKBFieldGroupNode", errorInfo, status, [&] {

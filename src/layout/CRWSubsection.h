@@ -9,6 +9,7 @@
 #include "core/IRWObject.h"
 #include "core/TerminateMode.h"
 #include "fields/IRWFieldContainer.h"
+#include "fields/IRWFields.h"
 #include "platform/xml/XMLDOMElement.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/RWStatus.h"
@@ -179,6 +180,17 @@ public:
     // server (status 3 when the server refuses); null for a key that names no node.
     void GetVKBFieldGroupNode(bool create, std::shared_ptr<IDefinitionNode>& node,
                               ErrorInfoPtr& errorInfo, RWStatus& status);
+
+    // ---- IRWFieldContainer ----
+    // Fields, as any container answers its collection; null when absent.
+    std::shared_ptr<IRWFields> FieldCollection() override;
+    // GetVKBFieldGroupNode with its status as the result.
+    RWStatus GetVKBFieldGroupNode(bool create, std::shared_ptr<IDefinitionNode>& node,
+                                  ErrorInfoPtr& errorInfo) override;
+    double Left() override { return 0.0; }
+    double Top() override { return 0.0; }
+    // The strip itself as the registry holds it; null once it has left the registry.
+    std::shared_ptr<CRWSubsection> Subsection() override;
     // Reads the strip from its server node; a node without format reads the document's default
     // subsection format, which is left unchanged. Status 3 with `errorInfo` at the first failing
     // step.

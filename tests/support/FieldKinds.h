@@ -123,20 +123,28 @@ public:
     RW_STUB(int32_t, LineWeight)
 };
 
+// A panel or panel stack as a container: no server keys, the geometry of its field stand-in.
+#define RW_TEST_PANEL_CONTAINER                                            \
+    bool IsFieldContainer() override { return true; }                     \
+    std::string COMFieldGroupKey() override { return {}; }                \
+    std::string COMKey() override { return {}; }                          \
+    RW_TEST_CONTAINER_REST                                                \
+    std::string ID() override { return TestField::ID(); }                 \
+    double Height() override { return TestField::Height(); }              \
+    double Left() override { return TestField::Left(); }                  \
+    double Top() override { return TestField::Top(); }                    \
+    double Width() override { return TestField::Width(); }
+
 class TestPanel : public TestField, public CRWFieldPanel {
 public:
     explicit TestPanel(std::string id) : TestField(std::move(id), RWFieldType::Panel) {}
-    bool IsFieldContainer() override { return true; }
-    std::string COMFieldGroupKey() override { return {}; }
-    std::string COMKey() override { return {}; }
+    RW_TEST_PANEL_CONTAINER
 };
 
 class TestPanelStack : public TestField, public CRWFieldPanelStack {
 public:
     explicit TestPanelStack(std::string id) : TestField(std::move(id), RWFieldType::PanelStack) {}
-    bool IsFieldContainer() override { return true; }
-    std::string COMFieldGroupKey() override { return {}; }
-    std::string COMKey() override { return {}; }
+    RW_TEST_PANEL_CONTAINER
     RW_STUB(int32_t, RoundedCornerRadius)
     RW_STUB(bool, RoundedCorners)
     RW_STUB(bool, RoundedCornersOnTopOnly)

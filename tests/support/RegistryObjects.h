@@ -107,51 +107,107 @@ private:
     bool raises_;
 };
 
+// The container members a stand-in has no use for: no collection, no field-group node, no
+// subsection, geometry 0.
+#define RW_TEST_CONTAINER_REST                                                                   \
+    std::shared_ptr<IRWFields> FieldCollection() override { return nullptr; }                   \
+    RWStatus GetVKBFieldGroupNode(bool, std::shared_ptr<IDefinitionNode>&, ErrorInfoPtr&) override { \
+        return RWStatus::Failed;                                                                 \
+    }                                                                                            \
+    std::shared_ptr<CRWSubsection> Subsection() override { return nullptr; }
+
 class TestContainer : public TestObject, public IRWFieldContainer {
 public:
     using TestObject::TestObject;
+    std::string ID() override { return TestObject::ID(); }
     bool IsFieldContainer() override { return true; }
     std::string COMFieldGroupKey() override { return "group of " + ID(); }
     std::string COMKey() override { return "node of " + ID(); }
+    RW_TEST_CONTAINER_REST
+    double Height() override { return 0.0; }
+    double Left() override { return 0.0; }
+    double Top() override { return 0.0; }
+    double Width() override { return 0.0; }
 };
 
-// A field handle or lasting field object whose getters answer from `stub`; its name is its ID
-// until a test sets another, and it supports what the catalogue gives its kind.
+// A let that keeps the value for the getter of the same name.
+#define RW_STUB_LET(Type, Name) \
+    void Set##Name(Type value) override { stub.Set(#Name, Variant(value)); }
+#define RW_STUB_PROPERTY(Type, Name) RW_STUB(Type, Name) RW_STUB_LET(Type, Name)
+
+// A field handle or lasting field object whose getters answer from `stub` and whose lets write
+// into it; its name is its ID until a test sets another, and it supports what the catalogue gives
+// its kind. Its other members do nothing or answer status 3.
 class TestField : public TestObject, public virtual IRWField {
 public:
     explicit TestField(std::string id, RWFieldType kind = RWFieldType::Text)
         : TestObject(std::move(id), RWObjectType::Field), kind_(kind) {
         stub.Set("Name", ID());
     }
-    RW_STUB(int32_t, BackColor)
-    RW_STUB(int32_t, BackStyle)
+    std::string ID() override { return TestObject::ID(); }
+    RW_STUB_PROPERTY(int32_t, BackColor)
+    RW_STUB_PROPERTY(int32_t, BackStyle)
     RW_STUB(int32_t, Border3DColorBottom)
     RW_STUB(int32_t, Border3DColorLeft)
     RW_STUB(int32_t, Border3DColorRight)
     RW_STUB(int32_t, Border3DColorTop)
-    RW_STUB(int32_t, Border3DEffect)
-    RW_STUB(int32_t, Border3DWeight)
+    RW_STUB_PROPERTY(int32_t, Border3DEffect)
+    RW_STUB_PROPERTY(int32_t, Border3DWeight)
     RW_STUB_BORDERS
+    RW_STUB_LET(int32_t, BorderBottomColor)
+    RW_STUB_LET(int32_t, BorderBottomStyle)
+    RW_STUB_LET(int32_t, BorderLeftColor)
+    RW_STUB_LET(int32_t, BorderLeftStyle)
+    RW_STUB_LET(int32_t, BorderRightColor)
+    RW_STUB_LET(int32_t, BorderRightStyle)
+    RW_STUB_LET(int32_t, BorderTopColor)
+    RW_STUB_LET(int32_t, BorderTopStyle)
+    void BringForward() override {}
+    void BringToFront() override {}
+    void SendBackward() override {}
+    void SendToBack() override {}
+    RWStatus ChangeProperties(CRWPropValues&, const std::string&, ErrorInfoPtr&) override {
+        return RWStatus::Failed;
+    }
+    RWStatus ChangeProperty(int32_t, const Variant&, ErrorInfoPtr&) override { return RWStatus::Failed; }
     std::string COMKey() override { return {}; }
-    RW_STUB(bool, DropShadow)
-    RW_STUB(int32_t, DropShadowDepth)
+    void SetCOMKey(const std::string&) override {}
+    RW_STUB_PROPERTY(bool, DropShadow)
+    RW_STUB_PROPERTY(int32_t, DropShadowDepth)
     RWFieldType FieldType() override { return kind_; }
-    RW_STUB(int32_t, GradientColor)
-    RW_STUB(int32_t, GradientVariant)
-    RW_STUB(double, Height)
-    RW_STUB(int32_t, HeightMode)
-    RW_STUB(double, Left)
-    RW_STUB(int32_t, LightDirection)
+    RW_STUB_PROPERTY(int32_t, GradientColor)
+    RW_STUB_PROPERTY(int32_t, GradientVariant)
+    RW_STUB_PROPERTY(double, Height)
+    RW_STUB_PROPERTY(int32_t, HeightMode)
+    RW_STUB(bool, IsStackElement)
+    RW_STUB_PROPERTY(double, Left)
+    RW_STUB_PROPERTY(int32_t, LightDirection)
+    void Move(double, double) override {}
+    RWStatus LoadFromFormat(const std::shared_ptr<IFormatObject>&, int32_t, ErrorInfoPtr&) override {
+        return RWStatus::Failed;
+    }
+    RWStatus LoadFromXML(const XMLDOMElement&, int32_t, int32_t, ErrorInfoPtr&) override {
+        return RWStatus::Failed;
+    }
     RW_STUB(std::string, Name)
+    void SetName(const std::string& value) override { stub.Set("Name", Variant(value)); }
+    RW_STUB(std::string, ParentID)
+    RW_STUB_PROPERTY(bool, PropagatePropertyChanges)
+    void Resize(double, double) override {}
+    RWStatus SaveToXML(CRWStringConcatenator&, ErrorInfoPtr&) override { return RWStatus::Failed; }
+    RW_STUB_PROPERTY(int32_t, State)
+    std::shared_ptr<CRWSubsection> Subsection() override { return nullptr; }
     bool Supports(int32_t id) override {
         return RWDoesFieldSupportProperty(static_cast<int32_t>(kind_), id);
     }
+    UnknownPtr Thresholds() override { return nullptr; }
     RW_STUB(std::string, Tooltip)
-    RW_STUB(double, Top)
-    RW_STUB(bool, Visible)
-    RW_STUB(double, Width)
-    RW_STUB(int32_t, WidthMode)
-    RW_STUB(int32_t, ZOrder)
+    void SetTooltip(const std::string& value) override { stub.Set("Tooltip", Variant(value)); }
+    RW_STUB_PROPERTY(double, Top)
+    RW_STUB_PROPERTY(bool, Visible)
+    RW_STUB_PROPERTY(double, Width)
+    RW_STUB_PROPERTY(int32_t, WidthMode)
+    RW_STUB_PROPERTY(int32_t, ZOrder)
 
     StubValues stub;
 

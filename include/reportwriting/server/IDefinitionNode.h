@@ -123,6 +123,11 @@ public:
     // The controls the template keeps; null while it keeps none. Fails with NotSupported on a
     // node that is not a template node.
     virtual std::shared_ptr<IControlList> ControlList() = 0;
+    // The template object the node keeps; null while it keeps none.
+    virtual std::shared_ptr<IServerObject> Template() = 0;
+    // The template the node links to in that document instance; null while it links none. Fails
+    // with InvalidArgument without an instance.
+    virtual std::shared_ptr<IServerObject> GetLinkedTemplate(const UnknownPtr& documentInstance) = 0;
 };
 
 // The section face of a node.

@@ -97,6 +97,11 @@ std::shared_ptr<CControlList> CDefinitionNode::Controls() {
     return controls_;
 }
 
+std::shared_ptr<IServerObject> CDefinitionNode::GetLinkedTemplate(const UnknownPtr& documentInstance) {
+    if (!documentInstance) Fail(failures::InvalidArgument, "No document instance");
+    return linkedTemplate_;
+}
+
 std::shared_ptr<IControlList> CDefinitionNode::ControlList() {
     if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + key_ + " is no template node");
     return controls_;

@@ -55,6 +55,10 @@ public:
     std::shared_ptr<ISortList> Sorts() override { return SortList(); }
     std::shared_ptr<IFieldNodeList> FieldNodes() override { return FieldList(); }
     std::shared_ptr<IControlList> ControlList() override;
+    std::shared_ptr<IServerObject> Template() override { return template_; }
+    std::shared_ptr<IServerObject> GetLinkedTemplate(const UnknownPtr& documentInstance) override;
+    void SetTemplate(std::shared_ptr<IServerObject> object) { template_ = std::move(object); }
+    void SetLinkedTemplate(std::shared_ptr<IServerObject> object) { linkedTemplate_ = std::move(object); }
 
     int32_t Subtype() const { return subtype_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -106,6 +110,8 @@ private:
     std::shared_ptr<CFieldNodeList> fields_;
     std::shared_ptr<CSortList> sorts_;
     std::shared_ptr<CControlList> controls_;
+    std::shared_ptr<IServerObject> template_;
+    std::shared_ptr<IServerObject> linkedTemplate_;
 };
 
 }  // namespace rw::server

@@ -1,0 +1,90 @@
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/CRWDocument.h"
+#include "core/CRWStorage.h"
+#include "core/RWRuntime.h"
+#include "fields/CRWFieldsData.h"
+
+// The record table of one very large field container: each benchmark times one kind of operation
+// over all N rows and reports the time per operation, which must not grow with N.
+namespace rw {
+namespace {
+
+constexpr const char* kContainer = "F";
+
+struct Table {
+    Table() {
+        document->Construct(nullptr, errorInfo, status);
+        document->Storage()->Add2(kContainer, document->ID(), errorInfo, status);
+        data.Construct(*document, kContainer, errorInfo, status);
+        Check();
+    }
+    void AddRows(int64_t count) {
+        int32_t index = -1;
+        for (int64_t i = 0; i < count; ++i) {
+            data.AddNew(RWFieldType::Text, index, errorInfo, 0, status);
+            Check();
+        }
+    }
+    void Check() const {
+        if (status != RWStatus::Done) throw RWError(errorInfo ? errorInfo->Number() : 5, "failed");
+    }
+
+    std::shared_ptr<CRWDocument> document = CRWDocument::Create();
+    CRWFieldsData data;
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+};
+
+// The rows of the table freed after one run stay with the process for the next, so each run times
+// the table rather than the kernel handing out fresh pages (which a small table never waits for).
+void KeepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 512 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
+
+void BM_FieldsDataAddNew(benchmark::State& state) {
+    RWRuntime::ResetForThread();
+    KeepFreedMemory();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto table = std::make_unique<Table>();
+        state.ResumeTiming();
+        table->AddRows(state.range(0));
+        state.PauseTiming();
+        table.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FieldsDataAddNew)->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(1.0)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_FieldsDataGetIndex(benchmark::State& state) {
+    RWRuntime::ResetForThread();
+    Table table;
+    table.AddRows(state.range(0));
+    std::vector<std::string> keys;
+    for (int32_t row = 0; row < table.data.RecordCount(); ++row) keys.push_back(table.data.ID(row));
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(42));
+    for (auto _ : state) {
+        int32_t index = -1;
+        for (const auto& key : keys) {
+            table.data.GetIndex(key, index, table.errorInfo, table.status);
+            benchmark::DoNotOptimize(index);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FieldsDataGetIndex)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+}  // namespace rw
