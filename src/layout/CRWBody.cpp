@@ -133,7 +133,7 @@ void CRWBody::LoadDetailSorts(ErrorInfoPtr& errorInfo, RWStatus& status) {
         const auto detail = RWRequire(Detail(), "detail section");
         const auto strip = RWRequire(RWRequire(detail->Subsections(), "detail strips")->ItemByIndex(1), "detail strip");
         std::shared_ptr<IDefinitionNode> fieldGroup;
-        if (RWCallFailed(errorInfo, *strip, &CRWSubsection::GetVKBFieldGroupNode, false, fieldGroup))
+        if (strip->GetVKBFieldGroupNode(false, fieldGroup, errorInfo) == RWStatus::Failed)
             return RWStatus::Failed;
         if (!fieldGroup) return RWStatus::Done;
         const auto list = RWRequire(RWRequire(QueryInterface<ISortListOwner>(fieldGroup), "sort list owner")->Sorts(),
@@ -160,7 +160,7 @@ void CRWBody::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
         const auto detail = RWRequire(Detail(), "detail section");
         const auto strip = RWRequire(RWRequire(detail->Subsections(), "detail strips")->ItemByIndex(1), "detail strip");
         std::shared_ptr<IDefinitionNode> fieldGroup;
-        if (RWCallFailed(errorInfo, *strip, &CRWSubsection::GetVKBFieldGroupNode, true, fieldGroup))
+        if (strip->GetVKBFieldGroupNode(true, fieldGroup, errorInfo) == RWStatus::Failed)
             return RWStatus::Failed;
         const auto list = RWRequire(QueryInterface<ISortListOwner>(RWRequire(fieldGroup, "field group")), "sort list owner")
                               ->Sorts();
