@@ -89,7 +89,7 @@ public:
     virtual int32_t GradientVariant() { return values_.GradientVariant; }
     // The layout's shared height in a horizontally rendered section, else the own height. Reports
     // its own failure and then answers 0.
-    virtual double Height();
+    double Height() override;
     virtual bool HideIfEmpty() { return values_.HideIfEmpty; }
     virtual bool KeepTogether() { return values_.KeepTogether; }
     virtual double MaxHeight() { return values_.MaxHeight; }
@@ -101,7 +101,7 @@ public:
     virtual bool ShowInHTMLViewMode() { return values_.ShowInHTMLViewMode; }
     virtual std::string Tooltip() { return values_.Tooltip; }
     virtual bool Visible() { return values_.Visible; }
-    virtual double Width() { return values_.Width; }
+    double Width() override { return values_.Width; }
     // The strip's own height, whatever its section renders.
     double OwnHeight() const { return values_.Height; }
 
