@@ -7,6 +7,7 @@
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/IZEPIterator.h"
 #include "reportwriting/IZEPRWSort.h"
+#include "reportwriting/server/IGroupByInformation.h"
 #include "reportwriting/server/IServerObject.h"
 
 namespace rw {
@@ -43,6 +44,9 @@ public:
     virtual std::shared_ptr<IZEPRWSection> Detail() = 0;
     virtual std::shared_ptr<IZEPRWSection> DetailFooter() = 0;
     virtual std::shared_ptr<IZEPRWSection> DetailHeader() = 0;
+    // The level's elements in the live document, reached along the current elements of the outer
+    // levels; null when the walk does not reach the level (never raises).
+    virtual std::shared_ptr<IElementList> Elements() = 0;
     virtual std::shared_ptr<IZEPRWSection> GroupFooter() = 0;
     virtual std::shared_ptr<IZEPRWSection> GroupHeader() = 0;
     virtual std::string ID() = 0;
@@ -50,8 +54,8 @@ public:
     virtual UnknownPtr Layout() = 0;
     virtual std::shared_ptr<IZEPRWGroup> Next() = 0;
     virtual int32_t PageByStyle() = 0;
-    // Makes the element of that key the level's current one on the server; empty does nothing.
-    virtual void SetCurrentElement(const std::string& elementKey) = 0;
+    // Makes the element the level's current one on the server; null does nothing.
+    virtual void SetCurrentElement(const std::shared_ptr<IElement>& element) = 0;
     virtual int32_t KeepGroupTogether() = 0;
     virtual void SetKeepGroupTogether(int32_t value) = 0;
     virtual bool PageBreakBetweenGroups() = 0;

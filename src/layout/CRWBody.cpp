@@ -114,7 +114,9 @@ void CRWBody::SetRenderChildrenHorizontally(bool value) {
 void CRWBody::Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Load", errorInfo, status, [&] {
         comKey_ = RWRequire(node, "body node")->NodeKey();
-        RWGetNodeFormat(RWBoundDocument(document_), node);  // the node keeps a format for later saves
+        // The node keeps a format for later saves.
+        const std::shared_ptr<IServerObject> format = RWGetNodeFormat(RWBoundDocument(document_), node);
+        if (RWCallFailed(errorInfo, *this, &CRWBody::LoadFromFormat, format, 0)) return RWStatus::Failed;
         if (!RWNewChild<CRWSorts>(RWBoundDocument(document_), id_, std::string(), errorInfo)) return RWStatus::Failed;
         for (auto child = node->FirstChild(); child; child = child->NextSibling()) {
             const auto sectionNode = QueryInterface<ISectionNode>(child->Definition());
@@ -126,6 +128,15 @@ void CRWBody::Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& e
         }
         return RWCallFailed(errorInfo, *this, &CRWBody::LoadDetailSorts) ? RWStatus::Failed : RWStatus::Done;
     });
+}
+
+void CRWBody::LoadFromFormat(const std::shared_ptr<IServerObject>&, int32_t, ErrorInfoPtr& errorInfo,
+                             RWStatus& status) {
+    RunTraced(kClass, "LoadFromFormat", errorInfo, status, [] { return RWStatus::Done; });
+}
+
+void CRWBody::SaveToFormat(const std::shared_ptr<IServerObject>&, int32_t, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "SaveToFormat", errorInfo, status, [] { return RWStatus::Done; });
 }
 
 void CRWBody::LoadDetailSorts(ErrorInfoPtr& errorInfo, RWStatus& status) {
@@ -157,6 +168,8 @@ void CRWBody::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
         std::shared_ptr<IDefinitionNode> node;
         if (RWFindVKBNode(document, server::kTreeContent, comKey_, node, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
         RWRequire(node, "body node");
+        if (RWCallFailed(errorInfo, *this, &CRWBody::SaveToFormat, std::shared_ptr<IServerObject>(node->Format()), 0))
+            return RWStatus::Failed;
         const auto detail = RWRequire(Detail(), "detail section");
         const auto strip = RWRequire(RWRequire(detail->Subsections(), "detail strips")->ItemByIndex(1), "detail strip");
         std::shared_ptr<IDefinitionNode> fieldGroup;

@@ -61,6 +61,11 @@ public:
     // Builds the detail sorts and sections from the body node; a child node that is no detail
     // header, detail or detail footer is skipped.
     virtual void Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The body keeps nothing in its node's format: both only answer status 1.
+    virtual void LoadFromFormat(const std::shared_ptr<IServerObject>& format, int32_t flag, ErrorInfoPtr& errorInfo,
+                                RWStatus& status);
+    virtual void SaveToFormat(const std::shared_ptr<IServerObject>& format, int32_t flag, ErrorInfoPtr& errorInfo,
+                              RWStatus& status);
     // Appends the sorts kept by the detail's first strip; a strip without field group has none.
     virtual void LoadDetailSorts(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Writes the detail sorts (making the strip's field group when missing) and the sections.

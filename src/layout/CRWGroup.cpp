@@ -11,6 +11,7 @@
 #include "data/CRWDataset.h"
 #include "data/CRWSort.h"
 #include "layout/CRWBody.h"
+#include "layout/CRWGroupElements.h"
 #include "layout/CRWGroupFace.h"
 #include "layout/CRWGroupUnit.h"
 #include "layout/CRWGroupUnits.h"
@@ -66,7 +67,10 @@ void CRWGroup::Construct(CRWDocument& document, const std::string& id, ErrorInfo
     RunTraced(kClass, "Construct", errorInfo, status, [&] {
         id_ = id.empty() ? document.NextID() : id;
         document_ = &document;
-        return RWStatus::Done;
+        auto finder = std::make_shared<CRWGroupElements>();
+        groupElements_ = finder;
+        return RWCallFailed(errorInfo, *finder, &CRWGroupElements::Construct, document, id_) ? RWStatus::Failed
+                                                                                             : RWStatus::Done;
     });
 }
 
@@ -233,9 +237,10 @@ void CRWGroup::ChangeProperty(int32_t propertyId, const Variant& value, ErrorInf
     });
 }
 
-void CRWGroup::SetCurrentElement(const std::string& elementKey) {
+void CRWGroup::SetCurrentElement(const std::shared_ptr<IElement>& element) {
     TracedRaising(kClass, "SetCurrentElement", [&] {
-        if (elementKey.empty()) return;
+        if (!element) return;
+        const std::string elementKey = element->Key();
         ErrorInfoPtr errorInfo;
         RWStatus status = RWStatus::Failed;
         RWRequire(RWBoundDocument(document_).DocumentManipulator(true), "document manipulator")
@@ -436,6 +441,7 @@ void CRWGroup::LoadFromXML(const XMLDOMElement& element, int32_t, ErrorInfoPtr& 
 }
 
 void CRWGroup::TerminateOwn(TerminateMode mode) {
+    if (groupElements_) groupElements_->Terminate();
     if (const auto footer = GroupFooter()) footer->Terminate(mode);
     if (const auto units = Units()) units->Terminate(mode);
     if (const auto header = GroupHeader()) header->Terminate(mode);
@@ -461,12 +467,15 @@ void CRWGroup::Terminate(TerminateMode mode) {
         if (body) body->Terminate(mode);
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             (*it)->TerminateOwn(mode);
-            if (it + 1 != chain.rend()) (*it)->document_ = nullptr;
+            if (it + 1 == chain.rend()) continue;
+            (*it)->document_ = nullptr;
+            (*it)->groupElements_.reset();
         }
         return 0;
     });
     if (mode == TerminateMode::ContentsOnly) return;
     document_ = nullptr;
+    groupElements_.reset();
     layout_.reset();
 }
 

@@ -13,11 +13,13 @@
 #include "reportwriting/RWStatus.h"
 #include "reportwriting/Variant.h"
 #include "reportwriting/server/IDefinitionNode.h"
+#include "reportwriting/server/IGroupByInformation.h"
 
 namespace rw {
 
 class CRWGroupFace;
 class CRWBody;
+class CRWGroupElements;
 class CRWDocument;
 class CRWGroupUnits;
 class CRWLayout;
@@ -39,7 +41,8 @@ public:
     std::shared_ptr<CRWGroupFace> Face();
     RWObjectType ObjectType() override { return RWObjectType::Group; }
 
-    // Binds the level to `document`; an empty `id` takes the document's next ID. Status 1.
+    // Binds the level to `document`; an empty `id` takes the document's next ID. Makes the level's
+    // element finder; its status is the finder's.
     virtual void Construct(CRWDocument& document, const std::string& id, ErrorInfoPtr& errorInfo,
                            RWStatus& status);
     // The key of the level's node in the server definition; the setter only stores.
@@ -63,6 +66,8 @@ public:
     std::shared_ptr<CRWSection> DetailFooter();
     // The layout the level belongs to, looked up once.
     virtual std::shared_ptr<CRWLayout> Layout();
+    // The finder of the level's elements in the live document; null after Terminate.
+    std::shared_ptr<CRWGroupElements> GroupElements() { return groupElements_; }
     // The units' texts joined by ", ": the default dataset's alias of a valid sort's object, else
     // the object's name. Empty without units; reports its own failure and answers what it had.
     virtual std::string Caption();
@@ -91,9 +96,9 @@ public:
     // nothing. Status 3 for a value that does not convert (the value kept) or a failing setter.
     virtual void ChangeProperty(int32_t propertyId, const Variant& value, ErrorInfoPtr& errorInfo,
                                 RWStatus& status);
-    // Makes the element of that key (empty: none, nothing happens) the level's current element
-    // on the server; a refusal raises the server's error. Nothing is logged or notified.
-    virtual void SetCurrentElement(const std::string& elementKey);
+    // Makes the element (null: nothing happens) the level's current element on the server; a
+    // refusal raises the server's error. Nothing is logged or notified.
+    virtual void SetCurrentElement(const std::shared_ptr<IElement>& element);
 
     // ---- Persistence ----
     // Reads the level from its node: key, page-by style, format, units, header and footer.
@@ -143,6 +148,7 @@ private:
     int32_t keepGroupTogether_ = 0;
     int32_t pageByStyle_ = 0;
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its levels
+    std::shared_ptr<CRWGroupElements> groupElements_;
     std::weak_ptr<CRWLayout> layout_;
     std::string comKey_;
     std::string id_;

@@ -1,6 +1,7 @@
 #include "layout/CRWGroupFace.h"
 
 #include "layout/CRWGroup.h"
+#include "layout/CRWGroupElements.h"
 #include "layout/CRWGroupUnits.h"
 #include "layout/CRWGroupUnitsFace.h"
 #include "layout/CRWLayout.h"
@@ -39,6 +40,13 @@ std::shared_ptr<IZEPRWSection> CRWGroupFace::DetailHeader() {
     return Call([](CRWGroup& level) { return FaceOf(level.DetailHeader()); });
 }
 
+std::shared_ptr<IElementList> CRWGroupFace::Elements() {
+    return Call([](CRWGroup& level) -> std::shared_ptr<IElementList> {
+        const auto finder = level.GroupElements();
+        return finder ? finder->Elements() : nullptr;
+    });
+}
+
 std::shared_ptr<IZEPRWSection> CRWGroupFace::GroupFooter() {
     return Call([](CRWGroup& level) { return FaceOf(level.GroupFooter()); });
 }
@@ -63,8 +71,8 @@ int32_t CRWGroupFace::PageByStyle() {
     return Call([](CRWGroup& level) { return level.PageByStyle(); });
 }
 
-void CRWGroupFace::SetCurrentElement(const std::string& elementKey) {
-    Call([&](CRWGroup& level) { level.SetCurrentElement(elementKey); });
+void CRWGroupFace::SetCurrentElement(const std::shared_ptr<IElement>& element) {
+    Call([&](CRWGroup& level) { level.SetCurrentElement(element); });
 }
 
 int32_t CRWGroupFace::KeepGroupTogether() {

@@ -20,13 +20,14 @@ public:
     std::shared_ptr<IZEPRWSection> Detail() override;
     std::shared_ptr<IZEPRWSection> DetailFooter() override;
     std::shared_ptr<IZEPRWSection> DetailHeader() override;
+    std::shared_ptr<IElementList> Elements() override;
     std::shared_ptr<IZEPRWSection> GroupFooter() override;
     std::shared_ptr<IZEPRWSection> GroupHeader() override;
     std::string ID() override;
     UnknownPtr Layout() override;
     std::shared_ptr<IZEPRWGroup> Next() override;
     int32_t PageByStyle() override;
-    void SetCurrentElement(const std::string& elementKey) override;
+    void SetCurrentElement(const std::shared_ptr<IElement>& element) override;
     int32_t KeepGroupTogether() override;
     void SetKeepGroupTogether(int32_t value) override;
     bool PageBreakBetweenGroups() override;

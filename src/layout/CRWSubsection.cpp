@@ -552,10 +552,11 @@ void CRWSubsection::GetVKBFieldGroupNode(bool create, std::shared_ptr<IDefinitio
             comFieldGroupKey_ = key;
         }
         node = nullptr;
-        return RWFindVKBNode(document, server::kTreeContent, comFieldGroupKey_, node, errorInfo) ==
-                       RWStatus::Failed
-                   ? RWStatus::Failed
-                   : RWStatus::Done;
+        if (RWFindVKBNode(document, server::kTreeContent, comFieldGroupKey_, node, errorInfo) == RWStatus::Failed)
+            return RWStatus::Failed;
+        // A key that names no node (a field group taken away on the server) is a failed lookup.
+        if (!node) throw RWError(errors::ElementNotFound, "No field group node has the key " + comFieldGroupKey_);
+        return RWStatus::Done;
     });
 }
 

@@ -177,7 +177,7 @@ public:
     void GetVKBTemplateNode(const std::string& nodeKey, std::shared_ptr<IDefinitionNode>& node,
                             ErrorInfoPtr& errorInfo, RWStatus& status);
     // The field-group node: left as it is without a key unless `create`, which adds one on the
-    // server (status 3 when the server refuses); null for a key that names no node.
+    // server (status 3 when the server refuses); status 3 for a key that names no node.
     void GetVKBFieldGroupNode(bool create, std::shared_ptr<IDefinitionNode>& node,
                               ErrorInfoPtr& errorInfo, RWStatus& status);
 

@@ -244,16 +244,6 @@ TEST_F(GroupLevels, DetailSectionsAnswerOnlyThroughALevelWithBody) {
     EXPECT_EQ(detail->Group(), chain[1]);
 }
 
-TEST_F(GroupLevels, SetCurrentElementSendsTheKeyAndRaisesARefusal) {
-    const auto level = Chain({3})[0];
-    level->SetCurrentElement(std::string());
-    level->SetCurrentElement("element 1");
-    EXPECT_EQ(nodes[0]->CurrentElement(), "element 1");
-    level->SetCOMKey("no such node");
-    EXPECT_THROW(level->SetCurrentElement("element 2"), RWError);
-    EXPECT_TRUE(Records().empty());
-}
-
 }  // namespace
 }  // namespace rw::test
 

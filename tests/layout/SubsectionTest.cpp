@@ -309,6 +309,19 @@ TEST_F(StripPersistence, TheFieldGroupNodeIsMadeOnlyWhenAsked) {
     EXPECT_EQ(strip->COMTreeType(), 1);
 }
 
+TEST_F(StripPersistence, AFieldGroupKeyNamingNoNodeFails) {
+    auto strip = Strip(*DetailWith(1), 1);
+    const std::string key = strip->COMFieldGroupKey();
+    banded.definition->Detach(*banded.definition->Node(key));  // taken away on the server
+    for (const bool create : {false, true}) {
+        std::shared_ptr<IDefinitionNode> node;
+        strip->GetVKBFieldGroupNode(create, node, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Failed);
+        EXPECT_EQ(node, nullptr);
+        EXPECT_EQ(strip->COMFieldGroupKey(), key);
+    }
+}
+
 TEST_F(StripPersistence, TerminateByMode) {
     auto detail = DetailWith(2);
     auto strip = Strip(*detail, 2);

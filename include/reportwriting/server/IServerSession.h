@@ -7,6 +7,7 @@
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/server/IAttributeForms.h"
 #include "reportwriting/server/IDocumentDefinition.h"
+#include "reportwriting/server/IGroupByInformation.h"
 #include "reportwriting/server/IServerObject.h"
 
 namespace rw {
@@ -20,6 +21,8 @@ public:
     // The report instance of the dataset whose report has that ID (exact); fails with
     // ObjectNotFound when the definition has no such dataset.
     virtual std::shared_ptr<IReportInstance> ReportInstance(const std::string& datasetId) = 0;
+    // The outermost group-by level of the document's rows; null when nothing is grouped.
+    virtual std::shared_ptr<IGroupByInformation> GroupByInformation() = 0;
 };
 
 // The same instance as a manipulator factory takes it.

@@ -15,4 +15,12 @@ std::shared_ptr<IReportInstance> CDocumentInstance::ReportInstance(const std::st
     return std::make_shared<CReportInstance>(std::move(report));
 }
 
+std::shared_ptr<IGroupByInformation> CDocumentInstance::GroupByInformation() {
+    return CGroupByInformation::Top(*definition_, groupByValues_);
+}
+
+void CDocumentInstance::SetGroupByElements(const std::string& levelKey, std::vector<std::string> elementKeys) {
+    (*groupByValues_)[levelKey] = std::move(elementKeys);
+}
+
 }  // namespace rw::server
