@@ -7,6 +7,7 @@
 
 #include "platform/server/CDefinitionNode.h"
 #include "reportwriting/server/IGroupByInformation.h"
+#include "reportwriting/server/ServerConstants.h"
 
 namespace rw::server {
 
@@ -40,7 +41,8 @@ public:
     std::shared_ptr<CGroupByInformation> Inner(const std::string& elementKey) const;
 
 private:
-    bool GroupsLayouts() const { return !node_->OwnParent(); }
+    // The content root, whose elements are the layouts; any other node is a group-by level.
+    bool GroupsLayouts() const { return node_->Subtype() != kSectionGroupBy; }
     std::vector<std::string> ElementKeys() const;
     std::shared_ptr<IElement> Element(const std::string& key) const;
     std::shared_ptr<CGroupByInformation> LevelBelow(const CDefinitionNode& node) const;
