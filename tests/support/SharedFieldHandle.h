@@ -93,14 +93,21 @@ public:
     RWStatus LoadFromFormat(const std::shared_ptr<IFormatObject>& format, int32_t mode,
                             ErrorInfoPtr& errorInfo) override {
         RWStatus status = RWStatus::Failed;
-        shared.LoadFromFormat(*this, format, mode, errorInfo, status);
+        Quietly([&] { shared.LoadFromFormat(*this, format, mode, errorInfo, status); });
         return status;
     }
     RWStatus LoadFromXML(const XMLDOMElement& element, int32_t what, int32_t except,
                          ErrorInfoPtr& errorInfo) override {
         RWStatus status = RWStatus::Failed;
-        shared.LoadFromXML(*this, element, what, except, errorInfo, status);
+        Quietly([&] { shared.LoadFromXML(*this, element, what, except, errorInfo, status); });
         return status;
+    }
+    // As a kind's loader does: the dependent-property rules are off while stored values apply.
+    template <class Body>
+    void Quietly(Body&& body) {
+        shared.SetPropagatePropertyChanges(false);
+        body();
+        shared.SetPropagatePropertyChanges(true);
     }
     std::string ParentID() override { return shared.ParentID(); }
     bool PropagatePropertyChanges() override { return shared.PropagatePropertyChanges(); }
