@@ -314,10 +314,7 @@ void CRWField::Initialize(CRWDocument& document, const std::shared_ptr<CRWFields
         auto held = document.weak_from_this();
         if (held.expired()) throw RWError::MissingObject("document of the field");
         document_ = std::move(held);
-        table_ = RWRequire(table, "record table of the field");
-        index_ = index;
-        layout_.reset();
-        subsection_.reset();
+        Bind(table, index);
         propagate_ = true;
         return RWStatus::Done;
     });
@@ -325,12 +322,16 @@ void CRWField::Initialize(CRWDocument& document, const std::shared_ptr<CRWFields
 
 void CRWField::Reset(const std::shared_ptr<CRWFieldsData>& table, int32_t index) {
     ReportAndSwallow(kClass, "Reset", 0, [&] {
-        table_ = RWRequire(table, "record table of the field");
-        index_ = index;
-        layout_.reset();
-        subsection_.reset();
+        Bind(table, index);
         return 0;
     });
+}
+
+void CRWField::Bind(const std::shared_ptr<CRWFieldsData>& table, int32_t index) {
+    table_ = RWRequire(table, "record table of the field");
+    index_ = index;
+    layout_.reset();
+    subsection_.reset();
 }
 
 CRWFieldsData& CRWField::Table() const {

@@ -199,6 +199,9 @@ private:
     static const Dependent kBorderDependent;
     static const Dependent kGradientDependent;
 
+    // Binds to the row; what was looked up for the former row is forgotten. Raises 91 for a null
+    // table, the binding then as it was.
+    void Bind(const std::shared_ptr<CRWFieldsData>& table, int32_t index);
     CRWFieldsData& Table() const;
     CRWDocument& Document() const;
     // Raises 5 unless the field is a live child of its collection.
