@@ -119,6 +119,10 @@ public:
     // The autostyle (server object of type 6) the grid/graph's template formatting selects; null
     // on any failing step, with no report of its own.
     std::shared_ptr<IServerObject> SelectedAutostyleID(int32_t index);
+    // The field's threshold sets (its conditional formatting) in the server definition; null when
+    // its container has no field-group node. The server stand-in keeps no threshold sets yet, so
+    // this answers null for now.
+    virtual UnknownPtr Thresholds(int32_t index);
     // Recomputes the four 3-D border colours from BackColor (light grey for panels and panel
     // stacks) and Border3DEffect; an effect other than 1 or 2 gives 0. A failure is reported and
     // leaves the colours as they were.
