@@ -2,8 +2,6 @@
 // walking the rows of RWFieldFormatTables.
 
 #include <optional>
-#include <type_traits>
-#include <variant>
 
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
@@ -51,57 +49,12 @@ struct FormatPass {
     int32_t border3DColorsRead = 0;
 };
 
-template <class T>
-T As(const Variant& value) {
-    if constexpr (std::is_same_v<T, int32_t>) return value.ToLong();
-    if constexpr (std::is_same_v<T, bool>) return value.ToBool();
-    if constexpr (std::is_same_v<T, double>) return value.ToDouble();
-    if constexpr (std::is_same_v<T, std::string>) return value.ToString();
-}
-
-template <class Pointer>
-using MemberType = std::remove_cvref_t<decltype(std::declval<FieldRecord&>().*std::declval<Pointer>())>;
-
 // Stores `value` in the member, converted to its type. A value that does not convert leaves the
 // member as it was and answers false.
 bool Store(FieldRecord& row, const FieldMember& member, const Variant& value) {
     return TrapSilently(false, [&] {
-        std::visit(
-            [&](auto pointer) {
-                if constexpr (!std::is_same_v<decltype(pointer), std::monostate>) {
-                    row.*pointer = As<MemberType<decltype(pointer)>>(value);
-                }
-            },
-            member);
+        SetFieldMember(row, member, value);
         return true;
-    });
-}
-
-Variant Fetch(const FieldRecord& row, const FieldMember& member) {
-    return std::visit(
-        [&](auto pointer) {
-            if constexpr (std::is_same_v<decltype(pointer), std::monostate>) {
-                return Variant();
-            } else {
-                return Variant(row.*pointer);
-            }
-        },
-        member);
-}
-
-// `value` as the member's type where it converts (a project's "Script" is a text), else as it is.
-Variant Typed(const FieldMember& member, const Variant& value) {
-    if (value.IsEmpty()) return value;
-    return TrapSilently(value, [&] {
-        return std::visit(
-            [&](auto pointer) {
-                if constexpr (std::is_same_v<decltype(pointer), std::monostate>) {
-                    return value;
-                } else {
-                    return Variant(As<MemberType<decltype(pointer)>>(value));
-                }
-            },
-            member);
     });
 }
 
@@ -125,7 +78,7 @@ Variant Resolve(const FormatDefault& source, const CRWDocument& document) {
 }
 
 Variant DefaultOf(const FormatPass& pass, const FieldMember& member, const FormatDefault& source) {
-    return Typed(member, Resolve(source, pass.document));
+    return AsFieldMemberType(member, Resolve(source, pass.document));
 }
 
 bool Read(const FormatPass& pass, std::string_view set, int32_t number, const Variant& byDefault,
@@ -160,6 +113,16 @@ std::shared_ptr<IRWWidget> Widget(const FormatPass& pass, int32_t list, int32_t 
 
 // ---- Loading ----
 
+using Codec = int32_t (*)(const std::shared_ptr<IServerObject>&);
+
+Codec CodecOf(FormatRule rule) {
+    switch (rule) {
+        case FormatRule::Gradient: return &RWLoadGradientVariant;
+        case FormatRule::TransitionType: return &RWLoadTransitionType;
+        default: return &RWLoadTransitionDuration;
+    }
+}
+
 void LoadGridGraphWidget(FormatPass& pass) {
     pass.row.WidgetID = RWLoadWidgetIndex(pass.document, pass.format);
     Variant value;
@@ -191,18 +154,11 @@ bool LoadByRule(FormatPass& pass, const FieldFormatRow& entry, const Variant& by
             }
             return true;
         case FormatRule::Gradient:
-            if (Read(pass, entry.set, entry.number, byDefault, value)) {
-                pass.row.GradientVariant = RWLoadGradientVariant(pass.format);
-            }
-            return true;
         case FormatRule::TransitionType:
-            if (Read(pass, entry.set, entry.number, byDefault, value)) {
-                pass.row.TransitionType = RWLoadTransitionType(pass.format);
-            }
-            return true;
         case FormatRule::TransitionDuration:
+            // The codec reads the set's numbers itself once the row's own number can be read.
             if (Read(pass, entry.set, entry.number, byDefault, value)) {
-                pass.row.TransitionDuration = RWLoadTransitionDuration(pass.format);
+                Store(pass.row, entry.member, Variant(CodecOf(entry.rule)(pass.format)));
             }
             return true;
         case FormatRule::GridGraphWidget:
@@ -329,7 +285,7 @@ std::optional<double> ShownSize(const FormatPass& pass, bool height) {
 std::optional<Variant> SavedValue(const FormatPass& pass, const FieldFormatRow& entry, ErrorInfoPtr& errorInfo,
                                   RWStatus& status) {
     const FieldRecord& row = pass.row;
-    const Variant value = Fetch(row, entry.member);
+    const Variant value = FieldMemberValue(row, entry.member);
     switch (entry.rule) {
         case FormatRule::FlagAsNumber: return Variant(int32_t{value.ToBool() ? 1 : 0});
         case FormatRule::FlagAsZero: return Variant(int32_t{value.ToBool() ? 0 : 1});
@@ -457,7 +413,7 @@ void CRWFieldsData::SaveToFormatTitle(int32_t index, const std::shared_ptr<IServ
                 continue;
             }
             Write(pass, entry.set, entry.number, DefaultOf(pass, entry.member, entry.writeDefault),
-                  Fetch(row, entry.member));
+                  FieldMemberValue(row, entry.member));
         }
         return RWStatus::Done;
     });

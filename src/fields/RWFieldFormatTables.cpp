@@ -1,5 +1,10 @@
 #include "fields/RWFieldFormatTables.h"
 
+#include <type_traits>
+
+#include "core/RWVariantAs.h"
+#include "core/modRWErrorTrap.h"
+
 #include "properties/modRWProperties.h"
 #include "properties/modRWPropSets.h"
 
@@ -185,6 +190,47 @@ bool FormatApplies(const FormatWhen& when, RWFieldType type, int32_t mode) {
     if (when.gate == kNoGate) return ofKind;
     const bool offered = RWDoesFieldSupportProperty(static_cast<int32_t>(type), when.gate);
     return when.gateOrKinds ? offered || ofKind : offered && ofKind;
+}
+
+namespace {
+
+template <class Pointer>
+using MemberType = std::remove_cvref_t<decltype(std::declval<FieldRecord&>().*std::declval<Pointer>())>;
+
+// Calls `onMember` with the member pointer, or answers `none` for a row without a member.
+template <class Result, class OnMember>
+Result WithMember(const FieldMember& member, Result none, OnMember&& onMember) {
+    return std::visit(
+        [&](auto pointer) -> Result {
+            if constexpr (std::is_same_v<decltype(pointer), std::monostate>) {
+                return none;
+            } else {
+                return onMember(pointer);
+            }
+        },
+        member);
+}
+
+}  // namespace
+
+Variant FieldMemberValue(const FieldRecord& row, const FieldMember& member) {
+    return WithMember(member, Variant(), [&](auto pointer) { return Variant(row.*pointer); });
+}
+
+void SetFieldMember(FieldRecord& row, const FieldMember& member, const Variant& value) {
+    WithMember(member, 0, [&](auto pointer) {
+        row.*pointer = VariantAs<MemberType<decltype(pointer)>>(value);
+        return 0;
+    });
+}
+
+Variant AsFieldMemberType(const FieldMember& member, const Variant& value) {
+    if (value.IsEmpty()) return value;
+    return TrapSilently(value, [&] {
+        return WithMember(member, value, [&](auto pointer) {
+            return Variant(VariantAs<MemberType<decltype(pointer)>>(value));
+        });
+    });
 }
 
 std::span<const FieldFormatRow> FieldFormatRows() { return kFieldFormatRows; }

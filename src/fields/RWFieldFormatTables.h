@@ -116,6 +116,13 @@ struct TitleFormatRow {
     bool gradient = false;           // the three numbers of the gradient variant
 };
 
+// The member's value; Empty for a row that names no member.
+Variant FieldMemberValue(const FieldRecord& row, const FieldMember& member);
+// Stores `value` in the member, converted to its type; raises as the conversion does (13, 6).
+void SetFieldMember(FieldRecord& row, const FieldMember& member, const Variant& value);
+// `value` as the member's type where it converts, else as it is.
+Variant AsFieldMemberType(const FieldMember& member, const Variant& value);
+
 std::span<const FieldFormatRow> FieldFormatRows();
 std::span<const TitleFormatRow> TitleFormatRows();
 

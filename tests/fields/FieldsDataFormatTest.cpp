@@ -33,17 +33,7 @@ constexpr RWFieldType kAllKinds[] = {RWFieldType::GridGraph, RWFieldType::HTML, 
                                      RWFieldType::Line,      RWFieldType::Panel,      RWFieldType::PanelStack,
                                      RWFieldType::Selector,  RWFieldType::Shape,      RWFieldType::Text};
 
-Variant Get(const FieldRecord& row, const FieldMember& member) {
-    return std::visit(
-        [&](auto pointer) {
-            if constexpr (std::is_same_v<decltype(pointer), std::monostate>) {
-                return Variant();
-            } else {
-                return Variant(row.*pointer);
-            }
-        },
-        member);
-}
+Variant Get(const FieldRecord& row, const FieldMember& member) { return FieldMemberValue(row, member); }
 
 // Puts one value of each type into the member: `number`, `flag`, `length` or `text`.
 void Put(FieldRecord& row, const FieldMember& member, int32_t number, bool flag, double length,
