@@ -95,6 +95,8 @@ struct FormattedTable : Table {
     explicit FormattedTable(int64_t count) {
         AddRows(count);
         for (int64_t i = 0; i < count; ++i) formats.push_back(builder.Server()->Formats()->NewFormat());
+        // The server makes a format's sets on their first write; a saved document's formats have them.
+        SaveAll();
     }
     void SaveAll() {
         for (int32_t row = 0; row < data.RecordCount(); ++row) {
@@ -125,7 +127,6 @@ BENCHMARK(BM_FieldsDataSaveToFormat)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(b
 void BM_FieldsDataLoadFromFormat(benchmark::State& state) {
     RWRuntime::ResetForThread();
     FormattedTable table(state.range(0));
-    table.SaveAll();
     for (auto _ : state) table.LoadAll();
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));
