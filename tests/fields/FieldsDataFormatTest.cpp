@@ -297,6 +297,36 @@ TEST_F(FieldFormat, OnlyAFieldOfTheDefinitionTakesTheFormatsPosition) {
     EXPECT_EQ(Row(field).Top, 6.0);
 }
 
+TEST_F(FieldFormat, TheDefaultsOfAKindKeepNoFieldsOwnValues) {
+    struct Case {
+        RWFieldType type;
+        std::string_view set;
+        int32_t number;
+    };
+    const Case cases[] = {
+        {RWFieldType::GridGraph, propset::AppearanceId, 1},  // Name
+        {RWFieldType::Text, propset::AppearanceId, 6},       // Tooltip
+        {RWFieldType::Text, propset::AppearanceId, 2},       // Visible
+        {RWFieldType::Text, propset::PositionId, 1},
+        {RWFieldType::Text, propset::PositionId, 2},
+        {RWFieldType::Text, propset::NavigationId, 2},       // Hyperlink
+        {RWFieldType::Text, propset::NumberId, 1},
+        {RWFieldType::Text, propset::NumberId, 6},
+        {RWFieldType::GridGraph, propset::ViewId, 3},        // Title
+        {RWFieldType::GridGraph, propset::ViewId, 2},        // WindowState
+        {RWFieldType::Text, propset::ZIndexId, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.number));
+        const int32_t field = Add(c.type);
+        FillFormatting(Row(field));
+        const auto defaults = NewFormat();
+        SetNumbered(defaults, c.set, c.number, Variant("untouched"));
+        ASSERT_EQ(Save(field, defaults, 1), RWStatus::Done);
+        EXPECT_EQ(Numbered(defaults, c.set, c.number), Variant("untouched"));
+    }
+}
+
 TEST_F(FieldFormat, SaveWritesEachFieldsZOrderAndLoadKeepsReadingIt) {
     const int32_t fields[] = {Add(RWFieldType::Text), Add(RWFieldType::Image), Add(RWFieldType::Text)};
     for (int32_t position = 1; position <= 3; ++position) {
