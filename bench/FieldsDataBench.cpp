@@ -96,17 +96,12 @@ struct FormattedTable : Table {
         AddRows(count);
         for (int64_t i = 0; i < count; ++i) formats.push_back(builder.Server()->Formats()->NewFormat());
         // The server makes a format's sets on their first write; a saved document's formats have them.
-        SaveAll();
+        EachRow(&CRWFieldsData::SaveToFormat);
     }
-    void SaveAll() {
+    template <class Member>
+    void EachRow(Member member) {
         for (int32_t row = 0; row < data.RecordCount(); ++row) {
-            data.SaveToFormat(row, formats[static_cast<size_t>(row)], 0, errorInfo, status);
-            Check();
-        }
-    }
-    void LoadAll() {
-        for (int32_t row = 0; row < data.RecordCount(); ++row) {
-            data.LoadFromFormat(row, formats[static_cast<size_t>(row)], 0, errorInfo, status);
+            (data.*member)(row, formats[static_cast<size_t>(row)], 0, errorInfo, status);
             Check();
         }
     }
@@ -115,22 +110,20 @@ struct FormattedTable : Table {
     std::vector<std::shared_ptr<IServerObject>> formats;
 };
 
-void BM_FieldsDataSaveToFormat(benchmark::State& state) {
+// Times one save or load of every row.
+template <class Member>
+void TimeEachRow(benchmark::State& state, Member member) {
     RWRuntime::ResetForThread();
     FormattedTable table(state.range(0));
-    for (auto _ : state) table.SaveAll();
+    for (auto _ : state) table.EachRow(member);
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));
 }
+
+void BM_FieldsDataSaveToFormat(benchmark::State& state) { TimeEachRow(state, &CRWFieldsData::SaveToFormat); }
 BENCHMARK(BM_FieldsDataSaveToFormat)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
-void BM_FieldsDataLoadFromFormat(benchmark::State& state) {
-    RWRuntime::ResetForThread();
-    FormattedTable table(state.range(0));
-    for (auto _ : state) table.LoadAll();
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.SetComplexityN(state.range(0));
-}
+void BM_FieldsDataLoadFromFormat(benchmark::State& state) { TimeEachRow(state, &CRWFieldsData::LoadFromFormat); }
 BENCHMARK(BM_FieldsDataLoadFromFormat)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
