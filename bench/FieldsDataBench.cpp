@@ -11,6 +11,9 @@
 #include "core/CRWStorage.h"
 #include "core/RWRuntime.h"
 #include "fields/CRWFieldsData.h"
+#include "platform/server/CFormatFactory.h"
+#include "platform/server/CServer.h"
+#include "platform/server/CServerBuilder.h"
 
 // The record table of one very large field container: each benchmark times one kind of operation
 // over all N rows and reports the time per operation, which must not grow with N.
@@ -85,6 +88,43 @@ void BM_FieldsDataGetIndex(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_FieldsDataGetIndex)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Every row saved into, then loaded from, a format object of its own: the time per field must stay
+// flat, each property being one hashed lookup of its set and number.
+struct FormattedTable : Table {
+    explicit FormattedTable(int64_t count) {
+        AddRows(count);
+        for (int64_t i = 0; i < count; ++i) formats.push_back(builder.Server()->Formats()->NewFormat());
+        // The server makes a format's sets on their first write; a saved document's formats have them.
+        EachRow(&CRWFieldsData::SaveToFormat);
+    }
+    template <class Member>
+    void EachRow(Member member) {
+        for (int32_t row = 0; row < data.RecordCount(); ++row) {
+            (data.*member)(row, formats[static_cast<size_t>(row)], 0, errorInfo, status);
+            Check();
+        }
+    }
+
+    server::CServerBuilder builder;
+    std::vector<std::shared_ptr<IServerObject>> formats;
+};
+
+// Times one save or load of every row.
+template <class Member>
+void TimeEachRow(benchmark::State& state, Member member) {
+    RWRuntime::ResetForThread();
+    FormattedTable table(state.range(0));
+    for (auto _ : state) table.EachRow(member);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_FieldsDataSaveToFormat(benchmark::State& state) { TimeEachRow(state, &CRWFieldsData::SaveToFormat); }
+BENCHMARK(BM_FieldsDataSaveToFormat)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_FieldsDataLoadFromFormat(benchmark::State& state) { TimeEachRow(state, &CRWFieldsData::LoadFromFormat); }
+BENCHMARK(BM_FieldsDataLoadFromFormat)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 }  // namespace rw

@@ -135,6 +135,36 @@ public:
     // Writes the container's fields back to the definition.
     virtual void SaveSubsectionFields(ErrorInfoPtr& errorInfo, RWStatus& status);
 
+    // ---- The row's formatting in a server format object ----
+    // Reads the row's formatting from `format`. Mode 0 a field of the definition (a document
+    // below version 1 takes the legacy values), 1 the defaults of its kind (size and formatting),
+    // 2 an autostyle (formatting only); only mode 0 reads the position. Values are stored as they
+    // are: no undo record, no notification. A property that cannot be read, or holds a value of
+    // the wrong type, leaves its member as it was. A null format reads nothing: status 1. Status 3
+    // with `errorInfo` for a mode outside 0-2 (nothing read) or a run-time failure (what was read
+    // before it stays).
+    void LoadFromFormat(int32_t index, const std::shared_ptr<IServerObject>& format, int32_t mode,
+                        ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Reads the title bar's formatting; a null format reads the definition's default title format
+    // of a grid/graph or panel stack. Legacy values replace what was read as for LoadFromFormat.
+    // Status 3 with `errorInfo` on a run-time failure (a null format without a definition).
+    void LoadFromFormatTitle(int32_t index, const std::shared_ptr<IServerObject>& format,
+                             int32_t mode, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Writes the row's formatting into `format`: mode 0 a field of the definition (with its
+    // position and z-order), 1 the defaults of its kind. A value equal to its default is written
+    // as no value; single writes that fail are not noticed. Status 3 with `errorInfo`, nothing
+    // written, for a null format or a mode outside 0-1; status 3 on a run-time failure (a widget
+    // the catalogue lacks, a gradient that cannot be written), what was written before it stays.
+    void SaveToFormat(int32_t index, const std::shared_ptr<IServerObject>& format, int32_t mode,
+                      ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Writes the title bar's formatting; a null format writes nothing (status 1). Status 3 with
+    // `errorInfo` on a run-time failure.
+    void SaveToFormatTitle(int32_t index, const std::shared_ptr<IServerObject>& format,
+                           ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The whole row, for code that walks its members by table. Raises 9 like the accessors.
+    const FieldRecord& Record(int32_t index) const { return Row(index); }
+    FieldRecord& Record(int32_t index) { return Row(index); }
+
 private:
     FieldRecord& Row(int32_t index);
     const FieldRecord& Row(int32_t index) const;

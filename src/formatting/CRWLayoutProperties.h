@@ -11,6 +11,8 @@ class CRWLayoutProperties : public virtual IUnknown {
 public:
     // The layout's name.
     virtual std::string Name() = 0;
+    // The width a page gives the layout's content, in inches.
+    virtual double PrintableWidth() = 0;
 };
 
 }  // namespace rw

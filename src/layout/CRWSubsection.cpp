@@ -12,6 +12,7 @@
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
 #include "core/RWRuntime.h"
+#include "core/RWVariantAs.h"
 #include "core/RWXMLWriter.h"
 #include "core/modRWCalls.h"
 #include "core/modRWCommon.h"
@@ -94,19 +95,11 @@ const PropertyRow* FindProperty(int32_t id) {
 }
 
 template <class T>
-T As(const Variant& value) {
-    if constexpr (std::is_same_v<T, int32_t>) return value.ToLong();
-    if constexpr (std::is_same_v<T, bool>) return value.ToBool();
-    if constexpr (std::is_same_v<T, double>) return value.ToDouble();
-    if constexpr (std::is_same_v<T, std::string>) return value.ToString();
-}
-
-template <class T>
 using MemberValue = std::remove_cvref_t<decltype(std::declval<V&>().*std::declval<T>())>;
 
 // `value` converted to the type of the property's field; raises 13 when it does not convert.
 Variant Typed(const Field& field, const Variant& value) {
-    return std::visit([&](auto member) { return Variant(As<MemberValue<decltype(member)>>(value)); }, field);
+    return std::visit([&](auto member) { return Variant(VariantAs<MemberValue<decltype(member)>>(value)); }, field);
 }
 
 // The formatting entries of a strip, in reading and writing order. Scopes: bit 0 the whole strip
@@ -236,7 +229,7 @@ Variant CRWSubsection::GetValue(int32_t propertyId) {
 void CRWSubsection::Store(int32_t propertyId, const Variant& value) {
     const PropertyRow* row = FindProperty(propertyId);
     if (!row) return;
-    std::visit([&](auto member) { values_.*member = As<MemberValue<decltype(member)>>(value); },
+    std::visit([&](auto member) { values_.*member = VariantAs<MemberValue<decltype(member)>>(value); },
                row->field);
 }
 

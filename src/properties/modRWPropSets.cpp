@@ -257,6 +257,16 @@ int32_t RWLoadTransitionType(const std::shared_ptr<IServerObject>& format) {
     });
 }
 
+std::string_view RWTransitionEffectName(int32_t code) {
+    if (code < 1 || code > static_cast<int32_t>(kEffects.size())) return {};
+    return kEffects[static_cast<size_t>(code - 1)];
+}
+
+int32_t RWTransitionMilliseconds(int32_t code) {
+    if (code < 0 || code >= static_cast<int32_t>(kDurations.size())) return 0;
+    return kDurations[static_cast<size_t>(code)];
+}
+
 std::string RWGetSDPList(const IRWServerDocument& document, const std::string& fieldID) {
     std::string keys;
     TrapSilently(0, [&] {

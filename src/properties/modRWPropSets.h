@@ -149,6 +149,11 @@ int32_t RWLoadTransitionDuration(const std::shared_ptr<IServerObject>& format);
 // not in the table.
 int32_t RWLoadTransitionType(const std::shared_ptr<IServerObject>& format);
 
+// What a save writes for a transition: the effect name of a code ("" for 0 and for any code
+// outside 0-17) and the milliseconds of a duration code (0 for any code outside 0-5).
+std::string_view RWTransitionEffectName(int32_t code);
+int32_t RWTransitionMilliseconds(int32_t code);
+
 // The server node keys of the field's secondary data providers, joined with ","; "" when it has
 // none. A provider whose field cannot be resolved is left out and the others are still listed.
 std::string RWGetSDPList(const IRWServerDocument& document, const std::string& fieldID);

@@ -9,6 +9,7 @@
 #include "fields/RWFieldKindTable.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "reportwriting/server/IAttributeForms.h"
+#include "support/FieldKindEntry.h"
 #include "support/FieldKinds.h"
 #include "support/LayoutObjects.h"
 #include "support/PictureSamples.h"
@@ -22,32 +23,14 @@ namespace {
 
 using testing::ElementsAre;
 using testing::ElementsAreArray;
-
-// Makes a lasting field that is a stand-in bound to the row's ID and kind.
-std::shared_ptr<IRWObject> MakeStandIn(CRWDocument&, CRWFieldsData& table, int32_t row,
-                                       ErrorInfoPtr&, RWStatus& status) {
-    status = RWStatus::Done;
-    return std::make_shared<test::TestField>(table.ID(row), static_cast<RWFieldType>(table.FieldType(row)));
-}
+using test::KindEntry;
+using test::MakeStandIn;
 
 std::shared_ptr<IRWObject> FailToMake(CRWDocument&, CRWFieldsData&, int32_t, ErrorInfoPtr&,
                                       RWStatus& status) {
     status = RWStatus::Failed;
     return nullptr;
 }
-
-// Puts a kind's entry in for one test and the old one back afterwards.
-class KindEntry {
-public:
-    KindEntry(RWFieldType type, LastingFieldMaker maker) : type_(type), old_(SetFieldKindEntry(type, {maker})) {}
-    ~KindEntry() { SetFieldKindEntry(type_, old_); }
-    KindEntry(const KindEntry&) = delete;
-    KindEntry& operator=(const KindEntry&) = delete;
-
-private:
-    RWFieldType type_;
-    RWFieldKindEntry old_;
-};
 
 // A document whose subsection SS holds the collection F with the record table under test.
 class FieldsData : public test::ReportingRuntime {

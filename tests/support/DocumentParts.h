@@ -4,6 +4,7 @@
 
 #include "core/CRWDocument.h"
 #include "editing/CRWDocumentSelection.h"
+#include "fields/gridgraph/CRWWidgets.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "support/StubValues.h"
 
@@ -18,6 +19,12 @@ public:
     }
     static void SetSelection(CRWDocument& document, std::shared_ptr<CRWDocumentSelection> selection) {
         document.selection_ = std::move(selection);
+    }
+    static void SetWidgets(CRWDocument& document, std::shared_ptr<CRWWidgets> widgets) {
+        document.widgets_ = std::move(widgets);
+    }
+    static void SetProjectDefaults(CRWDocument& document, RWProjectDefaults defaults) {
+        document.projectDefaults_ = std::move(defaults);
     }
 };
 

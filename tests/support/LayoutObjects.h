@@ -173,7 +173,9 @@ public:
 class TestLayoutProperties : public CRWLayoutProperties {
 public:
     std::string Name() override { return name; }
+    double PrintableWidth() override { return printableWidth; }
     std::string name;
+    double printableWidth = 0;
 };
 
 class TestLayout : public TestObject, public CRWLayout {

@@ -16,13 +16,16 @@ namespace rw::test {
 
 class TestWidget : public IRWWidget {
 public:
-    TestWidget(std::string fqcn, std::string rslPath) : fqcn_(std::move(fqcn)), rslPath_(std::move(rslPath)) {}
+    TestWidget(std::string fqcn, std::string rslPath, bool isApp = false)
+        : fqcn_(std::move(fqcn)), rslPath_(std::move(rslPath)), isApp_(isApp) {}
     std::string Fqcn() const override { return fqcn_; }
     std::string RslPath() const override { return rslPath_; }
+    bool IsApp() const override { return isApp_; }
 
 private:
     std::string fqcn_;
     std::string rslPath_;
+    bool isApp_;
 };
 
 // A widget catalogue whose two lists are given as they are.

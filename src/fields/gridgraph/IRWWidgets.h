@@ -15,6 +15,8 @@ public:
     virtual std::string Fqcn() const = 0;
     // The entry's "rslPath" attribute.
     virtual std::string RslPath() const = 0;
+    // Whether the widget is an application (the entry's "isApp" attribute).
+    virtual bool IsApp() const = 0;
 };
 
 // The document's widget catalogue (CRWWidgets): list 0 the grid/graph widgets, list 1 the selector
