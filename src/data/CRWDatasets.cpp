@@ -10,6 +10,7 @@
 #include "core/modRWUserMessages.h"
 #include "core/modRWXML.h"
 #include "data/CRWDataset.h"
+#include "data/CRWDatasetFace.h"
 #include "data/CRWDatasetsFace.h"
 #include "data/CRWDatasetsIterator.h"
 #include "data/CRWSorts.h"
@@ -364,7 +365,7 @@ void CRWDatasets::Add(int32_t mode, const std::shared_ptr<IServerObject>& report
         }
         RWRequire(document_->UndoStack(), "undo log")->Clear();
         RWStatus notified = RWStatus::Failed;
-        RWRequire(document_->Observers(), "observers")->OnAddDataset(made, errorInfo, notified);
+        RWRequire(document_->Observers(), "observers")->OnAddDataset(made->Face(), errorInfo, notified);
         if (notified == RWStatus::Failed) return RWStatus::Failed;
         dataset = std::move(made);
         return RWStatus::Done;

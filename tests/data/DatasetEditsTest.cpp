@@ -42,7 +42,11 @@ TEST_F(DatasetEdits, TheFirstAddMakesEveryLayoutsDefaultAndClearsTheUndoLog) {
     EXPECT_THAT(first->changes, ElementsAre(Change{sales->ID(), true}));
     EXPECT_THAT(second->changes, ElementsAre(Change{sales->ID(), true}));
     EXPECT_EQ(document->UndoStack()->UndoCount(), 0);
-    EXPECT_THAT(HeardIds(), ElementsAre(kAddDatasets));
+    ASSERT_THAT(HeardIds(), ElementsAre(kAddDatasets));
+    // The host hears of the face it holds.
+    const auto objects = std::dynamic_pointer_cast<IObjectList>(recorder->heard[0].params->Item("Objects").ToObject());
+    ASSERT_TRUE(objects);
+    EXPECT_EQ(objects->Item(1), UnknownPtr(face));
 
     // A second dataset, and a re-added one, change no layout.
     EXPECT_EQ(AddDataset(costs), RWStatus::Done);
