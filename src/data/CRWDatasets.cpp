@@ -333,15 +333,8 @@ void CRWDatasets::Add(int32_t mode, const std::shared_ptr<IServerObject>& report
             if (added == RWStatus::Failed) return RWStatus::Failed;
             sent = true;
         }
-        auto made = std::make_shared<CRWDataset>();
-        const RWStatus initialized = Trapped(kClass, "Add", errorInfo, [&] {
-            const auto entry = FindEntry(*entries, reportId);
-            if (!entry) throw RWError(errors::InvalidProcedureCall, "The server lists no dataset for the report " + reportId);
-            RWStatus read = RWStatus::Failed;
-            made->Initialize(*document_, entry, errorInfo, read);
-            return read;
-        });
-        if (initialized == RWStatus::Failed) {
+        const auto made = ReadDataset(*entries, reportId, errorInfo);
+        if (!made) {
             // Nobody else knows the dataset yet: the server gives it up again.
             if (sent) {
                 ErrorInfoPtr ignored;
@@ -351,25 +344,40 @@ void CRWDatasets::Add(int32_t mode, const std::shared_ptr<IServerObject>& report
             return RWStatus::Failed;
         }
         Append(made);
-        if (mode == kAddEdit && Count() == 1) {
-            // As the layout's default-dataset setter does: a change with check, whose failure
-            // goes no further than the error reporter.
-            for (const auto& layout : Layouts()) {
-                ErrorInfoPtr ignored;
-                RWStatus changed = RWStatus::Failed;
-                ReportAndSwallow(kClass, "Add", false, [&] {
-                    layout->ChangeDefaultDataset(made, true, ignored, changed);
-                    return true;
-                });
-            }
-        }
+        if (mode == kAddEdit && Count() == 1) MakeEveryLayoutsDefault(made);
         RWRequire(document_->UndoStack(), "undo log")->Clear();
         RWStatus notified = RWStatus::Failed;
         RWRequire(document_->Observers(), "observers")->OnAddDataset(made->Face(), errorInfo, notified);
         if (notified == RWStatus::Failed) return RWStatus::Failed;
-        dataset = std::move(made);
+        dataset = made;
         return RWStatus::Done;
     });
+}
+
+std::shared_ptr<CRWDataset> CRWDatasets::ReadDataset(const IDatasetCollection& entries, const std::string& reportId,
+                                                     ErrorInfoPtr& errorInfo) {
+    auto made = std::make_shared<CRWDataset>();
+    const RWStatus read = Trapped(kClass, "Add", errorInfo, [&] {
+        const auto entry = FindEntry(entries, reportId);
+        if (!entry) throw RWError(errors::InvalidProcedureCall, "The server lists no dataset for the report " + reportId);
+        RWStatus initialized = RWStatus::Failed;
+        made->Initialize(*document_, entry, errorInfo, initialized);
+        return initialized;
+    });
+    return read == RWStatus::Failed ? nullptr : made;
+}
+
+void CRWDatasets::MakeEveryLayoutsDefault(const std::shared_ptr<CRWDataset>& dataset) {
+    // As the layout's default-dataset setter does: a change with check, whose failure goes no
+    // further than the error reporter.
+    for (const auto& layout : Layouts()) {
+        ErrorInfoPtr ignored;
+        RWStatus changed = RWStatus::Failed;
+        ReportAndSwallow(kClass, "Add", false, [&] {
+            layout->ChangeDefaultDataset(dataset, true, ignored, changed);
+            return true;
+        });
+    }
 }
 
 void CRWDatasets::AddDatasetFromXML(const std::string&, const std::string& xml, const UnknownPtr&,

@@ -116,6 +116,12 @@ private:
         bool ran = false;
         std::vector<std::string> unboundFields;
     };
+    // A new dataset read from the entry of the report `reportId`; null (the failure in `errorInfo`)
+    // when there is no such entry or it cannot be read.
+    std::shared_ptr<CRWDataset> ReadDataset(const IDatasetCollection& entries, const std::string& reportId,
+                                            ErrorInfoPtr& errorInfo);
+    // Makes `dataset` every layout's default, as the layouts' setter does.
+    void MakeEveryLayoutsDefault(const std::shared_ptr<CRWDataset>& dataset);
     // The layouts of the document in layout order.
     std::vector<std::shared_ptr<CRWLayout>> Layouts() const;
     // Whether the user agrees to remove the dataset `id` (mode 0's question).
