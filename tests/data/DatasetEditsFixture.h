@@ -68,8 +68,9 @@ class NoStrips : public CRWLayoutSubsections {
 public:
     void GetIterator(std::shared_ptr<CRWLayoutSubsectionsIterator>& iterator, ErrorInfoPtr&,
                      RWStatus& status) override {
-        HandOutIterator(std::vector<std::shared_ptr<IUnknown>>{}, false, iterator, status);
+        HandOutIterator(std::vector<std::shared_ptr<IUnknown>>{}, fails, iterator, status);
     }
+    bool fails = false;
 };
 
 class EditLayout : public TestObject, public CRWLayout {

@@ -211,6 +211,20 @@ TEST_F(DatasetEdits, ARefusedServerRemovalChangesNothing) {
     EXPECT_ANY_THROW(datasets->Face()->Remove("R404"));
 }
 
+TEST_F(DatasetEdits, ACascadeFailureIsShownAndPassedOver) {
+    ASSERT_EQ(AddDataset(sales), RWStatus::Done);
+    auto layout = AddLayout("L1", 1);
+    layout->defaultDataset = datasets->Item(sales->ID());
+    layout->strips->fails = true;  // the grid/graph walk cannot start
+
+    EXPECT_EQ(RemoveDataset(sales->ID()), RWStatus::Done);
+    ASSERT_EQ(shown.size(), 2u);  // the question, then the failure
+    EXPECT_EQ(shown[1].style, msgbox::Exclamation);
+    EXPECT_EQ(shown[1].title, RWProductCaption());
+    EXPECT_THAT(layout->chain->removed, ElementsAre("L1.G1"));  // the levels went all the same
+    EXPECT_FALSE(datasets->Exists(sales->ID()));
+}
+
 TEST_F(DatasetEdits, OnceTheServerRemovedItTheModelFinishesEvenWhenARepointingFails) {
     ASSERT_EQ(AddDataset(sales), RWStatus::Done);
     auto refusing = AddLayout("L1");
