@@ -7,7 +7,10 @@ cd "$(dirname "$0")/.."
 seconds=${1:-45}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(XMLDOM AttributeText NumberText ServerStore DocumentLoad Picture SectionXML SortXML GroupXML FieldAllocation)
+# By default every target the fuzz build knows, so the list lives in one place.
+[ ${#targets[@]} -eq 0 ] && mapfile -t targets < <(
+  sed -n '/set(RW_FUZZ_TARGETS/,/)/p' tests/fuzz/CMakeLists.txt | tr ' ()' '\n\n\n' |
+    sed -n 's/^\([A-Za-z]*\)Fuzz$/\1/p')
 bash scripts/setup.sh
 cmake -S . -B build-fuzz -DRW_FUZZ=ON -DRW_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null

@@ -18,6 +18,14 @@ public:
                              const std::string& componentCaption, const std::string& className,
                              const std::string& procedureName, int32_t line,
                              std::shared_ptr<ILogger>& logger, ErrorInfoPtr& errorInfo) = 0;
+    // Shows the error to the user as a message of `style` (message-box style) under `title`;
+    // an empty `text` shows the error's own description. Answers the error information the
+    // caller keeps (the one given, or a new one when the display itself failed).
+    virtual ErrorInfoPtr DisplayError(const ErrorInfoPtr& error, int32_t style, const std::string& text,
+                                      const std::string& title) = 0;
+    // What the server's object-selection dialog runs in for the session; `code` names the use.
+    // May be null.
+    virtual UnknownPtr BrowsingContext(const UnknownPtr& session, int32_t code) = 0;
 };
 
 }  // namespace rw

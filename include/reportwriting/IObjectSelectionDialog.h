@@ -2,11 +2,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/ICommonDialog.h"
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/server/IServerObject.h"
+#include "reportwriting/server/IServerSession.h"
 
 namespace rw {
 
@@ -25,11 +29,30 @@ public:
                          std::shared_ptr<ICallContext>& context) = 0;
 };
 
-// The outside object-selection dialog; the library takes only its image-source dialog.
+// What the object-selection dialog offers on its next run.
+class IObjectSelection : public virtual IUnknown {
+public:
+    // Offers objects of that subtype; `flag` is the dialog's own setting.
+    virtual void AddSubtype(int32_t subtype, bool flag) = 0;
+    // Two settings whose meaning is the dialog's.
+    virtual void SetBooleanOption(bool value) = 0;
+    virtual void SetLongOption(int32_t value) = 0;
+    virtual void SetCaption(const std::string& caption) = 0;
+};
+
+// The outside object-selection dialog: picks a server object, or hands out its image-source
+// dialog.
 class IObjectSelectionDialog : public virtual IUnknown {
 public:
     // Never null; raises when the dialog cannot be made.
     virtual std::shared_ptr<IImageSourceDialog> ImageSourceDialog() = 0;
+    // The settings of the next Run; the same object each time.
+    virtual std::shared_ptr<IObjectSelection> Selection() = 0;
+    // Lets the user pick an object of the session, in `browsingContext`. Answers 2 when the user
+    // cancelled, 3 when the dialog failed (its error information left in `context`), and any
+    // other value when `picked` holds the chosen object.
+    virtual int32_t Run(const std::shared_ptr<IServerSession>& session, std::shared_ptr<IServerObject>& picked,
+                        const UnknownPtr& browsingContext, std::shared_ptr<ICallContext>& context) = 0;
 };
 
 }  // namespace rw

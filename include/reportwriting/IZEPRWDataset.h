@@ -5,6 +5,7 @@
 #include <string>
 
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/IZEPRWDerivedMetrics.h"
 #include "reportwriting/server/IServerObject.h"
 
 namespace rw {
@@ -13,7 +14,7 @@ namespace rw {
 class IZEPRWDataset : public virtual IUnknown {
 public:
     // The dataset's derived metrics.
-    virtual UnknownPtr DerivedMetrics() = 0;
+    virtual std::shared_ptr<IZEPRWDerivedMetrics> DerivedMetrics() = 0;
     // Whether the object belongs to the dataset's working set or derived metrics; a failure is
     // reported and answers false.
     virtual bool Exists(const std::shared_ptr<IServerObject>& object) = 0;

@@ -9,9 +9,10 @@
 namespace rw {
 
 namespace {
-constexpr const char* kProductCaption = "Veldantrix Tarnwell";
 constexpr const char* kComponentCaption = "Report Writing Library";
 }  // namespace
+
+const char* RWProductCaption() { return "Veldantrix Tarnwell"; }
 
 RWError CurrentError() {
     try {
@@ -38,7 +39,7 @@ ErrorInfoPtr ReportCurrentError(const char* className, const char* procedureName
         runtime = started.get();
     }
     ErrorInfoPtr errorInfo;
-    runtime->ErrorHandler()->HandleError(error, kProductCaption, kComponentCaption, className,
+    runtime->ErrorHandler()->HandleError(error, RWProductCaption(), kComponentCaption, className,
                                          procedureName, 0, runtime->Logger(), errorInfo);
     return errorInfo;
 }

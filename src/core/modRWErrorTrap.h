@@ -13,6 +13,9 @@
 
 namespace rw {
 
+// The product's caption: the title of every message the library shows.
+const char* RWProductCaption();
+
 // The exception being handled as a run-time error: RWError as it is, out of memory as 7, an index
 // out of range as 9, anything else as 5.
 RWError CurrentError();

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kClass = "CRWDataset";
 }
 
-UnknownPtr CRWDatasetFace::DerivedMetrics() { return dataset_->DerivedMetrics(); }
+std::shared_ptr<IZEPRWDerivedMetrics> CRWDatasetFace::DerivedMetrics() { return dataset_->DerivedMetrics(); }
 
 bool CRWDatasetFace::Exists(const std::shared_ptr<IServerObject>& object) {
     return dataset_->Exists(object);

@@ -14,7 +14,7 @@ class CRWDatasetFace : public IZEPRWDataset {
 public:
     explicit CRWDatasetFace(std::shared_ptr<CRWDataset> dataset) : dataset_(std::move(dataset)) {}
 
-    UnknownPtr DerivedMetrics() override;
+    std::shared_ptr<IZEPRWDerivedMetrics> DerivedMetrics() override;
     bool Exists(const std::shared_ptr<IServerObject>& object) override;
     std::string GetAlias(const std::shared_ptr<IServerObject>& object) override;
     std::string GetText(const std::shared_ptr<IServerObject>& object, bool braced) override;

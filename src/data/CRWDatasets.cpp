@@ -1,14 +1,39 @@
 #include "data/CRWDatasets.h"
 
 #include "core/CRWDocument.h"
-#include "core/modRWCommon.h"
+#include "core/CRWStorage.h"
+#include "core/CRWStringConcatenator.h"
 #include "core/HostFaces.h"
+#include "core/RWRuntime.h"
+#include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
+#include "core/modRWUserMessages.h"
+#include "core/modRWXML.h"
 #include "data/CRWDataset.h"
+#include "data/CRWDatasetFace.h"
 #include "data/CRWDatasetsFace.h"
 #include "data/CRWDatasetsIterator.h"
+#include "data/CRWSorts.h"
+#include "fields/CRWFieldContainerIterator.h"
+#include "fields/IRWFieldContainer.h"
+#include "fields/gridgraph/CRWFieldGridGraph.h"
+#include "layout/CRWBody.h"
+#include "layout/CRWGroups.h"
+#include "layout/CRWLayout.h"
+#include "layout/CRWLayoutSubsections.h"
+#include "layout/CRWLayouts.h"
+#include "layout/CRWSubsection.h"
 #include "platform/com/modTextRules.h"
+#include "platform/xml/XMLDOMDocument.h"
+#include "reportwriting/ComponentRegistry.h"
+#include "reportwriting/IMessageBox.h"
+#include "reportwriting/IObjectSelectionDialog.h"
 #include "reportwriting/server/ServerConstants.h"
+#include "tracking/CRWDocumentManipulator.h"
+#include "tracking/CRWDocumentObservers.h"
+#include "tracking/CRWUndoStack.h"
+#include "tracking/RecordingPaused.h"
+#include "tracking/UndoGroup.h"
 
 namespace rw {
 
@@ -19,6 +44,63 @@ constexpr const char* kClass = "CRWDatasets";
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 std::string Braced(const std::string& text) { return "{" + text + "}"; }
+
+// The modes of Add and Remove.
+constexpr int32_t kAddEdit = 0;
+constexpr int32_t kAddReplay = 4;
+constexpr int32_t kRemoveAsking = 0;
+constexpr int32_t kRemoveReplay = 1;
+constexpr int32_t kRemoveInvalid = 2;
+
+// Questions before a removal, by the layouts it touches; warnings about unreadable datasets.
+constexpr int32_t kRemoveQuestionSome = 10743;
+constexpr int32_t kRemoveQuestionDefault = 10744;
+constexpr int32_t kRemoveQuestionLayouts = 10745;
+constexpr int32_t kInvalidWarningOne = 5894;
+constexpr int32_t kInvalidWarningMany = 5895;
+
+// The object-selection dialog as the dataset pick sets it up: report subtypes, its own settings,
+// its caption, and the code under which the error reporter hands out the browsing context.
+constexpr int32_t kPickSubtypes[] = {768, 769, 774, 770};
+constexpr int32_t kPickCaption = 1234;
+constexpr int32_t kPickBrowsingCode = 21;
+constexpr int32_t kDialogCancelled = 2;
+constexpr int32_t kDialogFailed = 3;
+
+// Turns the undo log's recording on for a scope and puts back what it was on every path.
+class RecordingOn {
+public:
+    explicit RecordingOn(CRWUndoStack& undoStack) : undoStack_(undoStack), previous_(undoStack.SetRecording(true)) {}
+    ~RecordingOn() { undoStack_.SetRecording(previous_); }
+    RecordingOn(const RecordingOn&) = delete;
+    RecordingOn& operator=(const RecordingOn&) = delete;
+
+private:
+    CRWUndoStack& undoStack_;
+    bool previous_;
+};
+
+// The entry of the definition's dataset list whose report has that ID (without regard to case);
+// null when there is none.
+std::shared_ptr<IDatasetDefinition> FindEntry(const IDatasetCollection& entries, const std::string& reportId) {
+    const int32_t count = entries.Count();
+    for (int32_t position = 1; position <= count; ++position) {
+        auto entry = RWRequire(entries.Item(position), "dataset entry");
+        if (EqualsIgnoringAsciiCase(RWRequire(entry->Report(), "dataset report")->ID(), reportId)) return entry;
+    }
+    return nullptr;
+}
+
+bool HasDefaultDataset(CRWLayout& layout, const std::string& id) {
+    const auto dataset = layout.DefaultDataset();
+    return dataset && EqualsIgnoringAsciiCase(dataset->ID(), id);
+}
+
+std::string SortsXML(CRWSorts& sorts, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    CRWStringConcatenator buffer;
+    sorts.SaveToXML(buffer, errorInfo, status);
+    return buffer.GetString();
+}
 
 }  // namespace
 
@@ -220,6 +302,322 @@ void CRWDatasets::Terminate(TerminateMode mode) {
     datasets_.clear();
     byId_.clear();
     document_ = nullptr;
+}
+
+// ---- Edits ----
+
+std::vector<std::shared_ptr<CRWLayout>> CRWDatasets::Layouts() const {
+    if (!document_) throw RWError::MissingObject("document");
+    std::vector<std::shared_ptr<CRWLayout>> layouts;
+    const auto walk = RWRequire(document_->Layouts(), "layouts")->GetIterator();
+    while (walk->MoveNext()) layouts.push_back(RWRequire(QueryInterface<CRWLayout>(walk->Current()), "layout"));
+    return layouts;
+}
+
+void CRWDatasets::Add(int32_t mode, const std::shared_ptr<IServerObject>& report, const XMLDOMElement*,
+                      std::shared_ptr<CRWDataset>& dataset, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "Add", errorInfo, status, [&] {
+        if (mode != kAddEdit && mode != kAddReplay) {
+            throw RWError(errors::InvalidProcedureCall, "A dataset cannot be added in mode " + std::to_string(mode));
+        }
+        if (!document_) throw RWError::MissingObject("document");
+        const std::string reportId = RWRequire(report, "report")->ID();
+        if (Exists(reportId)) throw RWError(457, "This key is already associated with an element of this collection");
+        const auto manipulator = RWRequire(document_->DocumentManipulator(false), "document manipulator");
+        const auto entries = RWRequire(RWRequire(document_->VKBDocumentDefinition(), "document definition")->Datasets(),
+                                       "dataset list");
+        bool sent = false;
+        if (!FindEntry(*entries, reportId)) {
+            RWStatus added = RWStatus::Failed;
+            manipulator->ManipAddDataset(report, errorInfo, added);
+            if (added == RWStatus::Failed) return RWStatus::Failed;
+            sent = true;
+        }
+        const auto made = ReadDataset(*entries, reportId, errorInfo);
+        if (!made) {
+            // Nobody else knows the dataset yet: the server gives it up again.
+            if (sent) {
+                ErrorInfoPtr ignored;
+                RWStatus removed = RWStatus::Failed;
+                manipulator->ManipRemoveDataset(report, ignored, removed);
+            }
+            return RWStatus::Failed;
+        }
+        Append(made);
+        if (mode == kAddEdit && Count() == 1) MakeEveryLayoutsDefault(made);
+        RWRequire(document_->UndoStack(), "undo log")->Clear();
+        RWStatus notified = RWStatus::Failed;
+        RWRequire(document_->Observers(), "observers")->OnAddDataset(made->Face(), errorInfo, notified);
+        if (notified == RWStatus::Failed) return RWStatus::Failed;
+        dataset = made;
+        return RWStatus::Done;
+    });
+}
+
+std::shared_ptr<CRWDataset> CRWDatasets::ReadDataset(const IDatasetCollection& entries, const std::string& reportId,
+                                                     ErrorInfoPtr& errorInfo) {
+    auto made = std::make_shared<CRWDataset>();
+    const RWStatus read = Trapped(kClass, "Add", errorInfo, [&] {
+        const auto entry = FindEntry(entries, reportId);
+        if (!entry) throw RWError(errors::InvalidProcedureCall, "The server lists no dataset for the report " + reportId);
+        RWStatus initialized = RWStatus::Failed;
+        made->Initialize(*document_, entry, errorInfo, initialized);
+        return initialized;
+    });
+    return read == RWStatus::Failed ? nullptr : made;
+}
+
+void CRWDatasets::MakeEveryLayoutsDefault(const std::shared_ptr<CRWDataset>& dataset) {
+    // As the layout's default-dataset setter does: a change with check, whose failure goes no
+    // further than the error reporter.
+    for (const auto& layout : Layouts()) {
+        ErrorInfoPtr ignored;
+        RWStatus changed = RWStatus::Failed;
+        ReportAndSwallow(kClass, "Add", false, [&] {
+            layout->ChangeDefaultDataset(dataset, true, ignored, changed);
+            return true;
+        });
+    }
+}
+
+void CRWDatasets::AddDatasetFromXML(const std::string&, const std::string& xml, const UnknownPtr&,
+                                    ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "AddDatasetFromXML", errorInfo, status, [&] {
+        if (!document_) throw RWError::MissingObject("document");
+        XMLDOMDocument record;
+        record.Load(xml);
+        const XMLDOMElement element = record.FirstChild().AsElement();
+        Variant reportId;
+        if (element.NodeName() != "eDS" || !RWGetXMLAttribute(reportId, element, "aOID")) {
+            throw RWError(errors::InvalidProcedureCall, "The record names no dataset");
+        }
+        const auto session = RWRequire(document_->VKBSession(), "server session");
+        std::shared_ptr<IServerObject> report;
+        if (RWFindVKBObjectInSource(session->ObjectSource(), reportId.ToString(), server::kTypeReport, report,
+                                    errorInfo) == RWStatus::Failed) {
+            return RWStatus::Failed;
+        }
+        std::shared_ptr<CRWDataset> added;
+        RWStatus readded = RWStatus::Failed;
+        Add(kAddReplay, RWRequire(report, "report"), &element, added, errorInfo, readded);
+        return readded == RWStatus::Failed ? RWStatus::Failed : RWStatus::Done;
+    });
+}
+
+void CRWDatasets::SelectDatasetObject(std::shared_ptr<IServerObject>& report, ErrorInfoPtr& errorInfo,
+                                      RWStatus& status) {
+    RunTraced(kClass, "SelectDatasetObject", errorInfo, status, [&] {
+        report = nullptr;
+        if (!document_) throw RWError::MissingObject("document");
+        const auto session = document_->VKBSession();
+        const UnknownPtr browsing = RWRuntime::Current()->ErrorHandler()->BrowsingContext(session, kPickBrowsingCode);
+        const auto dialog = CreateComponent<IObjectSelectionDialog>(clsid::ObjectSelectionDialog);
+        const auto selection = RWRequire(dialog->Selection(), "object selection");
+        for (const int32_t subtype : kPickSubtypes) selection->AddSubtype(subtype, false);
+        selection->SetBooleanOption(true);
+        selection->SetLongOption(0);
+        selection->SetCaption(RWResourceText(kPickCaption));
+        std::shared_ptr<ICallContext> context = QueryInterface<ICallContext>(errorInfo);
+        std::shared_ptr<IServerObject> picked;
+        const int32_t result = dialog->Run(session, picked, browsing, context);
+        if (result == kDialogCancelled) return RWStatus::NotApplicable;
+        if (result == kDialogFailed) {
+            if (context) errorInfo = context->AsErrorInfo();
+            return RWStatus::Failed;
+        }
+        report = std::move(picked);
+        return RWStatus::Done;
+    });
+}
+
+bool CRWDatasets::ConfirmRemoval(const std::string& id) const {
+    const auto layouts = Layouts();
+    int32_t question = kRemoveQuestionLayouts;
+    if (layouts.size() == 1) {
+        question = HasDefaultDataset(*layouts.front(), id) ? kRemoveQuestionDefault : kRemoveQuestionSome;
+    }
+    return RWAskYesNo(RWResourceText(question));
+}
+
+void CRWDatasets::Remove(const std::string& id, int32_t mode, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "Remove", errorInfo, status, [&] {
+        if (mode != kRemoveAsking && mode != kRemoveReplay && mode != kRemoveInvalid) {
+            throw RWError(errors::InvalidProcedureCall, "A dataset cannot be removed in mode " + std::to_string(mode));
+        }
+        const auto dataset = Item(id);
+        if (!dataset) throw RWError(errors::InvalidProcedureCall, "The document has no dataset " + id);
+        if (mode == kRemoveAsking && !ConfirmRemoval(dataset->ID())) return RWStatus::Done;
+        Cascade cascade;
+        if (mode != kRemoveReplay) RunCascade(dataset->ID(), cascade, errorInfo);
+        RWStatus removed = RWStatus::Failed;
+        RWRequire(document_->DocumentManipulator(false), "document manipulator")
+            ->ManipRemoveDataset(dataset->Object(), errorInfo, removed);
+        if (removed == RWStatus::Failed) {
+            TakeBackCascade(cascade, dataset->Object());
+            return RWStatus::Failed;
+        }
+        // The server no longer has it: the model follows whatever fails on the way.
+        RWStatus result = Trapped(kClass, "Remove", errorInfo, [&] { return RepointLayouts(dataset->ID(), errorInfo); });
+        RWRequire(document_->UndoStack(), "undo log")->Clear();
+        Drop(dataset->ID());
+        if (mode != kRemoveInvalid) {
+            RWStatus notified = RWStatus::Failed;
+            RWRequire(document_->Observers(), "observers")->OnRemoveDataset(dataset->ID(), errorInfo, notified);
+            if (notified == RWStatus::Failed) result = RWStatus::Failed;
+        }
+        return result;
+    });
+}
+
+void CRWDatasets::RunCascade(const std::string& id, Cascade& cascade, ErrorInfoPtr& errorInfo) {
+    const auto undoStack = RWRequire(document_->UndoStack(), "undo log");
+    RecordingOn recording(*undoStack);
+    cascade.undoCountBefore = undoStack->UndoCount();
+    cascade.ran = true;
+    UndoGroup group(undoStack, std::string());
+    RWStatus step = RWStatus::Failed;
+    RemoveGridGraphFields(id, cascade.unboundFields, errorInfo, step);
+    if (step == RWStatus::Failed) errorInfo = RWDisplayError(errorInfo);
+    RemoveSorts(id, errorInfo, step);
+    if (step == RWStatus::Failed) errorInfo = RWDisplayError(errorInfo);
+}
+
+void CRWDatasets::TakeBackCascade(const Cascade& cascade, const std::shared_ptr<IServerObject>& report) {
+    if (!cascade.ran) return;
+    ReportAndSwallow(kClass, "Remove", false, [&] {
+        const auto undoStack = RWRequire(document_->UndoStack(), "undo log");
+        if (undoStack->UndoCount() > cascade.undoCountBefore) undoStack->Undo(1);
+        const auto storage = RWRequire(document_->Storage(), "object registry");
+        for (const auto& fieldId : cascade.unboundFields) {
+            if (const auto field = QueryInterface<CRWFieldGridGraph>(storage->GetObject(fieldId))) {
+                field->SetDataSource(report);
+            }
+        }
+        return true;
+    });
+}
+
+void CRWDatasets::RemoveGridGraphFields(const std::string& id, std::vector<std::string>& unbound,
+                                        ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "RemoveGridGraphFields", errorInfo, status, [&] {
+        for (const auto& layout : Layouts()) {
+            std::shared_ptr<CRWLayoutSubsectionsIterator> strips;
+            RWStatus made = RWStatus::Failed;
+            RWRequire(layout->Subsections(), "layout subsections")->GetIterator(strips, errorInfo, made);
+            if (made == RWStatus::Failed) return RWStatus::Failed;
+            while (strips->MoveNext()) {
+                CRWFieldContainerIterator fields;
+                fields.Initialize(*document_, QueryInterface<IRWFieldContainer>(strips->Current()), errorInfo, made);
+                if (made == RWStatus::Failed) return RWStatus::Failed;
+                while (fields.MoveNext()) {
+                    const auto field = QueryInterface<CRWFieldGridGraph>(fields.Current());
+                    if (!field || field->FieldType() != RWFieldType::GridGraph ||
+                        !EqualsIgnoringAsciiCase(field->DataSourceID(), id)) {
+                        continue;
+                    }
+                    unbound.push_back(static_cast<IRWField&>(*field).ID());
+                    field->SetDataSource(nullptr);
+                }
+            }
+        }
+        return RWStatus::Done;
+    });
+}
+
+void CRWDatasets::RemoveSorts(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "RemoveSorts", errorInfo, status, [&] {
+        const auto storage = RWRequire(document_->Storage(), "object registry");
+        const auto undoStack = RWRequire(document_->UndoStack(), "undo log");
+        for (const auto& layout : Layouts()) {
+            if (!HasDefaultDataset(*layout, id)) continue;
+            const std::string anchor = RWRequire(layout->Groups(), "group-by chain")->ID();
+            for (auto outermost = storage->GetFirstChild(anchor);
+                 outermost && outermost->ObjectType() == RWObjectType::Group; outermost = storage->GetFirstChild(anchor)) {
+                const std::string levelId = outermost->ID();
+                RWStatus removed = RWStatus::Failed;
+                layout->Groups()->Remove(levelId, Variant(int32_t{0}), errorInfo, removed);
+                if (removed == RWStatus::Failed) return RWStatus::Failed;
+                if (storage->GetFirstChildID(anchor) == levelId) {
+                    throw RWError(errors::InvalidProcedureCall, "The level " + levelId + " stays in its chain");
+                }
+            }
+            const auto body = RWRequire(QueryInterface<CRWBody>(storage->GetFirstChild(anchor)), "body");
+            const auto sorts = body->Sorts();
+            if (!sorts || sorts->Count() == 0) continue;
+            RWStatus step = RWStatus::Failed;
+            const std::string before = SortsXML(*sorts, errorInfo, step);
+            if (step == RWStatus::Done) sorts->Clear(errorInfo, step);
+            if (step == RWStatus::Failed) return RWStatus::Failed;
+            const std::string after = SortsXML(*sorts, errorInfo, step);
+            if (step == RWStatus::Failed) return RWStatus::Failed;
+            undoStack->LogCmdChangeDetailSorts(body->ID(), before, after);
+        }
+        return RWStatus::Done;
+    });
+}
+
+RWStatus CRWDatasets::RepointLayouts(const std::string& id, ErrorInfoPtr& errorInfo) {
+    const auto primary = RWRequire(RWRequire(document_->VKBDocumentDefinition(), "document definition")->Datasets(),
+                                   "dataset list")->Default();
+    const std::shared_ptr<CRWDataset> replacement =
+        primary ? Item(RWRequire(primary->Report(), "dataset report")->ID()) : nullptr;
+    RWStatus result = RWStatus::Done;
+    for (const auto& layout : Layouts()) {
+        if (!HasDefaultDataset(*layout, id)) continue;
+        ErrorInfoPtr failure;
+        RWStatus changed = RWStatus::Failed;
+        layout->ChangeDefaultDataset(replacement, false, failure, changed);
+        if (changed == RWStatus::Failed) {
+            result = RWStatus::Failed;
+            errorInfo = failure;
+        }
+    }
+    return result;
+}
+
+void CRWDatasets::Drop(const std::string& id) {
+    const auto found = byId_.find(FoldAscii(id));
+    if (found == byId_.end()) return;
+    const auto dataset = found->second;
+    byId_.erase(found);
+    std::erase(datasets_, dataset);
+}
+
+void CRWDatasets::RemoveInvalids(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "RemoveInvalids", errorInfo, status, [&] {
+        if (!document_) throw RWError::MissingObject("document");
+        std::vector<std::string> invalid;
+        std::string names;
+        for (const auto& dataset : datasets_) {
+            if (IsDatasetValid(dataset)) continue;
+            invalid.push_back(dataset->ID());
+            names += "   " + dataset->Name() + "\r\n";
+        }
+        if (invalid.empty()) return RWStatus::Done;
+        RWMsgBox(RWFormatResource(invalid.size() == 1 ? kInvalidWarningOne : kInvalidWarningMany, {names}),
+                 msgbox::Exclamation);
+        const auto undoStack = RWRequire(document_->UndoStack(), "undo log");
+        RecordingPaused paused(undoStack);
+        const auto removedIds = RWRequire(RWRequire(RWRuntime::Current()->ListFactory(), "list factory")->NewIdList(0),
+                                          "ID list");
+        RWStatus result = RWStatus::Done;
+        for (const auto& id : invalid) {
+            ErrorInfoPtr failure;
+            RWStatus removed = RWStatus::Failed;
+            Remove(id, kRemoveInvalid, failure, removed);
+            if (removed == RWStatus::Failed) {
+                result = RWStatus::Failed;
+                errorInfo = failure;
+            }
+            if (!Exists(id)) removedIds->Add(id);
+        }
+        if (removedIds->Count() == 0) return result;
+        RWStatus notified = RWStatus::Failed;
+        RWRequire(document_->Observers(), "observers")->OnRemoveDatasets(removedIds, errorInfo, notified);
+        if (notified == RWStatus::Failed) return RWStatus::Failed;
+        undoStack->Clear();
+        return result;
+    });
 }
 
 std::shared_ptr<CRWDatasetsFace> CRWDatasets::Face() { return RWHandOutFace(face_, shared_from_this()); }

@@ -19,7 +19,9 @@ namespace rw {
 class CRWDataset;
 class CRWDatasetsFace;
 class CRWDocument;
+class CRWLayout;
 class CRWStringConcatenator;
+class XMLDOMElement;
 
 // The document's datasets in order of loading, keyed by dataset ID without regard to case
 // (hashed). The members with a status answer 3 with `errorInfo` when a step fails.
@@ -64,6 +66,35 @@ public:
     // Every dataset's element, in list order, straight into `buffer`; the first that fails ends
     // the walk.
     void SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // ---- Edits: each clears the undo log instead of logging ----
+    // Makes `report` a dataset of the document, on the server first when its definition has no
+    // entry for it, and notifies it. Mode 0 is an edit (the first dataset becomes every layout's
+    // default), mode 4 re-adds a recorded one; `element` is not read. Status 3, nothing added and
+    // nothing left on the server, for another mode, a null report, a report already in the list,
+    // a refused addition or a dataset that cannot be read.
+    void Add(int32_t mode, const std::shared_ptr<IServerObject>& report, const XMLDOMElement* element,
+             std::shared_ptr<CRWDataset>& dataset, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Re-adds (mode 4) the report that the "aOID" of a recorded "eDS" element names. `datasetId`
+    // and `object` are not used. Status 3, nothing changed, for text that is no such element or a
+    // report the server does not know.
+    void AddDatasetFromXML(const std::string& datasetId, const std::string& xml, const UnknownPtr& object,
+                           ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Removes the dataset `id`. Mode 0 asks the user first (No: status 1, nothing changed) and,
+    // like mode 2, first drops what the layouts built on it (grid/graph bindings, group-by levels
+    // and detail sorts; a failure there is shown and passed over). A refused server removal takes
+    // that back: status 3, nothing changed. Once the server removed it, the layouts that used it
+    // get the definition's primary dataset (or none), the list drops it and, unless mode 2, the
+    // removal is notified; a re-pointing that fails makes the status 3 after all that. Status 3,
+    // nothing changed, for an unknown ID or another mode.
+    void Remove(const std::string& id, int32_t mode, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Removes every dataset whose report can no longer be read, after telling the user which, and
+    // notifies the removed ones at once. Status 3 when one of them could not be removed (the
+    // others are), with its error information.
+    void RemoveInvalids(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Lets the user pick a report in the server's object-selection dialog. Status 2 when the user
+    // cancelled, 3 with the dialog's error information when it failed.
+    void SelectDatasetObject(std::shared_ptr<IServerObject>& report, ErrorInfoPtr& errorInfo, RWStatus& status);
+
     // Terminates the datasets from the last to the first and lets the list and the document go.
     // Never raises.
     void Terminate(TerminateMode mode);
@@ -78,6 +109,40 @@ private:
     void Append(std::shared_ptr<CRWDataset> dataset);
     // How many metrics of the document go by that alias, counted until more than one.
     int32_t CountMetricsByAlias(const std::string& alias) const;
+
+    // What the layouts built on a dataset lose before it goes, kept so that it can be given back.
+    struct Cascade {
+        int32_t undoCountBefore = 0;
+        bool ran = false;
+        std::vector<std::string> unboundFields;
+    };
+    // A new dataset read from the entry of the report `reportId`; null (the failure in `errorInfo`)
+    // when there is no such entry or it cannot be read.
+    std::shared_ptr<CRWDataset> ReadDataset(const IDatasetCollection& entries, const std::string& reportId,
+                                            ErrorInfoPtr& errorInfo);
+    // Makes `dataset` every layout's default, as the layouts' setter does.
+    void MakeEveryLayoutsDefault(const std::shared_ptr<CRWDataset>& dataset);
+    // The layouts of the document in layout order.
+    std::vector<std::shared_ptr<CRWLayout>> Layouts() const;
+    // Whether the user agrees to remove the dataset `id` (mode 0's question).
+    bool ConfirmRemoval(const std::string& id) const;
+    // Drops, as one undo step with recording on, what the layouts built on dataset `id`; a failure
+    // is shown to the user and passed over.
+    void RunCascade(const std::string& id, Cascade& cascade, ErrorInfoPtr& errorInfo);
+    // Gives back what RunCascade dropped: undoes its step and binds the fields again.
+    void TakeBackCascade(const Cascade& cascade, const std::shared_ptr<IServerObject>& report);
+    // Unbinds the grid/graph fields of every layout (panels included) fed by dataset `id`, and
+    // keeps their IDs.
+    void RemoveGridGraphFields(const std::string& id, std::vector<std::string>& unbound, ErrorInfoPtr& errorInfo,
+                               RWStatus& status);
+    // Removes the group-by levels and clears the detail sorts of the layouts whose default dataset
+    // is `id`; a cleared list is logged (its "eSs" before and after).
+    void RemoveSorts(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Points every layout whose default dataset is `id` at the definition's primary dataset (or
+    // none); all are visited, the last failure decides.
+    RWStatus RepointLayouts(const std::string& id, ErrorInfoPtr& errorInfo);
+    // Takes the dataset out of the list (without terminating it).
+    void Drop(const std::string& id);
 
     CRWDocument* document_ = nullptr;  // the document owns its datasets
     std::vector<std::shared_ptr<CRWDataset>> datasets_;

@@ -7,6 +7,7 @@
 #include "core/RWRuntime.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
+#include "data/CRWDatasets.h"
 #include "data/CRWSort.h"
 #include "data/CRWSorts.h"
 #include "formatting/CRWDocumentProperties.h"
@@ -132,6 +133,24 @@ RWStatus ExecuteCommandChangeDetailSorts(CRWDocument& document, CRWCommand& comm
     return status;
 }
 
+// ---- Datasets ----
+// No edit logs these types (dataset edits clear the history); a record of them still replays.
+
+RWStatus ExecuteCommandAddDataset(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    RWStatus status = RWStatus::Failed;
+    RWRequire(document.Datasets(), "datasets")
+        ->AddDatasetFromXML(ParamText(command, "PARAM_DATASETID"), ParamText(command, "PARAM_DATASETDATA"), nullptr,
+                            errorInfo, status);
+    return status;
+}
+
+RWStatus ExecuteCommandRemoveDataset(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    constexpr int32_t kReplayRemoval = 1;  // no question, no cascade
+    RWStatus status = RWStatus::Failed;
+    RWRequire(document.Datasets(), "datasets")->Remove(ParamText(command, "PARAM_DATASETID"), kReplayRemoval, errorInfo, status);
+    return status;
+}
+
 // One row per command type that has a replay; a type without a row is done at once. Each
 // subsystem adds the rows of the command types it logs.
 constexpr std::array kReplays{
@@ -145,6 +164,8 @@ constexpr std::array kReplays{
     ReplayRow{RWCommandType::SubsectionProperty, "ExecuteCommandSubsectionProperty", ExecuteCommandSubsectionProperty,
               false},
     ReplayRow{RWCommandType::RemoveSubsection, "ExecuteCommandRemoveSubsection", ExecuteCommandRemoveSubsection, false},
+    ReplayRow{RWCommandType::AddDataset, "ExecuteCommandAddDataset", ExecuteCommandAddDataset, false},
+    ReplayRow{RWCommandType::RemoveDataset, "ExecuteCommandRemoveDataset", ExecuteCommandRemoveDataset, false},
 };
 
 const ReplayRow* FindReplay(int32_t type) {

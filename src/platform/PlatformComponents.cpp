@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "platform/desktop/CHelpViewer.h"
+#include "platform/desktop/CMessageBox.h"
 #include "platform/dialogs/CCommonDialog.h"
+#include "platform/dialogs/CDerivedMetricEditor.h"
 #include "platform/dialogs/CObjectSelectionDialog.h"
 #include "platform/desktop/CLocaleMeasurement.h"
 #include "platform/host/CHostApplication.h"
@@ -45,6 +47,8 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register(clsid::PictureFetcher, Make<CPictureFetcher>());
     registry.Register(clsid::CommonDialog, Make<CCommonDialog>());
     registry.Register(clsid::ObjectSelectionDialog, Make<CObjectSelectionDialog>());
+    registry.Register(clsid::MessageBox, Make<CMessageBox>());
+    registry.Register(clsid::DerivedMetricEditor, Make<CDerivedMetricEditor>());
 }
 
 }  // namespace rw

@@ -76,6 +76,8 @@ public:
         return autoStyle;
     }
     RW_STUB(std::string, DataSourceID)
+    void SetDataSource(const std::shared_ptr<IServerObject>& source) override { dataSource = source; }
+    std::shared_ptr<IServerObject> dataSource;
     RW_STUB(int32_t, GridAreaPercent)
     RW_STUB(int32_t, GridDisplayMode)
     RW_STUB(int32_t, GridExportOverflow)

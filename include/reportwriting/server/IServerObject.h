@@ -47,8 +47,8 @@ public:
     // A template unit of the repository object whose ID the text gives; fails with
     // ObjectNotFound when there is none.
     virtual std::shared_ptr<ITemplateUnit> CreateUnit(const Variant& objectId) = 0;
-    // A new embedded object of the type (only 23, a format object, is made); fails with
-    // InvalidArgument for any other type.
+    // A new embedded object of the type: a format object (23) or a metric to define by a
+    // formula (4); fails with InvalidArgument for any other type.
     virtual std::shared_ptr<IServerObject> NewObject(int32_t type, const UnknownPtr& parent) = 0;
 };
 

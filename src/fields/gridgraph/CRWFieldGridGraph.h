@@ -40,6 +40,10 @@ public:
     virtual int32_t WidgetID() = 0;
     virtual int32_t WidgetNonFlashRendering() = 0;
     virtual int32_t WindowState() = 0;
+    // Binds the field to `source` (null: no data source) on the server too and notifies the
+    // change of property 23; logs no undo record. Nothing happens when both are set and have the
+    // same ID. A failure reaches the caller.
+    virtual void SetDataSource(const std::shared_ptr<IServerObject>& source) = 0;
 };
 
 }  // namespace rw

@@ -19,10 +19,35 @@ private:
     CObjectSelectionDialog::Script script_;
 };
 
+class CObjectSelection : public IObjectSelection {
+public:
+    explicit CObjectSelection(std::shared_ptr<ObjectSelectionSettings> settings) : settings_(std::move(settings)) {}
+
+    void AddSubtype(int32_t subtype, bool) override { settings_->subtypes.push_back(subtype); }
+    void SetBooleanOption(bool value) override { settings_->booleanOption = value; }
+    void SetLongOption(int32_t value) override { settings_->longOption = value; }
+    void SetCaption(const std::string& caption) override { settings_->caption = caption; }
+
+private:
+    std::shared_ptr<ObjectSelectionSettings> settings_;
+};
+
 }  // namespace
+
+CObjectSelectionDialog::CObjectSelectionDialog(Script script, PickScript pick)
+    : script_(std::move(script)),
+      pick_(std::move(pick)),
+      selection_(std::make_shared<CObjectSelection>(settings_)) {}
 
 std::shared_ptr<IImageSourceDialog> CObjectSelectionDialog::ImageSourceDialog() {
     return std::make_shared<CImageSourceDialog>(script_);
+}
+
+std::shared_ptr<IObjectSelection> CObjectSelectionDialog::Selection() { return selection_; }
+
+int32_t CObjectSelectionDialog::Run(const std::shared_ptr<IServerSession>&, std::shared_ptr<IServerObject>& picked,
+                                    const UnknownPtr&, std::shared_ptr<ICallContext>& context) {
+    return pick_ ? pick_(*settings_, picked, context) : kCancelled;
 }
 
 }  // namespace rw

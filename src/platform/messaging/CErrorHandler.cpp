@@ -1,5 +1,8 @@
 #include "platform/messaging/CErrorHandler.h"
 
+#include "reportwriting/ComponentRegistry.h"
+#include "reportwriting/IMessageBox.h"
+
 namespace rw {
 
 void CErrorHandler::HandleError(RWError& error, const std::string& productCaption,
@@ -20,5 +23,21 @@ void CErrorHandler::HandleError(RWError& error, const std::string& productCaptio
     errorInfo = std::make_shared<ErrorInfo>(error.Number(), error.Description(), source,
                                             error.HelpContext(), error.HelpFile());
 }
+
+ErrorInfoPtr CErrorHandler::DisplayError(const ErrorInfoPtr& error, int32_t style, const std::string& text,
+                                         const std::string& title) {
+    std::string shown = text;
+    if (shown.empty() && error) shown = error->Description();
+    if (displayed_.size() >= kMaxRecords) displayed_.erase(displayed_.begin(), displayed_.begin() + kMaxRecords / 2);
+    displayed_.push_back(shown);
+    try {
+        CreateComponent<IMessageBox>(clsid::MessageBox)->Show(shown, style, title);
+    } catch (const RWError& failure) {
+        return ErrorInfo::From(failure);
+    }
+    return error;
+}
+
+UnknownPtr CErrorHandler::BrowsingContext(const UnknownPtr& session, int32_t) { return session; }
 
 }  // namespace rw

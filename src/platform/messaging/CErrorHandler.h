@@ -7,7 +7,8 @@
 namespace rw {
 
 // Records every error it receives, writes it to the logger it is handed (when there is one) and
-// returns its error information.
+// returns its error information. It shows errors through the message box component and records
+// what it showed; its browsing context is the session it is handed.
 class CErrorHandler : public IErrorHandler {
 public:
     struct Record {
@@ -23,11 +24,18 @@ public:
                      const std::string& procedureName, int32_t line,
                      std::shared_ptr<ILogger>& logger, ErrorInfoPtr& errorInfo) override;
 
+    ErrorInfoPtr DisplayError(const ErrorInfoPtr& error, int32_t style, const std::string& text,
+                              const std::string& title) override;
+    UnknownPtr BrowsingContext(const UnknownPtr& session, int32_t code) override;
+
     const std::vector<Record>& Records() const { return records_; }
+    // The texts shown by DisplayError, in order.
+    const std::vector<std::string>& Displayed() const { return displayed_; }
 
 private:
     static constexpr size_t kMaxRecords = 10000;
     std::vector<Record> records_;
+    std::vector<std::string> displayed_;
 };
 
 }  // namespace rw

@@ -15,6 +15,7 @@ class CDatasetDefinition : public IDatasetDefinition, public OrderedSlot {
 public:
     explicit CDatasetDefinition(std::shared_ptr<IServerObject> report) : report_(std::move(report)) {}
     std::shared_ptr<IServerObject> Report() const override { return report_; }
+    // The derived metrics in order, each as an IDerivedMetricEntry.
     std::vector<std::shared_ptr<ITemplateUnit>> DerivedMetrics() const override;
 
     std::vector<std::shared_ptr<CDerivedMetric>>& Metrics() { return metrics_; }

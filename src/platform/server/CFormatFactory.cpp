@@ -1,5 +1,6 @@
 #include "platform/server/CFormatFactory.h"
 
+#include "platform/server/CDerivedMetric.h"
 #include "platform/server/CFormatObject.h"
 #include "platform/server/CObjectSource.h"
 #include "platform/server/CServer.h"
@@ -12,6 +13,8 @@ namespace rw::server {
 CFormatFactory::CFormatFactory(std::weak_ptr<CServer> server) : server_(std::move(server)) {}
 
 std::shared_ptr<IServerObject> CFormatFactory::NewObject(int32_t type, const UnknownPtr&) {
+    // A metric made here is a derived metric to be: in no dataset and no repository yet.
+    if (type == kTypeMetric) return std::make_shared<CDerivedMetric>(server_, Server()->NewObjectID(), "", false);
     if (type != kTypeFormat) {
         Fail(failures::InvalidArgument, "The format factory makes no objects of type " +
                                             std::to_string(type));
