@@ -230,9 +230,10 @@ void CRWFieldsData::SerializeThresholds(int32_t index, CRWStringConcatenator& bu
                                         RWStatus& status) {
     status = Guarded("SerializeThresholds", errorInfo, [&] {
         auto list = ThresholdsXML(index);
-        if (!list || list->Count() == 0) list = TrapSilently(std::shared_ptr<IThresholdSetList>(), [&] {
-            return ServerThresholds(index);
-        });
+        // A field without a server key has no node and so no sets on the server.
+        if ((!list || list->Count() == 0) && !Row(index).COMKey.empty()) {
+            list = TrapSilently(std::shared_ptr<IThresholdSetList>(), [&] { return ServerThresholds(index); });
+        }
         if (!list || list->Count() == 0) return;
         const auto pool = PoolOf(Document());
         Out out(buffer, errorInfo);
