@@ -3,9 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "FieldTable.h"
 #include "PugixmlFloor.h"
-#include "core/CRWDocument.h"
-#include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
 #include "core/RWRuntime.h"
 #include "fields/CRWFieldsData.h"
@@ -16,15 +15,7 @@
 namespace rw {
 namespace {
 
-constexpr const char* kContainer = "F";
-
-struct Table {
-    Table() {
-        document->Construct(nullptr, errorInfo, status);
-        document->Storage()->Add2(kContainer, document->ID(), errorInfo, status);
-        data.Construct(*document, kContainer, errorInfo, status);
-        Check();
-    }
+struct Table : bench::FieldTable {
     void AddRows(int64_t count) {
         for (int64_t i = 0; i < count; ++i) {
             int32_t row = -1;
@@ -63,14 +54,6 @@ struct Table {
             Check();
         }
     }
-    void Check() const {
-        if (status != RWStatus::Done) throw RWError(errorInfo ? errorInfo->Number() : 5, "failed");
-    }
-
-    std::shared_ptr<CRWDocument> document = CRWDocument::Create();
-    CRWFieldsData data;
-    ErrorInfoPtr errorInfo;
-    RWStatus status = RWStatus::Failed;
 };
 
 std::string TextOf(int64_t count) {

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CRWDocument.h"
-#include "core/CRWStorage.h"
+#include "FieldTable.h"
 #include "core/RWRuntime.h"
 #include "fields/CRWFieldsData.h"
 
@@ -17,15 +16,7 @@
 namespace rw {
 namespace {
 
-constexpr const char* kContainer = "F";
-
-struct Table {
-    Table() {
-        document->Construct(nullptr, errorInfo, status);
-        document->Storage()->Add2(kContainer, document->ID(), errorInfo, status);
-        data.Construct(*document, kContainer, errorInfo, status);
-        Check();
-    }
+struct Table : bench::FieldTable {
     void AddRows(int64_t count) {
         int32_t index = -1;
         for (int64_t i = 0; i < count; ++i) {
@@ -33,14 +24,6 @@ struct Table {
             Check();
         }
     }
-    void Check() const {
-        if (status != RWStatus::Done) throw RWError(errorInfo ? errorInfo->Number() : 5, "failed");
-    }
-
-    std::shared_ptr<CRWDocument> document = CRWDocument::Create();
-    CRWFieldsData data;
-    ErrorInfoPtr errorInfo;
-    RWStatus status = RWStatus::Failed;
 };
 
 // The rows of the table freed after one run stay with the process for the next, so each run times
