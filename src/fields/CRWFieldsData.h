@@ -162,17 +162,6 @@ public:
     std::shared_ptr<IThresholdSetList> Thresholds(int32_t index);
 
 private:
-    FieldRecord& Row(int32_t index);
-    const FieldRecord& Row(int32_t index) const;
-    // Raises 9 for an index outside the allocated rows.
-    void CheckRow(int32_t index) const;
-    CRWDocument& Document() const;
-    // Takes a new row for `key` (or the row the key already has) and stamps it.
-    int32_t TakeRow(const std::string& key, RWFieldType fieldType);
-    // Registers the row's key under ContainerID at `position` (0 appends).
-    RWStatus Register(int32_t index, RWFieldType fieldType, int32_t position,
-                      ErrorInfoPtr& errorInfo);
-    const int32_t* FindKey(const std::string& key) const;
     // The field's threshold sets on the server; throws what the lookups throw.
     std::shared_ptr<IThresholdSetList> ServerThresholds(int32_t index);
     // The kind of the live field `id` of this document; 0 for anything else.
@@ -184,6 +173,19 @@ private:
                           int32_t except, ErrorInfoPtr& errorInfo);
     void ReadProviders(int32_t index, const XMLDOMElement& element, ErrorInfoPtr& errorInfo);
     void ReadSelectorTargets(int32_t index, const XMLDOMElement& element, ErrorInfoPtr& errorInfo);
+
+private:
+    FieldRecord& Row(int32_t index);
+    const FieldRecord& Row(int32_t index) const;
+    // Raises 9 for an index outside the allocated rows.
+    void CheckRow(int32_t index) const;
+    CRWDocument& Document() const;
+    // Takes a new row for `key` (or the row the key already has) and stamps it.
+    int32_t TakeRow(const std::string& key, RWFieldType fieldType);
+    // Registers the row's key under ContainerID at `position` (0 appends).
+    RWStatus Register(int32_t index, RWFieldType fieldType, int32_t position,
+                      ErrorInfoPtr& errorInfo);
+    const int32_t* FindKey(const std::string& key) const;
 
     // Sets the allocated rows to `capacity`, keeping the rows there are.
     void Allocate(int32_t capacity);

@@ -128,8 +128,6 @@ void WriteAttribute(const FieldXMLAttribute& attribute, const FieldRecord& row, 
     }, attribute.member);
 }
 
-// The attribute's text, or null when the element lacks it.
-const std::string* Present(const std::optional<std::string>& text) { return text ? &*text : nullptr; }
 
 // The attributes an "eR" must carry; a missing one is bad input.
 std::string RequiredAttribute(const XMLDOMElement& element, const char* name) {
@@ -256,7 +254,9 @@ void CRWFieldsData::LoadFromXML(int32_t mode, int32_t index, const XMLDOMElement
         if (common.IsNull()) throw RWError(errors::InvalidProcedureCall, "A field without eC");
         for (const auto& attribute : FieldXMLCommonAttributes()) {
             if (!FieldXMLAttributeRead(attribute, what, except)) continue;
-            ReadFieldXMLAttribute(attribute, Present(common.GetAttribute(attribute.name)), Row(index));
+            const auto text = common.GetAttribute(attribute.name);
+            const std::string_view value = text ? std::string_view(*text) : std::string_view();
+            ReadFieldXMLAttribute(attribute, text ? &value : nullptr, Row(index));
         }
         ReadStyle(index, element, what, except);
         ReadKindChildren(mode, index, element, what, except, errorInfo);
@@ -271,8 +271,8 @@ void CRWFieldsData::LoadFromXML(int32_t mode, int32_t index, const XMLDOMElement
 void CRWFieldsData::ReadStyle(int32_t index, const XMLDOMElement& element, int32_t what, int32_t except) {
     const int32_t type = Row(index).FieldType;
     const auto table = FieldXMLStyleAttributes();
-    XMLDOMElement style;
-    std::vector<std::string> texts(table.size());
+    XMLDOMElement style;  // the texts below point into its document, which the caller keeps
+    std::vector<std::string_view> texts(table.size());
     std::vector<bool> present(table.size(), false);
     for (std::size_t at = 0; at < table.size(); ++at) {
         const auto& attribute = table[at];
@@ -284,16 +284,16 @@ void CRWFieldsData::ReadStyle(int32_t index, const XMLDOMElement& element, int32
                 const int32_t found = FieldXMLStyleAttributeIndex(name);
                 if (found < 0 || present[static_cast<std::size_t>(found)]) return;
                 present[static_cast<std::size_t>(found)] = true;
-                texts[static_cast<std::size_t>(found)] = std::string(value);
+                texts[static_cast<std::size_t>(found)] = value;
             });
         }
-        const std::string* text = present[at] ? &texts[at] : nullptr;
+        const std::string_view* text = present[at] ? &texts[at] : nullptr;
         if (attribute.encoding != FieldXMLEncoding::DataSourceID) {
             ReadFieldXMLAttribute(attribute, text, Row(index));
         } else if (text && !text->empty()) {
             const auto session = RWRequire(Document().VKBSession(), "session");
             SetDataSource(index, RWRequire(session->ObjectSource(), "object source")
-                                     ->FindObject(*text, kDataSourceObject, 0, nullptr, 0, 0));
+                                     ->FindObject(std::string(*text), kDataSourceObject, 0, nullptr, 0, 0));
         }
     }
 }

@@ -182,7 +182,7 @@ static_assert(std::size(kStyle) == 118);
 // Each visitor stores the attribute's value, or its default when absent.
 struct Store {
     const FieldXMLAttribute& attribute;
-    const std::string* text;
+    const std::string_view* text;
     FieldRecord& row;
 
     void operator()(std::monostate) const {}
@@ -195,7 +195,7 @@ struct Store {
     void operator()(double R::*member) const {
         row.*member = text ? Variant(*text).ToDouble() : attribute.number;
     }
-    void operator()(std::string R::*member) const { row.*member = text ? *text : attribute.text; }
+    void operator()(std::string R::*member) const { row.*member = text ? std::string(*text) : attribute.text; }
 };
 
 }  // namespace
@@ -234,7 +234,7 @@ bool FieldXMLAttributeRead(const FieldXMLAttribute& attribute, int32_t what, int
     }
 }
 
-void ReadFieldXMLAttribute(const FieldXMLAttribute& attribute, const std::string* text, FieldRecord& row) {
+void ReadFieldXMLAttribute(const FieldXMLAttribute& attribute, const std::string_view* text, FieldRecord& row) {
     if (!text && attribute.kept) return;
     switch (attribute.encoding) {
         case E::DataSourceID:

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "fields/FieldRecord.h"
@@ -62,6 +63,6 @@ bool FieldXMLAttributeRead(const FieldXMLAttribute& attribute, int32_t what, int
 // (`text` null). Raises 13 for a number or Boolean that does not convert and 6 for an integer
 // out of range; the row keeps its value then. The special encodings (data source, template,
 // providers) are left to the caller and store nothing here.
-void ReadFieldXMLAttribute(const FieldXMLAttribute& attribute, const std::string* text, FieldRecord& row);
+void ReadFieldXMLAttribute(const FieldXMLAttribute& attribute, const std::string_view* text, FieldRecord& row);
 
 }  // namespace rw

@@ -439,7 +439,19 @@ TEST_F(FieldXML, ThresholdsAreEmptyWithoutAFieldGroupNode) {
     int32_t row = -1;
     table->AddNew(RWFieldType::Text, row, errorInfo, 0, status);
     table->SetCOMKey(row, fieldNode->Key());
+    const size_t reports = reporter->Records().size();
     EXPECT_FALSE(table->Thresholds(row));
+    EXPECT_EQ(reporter->Records().size(), reports);
+
+    // A group that lacks the field: reported.
+    const int32_t text = Add(RWFieldType::Text);
+    data->SetCOMKey(text, "no such field");
+    EXPECT_FALSE(data->Thresholds(text));
+    ASSERT_EQ(reporter->Records().size(), reports + 1);
+    EXPECT_EQ(reporter->Records().back().procedureName, "Get Thresholds");
+    // The writer asks quietly and writes no sets.
+    EXPECT_EQ(Xml(text).find("<eTs>"), std::string::npos);
+    EXPECT_EQ(reporter->Records().size(), reports + 1);
 }
 
 TEST_F(FieldXML, ThresholdSetsTravelThroughThePool) {

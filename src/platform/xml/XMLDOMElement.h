@@ -30,7 +30,8 @@ public:
     std::vector<XMLDOMElement> GetElementsByTagName(std::string_view name) const;
     // The first of them, without walking past it; the empty handle when there is none.
     XMLDOMElement FirstElementByTagName(std::string_view name) const;
-    // Calls `visit(name, value)` for each attribute in the order written, in one pass.
+    // Calls `visit(name, value)` for each attribute in the order written, in one pass. The views
+    // stay valid while the document lives.
     template <class Visit>
     void ForEachAttribute(Visit&& visit) const {
         for (auto attribute = node_.first_attribute(); attribute; attribute = attribute.next_attribute()) {
