@@ -168,7 +168,6 @@ private:
     int32_t LiveFieldType(const std::string& id) const;
     void WriteField(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo);
     void WriteStyle(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo);
-    void ReadStyle(int32_t index, const XMLDOMElement& element, int32_t what, int32_t except);
     void ReadKindChildren(int32_t mode, int32_t index, const XMLDOMElement& element, int32_t what,
                           int32_t except, ErrorInfoPtr& errorInfo);
     void ReadProviders(int32_t index, const XMLDOMElement& element, ErrorInfoPtr& errorInfo);

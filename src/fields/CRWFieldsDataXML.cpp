@@ -250,52 +250,16 @@ void CRWFieldsData::SerializeThresholds(int32_t index, CRWStringConcatenator& bu
 void CRWFieldsData::LoadFromXML(int32_t mode, int32_t index, const XMLDOMElement& element, int32_t what,
                                 int32_t except, ErrorInfoPtr& errorInfo, RWStatus& status) {
     status = Guarded("LoadFromXML", errorInfo, [&] {
-        const XMLDOMElement common = element.FirstElementByTagName("eC");
-        if (common.IsNull()) throw RWError(errors::InvalidProcedureCall, "A field without eC");
-        for (const auto& attribute : FieldXMLCommonAttributes()) {
-            if (!FieldXMLAttributeRead(attribute, what, except)) continue;
-            const auto text = common.GetAttribute(attribute.name);
-            const std::string_view value = text ? std::string_view(*text) : std::string_view();
-            ReadFieldXMLAttribute(attribute, text ? &value : nullptr, Row(index));
-        }
-        ReadStyle(index, element, what, except);
+        ReadFieldXMLAttributes(element, what, except, Row(index), [&](std::string_view id) {
+            const auto session = RWRequire(Document().VKBSession(), "session");
+            SetDataSource(index, RWRequire(session->ObjectSource(), "object source")
+                                     ->FindObject(std::string(id), kDataSourceObject, 0, nullptr, 0, 0));
+        });
         ReadKindChildren(mode, index, element, what, except, errorInfo);
         RWStatus thresholds = RWStatus::Failed;
         DeSerializeThresholds(index, element, errorInfo, thresholds);
         Check(thresholds);
     });
-}
-
-// Each attribute of "eS" is looked up once: one pass over the element's attributes files them by
-// their place in the table, then the table is walked in order.
-void CRWFieldsData::ReadStyle(int32_t index, const XMLDOMElement& element, int32_t what, int32_t except) {
-    const int32_t type = Row(index).FieldType;
-    const auto table = FieldXMLStyleAttributes();
-    XMLDOMElement style;  // the texts below point into its document, which the caller keeps
-    std::vector<std::string_view> texts(table.size());
-    std::vector<bool> present(table.size(), false);
-    for (std::size_t at = 0; at < table.size(); ++at) {
-        const auto& attribute = table[at];
-        if (!FieldXMLAttributeRead(attribute, what, except) || !FieldXMLAttributeApplies(attribute, type)) continue;
-        if (style.IsNull()) {
-            style = element.FirstElementByTagName("eS");
-            if (style.IsNull()) throw RWError(errors::InvalidProcedureCall, "A field without eS");
-            style.ForEachAttribute([&](std::string_view name, std::string_view value) {
-                const int32_t found = FieldXMLStyleAttributeIndex(name);
-                if (found < 0 || present[static_cast<std::size_t>(found)]) return;
-                present[static_cast<std::size_t>(found)] = true;
-                texts[static_cast<std::size_t>(found)] = value;
-            });
-        }
-        const std::string_view* text = present[at] ? &texts[at] : nullptr;
-        if (attribute.encoding != FieldXMLEncoding::DataSourceID) {
-            ReadFieldXMLAttribute(attribute, text, Row(index));
-        } else if (text && !text->empty()) {
-            const auto session = RWRequire(Document().VKBSession(), "session");
-            SetDataSource(index, RWRequire(session->ObjectSource(), "object source")
-                                     ->FindObject(std::string(*text), kDataSourceObject, 0, nullptr, 0, 0));
-        }
-    }
 }
 
 void CRWFieldsData::ReadKindChildren(int32_t mode, int32_t index, const XMLDOMElement& element, int32_t what,

@@ -3,9 +3,11 @@
 #include <array>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "fields/RWFieldType.h"
 #include "properties/modRWProperties.h"
+#include "reportwriting/RWError.h"
 #include "reportwriting/Variant.h"
 
 namespace rw {
@@ -242,6 +244,71 @@ void ReadFieldXMLAttribute(const FieldXMLAttribute& attribute, const std::string
             return;
         default:
             std::visit(Store{attribute, text, row}, attribute.member);
+    }
+}
+
+}  // namespace rw
+
+namespace rw {
+
+namespace {
+
+void ReadCommon(const XMLDOMElement& field, int32_t what, int32_t except, FieldRecord& row) {
+    const XMLDOMElement common = field.FirstElementByTagName("eC");
+    if (common.IsNull()) throw RWError(errors::InvalidProcedureCall, "A field without eC");
+    for (const auto& attribute : kCommon) {
+        if (!FieldXMLAttributeRead(attribute, what, except)) continue;
+        const auto text = common.GetAttribute(attribute.name);
+        const std::string_view value = text ? std::string_view(*text) : std::string_view();
+        ReadFieldXMLAttribute(attribute, text ? &value : nullptr, row);
+    }
+}
+
+// Each attribute of "eS" is looked up once: one pass over the element's attributes files them by
+// their place in the table, then the table is walked in order.
+void ReadStyle(const XMLDOMElement& field, int32_t what, int32_t except, FieldRecord& row,
+               const std::function<void(std::string_view)>& dataSource) {
+    XMLDOMElement style;  // the texts below point into its document, which the caller keeps
+    std::vector<std::string_view> texts(std::size(kStyle));
+    std::vector<bool> present(std::size(kStyle), false);
+    for (std::size_t at = 0; at < std::size(kStyle); ++at) {
+        const auto& attribute = kStyle[at];
+        if (!FieldXMLAttributeRead(attribute, what, except) || !FieldXMLAttributeApplies(attribute, row.FieldType)) continue;
+        if (style.IsNull()) {
+            style = field.FirstElementByTagName("eS");
+            if (style.IsNull()) throw RWError(errors::InvalidProcedureCall, "A field without eS");
+            style.ForEachAttribute([&](std::string_view name, std::string_view value) {
+                const int32_t found = FieldXMLStyleAttributeIndex(name);
+                if (found < 0 || present[static_cast<std::size_t>(found)]) return;
+                present[static_cast<std::size_t>(found)] = true;
+                texts[static_cast<std::size_t>(found)] = value;
+            });
+        }
+        const std::string_view* text = present[at] ? &texts[at] : nullptr;
+        if (attribute.encoding != E::DataSourceID) {
+            ReadFieldXMLAttribute(attribute, text, row);
+        } else if (text && !text->empty() && dataSource) {
+            dataSource(*text);
+        }
+    }
+}
+
+}  // namespace
+
+void ReadFieldXMLAttributes(const XMLDOMElement& field, int32_t what, int32_t except, FieldRecord& row,
+                            const std::function<void(std::string_view)>& dataSource) {
+    ReadCommon(field, what, except, row);
+    ReadStyle(field, what, except, row, dataSource);
+}
+
+std::string CheckFieldXMLAttributes(const XMLDOMElement& field, int32_t fieldType, int32_t what, int32_t except) {
+    FieldRecord scratch;
+    scratch.FieldType = fieldType;
+    try {
+        ReadFieldXMLAttributes(field, what, except, scratch, nullptr);
+        return {};
+    } catch (const RWError& error) {
+        return error.Description().empty() ? "unreadable" : error.Description();
     }
 }
 

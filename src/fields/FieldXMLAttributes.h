@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "fields/FieldRecord.h"
+#include "platform/xml/XMLDOMElement.h"
 
 // The attributes of a field's "eC" and "eS" elements as data: which record member each carries,
 // how it is written, when it is left out, when it is read and what its absence gives. The writer,
@@ -64,5 +66,15 @@ bool FieldXMLAttributeRead(const FieldXMLAttribute& attribute, int32_t what, int
 // out of range; the row keeps its value then. The special encodings (data source, template,
 // providers) are left to the caller and store nothing here.
 void ReadFieldXMLAttribute(const FieldXMLAttribute& attribute, const std::string_view* text, FieldRecord& row);
+
+// Reads the "eC" and "eS" attributes of a field element into `row` (of the kind row.FieldType)
+// under the masks, as the field reader does; `dataSource` is called with the text of a non-empty
+// "aDS" (none: passed over). Raises 5 for an element without "eC", or without "eS" when one of
+// its attributes is due, and what ReadFieldXMLAttribute raises; the members read before stay.
+void ReadFieldXMLAttributes(const XMLDOMElement& field, int32_t what, int32_t except, FieldRecord& row,
+                            const std::function<void(std::string_view)>& dataSource);
+// What stops a paste from reading the element's attributes for a field of `fieldType`: the
+// reader run on a scratch row. "" when nothing does; else the reason.
+std::string CheckFieldXMLAttributes(const XMLDOMElement& field, int32_t fieldType, int32_t what, int32_t except);
 
 }  // namespace rw

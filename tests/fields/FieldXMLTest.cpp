@@ -350,6 +350,31 @@ TEST_F(FieldXML, BadInputFailsWithOneReportAndKeepsWhatWasRead) {
     }
 }
 
+TEST_F(FieldXML, APasteCanCheckTheAttributesBeforeItCreatesAnything) {
+    struct Case {
+        int32_t kind, what, except;
+        const char* xml;
+        bool readable;
+    };
+    const Case cases[] = {
+        {8, -1, 0, "<eF><eC aN=\"n\" aH=\"1.5\"/><eS aBC=\"255\"/></eF>", true},
+        {8, -1, 0, "<eF><eS/></eF>", false},
+        {8, -1, 0, "<eF><eC/></eF>", false},
+        {8, 2, 0, "<eF><eC aL=\"1\"/></eF>", true},  // nothing of "eS" is due
+        {8, -1, 0, "<eF><eC/><eS aBC=\"12ab\"/></eF>", false},
+        {8, -1, 4, "<eF><eC/><eS aBC=\"12ab\"/></eF>", true},  // formatting not taken
+        {4, -1, 0, "<eF><eC/><eS aBC=\"12ab\"/></eF>", true},  // lines have no back colour
+        {9, -1, 0, "<eF><eC/><eS aFCh=\"x\"/></eF>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        XMLDOMDocument parsed;
+        parsed.Load(c.xml);
+        EXPECT_EQ(CheckFieldXMLAttributes(parsed.DocumentElement(), c.kind, c.what, c.except).empty(), c.readable);
+    }
+    EXPECT_EQ(data->RecordCount(), 0);
+}
+
 // ---- References ----
 
 TEST_F(FieldXML, AReplayedProviderIsBackAtItsPlaceAmongItsUsersProviders) {
