@@ -36,6 +36,9 @@ TEST(ThresholdSets, AListNumbersItsSetsAndCopiesContent) {
     second->CopyFrom(first);
     EXPECT_EQ(std::dynamic_pointer_cast<CPropertySets>(second->Format()->PropertySets())->PropertyValue(kSet, 1).ToLong(), 7);
     EXPECT_THROW(second->CopyFrom(nullptr), RWError);
+    // A set's formatting is reached by set name like a field's.
+    EXPECT_TRUE(second->Format()->PropertySets()->Item("FormattingBorder"));
+    EXPECT_TRUE(second->Format()->PropertySets()->Item("FormattingPatterns"));
 }
 
 TEST(ThresholdSets, AnOwnerTakesOnlyTheServersOwnList) {
