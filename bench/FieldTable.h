@@ -1,5 +1,7 @@
 #pragma once
 
+#include <malloc.h>
+
 #include <memory>
 
 #include "core/CRWDocument.h"
@@ -10,6 +12,13 @@
 // The record table of one field container "F" right under a constructed document, for the
 // benchmarks of the field store.
 namespace rw::bench {
+
+// The memory freed after one run stays with the process for the next, so each run times the
+// library rather than the kernel handing out fresh pages (which a small document never waits for).
+inline void KeepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 512 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+}
 
 struct FieldTable {
     FieldTable() {

@@ -44,7 +44,7 @@ struct Table : bench::FieldTable {
     }
     void Read(const std::string& text) {
         XMLDOMDocument xml;
-        if (!xml.Load(text)) throw RWError(5, "unreadable");
+        if (!xml.LoadXML(text)) throw RWError(5, "unreadable");
         for (auto child = xml.DocumentElement().FirstChild(); !child.IsNull(); child = child.NextSibling()) {
             const XMLDOMElement field = child.AsElement();
             int32_t row = -1;
@@ -64,6 +64,7 @@ std::string TextOf(int64_t count) {
 
 void BM_FieldXMLWrite(benchmark::State& state) {
     RWRuntime::ResetForThread();
+    bench::KeepFreedMemory();
     Table table;
     table.AddRows(state.range(0));
     size_t bytes = 0;
@@ -82,6 +83,7 @@ void BM_FieldXMLWriteFloor(benchmark::State& state) {
 
 void BM_FieldXMLRead(benchmark::State& state) {
     RWRuntime::ResetForThread();
+    bench::KeepFreedMemory();
     const std::string text = TextOf(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <memory>
@@ -26,16 +25,9 @@ struct Table : bench::FieldTable {
     }
 };
 
-// The rows of the table freed after one run stay with the process for the next, so each run times
-// the table rather than the kernel handing out fresh pages (which a small table never waits for).
-void KeepFreedMemory() {
-    mallopt(M_MMAP_THRESHOLD, 512 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-}
-
 void BM_FieldsDataAddNew(benchmark::State& state) {
     RWRuntime::ResetForThread();
-    KeepFreedMemory();
+    bench::KeepFreedMemory();
     for (auto _ : state) {
         state.PauseTiming();
         auto table = std::make_unique<Table>();

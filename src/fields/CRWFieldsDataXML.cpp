@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/CRWDocument.h"
@@ -166,7 +167,7 @@ void CRWFieldsData::SaveToXML(int32_t index, CRWStringConcatenator& buffer, Erro
 
 void CRWFieldsData::WriteField(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) {
     CRWStorage& storage = *RWRequire(Document().Storage(), "registry");
-    const FieldRecord& row = Row(index);
+    const FieldRecord& row = std::as_const(*this).Row(index);
     const std::string id = row.ID;
     Out out(buffer, errorInfo);
     out.Text("<eF");
@@ -175,7 +176,7 @@ void CRWFieldsData::WriteField(int32_t index, CRWStringConcatenator& buffer, Err
     out.Attribute("aF", row.FieldType);
     out.Attribute("aPID", std::string_view(storage.GetParentID(containerID_)));
     out.Text("><eC");
-    for (const auto& attribute : FieldXMLCommonAttributes()) WriteAttribute(attribute, Row(index), out);
+    for (const auto& attribute : FieldXMLCommonAttributes()) WriteAttribute(attribute, row, out);
     out.Text("/>");
     WriteStyle(index, buffer, errorInfo);
 
@@ -198,12 +199,13 @@ void CRWFieldsData::WriteField(int32_t index, CRWStringConcatenator& buffer, Err
 void CRWFieldsData::WriteStyle(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) {
     Out out(buffer, errorInfo);
     out.Text("<eS");
-    const int32_t type = Row(index).FieldType;
+    const FieldRecord& row = std::as_const(*this).Row(index);
+    const int32_t type = row.FieldType;
     for (const auto& attribute : FieldXMLStyleAttributes()) {
         if (!FieldXMLAttributeApplies(attribute, type)) continue;
         switch (attribute.encoding) {
             case FieldXMLEncoding::DataSourceID:
-                if (const auto source = QueryInterface<IServerObject>(Row(index).DataSource)) {
+                if (const auto source = QueryInterface<IServerObject>(row.DataSource)) {
                     out.Attribute(attribute.name, std::string_view(source->ID()));
                 }
                 break;
@@ -218,7 +220,7 @@ void CRWFieldsData::WriteStyle(int32_t index, CRWStringConcatenator& buffer, Err
                 WriteMember{attribute, out}.Text(SecondaryDataProviders(index));
                 break;
             default:
-                WriteAttribute(attribute, Row(index), out);
+                WriteAttribute(attribute, row, out);
         }
     }
     out.Text("/>");
