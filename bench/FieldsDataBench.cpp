@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <memory>
@@ -7,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CRWDocument.h"
-#include "core/CRWStorage.h"
+#include "FieldTable.h"
 #include "core/RWRuntime.h"
 #include "fields/CRWFieldsData.h"
 #include "platform/server/CFormatFactory.h"
@@ -20,15 +18,7 @@
 namespace rw {
 namespace {
 
-constexpr const char* kContainer = "F";
-
-struct Table {
-    Table() {
-        document->Construct(nullptr, errorInfo, status);
-        document->Storage()->Add2(kContainer, document->ID(), errorInfo, status);
-        data.Construct(*document, kContainer, errorInfo, status);
-        Check();
-    }
+struct Table : bench::FieldTable {
     void AddRows(int64_t count) {
         int32_t index = -1;
         for (int64_t i = 0; i < count; ++i) {
@@ -36,26 +26,11 @@ struct Table {
             Check();
         }
     }
-    void Check() const {
-        if (status != RWStatus::Done) throw RWError(errorInfo ? errorInfo->Number() : 5, "failed");
-    }
-
-    std::shared_ptr<CRWDocument> document = CRWDocument::Create();
-    CRWFieldsData data;
-    ErrorInfoPtr errorInfo;
-    RWStatus status = RWStatus::Failed;
 };
-
-// The rows of the table freed after one run stay with the process for the next, so each run times
-// the table rather than the kernel handing out fresh pages (which a small table never waits for).
-void KeepFreedMemory() {
-    mallopt(M_MMAP_THRESHOLD, 512 << 20);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-}
 
 void BM_FieldsDataAddNew(benchmark::State& state) {
     RWRuntime::ResetForThread();
-    KeepFreedMemory();
+    bench::KeepFreedMemory();
     for (auto _ : state) {
         state.PauseTiming();
         auto table = std::make_unique<Table>();

@@ -329,11 +329,6 @@ std::shared_ptr<IServerObject> CRWFieldsData::SelectedAutostyleID(int32_t index)
     });
 }
 
-UnknownPtr CRWFieldsData::Thresholds(int32_t index) {
-    CheckRow(index);
-    return nullptr;
-}
-
 void CRWFieldsData::Update3DBorderColors(int32_t index) {
     ReportAndSwallow(kClass, "Update3DBorderColors", 0, [&] {
         FieldRecord& row = Row(index);

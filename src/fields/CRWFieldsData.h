@@ -18,7 +18,9 @@
 namespace rw {
 
 class CRWDocument;
+class CRWStringConcatenator;
 class CRWSubsection;
+class IThresholdSetList;
 
 // The record table of one field collection: one row per field, numbered from 0, holding every
 // value of the field. Rows are only ever appended; a removed field keeps its row and its key, so a
@@ -119,10 +121,6 @@ public:
     // The autostyle (server object of type 6) the grid/graph's template formatting selects; null
     // on any failing step, with no report of its own.
     std::shared_ptr<IServerObject> SelectedAutostyleID(int32_t index);
-    // The field's threshold sets (its conditional formatting) in the server definition; null when
-    // its container has no field-group node. The server stand-in keeps no threshold sets yet, so
-    // this answers null for now.
-    virtual UnknownPtr Thresholds(int32_t index);
     // Recomputes the four 3-D border colours from BackColor (light grey for panels and panel
     // stacks) and Border3DEffect; an effect other than 1 or 2 gives 0. A failure is reported and
     // leaves the colours as they were.
@@ -164,6 +162,45 @@ public:
     // The whole row, for code that walks its members by table. Raises 9 like the accessors.
     const FieldRecord& Record(int32_t index) const { return Row(index); }
     FieldRecord& Record(int32_t index) { return Row(index); }
+    // ---- The field's "eF" element and its threshold sets ----
+    // Appends the field's "eF" element: its attributes, "eC", "eS", the kind's own children, the
+    // references that point at it and "eTs". Status 3 with `errorInfo` at the first append or
+    // nested writer that fails; what was appended before stays in `buffer`.
+    void SaveToXML(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Reads an "eF" element into the row AddFromXML made, straight into the row (no undo record,
+    // no notification), taking the groups `what` has and `except` has not (-1: everything).
+    // Status 3 with `errorInfo` for an element without "eC", without "eS" when an "eS" attribute
+    // is due, for a number or Boolean that does not convert, and for a reference without
+    // "aRefProp" (or "aRefSrc"); the members read before stay changed.
+    void LoadFromXML(int32_t mode, int32_t index, const XMLDOMElement& element, int32_t what,
+                     int32_t except, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Appends "eTs" with one "eT" per threshold set of the field (the row's own list, else the
+    // field's sets on the server), each naming the copy it adds to the definition's pool; nothing
+    // for a field without sets. Status 3 with `errorInfo` when an append or the pool fails.
+    void SerializeThresholds(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
+                             RWStatus& status);
+    // Copies the pool's sets that the field's own "eTs" names into the row's list, made when the
+    // row has none; an "eT" that names no set of the pool is passed over. Status 3 with
+    // `errorInfo` when the pool or the list fails.
+    void DeSerializeThresholds(int32_t index, const XMLDOMElement& element, ErrorInfoPtr& errorInfo,
+                               RWStatus& status);
+    // The row's list of threshold sets from an "eTs"; null until one was read.
+    std::shared_ptr<IThresholdSetList> ThresholdsXML(int32_t index) const;
+    // The field's threshold sets on the server: the sets of its node in the field group of its
+    // container. Null, reported, when the container has no field group or the group no such field.
+    virtual std::shared_ptr<IThresholdSetList> Thresholds(int32_t index);
+
+private:
+    // The field's threshold sets on the server; throws what the lookups throw.
+    std::shared_ptr<IThresholdSetList> ServerThresholds(int32_t index);
+    // The kind of the live field `id` of this document; 0 for anything else.
+    int32_t LiveFieldType(const std::string& id) const;
+    void WriteField(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo);
+    void WriteStyle(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo);
+    void ReadKindChildren(int32_t mode, int32_t index, const XMLDOMElement& element, int32_t what,
+                          int32_t except, ErrorInfoPtr& errorInfo);
+    void ReadProviders(int32_t index, const XMLDOMElement& element, ErrorInfoPtr& errorInfo);
+    void ReadSelectorTargets(int32_t index, const XMLDOMElement& element, ErrorInfoPtr& errorInfo);
 
 private:
     FieldRecord& Row(int32_t index);

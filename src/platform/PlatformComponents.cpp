@@ -18,6 +18,7 @@
 #include "platform/messaging/CMessageService.h"
 #include "platform/picture/CPictureFetcher.h"
 #include "platform/server/CServerObjectList.h"
+#include "platform/server/CThresholdSetList.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IObjectSelectionDialog.h"
@@ -40,6 +41,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register(clsid::HelpViewer, Make<CHelpViewer>());
     registry.Register(clsid::MeasurementSetting, Make<CLocaleMeasurement>());
     registry.Register(clsid::ServerObjectList, Make<server::CServerObjectList>());
+    registry.Register(clsid::ThresholdSetList, Make<server::CThresholdSetList>());
     registry.Register(clsid::HostApplication, Make<CHostApplication>());
     registry.Register(clsid::NameValueListFactory, Make<CNameValueListFactory>());
     registry.Register(clsid::IdGenerator, Make<CIdGenerator>());

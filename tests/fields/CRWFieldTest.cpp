@@ -6,6 +6,7 @@
 
 #include "fields/CRWField.h"
 #include "fields/SharedFieldFixture.h"
+#include "platform/server/CThresholdSetList.h"
 #include "reportwriting/RWError.h"
 
 namespace rw {
@@ -287,8 +288,8 @@ TEST_F(SharedField, AFieldOfTheDocumentsPageHeaderBelongsToTheCurrentLayout) {
 // A record table whose fields all have the same threshold sets.
 class ThresholdsTable : public CRWFieldsData {
 public:
-    UnknownPtr Thresholds(int32_t) override { return sets; }
-    UnknownPtr sets = std::make_shared<test::TestObject>("sets", RWObjectType::Sort);
+    std::shared_ptr<IThresholdSetList> Thresholds(int32_t) override { return sets; }
+    std::shared_ptr<IThresholdSetList> sets = std::make_shared<server::CThresholdSetList>();
 };
 
 TEST_F(SharedField, OnlyFieldsWithAServerNodeOfTheirOwnHaveThresholds) {

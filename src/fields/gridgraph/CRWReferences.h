@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/TerminateMode.h"
 #include "fields/gridgraph/IRWReferences.h"
@@ -27,9 +28,31 @@ public:
     // Releases every cluster and the document. Never raises.
     void Terminate(TerminateMode mode);
 
+    // The TargetObjectIDs of the cluster "<referringID>,<propertyID>", comma-separated; "" when
+    // there is no such cluster.
+    std::string GetTargetIDs(const std::string& referringID, int32_t propertyID);
+    // Puts the reference before the 1-based `position` of the cluster its ClusterID names (made
+    // when missing); a position outside the cluster appends. A target already keyed in the
+    // cluster raises 457 and inserts nothing; a null reference raises 91.
+    void Insert(const std::shared_ptr<IRWReference>& reference, int32_t position);
+    // Drops every reference the object makes, then tells each it was dropped.
+    void RemoveByReferringObject(const std::string& objectID);
+    // Drops every reference whose target is the object, then tells each it was dropped.
+    void RemoveByTargetObject(const std::string& objectID);
+    // The "eRs" element of the references whose TargetObjectID is `objectID`, clusters in the
+    // order they were made; "" when nothing refers to the object.
+    std::string SaveToXML(const std::string& objectID);
+
 private:
+    // The cluster of `key`, made (and put last in order) when missing.
+    CRWReferenceCluster& ClusterOf(const std::string& key);
+    // Drops the references `drop` picks from every cluster and tells each.
+    template <class Drop>
+    void RemoveWhere(Drop&& drop);
+
     CRWDocument* document_ = nullptr;  // the document owns its references
     std::unordered_map<std::string, std::shared_ptr<CRWReferenceCluster>> clusters_;  // by folded key
+    std::vector<std::shared_ptr<CRWReferenceCluster>> order_;  // clusters in the order made
 };
 
 }  // namespace rw

@@ -12,6 +12,7 @@
 #include "platform/server/CGroupByUnitList.h"
 #include "platform/server/CServerObject.h"
 #include "platform/server/CSortList.h"
+#include "platform/server/CThresholdSetList.h"
 #include "platform/server/OrderedChildren.h"
 #include "reportwriting/server/IDefinitionNode.h"
 
@@ -27,6 +28,7 @@ class CDefinitionNode : public IDefinitionNode,
                         public IGroupByNode,
                         public ISortListOwner,
                         public IThresholdsOwner,
+                        public IThresholdSetOwner,
                         public ITemplateNode,
                         public OrderedSlot,
                         public std::enable_shared_from_this<CDefinitionNode> {
@@ -55,6 +57,9 @@ public:
     std::shared_ptr<ISortList> Sorts() override { return SortList(); }
     std::shared_ptr<IFieldNodeList> FieldNodes() override { return FieldList(); }
     std::shared_ptr<IControlList> ControlList() override;
+    // Any node keeps a list; the library uses the content tree's root's as its pool.
+    std::shared_ptr<IThresholdSetList> ThresholdSets() override { return thresholds_.Get(); }
+    void SetThresholdSets(const std::shared_ptr<IThresholdSetList>& list) override { thresholds_.Set(list); }
     std::shared_ptr<IServerObject> Template() override { return template_; }
     std::shared_ptr<IServerObject> GetLinkedTemplate(const UnknownPtr& documentInstance) override;
     void SetTemplate(std::shared_ptr<IServerObject> object) { template_ = std::move(object); }
@@ -112,6 +117,7 @@ private:
     std::shared_ptr<CControlList> controls_;
     std::shared_ptr<IServerObject> template_;
     std::shared_ptr<IServerObject> linkedTemplate_;
+    CThresholdSetSlot thresholds_;
 };
 
 }  // namespace rw::server

@@ -6,13 +6,14 @@
 
 #include "platform/server/CFormatObject.h"
 #include "platform/server/CServerObject.h"
+#include "platform/server/CThresholdSetList.h"
 #include "platform/server/OrderedChildren.h"
 #include "reportwriting/server/IDefinitionNode.h"
 
 namespace rw::server {
 
 // A field of a field group: key, control type, name, content and format object.
-class CFieldNode : public IFieldNode, public IFormatOwnerNode, public OrderedSlot {
+class CFieldNode : public IFieldNode, public IFormatOwnerNode, public IThresholdSetOwner, public OrderedSlot {
 public:
     CFieldNode(std::string key, int32_t controlType);
 
@@ -24,6 +25,8 @@ public:
     std::shared_ptr<IFormatObject> Format() const override { return format_; }
     // Fails with NoInterface for a format object that is not the server's own.
     void SetFormat(const std::shared_ptr<IFormatObject>& format) override;
+    std::shared_ptr<IThresholdSetList> ThresholdSets() override { return thresholds_.Get(); }
+    void SetThresholdSets(const std::shared_ptr<IThresholdSetList>& list) override { thresholds_.Set(list); }
 
     const std::string& OwnKey() const { return key_; }
     const Variant& Value() const { return value_; }
@@ -39,6 +42,7 @@ private:
     std::string name_;
     Variant value_;
     std::shared_ptr<CFormatObject> format_;
+    CThresholdSetSlot thresholds_;
 };
 
 }  // namespace rw::server

@@ -51,9 +51,14 @@ std::vector<XMLDOMElement> XMLDOMElement::GetElementsByTagName(std::string_view 
     return Descendants(document_, node_, name);
 }
 
+XMLDOMElement XMLDOMElement::FirstElementByTagName(std::string_view name) const {
+    auto found = Descendants(document_, node_, name, true);
+    return found.empty() ? XMLDOMElement() : found.front();
+}
+
 std::vector<XMLDOMElement> XMLDOMElement::Descendants(const DocumentPtr& document,
                                                       pugi::xml_node parent,
-                                                      std::string_view name) {
+                                                      std::string_view name, bool firstOnly) {
     std::vector<XMLDOMElement> found;
     if (!parent) return found;
     // Pre-order without recursion, so that deeply nested fragments cannot exhaust the stack.
@@ -61,6 +66,7 @@ std::vector<XMLDOMElement> XMLDOMElement::Descendants(const DocumentPtr& documen
     while (node) {
         if (node.type() == pugi::node_element && name == node.name()) {
             found.push_back(XMLDOMElement(document, node));
+            if (firstOnly) break;
         }
         if (node.first_child()) {
             node = node.first_child();

@@ -28,6 +28,16 @@ public:
 
     // Every element named `name` below this one, at any depth, in document order.
     std::vector<XMLDOMElement> GetElementsByTagName(std::string_view name) const;
+    // The first of them, without walking past it; the empty handle when there is none.
+    XMLDOMElement FirstElementByTagName(std::string_view name) const;
+    // Calls `visit(name, value)` for each attribute in the order written, in one pass. The views
+    // stay valid while the document lives.
+    template <class Visit>
+    void ForEachAttribute(Visit&& visit) const {
+        for (auto attribute = node_.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+            visit(std::string_view(attribute.name()), std::string_view(attribute.value()));
+        }
+    }
 
 private:
     XMLDOMElement(DocumentPtr document, pugi::xml_node node)
@@ -35,7 +45,8 @@ private:
     pugi::xml_attribute AttributeAt(size_t position) const;
     // Every element named `name` below `parent` in document order; documents search the same way.
     static std::vector<XMLDOMElement> Descendants(const DocumentPtr& document,
-                                                  pugi::xml_node parent, std::string_view name);
+                                                  pugi::xml_node parent, std::string_view name,
+                                                  bool firstOnly = false);
 
     friend class XMLDOMNode;
     friend class XMLDOMDocument;

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/server/CFormatObject.h"
+#include "reportwriting/server/IThresholds.h"
+
+namespace rw::server {
+
+// A threshold set: its formatting, held in an embedded format object, and its place in its list.
+class CThresholdSet : public IThresholdSet {
+public:
+    explicit CThresholdSet(int32_t index);
+
+    std::shared_ptr<IFormatObject> Format() override { return format_; }
+    void CopyFrom(const std::shared_ptr<IThresholdSet>& source) override;
+    int32_t Index() const override { return index_; }
+
+    const std::shared_ptr<CFormatObject>& OwnFormat() const { return format_; }
+
+private:
+    int32_t index_;
+    std::shared_ptr<CFormatObject> format_;
+};
+
+// The threshold sets of a field, or the pool of a definition.
+class CThresholdSetList : public IThresholdSetList {
+public:
+    int32_t Count() const override { return static_cast<int32_t>(sets_.size()); }
+    std::shared_ptr<IThresholdSet> Item(int32_t position) const override;
+    std::shared_ptr<IThresholdSet> Add(int32_t reserved) override;
+
+private:
+    std::vector<std::shared_ptr<CThresholdSet>> sets_;
+};
+
+// The list a field node or a tree root keeps, made on first use.
+class CThresholdSetSlot {
+public:
+    std::shared_ptr<IThresholdSetList> Get();
+    void Set(const std::shared_ptr<IThresholdSetList>& list);
+
+private:
+    std::shared_ptr<CThresholdSetList> list_;
+};
+
+}  // namespace rw::server

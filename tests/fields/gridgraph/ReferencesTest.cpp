@@ -1,0 +1,96 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/CRWDocument.h"
+#include "fields/gridgraph/CRWReferences.h"
+#include "fields/gridgraph/CRWSDP.h"
+#include "support/ReportingRuntime.h"
+
+namespace rw {
+namespace {
+
+// A provider that remembers that the registry let it go.
+class HeardProvider : public CRWSDP {
+public:
+    explicit HeardProvider(std::vector<std::string>& heard) : heard_(heard) {}
+    void ReferenceRemoved(CRWDocument&) override { heard_.push_back(ReferringObjectID() + ">" + TargetObjectID()); }
+
+private:
+    std::vector<std::string>& heard_;
+};
+
+class References : public test::ReportingRuntime {
+protected:
+    References() {
+        document->Construct(nullptr, errorInfo, status);
+        references.Construct(*document, errorInfo, status);
+    }
+    std::shared_ptr<CRWSDP> Provider(const std::string& user, const std::string& target) {
+        auto provider = std::make_shared<HeardProvider>(heard);
+        provider->Construct2(user, target, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        return provider;
+    }
+
+    std::shared_ptr<CRWDocument> document = CRWDocument::Create();
+    CRWReferences references;
+    std::vector<std::string> heard;
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+};
+
+TEST_F(References, InsertPutsAProviderAtItsPlaceOrLast) {
+    references.Add(Provider("W", "A"));
+    references.Add(Provider("W", "B"));
+    references.Insert(Provider("W", "C"), 2);
+    references.Insert(Provider("W", "D"), 0);
+    references.Insert(Provider("W", "E"), 9);
+    references.Insert(Provider("V", "A"), 1);  // a new cluster
+    EXPECT_EQ(references.GetTargetIDs("W", 122), "A,C,B,D,E");
+    EXPECT_EQ(references.GetTargetIDs("V", 122), "A");
+    EXPECT_EQ(references.GetTargetIDs("W", 135), "");
+    EXPECT_THROW(references.Insert(Provider("W", "C"), 1), RWError);  // C is there already
+    EXPECT_EQ(references.GetTargetIDs("W", 122), "A,C,B,D,E");
+}
+
+TEST_F(References, TheElementOfATargetListsEveryReferenceToItInClusterOrder) {
+    references.Add(Provider("W", "A"));
+    references.Add(Provider("W", "P"));
+    references.Add(Provider("V", "P"));
+    EXPECT_EQ(references.SaveToXML("P"),
+              "<eRs><eR aRefIndex=\"2\" aRefProp=\"122\" aRefSrc=\"W\" aRefTgt=\"P\"/>"
+              "<eR aRefIndex=\"1\" aRefProp=\"122\" aRefSrc=\"V\" aRefTgt=\"P\"/></eRs>");
+    EXPECT_EQ(references.SaveToXML("nobody"), "");
+}
+
+TEST_F(References, RemovingByEitherEndDropsTheReferencesAndTellsEach) {
+    references.Add(Provider("W", "A"));
+    references.Add(Provider("W", "P"));
+    references.Add(Provider("P", "A"));
+    references.RemoveByTargetObject("A");
+    EXPECT_EQ(heard, (std::vector<std::string>{"W>A", "P>A"}));
+    EXPECT_EQ(references.GetTargetIDs("W", 122), "P");
+    references.RemoveByReferringObject("W");
+    EXPECT_EQ(references.GetTargetIDs("W", 122), "");
+    EXPECT_EQ(heard.back(), "W>P");
+    references.Add(Provider("W", "A"));  // the target may be referred to again
+    EXPECT_EQ(references.GetTargetIDs("W", 122), "A");
+}
+
+TEST_F(References, AProviderMadeFromANodeKeyLearnsItsTargetOnce) {
+    CRWSDP provider;
+    provider.Construct1("W", "K1", errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(provider.ClusterID(), "W,122");
+    EXPECT_EQ(provider.COMTargetNodeKey(), "K1");
+    EXPECT_EQ(provider.TargetObjectID(), "");
+    provider.FinalizeLoad("R5");
+    provider.FinalizeLoad("R6");
+    EXPECT_EQ(provider.TargetObjectID(), "R5");
+}
+
+}  // namespace
+}  // namespace rw

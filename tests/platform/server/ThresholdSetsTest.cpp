@@ -1,0 +1,55 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/server/CDefinitionNode.h"
+#include "platform/server/CFieldNode.h"
+#include "platform/server/CPropertySets.h"
+#include "platform/server/CThresholdSetList.h"
+
+namespace rw::server {
+namespace {
+
+constexpr const char* kSet = "38F2C9E75C564641BF474741AB6F4129";
+
+// A list that is not the server's own.
+class ForeignList : public IThresholdSetList {
+public:
+    int32_t Count() const override { return 0; }
+    std::shared_ptr<IThresholdSet> Item(int32_t) const override { return nullptr; }
+    std::shared_ptr<IThresholdSet> Add(int32_t) override { return nullptr; }
+};
+
+TEST(ThresholdSets, AListNumbersItsSetsAndCopiesContent) {
+    CFieldNode field("F1", 3);
+    const auto list = field.ThresholdSets();
+    EXPECT_EQ(list, field.ThresholdSets());  // made once
+    const auto first = list->Add(0);
+    const auto second = list->Add(0);
+    EXPECT_EQ(first->Index(), 1);
+    EXPECT_EQ(second->Index(), 2);
+    EXPECT_EQ(list->Item(2), second);
+    EXPECT_THROW(list->Item(0), RWError);
+    EXPECT_THROW(list->Item(3), RWError);
+
+    std::dynamic_pointer_cast<CPropertySets>(first->Format()->PropertySets())->SetPropertyValue(kSet, 1, 7);
+    second->CopyFrom(first);
+    EXPECT_EQ(std::dynamic_pointer_cast<CPropertySets>(second->Format()->PropertySets())->PropertyValue(kSet, 1).ToLong(), 7);
+    EXPECT_THROW(second->CopyFrom(nullptr), RWError);
+    // A set's formatting is reached by set name like a field's.
+    EXPECT_TRUE(second->Format()->PropertySets()->Item("FormattingBorder"));
+    EXPECT_TRUE(second->Format()->PropertySets()->Item("FormattingPatterns"));
+}
+
+TEST(ThresholdSets, AnOwnerTakesOnlyTheServersOwnList) {
+    CDefinitionNode root("ROOT", 1, 0);
+    const auto mine = std::make_shared<CThresholdSetList>();
+    root.SetThresholdSets(mine);
+    EXPECT_EQ(root.ThresholdSets(), mine);
+    EXPECT_THROW(root.SetThresholdSets(std::make_shared<ForeignList>()), RWError);
+    EXPECT_THROW(root.SetThresholdSets(nullptr), RWError);
+    EXPECT_EQ(root.ThresholdSets(), mine);
+}
+
+}  // namespace
+}  // namespace rw::server
