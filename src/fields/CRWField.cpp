@@ -21,6 +21,7 @@
 #include "layout/CRWSubsection.h"
 #include "properties/modRWPropSets.h"
 #include "properties/modRWProperties.h"
+#include "reportwriting/server/IThresholds.h"
 #include "tracking/CRWDocumentObservers.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/RWPropertyChange.h"
