@@ -49,7 +49,13 @@ struct Table {
         rw::fuzz::Require(text != "failed", "a row that was read can be written");
         return text;
     }
-    std::string Again(const std::string& text) {
+    // Read into a table of a fresh document: a replayed element keeps the key the text gave it,
+    // which this document's own IDs may reach later.
+    static std::string Again(const std::string& text) {
+        Table table;
+        return table.ReadBack(text);
+    }
+    std::string ReadBack(const std::string& text) {
         rw::XMLDOMDocument xml;
         rw::fuzz::Require(xml.LoadXML(text), "what is written parses");
         const int32_t row = Read(3, xml.DocumentElement(), -1, 0);
@@ -75,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (row < 0 || rw::fuzz::HoldsTextToEscape(xml.DocumentElement(), kWrittenAsRead)) return 0;
     // A number read from the text may print to its default and be left out the next time, so
     // the text is compared from its second writing on.
-    const std::string second = table.Again(table.Written(row));
-    rw::fuzz::Require(Tail(table.Again(second)) == Tail(second), "what is written reads back to the same text");
+    const std::string second = Table::Again(table.Written(row));
+    rw::fuzz::Require(Tail(Table::Again(second)) == Tail(second), "what is written reads back to the same text");
     return 0;
 }
