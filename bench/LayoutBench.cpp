@@ -7,8 +7,7 @@
 
 #include <pugixml.hpp>
 
-#include "PugixmlFloor.h"
-#include "TimedMaking.h"
+#include "DocumentPaths.h"
 
 #include "core/CRWDocument.h"
 #include "core/CRWDocumentFace.h"
@@ -51,56 +50,24 @@ struct BandedLayout {
         }
         Loaded()->Save(Variant());  // loads then read a definition of the current version
     }
-    std::shared_ptr<IZEPRWDocument> Loaded() {
-        auto document = ZEPRWFactory::Create()->NewZEPRWDocument();
-        ErrorInfoPtr info;
-        RWStatus status = RWStatus::Failed;
-        document->Load(session, banded.definition, false, info, status);
-        if (status != RWStatus::Done) throw RWError(info->Number(), info->Description());
-        return document;
-    }
+    std::shared_ptr<IZEPRWDocument> Loaded() { return bench::LoadedDocument(session, banded.definition); }
 
     CServerBuilder builder;
     BandedDefinition banded;
     std::shared_ptr<IServerSession> session = builder.NewSession();
 };
 
-void BM_LayoutDocumentLoad(benchmark::State& state) {
-    RWRuntime::ResetForThread();
-    BandedLayout definition(state.range(0));
-    std::shared_ptr<IZEPRWDocument> loaded;
-    bench::TimeMaking(state, loaded, [&] { return definition.Loaded(); });
-    state.SetComplexityN(state.range(0));
-}
+void BM_LayoutDocumentLoad(benchmark::State& state) { bench::DocumentLoadPath<BandedLayout>(state); }
 BENCHMARK(BM_LayoutDocumentLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
-void BM_LayoutDocumentSave(benchmark::State& state) {
-    RWRuntime::ResetForThread();
-    BandedLayout definition(state.range(0));
-    auto document = definition.Loaded();
-    for (auto _ : state) benchmark::DoNotOptimize(document->Save(Variant()));
-    state.SetComplexityN(state.range(0));
-}
+void BM_LayoutDocumentSave(benchmark::State& state) { bench::DocumentSavePath<BandedLayout>(state); }
 BENCHMARK(BM_LayoutDocumentSave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
-void BM_LayoutDocumentSaveToXML(benchmark::State& state) {
-    RWRuntime::ResetForThread();
-    BandedLayout definition(state.range(0));
-    auto document = definition.Loaded();
-    for (auto _ : state) benchmark::DoNotOptimize(document->SaveToXML());
-    state.SetComplexityN(state.range(0));
-}
+void BM_LayoutDocumentSaveToXML(benchmark::State& state) { bench::DocumentSaveToXMLPath<BandedLayout>(state); }
 BENCHMARK(BM_LayoutDocumentSaveToXML)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // The floors: pugixml printing the same document into a string reserved for it, and parsing it.
-void BM_LayoutDocumentXMLPrintFloor(benchmark::State& state) {
-    RWRuntime::ResetForThread();
-    BandedLayout definition(state.range(0));
-    const std::string xml = definition.Loaded()->SaveToXML();
-    pugi::xml_document parsed;
-    bench::ParseFloor(parsed, xml);
-    for (auto _ : state) benchmark::DoNotOptimize(bench::PrintFloor(parsed, xml.size()));
-}
+void BM_LayoutDocumentXMLPrintFloor(benchmark::State& state) { bench::DocumentXMLPrintFloor<BandedLayout>(state); }
 BENCHMARK(BM_LayoutDocumentXMLPrintFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_LayoutDocumentXMLParseFloor(benchmark::State& state) {

@@ -10,39 +10,6 @@
 
 namespace rw {
 
-std::shared_ptr<CRWLayoutSectionsFace> CRWLayoutSections::Face() {
-    if (auto face = face_.lock()) return face;
-    auto face = std::make_shared<CRWLayoutSectionsFace>(Document().weak_from_this(), weak_from_this());
-    face_ = face;
-    return face;
-}
-
-std::shared_ptr<CRWSection> CRWLayoutSections::ItemByID(const std::string& id) {
-    return QueryInterface<CRWSection>(EntryByID(id));
-}
-
-std::shared_ptr<CRWSection> CRWLayoutSections::ItemByIndex(int32_t index) {
-    return QueryInterface<CRWSection>(EntryByIndex(index));
-}
-
-void CRWLayoutSections::Add(const std::shared_ptr<CRWSection>& section, ErrorInfoPtr& errorInfo, RWStatus& status) {
-    status = Trapped(ClassName(), "Add", errorInfo, [&] {
-        Append(section);
-        return RWStatus::Done;
-    });
-}
-
-void CRWLayoutSections::GetIterator(std::shared_ptr<CRWLayoutSectionsIterator>& iterator, ErrorInfoPtr& errorInfo,
-                                    RWStatus& status) {
-    status = Trapped(ClassName(), "GetIterator", errorInfo, [&] {
-        auto made = std::make_shared<CRWLayoutSectionsIterator>();
-        RWStatus bound = RWStatus::Failed;
-        made->GetIterator(shared_from_this(), errorInfo, bound);
-        iterator = made;
-        return bound;
-    });
-}
-
 RWStatus CRWLayoutSections::Collect(const std::shared_ptr<CRWSection>& section, ErrorInfoPtr&) {
     Append(section);
     return RWStatus::Done;

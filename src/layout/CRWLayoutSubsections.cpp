@@ -13,40 +13,6 @@
 
 namespace rw {
 
-std::shared_ptr<CRWLayoutSubsectionsFace> CRWLayoutSubsections::Face() {
-    if (auto face = face_.lock()) return face;
-    auto face = std::make_shared<CRWLayoutSubsectionsFace>(Document().weak_from_this(), weak_from_this());
-    face_ = face;
-    return face;
-}
-
-std::shared_ptr<CRWSubsection> CRWLayoutSubsections::ItemByID(const std::string& id) {
-    return QueryInterface<CRWSubsection>(EntryByID(id));
-}
-
-std::shared_ptr<CRWSubsection> CRWLayoutSubsections::ItemByIndex(int32_t index) {
-    return QueryInterface<CRWSubsection>(EntryByIndex(index));
-}
-
-void CRWLayoutSubsections::Add(const std::shared_ptr<CRWSubsection>& subsection, ErrorInfoPtr& errorInfo,
-                               RWStatus& status) {
-    status = Trapped(ClassName(), "Add", errorInfo, [&] {
-        Append(subsection);
-        return RWStatus::Done;
-    });
-}
-
-void CRWLayoutSubsections::GetIterator(std::shared_ptr<CRWLayoutSubsectionsIterator>& iterator,
-                                       ErrorInfoPtr& errorInfo, RWStatus& status) {
-    status = Trapped(ClassName(), "GetIterator", errorInfo, [&] {
-        auto made = std::make_shared<CRWLayoutSubsectionsIterator>();
-        RWStatus bound = RWStatus::Failed;
-        made->GetIterator(shared_from_this(), errorInfo, bound);
-        iterator = made;
-        return bound;
-    });
-}
-
 void CRWLayoutSubsections::ProcessSection(const std::shared_ptr<CRWSection>& section, ErrorInfoPtr& errorInfo,
                                           RWStatus& status) {
     status = Trapped(ClassName(), "ProcessSection", errorInfo, [&] {

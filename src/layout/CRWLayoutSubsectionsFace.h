@@ -1,22 +1,18 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
-#include "layout/RWModelFace.h"
+#include "layout/CRWSubsection.h"
+#include "layout/CRWSubsectionFace.h"
+#include "layout/CRWLayoutSubsections.h"
+#include "layout/RWFlatListFace.h"
 #include "reportwriting/IZEPRWLayoutSubsections.h"
 
 namespace rw {
 
-class CRWLayoutSubsections;
-
 // A layout's flat subsections list as the host sees it; each member forwards to the list's own.
-class CRWLayoutSubsectionsFace : public IZEPRWLayoutSubsections, public RWModelFace<CRWLayoutSubsections> {
+class CRWLayoutSubsectionsFace : public RWFlatListFace<CRWLayoutSubsections, IZEPRWLayoutSubsections, CRWSubsection, IZEPRWSubsection,
+                                                   CRWLayoutSubsectionsIterator> {
 public:
-    using RWModelFace::RWModelFace;
-    int32_t Count() override;
-    std::shared_ptr<IZEPIterator> GetIterator() override;
-    std::shared_ptr<IZEPRWSubsection> Item(const std::string& id) override;
+    using RWFlatListFace::RWFlatListFace;
 };
 
 }  // namespace rw

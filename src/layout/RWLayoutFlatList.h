@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/IRWObject.h"
+#include "core/CRWDocument.h"
+#include "core/modRWErrorTrap.h"
 #include "core/TerminateMode.h"
 #include "layout/RWSectionType.h"
 #include "reportwriting/ErrorInfo.h"
@@ -64,6 +66,48 @@ private:
     CRWLayout* layout_ = nullptr;
     std::vector<std::shared_ptr<IRWObject>> entries_;
     std::unordered_map<std::string, std::size_t> positions_;
+};
+
+// The members the two lists have alike, typed for their entries (`Item`), their iterator and their
+// host face.
+template <class Self, class Item, class Iterator, class FaceType>
+class RWTypedFlatList : public RWLayoutFlatList, public std::enable_shared_from_this<Self> {
+public:
+    // The one face the host holds, the same object while the host keeps it. Raises 91 before
+    // Construct.
+    std::shared_ptr<FaceType> Face() {
+        if (auto face = face_.lock()) return face;
+        auto face = std::make_shared<FaceType>(this->Document().weak_from_this(), this->weak_from_this());
+        face_ = face;
+        return face;
+    }
+    // Nothing (the miss reported) for an ID that is not listed.
+    std::shared_ptr<Item> ItemByID(const std::string& id) { return QueryInterface<Item>(EntryByID(id)); }
+    // Nothing (the miss reported) outside 1..Count.
+    std::shared_ptr<Item> ItemByIndex(int32_t index) { return QueryInterface<Item>(EntryByIndex(index)); }
+    // Appends the entry under its ID. Status 3 for a missing entry or an ID already listed.
+    void Add(const std::shared_ptr<Item>& item, ErrorInfoPtr& errorInfo, RWStatus& status) {
+        status = Trapped(ClassName(), "Add", errorInfo, [&] {
+            Append(item);
+            return RWStatus::Done;
+        });
+    }
+    // A new iterator over the list. Status 3 with `errorInfo` when it cannot be made.
+    virtual void GetIterator(std::shared_ptr<Iterator>& iterator, ErrorInfoPtr& errorInfo, RWStatus& status) {
+        status = Trapped(ClassName(), "GetIterator", errorInfo, [&] {
+            auto made = std::make_shared<Iterator>();
+            RWStatus bound = RWStatus::Failed;
+            made->GetIterator(this->shared_from_this(), errorInfo, bound);
+            iterator = made;
+            return bound;
+        });
+    }
+
+protected:
+    explicit RWTypedFlatList(const char* className) : RWLayoutFlatList(className) {}
+
+private:
+    std::weak_ptr<FaceType> face_;
 };
 
 // An iterator over one flat list: it keeps the list and the count the list had when the iterator

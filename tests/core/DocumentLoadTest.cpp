@@ -13,6 +13,7 @@
 #include "reportwriting/server/ServerConstants.h"
 #include "support/LayoutObjects.h"
 #include "support/LoadedDocument.h"
+#include "support/XmlOf.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWUndoStack.h"
 
@@ -34,12 +35,9 @@ Variant StoredVersion(const std::shared_ptr<IServerObject>& definition) {
 // The element a part of the document writes on its own.
 template <class Part>
 std::string XMLOf(Part& part) {
-    CRWStringConcatenator buffer;
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;
-    part.SaveToXML(buffer, errorInfo, status);
-    EXPECT_EQ(status, RWStatus::Done);
-    return buffer.GetString();
+    return test::XmlOf(part, errorInfo, status);
 }
 
 std::string PropertiesXML(CRWDocument& document) { return XMLOf(*document.Properties()); }

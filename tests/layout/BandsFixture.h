@@ -20,6 +20,7 @@
 #include "support/DocumentParts.h"
 #include "support/LayoutObjects.h"
 #include "support/TrackedDocument.h"
+#include "support/XmlOf.h"
 #include "tracking/RecordingPaused.h"
 
 // A loaded document on scripted host services with one test layout (the current one) holding a
@@ -97,11 +98,7 @@ protected:
     }
     template <class Writer>
     std::string XmlOf(Writer& writer) {
-        CRWStringConcatenator buffer;
-        buffer.Initialize(1000, errorInfo, status);
-        writer.SaveToXML(buffer, errorInfo, status);
-        EXPECT_EQ(status, RWStatus::Done);
-        return buffer.GetString();
+        return test::XmlOf(writer, errorInfo, status);
     }
     static XMLDOMElement Parse(XMLDOMDocument& xml, const std::string& text) {
         xml.Load(text);

@@ -20,6 +20,7 @@
 #include "reportwriting/ZEPRWFactory.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "support/TrackedDocument.h"
+#include "support/XmlOf.h"
 
 // Documents loaded from definitions of an in-memory server, with the layouts the load builds.
 namespace rw::test {
@@ -59,11 +60,7 @@ protected:
     }
     template <class Writer>
     std::string XmlOf(Writer& writer) {
-        CRWStringConcatenator buffer;
-        buffer.Initialize(1000, errorInfo, status);
-        writer.SaveToXML(buffer, errorInfo, status);
-        EXPECT_EQ(status, RWStatus::Done);
-        return buffer.GetString();
+        return test::XmlOf(writer, errorInfo, status);
     }
     std::string DocumentXml(CRWDocument& of) {
         std::shared_ptr<CRWStringConcatenator> buffer;
