@@ -21,7 +21,7 @@ void CRWLayoutSubsections::ProcessSection(const std::shared_ptr<CRWSection>& sec
         const auto subsections = shown.Subsections();
         if (!subsections) return RWStatus::Done;  // a section never read has no strips
         const auto strips = subsections->GetIterator();
-        while (strips->MoveNext()) Append(RWRequire(QueryInterface<IRWObject>(strips->Current()), "subsection"));
+        while (strips->MoveNext()) Append(strips->Current());
         return RWStatus::Done;
     });
 }

@@ -54,15 +54,13 @@ void RWLayoutFlatList::Construct(CRWDocument& document, CRWLayout& layout, Error
 
 void RWLayoutFlatList::Clear(ErrorInfoPtr& errorInfo, RWStatus& status) {
     status = Trapped(className_, "Clear", errorInfo, [&] {
-        entries_.clear();
-        positions_.clear();
+        Restart();
         return RWStatus::Done;
     });
 }
 
 void RWLayoutFlatList::Terminate(TerminateMode) {
-    entries_.clear();
-    positions_.clear();
+    Restart();
     document_ = nullptr;
     layout_ = nullptr;
 }
@@ -70,27 +68,45 @@ void RWLayoutFlatList::Terminate(TerminateMode) {
 void RWLayoutFlatList::Restart() {
     entries_.clear();
     positions_.clear();
+    indexed_ = true;
 }
 
-std::shared_ptr<IRWObject> RWLayoutFlatList::EntryByID(const std::string& id) {
-    return ReportAndSwallow(className_, "ItemByID", std::shared_ptr<IRWObject>(), [&] {
-        const auto found = positions_.find(id);
-        if (found == positions_.end()) throw RWError(errors::InvalidProcedureCall, "No entry " + id + " in the list");
+const std::unordered_map<std::string, std::size_t>& RWLayoutFlatList::Positions() {
+    if (!indexed_) {
+        positions_.clear();
+        positions_.reserve(entries_.size());
+        for (std::size_t at = 0; at < entries_.size(); ++at)
+            positions_.emplace(RWRequire(QueryInterface<IRWObject>(entries_[at]), "band")->ID(), at);
+        indexed_ = true;
+    }
+    return positions_;
+}
+
+UnknownPtr RWLayoutFlatList::EntryByID(const std::string& id) {
+    return ReportAndSwallow(className_, "ItemByID", UnknownPtr(), [&] {
+        const auto& positions = Positions();
+        const auto found = positions.find(id);
+        if (found == positions.end()) throw RWError(errors::InvalidProcedureCall, "No entry " + id + " in the list");
         return entries_[found->second];
     });
 }
 
-std::shared_ptr<IRWObject> RWLayoutFlatList::EntryByIndex(int32_t index) {
-    return ReportAndSwallow(className_, "ItemByIndex", std::shared_ptr<IRWObject>(), [&] {
+UnknownPtr RWLayoutFlatList::EntryByIndex(int32_t index) {
+    return ReportAndSwallow(className_, "ItemByIndex", UnknownPtr(), [&] {
         if (index < 1 || index > Count()) throw RWError(errors::SubscriptOutOfRange, "No entry at that position");
         return entries_[static_cast<std::size_t>(index - 1)];
     });
 }
 
-void RWLayoutFlatList::Append(const std::shared_ptr<IRWObject>& object) {
+void RWLayoutFlatList::Append(const UnknownPtr& entry) {
+    entries_.push_back(RWRequire(entry, "band"));
+    indexed_ = false;
+}
+
+void RWLayoutFlatList::AppendKeyed(const std::shared_ptr<IRWObject>& object) {
     const std::string id = RWRequire(object, "band")->ID();
-    if (!positions_.emplace(id, entries_.size()).second)
-        throw RWError(errors::DuplicateKey, "The list holds " + id + " already");
+    if (Positions().contains(id)) throw RWError(errors::DuplicateKey, "The list holds " + id + " already");
+    positions_.emplace(id, entries_.size());
     entries_.push_back(object);
 }
 

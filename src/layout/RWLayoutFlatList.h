@@ -44,11 +44,16 @@ protected:
     explicit RWLayoutFlatList(const char* className) : className_(className) {}
 
     // The entry of that key; nothing (the miss reported) when no entry has it.
-    std::shared_ptr<IRWObject> EntryByID(const std::string& id);
+    UnknownPtr EntryByID(const std::string& id);
     // The entry at a 1-based position; nothing (the miss reported) outside 1..Count.
-    std::shared_ptr<IRWObject> EntryByIndex(int32_t index);
-    // Appends the object under its ID; a missing object raises 91, an ID already listed 457.
-    void Append(const std::shared_ptr<IRWObject>& object);
+    UnknownPtr EntryByIndex(int32_t index);
+    // Appends a band or strip met by a walk (a missing one raises 91). The walk of a registry tree
+    // meets each object once, so nothing is looked up here: the keys are indexed on the first
+    // lookup by ID after a rebuild.
+    void Append(const UnknownPtr& entry);
+    // Appends the object under its ID unless the list holds that ID already (457). A missing
+    // object raises 91.
+    void AppendKeyed(const std::shared_ptr<IRWObject>& object);
     // Drops the entries, keeping the room they took for the next rebuild.
     void Restart();
     CRWDocument& Document() const;
@@ -64,8 +69,12 @@ private:
     const char* className_;
     CRWDocument* document_ = nullptr;  // the document owns the layout, which owns its lists
     CRWLayout* layout_ = nullptr;
-    std::vector<std::shared_ptr<IRWObject>> entries_;
+    // The positions by ID, from the entries when `indexed_` is false.
+    const std::unordered_map<std::string, std::size_t>& Positions();
+
+    std::vector<UnknownPtr> entries_;
     std::unordered_map<std::string, std::size_t> positions_;
+    bool indexed_ = true;
 };
 
 // The members the two lists have alike, typed for their entries (`Item`), their iterator and their
@@ -88,7 +97,7 @@ public:
     // Appends the entry under its ID. Status 3 for a missing entry or an ID already listed.
     void Add(const std::shared_ptr<Item>& item, ErrorInfoPtr& errorInfo, RWStatus& status) {
         status = Trapped(ClassName(), "Add", errorInfo, [&] {
-            Append(item);
+            AppendKeyed(item);
             return RWStatus::Done;
         });
     }
