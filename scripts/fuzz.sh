@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-45}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(XMLDOM AttributeText NumberText ServerStore DocumentLoad Picture SectionXML SortXML GroupXML FieldAllocation)
+[ ${#targets[@]} -eq 0 ] && targets=(XMLDOM AttributeText NumberText ServerStore DocumentLoad Picture SectionXML SortXML GroupXML FieldAllocation LayoutXML)
 bash scripts/setup.sh
 cmake -S . -B build-fuzz -DRW_FUZZ=ON -DRW_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
