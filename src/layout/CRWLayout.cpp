@@ -270,10 +270,13 @@ RWStatus CRWLayout::Place(const std::shared_ptr<IRWObject>& band, const std::str
                    : RWStatus::Done;
     }
     const auto parent = RWRequire(QueryInterface<CRWGroup>(storage.GetObject(parentLevelID)), "group-by level");
-    const auto header = RWRequire(parent->GroupHeader(), "group header");
-    return RWCallFailed(errorInfo, storage, &CRWStorage::Insert1, band, header->ID(), TreeRelation::After)
-               ? RWStatus::Failed
-               : RWStatus::Done;
+    // A level whose node has no header still holds its content: first, where the header would
+    // stand before it.
+    const auto header = parent->GroupHeader();
+    const bool placed =
+        header ? !RWCallFailed(errorInfo, storage, &CRWStorage::Insert1, band, header->ID(), TreeRelation::After)
+               : !RWCallFailed(errorInfo, storage, &CRWStorage::InsertByIndex1, band, parentLevelID, int32_t{1});
+    return placed ? RWStatus::Done : RWStatus::Failed;
 }
 
 void CRWLayout::SettleHorizontalHeight() {

@@ -123,8 +123,8 @@ private:
     // `parentLevelID` (which a group-by node changes to its new level).
     RWStatus LoadOneNode(const std::shared_ptr<IDefinitionNode>& node, std::string& parentLevelID, bool& enter,
                          ErrorInfoPtr& errorInfo);
-    // Places a new level or body under the level `parentLevelID` (after its group header) or
-    // under the anchor.
+    // Places a new level or body under the level `parentLevelID` (after its group header, first
+    // when it has none) or under the anchor.
     RWStatus Place(const std::shared_ptr<IRWObject>& band, const std::string& parentLevelID, ErrorInfoPtr& errorInfo);
     // The shared strip height becomes the tallest own height of the strips of the horizontally
     // rendered sections.

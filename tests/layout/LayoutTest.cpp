@@ -87,11 +87,26 @@ TEST_F(Layouts, ANodeOfAnUnknownTypeIsSkippedWithEverythingBelowIt) {
 
 TEST_F(Layouts, TreesThatCannotBeReadFailTheLoadWithNoLayoutCurrent) {
     auto banded = builder.AddBandedDefinition("Broken");
-    // A level without header has nowhere to hang what it holds.
-    banded.content.Section(kSectionGroupBy).Section(kSectionBody);
+    banded.content.Section(kSectionBody);  // a body without detail section cannot be read
     ASSERT_FALSE(Load(banded.definition));
     EXPECT_EQ(status, RWStatus::Failed);
     EXPECT_EQ(document->Selection()->CurrentLayout(), nullptr);
+}
+
+TEST_F(Layouts, ALevelWithoutHeaderHoldsItsContentFirst) {
+    auto banded = builder.AddBandedDefinition("No header");
+    auto level = banded.content.Section(kSectionGroupBy);
+    auto body = level.Section(kSectionBody);
+    body.Section(kSectionDetail).Subsection();
+    ASSERT_TRUE(Load(banded.definition)) << errorInfo->Description();
+    auto groups = LayoutAt(1)->Groups();
+    std::shared_ptr<CRWGroup> loaded;
+    for (auto object : {document->Storage()->GetChildByIndex(groups->ID(), 1), document->Storage()->GetChildByIndex(groups->ID(), 2)}) {
+        if (auto candidate = QueryInterface<CRWGroup>(object)) loaded = candidate;
+    }
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Body()->COMKey(), body.Key());
+    EXPECT_EQ(document->Storage()->GetFirstChild(loaded->ID())->ObjectType(), RWObjectType::Body);
 }
 
 // ---- Default dataset ----
