@@ -5,8 +5,7 @@
 
 #include <pugixml.hpp>
 
-#include "PugixmlFloor.h"
-#include "TimedMaking.h"
+#include "DocumentPaths.h"
 
 #include "core/CRWDocument.h"
 #include "core/CRWDocumentFace.h"
@@ -31,57 +30,24 @@ struct LargeDefinition {
         // Saved once, so that loads read a definition of the current version.
         Loaded()->Save(Variant());
     }
-    std::shared_ptr<IZEPRWDocument> Loaded() {
-        auto document = ZEPRWFactory::Create()->NewZEPRWDocument();
-        ErrorInfoPtr info;
-        RWStatus status = RWStatus::Failed;
-        document->Load(session, banded.definition, false, info, status);
-        if (status != RWStatus::Done) throw RWError(info->Number(), info->Description());
-        return document;
-    }
+    std::shared_ptr<IZEPRWDocument> Loaded() { return bench::LoadedDocument(session, banded.definition); }
 
     CServerBuilder builder;
     BandedDefinition banded = builder.AddBandedDefinition("Large");
     std::shared_ptr<IServerSession> session = builder.NewSession();
 };
 
-void BM_DocumentLoad(benchmark::State& state) {
-    RWRuntime::ResetForThread();
-    LargeDefinition definition(state.range(0));
-    std::shared_ptr<IZEPRWDocument> loaded;
-    bench::TimeMaking(state, loaded, [&] { return definition.Loaded(); });
-    state.SetComplexityN(state.range(0));
-}
+void BM_DocumentLoad(benchmark::State& state) { bench::DocumentLoadPath<LargeDefinition>(state); }
 BENCHMARK(BM_DocumentLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
-void BM_DocumentSave(benchmark::State& state) {
-    RWRuntime::ResetForThread();
-    LargeDefinition definition(state.range(0));
-    auto document = definition.Loaded();
-    for (auto _ : state) benchmark::DoNotOptimize(document->Save(Variant()));
-    state.SetComplexityN(state.range(0));
-}
+void BM_DocumentSave(benchmark::State& state) { bench::DocumentSavePath<LargeDefinition>(state); }
 BENCHMARK(BM_DocumentSave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
-void BM_DocumentSaveToXML(benchmark::State& state) {
-    RWRuntime::ResetForThread();
-    LargeDefinition definition(state.range(0));
-    auto document = definition.Loaded();
-    for (auto _ : state) benchmark::DoNotOptimize(document->SaveToXML());
-    state.SetComplexityN(state.range(0));
-}
+void BM_DocumentSaveToXML(benchmark::State& state) { bench::DocumentSaveToXMLPath<LargeDefinition>(state); }
 BENCHMARK(BM_DocumentSaveToXML)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
-// The floor: pugixml printing the same document into a string reserved for it. Nothing in the
-// library reads this text back, so no parsing floor stands beside it.
-void BM_DocumentXMLPrintFloor(benchmark::State& state) {
-    RWRuntime::ResetForThread();
-    LargeDefinition definition(state.range(0));
-    const std::string xml = definition.Loaded()->SaveToXML();
-    pugi::xml_document parsed;
-    bench::ParseFloor(parsed, xml);
-    for (auto _ : state) benchmark::DoNotOptimize(bench::PrintFloor(parsed, xml.size()));
-}
+// Nothing in the library reads this text back, so no parsing floor stands beside it.
+void BM_DocumentXMLPrintFloor(benchmark::State& state) { bench::DocumentXMLPrintFloor<LargeDefinition>(state); }
 BENCHMARK(BM_DocumentXMLPrintFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The first manipulator access after a load or a save walks the three trees once.

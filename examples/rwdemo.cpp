@@ -15,11 +15,19 @@
 #include <vector>
 
 #include "fields/simple/frmRWDialogs.h"
+#include "formatting/CRWLayoutProperties.h"
+#include "layout/CRWLayout.h"
+#include "layout/CRWLayoutSections.h"
+#include "layout/CRWLayoutSectionsFace.h"
 #include "platform/server/CObjectSource.h"
 #include "platform/server/CServerBuilder.h"
 #include "platform/server/CServerStore.h"
 #include "reportwriting/IZEPRWDocument.h"
 #include "reportwriting/IZEPRWDocumentProperties.h"
+#include "reportwriting/IZEPRWLayouts.h"
+#include "reportwriting/IZEPRWSection.h"
+#include "reportwriting/IZEPRWSubsection.h"
+#include "reportwriting/IZEPRWSubsections.h"
 #include "reportwriting/IZEPRWPropValues.h"
 #include "reportwriting/IZEPRWUndoStack.h"
 #include "reportwriting/RWError.h"
@@ -59,12 +67,34 @@ std::shared_ptr<rw::IZEPRWDocument> Open(CServer& server) {
     return document;
 }
 
+// Prints each layout's sections in drawing order, each with its strips.
+void ShowLayouts(rw::IZEPRWDocument& document) {
+    const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document.Layouts());
+    const auto each = layouts->GetIterator();
+    while (each->MoveNext()) {
+        const auto layout = rw::QueryInterface<rw::CRWLayout>(each->Current());
+        const std::string name = layout->Properties()->Name();
+        std::printf("  layout %s%s:\n", layout->ID().c_str(), name.empty() ? "" : (" \"" + name + "\"").c_str());
+        const auto sections = layout->Sections()->Face()->GetIterator();
+        while (sections->MoveNext()) {
+            const auto section = rw::QueryInterface<rw::IZEPRWSection>(sections->Current());
+            std::string strips;
+            const auto strip = section->Subsections()->GetIterator();
+            while (strip->MoveNext()) {
+                strips += (strips.empty() ? "" : ", ") + rw::QueryInterface<rw::IZEPRWSubsection>(strip->Current())->Name();
+            }
+            std::printf("    %s: %s\n", section->Name().c_str(), strips.empty() ? "(no strips)" : strips.c_str());
+        }
+    }
+}
+
 // Loads the server's definition into a new document; prints and answers the document's XML.
 std::string LoadAndShow(CServer& server, const char* what) {
     auto document = Open(server);
     const std::string xml = document->SaveToXML();
     std::printf("%s: loaded document %s (dirty: %s)\n  %s\n", what, document->ID().c_str(),
                 document->IsDirty() ? "yes" : "no", xml.c_str());
+    ShowLayouts(*document);
     document->Save(rw::Variant());
     std::printf("  saved it into its definition (dirty: %s)\n", document->IsDirty() ? "yes" : "no");
     document->Terminate();

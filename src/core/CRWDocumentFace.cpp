@@ -17,6 +17,7 @@
 #include "formatting/CRWDefaults.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "layout/CRWLayouts.h"
+#include "layout/CRWLayoutsFace.h"
 #include "properties/modRWProperties.h"
 #include "reportwriting/IZEPRWDocumentProperties.h"
 #include "reportwriting/IZEPRWUndoStack.h"
@@ -196,7 +197,10 @@ bool CRWDocumentFace::IsDirty() { return document_->IsDirty(); }
 
 void CRWDocumentFace::SetIsDirty(bool dirty) { document_->SetIsDirty(dirty); }
 
-UnknownPtr CRWDocumentFace::Layouts() { return document_->Layouts(); }
+UnknownPtr CRWDocumentFace::Layouts() {
+    const auto layouts = document_->Layouts();
+    return layouts ? UnknownPtr(layouts->Face()) : nullptr;
+}
 
 double CRWDocumentFace::MaxSubsectionHeight() { return document_->MaxSubsectionHeight(); }
 

@@ -5,7 +5,10 @@
 #include "core/modRWErrorTrap.h"
 #include "editing/CRWLayoutSelection.h"
 #include "layout/CRWLayout.h"
+#include "core/modRWCalls.h"
 #include "tracking/CRWDocumentManipulator.h"
+#include "tracking/CRWDocumentObservers.h"
+#include "tracking/CRWUndoStack.h"
 
 namespace rw {
 
@@ -13,6 +16,20 @@ void CRWDocumentSelection::Initialize(CRWDocument& document, ErrorInfoPtr& error
     RunTraced("CRWDocumentSelection", "Initialize", errorInfo, status, [&] {
         document_ = &document;
         return RWStatus::Done;
+    });
+}
+
+void CRWDocumentSelection::SetCurrentLayout(const std::shared_ptr<CRWLayout>& layout) {
+    if (!layout || (currentLayout_ && currentLayout_->ID() == layout->ID())) return;
+    const std::string oldID = currentLayout_ ? currentLayout_->ID() : std::string();
+    currentLayout_ = layout;
+    ReportAndSwallow("CRWDocumentSelection", "CurrentLayout", 0, [&] {
+        if (!document_) throw RWError::MissingObject("document");
+        const std::string newID = layout->ID();
+        if (const auto& undo = document_->UndoStack(); undo && undo->Recording()) undo->LogCmdSelectLayout(oldID, newID);
+        RWCallIgnoringStatus(*RWRequire(document_->Observers(), "observers"), &CRWDocumentObservers::OnSelectLayout,
+                             newID);
+        return 0;
     });
 }
 

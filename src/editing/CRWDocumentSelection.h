@@ -21,6 +21,10 @@ public:
     virtual void Initialize(CRWDocument& document, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Null while no layout is current.
     virtual std::shared_ptr<CRWLayout> CurrentLayout() { return currentLayout_; }
+    // Makes `layout` the current one: a select-layout record (old ID, new ID) while the undo log
+    // records, then OnSelectLayout. Null, or the current layout's ID, changes nothing. Never
+    // raises: a failure is reported and the new layout stays current.
+    virtual void SetCurrentLayout(const std::shared_ptr<CRWLayout>& layout);
     // The mode of the current layout's selection. Raises 91 while no layout is current.
     virtual RWSelectionMode Mode();
     // Shows (flag false) or hides (flag true) every conditional formatting of the document on the

@@ -1,53 +1,147 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "core/IRWObject.h"
 #include "core/TerminateMode.h"
+#include "platform/xml/XMLDOMElement.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/RWStatus.h"
+#include "reportwriting/server/IDefinitionNode.h"
+#include "reportwriting/server/IServerObject.h"
 
 namespace rw {
 
+class CRWBody;
 class CRWDataset;
+class CRWDocument;
 class CRWGroups;
 class CRWLayoutProperties;
+class CRWLayoutSections;
 class CRWLayoutSelection;
 class CRWLayoutSubsections;
+class CRWSection;
 class CRWStringConcatenator;
 
-// One report design of the document: its bands, its properties and its selection. The getters
-// answer null for a part the layout does not have.
+// One report design of the document. Its bands are its registry children, in this order: page
+// header, report header, the group chain's anchor, report footer, page footer; the anchor holds
+// the outermost level or the body. The layout keeps only its identity, its node's key, its
+// default dataset's ID, the shared strip height and four companions. The members with a status
+// answer 3 with `errorInfo` at the first failing step, keeping what was built before. The members
+// stay virtual so that tests can stand in for a layout.
 class CRWLayout : public virtual IRWObject {
 public:
-    // Makes `dataset` (null: none) the default dataset, on the server first. With `check` the
-    // change is refused when the layout's groupings need the old one. Status 3 with `errorInfo`.
-    virtual void ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset, bool check,
-                                      ErrorInfoPtr& errorInfo, RWStatus& status) = 0;
-    // The key of the layout's node in the server definition.
-    virtual std::string COMKey() = 0;
-    virtual std::shared_ptr<CRWDataset> DefaultDataset() = 0;
-    virtual std::shared_ptr<CRWGroups> Groups() = 0;
+    std::string ID() override { return id_; }
+    bool IsFieldContainer() override { return false; }
+    RWObjectType ObjectType() override { return RWObjectType::Layout; }
+
+    // Binds the layout to `document` (an empty `id` takes the document's next ID) and makes its
+    // companions: properties, section list, selection, subsection list. No band is made.
+    virtual void Construct(CRWDocument& document, const std::string& id, ErrorInfoPtr& errorInfo,
+                           RWStatus& status);
+
+    // ---- Bands (null when absent) ----
+    virtual std::shared_ptr<CRWSection> PageHeader();
+    virtual std::shared_ptr<CRWSection> ReportHeader();
+    virtual std::shared_ptr<CRWSection> ReportFooter();
+    virtual std::shared_ptr<CRWSection> PageFooter();
+    virtual std::shared_ptr<CRWGroups> Groups();
+    // The body when it hangs right under the anchor (the layout has no level).
+    virtual std::shared_ptr<CRWBody> GroupsBody();
+    // The body, wherever it hangs in the chain; null when no level holds one.
+    virtual std::shared_ptr<CRWBody> Body();
+
+    // ---- Fields and companions ----
+    // The document's dataset of DefaultDatasetID; null when the ID is empty or names none.
+    virtual std::shared_ptr<CRWDataset> DefaultDataset();
+    virtual std::string DefaultDatasetID() { return defaultDatasetID_; }
+    // The key of the layout's node in the server definition. The setter only stores.
+    virtual std::string COMKey() { return comKey_; }
+    virtual void SetCOMKey(const std::string& key) { comKey_ = key; }
     // The height that every subsection of the layout's horizontally rendered sections shows, in
     // inches. The setter only stores: the subsection that changes it logs and notifies.
-    virtual double HorizontalHeight() = 0;
-    virtual void SetHorizontalHeight(double height) = 0;
-    virtual std::shared_ptr<CRWLayoutProperties> Properties() = 0;
-    // Rebuilds the flat section and subsection lists and renames every section's subsections.
-    // Status 3 with `errorInfo` on failure.
-    virtual void Reset(ErrorInfoPtr& errorInfo, RWStatus& status) = 0;
-    // Saves the layout's bands and properties into the server definition. Status 3 with
-    // `errorInfo` on failure.
-    virtual void Save(ErrorInfoPtr& errorInfo, RWStatus& status) = 0;
-    // Appends the layout's "eL" element. Status 3 with `errorInfo` on failure.
-    virtual void SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
-                           RWStatus& status) = 0;
-    virtual std::shared_ptr<CRWLayoutSelection> Selection() = 0;
-    // The layout's subsections in band order.
-    virtual std::shared_ptr<CRWLayoutSubsections> Subsections() = 0;
-    // Terminates the layout's bands with `mode`. Never raises.
-    virtual void Terminate(TerminateMode mode) = 0;
+    virtual double HorizontalHeight() { return horizontalHeight_; }
+    virtual void SetHorizontalHeight(double height) { horizontalHeight_ = height; }
+    virtual std::shared_ptr<CRWLayoutProperties> Properties() { return properties_; }
+    virtual std::shared_ptr<CRWLayoutSections> Sections() { return sections_; }
+    virtual std::shared_ptr<CRWLayoutSelection> Selection() { return selection_; }
+    // The layout's subsections in drawing order.
+    virtual std::shared_ptr<CRWLayoutSubsections> Subsections() { return subsections_; }
+
+    // ---- Loading ----
+    // Builds the bands of the document's layout from the roots of the content, page header and
+    // page footer trees; a page section root also fills the document's own page section.
+    virtual void LoadNoGenericNodes(const std::shared_ptr<IDefinitionNode>& contentRoot,
+                                    const std::shared_ptr<IDefinitionNode>& pageHeaderRoot,
+                                    const std::shared_ptr<IDefinitionNode>& pageFooterRoot, ErrorInfoPtr& errorInfo,
+                                    RWStatus& status);
+    // Builds the bands of a layout from its own layout node; its default dataset is settled first,
+    // from the node's format, else the definition's default.
+    virtual void Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Reads `node` and the band nodes below it into the layout; new levels and bodies go under
+    // the level `parentLevelID` (empty: the anchor). A node of an unknown type is skipped with
+    // everything below it.
+    virtual void LoadNode(const std::shared_ptr<IDefinitionNode>& node, const std::string& parentLevelID,
+                          ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Locates the properties element below `element` and reads nothing. Status 1.
+    virtual void LoadFromXML(const XMLDOMElement& element, const std::string& reserved, ErrorInfoPtr& errorInfo,
+                             RWStatus& status);
+
+    // ---- Changes and persistence ----
+    // Rebuilds the flat section and subsection lists and renames every listed section's strips,
+    // with the notifications locked (and unlocked on every path). Costs time linear in sections
+    // and strips.
+    virtual void Reset(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Writes the properties and bands into the server definition: the report header, the chain,
+    // the report footer, and the layout's own page sections when they are not the document's.
+    virtual void Save(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Appends the layout's "eL" element.
+    virtual void SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Terminates the bands and the companions with `mode`. Never raises.
+    virtual void Terminate(TerminateMode mode);
+
+    // ---- Default dataset ----
+    // Makes `dataset` (null: none) the default dataset, on the server first. With `check` the
+    // change is refused when the layout's groupings need the old one. Until the default dataset's
+    // rules are built it fails with status 3 (error 5) and changes nothing.
+    virtual void ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset, bool check,
+                                      ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The object of that ID and server object type among the units of the default dataset's
+    // template; null (the failure reported) without a default dataset.
+    virtual std::shared_ptr<IServerObject> GetVKBObjectFromDefaultDataSet(const std::string& objectID,
+                                                                          int32_t objectType);
+
+    // The auto-text macro of a code: "{&USER}" for 0 … "{&NPAGES}" for 7, "{&}" for any other.
+    std::string GetAutoTextCode(int32_t code);
+
+private:
+    // The five bands, each new and registered last under the layout.
+    void ConstructChildren(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // What one band node does to the layout; sets `enter` when its children are read too, under
+    // `parentLevelID` (which a group-by node changes to its new level).
+    RWStatus LoadOneNode(const std::shared_ptr<IDefinitionNode>& node, std::string& parentLevelID, bool& enter,
+                         ErrorInfoPtr& errorInfo);
+    // Places a new level or body under the level `parentLevelID` (after its group header, first
+    // when it has none) or under the anchor.
+    RWStatus Place(const std::shared_ptr<IRWObject>& band, const std::string& parentLevelID, ErrorInfoPtr& errorInfo);
+    // The shared strip height becomes the tallest own height of the strips of the horizontally
+    // rendered sections.
+    void SettleHorizontalHeight();
+    // Saves a page section of the layout unless it is bound to the document's page section node.
+    RWStatus SaveOwnPageSection(const std::shared_ptr<CRWSection>& section, const std::shared_ptr<CRWSection>& shared,
+                                ErrorInfoPtr& errorInfo);
+
+    double horizontalHeight_ = 0;
+    CRWDocument* document_ = nullptr;  // the document owns its registry and so its layouts
+    std::shared_ptr<CRWLayoutProperties> properties_;
+    std::shared_ptr<CRWLayoutSections> sections_;
+    std::shared_ptr<CRWLayoutSelection> selection_;
+    std::shared_ptr<CRWLayoutSubsections> subsections_;
+    std::string comKey_;
+    std::string defaultDatasetID_;
+    std::string id_;
 };
 
 }  // namespace rw

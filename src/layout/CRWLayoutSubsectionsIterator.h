@@ -1,11 +1,13 @@
 #pragma once
 
-#include "reportwriting/IZEPIterator.h"
+#include "layout/RWLayoutFlatList.h"
 
 namespace rw {
 
-// Walks a layout's flat subsection list in band order. Current is the CRWSubsection at the
+class CRWLayoutSubsections;
+
+// Walks a layout's flat subsection list in drawing order. Current is the CRWSubsection at the
 // position.
-class CRWLayoutSubsectionsIterator : public IZEPIterator {};
+class CRWLayoutSubsectionsIterator : public RWFlatListIterator<CRWLayoutSubsections> {};
 
 }  // namespace rw

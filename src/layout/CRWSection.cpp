@@ -179,11 +179,25 @@ void CRWSection::SetVisible(bool value) {
         if (value == visible_) return 0;
         const bool old = visible_;
         visible_ = value;
-        if (const auto layout = Layout()) RWCallIgnoringStatus(*layout, &CRWLayout::Reset);
+        ResetLayouts();
         NotifyAndLog(kVisible, old, value);
         if (!value) GiveUpSelection();
         return 0;
     });
+}
+
+// Every layout shows the document's own page sections, so each rebuilds its lists; any other
+// section is its layout's alone.
+void CRWSection::ResetLayouts() {
+    if (!IsShared()) {
+        if (const auto layout = Layout()) RWCallIgnoringStatus(*layout, &CRWLayout::Reset);
+        return;
+    }
+    const auto layouts = RWBoundDocument(document_).Layouts();
+    const auto walk = layouts ? layouts->GetIterator() : nullptr;
+    while (walk && walk->MoveNext()) {
+        if (const auto layout = QueryInterface<CRWLayout>(walk->Current())) RWCallIgnoringStatus(*layout, &CRWLayout::Reset);
+    }
 }
 
 // Selected fields of the section are given up by the field store's walk of each strip, which

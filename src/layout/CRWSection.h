@@ -62,7 +62,8 @@ public:
     // Notifies, then logs. Never resets the layout.
     virtual void SetExpanded(bool value);
     virtual bool Visible();
-    // Resets the layout, notifies, logs, and a hidden section gives up the selected strip in it.
+    // Resets the layout (every layout for the document's own page sections), notifies, logs, and a
+    // hidden section gives up the selected strip in it.
     virtual void SetVisible(bool value);
     // Whether the section's subsections lie side by side: the flag of the body (detail sections)
     // or of the group level (group sections); false for page and report sections.
@@ -101,6 +102,8 @@ private:
     // this section shows its own flags.
     std::shared_ptr<CRWSection> SharedTwin();
     void NotifyAndLog(int32_t propertyId, bool oldValue, bool newValue);
+    // Rebuilds the lists of the layouts that show the section.
+    void ResetLayouts();
     // The layout's selection gives up what lies in this hidden section.
     void GiveUpSelection();
     // Registers a new strip collection under the section. Status 3 with `errorInfo`.

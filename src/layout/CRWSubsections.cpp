@@ -243,7 +243,7 @@ RWStatus CRWSubsections::AddSubsection(const std::shared_ptr<CRWSubsection>& sub
         } else if (RWCallFailed(errorInfo, *subsection, &CRWSubsection::LoadFromXML, element)) {
             return RWStatus::Failed;
         }
-        ResetLayout(Layout());
+        if (!resetDeferred_) ResetLayout(Layout());
         lock.Unlock();
         RWCallIgnoringStatus(*RWRequire(document.Observers(), "observers"), &CRWDocumentObservers::OnAddSubsection,
                              UnknownPtr(subsection));
@@ -382,11 +382,20 @@ void CRWSubsections::Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInf
 
 void CRWSubsections::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "LoadFromXML", errorInfo, status, [&] {
+        // The layout is rebuilt once for all the strips, not once per strip.
+        const bool deferred = resetDeferred_;
+        resetDeferred_ = true;
+        RWStatus read = RWStatus::Done;
         for (const XMLDOMElement& strip : element.GetElementsByTagName("eSu")) {
             std::shared_ptr<CRWSubsection> added;
-            if (RWCallFailed(errorInfo, *this, &CRWSubsections::AddFromXML, strip, added)) return RWStatus::Failed;
+            if (RWCallFailed(errorInfo, *this, &CRWSubsections::AddFromXML, strip, added)) {
+                read = RWStatus::Failed;
+                break;
+            }
         }
-        return RWStatus::Done;
+        resetDeferred_ = deferred;
+        if (!deferred && read == RWStatus::Done) ResetLayout(Layout());
+        return read;
     });
 }
 

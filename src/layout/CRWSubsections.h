@@ -75,7 +75,8 @@ public:
     // ---- Persistence ----
     // One strip per child of the section node, in node order.
     virtual void Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo, RWStatus& status);
-    // Every "eSu" below the "eSus" element, through AddFromXML.
+    // Every "eSu" below the "eSus" element, through AddFromXML; the layout is reset once, after
+    // the last strip.
     virtual void LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo, RWStatus& status);
     virtual void Save(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Appends the "eSus" element.
@@ -108,6 +109,7 @@ private:
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its collections
     std::weak_ptr<CRWSection> section_;
     std::weak_ptr<CRWSubsectionsFace> face_;
+    bool resetDeferred_ = false;  // while a read of many strips resets the layout once at its end
     std::string id_;
 };
 

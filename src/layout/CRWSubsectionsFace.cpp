@@ -3,6 +3,7 @@
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsectionFace.h"
 #include "layout/CRWSubsections.h"
+#include "layout/RWFacesIterator.h"
 
 namespace rw {
 
@@ -11,18 +12,6 @@ namespace {
 std::shared_ptr<IZEPRWSubsection> FaceOf(const std::shared_ptr<CRWSubsection>& subsection) {
     return subsection ? subsection->Face() : nullptr;
 }
-
-// The registry's walk over the strips, handing out their host faces.
-class StripFacesIterator : public IZEPIterator {
-public:
-    explicit StripFacesIterator(std::shared_ptr<IZEPIterator> strips) : strips_(std::move(strips)) {}
-    UnknownPtr Current() override { return FaceOf(QueryInterface<CRWSubsection>(strips_->Current())); }
-    bool MoveNext() override { return strips_->MoveNext(); }
-    void Reset() override { strips_->Reset(); }
-
-private:
-    std::shared_ptr<IZEPIterator> strips_;
-};
 
 }  // namespace
 
@@ -56,7 +45,7 @@ int32_t CRWSubsectionsFace::Count() {
 
 std::shared_ptr<IZEPIterator> CRWSubsectionsFace::GetIterator() {
     return Call([](CRWSubsections& subsections) -> std::shared_ptr<IZEPIterator> {
-        return std::make_shared<StripFacesIterator>(subsections.GetIterator());
+        return std::make_shared<RWFacesIterator<CRWSubsection>>(subsections.GetIterator());
     });
 }
 

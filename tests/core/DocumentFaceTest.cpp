@@ -7,6 +7,7 @@
 #include "data/CRWDatasets.h"
 #include "data/CRWDatasetsFace.h"
 #include "layout/CRWLayouts.h"
+#include "layout/CRWLayoutsFace.h"
 #include "platform/host/CHostServices.h"
 #include "reportwriting/IHostApplication.h"
 #include "reportwriting/IZEPRWObject.h"
@@ -84,7 +85,7 @@ TEST_F(DocumentFace, PlainMembersReadTheDocument) {
     EXPECT_EQ(face->Layouts(), nullptr);
     EXPECT_EQ(face->VKBSession(), nullptr);
     ASSERT_TRUE(LoadDocument());
-    EXPECT_EQ(face->Layouts(), UnknownPtr(document->Layouts()));
+    EXPECT_EQ(face->Layouts(), UnknownPtr(document->Layouts()->Face()));
     EXPECT_EQ(face->Datasets(), UnknownPtr(document->Datasets()->Face()));
     EXPECT_EQ(face->MaxWidth(), 56.0);
     EXPECT_EQ(face->GetPropertyName(55), "Grid X");

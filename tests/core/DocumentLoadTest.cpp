@@ -5,6 +5,7 @@
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
 #include "formatting/CRWDocumentProperties.h"
+#include "layout/CRWLayout.h"
 #include "layout/CRWLayouts.h"
 #include "layout/CRWSection.h"
 #include "platform/server/CControlList.h"
@@ -12,6 +13,7 @@
 #include "reportwriting/server/ServerConstants.h"
 #include "support/LayoutObjects.h"
 #include "support/LoadedDocument.h"
+#include "support/XmlOf.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWUndoStack.h"
 
@@ -30,14 +32,15 @@ Variant StoredVersion(const std::shared_ptr<IServerObject>& definition) {
     return version;
 }
 
-// The "eP" element the document's properties write on their own.
-std::string PropertiesXML(CRWDocument& document) {
-    CRWStringConcatenator buffer;
+// The element a part of the document writes on its own.
+template <class Part>
+std::string XMLOf(Part& part) {
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;
-    document.Properties()->SaveToXML(buffer, errorInfo, status);
-    return buffer.GetString();
+    return test::XmlOf(part, errorInfo, status);
 }
+
+std::string PropertiesXML(CRWDocument& document) { return XMLOf(*document.Properties()); }
 
 Variant DefaultBorderColor(CDocumentDefinition& definition) {
     Variant value;
@@ -54,7 +57,7 @@ TEST_F(DocumentLoad, BuildsItsChildrenAfterR1AndEndsClean) {
     EXPECT_EQ(document->PageHeader()->ID(), "R2");
     EXPECT_EQ(document->Layouts()->ID(), "R3");
     EXPECT_EQ(document->PageFooter()->ID(), "R4");
-    EXPECT_EQ(document->NextID(), "R5");  // a dataset goes by its report's ID
+    EXPECT_EQ(document->Layouts()->ItemByIndex(1)->ID(), "R5");  // a dataset goes by its report's ID
     EXPECT_EQ(document->VKBSession(), session);
     EXPECT_EQ(document->VKBDocumentDefinition(), banded.definition);  // the instance's own
     ASSERT_TRUE(document->VKBDocumentInstance());
@@ -191,9 +194,10 @@ TEST_F(DocumentLoad, TheWholeDocumentXMLHasItsPartsInOrder) {
     layout->xml = "<eL aID=\"L1\"/>";
     document->Storage()->Add1(layout, "R3", errorInfo, status);
 
-    EXPECT_EQ(face->SaveToXML(), "<eD aID=\"R1\">" + PropertiesXML(*document) + "<eDS aID=\"" + sales->ID() + "\" aOID=\"" + sales->ID() +
-                                     "\" aJB=\"0\"/><eSe aID=\"R2\" aS=\"6\"><eP aE=\"False\" aV=\"False\"/></eSe><eL aID=\"L1\"/>"
-                                     "<eSe aID=\"R4\" aS=\"5\"><eP aE=\"False\" aV=\"False\"/></eSe></eD>");
+    EXPECT_EQ(face->SaveToXML(), "<eD aID=\"R1\">" + PropertiesXML(*document) + "<eDS aID=\"" + sales->ID() + "\" aOID=\"" +
+                                     sales->ID() + "\" aJB=\"0\"/>" + XMLOf(*document->PageHeader()) +
+                                     XMLOf(*document->Layouts()->ItemByIndex(1)) + "<eL aID=\"L1\"/>" +
+                                     XMLOf(*document->PageFooter()) + "</eD>");
     EXPECT_EQ(face->LoadFromXML(face->SaveToXML(), Variant()), 0);
     face->Save(Variant());
     EXPECT_EQ(layout->saved, 1);
@@ -207,8 +211,8 @@ TEST_F(DocumentLoad, XMLIsAppendedToTheCallersBuilderAndStopsAtAFailingPart) {
     buffer->Append("before", errorInfo, status);
     document->SaveToXML(buffer, errorInfo, status);
     EXPECT_EQ(status, RWStatus::Failed);
-    EXPECT_EQ(buffer->GetString(),
-              "before<eD aID=\"R1\">" + PropertiesXML(*document) + "<eSe aID=\"R2\" aS=\"6\"><eP aE=\"False\" aV=\"False\"/></eSe>");
+    EXPECT_EQ(buffer->GetString(), "before<eD aID=\"R1\">" + PropertiesXML(*document) + XMLOf(*document->PageHeader()) +
+                                       XMLOf(*document->Layouts()->ItemByIndex(1)));
     EXPECT_THROW(face->SaveToXML(), ComError);
 }
 

@@ -20,6 +20,7 @@
 #include "support/DocumentParts.h"
 #include "support/LayoutObjects.h"
 #include "support/TrackedDocument.h"
+#include "support/XmlOf.h"
 #include "tracking/RecordingPaused.h"
 
 // A loaded document on scripted host services with one test layout (the current one) holding a
@@ -47,6 +48,11 @@ protected:
         document->Observers()->Register(recorder, 1);
         document->Load(session, banded.definition, false, errorInfo, status);
         EXPECT_EQ(status, RWStatus::Done);
+        // The layout read from the definition gives way to the test layout, which these tests steer.
+        if (auto loaded = document->Layouts()->ItemByIndex(1)) {
+            loaded->Terminate(TerminateMode::Layout);
+            Storage().Remove(loaded->ID(), errorInfo, status);
+        }
         auto selection = std::make_shared<CurrentLayoutSelection>();
         selection->layout = layout;
         DocumentPeer::SetSelection(*document, selection);
@@ -92,11 +98,7 @@ protected:
     }
     template <class Writer>
     std::string XmlOf(Writer& writer) {
-        CRWStringConcatenator buffer;
-        buffer.Initialize(1000, errorInfo, status);
-        writer.SaveToXML(buffer, errorInfo, status);
-        EXPECT_EQ(status, RWStatus::Done);
-        return buffer.GetString();
+        return test::XmlOf(writer, errorInfo, status);
     }
     static XMLDOMElement Parse(XMLDOMDocument& xml, const std::string& text) {
         xml.Load(text);

@@ -40,6 +40,7 @@ public:
 class TestGroups : public TestObject, public CRWGroups {
 public:
     TestGroups() : TestObject("groups", RWObjectType::Groups) {}
+    RW_TEST_OBJECT_IDENTITY
     void AddGroupAsRoot(const std::string&, const std::shared_ptr<IServerObject>&,
                         std::shared_ptr<CRWGroup>&, ErrorInfoPtr&, RWStatus& status) override {
         status = RWStatus::Failed;
@@ -184,6 +185,7 @@ public:
         : TestObject(std::move(id), RWObjectType::Layout) {
         properties->name = std::move(name);
     }
+    RW_TEST_OBJECT_IDENTITY
     void ChangeDefaultDataset(const std::shared_ptr<CRWDataset>&, bool, ErrorInfoPtr&,
                               RWStatus& status) override {
         status = RWStatus::Failed;

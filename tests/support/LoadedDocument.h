@@ -64,7 +64,7 @@ protected:
     server::CServerBuilder builder;
     std::shared_ptr<server::CReport> sales = builder.AddReport("Sales");
     std::shared_ptr<server::CAttribute> region = builder.AddAttribute("Region");
-    server::BandedDefinition banded = builder.AddBandedDefinition("Sales by region", {{region}});
+    server::BandedDefinition banded = builder.AddBandedDefinition("Sales by region");
     std::shared_ptr<IServerSession> session = builder.NewSession();
 
     std::shared_ptr<IZEPRWDocument> face = ZEPRWFactory::Create()->NewZEPRWDocument();

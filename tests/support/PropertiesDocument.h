@@ -39,6 +39,7 @@ protected:
         EXPECT_EQ(status, RWStatus::Done);
         recorder->heard.clear();
         services->manager->captions.clear();
+        services->manager->pushed.clear();  // the load's choice of the current layout
     }
 
     CRWDocumentProperties& Properties() { return *document->Properties(); }

@@ -1,0 +1,415 @@
+#include "layout/CRWLayout.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/CRWDocument.h"
+#include "core/CRWStorage.h"
+#include "core/CRWStringConcatenator.h"
+#include "core/RWXMLWriter.h"
+#include "core/modRWCalls.h"
+#include "core/modRWCommon.h"
+#include "core/modRWErrorTrap.h"
+#include "data/CRWDataset.h"
+#include "data/CRWDatasets.h"
+#include "editing/CRWLayoutSelection.h"
+#include "formatting/CRWLayoutProperties.h"
+#include "layout/CRWBody.h"
+#include "layout/CRWGroup.h"
+#include "layout/CRWGroups.h"
+#include "layout/CRWLayoutSections.h"
+#include "layout/CRWLayoutSubsections.h"
+#include "layout/CRWSection.h"
+#include "layout/CRWSubsection.h"
+#include "layout/CRWSubsections.h"
+#include "layout/RWBandLookups.h"
+#include "properties/modRWPropSets.h"
+#include "reportwriting/server/IDocumentDefinition.h"
+#include "tracking/NotificationLock.h"
+
+namespace rw {
+
+namespace {
+
+constexpr const char* kClass = "CRWLayout";
+
+// What reading one band node does, by the node's server section type.
+enum class NodeAction { Nothing, ReportHeader, ReportFooter, PageHeader, PageFooter, Level, Body };
+
+struct NodeRow {
+    int32_t serverType;
+    NodeAction action;
+    bool enter;  // whether the node's children are read after it
+};
+
+constexpr NodeRow kLoadNodeRows[] = {
+    {1, NodeAction::Nothing, true},        // container
+    {2, NodeAction::ReportHeader, false},  //
+    {3, NodeAction::ReportFooter, false},  //
+    {4, NodeAction::PageHeader, false},    // a tree root fills the document's own
+    {5, NodeAction::PageFooter, false},    // a tree root fills the document's own
+    {6, NodeAction::Level, true},          // group-by level: its header and footer are its own to read
+    {9, NodeAction::Body, false},          // the body reads its detail sections
+};
+constexpr NodeRow kOtherNode{0, NodeAction::Nothing, false};
+
+const NodeRow& RowOf(int32_t serverType) {
+    for (const auto& row : kLoadNodeRows) {
+        if (row.serverType == serverType) return row;
+    }
+    return kOtherNode;
+}
+
+int32_t ServerSectionType(const IDefinitionNode& node) {
+    const auto face = QueryInterface<ISectionNode>(const_cast<IDefinitionNode&>(node).Definition());
+    return face ? face->SectionType() : 0;
+}
+
+// Runs `part`'s member with the trailing error information and status; true when it failed.
+template <class Part, class Member, class... Args>
+bool Fails(ErrorInfoPtr& errorInfo, const std::shared_ptr<Part>& part, const char* what, Member member, Args&&... args) {
+    return RWCallFailed(errorInfo, *RWRequire(part, what), member, std::forward<Args>(args)...);
+}
+
+// A new companion, initialised with `init`, kept in `companion` when that succeeds.
+template <class Companion, class Init>
+bool MadeCompanion(std::shared_ptr<Companion>& companion, Init init, ErrorInfoPtr& errorInfo, CRWDocument& document,
+                   CRWLayout& layout) {
+    auto made = std::make_shared<Companion>();
+    if (RWCallFailed(errorInfo, *made, init, document, layout)) return false;
+    companion = std::move(made);
+    return true;
+}
+
+}  // namespace
+
+void CRWLayout::Construct(CRWDocument& document, const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "Construct", errorInfo, status, [&] {
+        document_ = &document;
+        id_ = id.empty() ? document.NextID() : id;
+        // Each companion is kept only once it is initialised; those after a failure stay unset.
+        return MadeCompanion(properties_, &CRWLayoutProperties::Initialize, errorInfo, document, *this) &&
+                       MadeCompanion(sections_, &CRWLayoutSections::Construct, errorInfo, document, *this) &&
+                       MadeCompanion(selection_, &CRWLayoutSelection::Initialize, errorInfo, document, *this) &&
+                       MadeCompanion(subsections_, &CRWLayoutSubsections::Construct, errorInfo, document, *this)
+                   ? RWStatus::Done
+                   : RWStatus::Failed;
+    });
+}
+
+void CRWLayout::ConstructChildren(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "ConstructChildren", errorInfo, status, [&] {
+        auto& document = RWBoundDocument(document_);
+        const auto section = [&](RWSectionType type) {
+            return RWNewChild<CRWSection>(document, id_, std::string(), errorInfo, type) != nullptr;
+        };
+        const bool made = section(RWSectionType::PageHeader) && section(RWSectionType::ReportHeader) &&
+                          RWNewChild<CRWGroups>(document, id_, std::string(), errorInfo) != nullptr &&
+                          section(RWSectionType::ReportFooter) && section(RWSectionType::PageFooter);
+        return made ? RWStatus::Done : RWStatus::Failed;
+    });
+}
+
+// ---- Bands ----
+
+std::shared_ptr<CRWSection> CRWLayout::PageHeader() { return RWSectionOf(document_, id_, RWSectionType::PageHeader); }
+std::shared_ptr<CRWSection> CRWLayout::ReportHeader() { return RWSectionOf(document_, id_, RWSectionType::ReportHeader); }
+std::shared_ptr<CRWSection> CRWLayout::ReportFooter() { return RWSectionOf(document_, id_, RWSectionType::ReportFooter); }
+std::shared_ptr<CRWSection> CRWLayout::PageFooter() { return RWSectionOf(document_, id_, RWSectionType::PageFooter); }
+
+std::shared_ptr<CRWGroups> CRWLayout::Groups() {
+    if (!document_ || !document_->Storage()) return nullptr;
+    return QueryInterface<CRWGroups>(RWFirstChildOfType(*document_->Storage(), id_, RWObjectType::Groups));
+}
+
+std::shared_ptr<CRWBody> CRWLayout::GroupsBody() {
+    const auto groups = Groups();
+    return groups ? groups->GetBody() : nullptr;
+}
+
+std::shared_ptr<CRWBody> CRWLayout::Body() {
+    if (auto body = GroupsBody()) return body;
+    const auto groups = Groups();
+    for (auto level = groups ? groups->GetChild() : nullptr; level; level = level->Child()) {
+        if (auto body = level->Body()) return body;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<CRWDataset> CRWLayout::DefaultDataset() {
+    if (defaultDatasetID_.empty() || !document_ || !document_->Datasets()) return nullptr;
+    return document_->Datasets()->Item(defaultDatasetID_);
+}
+
+// ---- Loading ----
+
+void CRWLayout::LoadNoGenericNodes(const std::shared_ptr<IDefinitionNode>& contentRoot,
+                                   const std::shared_ptr<IDefinitionNode>& pageHeaderRoot,
+                                   const std::shared_ptr<IDefinitionNode>& pageFooterRoot, ErrorInfoPtr& errorInfo,
+                                   RWStatus& status) {
+    RunTraced(kClass, "LoadNoGenericNodes", errorInfo, status, [&] {
+        auto& document = RWBoundDocument(document_);
+        const auto definition = RWRequire(document.VKBDocumentDefinition(), "document definition");
+        if (RWCallFailed(errorInfo, *this, &CRWLayout::ConstructChildren)) return RWStatus::Failed;
+        comKey_ = RWRequire(contentRoot, "content root")->NodeKey();
+        if (Fails(errorInfo, properties_, "layout properties", &CRWLayoutProperties::Load,
+                  QueryInterface<IServerObject>(definition), std::shared_ptr<IServerObject>(contentRoot->Format())))
+            return RWStatus::Failed;
+        const auto datasets = definition->Datasets();
+        if (const auto entry = datasets ? datasets->Default() : nullptr)
+            defaultDatasetID_ = RWRequire(entry->Report(), "dataset report")->ID();
+        const bool loaded =
+            !RWCallFailed(errorInfo, *this, &CRWLayout::LoadNode, pageHeaderRoot, std::string()) &&
+            !Fails(errorInfo, PageHeader(), "page header", &CRWSection::Load, pageHeaderRoot) &&
+            !RWCallFailed(errorInfo, *this, &CRWLayout::LoadNode, contentRoot, std::string()) &&
+            !RWCallFailed(errorInfo, *this, &CRWLayout::LoadNode, pageFooterRoot, std::string()) &&
+            !Fails(errorInfo, PageFooter(), "page footer", &CRWSection::Load, pageFooterRoot);
+        if (!loaded) return RWStatus::Failed;
+        SettleHorizontalHeight();
+        return RWStatus::Done;
+    });
+}
+
+void CRWLayout::Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "Load", errorInfo, status, [&] {
+        auto& document = RWBoundDocument(document_);
+        if (RWCallFailed(errorInfo, *this, &CRWLayout::ConstructChildren)) return RWStatus::Failed;
+        comKey_ = RWRequire(node, "layout node")->NodeKey();
+        const std::shared_ptr<IServerObject> format = node->Format();
+        // The default dataset is settled before the bands are read, so that the sorts they hold are
+        // checked against it.
+        Variant candidate;
+        RWGetPropertyValue(RWGetPropertySet(format, "FormattingLayout"), "DefaultDatasetID", candidate);
+        std::string datasetID = candidate.IsEmpty() || candidate.IsNull() ? std::string() : candidate.ToString();
+        const auto datasets = RWRequire(document.VKBDocumentDefinition(), "document definition")->Datasets();
+        if (datasetID.empty() && datasets && datasets->Count() > 0) {
+            if (const auto entry = datasets->Default()) datasetID = RWRequire(entry->Report(), "dataset report")->ID();
+        }
+        if (!datasetID.empty()) defaultDatasetID_ = datasetID;
+        for (auto child = node->FirstChild(); child; child = child->NextSibling()) {
+            if (RWCallFailed(errorInfo, *this, &CRWLayout::LoadNode, child, std::string())) return RWStatus::Failed;
+        }
+        RWRequire(properties_, "layout properties")->SetName(node->Name());
+        if (RWCallFailed(errorInfo, *properties_, &CRWLayoutProperties::Load, format, format)) return RWStatus::Failed;
+        SettleHorizontalHeight();
+        return RWStatus::Done;
+    });
+}
+
+// Band nodes are read in document order with a stack of their parents' remaining children, so a
+// chain of any depth costs constant stack.
+void CRWLayout::LoadNode(const std::shared_ptr<IDefinitionNode>& node, const std::string& parentLevelID,
+                         ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "LoadNode", errorInfo, status, [&] {
+        struct Remaining {
+            std::shared_ptr<IDefinitionNode> next;
+            std::string parentLevelID;
+        };
+        std::vector<Remaining> pending;
+        const auto read = [&](const std::shared_ptr<IDefinitionNode>& band, std::string parent) {
+            bool enter = false;
+            if (LoadOneNode(band, parent, enter, errorInfo) == RWStatus::Failed) return false;
+            if (enter) pending.push_back({band->FirstChild(), std::move(parent)});
+            return true;
+        };
+        if (!read(RWRequire(node, "band node"), parentLevelID)) return RWStatus::Failed;
+        while (!pending.empty()) {
+            auto current = pending.back().next;
+            if (!current) {
+                pending.pop_back();
+                continue;
+            }
+            pending.back().next = current->NextSibling();
+            if (!read(current, pending.back().parentLevelID)) return RWStatus::Failed;
+        }
+        return RWStatus::Done;
+    });
+}
+
+RWStatus CRWLayout::LoadOneNode(const std::shared_ptr<IDefinitionNode>& node, std::string& parentLevelID, bool& enter,
+                                ErrorInfoPtr& errorInfo) {
+    auto& document = RWBoundDocument(document_);
+    const NodeRow& row = RowOf(ServerSectionType(*node));
+    enter = row.enter;
+    const auto loadSection = [&](const std::shared_ptr<CRWSection>& section) {
+        return Fails(errorInfo, section, "section", &CRWSection::Load, node) ? RWStatus::Failed : RWStatus::Done;
+    };
+    const bool root = node->Parent() == nullptr;
+    switch (row.action) {
+        case NodeAction::Nothing: return RWStatus::Done;
+        case NodeAction::ReportHeader: return loadSection(ReportHeader());
+        case NodeAction::ReportFooter: return loadSection(ReportFooter());
+        case NodeAction::PageHeader: return loadSection(root ? document.PageHeader() : PageHeader());
+        case NodeAction::PageFooter: return loadSection(root ? document.PageFooter() : PageFooter());
+        case NodeAction::Level: {
+            auto level = std::make_shared<CRWGroup>();
+            if (RWCallFailed(errorInfo, *level, &CRWGroup::Construct, document, std::string()) ||
+                Place(level, parentLevelID, errorInfo) == RWStatus::Failed ||
+                RWCallFailed(errorInfo, *level, &CRWGroup::Load, node))
+                return RWStatus::Failed;
+            parentLevelID = level->ID();
+            return RWStatus::Done;
+        }
+        case NodeAction::Body: {
+            auto body = std::make_shared<CRWBody>();
+            const bool loaded = !RWCallFailed(errorInfo, *body, &CRWBody::Construct, document, std::string()) &&
+                                Place(body, parentLevelID, errorInfo) == RWStatus::Done &&
+                                !RWCallFailed(errorInfo, *body, &CRWBody::Load, node);
+            return loaded ? RWStatus::Done : RWStatus::Failed;
+        }
+    }
+    return RWStatus::Done;
+}
+
+RWStatus CRWLayout::Place(const std::shared_ptr<IRWObject>& band, const std::string& parentLevelID,
+                          ErrorInfoPtr& errorInfo) {
+    auto& storage = *RWRequire(RWBoundDocument(document_).Storage(), "object registry");
+    if (parentLevelID.empty()) {
+        return RWCallFailed(errorInfo, storage, &CRWStorage::Add1, band, RWRequire(Groups(), "group levels")->ID())
+                   ? RWStatus::Failed
+                   : RWStatus::Done;
+    }
+    const auto parent = RWRequire(QueryInterface<CRWGroup>(storage.GetObject(parentLevelID)), "group-by level");
+    // A level whose node has no header still holds its content: first, where the header would
+    // stand before it.
+    const auto header = parent->GroupHeader();
+    const bool placed =
+        header ? !RWCallFailed(errorInfo, storage, &CRWStorage::Insert1, band, header->ID(), TreeRelation::After)
+               : !RWCallFailed(errorInfo, storage, &CRWStorage::InsertByIndex1, band, parentLevelID, int32_t{1});
+    return placed ? RWStatus::Done : RWStatus::Failed;
+}
+
+void CRWLayout::SettleHorizontalHeight() {
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+    sections_->Reset(errorInfo, status);
+    if (status == RWStatus::Failed) return;
+    double tallest = 0;
+    for (int32_t index = 1; index <= sections_->Count(); ++index) {
+        const auto section = sections_->ItemByIndex(index);
+        const auto subsections = section && section->RenderHorizontally() ? section->Subsections() : nullptr;
+        if (!subsections) continue;
+        const auto strips = subsections->GetIterator();
+        while (strips->MoveNext()) {
+            if (const auto strip = QueryInterface<CRWSubsection>(strips->Current()))
+                tallest = std::max(tallest, strip->OwnHeight());
+        }
+    }
+    horizontalHeight_ = tallest;
+}
+
+void CRWLayout::LoadFromXML(const XMLDOMElement& element, const std::string&, ErrorInfoPtr& errorInfo,
+                            RWStatus& status) {
+    status = Trapped(kClass, "LoadFromXML", errorInfo, [&] {
+        RWFirstElementBelow(element, "eP");  // the properties are not read back
+        return RWStatus::Done;
+    });
+}
+
+// ---- Changes and persistence ----
+
+void CRWLayout::Reset(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "Reset", errorInfo, status, [&] {
+        auto& document = RWBoundDocument(document_);
+        NotificationLock lock(document.Observers());
+        if (Fails(errorInfo, sections_, "section list", &CRWLayoutSections::Reset) ||
+            Fails(errorInfo, subsections_, "subsection list", &CRWLayoutSubsections::Reset))
+            return RWStatus::Failed;
+        for (int32_t index = 1; index <= sections_->Count(); ++index) {
+            const auto subsections = RWRequire(sections_->ItemByIndex(index), "section")->Subsections();
+            if (subsections && RWCallFailed(errorInfo, *subsections, &CRWSubsections::RenameSubsections))
+                return RWStatus::Failed;
+        }
+        return RWStatus::Done;
+    });
+}
+
+RWStatus CRWLayout::SaveOwnPageSection(const std::shared_ptr<CRWSection>& section,
+                                       const std::shared_ptr<CRWSection>& shared, ErrorInfoPtr& errorInfo) {
+    if (!section || section->COMKey().empty()) return RWStatus::Done;
+    if (shared && shared->COMKey() == section->COMKey()) return RWStatus::Done;  // the document saves it
+    return RWCallFailed(errorInfo, *section, &CRWSection::Save) ? RWStatus::Failed : RWStatus::Done;
+}
+
+void CRWLayout::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "Save", errorInfo, status, [&] {
+        auto& document = RWBoundDocument(document_);
+        std::shared_ptr<IDefinitionNode> node;
+        if (RWFindVKBNode(document, 1, comKey_, node, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        RWRequire(node, "layout node");
+        if (ServerSectionType(*node) == 1) {
+            if (Fails(errorInfo, properties_, "layout properties", &CRWLayoutProperties::Save,
+                      QueryInterface<IServerObject>(document.VKBDocumentDefinition()),
+                      std::shared_ptr<IServerObject>(node->Format())))
+                return RWStatus::Failed;
+        } else {
+            const std::shared_ptr<IServerObject> format = RWGetNodeFormat(document, node);
+            if (Fails(errorInfo, properties_, "layout properties", &CRWLayoutProperties::Save, format, format))
+                return RWStatus::Failed;
+        }
+        const bool saved = SaveOwnPageSection(PageHeader(), document.PageHeader(), errorInfo) == RWStatus::Done &&
+                           !Fails(errorInfo, ReportHeader(), "report header", &CRWSection::Save) &&
+                           !Fails(errorInfo, Groups(), "group levels", &CRWGroups::Save) &&
+                           !Fails(errorInfo, ReportFooter(), "report footer", &CRWSection::Save) &&
+                           SaveOwnPageSection(PageFooter(), document.PageFooter(), errorInfo) == RWStatus::Done;
+        return saved ? RWStatus::Done : RWStatus::Failed;
+    });
+}
+
+void CRWLayout::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
+        RWXMLWriter xml(buffer, errorInfo);
+        if (xml.Text("<eL").Attribute("aID", id_).Text(">").Status() == RWStatus::Failed) return RWStatus::Failed;
+        const auto band = [&](const std::shared_ptr<CRWSection>& section, const char* what) {
+            return !Fails(errorInfo, section, what, &CRWSection::SaveToXML, buffer);
+        };
+        const bool written =
+            !Fails(errorInfo, properties_, "layout properties", &CRWLayoutProperties::SaveToXML, buffer) &&
+            band(PageHeader(), "page header") && band(ReportHeader(), "report header") &&
+            !Fails(errorInfo, Groups(), "group levels", &CRWGroups::SaveToXML, buffer) &&
+            band(ReportFooter(), "report footer") && band(PageFooter(), "page footer");
+        return written ? xml.Text("</eL>").Status() : RWStatus::Failed;
+    });
+}
+
+void CRWLayout::Terminate(TerminateMode mode) {
+    ReportAndSwallow(kClass, "Terminate", 0, [&] {
+        if (const auto groups = Groups()) groups->Terminate(mode);
+        for (const auto& section : {PageFooter(), PageHeader()}) {
+            if (section) section->Terminate(mode);
+        }
+        if (properties_) properties_->Terminate(mode);
+        for (const auto& section : {ReportFooter(), ReportHeader()}) {
+            if (section) section->Terminate(mode);
+        }
+        if (sections_) sections_->Terminate(mode);
+        if (subsections_) subsections_->Terminate(mode);
+        if (selection_) selection_->Terminate();
+        return 0;
+    });
+    document_ = nullptr;
+    properties_.reset();
+    sections_.reset();
+    subsections_.reset();
+    selection_.reset();
+}
+
+// ---- Default dataset ----
+
+void CRWLayout::ChangeDefaultDataset(const std::shared_ptr<CRWDataset>&, bool, ErrorInfoPtr& errorInfo,
+                                     RWStatus& status) {
+    RunTraced(kClass, "ChangeDefaultDataset", errorInfo, status, [&]() -> RWStatus {
+        throw RWError(errors::InvalidProcedureCall, "The default dataset cannot be changed yet");
+    });
+}
+
+std::shared_ptr<IServerObject> CRWLayout::GetVKBObjectFromDefaultDataSet(const std::string& objectID,
+                                                                         int32_t objectType) {
+    return ReportAndSwallow(kClass, "GetVKBObjectFromDefaultDataSet", std::shared_ptr<IServerObject>(), [&] {
+        return RWRequire(DefaultDataset(), "default dataset")->GetVKBObjectFromTemplate(objectID, objectType);
+    });
+}
+
+std::string CRWLayout::GetAutoTextCode(int32_t code) { return RWGetAutoTextCode(code); }
+
+}  // namespace rw
