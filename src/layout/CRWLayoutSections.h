@@ -1,12 +1,12 @@
 #pragma once
 
 #include "layout/CRWLayoutSectionsIterator.h"
+#include "layout/CRWSection.h"
 #include "layout/RWLayoutFlatList.h"
 
 namespace rw {
 
 class CRWLayoutSectionsFace;
-class CRWSection;
 
 // A layout's sections in drawing order: the page header in use, the report header, the group
 // headers outermost first, the detail sections, the group footers innermost first, the report

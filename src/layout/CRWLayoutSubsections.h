@@ -1,13 +1,13 @@
 #pragma once
 
 #include "layout/CRWLayoutSubsectionsIterator.h"
+#include "layout/CRWSubsection.h"
 #include "layout/RWLayoutFlatList.h"
 
 namespace rw {
 
 class CRWLayoutSubsectionsFace;
 class CRWSection;
-class CRWSubsection;
 
 // A layout's subsections in drawing order: those of the page header and footer in use, of the
 // report header and footer and of the group and detail sections. A section that is not visible

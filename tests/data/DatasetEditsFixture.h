@@ -17,6 +17,7 @@
 #include "layout/CRWLayouts.h"
 #include "platform/desktop/CMessageBox.h"
 #include "platform/server/CServerObject.h"
+#include "support/LayoutObjects.h"
 #include "reportwriting/IMessageBox.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "support/LoadedDocument.h"
@@ -132,6 +133,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(LoadDocument()) << errorInfo->Description();
+        RemoveLoadedLayouts(*document);  // the stand-in layouts are the document's only ones
         datasets = document->Datasets();
         document->Observers()->Register(recorder, 1);
     }

@@ -49,10 +49,7 @@ protected:
         document->Load(session, banded.definition, false, errorInfo, status);
         EXPECT_EQ(status, RWStatus::Done);
         // The layout read from the definition gives way to the test layout, which these tests steer.
-        if (auto loaded = document->Layouts()->ItemByIndex(1)) {
-            loaded->Terminate(TerminateMode::Layout);
-            Storage().Remove(loaded->ID(), errorInfo, status);
-        }
+        RemoveLoadedLayouts(*document);
         auto selection = std::make_shared<CurrentLayoutSelection>();
         selection->layout = layout;
         DocumentPeer::SetSelection(*document, selection);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "core/CRWDocument.h"
+#include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
 #include "editing/CRWLayoutSelection.h"
 #include "fields/CRWSelectedFields.h"
@@ -11,6 +13,7 @@
 #include "layout/CRWGroup.h"
 #include "layout/CRWGroups.h"
 #include "layout/CRWLayout.h"
+#include "layout/CRWLayouts.h"
 #include "layout/CRWLayoutSubsections.h"
 #include "layout/CRWSection.h"
 #include "layout/CRWSubsection.h"
@@ -231,5 +234,17 @@ public:
     int saved = 0;
     int terminated = 0;
 };
+
+// Takes the layouts a loaded document read from its definition out of the registry, so that a
+// test's stand-in layouts are the only ones.
+inline void RemoveLoadedLayouts(CRWDocument& document) {
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+    while (auto loaded = document.Layouts()->ItemByIndex(1)) {
+        loaded->Terminate(TerminateMode::Layout);
+        document.Storage()->Remove(loaded->ID(), errorInfo, status);
+        if (status != RWStatus::Done) return;
+    }
+}
 
 }  // namespace rw::test
