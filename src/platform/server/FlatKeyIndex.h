@@ -32,11 +32,13 @@ public:
     // so a set can store its own copy. The pointers answered stay valid until the next insertion.
     template <class Keep = std::identity>
     std::pair<V*, bool> Insert(std::string_view key, V value, Keep keep = {}) {
+        if ((size_ + 1) * 2 > slots_.size()) Grow(size_ + 1);
         const std::size_t hash = HashOf(key);
-        if (const std::size_t at = Locate(key, hash); at != kNone) return {&slots_[at].value, false};
-        if ((size_ + 1) * 4 > slots_.size() * 3) Grow(size_ + 1);
+        // Removals close their runs, so the first free slot of the run is where the key goes.
         std::size_t at = hash & Mask();
-        while (slots_[at].hash != 0) at = (at + 1) & Mask();
+        for (; slots_[at].hash != 0; at = (at + 1) & Mask()) {
+            if (slots_[at].hash == hash && slots_[at].key == key) return {&slots_[at].value, false};
+        }
         slots_[at] = Slot{hash, std::string_view(keep(key)), std::move(value)};
         ++size_;
         return {&slots_[at].value, true};
@@ -62,7 +64,7 @@ public:
 
     // Makes room for `count` more entries at once.
     void Reserve(std::size_t count) {
-        if ((size_ + count) * 4 > slots_.size() * 3) Grow(size_ + count);
+        if ((size_ + count) * 2 > slots_.size()) Grow(size_ + count);
     }
 
     void Clear() {
@@ -89,10 +91,10 @@ private:
         return kNone;
     }
 
-    // At most three quarters full, and never less than doubling.
+    // At most half full, so that runs stay short; never less than doubling.
     void Grow(std::size_t count) {
         std::size_t capacity = slots_.empty() ? 16 : slots_.size() * 2;
-        while (count * 4 > capacity * 3) capacity *= 2;
+        while (count * 2 > capacity) capacity *= 2;
         std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(capacity));
         for (Slot& slot : old) {
             if (slot.hash == 0) continue;
