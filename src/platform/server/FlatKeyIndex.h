@@ -80,7 +80,11 @@ private:
     };
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-    static std::size_t HashOf(std::string_view key) { return std::hash<std::string_view>()(key) | 1; }
+    // The low bits pick the home slot, so they are kept as they are; only a hash of 0 moves.
+    static std::size_t HashOf(std::string_view key) {
+        const std::size_t hash = std::hash<std::string_view>()(key);
+        return hash == 0 ? 1 : hash;
+    }
     std::size_t Mask() const { return slots_.size() - 1; }
 
     std::size_t Locate(std::string_view key, std::size_t hash) const {
