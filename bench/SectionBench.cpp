@@ -92,12 +92,15 @@ void BM_SectionSave(benchmark::State& state) {
 }
 BENCHMARK(BM_SectionSave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
-// Into one buffer that keeps its size from one pass to the next, as the floor's reserved string.
+// Into one buffer that keeps its size from one pass to the next, as the floor's reserved string:
+// a first pass outside the timed region sizes it (and lets every strip find its fields once).
 void BM_SubsectionsSaveToXML(benchmark::State& state) {
     RWRuntime::ResetForThread();
     StripsDocument strips(state.range(0));
     CRWStringConcatenator buffer;
     buffer.Initialize(1000, strips.info, strips.status);
+    strips.section->Subsections()->SaveToXML(buffer, strips.info, strips.status);
+    strips.Check();
     for (auto _ : state) {
         buffer.Reset();
         strips.section->Subsections()->SaveToXML(buffer, strips.info, strips.status);

@@ -21,20 +21,6 @@ constexpr int64_t kLargestCapacity = std::numeric_limits<int32_t>::max();
     throw RWError(errors::Overflow, "The text would exceed the largest buffer a builder can hold");
 }
 
-// Writes ` name="` and answers where the value goes; `valueSize` bytes and the closing quote
-// are left to the caller, the buffer already sized for them.
-char* OpenAttribute(std::string& out, std::string_view name, std::size_t valueSize) {
-    const std::size_t at = out.size();
-    out.resize(at + name.size() + 4 + valueSize);
-    char* next = out.data() + at;
-    *next++ = ' ';
-    next = std::copy(name.begin(), name.end(), next);
-    *next++ = '=';
-    *next++ = '"';
-    next[valueSize] = '"';
-    return next;
-}
-
 // ` name="` and `"`: the bytes an attribute adds around its value.
 std::size_t AttributeFrame(std::string_view name) { return name.size() + 4; }
 
@@ -81,7 +67,7 @@ void CRWStringConcatenator::AppendAttribute(std::string_view name, const Variant
 void CRWStringConcatenator::AppendAttribute(std::string_view name, std::string_view text,
                                             ErrorInfoPtr& errorInfo, RWStatus& status) {
     Written("AppendAttribute", AttributeFrame(name) + text.size(), errorInfo, status,
-            [&] { std::copy(text.begin(), text.end(), OpenAttribute(buffer_, name, text.size())); });
+            [&] { buffer_.append(" ").append(name).append("=\"").append(text).push_back('"'); });
 }
 
 void CRWStringConcatenator::AppendAttribute(std::string_view name, int32_t number, ErrorInfoPtr& errorInfo,

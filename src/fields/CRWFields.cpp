@@ -3,6 +3,7 @@
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/RWXMLWriter.h"
 #include "core/modRWCalls.h"
 #include "core/modRWErrorTrap.h"
 #include "core/modRWXML.h"
@@ -109,9 +110,8 @@ void CRWFields::LoadFromXML(int32_t, const XMLDOMElement& element, ErrorInfoPtr&
 
 void CRWFields::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
-        RWStatus appended = RWStatus::Failed;
-        buffer.Append("<eFs" + RWGetAttrXML("aID", Variant(id_)) + "/>", errorInfo, appended);
-        return appended;
+        RWXMLWriter xml(buffer, errorInfo);
+        return xml.Text("<eFs").Attribute("aID", id_).Text("/>").Status();
     });
 }
 

@@ -60,6 +60,8 @@ public:
     virtual void SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Takes the fields out of the registry and ends the record table. Never raises.
     virtual void Terminate(TerminateMode mode);
+    // Whether the collection is constructed and not yet terminated.
+    bool IsBound() const { return document_ != nullptr; }
 
 private:
     CRWStorage& Storage() const;

@@ -18,23 +18,23 @@ void CRWFieldsCollection::Initialize(const std::shared_ptr<CRWDocument>& documen
         if (!document) throw RWError::MissingObject("document");
         document_ = document;
         ids_.clear();
-        foldedIds_.clear();
+        foldedIds_ = server::KeySet();
         return RWStatus::Done;
     });
 }
 
 void CRWFieldsCollection::Add(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Add", errorInfo, status, [&] {
-        // One hash for the test and the insertion.
-        const auto [folded, added] = foldedIds_.insert(FoldAscii(id));
-        if (!added) {
+        const std::string folded = FoldAscii(id);
+        if (foldedIds_.Contains(folded)) {
             throw RWError(errors::DuplicateKey,
                           "This key is already associated with an element of this collection");
         }
+        ids_.push_back(id);
         try {
-            ids_.push_back(id);
+            foldedIds_.Insert(folded);
         } catch (...) {
-            foldedIds_.erase(folded);
+            ids_.pop_back();
             throw;
         }
         return RWStatus::Done;
@@ -51,7 +51,7 @@ Variant CRWFieldsCollection::Item(int32_t position) {
 }
 
 bool CRWFieldsCollection::Exists(const std::string& id) const {
-    return foldedIds_.contains(FoldAscii(id));
+    return foldedIds_.Contains(FoldAscii(id));
 }
 
 void CRWFieldsCollection::GetIterator(std::shared_ptr<CRWFieldsCollectionIterator>& iterator,

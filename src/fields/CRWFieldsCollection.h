@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "platform/server/FlatKeyIndex.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/RWStatus.h"
@@ -42,7 +42,9 @@ public:
 private:
     std::weak_ptr<CRWDocument> document_;
     std::vector<std::string> ids_;
-    std::unordered_set<std::string> foldedIds_;
+    // A compound edit may collect every field of the document: the set holds them in a few
+    // blocks rather than one allocation each.
+    server::KeySet foldedIds_;
 };
 
 }  // namespace rw

@@ -383,6 +383,15 @@ int32_t CRWSubsection::COMTreeType() {
 
 std::shared_ptr<CRWFields> CRWSubsection::Fields() {
     if (!document_ || !document_->Storage()) return nullptr;
+    // Writing a section asks every strip for its fields: a lookup in the registry each time
+    // would cost more than the writing.
+    if (auto cached = fields_.lock(); cached && cached->IsBound()) return cached;
+    auto found = FindFields();
+    fields_ = found;
+    return found;
+}
+
+std::shared_ptr<CRWFields> CRWSubsection::FindFields() {
     return TrapSilently(std::shared_ptr<CRWFields>(), [&] {
         auto& storage = *document_->Storage();
         // The field collection is the strip's only child; the others are walked only when it is not.
@@ -767,6 +776,7 @@ void CRWSubsection::Terminate(TerminateMode mode) {
     document_ = nullptr;
     layout_.reset();
     section_.reset();
+    fields_.reset();
 }
 
 std::shared_ptr<CRWSubsectionFace> CRWSubsection::Face() { return RWFaceOf<CRWSubsectionFace, CRWSubsection>(face_, document_, id_); }

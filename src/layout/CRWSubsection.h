@@ -232,6 +232,8 @@ private:
     void RaiseSharedHeight();
     void ReadFormat(const std::shared_ptr<IServerObject>& format, int32_t scope,
                     std::optional<bool> expanded);
+    // The field collection registered under the strip, looked up in the registry.
+    std::shared_ptr<CRWFields> FindFields();
     // The strip's "eP" element, straight into the writer.
     void WriteProperties(RWXMLWriter& xml, int32_t index);
 
@@ -241,6 +243,8 @@ private:
     std::string comFieldGroupKey_;
     std::weak_ptr<CRWLayout> layout_;
     std::weak_ptr<CRWSection> section_;
+    // The field collection last found in the registry, trusted while it is still bound.
+    std::weak_ptr<CRWFields> fields_;
     std::weak_ptr<CRWSubsectionFace> face_;
     bool propagate_ = true;
     Values values_;

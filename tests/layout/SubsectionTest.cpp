@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "layout/BandsFixture.h"
+#include "fields/CRWFields.h"
 #include "formatting/CRWDefaults.h"
 #include "platform/server/CFormatFactory.h"
 #include "platform/server/CServer.h"
@@ -194,6 +195,24 @@ TEST_F(StripPersistence, ADefaultFirstStripWritesOnlyItsPosition) {
     const std::string xml = XmlOf(*strip);
     EXPECT_EQ(xml, "<eSu aID=\"" + strip->ID() + "\" aIx=\"1\"><eP aIx=\"1\"/><eFs aID=\"" + strip->Fields()->ID() +
                        "\"/></eSu>");
+}
+
+// A strip remembers its field collection only while that collection is bound: once it is
+// terminated, the strip finds the collection registered in its place.
+TEST_F(StripPersistence, TheFieldsOfAStripFollowTheRegistry) {
+    auto detail = DetailWith(1);
+    auto strip = Strip(*detail, 1);
+    const auto first = strip->Fields();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(strip->Fields(), first);
+    first->Terminate(TerminateMode::SubsectionRemoved);
+    EXPECT_EQ(strip->Fields(), nullptr);
+    auto second = std::make_shared<CRWFields>();
+    second->Construct(*document, std::string(), errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    Register(second, strip->ID());
+    EXPECT_EQ(strip->Fields(), second);
+    EXPECT_EQ(XmlOf(*strip).find(first->ID()), std::string::npos);
 }
 
 // Every attribute away from its default, in the order the element has always had: flags as

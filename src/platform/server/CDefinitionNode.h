@@ -36,6 +36,8 @@ public:
     CDefinitionNode(std::string key, int32_t nodeType, int32_t subtype);
 
     std::string NodeKey() const override { return key_; }
+    // The key itself, which never changes: indexes view it.
+    const std::string& OwnKey() const { return key_; }
     int32_t NodeType() const override { return nodeType_; }
     std::shared_ptr<IDefinitionNode> Parent() const override { return parent_.lock(); }
     std::shared_ptr<IDefinitionNode> FirstChild() const override;

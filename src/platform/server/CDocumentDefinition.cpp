@@ -78,21 +78,19 @@ std::string CDocumentDefinition::IssueKey() {
     std::string key;
     do {
         key = KeyText(++lastKey_);
-    } while (keys_.contains(key));
-    keys_.insert(key);
+    } while (!keys_.Insert(key));
     return key;
 }
 
-void CDocumentDefinition::ClaimKey(std::string key) {
+void CDocumentDefinition::ClaimKey(std::string_view key) {
     if (key.empty()) Fail(failures::InvalidArgument, "The node key '' is empty or taken");
-    // A key refused is the one already held, so the message reads the same.
-    const auto [held, added] = keys_.insert(std::move(key));
-    if (!added) Fail(failures::InvalidArgument, "The node key '" + *held + "' is empty or taken");
+    if (!keys_.Insert(key)) {
+        Fail(failures::InvalidArgument, "The node key '" + std::string(key) + "' is empty or taken");
+    }
 }
 
 void CDocumentDefinition::ReserveKeys(std::size_t count) {
-    // Never less than doubling: many small reserves must not rehash at every call.
-    if (keys_.size() + count > keys_.bucket_count()) keys_.reserve(std::max(keys_.size() + count, 2 * keys_.size()));
+    keys_.Reserve(count);
 }
 
 std::shared_ptr<CDefinitionNode> CDocumentDefinition::NewNode(int32_t nodeType, int32_t subtype,
@@ -132,23 +130,28 @@ void CDocumentDefinition::PlantRoot(int32_t tree) {
 }
 
 std::shared_ptr<CDefinitionNode> CDocumentDefinition::Node(const std::string& key) const {
-    const auto found = nodes_.find(key);
-    return found == nodes_.end() ? nullptr : found->second->shared_from_this();
+    const auto found = nodes_.Find(key);
+    return found ? (*found)->shared_from_this() : nullptr;
+}
+
+bool CDocumentDefinition::Holds(const CDefinitionNode& node) const {
+    const auto found = nodes_.Find(node.OwnKey());
+    return found && *found == &node;
 }
 
 std::shared_ptr<CDefinitionNode> CDocumentDefinition::NodeIn(int32_t tree, const std::string& key) const {
     CheckTree(tree);
-    const auto found = nodes_.find(key);
-    if (found == nodes_.end() || found->second->Tree() != tree) {
+    const auto found = nodes_.Find(key);
+    if (!found || (*found)->Tree() != tree) {
         Fail(failures::ElementNotFound,
              "Tree " + std::to_string(tree) + " holds no node with the key '" + key + "'");
     }
-    return found->second->shared_from_this();
+    return (*found)->shared_from_this();
 }
 
 void CDocumentDefinition::Attach(CDefinitionNode& parent, std::size_t index,
                                  const std::shared_ptr<CDefinitionNode>& node) {
-    if (parent.Tree() == 0 || Node(parent.NodeKey()).get() != &parent) {
+    if (parent.Tree() == 0 || !Holds(parent)) {
         Fail(failures::InvalidArgument, "The parent node is not in this definition");
     }
     Index(*node, parent.Tree());
@@ -158,7 +161,7 @@ void CDocumentDefinition::Attach(CDefinitionNode& parent, std::size_t index,
 std::size_t CDocumentDefinition::Detach(CDefinitionNode& node) {
     const auto parent = node.OwnParent();
     const auto index = node.Index();
-    if (!parent || !index || Node(node.NodeKey()).get() != &node) {
+    if (!parent || !index || !Holds(node)) {
         Fail(failures::InvalidArgument, "The node '" + node.NodeKey() + "' cannot be taken out");
     }
     Unindex(node);
@@ -169,8 +172,8 @@ std::size_t CDocumentDefinition::Detach(CDefinitionNode& node) {
 std::size_t CDocumentDefinition::Relink(CDefinitionNode& node, CDefinitionNode& parent, std::size_t index) {
     const auto oldParent = node.OwnParent();
     const auto oldIndex = node.Index();
-    if (!oldParent || !oldIndex || Node(node.NodeKey()).get() != &node || parent.Tree() != node.Tree() ||
-        Node(parent.NodeKey()).get() != &parent || node.Contains(parent)) {
+    if (!oldParent || !oldIndex || !Holds(node) || parent.Tree() != node.Tree() ||
+        !Holds(parent) || node.Contains(parent)) {
         Fail(failures::InvalidArgument, "The node '" + node.NodeKey() + "' cannot move there");
     }
     auto held = node.shared_from_this();
@@ -191,28 +194,27 @@ void CDocumentDefinition::CheckTree(int32_t tree) {
 
 void CDocumentDefinition::Index(CDefinitionNode& top, int32_t tree, bool claimContents) {
     ForSubtree(top, [&](CDefinitionNode& node) {
-        if (node.Tree() != 0 || nodes_.contains(node.NodeKey())) {
+        if (node.Tree() != 0 || nodes_.Contains(node.OwnKey())) {
             Fail(failures::InvalidArgument, "The definition already has a node '" + node.NodeKey() + "'");
         }
     });
     ForSubtree(top, [&](CDefinitionNode& node) {
-        const std::string key = node.NodeKey();
-        keys_.insert(key);
-        nodes_.emplace(key, &node);
+        keys_.Insert(node.OwnKey());
+        nodes_.Insert(node.OwnKey(), &node);
         node.SetTree(tree);
         if (!claimContents) return;
         if (const auto& fields = node.ExistingFields()) {
-            for (const auto& field : fields->Fields().Items()) keys_.insert(field->OwnKey());
+            for (const auto& field : fields->Fields().Items()) keys_.Insert(field->OwnKey());
         }
         if (const auto& controls = node.ExistingControls()) {
-            for (const auto& control : controls->Items().Items()) keys_.insert(control->Key());
+            for (const auto& control : controls->Items().Items()) keys_.Insert(control->Key());
         }
     });
 }
 
 void CDocumentDefinition::Unindex(CDefinitionNode& top) {
     ForSubtree(top, [&](CDefinitionNode& node) {
-        nodes_.erase(node.NodeKey());
+        nodes_.Erase(node.OwnKey());
         node.SetTree(0);
     });
 }

@@ -5,12 +5,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "platform/server/CDatasetCollection.h"
 #include "platform/server/CDefinitionNode.h"
 #include "platform/server/CFormatObject.h"
+#include "platform/server/FlatKeyIndex.h"
 #include "platform/server/CServerObject.h"
 #include "reportwriting/server/IDocumentDefinition.h"
 
@@ -38,7 +40,7 @@ public:
     // A key no node or field of this definition has had.
     std::string IssueKey();
     // Reserves a key chosen by the caller; fails with InvalidArgument when it is empty or taken.
-    void ClaimKey(std::string key);
+    void ClaimKey(std::string_view key);
     // Makes room for `count` more keys, so that claiming many never rehashes on the way.
     void ReserveKeys(std::size_t count);
     // A node outside every tree, under a key that was issued or claimed for it.
@@ -55,6 +57,8 @@ public:
     void PlantRoot(int32_t tree);
     // The node of that key in any tree; null when there is none.
     std::shared_ptr<CDefinitionNode> Node(const std::string& key) const;
+    // Whether this very node is indexed here under its key.
+    bool Holds(const CDefinitionNode& node) const;
     // The node of that key in that tree; fails like FindNode.
     std::shared_ptr<CDefinitionNode> NodeIn(int32_t tree, const std::string& key) const;
     // Links `node` (with everything below it) under `parent` before a 0-based index.
@@ -86,8 +90,8 @@ private:
     void Unindex(CDefinitionNode& top);
 
     std::array<std::shared_ptr<CDefinitionNode>, 3> roots_;
-    std::unordered_map<std::string, CDefinitionNode*> nodes_;
-    std::unordered_set<std::string> keys_;
+    FlatKeyIndex<CDefinitionNode*> nodes_;  // views of the nodes' own keys
+    KeySet keys_;
     uint64_t lastKey_ = 0;
     bool thresholdsHidden_ = false;
     std::shared_ptr<CDatasetCollection> datasets_ = std::make_shared<CDatasetCollection>();

@@ -614,7 +614,7 @@ private:
     void ClaimKey(CDocumentDefinition& definition, pugi::xml_node element, std::string_view key) {
         if (key.empty()) Fail(failures::InvalidArgument, "A <" + std::string(element.name()) + "> element has no key");
         try {
-            definition.ClaimKey(std::string(key));
+            definition.ClaimKey(key);
         } catch (const RWError&) {
             Fail(failures::InvalidArgument,
                  "The key '" + std::string(key) + "' of a <" + element.name() + "> element is repeated");

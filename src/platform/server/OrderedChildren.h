@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/server/FlatKeyIndex.h"
 #include "platform/server/ServerCommon.h"
 
 namespace rw::server {
@@ -152,23 +153,23 @@ public:
     std::size_t Size() const { return items_.Size(); }
     // Null when there is none.
     std::shared_ptr<T> Find(const std::string& key) const {
-        const auto found = byKey_.find(std::string_view(key));
-        return found == byKey_.end() ? nullptr : found->second;
+        const auto* found = byKey_.Find(key);
+        return found ? *found : nullptr;
     }
     // Inserts before a 0-based index (appends past the end); fails with InvalidArgument when the
     // key is taken.
     void Insert(std::size_t index, std::shared_ptr<T> item) {
-        if (!byKey_.emplace(std::string_view(item->OwnKey()), item).second) {
+        if (!byKey_.Insert(item->OwnKey(), item).second) {
             Fail(failures::InvalidArgument, "The list already holds " + item->OwnKey());
         }
         items_.Insert(index, std::move(item));
     }
     // The index the item had; nothing when the list does not hold the key.
     std::optional<std::size_t> Remove(const std::string& key) {
-        const auto found = byKey_.find(std::string_view(key));
-        if (found == byKey_.end()) return std::nullopt;
-        const auto index = items_.IndexOf(*found->second);
-        byKey_.erase(found);
+        const auto* found = byKey_.Find(key);
+        if (!found) return std::nullopt;
+        const auto index = items_.IndexOf(**found);
+        byKey_.Erase(key);
         if (index) items_.RemoveAt(*index);
         return index;
     }
@@ -176,16 +177,16 @@ public:
     // Makes room for `count` more items, so that filling a long list never rehashes.
     void Reserve(std::size_t count) {
         items_.Reserve(count);
-        byKey_.reserve(byKey_.size() + count);
+        byKey_.Reserve(count);
     }
     void Clear() {
         items_ = OrderedChildren<T>();
-        byKey_.clear();
+        byKey_.Clear();
     }
 
 private:
     OrderedChildren<T> items_;
-    std::unordered_map<std::string_view, std::shared_ptr<T>> byKey_;
+    FlatKeyIndex<std::shared_ptr<T>> byKey_;
 };
 
 }  // namespace rw::server

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace rw::server {
+
+// A hash index from keys to values in one array (open addressing, linear probing). A lookup
+// touches one slot run and the key it finds, instead of a bucket, a node and the node's own
+// string, which is what a definition of 100,000 nodes or fields pays for on every lookup. The
+// index holds views: every key must outlive its entry (an item's own key, or a KeyArena's).
+template <class V>
+class FlatKeyIndex {
+public:
+    std::size_t Size() const { return size_; }
+
+    // The value held for `key`, or null.
+    V* Find(std::string_view key) {
+        const std::size_t at = Locate(key, HashOf(key));
+        return at == kNone ? nullptr : &slots_[at].value;
+    }
+    const V* Find(std::string_view key) const { return const_cast<FlatKeyIndex*>(this)->Find(key); }
+    bool Contains(std::string_view key) const { return Find(key) != nullptr; }
+
+    // Adds the entry unless `key` is held; answers the value held for the key and whether it
+    // was added (an existing entry keeps its value). A new entry keeps `keep(key)` as its key,
+    // so a set can store its own copy. The pointers answered stay valid until the next insertion.
+    template <class Keep = std::identity>
+    std::pair<V*, bool> Insert(std::string_view key, V value, Keep keep = {}) {
+        if ((size_ + 1) * 2 > slots_.size()) Grow(size_ + 1);
+        const std::size_t hash = HashOf(key);
+        // Removals close their runs, so the first free slot of the run is where the key goes.
+        std::size_t at = hash & Mask();
+        for (; slots_[at].hash != 0; at = (at + 1) & Mask()) {
+            if (slots_[at].hash == hash && slots_[at].key == key) return {&slots_[at].value, false};
+        }
+        slots_[at] = Slot{hash, std::string_view(keep(key)), std::move(value)};
+        ++size_;
+        return {&slots_[at].value, true};
+    }
+
+    // Takes out the entry of `key`; false when there is none.
+    bool Erase(std::string_view key) {
+        std::size_t hole = Locate(key, HashOf(key));
+        if (hole == kNone) return false;
+        // Later entries of the same run move back into the hole, so no lookup ever stops early.
+        for (std::size_t next = (hole + 1) & Mask(); slots_[next].hash != 0; next = (next + 1) & Mask()) {
+            // Movable when the hole lies between the entry's home slot and where it is now.
+            const std::size_t home = slots_[next].hash & Mask();
+            if (((next - home) & Mask()) >= ((next - hole) & Mask())) {
+                slots_[hole] = std::move(slots_[next]);
+                hole = next;
+            }
+        }
+        slots_[hole] = Slot();
+        --size_;
+        return true;
+    }
+
+    // Makes room for `count` more entries at once.
+    void Reserve(std::size_t count) {
+        if ((size_ + count) * 2 > slots_.size()) Grow(size_ + count);
+    }
+
+    void Clear() {
+        slots_.clear();
+        size_ = 0;
+    }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;  // 0 marks a free slot; a key's hash is never 0
+        std::string_view key;
+        V value{};
+    };
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // The low bits pick the home slot, so they are kept as they are; only a hash of 0 moves.
+    static std::size_t HashOf(std::string_view key) {
+        const std::size_t hash = std::hash<std::string_view>()(key);
+        return hash == 0 ? 1 : hash;
+    }
+    std::size_t Mask() const { return slots_.size() - 1; }
+
+    std::size_t Locate(std::string_view key, std::size_t hash) const {
+        if (size_ == 0) return kNone;
+        for (std::size_t at = hash & Mask(); slots_[at].hash != 0; at = (at + 1) & Mask()) {
+            if (slots_[at].hash == hash && slots_[at].key == key) return at;
+        }
+        return kNone;
+    }
+
+    // At most half full, so that runs stay short; never less than doubling.
+    void Grow(std::size_t count) {
+        std::size_t capacity = slots_.empty() ? 16 : slots_.size() * 2;
+        while (count * 2 > capacity) capacity *= 2;
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(capacity));
+        for (Slot& slot : old) {
+            if (slot.hash == 0) continue;
+            std::size_t at = slot.hash & Mask();
+            while (slots_[at].hash != 0) at = (at + 1) & Mask();
+            slots_[at] = std::move(slot);
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t size_ = 0;
+};
+
+// Owns copies of keys in large blocks, so that a set of many keys holds each key once without an
+// allocation of its own. Views it hands out stay valid until it goes.
+class KeyArena {
+public:
+    std::string_view Keep(std::string_view key) {
+        if (key.size() > room_) {
+            const std::size_t size = std::max(kBlock, key.size());
+            blocks_.push_back(std::make_unique<char[]>(size));
+            next_ = blocks_.back().get();
+            room_ = size;
+        }
+        char* at = next_;
+        std::copy(key.begin(), key.end(), at);
+        next_ += key.size();
+        room_ -= key.size();
+        return {at, key.size()};
+    }
+
+private:
+    static constexpr std::size_t kBlock = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* next_ = nullptr;
+    std::size_t room_ = 0;
+};
+
+// A set of keys, each held once in the set's own storage.
+class KeySet {
+public:
+    std::size_t Size() const { return index_.Size(); }
+    bool Contains(std::string_view key) const { return index_.Contains(key); }
+    // False, and nothing added, when the key is held already.
+    bool Insert(std::string_view key) {
+        return index_.Insert(key, Nothing(), [&](std::string_view kept) { return arena_.Keep(kept); }).second;
+    }
+    void Reserve(std::size_t count) { index_.Reserve(count); }
+
+private:
+    struct Nothing {};
+    KeyArena arena_;
+    FlatKeyIndex<Nothing> index_;
+};
+
+}  // namespace rw::server

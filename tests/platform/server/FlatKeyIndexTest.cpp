@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/server/FlatKeyIndex.h"
+
+namespace rw::server {
+namespace {
+
+// Random insertions and removals against std::map: removals close their runs (entries that had
+// wrapped past the end of the array included), so every key stays findable.
+TEST(FlatKeyIndexTest, AgreesWithAMapThroughInsertionsAndRemovals) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < 600; ++i) keys.push_back("key " + std::to_string(i * 7919 % 1000));
+    std::mt19937 random(7);
+    FlatKeyIndex<int> index;
+    std::map<std::string, int> model;
+    for (int step = 0; step < 20000; ++step) {
+        const std::string& key = keys[random() % keys.size()];
+        if (random() % 3 == 0) {
+            ASSERT_EQ(index.Erase(key), model.erase(key) == 1) << key;
+        } else {
+            const auto [value, added] = index.Insert(key, step);
+            const auto [held, modelAdded] = model.emplace(key, step);
+            ASSERT_EQ(added, modelAdded) << key;
+            ASSERT_EQ(*value, held->second) << key;
+        }
+        ASSERT_EQ(index.Size(), model.size());
+    }
+    for (const std::string& key : keys) {
+        const auto found = model.find(key);
+        const int* value = index.Find(key);
+        ASSERT_EQ(value != nullptr, found != model.end()) << key;
+        if (value) {
+            EXPECT_EQ(*value, found->second) << key;
+        }
+    }
+    index.Clear();
+    EXPECT_EQ(index.Size(), 0u);
+    EXPECT_EQ(index.Find(keys[0]), nullptr);
+}
+
+// A set keeps its own copies: the caller's strings may go, across many storage blocks.
+TEST(FlatKeyIndexTest, KeySetHoldsItsOwnCopies) {
+    KeySet set;
+    set.Reserve(10);
+    for (int i = 0; i < 5000; ++i) {
+        std::string key(100, 'k');
+        key += std::to_string(i);
+        ASSERT_TRUE(set.Insert(key));
+    }
+    EXPECT_EQ(set.Size(), 5000u);
+    for (int i = 0; i < 5000; ++i) {
+        const std::string key = std::string(100, 'k') + std::to_string(i);
+        ASSERT_TRUE(set.Contains(key)) << i;
+        ASSERT_FALSE(set.Insert(key)) << i;
+    }
+    EXPECT_FALSE(set.Contains(std::string(100, 'k')));
+    EXPECT_TRUE(set.Insert(""));
+    EXPECT_TRUE(set.Contains(""));
+    EXPECT_EQ(set.Size(), 5001u);
+}
+
+}  // namespace
+}  // namespace rw::server
