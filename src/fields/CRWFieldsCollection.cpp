@@ -18,7 +18,7 @@ void CRWFieldsCollection::Initialize(const std::shared_ptr<CRWDocument>& documen
         if (!document) throw RWError::MissingObject("document");
         document_ = document;
         ids_.clear();
-        foldedIds_ = server::KeySet();
+        foldedIds_ = KeySet();
         return RWStatus::Done;
     });
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/server/FlatKeyIndex.h"
+#include "core/FlatKeyIndex.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/RWStatus.h"
@@ -44,7 +44,7 @@ private:
     std::vector<std::string> ids_;
     // A compound edit may collect every field of the document: the set holds them in a few
     // blocks rather than one allocation each.
-    server::KeySet foldedIds_;
+    KeySet foldedIds_;
 };
 
 }  // namespace rw

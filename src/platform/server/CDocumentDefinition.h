@@ -12,7 +12,7 @@
 #include "platform/server/CDatasetCollection.h"
 #include "platform/server/CDefinitionNode.h"
 #include "platform/server/CFormatObject.h"
-#include "platform/server/FlatKeyIndex.h"
+#include "core/FlatKeyIndex.h"
 #include "platform/server/CServerObject.h"
 #include "reportwriting/server/IDocumentDefinition.h"
 

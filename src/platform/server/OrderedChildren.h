@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/server/FlatKeyIndex.h"
+#include "core/FlatKeyIndex.h"
 #include "platform/server/ServerCommon.h"
 
 namespace rw::server {

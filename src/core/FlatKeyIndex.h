@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace rw::server {
+namespace rw {
 
 // A hash index from keys to values in one array (open addressing, linear probing). A lookup
 // touches one slot run and the key it finds, instead of a bucket, a node and the node's own
@@ -154,4 +154,4 @@ private:
     FlatKeyIndex<Nothing> index_;
 };
 
-}  // namespace rw::server
+}  // namespace rw

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/server/FlatKeyIndex.h"
+#include "core/FlatKeyIndex.h"
 
-namespace rw::server {
+namespace rw {
 namespace {
 
 // Random insertions and removals against std::map: removals close their runs (entries that had
@@ -65,4 +65,4 @@ TEST(FlatKeyIndexTest, KeySetHoldsItsOwnCopies) {
 }
 
 }  // namespace
-}  // namespace rw::server
+}  // namespace rw
