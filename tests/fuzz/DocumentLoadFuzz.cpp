@@ -41,7 +41,15 @@ void LoadAndSave(CServer& server, const std::shared_ptr<CDocumentDefinition>& de
         return;
     }
     document->SaveToXML();
-    document->Save(rw::Variant());
+    try {
+        document->Save(rw::Variant());
+    } catch (const rw::ComError& refused) {
+        // A definition may name what the document can read but not write back (a sort on an
+        // object of a kind no sort keeps): the host is told why, and nothing else is checked.
+        Require(refused.what()[0] != '\0', "a refused save says why");
+        document->Terminate();
+        return;
+    }
     document->Terminate();
     const std::string saved = CServerStore::SaveToText(server);
     Require(CServerStore::SaveToText(*CServerStore::LoadFromText(saved)) == saved,
