@@ -19,9 +19,7 @@
 #include "layout/CRWLayoutSubsectionsIterator.h"
 #include "layout/CRWLayouts.h"
 #include "layout/CRWSubsection.h"
-#include "properties/CRWPropValue.h"
-#include "properties/CRWPropValues.h"
-#include "properties/CRWPropValuesIterator.h"
+#include "properties/RWApplyPropValues.h"
 #include "properties/modRWProperties.h"
 #include "reportwriting/RWError.h"
 #include "reportwriting/server/IPropertySets.h"
@@ -326,17 +324,10 @@ void CRWLayoutProperties::ChangeProperties(const std::shared_ptr<CRWPropValues>&
     RunTraced(kClass, "ChangeProperties", errorInfo, status, [&] {
         // Kept for the walk, which goes on even if an observer tears the layout down.
         const std::shared_ptr<CRWLayoutProperties> kept = OwnLayout().Properties();
-        UndoGroup group(ChangeTrackersOf(OwnDocument()).undoStack, caption.empty() ? kDefaultCaption : caption);
-        std::shared_ptr<CRWPropValuesIterator> pairs;
-        RWStatus walk = RWStatus::Failed;
-        RWRequire(values, "property-value list")->GetIterator(pairs, errorInfo, walk);
-        while (walk == RWStatus::Done && pairs->MoveNext()) {
-            const auto pair = RWRequire(pairs->Current(), "property value");
-            ChangeProperty(pair->Prop(), pair->Value(), errorInfo, walk);
-        }
-        if (walk != RWStatus::Done) return RWStatus::Failed;
-        group.Close();
-        return RWStatus::Done;
+        return RWApplyPropValues(ChangeTrackersOf(OwnDocument()).undoStack, caption.empty() ? kDefaultCaption : caption, values, errorInfo,
+                                 [&](int32_t id, const Variant& value, ErrorInfoPtr& info, RWStatus& done) {
+                                     ChangeProperty(id, value, info, done);
+                                 });
     });
 }
 
