@@ -306,6 +306,11 @@ TEST_F(PageCount, AFailedRebuildKeepsTheSharedPageHeaderFlag) {
     EXPECT_FALSE(flagged.UseMasterPageHeaderFooter());
     EXPECT_EQ(Logged().size(), 1u);
     EXPECT_THAT(HeardProperties(), testing::ElementsAre(192));
+    // An observer that fails does not keep the change from its undo record.
+    recorder->onNotify = [] { throw RWError(1003, "the observer broke"); };
+    flagged.SetUseMasterPageHeaderFooter(true);
+    EXPECT_TRUE(flagged.UseMasterPageHeaderFooter());
+    EXPECT_EQ(Logged().size(), 2u);
 }
 
 // The page setup and zoom of a one-layout document survive a save and a reload; the tab colours
