@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/CRWDocument.h"
 #include "core/CRWDocumentFace.h"
@@ -32,19 +34,23 @@ private:
     double left_;
 };
 
-// A stand-in layout of `count` fields spread over strips of 100 fields, each field a little
-// further right, on a letter page with the usual margins.
+// A stand-in layout of `count` field entries spread over strips of 100, each a little further
+// right, on a letter page with the usual margins. The entries cycle through 1000 stand-in fields:
+// those are large test objects, and 100k of them would time the cache rather than the walk.
 struct WideLayout {
+    static constexpr int64_t kDistinctFields = 1000;
+
     explicit WideLayout(int64_t count) {
         ErrorInfoPtr info;
         RWStatus status = RWStatus::Failed;
+        for (int64_t i = 0; i < std::min(count, kDistinctFields); ++i)
+            pool.push_back(std::make_shared<PlacedField>(Numbered("F", i), 0.001 * static_cast<double>(i)));
         for (int64_t i = 0; i < count; ++i) {
             if (i % 100 == 0) {
                 strip = std::make_shared<test::TestSubsection>(Numbered("SS", i));
                 layout->subsections->subsections.push_back(strip);
             }
-            strip->fields->fields.push_back(
-                std::make_shared<PlacedField>(Numbered("F", i), 0.001 * static_cast<double>(i)));
+            strip->fields->fields.push_back(pool[static_cast<std::size_t>(i % kDistinctFields)]);
         }
         properties.Initialize(*document, *layout, info, status);
         properties.SetPageWidth(8.5);
@@ -52,6 +58,7 @@ struct WideLayout {
         properties.SetMarginRight(0.75);
     }
 
+    std::vector<std::shared_ptr<test::TestField>> pool;
     std::shared_ptr<IZEPRWDocument> face = ZEPRWFactory::Create()->NewZEPRWDocument();
     std::shared_ptr<CRWDocument> document = std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
     std::shared_ptr<test::TestLayout> layout = std::make_shared<test::TestLayout>("L1");
