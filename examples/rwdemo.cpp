@@ -16,6 +16,8 @@
 
 #include "fields/simple/frmRWDialogs.h"
 #include "formatting/CRWLayoutProperties.h"
+#include "formatting/CRWLayoutPropertiesFace.h"
+#include "core/CRWStringConcatenator.h"
 #include "layout/CRWLayout.h"
 #include "layout/CRWLayoutSections.h"
 #include "layout/CRWLayoutSectionsFace.h"
@@ -67,6 +69,23 @@ std::shared_ptr<rw::IZEPRWDocument> Open(CServer& server) {
     return document;
 }
 
+// The page of a layout, the width fields may fill on it and how many pages wide its fields are.
+void ShowPageSetup(rw::CRWLayoutProperties& properties) {
+    std::printf("    page %g x %g in, margins %g/%g/%g/%g in, printable width %g in, %d page(s) wide\n",
+                properties.PageWidth(), properties.PageHeight(), properties.MarginLeft(), properties.MarginRight(),
+                properties.MarginTop(), properties.MarginBottom(), properties.PrintableWidth(),
+                properties.MinHorizontalPages());
+}
+
+// The layout's properties element.
+std::string PropertiesElement(rw::CRWLayoutProperties& properties) {
+    rw::CRWStringConcatenator buffer;
+    rw::ErrorInfoPtr errorInfo;
+    rw::RWStatus status = rw::RWStatus::Failed;
+    properties.SaveToXML(buffer, errorInfo, status);
+    return buffer.GetString();
+}
+
 // Prints each layout's sections in drawing order, each with its strips.
 void ShowLayouts(rw::IZEPRWDocument& document) {
     const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document.Layouts());
@@ -75,6 +94,7 @@ void ShowLayouts(rw::IZEPRWDocument& document) {
         const auto layout = rw::QueryInterface<rw::CRWLayout>(each->Current());
         const std::string name = layout->Properties()->Name();
         std::printf("  layout %s%s:\n", layout->ID().c_str(), name.empty() ? "" : (" \"" + name + "\"").c_str());
+        ShowPageSetup(*layout->Properties());
         const auto sections = layout->Sections()->Face()->GetIterator();
         while (sections->MoveNext()) {
             const auto section = rw::QueryInterface<rw::IZEPRWSection>(sections->Current());
@@ -121,6 +141,29 @@ std::shared_ptr<rw::IZEPRWDocumentProperties> PropertiesOf(rw::IZEPRWDocument& d
 void ShowFormat(rw::IZEPRWDocument& document, const char* when) {
     std::printf("  %s: background %s, TOC title \"%s\"\n", when, Background(document).c_str(),
                 PropertiesOf(document)->TOCTitle().c_str());
+}
+
+constexpr int32_t kMarginLeftProperty = 81;
+
+// Widens the first layout's left margin through the host's face and undoes it. True when the undo
+// gave the margin back.
+bool ChangeMargin(CServer& server) {
+    std::printf("changing the first layout's left margin:\n");
+    auto document = Open(server);
+    const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document->Layouts())->GetIterator();
+    layouts->MoveNext();
+    const auto layout = rw::QueryInterface<rw::CRWLayout>(layouts->Current());
+    auto properties = layout->Properties();
+    rw::CRWLayoutPropertiesFace face(properties);
+    const double before = face.MarginLeft();
+    face.ChangeProperty(kMarginLeftProperty, rw::Variant(before + 0.5));
+    ShowPageSetup(*properties);
+    document->UndoStack()->Undo(1);
+    ShowPageSetup(*properties);
+    std::printf("    %s\n", PropertiesElement(*properties).c_str());
+    const bool undone = face.MarginLeft() == before;
+    document->Terminate();
+    return undone;
 }
 
 // Sets the background colour and the TOC title in one undo step, undoes and redoes it, saves,
@@ -207,7 +250,7 @@ int main(int argc, char** argv) {
         const std::string second = LoadAndShow(*reloaded, "after reloading the file");
         const bool same = first == second && CServerStore::SaveToText(*server) == CServerStore::SaveToText(*reloaded);
         std::printf("%s\n", same ? "nothing changed between the two loads" : "the reloaded document differs");
-        const bool formatted = FormatDocument(*reloaded);
+        const bool formatted = FormatDocument(*reloaded) && ChangeMargin(*reloaded);
         const bool pictured = LoadPictureAndShow(store.parent_path());
         return same && formatted && pictured ? 0 : 1;
     } catch (const rw::RWError& error) {

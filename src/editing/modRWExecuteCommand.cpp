@@ -11,7 +11,9 @@
 #include "data/CRWSort.h"
 #include "data/CRWSorts.h"
 #include "formatting/CRWDocumentProperties.h"
+#include "formatting/CRWLayoutProperties.h"
 #include "layout/CRWGroup.h"
+#include "layout/CRWLayout.h"
 #include "layout/CRWSection.h"
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsections.h"
@@ -109,6 +111,17 @@ RWStatus ExecuteCommandGroupProperty(CRWDocument& document, CRWCommand& command,
     return ChangeLoggedProperty<CRWGroup>(document, command, "PARAM_GROUPID", errorInfo);
 }
 
+// ---- Layout properties ----
+
+RWStatus ExecuteCommandLayoutProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    const auto layout = QueryInterface<CRWLayout>(
+        RWRequire(document.Storage(), "object registry")->GetObject(ParamText(command, kParamLayoutId)));
+    RWStatus status = RWStatus::Failed;
+    RWRequire(RWRequire(layout, "logged layout")->Properties(), "layout properties")
+        ->ChangeProperty(ParamProperty(command), ParamNewValue(command), errorInfo, status);
+    return status;
+}
+
 // ---- Detail sorts ----
 
 // The detail sorts of the logged body (its registry child of kind Sorts) replaced by the sorts of
@@ -164,6 +177,7 @@ constexpr std::array kReplays{
     ReplayRow{RWCommandType::SubsectionProperty, "ExecuteCommandSubsectionProperty", ExecuteCommandSubsectionProperty,
               false},
     ReplayRow{RWCommandType::RemoveSubsection, "ExecuteCommandRemoveSubsection", ExecuteCommandRemoveSubsection, false},
+    ReplayRow{RWCommandType::LayoutProperty, "ExecuteCommandLayoutProperty", ExecuteCommandLayoutProperty, false},
     ReplayRow{RWCommandType::AddDataset, "ExecuteCommandAddDataset", ExecuteCommandAddDataset, false},
     ReplayRow{RWCommandType::RemoveDataset, "ExecuteCommandRemoveDataset", ExecuteCommandRemoveDataset, false},
 };

@@ -9,9 +9,7 @@
 #include "core/modRWXML.h"
 #include "formatting/CRWDocumentPropertiesFace.h"
 #include "platform/com/modTextRules.h"
-#include "properties/CRWPropValue.h"
-#include "properties/CRWPropValues.h"
-#include "properties/CRWPropValuesIterator.h"
+#include "properties/RWApplyPropValues.h"
 #include "properties/modRWPropSets.h"
 #include "reportwriting/server/ISearch.h"
 #include "reportwriting/server/IServerSession.h"
@@ -228,17 +226,10 @@ void CRWDocumentProperties::ChangeProperties(const std::shared_ptr<CRWPropValues
     RunTraced(kClass, "ChangeProperties", errorInfo, status, [&] {
         // Kept for the walk, which goes on even if an observer tears the document down.
         const std::shared_ptr<CRWDocumentProperties> kept = OwnDocument()->Properties();
-        UndoGroup group(OwnDocument()->UndoStack(), caption.empty() ? kDefaultCaption : caption);
-        std::shared_ptr<CRWPropValuesIterator> pairs;
-        RWStatus walk = RWStatus::Failed;
-        RWRequire(values, "property-value list")->GetIterator(pairs, errorInfo, walk);
-        while (walk == RWStatus::Done && pairs->MoveNext()) {
-            const auto pair = RWRequire(pairs->Current(), "property value");
-            ChangeProperty(pair->Prop(), pair->Value(), errorInfo, walk);
-        }
-        if (walk != RWStatus::Done) return RWStatus::Failed;
-        group.Close();
-        return RWStatus::Done;
+        return RWApplyPropValues(OwnDocument()->UndoStack(), caption.empty() ? kDefaultCaption : caption, values, errorInfo,
+                                 [&](int32_t id, const Variant& value, ErrorInfoPtr& info, RWStatus& done) {
+                                     ChangeProperty(id, value, info, done);
+                                 });
     });
 }
 
