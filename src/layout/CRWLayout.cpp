@@ -337,7 +337,9 @@ void CRWLayout::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
         std::shared_ptr<IDefinitionNode> node;
         if (RWFindVKBNode(document, 1, comKey_, node, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
         RWRequire(node, "layout node");
-        if (ServerSectionType(*node) == 1) {
+        // Only the one-layout form, whose layout is the content tree's root, keeps its page setup
+        // in the definition; a layout node below the root reads its own format back on load.
+        if (ServerSectionType(*node) == 1 && !node->Parent()) {
             if (Fails(errorInfo, properties_, "layout properties", &CRWLayoutProperties::Save,
                       QueryInterface<IServerObject>(document.VKBDocumentDefinition()),
                       std::shared_ptr<IServerObject>(node->Format())))

@@ -333,5 +333,29 @@ TEST_F(LayoutProperties, SavedPageSetupComesBack) {
     EXPECT_EQ(LayoutAt(*again, 1)->Properties()->TabBackcolor(), 16777215);
 }
 
+// In a document of several layouts each layout keeps its own page setup, in its own node.
+TEST_F(LayoutProperties, EachLayoutOfSeveralKeepsItsOwnPropertiesThroughSaveAndReload) {
+    auto split = builder.AddBandedDefinition("Two layouts");
+    SplitIntoTwoLayouts(*split.definition);
+    auto two = Reloaded(split.definition);
+    ASSERT_TRUE(two);
+    auto& first = *LayoutAt(*two, 1)->Properties();
+    for (const auto& row : layoutprops::kProperties) {
+        if (row.set != layoutprops::Set::Page && row.set != layoutprops::Set::General) continue;
+        first.ChangeProperty(row.id, Fresh(row.kind), errorInfo, status);
+        ASSERT_EQ(status, RWStatus::Done) << row.member;
+    }
+    auto& second = *LayoutAt(*two, 2)->Properties();
+    second.SetMarginLeft(1.25);
+    const std::string firstSaved = XmlOf(first);
+    const std::string secondSaved = XmlOf(second);
+    two->Save(errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    auto again = Reloaded(split.definition);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(XmlOf(*LayoutAt(*again, 1)->Properties()), firstSaved);
+    EXPECT_EQ(XmlOf(*LayoutAt(*again, 2)->Properties()), secondSaved);
+}
+
 }  // namespace
 }  // namespace rw
