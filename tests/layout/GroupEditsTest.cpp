@@ -11,6 +11,7 @@
 #include "layout/CRWGroupsFace.h"
 #include "layout/LayoutsFixture.h"
 #include "platform/desktop/CMessageBox.h"
+#include "platform/xml/XMLDOMDocument.h"
 #include "core/modRWUserMessages.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
@@ -319,6 +320,41 @@ TEST_F(GroupEdits, ARefusedDefaultChangesNothing) {
     EXPECT_EQ(status, RWStatus::Failed);
     EXPECT_EQ(DocumentXml(*document), before);
     EXPECT_EQ(groups->Count(), 1);
+    EXPECT_TRUE(UndoLog().Recording());
+}
+
+TEST_F(GroupEdits, ARootFromAnotherDatasetChangesTheDefaultAsAStepOfItsOwn) {
+    auto groups = LoadGrouped({});
+    const auto steps = UndoLog().UndoCount();
+    std::shared_ptr<CRWGroup> added;
+    groups->AddGroupAsRoot(DatasetID(stock), region, added, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(groups->Layout()->DefaultDatasetID(), DatasetID(stock));
+    EXPECT_EQ(UndoLog().UndoCount(), steps + 2);
+    std::vector<int32_t> heard;
+    for (const auto& event : Heard()) heard.push_back(event.id);
+    const std::vector<int32_t> last(heard.end() - 2, heard.end());
+    EXPECT_EQ(last, (std::vector<int32_t>{static_cast<int32_t>(RWDocumentEvent::ChangeDefaultDataset),
+                                          static_cast<int32_t>(RWDocumentEvent::AddGroups)}));
+    EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
+}
+
+TEST_F(GroupEdits, AReInsertWithoutADefaultDatasetFailsCleanly) {
+    auto groups = LoadGrouped({region});
+    CRWStringConcatenator buffer;
+    groups->GetChild()->SaveToXML(-1, buffer, errorInfo, status);
+    const std::string recorded = buffer.GetString();
+    groups->Layout()->ChangeDefaultDataset(nullptr, false, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    const std::string before = DocumentXml(*document);
+    const auto serverChain = ServerChain(*groups);
+    XMLDOMDocument xml;
+    xml.Load(recorded);
+    std::shared_ptr<CRWGroup> added;
+    groups->AddFromXML(xml.FirstChild().AsElement(), added, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    EXPECT_EQ(DocumentXml(*document), before);
+    EXPECT_EQ(ServerChain(*groups), serverChain);
     EXPECT_TRUE(UndoLog().Recording());
 }
 
