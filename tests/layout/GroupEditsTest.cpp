@@ -358,5 +358,23 @@ TEST_F(GroupEdits, AReInsertWithoutADefaultDatasetFailsCleanly) {
     EXPECT_TRUE(UndoLog().Recording());
 }
 
+// The server made the level before the registry refused it: both take it back.
+TEST_F(GroupEdits, AReInsertTheRegistryRefusesLeavesNoLevelOnTheServer) {
+    auto groups = LoadGrouped({region});
+    CRWStringConcatenator buffer;
+    groups->GetChild()->SaveToXML(-1, buffer, errorInfo, status);  // its ID is taken
+    const std::string before = DocumentXml(*document);
+    const auto serverChain = ServerChain(*groups);
+    XMLDOMDocument xml;
+    xml.Load(buffer.GetString());
+    std::shared_ptr<CRWGroup> added;
+    groups->AddFromXML(xml.FirstChild().AsElement(), added, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    EXPECT_FALSE(added);
+    EXPECT_EQ(DocumentXml(*document), before);
+    EXPECT_EQ(ServerChain(*groups), serverChain);
+    EXPECT_TRUE(UndoLog().Recording());
+}
+
 }  // namespace
 }  // namespace rw
