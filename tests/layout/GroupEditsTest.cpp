@@ -188,7 +188,6 @@ TEST_F(GroupEdits, RefusedAddsChangeNothing) {
 TEST_F(GroupEdits, RemovingTheMiddleLevelIsUndoneInItsPlaceUnderItsID) {
     auto groups = LoadGrouped({region, city, county});
     const auto ids = LevelIDs(*groups);
-    const std::string before = DocumentXml(*document);
     groups->Remove(ids[1], Variant(int32_t{0}), errorInfo, status);
     ASSERT_EQ(status, RWStatus::Done);
     EXPECT_EQ(LevelIDs(*groups), (std::vector<std::string>{ids[0], ids[2]}));
@@ -203,7 +202,6 @@ TEST_F(GroupEdits, RemovingTheMiddleLevelIsUndoneInItsPlaceUnderItsID) {
     UndoLog().Redo(1);
     EXPECT_EQ(LevelIDs(*groups), (std::vector<std::string>{ids[0], ids[2]}));
     EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
-    (void)before;
 }
 
 TEST_F(GroupEdits, ARemovalTheServerRefusesChangesNothing) {
@@ -238,7 +236,7 @@ TEST_F(GroupEdits, MovesSendThePlaceTheLevelTakes) {
         EXPECT_EQ(LevelIDs(*groups), expected);
         EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
         EXPECT_EQ(Heard().back().id, static_cast<int32_t>(RWDocumentEvent::MoveGroup));
-        (void)logged;
+        EXPECT_EQ(services->manager->pushed.size(), logged);  // a move logs no command
         groups->Move(ids[0], ids[0], 0, Variant(), errorInfo, status);
         EXPECT_EQ(status, RWStatus::Failed);
     }
