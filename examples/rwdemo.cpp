@@ -17,7 +17,8 @@
 #include "fields/simple/frmRWDialogs.h"
 #include "formatting/CRWLayoutProperties.h"
 #include "formatting/CRWLayoutPropertiesFace.h"
-#include "core/CRWStringConcatenator.h"
+#include "layout/CRWGroups.h"
+#include "layout/CRWGroupsFace.h"
 #include "layout/CRWLayout.h"
 #include "layout/CRWLayoutSections.h"
 #include "layout/CRWLayoutSectionsFace.h"
@@ -26,6 +27,8 @@
 #include "platform/server/CServerStore.h"
 #include "reportwriting/IZEPRWDocument.h"
 #include "reportwriting/IZEPRWDocumentProperties.h"
+#include "reportwriting/IZEPRWGroup.h"
+#include "reportwriting/IZEPRWGroups.h"
 #include "reportwriting/IZEPRWLayouts.h"
 #include "reportwriting/IZEPRWSection.h"
 #include "reportwriting/IZEPRWSubsection.h"
@@ -191,6 +194,46 @@ bool FormatDocument(CServer& server) {
     return kept;
 }
 
+// The captions of a chain's levels, outermost first.
+std::string Levels(rw::IZEPRWGroups& groups) {
+    std::string captions;
+    for (auto level = groups.Child(); level; level = level->Child()) {
+        captions += (captions.empty() ? "" : " > ") + level->Caption();
+    }
+    return captions.empty() ? "(no levels)" : captions;
+}
+
+// Adds a group-by level by city inside the level by region, undoes and redoes it. True when the
+// chain went from one level to two, back to one and to two again.
+bool GroupByCity() {
+    std::printf("grouping by city inside region:\n");
+    rw::server::CServerBuilder builder;
+    auto sales = builder.AddReport("Sales");
+    auto region = builder.AddAttribute("Region");
+    auto city = builder.AddAttribute("City");
+    sales->AddWorkingSetObject(region, "Region");
+    sales->AddWorkingSetObject(city, "City");
+    auto banded = builder.AddBandedDefinition("Sales by region and city", {{region}});
+    banded.definition->OwnDatasets()->Add(sales, true);
+    auto document = Open(*builder.Server());
+    const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document->Layouts())->GetIterator();
+    layouts->MoveNext();
+    const auto groups = rw::QueryInterface<rw::CRWLayout>(layouts->Current())->Groups()->Face();
+    std::vector<int32_t> counts{groups->Count()};
+    std::printf("  before: %s\n", Levels(*groups).c_str());
+    groups->Add2(sales->ID(), city, groups->Child()->ID(), 1);
+    counts.push_back(groups->Count());
+    std::printf("  added: %s\n", Levels(*groups).c_str());
+    document->UndoStack()->Undo(1);
+    counts.push_back(groups->Count());
+    std::printf("  undone: %s\n", Levels(*groups).c_str());
+    document->UndoStack()->Redo(1);
+    counts.push_back(groups->Count());
+    std::printf("  redone: %s\n", Levels(*groups).c_str());
+    document->Terminate();
+    return counts == std::vector<int32_t>{1, 2, 1, 2};
+}
+
 // Writes a 24-bit BMP of `width` x `height` pixels, a gradient, to `path`.
 void WriteBmp(const std::filesystem::path& path, int width, int height) {
     const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) / 4 * 4;
@@ -252,7 +295,8 @@ int main(int argc, char** argv) {
         std::printf("%s\n", same ? "nothing changed between the two loads" : "the reloaded document differs");
         const bool formatted = FormatDocument(*reloaded) && ChangeMargin(*reloaded);
         const bool pictured = LoadPictureAndShow(store.parent_path());
-        return same && formatted && pictured ? 0 : 1;
+        const bool grouped = GroupByCity();
+        return same && formatted && pictured && grouped ? 0 : 1;
     } catch (const rw::RWError& error) {
         std::fprintf(stderr, "error %d: %s\n", error.Number(), error.Description().c_str());
     } catch (const std::exception& error) {

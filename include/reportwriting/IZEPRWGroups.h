@@ -6,6 +6,7 @@
 
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/IZEPIterator.h"
+#include "reportwriting/Variant.h"
 #include "reportwriting/server/IServerObject.h"
 
 namespace rw {
@@ -27,6 +28,16 @@ public:
     virtual std::shared_ptr<IZEPIterator> GetIterator() = 0;
     // Null for an ID that names nothing or a level of another layout.
     virtual std::shared_ptr<IZEPRWGroup> Item(const std::string& id) = 0;
+    // A new outermost level grouping by the object; its dataset becomes the layout's default.
+    virtual std::shared_ptr<IZEPRWGroup> Add(const std::string& datasetID, const std::shared_ptr<IServerObject>& object) = 0;
+    // A new level outside (`position` 0) or inside (1) the level `relativeID`.
+    virtual std::shared_ptr<IZEPRWGroup> Add2(const std::string& datasetID, const std::shared_ptr<IServerObject>& object,
+                                              const std::string& relativeID, int32_t position) = 0;
+    // Moves a level outside (0) or inside (1) another; `extra` is not used.
+    virtual void Move(const std::string& groupID, const std::string& relativeID, int32_t position,
+                      const Variant& extra) = 0;
+    // Removes a level; what it held moves up. `extra` is not used.
+    virtual void Remove(const std::string& groupID, const Variant& extra) = 0;
 };
 
 }  // namespace rw

@@ -96,12 +96,6 @@ bool HasDefaultDataset(CRWLayout& layout, const std::string& id) {
     return dataset && EqualsIgnoringAsciiCase(dataset->ID(), id);
 }
 
-std::string SortsXML(CRWSorts& sorts, ErrorInfoPtr& errorInfo, RWStatus& status) {
-    CRWStringConcatenator buffer;
-    sorts.SaveToXML(buffer, errorInfo, status);
-    return buffer.GetString();
-}
-
 }  // namespace
 
 void CRWDatasets::Initialize(CRWDocument& document, ErrorInfoPtr& errorInfo, RWStatus& status) {
@@ -368,16 +362,7 @@ std::shared_ptr<CRWDataset> CRWDatasets::ReadDataset(const IDatasetCollection& e
 }
 
 void CRWDatasets::MakeEveryLayoutsDefault(const std::shared_ptr<CRWDataset>& dataset) {
-    // As the layout's default-dataset setter does: a change with check, whose failure goes no
-    // further than the error reporter.
-    for (const auto& layout : Layouts()) {
-        ErrorInfoPtr ignored;
-        RWStatus changed = RWStatus::Failed;
-        ReportAndSwallow(kClass, "Add", false, [&] {
-            layout->ChangeDefaultDataset(dataset, true, ignored, changed);
-            return true;
-        });
-    }
+    for (const auto& layout : Layouts()) layout->SetDefaultDataset(dataset);
 }
 
 void CRWDatasets::AddDatasetFromXML(const std::string&, const std::string& xml, const UnknownPtr&,
@@ -545,10 +530,10 @@ void CRWDatasets::RemoveSorts(const std::string& id, ErrorInfoPtr& errorInfo, RW
             const auto sorts = body->Sorts();
             if (!sorts || sorts->Count() == 0) continue;
             RWStatus step = RWStatus::Failed;
-            const std::string before = SortsXML(*sorts, errorInfo, step);
+            const std::string before = RWSortsXML(*sorts, errorInfo, step);
             if (step == RWStatus::Done) sorts->Clear(errorInfo, step);
             if (step == RWStatus::Failed) return RWStatus::Failed;
-            const std::string after = SortsXML(*sorts, errorInfo, step);
+            const std::string after = RWSortsXML(*sorts, errorInfo, step);
             if (step == RWStatus::Failed) return RWStatus::Failed;
             undoStack->LogCmdChangeDetailSorts(body->ID(), before, after);
         }

@@ -222,4 +222,10 @@ void CRWSorts::Terminate(TerminateMode mode) {
 
 std::shared_ptr<CRWSortsFace> CRWSorts::Face() { return RWHandOutFace(face_, shared_from_this()); }
 
+std::string RWSortsXML(CRWSorts& sorts, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    CRWStringConcatenator buffer;
+    sorts.SaveToXML(buffer, errorInfo, status);
+    return buffer.GetString();
+}
+
 }  // namespace rw

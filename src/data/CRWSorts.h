@@ -85,4 +85,7 @@ private:
     std::weak_ptr<CRWSortsFace> face_;
 };
 
+// The "eSs" text of a sort list, as an undo record of detail sorts holds it.
+std::string RWSortsXML(CRWSorts& sorts, ErrorInfoPtr& errorInfo, RWStatus& status);
+
 }  // namespace rw

@@ -13,7 +13,9 @@
 #include "formatting/CRWDocumentProperties.h"
 #include "formatting/CRWLayoutProperties.h"
 #include "layout/CRWGroup.h"
+#include "layout/CRWGroups.h"
 #include "layout/CRWLayout.h"
+#include "layout/CRWLayouts.h"
 #include "layout/CRWSection.h"
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsections.h"
@@ -164,6 +166,41 @@ RWStatus ExecuteCommandRemoveDataset(CRWDocument& document, CRWCommand& command,
     return status;
 }
 
+// ---- Group-by levels and the default dataset ----
+
+std::shared_ptr<CRWLayout> LoggedLayout(CRWDocument& document, CRWCommand& command) {
+    const std::string id = ParamText(command, "PARAM_LAYOUTID");
+    return RWRequire(RWRequire(document.Layouts(), "layouts")->ItemByID(id), "logged layout");
+}
+
+std::shared_ptr<CRWGroups> LoggedChain(CRWDocument& document, CRWCommand& command) {
+    return RWRequire(LoggedLayout(document, command)->Groups(), "group-by chain");
+}
+
+RWStatus ExecuteCommandAddGroupBy(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    XMLDOMDocument xml;
+    xml.Load(ParamText(command, "PARAM_GROUPBYDATA"));
+    std::shared_ptr<CRWGroup> added;
+    RWStatus status = RWStatus::Failed;
+    LoggedChain(document, command)->AddFromXML(xml.FirstChild().AsElement(), added, errorInfo, status);
+    return status;
+}
+
+RWStatus ExecuteCommandRemoveGroupBy(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    RWStatus status = RWStatus::Failed;
+    LoggedChain(document, command)->Remove(ParamText(command, "PARAM_GROUPID"), Variant(int32_t{-1}), errorInfo, status);
+    return status;
+}
+
+RWStatus ExecuteCommandChangeDefaultDataset(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    const std::string id = ParamText(command, kParamNewValue);
+    if (id.empty()) return RWStatus::Done;
+    const auto dataset = RWRequire(RWRequire(document.Datasets(), "datasets")->Item(id), "logged dataset");
+    RWStatus status = RWStatus::Failed;
+    LoggedLayout(document, command)->ChangeDefaultDataset(dataset, false, errorInfo, status);
+    return status;
+}
+
 // One row per command type that has a replay; a type without a row is done at once. Each
 // subsystem adds the rows of the command types it logs.
 constexpr std::array kReplays{
@@ -180,6 +217,10 @@ constexpr std::array kReplays{
     ReplayRow{RWCommandType::LayoutProperty, "ExecuteCommandLayoutProperty", ExecuteCommandLayoutProperty, false},
     ReplayRow{RWCommandType::AddDataset, "ExecuteCommandAddDataset", ExecuteCommandAddDataset, false},
     ReplayRow{RWCommandType::RemoveDataset, "ExecuteCommandRemoveDataset", ExecuteCommandRemoveDataset, false},
+    ReplayRow{RWCommandType::AddGroupBy, "ExecuteCommandAddGroupBy", ExecuteCommandAddGroupBy, true},
+    ReplayRow{RWCommandType::RemoveGroupBy, "ExecuteCommandRemoveGroupBy", ExecuteCommandRemoveGroupBy, false},
+    ReplayRow{RWCommandType::ChangeDefaultDataset, "ExecuteCommandChangeDefaultDataset",
+              ExecuteCommandChangeDefaultDataset, false},
 };
 
 const ReplayRow* FindReplay(int32_t type) {

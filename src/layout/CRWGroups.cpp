@@ -5,6 +5,8 @@
 #include "core/CRWStringConcatenator.h"
 #include "core/RWXMLWriter.h"
 #include "core/modRWCalls.h"
+#include "core/modRWCommon.h"
+#include "core/modRWUserMessages.h"
 #include "core/modRWErrorTrap.h"
 #include "data/CRWDataset.h"
 #include "data/CRWDatasets.h"
@@ -17,7 +19,17 @@
 #include "layout/CRWGroupsFace.h"
 #include "layout/CRWLayout.h"
 #include "layout/RWBandLookups.h"
+#include "platform/xml/XMLDOMElement.h"
+#include "properties/modRWPropSets.h"
+#include "reportwriting/ClassIds.h"
+#include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/server/IServerObject.h"
+#include "reportwriting/server/ServerConstants.h"
+#include "tracking/CRWDocumentManipulator.h"
+#include "tracking/CRWDocumentObservers.h"
+#include "tracking/CRWUndoStack.h"
+#include "tracking/NotificationLock.h"
+#include "tracking/RecordingPaused.h"
 
 namespace rw {
 
@@ -44,10 +56,6 @@ bool IsGroupable(const IServerObject& object) {
         if (kind.type == type && (kind.subtype == kAnySubtype || kind.subtype == object.Subtype())) return true;
     }
     return false;
-}
-
-[[noreturn]] void NotYet(const char* what) {
-    throw RWError(errors::InvalidProcedureCall, std::string("Group-by levels cannot be ") + what + " yet");
 }
 
 // Whether some dataset of the document holds the object.
@@ -219,28 +227,259 @@ void CRWGroups::Terminate(TerminateMode mode) {
 
 // ---- Edits ----
 
-void CRWGroups::AddGroupAsRoot(const std::string&, const std::shared_ptr<IServerObject>&, std::shared_ptr<CRWGroup>&,
-                               ErrorInfoPtr& errorInfo, RWStatus& status) {
-    RunTraced(kClass, "AddGroupAsRoot", errorInfo, status, [&]() -> RWStatus { NotYet("added"); });
+std::shared_ptr<CRWGroup> CRWGroups::RequireLevel(const std::string& id) {
+    auto level = id.empty() ? nullptr : Item(id);
+    if (!level) throw RWError(errors::InvalidProcedureCall, "The chain has no level " + id);
+    return level;
 }
 
-void CRWGroups::AddGroupAsRelative(const std::string&, const std::shared_ptr<IServerObject>&, const std::string&,
-                                   int32_t, std::shared_ptr<CRWGroup>&, ErrorInfoPtr& errorInfo, RWStatus& status) {
-    RunTraced(kClass, "AddGroupAsRelative", errorInfo, status, [&]() -> RWStatus { NotYet("added"); });
+int32_t CRWGroups::DepthOf(const std::string& levelID) {
+    int32_t depth = 1;
+    for (auto level = GetChild(); level; level = level->Child(), ++depth) {
+        if (level->ID() == levelID) return depth;
+    }
+    throw RWError(errors::InvalidProcedureCall, "The chain has no level " + levelID);
 }
 
-void CRWGroups::AddFromXML(const XMLDOMElement&, std::shared_ptr<CRWGroup>&, ErrorInfoPtr& errorInfo,
+std::string CRWGroups::ChildIDOf(const std::string& parentID) {
+    if (parentID == id_) {
+        const auto first = RWRequire(RWBoundDocument(document_).Storage(), "object registry")->GetFirstChild(id_);
+        return RWRequire(first, "outermost level or body")->ID();
+    }
+    const auto parent = RequireLevel(parentID);
+    if (const auto body = parent->Body()) return body->ID();
+    return RWRequire(parent->Child(), "inner level or body")->ID();
+}
+
+RWStatus CRWGroups::RequireAddable(const std::string& datasetID, const std::shared_ptr<IServerObject>& object,
+                                   ErrorInfoPtr& errorInfo) {
+    bool canAdd = false;
+    if (RWCallFailed(errorInfo, *this, &CRWGroups::CanAdd, datasetID, object, canAdd)) return RWStatus::Failed;
+    if (!canAdd) throw RWError(errors::InvalidProcedureCall, RWResourceText(10733));
+    return RWStatus::Done;
+}
+
+namespace {
+
+std::shared_ptr<IServerObjectList> GroupingList(const std::shared_ptr<IServerObject>& object) {
+    auto units = CreateComponent<IServerObjectList>(clsid::ServerObjectList);
+    units->Add(RWRequire(object, "grouping object"));
+    return units;
+}
+
+}  // namespace
+
+RWStatus CRWGroups::AddLevel(const std::shared_ptr<IServerObjectList>& units, const Place& place,
+                             const XMLDOMElement* element, std::shared_ptr<CRWGroup>& newLevel,
+                             ErrorInfoPtr& errorInfo) {
+    auto& document = RWBoundDocument(document_);
+    const auto layout = RWRequire(Layout(), "layout");
+    const auto undoStack = RWRequire(document.UndoStack(), "undo log");
+    const auto manipulator = RWRequire(document.DocumentManipulator(false), "manipulator");
+    auto& storage = *RWRequire(document.Storage(), "object registry");
+    NotificationLock lock(document.Observers());
+    std::shared_ptr<CRWGroup> level;
+    std::string xml;
+    {
+        RecordingPaused paused(undoStack);
+        std::shared_ptr<IDefinitionNode> node;
+        RWStatus added = RWStatus::Failed;
+        manipulator->ManipAddGroupBySection(units, place.serverPosition, node, errorInfo, added, layout->COMKey());
+        if (added == RWStatus::Failed) return added;
+        const std::string key = RWRequire(node, "group-by node")->NodeKey();
+        bool registered = false;
+        const RWStatus built = Trapped(kClass, "AddLevel", errorInfo, [&] {
+            if (!element && RWCallFailed(errorInfo, *this, &CRWGroups::ExpandGroupHeaderAndFooter, key))
+                return RWStatus::Failed;
+            auto made = std::make_shared<CRWGroup>();
+            const std::string id = element ? element->GetAttribute("aID").value_or("") : std::string();
+            if (RWCallFailed(errorInfo, *made, &CRWGroup::Construct, document, id)) return RWStatus::Failed;
+            if (RWCallFailed(errorInfo, storage, &CRWStorage::Insert1, std::shared_ptr<IRWObject>(made), place.wrappedID,
+                             TreeRelation::Around))
+                return RWStatus::Failed;
+            registered = true;
+            level = made;
+            if (element) {
+                level->SetCOMKey(key);
+                if (RWCallFailed(errorInfo, *level, &CRWGroup::LoadFromXML, *element, int32_t{-1})) return RWStatus::Failed;
+            } else {
+                std::shared_ptr<IDefinitionNode> fresh;
+                if (RWFindVKBNode(document, server::kTreeContent, key, fresh, errorInfo) == RWStatus::Failed)
+                    return RWStatus::Failed;
+                if (RWCallFailed(errorInfo, *level, &CRWGroup::Load, RWRequire(fresh, "group-by node")))
+                    return RWStatus::Failed;
+            }
+            if (RWCallFailed(errorInfo, *layout, &CRWLayout::Reset)) return RWStatus::Failed;
+            if (element) return RWStatus::Done;
+            CRWStringConcatenator buffer;
+            if (RWCallFailed(errorInfo, *level, &CRWGroup::SaveToXML, int32_t{-1}, buffer)) return RWStatus::Failed;
+            xml = buffer.GetString();
+            return RWStatus::Done;
+        });
+        if (built == RWStatus::Failed) {
+            // Neither the server nor the chain keeps a level the edit could not finish.
+            if (registered) {
+                level->Terminate(TerminateMode::GroupLevel);
+                RWCallIgnoringStatus(*layout, &CRWLayout::Reset);
+            }
+            RWCallIgnoringStatus(*manipulator, &CRWDocumentManipulator::ManipRemoveGroupBySection, key);
+            return RWStatus::Failed;
+        }
+    }
+    if (!element) undoStack->LogCmdAddGroupBy(layout->ID(), level->ID(), level->Caption(), xml);
+    lock.Unlock();
+    RWCallIgnoringStatus(*RWRequire(document.Observers(), "observers"), &CRWDocumentObservers::OnAddGroup,
+                         UnknownPtr(level));
+    newLevel = level;
+    return RWStatus::Done;
+}
+
+void CRWGroups::AddGroupAsRoot(const std::string& datasetID, const std::shared_ptr<IServerObject>& object,
+                               std::shared_ptr<CRWGroup>& newLevel, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "AddGroupAsRoot", errorInfo, status, [&] {
+        if (RequireAddable(datasetID, object, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        const auto layout = RWRequire(Layout(), "layout");
+        const auto current = layout->DefaultDataset();
+        if (!current || current->ID() != datasetID) {
+            const auto dataset = RWRequire(RWBoundDocument(document_).Datasets(), "datasets")->Item(datasetID);
+            if (!dataset) throw RWError(errors::InvalidProcedureCall, "The document has no dataset " + datasetID);
+            layout->SetDefaultDataset(dataset);
+        }
+        constexpr int32_t kOutermost = 2;
+        return AddLevel(GroupingList(object), Place{kOutermost, ChildIDOf(id_)}, nullptr, newLevel, errorInfo);
+    });
+}
+
+void CRWGroups::AddGroupAsRelative(const std::string& datasetID, const std::shared_ptr<IServerObject>& object,
+                                   const std::string& relativeID, int32_t position, std::shared_ptr<CRWGroup>& newLevel,
+                                   ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "AddGroupAsRelative", errorInfo, status, [&] {
+        RequireLevel(relativeID);
+        if (position != 0 && position != 1) throw RWError(errors::InvalidProcedureCall, "There is no position " + std::to_string(position));
+        if (RequireAddable(datasetID, object, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        const int32_t depth = DepthOf(relativeID);
+        const Place place = position == 0 ? Place{depth + 1, relativeID} : Place{depth + 2, ChildIDOf(relativeID)};
+        return AddLevel(GroupingList(object), place, nullptr, newLevel, errorInfo);
+    });
+}
+
+void CRWGroups::AddFromXML(const XMLDOMElement& element, std::shared_ptr<CRWGroup>& newLevel, ErrorInfoPtr& errorInfo,
                            RWStatus& status) {
-    RunTraced(kClass, "AddFromXML", errorInfo, status, [&]() -> RWStatus { NotYet("re-inserted"); });
+    RunTraced(kClass, "AddFromXML", errorInfo, status, [&] {
+        if (element.NodeName() != "eG") throw RWError(errors::InvalidProcedureCall, "The record holds no level");
+        const std::string parentID = element.GetAttribute("aPID").value_or("");
+        const bool underAnchor = parentID == id_;
+        if (!underAnchor) RequireLevel(parentID);
+        // The grouping objects are resolved before anything changes.
+        const auto dataset = RWRequire(RWRequire(Layout(), "layout")->DefaultDataset(), "default dataset");
+        auto units = CreateComponent<IServerObjectList>(clsid::ServerObjectList);
+        for (const auto& sort : element.GetElementsByTagName("eS")) {
+            const std::string objectID = sort.GetAttribute("aOID").value_or("");
+            if (objectID.empty()) continue;
+            const auto unit = dataset->GetUnit(objectID);
+            if (!unit) throw RWError(errors::InvalidProcedureCall, "The default dataset has no object " + objectID);
+            units->Add(unit);
+        }
+        const int32_t depth = underAnchor ? 1 : DepthOf(parentID) + 1;
+        return AddLevel(units, Place{depth + 1, ChildIDOf(parentID)}, &element, newLevel, errorInfo);
+    });
 }
 
-void CRWGroups::Move(const std::string&, const std::string&, int32_t, const Variant&, ErrorInfoPtr& errorInfo,
-                     RWStatus& status) {
-    RunTraced(kClass, "Move", errorInfo, status, [&]() -> RWStatus { NotYet("moved"); });
+void CRWGroups::Remove(const std::string& levelID, const Variant&, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "Remove", errorInfo, status, [&] {
+        auto& document = RWBoundDocument(document_);
+        const auto level = RequireLevel(levelID);
+        const auto layout = RWRequire(Layout(), "layout");
+        const auto undoStack = RWRequire(document.UndoStack(), "undo log");
+        NotificationLock lock(document.Observers());
+        CRWStringConcatenator buffer;
+        if (RWCallFailed(errorInfo, *level, &CRWGroup::SaveToXML, int32_t{-1}, buffer)) return RWStatus::Failed;
+        // The server first: a refusal leaves the model as it was.
+        if (RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "manipulator"),
+                         &CRWDocumentManipulator::ManipRemoveGroupBySection, level->COMKey()))
+            return RWStatus::Failed;
+        {
+            RecordingPaused paused(undoStack);
+            level->Terminate(TerminateMode::ContentsOnly);
+            level->Terminate(TerminateMode::GroupLevel);
+            if (RWCallFailed(errorInfo, *layout, &CRWLayout::Reset)) return RWStatus::Failed;
+        }
+        undoStack->LogCmdRemoveGroupBy(layout->ID(), levelID, buffer.GetString());
+        lock.Unlock();
+        RWCallIgnoringStatus(*RWRequire(document.Observers(), "observers"), &CRWDocumentObservers::OnRemoveGroup,
+                             levelID);
+        return RWStatus::Done;
+    });
 }
 
-void CRWGroups::Remove(const std::string&, const Variant&, ErrorInfoPtr& errorInfo, RWStatus& status) {
-    RunTraced(kClass, "Remove", errorInfo, status, [&]() -> RWStatus { NotYet("removed"); });
+void CRWGroups::Move(const std::string& levelID, const std::string& relativeID, int32_t position, const Variant&,
+                     ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "Move", errorInfo, status, [&] {
+        auto& document = RWBoundDocument(document_);
+        const auto level = RequireLevel(levelID);
+        const auto relative = RequireLevel(relativeID);
+        if (position != 0 && position != 1) throw RWError(errors::InvalidProcedureCall, "There is no position " + std::to_string(position));
+        if (levelID == relativeID) throw RWError(errors::InvalidProcedureCall, "A level cannot move relative to itself");
+        // The place the level takes once it stands there: one less when it left from above.
+        const bool fromAbove = DepthOf(levelID) < DepthOf(relativeID);
+        const int32_t serverPosition = DepthOf(relativeID) + 1 + position - (fromAbove ? 1 : 0);
+        if (RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "manipulator"),
+                         &CRWDocumentManipulator::ManipMoveGroupBySection, level->COMKey(),
+                         std::to_string(serverPosition)))
+            return RWStatus::Failed;
+        if (RWCallFailed(errorInfo, *RWRequire(document.Storage(), "object registry"), &CRWStorage::MoveGroup, levelID,
+                         relativeID, position))
+            return RWStatus::Failed;
+        if (RWCallFailed(errorInfo, *RWRequire(Layout(), "layout"), &CRWLayout::Reset)) return RWStatus::Failed;
+        level->SetRenderChildrenHorizontally(relative->RenderChildrenHorizontally());
+        RWStatus notified = RWStatus::Failed;
+        RWRequire(document.Observers(), "observers")->OnMoveGroup(levelID, errorInfo, notified);
+        return notified;
+    });
+}
+
+void CRWGroups::RemoveOutstandingGroups(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "RemoveOutstandingGroups", errorInfo, status, [&] {
+        if (!RWRequire(Layout(), "layout")->DefaultDataset()) return RWStatus::Done;
+        std::shared_ptr<CRWGroupsIterator> levels;
+        if (RWCallFailed(errorInfo, *this, &CRWGroups::GetIterator, levels)) return RWStatus::Failed;
+        std::vector<std::string> outstanding;
+        while (levels->MoveNext()) {
+            const auto level = QueryInterface<CRWGroup>(levels->Current());
+            const auto units = level ? level->Units() : nullptr;
+            const auto unit = units && units->Count() > 0 ? units->ItemByIndex(1) : nullptr;
+            const auto sort = unit ? unit->Sort() : nullptr;
+            if (!sort) continue;
+            sort->Validate();
+            if (!sort->IsValid()) outstanding.push_back(level->ID());
+        }
+        for (const auto& id : outstanding) {
+            if (RWCallFailed(errorInfo, *this, &CRWGroups::Remove, id, Variant(int32_t{0}))) return RWStatus::Failed;
+        }
+        return RWStatus::Done;
+    });
+}
+
+void CRWGroups::ExpandGroupHeaderAndFooter(const std::string& key, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "ExpandGroupHeaderAndFooter", errorInfo, status, [&] {
+        constexpr const char* kSectionState = "7259D25EC5B64394ABEBC34F01CE2B5A";
+        constexpr int32_t kExpanded = 5;
+        std::shared_ptr<IDefinitionNode> node;
+        if (RWFindVKBNode(RWBoundDocument(document_), server::kTreeContent, key, node, errorInfo) == RWStatus::Failed)
+            return RWStatus::Failed;
+        if (!node) throw RWError(errors::InvalidProcedureCall, "No tree holds the node " + key);
+        for (auto child = node->FirstChild(); child; child = child->NextSibling()) {
+            const auto section = QueryInterface<ISectionNode>(child->Definition());
+            const int32_t type = section ? section->SectionType() : 0;
+            if (type != server::kSectionGroupHeader && type != server::kSectionGroupFooter) continue;
+            const auto strip = child->FirstChild();
+            if (!strip) continue;
+            // Equal to its default, the value is cleared: the section shows expanded.
+            RWSavePropertyValueByIndex(QueryInterface<IServerObject>(strip->Format()), kSectionState, kExpanded,
+                                       Variant(true), Variant(true));
+        }
+        return RWStatus::Done;
+    });
 }
 
 }  // namespace rw

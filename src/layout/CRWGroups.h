@@ -20,6 +20,7 @@ class CRWGroupsFace;
 class CRWLayout;
 class CRWStringConcatenator;
 class IServerObject;
+class IServerObjectList;
 class XMLDOMElement;
 
 // The anchor of a layout's chain of group-by levels: its one registry child is the outermost level,
@@ -71,9 +72,13 @@ public:
     // registry. Never raises.
     virtual void Terminate(TerminateMode mode);
 
-    // ---- Edits of the chain. Until they are built each fails with status 3 (error 5) and changes
-    // nothing. ----
-    // A new outermost level grouping by `object`.
+    // ---- Edits of the chain ----
+    // Each edit answers 3 with nothing changed for bad input (an ID that names no level of this
+    // chain, a position other than 0 and 1, a level moved relative to itself or into its own inner
+    // chain, an object `CanAdd` refuses: resource 10733's text). The adds, the re-insert and the
+    // removal hold the notifications back and pause recording, and give both back on every path.
+    // A new outermost level grouping by `object`. A `datasetID` other than the default dataset's
+    // makes that dataset the default first (a change of its own); one the document lacks fails.
     virtual void AddGroupAsRoot(const std::string& datasetID, const std::shared_ptr<IServerObject>& object,
                                 std::shared_ptr<CRWGroup>& newLevel, ErrorInfoPtr& errorInfo, RWStatus& status);
     // A new level outside (`position` 0) or inside (1) the level `relativeID`.
@@ -81,18 +86,46 @@ public:
                                     const std::string& relativeID, int32_t position,
                                     std::shared_ptr<CRWGroup>& newLevel, ErrorInfoPtr& errorInfo,
                                     RWStatus& status);
-    // Re-inserts a recorded level from its "eG" element.
+    // Re-inserts a recorded level from its "eG" element, under its recorded ID, between its
+    // recorded parent ("aPID": a level or the anchor) and that parent's child. Logs nothing.
     virtual void AddFromXML(const XMLDOMElement& element, std::shared_ptr<CRWGroup>& newLevel,
                             ErrorInfoPtr& errorInfo, RWStatus& status);
     // Moves level `levelID` outside (`position` 0) or inside (1) level `relativeID`. `extra` is
-    // not used.
+    // not used. Logs no command.
     virtual void Move(const std::string& levelID, const std::string& relativeID, int32_t position,
                       const Variant& extra, ErrorInfoPtr& errorInfo, RWStatus& status);
-    // Removes one level; what it held moves up. `extra` is not used.
+    // Removes one level; what it held moves up. The server is told first: a refusal changes
+    // nothing. `extra` is not used.
     virtual void Remove(const std::string& levelID, const Variant& extra, ErrorInfoPtr& errorInfo,
                         RWStatus& status);
+    // Removes every level whose grouping object the default dataset no longer holds, each
+    // validated once; nothing without a default dataset. Status 3 at the first failed removal.
+    virtual void RemoveOutstandingGroups(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Marks the group header and footer below the new group-by node `key` expanded in the server
+    // definition. Status 3 for a key no tree holds.
+    virtual void ExpandGroupHeaderAndFooter(const std::string& key, ErrorInfoPtr& errorInfo, RWStatus& status);
 
 private:
+    // Where a new level goes: the server position, and the registry object it wraps.
+    struct Place {
+        int32_t serverPosition;
+        std::string wrappedID;
+    };
+    // Adds a level grouping by `units` at `place`, then loads it from its new node (`element`
+    // null) or from the element (under the element's ID). Takes the server's level and the
+    // registry's back when a later step fails.
+    RWStatus AddLevel(const std::shared_ptr<IServerObjectList>& units, const Place& place,
+                      const XMLDOMElement* element, std::shared_ptr<CRWGroup>& newLevel, ErrorInfoPtr& errorInfo);
+    // Refuses an object `CanAdd` refuses, with resource 10733's text.
+    RWStatus RequireAddable(const std::string& datasetID, const std::shared_ptr<IServerObject>& object,
+                            ErrorInfoPtr& errorInfo);
+    // The level `id` of this chain, raising 5 when it names none.
+    std::shared_ptr<CRWGroup> RequireLevel(const std::string& id);
+    // The depth of a level of this chain (1 the outermost).
+    int32_t DepthOf(const std::string& levelID);
+    // What hangs right under `parentID` in the chain: the level or the body.
+    std::string ChildIDOf(const std::string& parentID);
+
     CRWDocument* document_ = nullptr;  // the document owns its registry and so the anchor
     std::weak_ptr<CRWLayout> layout_;
     std::weak_ptr<CRWGroupsFace> face_;

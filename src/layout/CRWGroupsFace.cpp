@@ -49,4 +49,40 @@ std::shared_ptr<IZEPRWGroup> CRWGroupsFace::Item(const std::string& id) {
     return Call([&](CRWGroups& groups) { return FaceOf(groups.Item(id)); });
 }
 
+std::shared_ptr<IZEPRWGroup> CRWGroupsFace::Add(const std::string& datasetID,
+                                               const std::shared_ptr<IServerObject>& object) {
+    return Call([&](CRWGroups& groups) {
+        std::shared_ptr<CRWGroup> level;
+        HostCall([&](auto& errorInfo, auto& status) { groups.AddGroupAsRoot(datasetID, object, level, errorInfo, status); });
+        return FaceOf(level);
+    });
+}
+
+std::shared_ptr<IZEPRWGroup> CRWGroupsFace::Add2(const std::string& datasetID,
+                                                const std::shared_ptr<IServerObject>& object,
+                                                const std::string& relativeID, int32_t position) {
+    return Call([&](CRWGroups& groups) {
+        std::shared_ptr<CRWGroup> level;
+        HostCall([&](auto& errorInfo, auto& status) {
+            groups.AddGroupAsRelative(datasetID, object, relativeID, position, level, errorInfo, status);
+        });
+        return FaceOf(level);
+    });
+}
+
+void CRWGroupsFace::Move(const std::string& groupID, const std::string& relativeID, int32_t position,
+                         const Variant& extra) {
+    Call([&](CRWGroups& groups) {
+        HostCall([&](auto& errorInfo, auto& status) {
+            groups.Move(groupID, relativeID, position, extra, errorInfo, status);
+        });
+    });
+}
+
+void CRWGroupsFace::Remove(const std::string& groupID, const Variant& extra) {
+    Call([&](CRWGroups& groups) {
+        HostCall([&](auto& errorInfo, auto& status) { groups.Remove(groupID, extra, errorInfo, status); });
+    });
+}
+
 }  // namespace rw

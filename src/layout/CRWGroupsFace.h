@@ -21,6 +21,12 @@ public:
     bool Exists(const std::shared_ptr<IServerObject>& object) override;
     std::shared_ptr<IZEPIterator> GetIterator() override;
     std::shared_ptr<IZEPRWGroup> Item(const std::string& id) override;
+    std::shared_ptr<IZEPRWGroup> Add(const std::string& datasetID, const std::shared_ptr<IServerObject>& object) override;
+    std::shared_ptr<IZEPRWGroup> Add2(const std::string& datasetID, const std::shared_ptr<IServerObject>& object,
+                                      const std::string& relativeID, int32_t position) override;
+    void Move(const std::string& groupID, const std::string& relativeID, int32_t position,
+              const Variant& extra) override;
+    void Remove(const std::string& groupID, const Variant& extra) override;
 };
 
 }  // namespace rw

@@ -10,8 +10,11 @@
 #include "core/modRWCalls.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
+#include "core/modRWUserMessages.h"
 #include "data/CRWDataset.h"
 #include "data/CRWDatasets.h"
+#include "data/CRWSort.h"
+#include "data/CRWSorts.h"
 #include "editing/CRWLayoutSelection.h"
 #include "formatting/CRWLayoutProperties.h"
 #include "layout/CRWBody.h"
@@ -25,7 +28,11 @@
 #include "layout/RWBandLookups.h"
 #include "properties/modRWPropSets.h"
 #include "reportwriting/server/IDocumentDefinition.h"
+#include "tracking/CRWDocumentManipulator.h"
+#include "tracking/CRWDocumentObservers.h"
+#include "tracking/CRWUndoStack.h"
 #include "tracking/NotificationLock.h"
+#include "tracking/UndoGroup.h"
 
 namespace rw {
 
@@ -398,11 +405,98 @@ void CRWLayout::Terminate(TerminateMode mode) {
 
 // ---- Default dataset ----
 
-void CRWLayout::ChangeDefaultDataset(const std::shared_ptr<CRWDataset>&, bool, ErrorInfoPtr& errorInfo,
-                                     RWStatus& status) {
-    RunTraced(kClass, "ChangeDefaultDataset", errorInfo, status, [&]() -> RWStatus {
-        throw RWError(errors::InvalidProcedureCall, "The default dataset cannot be changed yet");
+void CRWLayout::SetDefaultDataset(const std::shared_ptr<CRWDataset>& dataset) {
+    TracedReportAndSwallow(kClass, "DefaultDataset", false, [&] {
+        ErrorInfoPtr errorInfo;
+        RWStatus status = RWStatus::Failed;
+        ChangeDefaultDataset(dataset, true, errorInfo, status);
+        return true;
     });
+}
+
+bool CRWLayout::HasGroupingsToLose() {
+    if (!GroupsBody()) return true;
+    const auto body = Body();
+    const auto sorts = body ? body->Sorts() : nullptr;
+    return sorts && sorts->Count() > 0;
+}
+
+void CRWLayout::RemoveOutstandingGroupings(ErrorInfoPtr& errorInfo) {
+    // Each failure is shown and passed over: the change itself goes on.
+    const auto show = [&](RWStatus step) {
+        if (step == RWStatus::Failed) errorInfo = RWDisplayError(errorInfo);
+    };
+    RWStatus step = RWStatus::Failed;
+    RWRequire(Groups(), "group-by chain")->RemoveOutstandingGroups(errorInfo, step);
+    show(step);
+    step = RWStatus::Failed;
+    RemoveOutstandingSorts(errorInfo, step);
+    show(step);
+}
+
+void CRWLayout::ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset, bool check, ErrorInfoPtr& errorInfo,
+                                     RWStatus& status) {
+    RunTraced(kClass, "ChangeDefaultDataset", errorInfo, status, [&] {
+        auto& document = RWBoundDocument(document_);
+        const std::string newID = dataset ? dataset->ID() : std::string();
+        if (check) {
+            const auto current = DefaultDataset();
+            if (current && current->ID() == newID) return RWStatus::Done;
+            if (HasGroupingsToLose() && !RWAskYesNo(RWResourceText(1231))) return RWStatus::Done;
+        }
+        // The server decides first, so that a refusal leaves the model as it was.
+        if (dataset && RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "manipulator"),
+                                    &CRWDocumentManipulator::ManipSetDefaultDataset, dataset->Object())) {
+            return RWStatus::Failed;
+        }
+        const std::string oldID = defaultDatasetID_;
+        defaultDatasetID_ = newID;
+        const auto undoStack = RWRequire(document.UndoStack(), "undo log");
+        UndoGroup group(undoStack, RWResourceText(1232));
+        if (check) RemoveOutstandingGroupings(errorInfo);
+        undoStack->LogCmdChangeDefaultDataset(id_, oldID, newID);
+        group.Close();
+        RWStatus notified = RWStatus::Failed;
+        RWRequire(document.Observers(), "observers")->OnChangeDefaultDataset(id_, newID, errorInfo, notified);
+        return notified;
+    });
+}
+
+void CRWLayout::RemoveOutstandingSorts(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "RemoveOutstandingSorts", errorInfo, status, [&] {
+        const auto body = RWRequire(Body(), "body");
+        const auto sorts = RWRequire(body->Sorts(), "detail sorts");
+        if (sorts->Count() == 0) return RWStatus::Done;
+        RWStatus step = RWStatus::Failed;
+        const std::string before = RWSortsXML(*sorts, errorInfo, step);
+        if (step == RWStatus::Failed) return step;
+        if (!DefaultDataset()) {
+            sorts->Clear(errorInfo, step);
+        } else {
+            step = RemoveInvalidSorts(*sorts, errorInfo);
+        }
+        // What was removed before a failure is logged too, so that undo can bring it back.
+        RWStatus written = RWStatus::Failed;
+        const std::string after = RWSortsXML(*sorts, errorInfo, written);
+        if (written == RWStatus::Done && after != before) {
+            RWRequire(RWBoundDocument(document_).UndoStack(), "undo log")->LogCmdChangeDetailSorts(body->ID(), before, after);
+        }
+        return step == RWStatus::Failed ? step : written;
+    });
+}
+
+RWStatus CRWLayout::RemoveInvalidSorts(CRWSorts& sorts, ErrorInfoPtr& errorInfo) {
+    // Collected first, then removed: each sort is validated once and the walk never re-indexes.
+    std::vector<std::string> invalid;
+    for (int32_t position = sorts.Count(); position >= 1; --position) {
+        const auto sort = RWRequire(sorts.Item(position), "sort");
+        sort->Validate();
+        if (!sort->IsValid()) invalid.push_back(sort->ID());
+    }
+    for (const auto& id : invalid) {
+        if (RWCallFailed(errorInfo, sorts, &CRWSorts::Remove, Variant(id))) return RWStatus::Failed;
+    }
+    return RWStatus::Done;
 }
 
 std::shared_ptr<IServerObject> CRWLayout::GetVKBObjectFromDefaultDataSet(const std::string& objectID,

@@ -23,6 +23,7 @@ class CRWLayoutSections;
 class CRWLayoutSelection;
 class CRWLayoutSubsections;
 class CRWSection;
+class CRWSorts;
 class CRWStringConcatenator;
 
 // One report design of the document. Its bands are its registry children, in this order: page
@@ -103,11 +104,19 @@ public:
     virtual void Terminate(TerminateMode mode);
 
     // ---- Default dataset ----
-    // Makes `dataset` (null: none) the default dataset, on the server first. With `check` the
-    // change is refused when the layout's groupings need the old one. Until the default dataset's
-    // rules are built it fails with status 3 (error 5) and changes nothing.
+    // The host's setter: a change with check whose outcome goes no further than the error
+    // reporter. Never raises.
+    virtual void SetDefaultDataset(const std::shared_ptr<CRWDataset>& dataset);
+    // Makes `dataset` (null: none) the default dataset. With `check`, the same dataset does
+    // nothing, the user is asked first when levels or detail sorts exist (No: nothing changes), and
+    // the levels and detail sorts the new dataset cannot support are removed in the change's undo
+    // group. The server is told first: a refusal answers 3 and changes nothing.
     virtual void ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset, bool check,
                                       ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Removes the detail sorts the default dataset no longer holds (all of them without one),
+    // keeping the order of the rest; a list it changed is logged as one detail-sorts change.
+    // Status 3 at the first removal that fails.
+    virtual void RemoveOutstandingSorts(ErrorInfoPtr& errorInfo, RWStatus& status);
     // The object of that ID and server object type among the units of the default dataset's
     // template; null (the failure reported) without a default dataset.
     virtual std::shared_ptr<IServerObject> GetVKBObjectFromDefaultDataSet(const std::string& objectID,
@@ -132,6 +141,14 @@ private:
     // Saves a page section of the layout unless it is bound to the document's page section node.
     RWStatus SaveOwnPageSection(const std::shared_ptr<CRWSection>& section, const std::shared_ptr<CRWSection>& shared,
                                 ErrorInfoPtr& errorInfo);
+
+    // Whether a change of the default dataset may drop levels or detail sorts.
+    bool HasGroupingsToLose();
+    // The levels and detail sorts the new default dataset cannot support go; failures are shown.
+    void RemoveOutstandingGroupings(ErrorInfoPtr& errorInfo);
+    // Removes the sorts that are no longer valid, validating each once. Status 3 at the first
+    // removal that fails.
+    RWStatus RemoveInvalidSorts(CRWSorts& sorts, ErrorInfoPtr& errorInfo);
 
     double horizontalHeight_ = 0;
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its layouts

@@ -190,13 +190,14 @@ IDocumentManipulatorDispatch& CRWDocumentManipulator::Dispatch() const {
 
 void CRWDocumentManipulator::ManipAddGroupBySection(const std::shared_ptr<IServerObjectList>& units,
                                                     int32_t position, std::shared_ptr<IDefinitionNode>& node,
-                                                    ErrorInfoPtr& errorInfo, RWStatus& status) {
+                                                    ErrorInfoPtr& errorInfo, RWStatus& status,
+                                                    const std::string& layoutKey) {
     constexpr const char* kProcedure = "ManipAddGroupBySection";
     newControlNode_.clear();
     RunTraced(kClass, kProcedure, errorInfo, status, [&] {
         std::string key;
         const RWStatus inserted = Manipulate(errorInfo, [&](IDocumentManipulator4& server) {
-            node = RWRequire(server.InsertGroupBy(kContent, units, 0, position), "group-by node");
+            node = RWRequire(server.InsertGroupBy(kContent, units, 0, position, layoutKey), "group-by node");
             key = node->NodeKey();
         });
         if (inserted == RWStatus::Failed) return inserted;

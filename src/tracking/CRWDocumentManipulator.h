@@ -47,10 +47,11 @@ public:
     // ---- Layouts and group-by levels (content tree) ----
     // A new level grouping by the units at a position among the layout's levels; `node` gets
     // the level node with one subsection added in its group header and group footer. On a
-    // failure after the level was made the level is taken out again.
+    // failure after the level was made the level is taken out again. `layoutKey` names the
+    // layout node whose chain gets the level (empty: the first layout's).
     void ManipAddGroupBySection(const std::shared_ptr<IServerObjectList>& units, int32_t position,
                                 std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo,
-                                RWStatus& status);
+                                RWStatus& status, const std::string& layoutKey = {});
     // A new layout at a position (0 appends); `node` gets its node, with its border styles reset
     // to 0. On a failure after the layout was made the layout node is taken out again.
     void ManipAddLayout(int32_t position, std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo,

@@ -266,10 +266,10 @@ TEST_F(DocumentManipulator, ANewGroupByLevelGetsSubsectionsInItsHeaderAndFooterO
     auto units = std::make_shared<CServerObjectList>();
     units->Add(builder.AddAttribute("Year"));
     std::shared_ptr<IDefinitionNode> node;
-    manipulator.ManipAddGroupBySection(units, 2, node, info, status);
+    manipulator.ManipAddGroupBySection(units, 3, node, info, status);
     ASSERT_EQ(status, RWStatus::Done);
     auto level = banded.definition->Node(node->NodeKey());
-    // The new level wraps the body inside the existing level: header, body, footer.
+    // At depth 2 the new level wraps the body inside the existing level: header, body, footer.
     EXPECT_EQ(level->OwnParent()->NodeKey(), banded.levels[0].Key());
     EXPECT_EQ(ChildTypes(*level), (std::vector<int32_t>{kSectionGroupHeader, kSectionBody, kSectionGroupFooter}));
     for (const auto& child : level->Children().Items()) {

@@ -46,15 +46,16 @@ public:
     virtual void RemoveField(int32_t treeType, const std::string& fieldGroupKey,
                              const std::string& fieldKey) = 0;
     // A new group-by level (section type 6, with a group header and a group footer) grouping by
-    // the listed objects, wrapped around the level at that 1-based position of the layout's chain
-    // (around the body when the position is 0 or past the last level). The chain is that of the
-    // content tree's only layout, or of its first layout once the content is split into layouts.
-    // Answers the new node; it joins the tree on Commit. An empty list fails.
+    // the listed objects, placed at depth position - 1 of the chain: it wraps the level standing
+    // there (2 the outermost), or the body when the position is below 2 or past the last level.
+    // The chain is that of the layout node `layoutKey`; an empty key names the content tree's
+    // only layout, or its first layout once the content is split into layouts. Answers the new
+    // node; it joins the tree on Commit. An empty list fails.
     virtual std::shared_ptr<IDefinitionNode> InsertGroupBy(
         int32_t treeType, const std::shared_ptr<IServerObjectList>& units, int32_t reserved,
-        int32_t position) = 0;
-    // Takes the level out of its chain and wraps it around the level at the position (counted
-    // without it) or, for 0 and positions past the end, around the body.
+        int32_t position, const std::string& layoutKey) = 0;
+    // Takes the level out of its layout's chain and places it as InsertGroupBy places a level,
+    // the position counted without it.
     virtual void MoveGroupBy(int32_t treeType, const std::string& key, int32_t position) = 0;
     // Takes the level out: its header and footer go with it, what it wrapped takes its place.
     virtual void RemoveGroupBy(int32_t treeType, const std::string& key) = 0;

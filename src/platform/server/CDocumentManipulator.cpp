@@ -253,15 +253,18 @@ void CDocumentManipulator::ImportDocument(const std::shared_ptr<IServerObject>& 
 }
 
 std::shared_ptr<IDefinitionNode> CDocumentManipulator::InsertGroupBy(
-    int32_t treeType, const std::shared_ptr<IServerObjectList>& units, int32_t, int32_t position) {
+    int32_t treeType, const std::shared_ptr<IServerObjectList>& units, int32_t, int32_t position,
+    const std::string& layoutKey) {
     definition_->Root(treeType);
+    if (!layoutKey.empty()) RequireNode(treeType, layoutKey);
     std::vector<std::shared_ptr<IServerObject>> objects;
     for (int32_t i = 1; i <= Given(units, "unit list")->Count(); ++i) objects.push_back(units->Item(Variant(i)));
     if (objects.empty()) Fail(failures::InvalidArgument, "A group-by level groups by at least one object");
     auto level = NewGroupByLevel(*definition_, objects);
     HoldNodes(treeType, *level);
     steps_.push_back([=, this]() -> Undo {
-        return Wrap(*definition_, level, *ChainTarget(*definition_, treeType, position), 1);
+        const auto owner = layoutKey.empty() ? ChainOwner(*definition_, treeType) : LiveNode(treeType, layoutKey);
+        return Wrap(*definition_, level, *ChainTarget(*owner, position), 1);
     });
     return level;
 }
@@ -270,10 +273,11 @@ void CDocumentManipulator::MoveGroupBy(int32_t treeType, const std::string& key,
     RequireNode(treeType, key, kNodeSection, kSectionGroupBy);
     steps_.push_back([=, this]() -> Undo {
         auto level = LiveNode(treeType, key);
+        const auto owner = ChainOwnerOf(*definition_, *level);
         auto rewrap = Unwrap(*definition_, *level);
         Undo unwrap;
         try {
-            unwrap = Wrap(*definition_, level, *ChainTarget(*definition_, treeType, position), 1);
+            unwrap = Wrap(*definition_, level, *ChainTarget(*owner, position), 1);
         } catch (...) {
             rewrap();
             throw;

@@ -43,7 +43,8 @@ public:
                      const std::string& fieldKey) override;
     std::shared_ptr<IDefinitionNode> InsertGroupBy(int32_t treeType,
                                                    const std::shared_ptr<IServerObjectList>& units,
-                                                   int32_t reserved, int32_t position) override;
+                                                   int32_t reserved, int32_t position,
+                                                   const std::string& layoutKey) override;
     void MoveGroupBy(int32_t treeType, const std::string& key, int32_t position) override;
     void RemoveGroupBy(int32_t treeType, const std::string& key) override;
     void SetDefaultDataset(const std::shared_ptr<IServerObject>& report) override;

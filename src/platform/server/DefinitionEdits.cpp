@@ -103,17 +103,29 @@ void Place(CDocumentDefinition& definition, CDefinitionNode& parent, int32_t pos
     definition.Attach(parent, index, node);
 }
 
-std::shared_ptr<CDefinitionNode> ChainTarget(const CDocumentDefinition& definition, int32_t tree,
-                                             int32_t position) {
+std::shared_ptr<CDefinitionNode> ChainOwner(const CDocumentDefinition& definition, int32_t tree) {
     auto owner = definition.Root(tree);
     if (auto layout = ChildOfSection(*owner, kSectionContainer); layout && tree == kTreeContent) owner = layout;
+    return owner;
+}
+
+std::shared_ptr<CDefinitionNode> ChainOwnerOf(const CDocumentDefinition& definition, const CDefinitionNode& node) {
+    for (auto parent = node.OwnParent(); parent; parent = parent->OwnParent()) {
+        if (IsLayoutNode(*parent)) return parent;
+    }
+    return definition.Root(node.Tree());
+}
+
+std::shared_ptr<CDefinitionNode> ChainTarget(const CDefinitionNode& owner, int32_t position) {
+    constexpr int32_t kOutermost = 2;
     std::vector<std::shared_ptr<CDefinitionNode>> levels;
-    for (auto level = ChildOfSection(*owner, kSectionGroupBy); level; level = ChildOfSection(*level, kSectionGroupBy)) {
+    for (auto level = ChildOfSection(owner, kSectionGroupBy); level; level = ChildOfSection(*level, kSectionGroupBy)) {
         levels.push_back(level);
     }
-    if (position >= 1 && static_cast<std::size_t>(position) <= levels.size()) return levels[position - 1];
-    auto body = ChildOfSection(levels.empty() ? *owner : *levels.back(), kSectionBody);
-    if (!body) Fail(failures::InvalidArgument, "Tree " + std::to_string(tree) + " has no body to group");
+    const auto depth = static_cast<std::size_t>(position - kOutermost);
+    if (position >= kOutermost && depth < levels.size()) return levels[depth];
+    auto body = ChildOfSection(levels.empty() ? owner : *levels.back(), kSectionBody);
+    if (!body) Fail(failures::InvalidArgument, "The chain has no body to group");
     return body;
 }
 

@@ -24,12 +24,15 @@ bool IsLayoutNode(const CDefinitionNode& node);
 void Place(CDocumentDefinition& definition, CDefinitionNode& parent, int32_t position,
            const std::shared_ptr<CDefinitionNode>& node);
 
-// What a group-by level at that 1-based position of the tree's chain wraps: the level at that
-// position, or the body for 0 and positions past the last level. The chain is that of the
-// tree's root or, once the content is split into layouts, of its first layout. Fails with
-// InvalidArgument when there is no body.
-std::shared_ptr<CDefinitionNode> ChainTarget(const CDocumentDefinition& definition, int32_t tree,
-                                             int32_t position);
+// The node whose chain of group-by levels a call names by no layout: the tree's root or, once
+// the content is split into layouts, its first layout.
+std::shared_ptr<CDefinitionNode> ChainOwner(const CDocumentDefinition& definition, int32_t tree);
+// The layout node (or root) whose chain holds `node`.
+std::shared_ptr<CDefinitionNode> ChainOwnerOf(const CDocumentDefinition& definition, const CDefinitionNode& node);
+// What a group-by level placed at that position of the owner's chain wraps: the level at depth
+// position - 1 (2 the outermost), or the body for positions below 2 and past the last level.
+// Fails with InvalidArgument when there is no body.
+std::shared_ptr<CDefinitionNode> ChainTarget(const CDefinitionNode& owner, int32_t position);
 
 // Puts `wrapper` in the place of `target` and `target` into `wrapper` before `innerIndex`.
 Undo Wrap(CDocumentDefinition& definition, const std::shared_ptr<CDefinitionNode>& wrapper,

@@ -196,8 +196,8 @@ TEST_F(Manipulator, FieldsAreEditedFormattedAndRemoved) {
 TEST_F(Manipulator, GroupByLevelsWrapWhatTheirPositionNames) {
     auto manipulator = NewManipulator();
     const auto root = banded.definition->Root(kTreeContent);
-    auto pair = manipulator->InsertGroupBy(kTreeContent, Units(2), 0, 0);  // around the body
-    auto triple = manipulator->InsertGroupBy(kTreeContent, Units(3), 0, 1);  // around the outermost
+    auto pair = manipulator->InsertGroupBy(kTreeContent, Units(2), 0, 0, "");  // around the body
+    auto triple = manipulator->InsertGroupBy(kTreeContent, Units(3), 0, 2, "");  // around the outermost
     manipulator->Commit();
     EXPECT_EQ(Chain(root), (std::vector<int32_t>{3, 2, 0}));
     manipulator->MoveGroupBy(kTreeContent, triple->NodeKey(), 9);  // innermost
@@ -248,7 +248,7 @@ TEST_F(Manipulator, AFailingCommitTakesBackEveryKindOfChange) {
     const std::string stateWithReport = State();
     auto manipulator = NewManipulator();
     auto own = std::static_pointer_cast<CDocumentManipulator>(manipulator);
-    const std::string level = manipulator->InsertGroupBy(kTreeContent, units, 0, 0)->NodeKey();
+    const std::string level = manipulator->InsertGroupBy(kTreeContent, units, 0, 0, "")->NodeKey();
     own->AddLayout(0);
     const std::string control = manipulator->AddNode(kTreeContent, kNodeControl, 0, banded.detail.Key(), 0, 0, nullptr);
     manipulator->AddControl(kTreeContent, control, 1, -1, nullptr, Variant(), "", "", 0);

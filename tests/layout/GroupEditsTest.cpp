@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include "data/CRWDataset.h"
+#include "data/CRWDatasets.h"
+#include "data/CRWSort.h"
+#include "data/CRWSorts.h"
+#include "editing/modRWExecuteCommand.h"
+#include "layout/CRWBody.h"
+#include "layout/CRWGroup.h"
+#include "layout/CRWGroups.h"
+#include "layout/CRWGroupsFace.h"
+#include "layout/LayoutsFixture.h"
+#include "platform/desktop/CMessageBox.h"
+#include "platform/xml/XMLDOMDocument.h"
+#include "core/modRWUserMessages.h"
+#include "reportwriting/ClassIds.h"
+#include "reportwriting/ComponentRegistry.h"
+#include "reportwriting/RWError.h"
+#include "reportwriting/IMessageBox.h"
+#include "reportwriting/IZEPRWGroup.h"
+#include "tracking/CRWCommand.h"
+#include "tracking/CRWUndoStack.h"
+#include "tracking/RWCommandRecords.h"
+#include "tracking/RWCommandType.h"
+#include "tracking/RWDocumentEvent.h"
+
+namespace rw {
+namespace {
+
+using namespace server;
+using test::Layouts;
+
+// Documents grouped on the server, edited through the chain's members, with the library's own
+// undo replay and a scripted message box.
+class GroupEdits : public Layouts {
+protected:
+    GroupEdits() {
+        for (const auto& object : {region, city, county, state}) {
+            sales->AddWorkingSetObject(object, object->Name());
+        }
+        stock->AddWorkingSetObject(region, "Region");
+    }
+    // Loads a definition grouped by one level per entry; with `second` that layout is the second.
+    std::shared_ptr<CRWGroups> LoadGrouped(const std::vector<std::shared_ptr<IServerObject>>& levels, bool second = false) {
+        std::vector<std::vector<std::shared_ptr<IServerObject>>> units;
+        for (const auto& level : levels) units.push_back({level});
+        auto banded = builder.AddBandedDefinition("Grouped", units);
+        definition = banded.definition;
+        definition->OwnDatasets()->Add(sales, true);
+        definition->OwnDatasets()->Add(stock, false);
+        if (second) {
+            // A blank layout goes first, so that the server's first layout is not the edited one.
+            SplitIntoLayouts(*definition);
+            definition->Attach(*definition->Root(kTreeContent), 0, NewLayout(*definition, *builder.Server()->Formats()));
+        }
+        // The fixture's document takes the first definition; later ones get documents of their own.
+        if (!loaded) {
+            loaded = true;
+            EXPECT_TRUE(Load(definition));
+            return LayoutAt(second ? 2 : 1)->Groups();
+        }
+        others.push_back(Reloaded(definition));
+        return LayoutAt(*others.back(), second ? 2 : 1)->Groups();
+    }
+    std::string DatasetID(const std::shared_ptr<CReport>& report) { return report->ID(); }
+    // The server keys of the levels, outermost first, as the model holds them.
+    std::vector<std::string> ModelChain(CRWGroups& groups) {
+        std::vector<std::string> keys;
+        for (auto level = groups.GetChild(); level; level = level->Child()) keys.push_back(level->COMKey());
+        return keys;
+    }
+    // The group-by nodes around the layout's body node on the server, outermost first.
+    std::vector<std::string> ServerChain(CRWGroups& groups) {
+        std::vector<std::string> keys;
+        auto node = definition->Node(groups.Layout()->Body()->COMKey());
+        for (auto parent = node->OwnParent(); parent && parent->SectionType() == kSectionGroupBy;
+             parent = parent->OwnParent()) {
+            keys.insert(keys.begin(), parent->NodeKey());
+        }
+        return keys;
+    }
+    std::vector<std::string> LevelIDs(CRWGroups& groups) {
+        std::vector<std::string> ids;
+        for (auto level = groups.GetChild(); level; level = level->Child()) ids.push_back(level->ID());
+        return ids;
+    }
+    std::shared_ptr<CRWCommand> LastLogged() { return services->manager->pushed.back(); }
+    std::shared_ptr<CRWGroup> Root(CRWGroups& groups, const std::shared_ptr<IServerObject>& object) {
+        std::shared_ptr<CRWGroup> added;
+        groups.AddGroupAsRoot(DatasetID(sales), object, added, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        return added;
+    }
+    std::shared_ptr<CRWGroup> Relative(CRWGroups& groups, const std::shared_ptr<IServerObject>& object,
+                                       const std::string& relative, int32_t position) {
+        std::shared_ptr<CRWGroup> added;
+        groups.AddGroupAsRelative(DatasetID(sales), object, relative, position, added, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        return added;
+    }
+    std::shared_ptr<CRWSorts> DetailSorts(CRWLayout& layout) { return layout.Body()->Sorts(); }
+
+    std::shared_ptr<CAttribute> county = builder.AddAttribute("County");
+    std::shared_ptr<CAttribute> state = builder.AddAttribute("State");
+    std::shared_ptr<CDocumentDefinition> definition;
+    std::vector<std::shared_ptr<CRWDocument>> others;
+    bool loaded = false;
+    ScopedUndoReplay modelReplay{nullptr};
+    std::vector<std::string> asked;
+    int32_t answer = msgbox::Yes;
+    ScopedComponent messageBox{clsid::MessageBox, [this] {
+                                   return std::make_shared<CMessageBox>(
+                                       [this](const std::string& text, int32_t, const std::string&) {
+                                           asked.push_back(text);
+                                           return answer;
+                                       });
+                               }};
+};
+
+TEST_F(GroupEdits, ARootOnALayoutWithoutLevelsTakesTheBodyUnderIt) {
+    auto groups = LoadGrouped({});
+    const auto body = groups->GetBody();
+    const auto added = Root(*groups, region);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(groups->GetChild(), added);
+    EXPECT_EQ(groups->GetBody(), nullptr);
+    EXPECT_EQ(added->Body(), body);
+    EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
+    const auto logged = LastLogged();
+    EXPECT_EQ(logged->CommandType(), static_cast<int32_t>(RWCommandType::AddGroupBy));
+    EXPECT_NE(logged->Params()->Item("PARAM_GROUPBYDATA").ToString().find("aPID=\"" + groups->ID() + "\""),
+              std::string::npos);
+    EXPECT_EQ(Heard().back().id, static_cast<int32_t>(RWDocumentEvent::AddGroups));
+}
+
+// Each add lands where the model puts it, in the server's chain as in the model's.
+TEST_F(GroupEdits, AddsPutTheLevelInTheSamePlaceOnTheServer) {
+    struct Case {
+        const char* name;
+        int32_t levels;
+        int32_t relativeIndex;  // -1: a root
+        int32_t position;
+        int32_t newIndex;       // where the new level stands afterwards
+    };
+    const Case cases[] = {
+        {"root on two levels", 2, -1, 0, 0},
+        {"outside the outermost", 2, 0, 0, 0},
+        {"inside the innermost of three", 3, 2, 1, 3},
+        {"inside the outermost of three", 3, 0, 1, 1},
+    };
+    const std::vector<std::shared_ptr<IServerObject>> objects{region, city, county};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool second : {false, true}) {
+            auto groups = LoadGrouped({objects.begin(), objects.begin() + c.levels}, second);
+            const auto ids = LevelIDs(*groups);
+            const auto added = c.relativeIndex < 0 ? Root(*groups, state) : Relative(*groups, state, ids[c.relativeIndex], c.position);
+            ASSERT_TRUE(added);
+            EXPECT_EQ(LevelIDs(*groups).at(c.newIndex), added->ID());
+            EXPECT_EQ(groups->Count(), c.levels + 1);
+            EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
+        }
+    }
+}
+
+TEST_F(GroupEdits, RefusedAddsChangeNothing) {
+    auto groups = LoadGrouped({region, city});
+    const auto ids = LevelIDs(*groups);
+    const std::string before = DocumentXml(*document);
+    const auto heard = Heard().size();
+    std::shared_ptr<CRWGroup> added;
+    groups->AddGroupAsRelative(DatasetID(sales), city, ids[0], 0, added, errorInfo, status);  // grouped by already
+    EXPECT_EQ(status, RWStatus::Failed);
+    EXPECT_EQ(errorInfo->Description(), RWResourceText(10733));
+    groups->AddGroupAsRelative(DatasetID(sales), county, ids[0], 2, added, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    groups->AddGroupAsRelative(DatasetID(sales), county, "R9999", 0, added, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    groups->AddGroupAsRoot("no such dataset", county, added, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    EXPECT_FALSE(added);
+    EXPECT_EQ(DocumentXml(*document), before);
+    EXPECT_EQ(Heard().size(), heard);
+    EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
+    EXPECT_THROW(groups->Face()->Add(DatasetID(sales), city), ComError);
+}
+
+TEST_F(GroupEdits, RemovingTheMiddleLevelIsUndoneInItsPlaceUnderItsID) {
+    auto groups = LoadGrouped({region, city, county});
+    const auto ids = LevelIDs(*groups);
+    groups->Remove(ids[1], Variant(int32_t{0}), errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(LevelIDs(*groups), (std::vector<std::string>{ids[0], ids[2]}));
+    EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
+    EXPECT_EQ(LastLogged()->CommandType(), static_cast<int32_t>(RWCommandType::RemoveGroupBy));
+    EXPECT_NE(LastLogged()->Params()->Item("PARAM_GROUPBYDATA").ToString().find("aPID=\"" + ids[0] + "\""),
+              std::string::npos);
+    EXPECT_EQ(Heard().back().id, static_cast<int32_t>(RWDocumentEvent::RemoveGroups));
+    UndoLog().Undo(1);
+    EXPECT_EQ(LevelIDs(*groups), ids);
+    EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
+    UndoLog().Redo(1);
+    EXPECT_EQ(LevelIDs(*groups), (std::vector<std::string>{ids[0], ids[2]}));
+    EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
+}
+
+TEST_F(GroupEdits, ARemovalTheServerRefusesChangesNothing) {
+    auto groups = LoadGrouped({region, city});
+    const auto ids = LevelIDs(*groups);
+    // The server no longer knows the level's node.
+    groups->GetChild()->Child()->SetCOMKey("gone");
+    const std::string before = DocumentXml(*document);
+    const auto logged = services->manager->pushed.size();
+    groups->Remove(ids[1], Variant(int32_t{0}), errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    EXPECT_EQ(DocumentXml(*document), before);
+    EXPECT_EQ(services->manager->pushed.size(), logged);
+    EXPECT_TRUE(UndoLog().Recording());
+    EXPECT_THROW(groups->Face()->Remove("R9999", Variant()), ComError);
+}
+
+TEST_F(GroupEdits, MovesSendThePlaceTheLevelTakes) {
+    for (const bool outward : {false, true}) {
+        SCOPED_TRACE(outward ? "innermost outside outermost" : "outermost inside innermost");
+        auto groups = LoadGrouped({region, city, county});
+        const auto ids = LevelIDs(*groups);
+        const auto logged = services->manager->pushed.size();
+        if (outward) {
+            groups->Move(ids[2], ids[0], 0, Variant(), errorInfo, status);
+        } else {
+            groups->Move(ids[0], ids[2], 1, Variant(), errorInfo, status);
+        }
+        ASSERT_EQ(status, RWStatus::Done);
+        const auto expected = outward ? std::vector<std::string>{ids[2], ids[0], ids[1]}
+                                      : std::vector<std::string>{ids[1], ids[2], ids[0]};
+        EXPECT_EQ(LevelIDs(*groups), expected);
+        EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
+        EXPECT_EQ(Heard().back().id, static_cast<int32_t>(RWDocumentEvent::MoveGroup));
+        EXPECT_EQ(services->manager->pushed.size(), logged);  // a move logs no command
+        groups->Move(ids[0], ids[0], 0, Variant(), errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Failed);
+    }
+}
+
+TEST_F(GroupEdits, TheSameDefaultDatasetChangesNothingAndNoKeepsEverything) {
+    auto groups = LoadGrouped({region});
+    const auto layout = groups->Layout();
+    const auto salesSet = document->Datasets()->Item(DatasetID(sales));
+    const auto stockSet = document->Datasets()->Item(DatasetID(stock));
+    const std::string before = DocumentXml(*document);
+    const auto logged = services->manager->pushed.size();
+    layout->ChangeDefaultDataset(salesSet, true, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Done);
+    EXPECT_TRUE(asked.empty());
+    answer = msgbox::No;
+    layout->ChangeDefaultDataset(stockSet, true, errorInfo, status);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(DocumentXml(*document), before);
+    EXPECT_EQ(services->manager->pushed.size(), logged);
+    EXPECT_EQ(layout->DefaultDatasetID(), DatasetID(sales));
+}
+
+TEST_F(GroupEdits, ANewDefaultDropsWhatItCannotSupportAndUndoBringsItBack) {
+    auto groups = LoadGrouped({city});
+    const auto layout = groups->Layout();
+    const auto sorts = DetailSorts(*layout);
+    ASSERT_TRUE(sorts->Add(region, Variant(), true, 0));
+    ASSERT_TRUE(sorts->Add(county, Variant(), true, 0));
+    ASSERT_TRUE(sorts->Add(region, Variant(), false, 0));
+    const auto ids = LevelIDs(*groups);
+    layout->ChangeDefaultDataset(document->Datasets()->Item(DatasetID(stock)), true, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(groups->Count(), 0);  // the stock holds no city
+    EXPECT_EQ(sorts->Count(), 2);   // nor a county
+    EXPECT_EQ(sorts->Item(1)->VKBObject()->ID(), region->ID());
+    EXPECT_EQ(layout->DefaultDatasetID(), DatasetID(stock));
+    EXPECT_EQ(definition->OwnDatasets()->Default()->Report()->ID(), stock->ID());
+    EXPECT_EQ(Heard().back().id, static_cast<int32_t>(RWDocumentEvent::ChangeDefaultDataset));
+    UndoLog().Undo(1);
+    EXPECT_EQ(layout->DefaultDatasetID(), DatasetID(sales));
+    EXPECT_EQ(LevelIDs(*groups), ids);
+    EXPECT_EQ(DetailSorts(*layout)->Count(), 3);
+    EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
+}
+
+TEST_F(GroupEdits, ANullDefaultClearsTheSortsWithoutTheServer) {
+    auto groups = LoadGrouped({});
+    const auto layout = groups->Layout();
+    ASSERT_TRUE(DetailSorts(*layout)->Add(region, Variant(), true, 0));
+    layout->ChangeDefaultDataset(nullptr, true, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(DetailSorts(*layout)->Count(), 0);
+    EXPECT_EQ(layout->DefaultDatasetID(), "");
+    EXPECT_EQ(definition->OwnDatasets()->Default()->Report()->ID(), sales->ID());
+    EXPECT_EQ(LastLogged()->CommandType(), static_cast<int32_t>(RWCommandType::ChangeDefaultDataset));
+}
+
+TEST_F(GroupEdits, AChangeWithoutCheckNeitherAsksNorRemoves) {
+    auto groups = LoadGrouped({city});
+    const auto layout = groups->Layout();
+    ASSERT_TRUE(DetailSorts(*layout)->Add(county, Variant(), true, 0));
+    layout->ChangeDefaultDataset(document->Datasets()->Item(DatasetID(stock)), false, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(groups->Count(), 1);
+    EXPECT_EQ(DetailSorts(*layout)->Count(), 1);
+    EXPECT_EQ(layout->DefaultDatasetID(), DatasetID(stock));
+}
+
+TEST_F(GroupEdits, ARefusedDefaultChangesNothing) {
+    auto groups = LoadGrouped({city});
+    const auto layout = groups->Layout();
+    const auto stockSet = document->Datasets()->Item(DatasetID(stock));
+    definition->OwnDatasets()->RemoveAt(*definition->OwnDatasets()->IndexOf(stock->ID()));
+    const std::string before = DocumentXml(*document);
+    layout->ChangeDefaultDataset(stockSet, true, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    EXPECT_EQ(DocumentXml(*document), before);
+    EXPECT_EQ(groups->Count(), 1);
+    EXPECT_TRUE(UndoLog().Recording());
+}
+
+TEST_F(GroupEdits, ARootFromAnotherDatasetChangesTheDefaultAsAStepOfItsOwn) {
+    auto groups = LoadGrouped({});
+    const auto steps = UndoLog().UndoCount();
+    std::shared_ptr<CRWGroup> added;
+    groups->AddGroupAsRoot(DatasetID(stock), region, added, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(groups->Layout()->DefaultDatasetID(), DatasetID(stock));
+    EXPECT_EQ(UndoLog().UndoCount(), steps + 2);
+    std::vector<int32_t> heard;
+    for (const auto& event : Heard()) heard.push_back(event.id);
+    const std::vector<int32_t> last(heard.end() - 2, heard.end());
+    EXPECT_EQ(last, (std::vector<int32_t>{static_cast<int32_t>(RWDocumentEvent::ChangeDefaultDataset),
+                                          static_cast<int32_t>(RWDocumentEvent::AddGroups)}));
+    EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
+}
+
+TEST_F(GroupEdits, AReInsertWithoutADefaultDatasetFailsCleanly) {
+    auto groups = LoadGrouped({region});
+    CRWStringConcatenator buffer;
+    groups->GetChild()->SaveToXML(-1, buffer, errorInfo, status);
+    const std::string recorded = buffer.GetString();
+    groups->Layout()->ChangeDefaultDataset(nullptr, false, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    const std::string before = DocumentXml(*document);
+    const auto serverChain = ServerChain(*groups);
+    XMLDOMDocument xml;
+    xml.Load(recorded);
+    std::shared_ptr<CRWGroup> added;
+    groups->AddFromXML(xml.FirstChild().AsElement(), added, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    EXPECT_EQ(DocumentXml(*document), before);
+    EXPECT_EQ(ServerChain(*groups), serverChain);
+    EXPECT_TRUE(UndoLog().Recording());
+}
+
+// The server made the level before the registry refused it: both take it back.
+TEST_F(GroupEdits, AReInsertTheRegistryRefusesLeavesNoLevelOnTheServer) {
+    auto groups = LoadGrouped({region});
+    CRWStringConcatenator buffer;
+    groups->GetChild()->SaveToXML(-1, buffer, errorInfo, status);  // its ID is taken
+    const std::string before = DocumentXml(*document);
+    const auto serverChain = ServerChain(*groups);
+    XMLDOMDocument xml;
+    xml.Load(buffer.GetString());
+    std::shared_ptr<CRWGroup> added;
+    groups->AddFromXML(xml.FirstChild().AsElement(), added, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    EXPECT_FALSE(added);
+    EXPECT_EQ(DocumentXml(*document), before);
+    EXPECT_EQ(ServerChain(*groups), serverChain);
+    EXPECT_TRUE(UndoLog().Recording());
+}
+
+}  // namespace
+}  // namespace rw
