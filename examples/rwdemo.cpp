@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CRWStringConcatenator.h"
 #include "fields/simple/frmRWDialogs.h"
 #include "formatting/CRWLayoutProperties.h"
 #include "formatting/CRWLayoutPropertiesFace.h"
