@@ -378,7 +378,7 @@ bool CRWField::Change(int32_t propertyId, Getter<T> get, Setter<T> set, T value,
     CRWFieldsData& table = Table();
     const T old = (table.*get)(index_);
     // Compared as given: a value the rule brings back to the stored one is still recorded.
-    if (old == value) return false;
+    if (rule.same ? rule.same(old, value) : old == value) return false;
     if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
         if (rule.refuseNegative && value < 0) return false;
     }
@@ -389,6 +389,12 @@ bool CRWField::Change(int32_t propertyId, Getter<T> get, Setter<T> set, T value,
     Notify(propertyId, rule.stackRule);
     return true;
 }
+
+template bool CRWField::Change<int32_t>(int32_t, Getter<int32_t>, Setter<int32_t>, int32_t, Rule<int32_t>);
+template bool CRWField::Change<double>(int32_t, Getter<double>, Setter<double>, double, Rule<double>);
+template bool CRWField::Change<bool>(int32_t, Getter<bool>, Setter<bool>, bool, Rule<bool>);
+template bool CRWField::Change<std::string>(int32_t, Getter<std::string>, Setter<std::string>, std::string,
+                                            Rule<std::string>);
 
 void CRWField::Log(int32_t propertyId, const Variant& oldValue, const Variant& newValue) {
     RWRequire(Document().UndoStack(), "undo log")->LogCmdFieldProperty(ID(), propertyId, oldValue, newValue);

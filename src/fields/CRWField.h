@@ -177,7 +177,6 @@ public:
     void LoadFromXML(IRWField& field, const XMLDOMElement& element, int32_t what, int32_t except,
                      ErrorInfoPtr& errorInfo, RWStatus& status);
 
-private:
     template <class T>
     using Getter = T (CRWFieldsData::*)(int32_t) const;
     template <class T>
@@ -189,7 +188,15 @@ private:
         bool refuseNegative = false;  // a negative value ends the let
         bool stackRule = false;       // a panel of a stack has the stack notified
         bool update3D = false;        // a value other than 0 recomputes the 3-D colours
+        bool (*same)(T, T) = nullptr;  // the comparison with the stored value; null is ==
     };
+    // The common change, also for the kinds' own properties: compares with the stored value,
+    // adjusts, stores, logs one undo record and notifies; answers whether it stored. Raises 5 for
+    // a field no longer in the document, nothing changed.
+    template <class T>
+    bool Change(int32_t propertyId, Getter<T> get, Setter<T> set, T value, Rule<T> rule = {});
+
+private:
     // The property a border or gradient let sets too, and the value it sets.
     struct Dependent {
         Getter<int32_t> get;
@@ -206,9 +213,6 @@ private:
     CRWDocument& Document() const;
     // Raises 5 unless the field is a live child of its collection.
     void RequireLive() const;
-    // The common change; answers whether it stored.
-    template <class T>
-    bool Change(int32_t propertyId, Getter<T> get, Setter<T> set, T value, Rule<T> rule = {});
     // The border and gradient lets: one undo step that also sets the dependent property.
     void ChangeWithDependent(int32_t propertyId, Getter<int32_t> get, Setter<int32_t> set,
                              int32_t value, const Dependent& dependent);

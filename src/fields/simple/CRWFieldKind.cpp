@@ -1,0 +1,135 @@
+#include "fields/simple/CRWFieldKind.h"
+
+#include <utility>
+
+#include "core/CRWDocument.h"
+#include "core/RWRuntime.h"
+#include "core/modRWCommon.h"
+#include "core/modRWErrorTrap.h"
+#include "fields/CRWFieldsData.h"
+#include "properties/RWApplyPropValues.h"
+#include "properties/modRWProperties.h"
+
+namespace rw {
+
+namespace {
+
+// The undo caption of a property-list change given without one.
+constexpr int32_t kChangePropertiesCaption = 1121;
+
+}  // namespace
+
+void CRWFieldKind::Initialize(CRWDocument& document, const std::shared_ptr<CRWFieldsData>& table,
+                              int32_t index, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(ClassName(), "Initialize", errorInfo, status, [&] {
+        document_ = document.weak_from_this();
+        table_ = table;
+        rowIndex_ = index;
+        RWStatus bound = RWStatus::Failed;
+        common_.Initialize(document, table, index, errorInfo, bound);
+        return bound;
+    });
+}
+
+void CRWFieldKind::Reset(const std::shared_ptr<CRWFieldsData>& table, int32_t index) {
+    ReportAndSwallow(ClassName(), "Reset", 0, [&] {
+        table_ = RWRequire(table, "record table of the field");
+        rowIndex_ = index;
+        common_.Reset(table, index);
+        return 0;
+    });
+}
+
+void CRWFieldKind::QuerySupportedValues(int32_t propertyId, std::vector<Variant>& collection) {
+    common_.QuerySupportedValues(propertyId, collection);
+}
+
+CRWFieldsData& CRWFieldKind::Table() const {
+    const auto table = table_.lock();
+    if (!table) throw RWError::MissingObject("record table of the field");
+    return *table;
+}
+
+CRWDocument& CRWFieldKind::Document() const {
+    const auto document = document_.lock();
+    if (!document) throw RWError::MissingObject("document of the field");
+    return *document;
+}
+
+RWStatus CRWFieldKind::ChangeProperties(CRWPropValues& values, const std::string& caption,
+                                        ErrorInfoPtr& errorInfo) {
+    RWStatus status = RWStatus::Failed;
+    RunTraced(ClassName(), "IRWField_ChangeProperties", errorInfo, status, [&] {
+        const std::string groupCaption =
+            caption.empty() ? RWRuntime::Current()->MessageService()->GetString(kChangePropertiesCaption)
+                            : caption;
+        return RWApplyPropValues(Document().UndoStack(), groupCaption, values.shared_from_this(), errorInfo,
+                                 [&](int32_t id, const Variant& value, ErrorInfoPtr& info, RWStatus& done) {
+                                     done = ChangeProperty(id, value, info);
+                                 });
+    });
+    return status;
+}
+
+RWStatus CRWFieldKind::ChangeProperty(int32_t propertyId, const Variant& value, ErrorInfoPtr& errorInfo) {
+    RWStatus status = RWStatus::Failed;
+    RunTraced(ClassName(), "IRWField_ChangeProperty", errorInfo, status, [&] {
+        if (!Supports(propertyId)) return RWStatus::Done;
+        if (RWIsCommonFieldProp(propertyId)) return common_.ChangeProperty(propertyId, value, errorInfo);
+        ChangeKindProperty(propertyId, value);
+        return RWStatus::Done;
+    });
+    return status;
+}
+
+template <class Body>
+void CRWFieldKind::Quietly(Body&& body) {
+    common_.SetPropagatePropertyChanges(false);
+    try {
+        std::forward<Body>(body)();
+    } catch (...) {
+        common_.SetPropagatePropertyChanges(true);
+        throw;
+    }
+    common_.SetPropagatePropertyChanges(true);
+}
+
+RWStatus CRWFieldKind::LoadFromFormat(const std::shared_ptr<IFormatObject>& format, int32_t mode,
+                                      ErrorInfoPtr& errorInfo) {
+    RWStatus status = RWStatus::Failed;
+    RunTraced(ClassName(), "IRWField_LoadFromFormat", errorInfo, status, [&] {
+        RWStatus loaded = RWStatus::Failed;
+        Quietly([&] {
+            common_.LoadFromFormat(*this, format, mode, errorInfo, loaded);
+            if (loaded == RWStatus::Done) LoadKindFromFormat(format, mode);
+        });
+        return loaded;
+    });
+    return status;
+}
+
+RWStatus CRWFieldKind::LoadFromXML(const XMLDOMElement& element, int32_t what, int32_t except,
+                                   ErrorInfoPtr& errorInfo) {
+    RWStatus status = RWStatus::Failed;
+    RunTraced(ClassName(), "IRWField_LoadFromXML", errorInfo, status, [&] {
+        RWStatus loaded = RWStatus::Failed;
+        Quietly([&] {
+            common_.LoadFromXML(*this, element, what, except, errorInfo, loaded);
+            if (loaded == RWStatus::Done) LoadKindFromXML(element, what, except);
+        });
+        return loaded;
+    });
+    return status;
+}
+
+RWStatus CRWFieldKind::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) {
+    RWStatus status = RWStatus::Failed;
+    RunTraced(ClassName(), "IRWField_SaveToXML", errorInfo, status, [&] {
+        RWStatus saved = RWStatus::Failed;
+        Table().SaveToXML(rowIndex_, buffer, errorInfo, saved);
+        return saved;
+    });
+    return status;
+}
+
+}  // namespace rw

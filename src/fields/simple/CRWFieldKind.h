@@ -1,0 +1,152 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/IRWObject.h"
+#include "fields/CRWField.h"
+#include "fields/IRWField.h"
+
+namespace rw {
+
+class CRWDocument;
+class CRWFieldsData;
+
+// What every field kind has in common: its binding to one row of a record table and the members
+// it forwards to the shared implementation. A kind adds its own properties, its case table for
+// ChangeProperty, the values it reads when loading, and the few members it replaces.
+//
+// A handle whose table or document has gone raises 91 from every member; a let on a field that
+// has left the document raises 5 and changes nothing.
+class CRWFieldKind : public virtual IRWField, public virtual IRWObject {
+public:
+    // Binds to `index` of `table` and switches the dependent-property rules on. Status 3 with
+    // `errorInfo` when the document is not held by a shared pointer or the table is null.
+    void Initialize(CRWDocument& document, const std::shared_ptr<CRWFieldsData>& table, int32_t index,
+                    ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Points the handle at another row; the dependent-property rules stay as they are. A null
+    // table is reported and leaves the binding as it was.
+    void Reset(const std::shared_ptr<CRWFieldsData>& table, int32_t index);
+    IRWField& AsIRWField() { return *this; }
+    int32_t RowIndex() const { return rowIndex_; }
+    // Appends the values the kind accepts for a property; nothing for a property without a list.
+    virtual void QuerySupportedValues(int32_t propertyId, std::vector<Variant>& collection);
+
+    // IRWObject
+    std::string ID() override { return common_.ID(); }
+    bool IsFieldContainer() override { return false; }
+    RWObjectType ObjectType() override { return RWObjectType::Field; }
+
+    // IRWField: the forwarders.
+#define RW_KIND_GET(Type, Name) \
+    Type Name() override { return common_.Name(); }
+#define RW_KIND_PROPERTY(Type, Name) \
+    RW_KIND_GET(Type, Name)          \
+    void Set##Name(Type value) override { common_.Set##Name(value); }
+    RW_KIND_PROPERTY(int32_t, BackColor)
+    RW_KIND_PROPERTY(int32_t, BackStyle)
+    RW_KIND_GET(int32_t, Border3DColorBottom)
+    RW_KIND_GET(int32_t, Border3DColorLeft)
+    RW_KIND_GET(int32_t, Border3DColorRight)
+    RW_KIND_GET(int32_t, Border3DColorTop)
+    RW_KIND_PROPERTY(int32_t, Border3DEffect)
+    RW_KIND_PROPERTY(int32_t, Border3DWeight)
+    RW_KIND_PROPERTY(int32_t, BorderBottomColor)
+    RW_KIND_PROPERTY(int32_t, BorderBottomStyle)
+    RW_KIND_PROPERTY(int32_t, BorderLeftColor)
+    RW_KIND_PROPERTY(int32_t, BorderLeftStyle)
+    RW_KIND_PROPERTY(int32_t, BorderRightColor)
+    RW_KIND_PROPERTY(int32_t, BorderRightStyle)
+    RW_KIND_PROPERTY(int32_t, BorderTopColor)
+    RW_KIND_PROPERTY(int32_t, BorderTopStyle)
+    RW_KIND_PROPERTY(bool, DropShadow)
+    RW_KIND_PROPERTY(int32_t, DropShadowDepth)
+    RW_KIND_PROPERTY(int32_t, GradientColor)
+    RW_KIND_PROPERTY(int32_t, GradientVariant)
+    RW_KIND_PROPERTY(double, Height)
+    RW_KIND_PROPERTY(int32_t, HeightMode)
+    RW_KIND_PROPERTY(double, Left)
+    RW_KIND_PROPERTY(int32_t, LightDirection)
+    RW_KIND_PROPERTY(double, Top)
+    RW_KIND_PROPERTY(bool, Visible)
+    RW_KIND_PROPERTY(double, Width)
+    RW_KIND_PROPERTY(int32_t, WidthMode)
+    RW_KIND_PROPERTY(int32_t, ZOrder)
+    RW_KIND_PROPERTY(int32_t, State)
+#undef RW_KIND_PROPERTY
+#undef RW_KIND_GET
+    std::string Name() override { return common_.Name(); }
+    void SetName(const std::string& value) override { common_.SetName(value); }
+    std::string Tooltip() override { return common_.Tooltip(); }
+    void SetTooltip(const std::string& value) override { common_.SetTooltip(value); }
+    std::string COMKey() override { return common_.COMKey(); }
+    void SetCOMKey(const std::string& value) override { common_.SetCOMKey(value); }
+    void BringForward() override { common_.BringForward(); }
+    void BringToFront() override { common_.BringToFront(); }
+    void SendBackward() override { common_.SendBackward(); }
+    void SendToBack() override { common_.SendToBack(); }
+    void Move(double left, double top) override { common_.Move(left, top); }
+    void Resize(double width, double height) override { common_.Resize(width, height); }
+    std::string ParentID() override { return common_.ParentID(); }
+    bool PropagatePropertyChanges() override { return common_.PropagatePropertyChanges(); }
+    void SetPropagatePropertyChanges(bool value) override { common_.SetPropagatePropertyChanges(value); }
+    std::shared_ptr<CRWSubsection> Subsection() override { return common_.Subsection(); }
+    bool Supports(int32_t propertyId) override { return common_.Supports(propertyId); }
+    UnknownPtr Thresholds() override { return common_.Thresholds(); }
+    bool IsStackElement() override { return false; }
+
+    // Every pair in list order through ChangeProperty, in one undo group (an empty caption takes
+    // the default one) closed on every path; the first failing pair stops the list with status 3,
+    // the pairs before it staying applied.
+    RWStatus ChangeProperties(CRWPropValues& values, const std::string& caption, ErrorInfoPtr& errorInfo) override;
+    // An unsupported id changes nothing (status 1); a common id goes to the shared implementation,
+    // any other to the kind's own lets. A value that does not convert, or a let that fails, gives
+    // status 3 with nothing stored.
+    RWStatus ChangeProperty(int32_t propertyId, const Variant& value, ErrorInfoPtr& errorInfo) override;
+    // The common part first, then the kind's own values, with the dependent-property rules off
+    // throughout and back on at every way out. Status 3 with `errorInfo`; when the common part
+    // fails the kind's values are not read.
+    RWStatus LoadFromFormat(const std::shared_ptr<IFormatObject>& format, int32_t mode,
+                            ErrorInfoPtr& errorInfo) override;
+    RWStatus LoadFromXML(const XMLDOMElement& element, int32_t what, int32_t except,
+                         ErrorInfoPtr& errorInfo) override;
+    // The whole field element of the row; status 3 with `errorInfo` at the first failing append.
+    RWStatus SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) override;
+
+protected:
+    // The class name the traces and error reports carry.
+    virtual const char* ClassName() const = 0;
+    // The kind's own let for `propertyId`, the value converted to the let's type (raises 13 or 6
+    // when it does not convert); an id the kind does not list does nothing.
+    virtual void ChangeKindProperty(int32_t propertyId, const Variant& value) = 0;
+    // The kind's own values of a format and of a field element, through its own lets.
+    virtual void LoadKindFromFormat(const std::shared_ptr<IFormatObject>& format, int32_t mode) = 0;
+    virtual void LoadKindFromXML(const XMLDOMElement& element, int32_t what, int32_t except) = 0;
+
+    // The kind-let function: compares with `same` (null: exact), stores, logs and notifies.
+    template <class T>
+    bool ChangeOwn(int32_t propertyId, CRWField::Getter<T> get, CRWField::Setter<T> set, T value,
+                   bool (*same)(T, T) = nullptr) {
+        CRWField::Rule<T> rule;
+        rule.same = same;
+        return common_.Change(propertyId, get, set, value, rule);
+    }
+    // The bound table; raises 91 once it has gone.
+    CRWFieldsData& Table() const;
+    CRWDocument& Document() const;
+    CRWField& Common() { return common_; }
+
+private:
+    // Runs `body` with the dependent-property rules off, back on at every way out.
+    template <class Body>
+    void Quietly(Body&& body);
+
+    std::weak_ptr<CRWDocument> document_;
+    std::weak_ptr<CRWFieldsData> table_;
+    int32_t rowIndex_ = -1;
+    CRWField common_;
+};
+
+}  // namespace rw
