@@ -114,15 +114,11 @@ public:
     RW_STUB(bool, OpenInNewWindow)
 };
 
-class TestLineField : public TestField, public CRWFieldLine {
+// A line by its kind code only: the real line class is a handle over a record row, so tests
+// that want its own values bind one to a row.
+class TestLineField : public TestField {
 public:
     explicit TestLineField(std::string id) : TestField(std::move(id), RWFieldType::Line) {}
-    RW_STUB(int32_t, LineColor)
-    RW_STUB(double, LineLength)
-    RW_STUB(int32_t, LineLengthMode)
-    RW_STUB(int32_t, LineOrientation)
-    RW_STUB(int32_t, LineStyle)
-    RW_STUB(int32_t, LineWeight)
 };
 
 // A panel or panel stack as a container: no server keys, the geometry of its field stand-in.
