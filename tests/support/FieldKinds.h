@@ -183,14 +183,10 @@ public:
     std::shared_ptr<TestSelectorTargets> targets = std::make_shared<TestSelectorTargets>();
 };
 
-class TestShape : public TestField, public CRWFieldShape {
+// A shape by its kind code only, like the line.
+class TestShape : public TestField {
 public:
     explicit TestShape(std::string id) : TestField(std::move(id), RWFieldType::Shape) {}
-    RW_STUB(int32_t, LineColor)
-    RW_STUB(int32_t, LineStyle)
-    RW_STUB(int32_t, LineWeight)
-    RW_STUB(int32_t, RoundedCornerRadius)
-    RW_STUB(bool, RoundedCornersOnTopOnly)
 };
 
 class TestTextField : public TestField, public CRWFieldText {

@@ -1,5 +1,6 @@
 #include "fields/simple/CRWFieldKind.h"
 
+#include <cmath>
 #include <utility>
 
 #include "core/CRWDocument.h"
@@ -42,6 +43,14 @@ void CRWFieldKind::Reset(const std::shared_ptr<CRWFieldsData>& table, int32_t in
 
 void CRWFieldKind::QuerySupportedValues(int32_t propertyId, std::vector<Variant>& collection) {
     common_.QuerySupportedValues(propertyId, collection);
+}
+
+Variant CRWFieldKind::StyleAttribute(const XMLDOMElement& field, const char* name, const char* absent) {
+    return Variant(field.FirstElementByTagName("eS").GetAttribute(name).value_or(absent));
+}
+
+int32_t CRWFieldKind::LoadedWeight(const Variant& value) {
+    return Variant(std::nearbyint(value.ToDouble())).ToLong();
 }
 
 CRWFieldsData& CRWFieldKind::Table() const {

@@ -133,6 +133,12 @@ protected:
         rule.same = same;
         return common_.Change(propertyId, get, set, value, rule);
     }
+    // The attribute of the field element's "eS", or `absent`; an element without "eS" gives
+    // `absent` for every name.
+    static Variant StyleAttribute(const XMLDOMElement& field, const char* name, const char* absent);
+    // A line weight as stored in a field element: a number rounded half to even. Raises 13 for a
+    // text that is no number and 6 for one out of range.
+    static int32_t LoadedWeight(const Variant& value);
     // The bound table; raises 91 once it has gone.
     CRWFieldsData& Table() const;
     CRWDocument& Document() const;

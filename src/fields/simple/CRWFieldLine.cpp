@@ -1,7 +1,5 @@
 #include "fields/simple/CRWFieldLine.h"
 
-#include <cmath>
-
 #include "fields/CRWFieldsData.h"
 #include "platform/xml/XMLDOMElement.h"
 #include "properties/modRWPropSets.h"
@@ -145,15 +143,11 @@ void CRWFieldLine::LoadKindFromFormat(const std::shared_ptr<IFormatObject>& form
 void CRWFieldLine::LoadKindFromXML(const XMLDOMElement& element, int32_t what, int32_t except) {
     const bool formatting = (what & kFormatting) != 0 && (except & kFormatting) == 0;
     if (!formatting && what != kEverything) return;
-    const XMLDOMElement style = element.FirstElementByTagName("eS");
-    const auto read = [&](const char* name, const char* absent) {
-        return Variant(style.GetAttribute(name).value_or(absent));
-    };
+    const auto read = [&](const char* name, const char* absent) { return StyleAttribute(element, name, absent); };
     if (formatting) {
         SetLineColor(read("aLC", "0").ToLong());
         SetLineStyle(read("aLS", "1").ToLong());
-        // Halves go to the even neighbour.
-        SetLineWeight(Variant(std::nearbyint(read("aLW", "1").ToDouble())).ToLong());
+        SetLineWeight(LoadedWeight(read("aLW", "1")));
     }
     if (what == kEverything) SetLineOrientation(read("aLO", "0").ToLong());
 }
