@@ -45,6 +45,10 @@ void CRWFieldKind::QuerySupportedValues(int32_t propertyId, std::vector<Variant>
     common_.QuerySupportedValues(propertyId, collection);
 }
 
+void CRWFieldKind::AddLongs(std::vector<Variant>& collection, std::initializer_list<int32_t> values) {
+    for (const int32_t value : values) collection.emplace_back(value);
+}
+
 Variant CRWFieldKind::StyleAttribute(const XMLDOMElement& field, const char* name, const char* absent) {
     return Variant(field.FirstElementByTagName("eS").GetAttribute(name).value_or(absent));
 }

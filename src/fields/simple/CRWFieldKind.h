@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +134,8 @@ protected:
         rule.same = same;
         return common_.Change(propertyId, get, set, value, rule);
     }
+    // Appends the values, as 32-bit integers, to an offered list.
+    static void AddLongs(std::vector<Variant>& collection, std::initializer_list<int32_t> values);
     // The attribute of the field element's "eS", or `absent`; an element without "eS" gives
     // `absent` for every name.
     static Variant StyleAttribute(const XMLDOMElement& field, const char* name, const char* absent);

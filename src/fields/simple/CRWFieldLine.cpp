@@ -24,10 +24,6 @@ constexpr int32_t kVertical = 1;
 constexpr int32_t kFormatting = 4;
 constexpr int32_t kEverything = -1;
 
-void AddLongs(std::vector<Variant>& collection, std::initializer_list<int32_t> values) {
-    for (const int32_t value : values) collection.emplace_back(value);
-}
-
 }  // namespace
 
 int32_t CRWFieldLine::LineColor() { return Table().LineColor(RowIndex()); }

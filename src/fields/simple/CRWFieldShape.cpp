@@ -30,10 +30,6 @@ constexpr int32_t kBorderStyles[] = {0, 1, 3, 4, 6};
 
 int32_t ClampRadius(int32_t value) { return std::clamp(value, 1, 20); }
 
-void AddLongs(std::vector<Variant>& collection, std::initializer_list<int32_t> values) {
-    for (const int32_t value : values) collection.emplace_back(value);
-}
-
 }  // namespace
 
 int32_t CRWFieldShape::LineColor() { return Table().LineColor(RowIndex()); }
