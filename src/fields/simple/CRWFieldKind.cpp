@@ -87,7 +87,9 @@ RWStatus CRWFieldKind::ChangeProperties(CRWPropValues& values, const std::string
 RWStatus CRWFieldKind::ChangeProperty(int32_t propertyId, const Variant& value, ErrorInfoPtr& errorInfo) {
     RWStatus status = RWStatus::Failed;
     RunTraced(ClassName(), "IRWField_ChangeProperty", errorInfo, status, [&] {
-        if (!Supports(propertyId)) return RWStatus::Done;
+        // The catalogue's answer for the kind, not a kind's narrower one: a shape's corner settings
+        // can be changed while its corners are square.
+        if (!common_.Supports(propertyId)) return RWStatus::Done;
         if (RWIsCommonFieldProp(propertyId)) return common_.ChangeProperty(propertyId, value, errorInfo);
         ChangeKindProperty(propertyId, value);
         return RWStatus::Done;

@@ -108,6 +108,9 @@ TEST_F(ShapeField, ChangePropertyNeverSetsTheRoundedCorners) {
     EXPECT_EQ(shape->ChangeProperty(114, Variant(true), errorInfo), RWStatus::Done);
     EXPECT_FALSE(shape->RoundedCorners());
     EXPECT_EQ(shape->ChangeProperty(77, Variant("heavy"), errorInfo), RWStatus::Failed);
+    // The corner settings change on square corners too, though they are not offered there.
+    EXPECT_EQ(shape->ChangeProperty(113, Variant(int32_t{8}), errorInfo), RWStatus::Done);
+    EXPECT_EQ(shape->RoundedCornerRadius(), 8);
 }
 
 }  // namespace
