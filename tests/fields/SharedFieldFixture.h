@@ -34,6 +34,19 @@ protected:
         Bind(*field, table, row);
         return field;
     }
+    // A new field of `kind` bound through its real kind class `Kind`, forgotten.
+    template <class Kind>
+    std::shared_ptr<Kind> AddKind(RWFieldType kind, std::shared_ptr<CRWFieldsData> table = nullptr) {
+        if (!table) table = data;
+        int32_t row = -1;
+        table->AddNew(kind, row, errorInfo, 0, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        auto field = std::make_shared<Kind>();
+        field->Initialize(*document, table, row, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        Forget();
+        return field;
+    }
     void Bind(SharedFieldHandle& field, const std::shared_ptr<CRWFieldsData>& table, int32_t row) {
         field.shared.Initialize(*document, table, row, errorInfo, status);
         EXPECT_EQ(status, RWStatus::Done);

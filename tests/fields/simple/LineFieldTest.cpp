@@ -19,16 +19,11 @@ class LineField : public test::SharedFields {
 protected:
     // A line of the strip with the given orientation and extents.
     std::shared_ptr<CRWFieldLine> Line(int32_t orientation, double width, double height) {
-        int32_t row = -1;
-        data->AddNew(RWFieldType::Line, row, errorInfo, 0, status);
-        EXPECT_EQ(status, RWStatus::Done);
+        auto line = AddKind<CRWFieldLine>(RWFieldType::Line);
+        const int32_t row = line->RowIndex();
         data->SetLineOrientation(row, orientation);
         data->SetWidth(row, width);
         data->SetHeight(row, height);
-        auto line = std::make_shared<CRWFieldLine>();
-        line->Initialize(*document, data, row, errorInfo, status);
-        EXPECT_EQ(status, RWStatus::Done);
-        Forget();
         return line;
     }
     RWStatus Load(CRWFieldLine& line, const std::string& xml, int32_t what) {

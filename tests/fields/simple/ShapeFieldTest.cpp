@@ -17,15 +17,9 @@ using Texts = std::vector<std::string>;
 class ShapeField : public test::SharedFields {
 protected:
     std::shared_ptr<CRWFieldShape> Shape(bool rounded, int32_t radius = 5) {
-        int32_t row = -1;
-        data->AddNew(RWFieldType::Shape, row, errorInfo, 0, status);
-        EXPECT_EQ(status, RWStatus::Done);
-        data->SetRoundedCorners(row, rounded);
-        data->SetRoundedCornerRadius(row, radius);
-        auto shape = std::make_shared<CRWFieldShape>();
-        shape->Initialize(*document, data, row, errorInfo, status);
-        EXPECT_EQ(status, RWStatus::Done);
-        Forget();
+        auto shape = AddKind<CRWFieldShape>(RWFieldType::Shape);
+        data->SetRoundedCorners(shape->RowIndex(), rounded);
+        data->SetRoundedCornerRadius(shape->RowIndex(), radius);
         return shape;
     }
     std::vector<int32_t> Offered(CRWFieldShape& shape, int32_t id) {
