@@ -8,6 +8,7 @@
 #include "fields/SharedFieldFixture.h"
 #include "fields/simple/CRWFieldShape.h"
 #include "platform/xml/XMLDOMDocument.h"
+#include "support/SparseFormat.h"
 
 namespace rw {
 namespace {
@@ -95,6 +96,51 @@ TEST_F(ShapeField, PastedRoundedCornersLeaveNoRecordOfTheirOwn) {
     for (const auto& record : records) EXPECT_NE(record.rfind("114:", 0), 0u) << record;
     EXPECT_NE(std::find(records.begin(), records.end(), "113:5>8"), records.end());
     EXPECT_NE(std::find(records.begin(), records.end(), "115:False>True"), records.end());
+}
+
+TEST_F(ShapeField, PastingSetsWhatIsAbsentToItsDefault) {
+    auto shape = Shape(true, 8);
+    shape->SetLineWeight(3);
+    const XMLDOMElement element = Parse(parsed, R"(<eF><eC/><eS aLW="0"/></eF>)");
+    ASSERT_EQ(shape->LoadFromXML(element, 4, 0, errorInfo), RWStatus::Done);
+    EXPECT_EQ(shape->RoundedCornerRadius(), 5);
+    EXPECT_FALSE(shape->RoundedCorners());
+    EXPECT_EQ(shape->LineStyle(), 1);
+    EXPECT_EQ(shape->LineWeight(), 3);  // 0 is below what a shape takes
+    // Without the formatting bit, or with it excepted, nothing of the shape's own is read.
+    const XMLDOMElement rounded = Parse(parsed, R"(<eF><eC/><eS aRC="True" aRCR="9"/></eF>)");
+    ASSERT_EQ(shape->LoadFromXML(rounded, -1 & ~4, 0, errorInfo), RWStatus::Done);
+    ASSERT_EQ(shape->LoadFromXML(rounded, -1, 4, errorInfo), RWStatus::Done);
+    EXPECT_EQ(shape->RoundedCornerRadius(), 5);
+}
+
+TEST_F(ShapeField, AFormatRoundsTheCornersOnlyInModesThatCarryThem) {
+    auto format = std::make_shared<test::SparseFormat>();
+    format->Put("FormattingAppearance", "HasRoundedCorners", Variant(true));
+    format->Put("FormattingAppearance", "TopLeftCornerRadius", Variant(int32_t{12}));
+    format->Put("FormattingAppearance", "BottomLeftCornerRadius", Variant(int32_t{0}));
+    format->Put("FormattingLine", "LineColor", Variant(int32_t{255}));
+    format->Put("FormattingLine", "LineStyle", Variant(int32_t{2}));
+    format->Put("FormattingLine", "LineWeight", Variant(int32_t{0}));
+    for (const int32_t mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        auto shape = Shape(false);
+        ASSERT_EQ(shape->LoadFromFormat(format, mode, errorInfo), RWStatus::Done);
+        EXPECT_EQ(shape->RoundedCorners(), mode != 1);
+        EXPECT_EQ(shape->RoundedCornerRadius(), 12);
+        EXPECT_TRUE(shape->RoundedCornersOnTopOnly());
+        EXPECT_EQ(shape->LineColor(), 255);
+        EXPECT_EQ(shape->LineStyle(), 2);
+        EXPECT_EQ(shape->LineWeight(), Shape(false)->LineWeight());
+        const Texts records = Records();
+        for (const auto& record : records) EXPECT_NE(record.rfind("114:", 0), 0u) << record;
+    }
+    // Any bottom radius but 0 rounds all four corners.
+    format->sets->Named("FormattingAppearance")->Item("BottomLeftCornerRadius")->SetValue(Variant(int32_t{4}));
+    auto shape = Shape(true);
+    shape->SetRoundedCornersOnTopOnly(true);
+    ASSERT_EQ(shape->LoadFromFormat(format, 1, errorInfo), RWStatus::Done);
+    EXPECT_FALSE(shape->RoundedCornersOnTopOnly());
 }
 
 TEST_F(ShapeField, ChangePropertyNeverSetsTheRoundedCorners) {
