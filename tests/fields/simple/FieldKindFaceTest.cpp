@@ -14,22 +14,15 @@
 #include "reportwriting/IZEPRWFieldLine.h"
 #include "reportwriting/IZEPRWFieldShape.h"
 #include "reportwriting/IZEPRWSubsection.h"
+#include "support/ErrorOf.h"
 
 namespace rw {
 namespace {
 
 using Texts = std::vector<std::string>;
 
-// The number of the ComError `call` raises; 0 when it raises none. Any other failure fails the
-// test, since the host sees only ComErrors.
-int32_t ComErrorOf(auto&& call) {
-    try {
-        call();
-    } catch (const ComError& error) {
-        return error.Number();
-    }
-    return 0;
-}
+// The host sees only ComErrors: any other failure fails the test.
+int32_t ComErrorOf(auto&& call) { return test::ErrorOf<ComError>(call); }
 
 // A property-value list of the host's own make.
 class ForeignValues : public IZEPRWPropValues {
