@@ -141,6 +141,14 @@ TEST_F(ShapeField, AFormatRoundsTheCornersOnlyInModesThatCarryThem) {
     shape->SetRoundedCornersOnTopOnly(true);
     ASSERT_EQ(shape->LoadFromFormat(format, 1, errorInfo), RWStatus::Done);
     EXPECT_FALSE(shape->RoundedCornersOnTopOnly());
+
+    // A common value that does not convert fails the load before the shape's own are read.
+    format->Put("FormattingSize", "Width", Variant("wide"));
+    auto failing = Shape(false);
+    EXPECT_EQ(failing->LoadFromFormat(format, 1, errorInfo), RWStatus::Failed);
+    EXPECT_EQ(failing->LineColor(), Shape(false)->LineColor());
+    EXPECT_EQ(failing->RoundedCornerRadius(), 5);
+    EXPECT_TRUE(failing->PropagatePropertyChanges());
 }
 
 TEST_F(ShapeField, ChangePropertyNeverSetsTheRoundedCorners) {
