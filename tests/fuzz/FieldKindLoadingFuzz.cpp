@@ -7,25 +7,17 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "core/CRWDocument.h"
-#include "core/CRWStorage.h"
+#include "FuzzFieldTable.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/simple/CRWFieldLine.h"
 #include "fields/simple/CRWFieldShape.h"
 #include "platform/xml/XMLDOMDocument.h"
-#include "properties/modRWProperties.h"
 #include "tracking/CRWUndoStack.h"
 
 namespace {
 
-struct Fixture {
+struct Fixture : rw::fuzz::FieldTable {
     Fixture() {
-        rw::modRWProperties::Initialize();
-        rw::ErrorInfoPtr errorInfo;
-        rw::RWStatus status = rw::RWStatus::Failed;
-        document->Construct(nullptr, errorInfo, status);
-        document->Storage()->Add2("F", document->ID(), errorInfo, status);
-        table->Construct(*document, "F", errorInfo, status);
         Bind(*line, rw::RWFieldType::Line);
         Bind(*shape, rw::RWFieldType::Shape);
     }
@@ -38,8 +30,6 @@ struct Fixture {
         field.Initialize(*document, table, row, errorInfo, status);
         rw::fuzz::Require(status == rw::RWStatus::Done, "a field is bound");
     }
-    std::shared_ptr<rw::CRWDocument> document = rw::CRWDocument::Create();
-    std::shared_ptr<rw::CRWFieldsData> table = std::make_shared<rw::CRWFieldsData>();
     std::shared_ptr<rw::CRWFieldLine> line = std::make_shared<rw::CRWFieldLine>();
     std::shared_ptr<rw::CRWFieldShape> shape = std::make_shared<rw::CRWFieldShape>();
 };
