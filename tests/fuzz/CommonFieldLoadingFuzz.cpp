@@ -55,10 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using rw::fuzz::Require;
     static Fixture fixture;
     if (size < 2) return 0;
-    constexpr int32_t kWhats[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7};
-    const int32_t what = kWhats[data[0] % std::size(kWhats)];
-    const int32_t except = data[1] & 7;
-    const size_t pick = (data[0] / std::size(kWhats)) % fixture.fields.size();
+    const rw::fuzz::LoadMasks masks(data);
+    const size_t pick = masks.choice % fixture.fields.size();
     rw::XMLDOMDocument xml;
     if (!xml.LoadXML(rw::fuzz::TextOf(data + 2, size - 2))) return 0;
 
@@ -71,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fixture.document->UndoStack()->Clear();
     const std::string before = Values(table, row);
     rw::ErrorInfoPtr errorInfo;
-    const rw::RWStatus status = field.LoadFromXML(xml.DocumentElement(), what, except, errorInfo);
+    const rw::RWStatus status = field.LoadFromXML(xml.DocumentElement(), masks.what, masks.except, errorInfo);
     if (status != rw::RWStatus::Done) {
         Require(errorInfo != nullptr, "a refused element says why");
         Require(Values(table, row) == before, "a refused element leaves the field as it was");

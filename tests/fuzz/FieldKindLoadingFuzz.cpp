@@ -40,10 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using rw::fuzz::Require;
     static Fixture fixture;
     if (size < 2) return 0;
-    constexpr int32_t kWhats[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7};
-    const int32_t what = kWhats[data[0] % std::size(kWhats)];
-    const int32_t except = data[1] & 7;
-    const bool onShape = (data[0] / std::size(kWhats)) % 2 == 1;
+    const rw::fuzz::LoadMasks masks(data);
+    const bool onShape = masks.choice % 2 == 1;
     rw::XMLDOMDocument xml;
     if (!xml.LoadXML(rw::fuzz::TextOf(data + 2, size - 2))) return 0;
 
@@ -55,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     table.SetLineOrientation(field.RowIndex(), 0);
     fixture.document->UndoStack()->Clear();
     rw::ErrorInfoPtr errorInfo;
-    const rw::RWStatus status = field.LoadFromXML(xml.DocumentElement(), what, except, errorInfo);
+    const rw::RWStatus status = field.LoadFromXML(xml.DocumentElement(), masks.what, masks.except, errorInfo);
     Require(field.PropagatePropertyChanges(), "the rules are on again");
     if (status != rw::RWStatus::Done) {
         Require(errorInfo != nullptr, "a refused element says why");
@@ -65,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(fixture.shape->LineWeight() >= 1, "the shape's weight not below 1");
         const int32_t radius = fixture.shape->RoundedCornerRadius();
         Require(radius >= 1 && radius <= 20, "the radius within 1 to 20");
-    } else if (what != -1) {
+    } else if (masks.what != -1) {
         Require(fixture.line->LineOrientation() == 0, "only a whole load turns the line");
     }
     return 0;

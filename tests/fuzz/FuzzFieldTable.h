@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 
 #include "core/CRWDocument.h"
@@ -22,6 +25,20 @@ struct FieldTable {
     }
     std::shared_ptr<CRWDocument> document = CRWDocument::Create();
     std::shared_ptr<CRWFieldsData> table = std::make_shared<CRWFieldsData>();
+};
+
+// The masks of a field load drawn from an input's first two bytes, and what is left of the first
+// byte for the target's own choice.
+struct LoadMasks {
+    explicit LoadMasks(const uint8_t* data) {
+        constexpr int32_t kWhats[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7};
+        what = kWhats[data[0] % std::size(kWhats)];
+        except = data[1] & 7;
+        choice = data[0] / std::size(kWhats);
+    }
+    int32_t what = 0;
+    int32_t except = 0;
+    size_t choice = 0;
 };
 
 }  // namespace rw::fuzz
