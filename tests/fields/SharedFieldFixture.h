@@ -47,6 +47,15 @@ protected:
         Forget();
         return field;
     }
+    // The values a kind offers for a property, as integers.
+    template <class Kind>
+    static std::vector<int32_t> Offered(Kind& field, int32_t propertyId) {
+        std::vector<Variant> values;
+        field.QuerySupportedValues(propertyId, values);
+        std::vector<int32_t> longs;
+        for (const auto& value : values) longs.push_back(value.ToLong());
+        return longs;
+    }
     void Bind(SharedFieldHandle& field, const std::shared_ptr<CRWFieldsData>& table, int32_t row) {
         field.shared.Initialize(*document, table, row, errorInfo, status);
         EXPECT_EQ(status, RWStatus::Done);

@@ -178,13 +178,7 @@ TEST_F(LineField, LoadingRoundsTheWeightHalfToEvenAndTurnsOnlyWhenAllIsRead) {
 
 TEST_F(LineField, OffersModesAndStyles) {
     auto line = Line(0, 1.0, 0.0);
-    const auto offered = [&](int32_t id) {
-        std::vector<Variant> values;
-        line->QuerySupportedValues(id, values);
-        std::vector<int32_t> longs;
-        for (const auto& v : values) longs.push_back(v.ToLong());
-        return longs;
-    };
+    const auto offered = [&](int32_t id) { return Offered(*line, id); };
     EXPECT_EQ(offered(3), (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(offered(58), (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(offered(215), (std::vector<int32_t>{0, 1}));

@@ -23,13 +23,6 @@ protected:
         data->SetRoundedCornerRadius(shape->RowIndex(), radius);
         return shape;
     }
-    std::vector<int32_t> Offered(CRWFieldShape& shape, int32_t id) {
-        std::vector<Variant> values;
-        shape.QuerySupportedValues(id, values);
-        std::vector<int32_t> longs;
-        for (const auto& v : values) longs.push_back(v.ToLong());
-        return longs;
-    }
     XMLDOMDocument parsed;
 };
 
