@@ -6,6 +6,8 @@
 
 #include "fields/CRWField.h"
 #include "fields/SharedFieldFixture.h"
+#include "fields/simple/CRWFieldLine.h"
+#include "fields/simple/CRWFieldShape.h"
 #include "platform/server/CThresholdSetList.h"
 #include "reportwriting/RWError.h"
 
@@ -215,9 +217,9 @@ TEST_F(SharedFieldsInStack, AFieldsPlaceAddsThePlacesOfItsContainersUpToTheSubse
     EXPECT_EQ(left, 3.0);
     EXPECT_EQ(top, 1.5);
 
-    auto direct = Add(RWFieldType::Shape);
-    direct->shared.Move(0.25, 0.75);
-    direct->shared.GetAbsolutePosition(left, top);
+    auto direct = AddKind<CRWFieldShape>(RWFieldType::Shape);
+    direct->Move(0.25, 0.75);
+    direct->GetAbsolutePosition(left, top);
     EXPECT_EQ(left, 0.25);
     EXPECT_EQ(top, 0.75);
     EXPECT_EQ(field->shared.Subsection(), strip);
@@ -225,29 +227,29 @@ TEST_F(SharedFieldsInStack, AFieldsPlaceAddsThePlacesOfItsContainersUpToTheSubse
 }
 
 TEST_F(SharedField, ZOrderStepsMoveWithinTheCollectionAndStopAtItsEnds) {
-    std::vector<std::shared_ptr<SharedFieldHandle>> fields;
-    for (int i = 0; i < 5; ++i) fields.push_back(Add(RWFieldType::Line));
+    std::vector<std::shared_ptr<CRWFieldLine>> fields;
+    for (int i = 0; i < 5; ++i) fields.push_back(AddKind<CRWFieldLine>(RWFieldType::Line));
     const auto order = [&] {
         std::vector<int32_t> zs;
-        for (const auto& f : fields) zs.push_back(f->shared.ZOrder());
+        for (const auto& f : fields) zs.push_back(f->ZOrder());
         return zs;
     };
     Forget();
-    fields[2]->shared.SendToBack();
+    fields[2]->SendToBack();
     EXPECT_EQ(order(), (std::vector<int32_t>{2, 3, 1, 4, 5}));
     EXPECT_EQ(Records(), std::vector<std::string>{"219:3>1"});
     EXPECT_EQ(Notified(), std::vector<std::string>{"219@" + fields[2]->ID()});
 
     Forget();
-    fields[2]->shared.SetZOrder(0);
-    fields[2]->shared.SetZOrder(6);
-    fields[2]->shared.SendBackward();  // already at the back
-    fields[4]->shared.BringForward();  // already at the front
+    fields[2]->SetZOrder(0);
+    fields[2]->SetZOrder(6);
+    fields[2]->SendBackward();  // already at the back
+    fields[4]->BringForward();  // already at the front
     EXPECT_EQ(order(), (std::vector<int32_t>{2, 3, 1, 4, 5}));
     EXPECT_TRUE(Records().empty());
 
-    fields[2]->shared.BringToFront();
-    fields[0]->shared.BringForward();
+    fields[2]->BringToFront();
+    fields[0]->BringForward();
     EXPECT_EQ(order(), (std::vector<int32_t>{2, 1, 5, 3, 4}));
     EXPECT_EQ(Records(), (std::vector<std::string>{"219:1>5", "219:1>2"}));
 }
@@ -329,7 +331,7 @@ TEST_F(SharedField, ChangePropertyConvertsOrFailsWithNothingStored) {
     field->shared.QuerySupportedValues(12, values);
     EXPECT_EQ(values.size(), 3u);
     EXPECT_TRUE(field->shared.Supports(2));
-    EXPECT_FALSE(Add(RWFieldType::Line)->shared.Supports(2));
+    EXPECT_FALSE(AddKind<CRWFieldLine>(RWFieldType::Line)->Supports(2));
 }
 
 TEST_F(SharedField, AFieldThatLeftTheDocumentReadsButRefusesEveryChange) {

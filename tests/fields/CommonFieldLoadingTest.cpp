@@ -2,45 +2,24 @@
 
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "fields/SharedFieldFixture.h"
-#include "platform/server/CPropertySets.h"
+#include "fields/simple/CRWFieldLine.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "reportwriting/RWError.h"
+#include "support/SparseFormat.h"
 
 namespace rw {
 namespace {
 
-// A format object holding only the sets and properties a test puts into it.
-class SparseFormat : public IFormatObject {
-public:
-    std::string ID() const override { return "F"; }
-    std::string Name() const override { return "Format"; }
-    int32_t Type() const override { return 23; }
-    int32_t Subtype() const override { return 0; }
-    int32_t Flags() const override { return 0; }
-    int32_t ExtendedFlags() const override { return 0; }
-    std::shared_ptr<IPropertySets> PropertySets() override { return sets; }
-    std::shared_ptr<IFormatFactory> FormatFactory() override { return nullptr; }
-    std::shared_ptr<IObjectSource> ObjectSource() override { return nullptr; }
-
-    void Put(const std::string& setName, const std::string& name, const Variant& value) {
-        auto set = sets->Named(setName);
-        if (!set) {
-            set = std::make_shared<server::CPropertySet>(setName, std::string());
-            sets->Adopt(set);
-        }
-        set->Add(name, set->Count() + 1, Variant())->SetValue(value);
-    }
-
-    std::shared_ptr<server::CPropertySets> sets = std::make_shared<server::CPropertySets>(0);
-};
+using test::SparseFormat;
 
 class CommonFieldLoading : public test::SharedFields {
 protected:
     // The values the loaders can touch, by name, to compare a field before and after.
-    static std::map<std::string, std::string> Snapshot(CRWField& f) {
+    static std::map<std::string, std::string> Snapshot(IRWField& f) {
         return {{"BackColor", std::to_string(f.BackColor())},
                 {"BackStyle", std::to_string(f.BackStyle())},
                 {"Border3DColorTop", std::to_string(f.Border3DColorTop())},
@@ -59,9 +38,16 @@ protected:
                 {"Width", Variant(f.Width()).ToString()},
                 {"WidthMode", std::to_string(f.WidthMode())}};
     }
-    // A text field away from every default the element readers fall back on.
-    std::shared_ptr<test::SharedFieldHandle> Busy(RWFieldType kind = RWFieldType::Text) {
-        auto field = Add(kind);
+    // A text field away from every default the element readers fall back on; another kind through
+    // its real class `Handle`.
+    template <class Handle = test::SharedFieldHandle>
+    std::shared_ptr<Handle> Busy(RWFieldType kind = RWFieldType::Text) {
+        std::shared_ptr<Handle> field;
+        if constexpr (std::is_same_v<Handle, test::SharedFieldHandle>) {
+            field = Add(kind);
+        } else {
+            field = AddKind<Handle>(kind);
+        }
         const int32_t row = RowOf(*field);
         data->SetBackColor(row, 255);
         data->SetBackStyle(row, 0);
@@ -81,12 +67,12 @@ protected:
         Forget();
         return field;
     }
-    int32_t RowOf(test::SharedFieldHandle& field) {
+    int32_t RowOf(IRWField& field) {
         int32_t row = -1;
         data->GetIndex(field.ID(), row, errorInfo, status);
         return row;
     }
-    RWStatus Load(test::SharedFieldHandle& field, const std::string& xml, int32_t what, int32_t except) {
+    RWStatus Load(IRWField& field, const std::string& xml, int32_t what, int32_t except) {
         const XMLDOMElement element = Parse(parsed, xml);
         return field.LoadFromXML(element, what, except, errorInfo);
     }
@@ -130,9 +116,9 @@ TEST_F(CommonFieldLoading, TheMasksChooseTheGroups) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.what) + " except " + std::to_string(c.except));
         auto field = Busy();
-        const auto before = Snapshot(field->shared);
+        const auto before = Snapshot(*field);
         ASSERT_EQ(Load(*field, xml, c.what, c.except), RWStatus::Done);
-        const auto after = Snapshot(field->shared);
+        const auto after = Snapshot(*field);
         std::vector<std::string> changed;
         for (const auto& [name, value] : after) {
             if (before.at(name) != value) changed.push_back(name);
@@ -150,11 +136,11 @@ TEST_F(CommonFieldLoading, TheNameIsTakenAsTheParserGivesItAndOnlyWhenPresent) {
 }
 
 TEST_F(CommonFieldLoading, AKindLoadsOnlyWhatItSupportsAndTheBevelColoursLeaveNoTrace) {
-    auto line = Busy(RWFieldType::Line);
-    const auto before = Snapshot(line->shared);
+    auto line = Busy<CRWFieldLine>(RWFieldType::Line);
+    const auto before = Snapshot(*line);
     ASSERT_EQ(Load(*line, R"(<eF><eC/><eS aBC="65280" aB3DCT="77"/></eF>)", 4, 0), RWStatus::Done);
-    EXPECT_EQ(line->shared.BackColor(), std::stoi(before.at("BackColor")));
-    EXPECT_EQ(line->shared.Border3DColorTop(), 0);
+    EXPECT_EQ(line->BackColor(), std::stoi(before.at("BackColor")));
+    EXPECT_EQ(line->Border3DColorTop(), 0);
 
     auto text = Busy();
     ASSERT_EQ(Load(*text, R"(<eF><eC/><eS aB3DCT="77" aB3DCB="78"/></eF>)", 4, 0), RWStatus::Done);
@@ -171,10 +157,10 @@ TEST_F(CommonFieldLoading, ABadElementFailsWithTheFieldAsItWas) {
                             R"(<eF><eC aL="1"/></eF>)"}) {
         SCOPED_TRACE(xml);
         auto field = Busy();
-        const auto before = Snapshot(field->shared);
+        const auto before = Snapshot(*field);
         EXPECT_EQ(Load(*field, xml, 4, 0), RWStatus::Failed);
         ASSERT_TRUE(errorInfo);
-        EXPECT_EQ(Snapshot(field->shared), before);
+        EXPECT_EQ(Snapshot(*field), before);
         EXPECT_TRUE(Records().empty());
     }
     // The name and position groups need no "eS".
@@ -234,13 +220,13 @@ TEST_F(CommonFieldLoading, FormatValuesWithRulesOfTheirOwn) {
     EXPECT_EQ(field->shared.DropShadowDepth(), 1);
 
     // The modes reach a line, which has no such properties; a missing set leaves it alone.
-    auto line = Busy(RWFieldType::Line);
-    const auto before = Snapshot(line->shared);
+    auto line = Busy<CRWFieldLine>(RWFieldType::Line);
+    const auto before = Snapshot(*line);
     ASSERT_EQ(line->LoadFromFormat(format, 0, errorInfo), RWStatus::Done);
-    EXPECT_EQ(line->shared.HeightMode(), 2);
-    EXPECT_EQ(line->shared.WidthMode(), 2);
-    EXPECT_EQ(line->shared.Name(), before.at("Name"));
-    EXPECT_EQ(line->shared.Border3DColorTop(), 0);
+    EXPECT_EQ(line->HeightMode(), 2);
+    EXPECT_EQ(line->WidthMode(), 2);
+    EXPECT_EQ(line->Name(), before.at("Name"));
+    EXPECT_EQ(line->Border3DColorTop(), 0);
 }
 
 }  // namespace

@@ -34,6 +34,28 @@ protected:
         Bind(*field, table, row);
         return field;
     }
+    // A new field of `kind` bound through its real kind class `Kind`, forgotten.
+    template <class Kind>
+    std::shared_ptr<Kind> AddKind(RWFieldType kind, std::shared_ptr<CRWFieldsData> table = nullptr) {
+        if (!table) table = data;
+        int32_t row = -1;
+        table->AddNew(kind, row, errorInfo, 0, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        auto field = std::make_shared<Kind>();
+        field->Initialize(*document, table, row, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        Forget();
+        return field;
+    }
+    // The values a kind offers for a property, as integers.
+    template <class Kind>
+    static std::vector<int32_t> Offered(Kind& field, int32_t propertyId) {
+        std::vector<Variant> values;
+        field.QuerySupportedValues(propertyId, values);
+        std::vector<int32_t> longs;
+        for (const auto& value : values) longs.push_back(value.ToLong());
+        return longs;
+    }
     void Bind(SharedFieldHandle& field, const std::shared_ptr<CRWFieldsData>& table, int32_t row) {
         field.shared.Initialize(*document, table, row, errorInfo, status);
         EXPECT_EQ(status, RWStatus::Done);

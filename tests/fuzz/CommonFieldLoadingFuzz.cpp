@@ -7,24 +7,18 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "core/CRWDocument.h"
-#include "core/CRWStorage.h"
+#include "FuzzFieldTable.h"
 #include "tracking/CRWUndoStack.h"
 #include "fields/CRWFieldsData.h"
 #include "platform/xml/XMLDOMDocument.h"
-#include "properties/modRWProperties.h"
 #include "support/SharedFieldHandle.h"
 
 namespace {
 
-struct Fixture {
+struct Fixture : rw::fuzz::FieldTable {
     Fixture() {
-        rw::modRWProperties::Initialize();
         rw::ErrorInfoPtr errorInfo;
         rw::RWStatus status = rw::RWStatus::Failed;
-        document->Construct(nullptr, errorInfo, status);
-        document->Storage()->Add2("F", document->ID(), errorInfo, status);
-        table->Construct(*document, "F", errorInfo, status);
         for (const auto kind : {rw::RWFieldType::Text, rw::RWFieldType::Line, rw::RWFieldType::Shape}) {
             int32_t row = -1;
             table->AddNew(kind, row, errorInfo, 0, status);
@@ -34,8 +28,6 @@ struct Fixture {
             fields.push_back(field);
         }
     }
-    std::shared_ptr<rw::CRWDocument> document = rw::CRWDocument::Create();
-    std::shared_ptr<rw::CRWFieldsData> table = std::make_shared<rw::CRWFieldsData>();
     std::vector<std::shared_ptr<rw::test::SharedFieldHandle>> fields;
 };
 
@@ -63,10 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using rw::fuzz::Require;
     static Fixture fixture;
     if (size < 2) return 0;
-    constexpr int32_t kWhats[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7};
-    const int32_t what = kWhats[data[0] % std::size(kWhats)];
-    const int32_t except = data[1] & 7;
-    const size_t pick = (data[0] / std::size(kWhats)) % fixture.fields.size();
+    const rw::fuzz::LoadMasks masks(data);
+    const size_t pick = masks.choice % fixture.fields.size();
     rw::XMLDOMDocument xml;
     if (!xml.LoadXML(rw::fuzz::TextOf(data + 2, size - 2))) return 0;
 
@@ -79,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fixture.document->UndoStack()->Clear();
     const std::string before = Values(table, row);
     rw::ErrorInfoPtr errorInfo;
-    const rw::RWStatus status = field.LoadFromXML(xml.DocumentElement(), what, except, errorInfo);
+    const rw::RWStatus status = field.LoadFromXML(xml.DocumentElement(), masks.what, masks.except, errorInfo);
     if (status != rw::RWStatus::Done) {
         Require(errorInfo != nullptr, "a refused element says why");
         Require(Values(table, row) == before, "a refused element leaves the field as it was");

@@ -8,6 +8,7 @@
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "fields/CRWFieldsData.h"
+#include "fields/simple/CRWFieldKindFace.h"
 #include "properties/RWApplyPropValues.h"
 #include "properties/modRWProperties.h"
 
@@ -45,6 +46,17 @@ void CRWFieldKind::QuerySupportedValues(int32_t propertyId, std::vector<Variant>
     common_.QuerySupportedValues(propertyId, collection);
 }
 
+std::shared_ptr<IZEPRWField> CRWFieldKind::Face() {
+    auto face = face_.lock();
+    if (!face) {
+        face = MakeFace();
+        face_ = face;
+    }
+    return face;
+}
+
+std::shared_ptr<CRWFieldKindFace> CRWFieldKind::MakeFace() { return std::make_shared<CRWFieldKindFace>(Self()); }
+
 void CRWFieldKind::AddLongs(std::vector<Variant>& collection, std::initializer_list<int32_t> values) {
     for (const int32_t value : values) collection.emplace_back(value);
 }
@@ -55,6 +67,12 @@ Variant CRWFieldKind::StyleAttribute(const XMLDOMElement& field, const char* nam
 
 int32_t CRWFieldKind::LoadedWeight(const Variant& value) {
     return Variant(std::nearbyint(value.ToDouble())).ToLong();
+}
+
+std::shared_ptr<CRWFieldKind> CRWFieldKind::Self() {
+    auto self = weak_from_this().lock();
+    if (!self) throw RWError::MissingObject("shared field handle");
+    return self;
 }
 
 CRWFieldsData& CRWFieldKind::Table() const {

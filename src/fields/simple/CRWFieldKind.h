@@ -13,7 +13,10 @@
 namespace rw {
 
 class CRWDocument;
+class CRWFieldKindFace;
 class CRWFieldsData;
+class IRWFieldContainer;
+class IZEPRWField;
 
 // What every field kind has in common: its binding to one row of a record table and the members
 // it forwards to the shared implementation. A kind adds its own properties, its case table for
@@ -21,7 +24,9 @@ class CRWFieldsData;
 //
 // A handle whose table or document has gone raises 91 from every member; a let on a field that
 // has left the document raises 5 and changes nothing.
-class CRWFieldKind : public virtual IRWField, public virtual IRWObject {
+class CRWFieldKind : public virtual IRWField,
+                     public virtual IRWObject,
+                     public std::enable_shared_from_this<CRWFieldKind> {
 public:
     // Binds to `index` of `table` and switches the dependent-property rules on. Status 3 with
     // `errorInfo` when the document is not held by a shared pointer or the table is null.
@@ -34,6 +39,13 @@ public:
     int32_t RowIndex() const { return rowIndex_; }
     // Appends the values the kind accepts for a property; nothing for a property without a list.
     virtual void QuerySupportedValues(int32_t propertyId, std::vector<Variant>& collection);
+    // The handle as the host sees it, with its kind's interface: the same face for as long as the
+    // host keeps one. Raises 91 for a handle not held by a shared pointer.
+    std::shared_ptr<IZEPRWField> Face();
+    // The field's place in its subsection. Raises 5 for a field that has left the registry.
+    virtual void GetAbsolutePosition(double& left, double& top) { common_.GetAbsolutePosition(left, top); }
+    // The subsection or panel holding the field; null (reported) when there is none.
+    std::shared_ptr<IRWFieldContainer> Container() const { return common_.Container(); }
 
     // IRWObject
     std::string ID() override { return common_.ID(); }
@@ -117,6 +129,8 @@ public:
     RWStatus SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) override;
 
 protected:
+    // A new host face of the handle; a kind with an interface of its own answers its own face.
+    virtual std::shared_ptr<CRWFieldKindFace> MakeFace();
     // The class name the traces and error reports carry.
     virtual const char* ClassName() const = 0;
     // The kind's own let for `propertyId`, the value converted to the let's type (raises 13 or 6
@@ -142,6 +156,8 @@ protected:
     // A line weight as stored in a field element: a number rounded half to even. Raises 13 for a
     // text that is no number and 6 for one out of range.
     static int32_t LoadedWeight(const Variant& value);
+    // The handle itself; raises 91 for a handle not held by a shared pointer.
+    std::shared_ptr<CRWFieldKind> Self();
     // The bound table; raises 91 once it has gone.
     CRWFieldsData& Table() const;
     CRWDocument& Document() const;
@@ -154,6 +170,7 @@ private:
 
     std::weak_ptr<CRWDocument> document_;
     std::weak_ptr<CRWFieldsData> table_;
+    std::weak_ptr<CRWFieldKindFace> face_;
     int32_t rowIndex_ = -1;
     CRWField common_;
 };

@@ -1,6 +1,7 @@
 #include "fields/simple/CRWFieldLine.h"
 
 #include "fields/CRWFieldsData.h"
+#include "fields/simple/CRWFieldLineFace.h"
 #include "platform/xml/XMLDOMElement.h"
 #include "properties/modRWPropSets.h"
 
@@ -9,15 +10,10 @@ namespace rw {
 namespace {
 
 enum : int32_t {
-    kBackStyle = 3,
-    kHeightMode = 58,
-    kLineColor = 72,
     kLineLength = 73,
     kLineLengthMode = 74,
     kLineOrientation = 75,
     kLineStyle = 76,
-    kLineWeight = 77,
-    kWidthMode = 215,
 };
 constexpr int32_t kHorizontal = 0;
 constexpr int32_t kVertical = 1;
@@ -26,18 +22,6 @@ constexpr int32_t kEverything = -1;
 
 }  // namespace
 
-int32_t CRWFieldLine::LineColor() { return Table().LineColor(RowIndex()); }
-void CRWFieldLine::SetLineColor(int32_t value) {
-    ChangeOwn(kLineColor, &CRWFieldsData::LineColor, &CRWFieldsData::SetLineColor, value);
-}
-int32_t CRWFieldLine::LineStyle() { return Table().LineStyle(RowIndex()); }
-void CRWFieldLine::SetLineStyle(int32_t value) {
-    ChangeOwn(kLineStyle, &CRWFieldsData::LineStyle, &CRWFieldsData::SetLineStyle, value);
-}
-int32_t CRWFieldLine::LineWeight() { return Table().LineWeight(RowIndex()); }
-void CRWFieldLine::SetLineWeight(int32_t value) {
-    ChangeOwn(kLineWeight, &CRWFieldsData::LineWeight, &CRWFieldsData::SetLineWeight, value);
-}
 int32_t CRWFieldLine::LineOrientation() { return Table().LineOrientation(RowIndex()); }
 void CRWFieldLine::SetLineOrientation(int32_t value) {
     ChangeOwn(kLineOrientation, &CRWFieldsData::LineOrientation, &CRWFieldsData::SetLineOrientation, value);
@@ -104,24 +88,19 @@ void CRWFieldLine::Resize(double width, double height) {
 }
 
 void CRWFieldLine::QuerySupportedValues(int32_t propertyId, std::vector<Variant>& collection) {
-    switch (propertyId) {
-        case kBackStyle: CRWFieldKind::QuerySupportedValues(propertyId, collection); break;
-        case kHeightMode:
-        case kWidthMode: AddLongs(collection, {0, 1}); break;
-        case kLineStyle: AddLongs(collection, {1, 2, 3, 4}); break;
-        default: break;
+    if (propertyId == kLineStyle) {
+        AddLongs(collection, {1, 2, 3, 4});
+    } else {
+        CRWFieldOutlined::QuerySupportedValues(propertyId, collection);
     }
 }
 
 void CRWFieldLine::ChangeKindProperty(int32_t propertyId, const Variant& value) {
     switch (propertyId) {
-        case kLineColor: SetLineColor(value.ToLong()); break;
         case kLineLength: SetLineLength(value.ToDouble()); break;
         case kLineLengthMode: SetLineLengthMode(value.ToLong()); break;
         case kLineOrientation: SetLineOrientation(value.ToLong()); break;
-        case kLineStyle: SetLineStyle(value.ToLong()); break;
-        case kLineWeight: SetLineWeight(value.ToLong()); break;
-        default: break;
+        default: CRWFieldOutlined::ChangeKindProperty(propertyId, value); break;
     }
 }
 
@@ -131,21 +110,18 @@ void CRWFieldLine::LoadKindFromFormat(const std::shared_ptr<IFormatObject>& form
     if ((mode == 0 || mode == 1) && RWGetPropertyValue(set, "LineOrientation", value)) {
         SetLineOrientation(value.ToLong());
     }
-    if (RWGetPropertyValue(set, "LineColor", value)) SetLineColor(value.ToLong());
-    if (RWGetPropertyValue(set, "LineStyle", value)) SetLineStyle(value.ToLong());
-    if (RWGetPropertyValue(set, "LineWeight", value)) SetLineWeight(value.ToLong());
+    LoadLineFormat(set);
 }
 
 void CRWFieldLine::LoadKindFromXML(const XMLDOMElement& element, int32_t what, int32_t except) {
     const bool formatting = (what & kFormatting) != 0 && (except & kFormatting) == 0;
     if (!formatting && what != kEverything) return;
-    const auto read = [&](const char* name, const char* absent) { return StyleAttribute(element, name, absent); };
-    if (formatting) {
-        SetLineColor(read("aLC", "0").ToLong());
-        SetLineStyle(read("aLS", "1").ToLong());
-        SetLineWeight(LoadedWeight(read("aLW", "1")));
-    }
-    if (what == kEverything) SetLineOrientation(read("aLO", "0").ToLong());
+    if (formatting) LoadLineXML(element);
+    if (what == kEverything) SetLineOrientation(StyleAttribute(element, "aLO", "0").ToLong());
+}
+
+std::shared_ptr<CRWFieldKindFace> CRWFieldLine::MakeFace() {
+    return std::make_shared<CRWFieldLineFace>(std::static_pointer_cast<CRWFieldLine>(Self()));
 }
 
 }  // namespace rw

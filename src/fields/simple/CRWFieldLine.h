@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "fields/simple/CRWFieldKind.h"
+#include "fields/simple/CRWFieldOutlined.h"
 
 namespace rw {
 
@@ -10,10 +10,8 @@ namespace rw {
 // height, the other extent staying 0 while the dependent-property rules are on. Its lets check no
 // range, except that a negative length is ignored. An orientation other than 0 and 1 is stored as
 // given; the length and its mode then read 0 and their lets store nothing.
-class CRWFieldLine : public CRWFieldKind {
+class CRWFieldLine : public CRWFieldOutlined {
 public:
-    int32_t LineColor();
-    void SetLineColor(int32_t value);
     // Inches.
     double LineLength();
     void SetLineLength(double value);
@@ -22,10 +20,6 @@ public:
     int32_t LineOrientation();
     // Moves the length to the other axis; one undo record, for the orientation.
     void SetLineOrientation(int32_t value);
-    int32_t LineStyle();
-    void SetLineStyle(int32_t value);
-    int32_t LineWeight();
-    void SetLineWeight(int32_t value);
 
     RWFieldType FieldType() override { return RWFieldType::Line; }
     // Kept to the orientation while the dependent-property rules are on: the extent across the
@@ -38,6 +32,7 @@ public:
     void QuerySupportedValues(int32_t propertyId, std::vector<Variant>& collection) override;
 
 protected:
+    std::shared_ptr<CRWFieldKindFace> MakeFace() override;
     const char* ClassName() const override { return "CRWFieldLine"; }
     void ChangeKindProperty(int32_t propertyId, const Variant& value) override;
     void LoadKindFromFormat(const std::shared_ptr<IFormatObject>& format, int32_t mode) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fields/CRWFieldsData.h"
+#include "fields/simple/CRWFieldShapeFace.h"
 #include "platform/xml/XMLDOMElement.h"
 #include "properties/modRWPropSets.h"
 
@@ -14,13 +15,9 @@ enum : int32_t {
     kBackStyle = 3,
     kFirst3D = 5,
     kLast3D = 10,
-    kHeightMode = 58,
-    kLineColor = 72,
     kLineStyle = 76,
-    kLineWeight = 77,
     kRadius = 113,
     kTopOnly = 115,
-    kWidthMode = 215,
 };
 constexpr int32_t kTransparent = 1;
 constexpr int32_t kFormatting = 4;
@@ -32,18 +29,9 @@ int32_t ClampRadius(int32_t value) { return std::clamp(value, 1, 20); }
 
 }  // namespace
 
-int32_t CRWFieldShape::LineColor() { return Table().LineColor(RowIndex()); }
-void CRWFieldShape::SetLineColor(int32_t value) {
-    ChangeOwn(kLineColor, &CRWFieldsData::LineColor, &CRWFieldsData::SetLineColor, value);
-}
-int32_t CRWFieldShape::LineStyle() { return Table().LineStyle(RowIndex()); }
-void CRWFieldShape::SetLineStyle(int32_t value) {
-    ChangeOwn(kLineStyle, &CRWFieldsData::LineStyle, &CRWFieldsData::SetLineStyle, value);
-}
-int32_t CRWFieldShape::LineWeight() { return Table().LineWeight(RowIndex()); }
 void CRWFieldShape::SetLineWeight(int32_t value) {
     if (value < 1) return;
-    ChangeOwn(kLineWeight, &CRWFieldsData::LineWeight, &CRWFieldsData::SetLineWeight, value);
+    CRWFieldOutlined::SetLineWeight(value);
 }
 int32_t CRWFieldShape::RoundedCornerRadius() { return Table().RoundedCornerRadius(RowIndex()); }
 void CRWFieldShape::SetRoundedCornerRadius(int32_t value) {
@@ -78,33 +66,22 @@ bool CRWFieldShape::Supports(int32_t propertyId) {
 }
 
 void CRWFieldShape::QuerySupportedValues(int32_t propertyId, std::vector<Variant>& collection) {
-    switch (propertyId) {
-        case kBackStyle:
-            if (RoundedCorners()) {
-                AddLongs(collection, {0, 2});
-            } else {
-                CRWFieldKind::QuerySupportedValues(propertyId, collection);
-            }
-            break;
-        case kHeightMode:
-        case kWidthMode: AddLongs(collection, {0, 1}); break;
-        case kLineStyle:
-            AddLongs(collection, {0, 1});
-            if (!RoundedCorners()) AddLongs(collection, {2, 3, 4});
-            break;
-        default: break;
+    if (propertyId == kBackStyle && RoundedCorners()) {
+        AddLongs(collection, {0, 2});
+    } else if (propertyId == kLineStyle) {
+        AddLongs(collection, {0, 1});
+        if (!RoundedCorners()) AddLongs(collection, {2, 3, 4});
+    } else {
+        CRWFieldOutlined::QuerySupportedValues(propertyId, collection);
     }
 }
 
 // Never the rounded corners themselves: an edit cannot change them.
 void CRWFieldShape::ChangeKindProperty(int32_t propertyId, const Variant& value) {
     switch (propertyId) {
-        case kLineColor: SetLineColor(value.ToLong()); break;
-        case kLineStyle: SetLineStyle(value.ToLong()); break;
-        case kLineWeight: SetLineWeight(value.ToLong()); break;
         case kRadius: SetRoundedCornerRadius(value.ToLong()); break;
         case kTopOnly: SetRoundedCornersOnTopOnly(value.ToBool()); break;
-        default: break;
+        default: CRWFieldOutlined::ChangeKindProperty(propertyId, value); break;
     }
 }
 
@@ -118,21 +95,19 @@ void CRWFieldShape::LoadKindFromFormat(const std::shared_ptr<IFormatObject>& for
     if (RWGetPropertyValue(appearance, "BottomLeftCornerRadius", value)) {
         SetRoundedCornersOnTopOnly(value.ToLong() == 0);
     }
-    const auto line = RWGetPropertySet(format, "FormattingLine");
-    if (RWGetPropertyValue(line, "LineColor", value)) SetLineColor(value.ToLong());
-    if (RWGetPropertyValue(line, "LineStyle", value)) SetLineStyle(value.ToLong());
-    if (RWGetPropertyValue(line, "LineWeight", value)) SetLineWeight(value.ToLong());
+    LoadLineFormat(RWGetPropertySet(format, "FormattingLine"));
 }
 
 void CRWFieldShape::LoadKindFromXML(const XMLDOMElement& element, int32_t what, int32_t except) {
     if ((what & kFormatting) == 0 || (except & kFormatting) != 0) return;
-    const auto read = [&](const char* name, const char* absent) { return StyleAttribute(element, name, absent); };
-    SetLineColor(read("aLC", "0").ToLong());
-    SetLineStyle(read("aLS", "1").ToLong());
-    SetLineWeight(LoadedWeight(read("aLW", "1")));
-    SetRoundedCornerRadius(read("aRCR", "5").ToLong());
-    SetRoundedCorners(read("aRC", "False").ToBool());
-    SetRoundedCornersOnTopOnly(read("aRCOTO", "False").ToBool());
+    LoadLineXML(element);
+    SetRoundedCornerRadius(StyleAttribute(element, "aRCR", "5").ToLong());
+    SetRoundedCorners(StyleAttribute(element, "aRC", "False").ToBool());
+    SetRoundedCornersOnTopOnly(StyleAttribute(element, "aRCOTO", "False").ToBool());
+}
+
+std::shared_ptr<CRWFieldKindFace> CRWFieldShape::MakeFace() {
+    return std::make_shared<CRWFieldShapeFace>(std::static_pointer_cast<CRWFieldShape>(Self()));
 }
 
 }  // namespace rw

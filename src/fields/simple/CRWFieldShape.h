@@ -2,22 +2,17 @@
 
 #include <cstdint>
 
-#include "fields/simple/CRWFieldKind.h"
+#include "fields/simple/CRWFieldOutlined.h"
 
 namespace rw {
 
 // A rectangle, with square or rounded corners, outlined by its line. Whether the corners are
 // rounded is set when the shape is made or loaded, never by an edit. Refused values (a weight
 // below 1, back style 1 on rounded corners) are dropped without a report.
-class CRWFieldShape : public CRWFieldKind {
+class CRWFieldShape : public CRWFieldOutlined {
 public:
-    int32_t LineColor();
-    void SetLineColor(int32_t value);
-    int32_t LineStyle();
-    void SetLineStyle(int32_t value);
-    int32_t LineWeight();
     // Below 1 ignored.
-    void SetLineWeight(int32_t value);
+    void SetLineWeight(int32_t value) override;
     int32_t RoundedCornerRadius();
     // Brought into 1..20 after the comparison, so 25 on 20 still logs 20 > 20.
     void SetRoundedCornerRadius(int32_t value);
@@ -44,6 +39,7 @@ public:
     void QuerySupportedValues(int32_t propertyId, std::vector<Variant>& collection) override;
 
 protected:
+    std::shared_ptr<CRWFieldKindFace> MakeFace() override;
     const char* ClassName() const override { return "CRWFieldShape"; }
     void ChangeKindProperty(int32_t propertyId, const Variant& value) override;
     void LoadKindFromFormat(const std::shared_ptr<IFormatObject>& format, int32_t mode) override;

@@ -9,6 +9,7 @@
 #include "platform/xml/XMLDOMDocument.h"
 #include "properties/CRWPropValues.h"
 #include "properties/modRWProperties.h"
+#include "support/SparseFormat.h"
 
 namespace rw {
 namespace {
@@ -19,17 +20,21 @@ class LineField : public test::SharedFields {
 protected:
     // A line of the strip with the given orientation and extents.
     std::shared_ptr<CRWFieldLine> Line(int32_t orientation, double width, double height) {
-        int32_t row = -1;
-        data->AddNew(RWFieldType::Line, row, errorInfo, 0, status);
-        EXPECT_EQ(status, RWStatus::Done);
+        auto line = AddKind<CRWFieldLine>(RWFieldType::Line);
+        const int32_t row = line->RowIndex();
         data->SetLineOrientation(row, orientation);
         data->SetWidth(row, width);
         data->SetHeight(row, height);
-        auto line = std::make_shared<CRWFieldLine>();
-        line->Initialize(*document, data, row, errorInfo, status);
-        EXPECT_EQ(status, RWStatus::Done);
-        Forget();
         return line;
+    }
+    // Undoes the `index`th record logged since the last Forget as the undo replay does: the logged
+    // property set back to its old value through ChangeProperty, with the rules off.
+    void Undo(CRWFieldLine& line, size_t index) {
+        auto& params = *services->manager->pushed.at(index)->Params();
+        line.SetPropagatePropertyChanges(false);
+        EXPECT_EQ(line.ChangeProperty(params.Item(kParamProperty).ToLong(), params.Item(kParamOldValue), errorInfo),
+                  RWStatus::Done);
+        line.SetPropagatePropertyChanges(true);
     }
     RWStatus Load(CRWFieldLine& line, const std::string& xml, int32_t what) {
         const XMLDOMElement element = Parse(parsed, xml);
@@ -62,6 +67,10 @@ TEST_F(LineField, TurningTheLineMovesItsLength) {
     EXPECT_EQ(line->HeightMode(), 1);
     EXPECT_EQ(line->LineLength(), 3.0);
     EXPECT_EQ(Records(), (Texts{"75:0>1"}));
+    Undo(*line, 0);
+    EXPECT_EQ(line->Width(), 3.0);
+    EXPECT_EQ(line->Height(), 0.0);
+    EXPECT_EQ(line->LineOrientation(), 0);
     // An orientation of neither axis is stored; the length then reads 0 and stores nothing.
     line->SetLineOrientation(7);
     EXPECT_EQ(line->LineOrientation(), 7);
@@ -69,6 +78,40 @@ TEST_F(LineField, TurningTheLineMovesItsLength) {
     Forget();
     line->SetLineLength(5.0);
     EXPECT_TRUE(Records().empty());
+}
+
+TEST_F(LineField, UndoingALengthStoresItAlongTheCurrentAxis) {
+    auto line = Line(0, 2.0, 0.0);
+    line->SetLineLength(2.5);
+    line->SetLineOrientation(1);
+    Undo(*line, 0);
+    EXPECT_EQ(line->Height(), 2.0);
+    EXPECT_EQ(line->Width(), 0.0);
+}
+
+TEST_F(LineField, AFormatTurnsTheLineOnlyInModesThatCarryPlace) {
+    auto format = std::make_shared<test::SparseFormat>();
+    format->Put("FormattingLine", "LineOrientation", Variant(int32_t{1}));
+    format->Put("FormattingLine", "LineColor", Variant(int32_t{255}));
+    format->Put("FormattingLine", "LineStyle", Variant(int32_t{3}));
+    format->Put("FormattingLine", "LineWeight", Variant(int32_t{2}));
+    for (const int32_t mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        auto line = Line(0, 3.0, 0.0);
+        ASSERT_EQ(line->LoadFromFormat(format, mode, errorInfo), RWStatus::Done);
+        EXPECT_EQ(line->LineOrientation(), mode == 2 ? 0 : 1);
+        EXPECT_EQ(line->LineLength(), 3.0);
+        EXPECT_EQ(line->LineColor(), 255);
+        EXPECT_EQ(line->LineStyle(), 3);
+        EXPECT_EQ(line->LineWeight(), 2);
+        EXPECT_TRUE(line->PropagatePropertyChanges());
+    }
+    // A value that does not convert fails the load after what came before it.
+    format->sets->Named("FormattingLine")->Item("LineStyle")->SetValue(Variant("dashed"));
+    auto line = Line(0, 3.0, 0.0);
+    EXPECT_EQ(line->LoadFromFormat(format, 2, errorInfo), RWStatus::Failed);
+    EXPECT_EQ(line->LineColor(), 255);
+    EXPECT_TRUE(line->PropagatePropertyChanges());
 }
 
 TEST_F(LineField, ExtentsFollowTheOrientationWhileTheRulesAreOn) {
@@ -135,13 +178,7 @@ TEST_F(LineField, LoadingRoundsTheWeightHalfToEvenAndTurnsOnlyWhenAllIsRead) {
 
 TEST_F(LineField, OffersModesAndStyles) {
     auto line = Line(0, 1.0, 0.0);
-    const auto offered = [&](int32_t id) {
-        std::vector<Variant> values;
-        line->QuerySupportedValues(id, values);
-        std::vector<int32_t> longs;
-        for (const auto& v : values) longs.push_back(v.ToLong());
-        return longs;
-    };
+    const auto offered = [&](int32_t id) { return Offered(*line, id); };
     EXPECT_EQ(offered(3), (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(offered(58), (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(offered(215), (std::vector<int32_t>{0, 1}));

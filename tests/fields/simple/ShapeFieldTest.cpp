@@ -8,6 +8,7 @@
 #include "fields/SharedFieldFixture.h"
 #include "fields/simple/CRWFieldShape.h"
 #include "platform/xml/XMLDOMDocument.h"
+#include "support/SparseFormat.h"
 
 namespace rw {
 namespace {
@@ -17,23 +18,10 @@ using Texts = std::vector<std::string>;
 class ShapeField : public test::SharedFields {
 protected:
     std::shared_ptr<CRWFieldShape> Shape(bool rounded, int32_t radius = 5) {
-        int32_t row = -1;
-        data->AddNew(RWFieldType::Shape, row, errorInfo, 0, status);
-        EXPECT_EQ(status, RWStatus::Done);
-        data->SetRoundedCorners(row, rounded);
-        data->SetRoundedCornerRadius(row, radius);
-        auto shape = std::make_shared<CRWFieldShape>();
-        shape->Initialize(*document, data, row, errorInfo, status);
-        EXPECT_EQ(status, RWStatus::Done);
-        Forget();
+        auto shape = AddKind<CRWFieldShape>(RWFieldType::Shape);
+        data->SetRoundedCorners(shape->RowIndex(), rounded);
+        data->SetRoundedCornerRadius(shape->RowIndex(), radius);
         return shape;
-    }
-    std::vector<int32_t> Offered(CRWFieldShape& shape, int32_t id) {
-        std::vector<Variant> values;
-        shape.QuerySupportedValues(id, values);
-        std::vector<int32_t> longs;
-        for (const auto& v : values) longs.push_back(v.ToLong());
-        return longs;
     }
     XMLDOMDocument parsed;
 };
@@ -101,6 +89,59 @@ TEST_F(ShapeField, PastedRoundedCornersLeaveNoRecordOfTheirOwn) {
     for (const auto& record : records) EXPECT_NE(record.rfind("114:", 0), 0u) << record;
     EXPECT_NE(std::find(records.begin(), records.end(), "113:5>8"), records.end());
     EXPECT_NE(std::find(records.begin(), records.end(), "115:False>True"), records.end());
+}
+
+TEST_F(ShapeField, PastingSetsWhatIsAbsentToItsDefault) {
+    auto shape = Shape(true, 8);
+    shape->SetLineWeight(3);
+    const XMLDOMElement element = Parse(parsed, R"(<eF><eC/><eS aLW="0"/></eF>)");
+    ASSERT_EQ(shape->LoadFromXML(element, 4, 0, errorInfo), RWStatus::Done);
+    EXPECT_EQ(shape->RoundedCornerRadius(), 5);
+    EXPECT_FALSE(shape->RoundedCorners());
+    EXPECT_EQ(shape->LineStyle(), 1);
+    EXPECT_EQ(shape->LineWeight(), 3);  // 0 is below what a shape takes
+    // Without the formatting bit, or with it excepted, nothing of the shape's own is read.
+    const XMLDOMElement rounded = Parse(parsed, R"(<eF><eC/><eS aRC="True" aRCR="9"/></eF>)");
+    ASSERT_EQ(shape->LoadFromXML(rounded, -1 & ~4, 0, errorInfo), RWStatus::Done);
+    ASSERT_EQ(shape->LoadFromXML(rounded, -1, 4, errorInfo), RWStatus::Done);
+    EXPECT_EQ(shape->RoundedCornerRadius(), 5);
+}
+
+TEST_F(ShapeField, AFormatRoundsTheCornersOnlyInModesThatCarryThem) {
+    auto format = std::make_shared<test::SparseFormat>();
+    format->Put("FormattingAppearance", "HasRoundedCorners", Variant(true));
+    format->Put("FormattingAppearance", "TopLeftCornerRadius", Variant(int32_t{12}));
+    format->Put("FormattingAppearance", "BottomLeftCornerRadius", Variant(int32_t{0}));
+    format->Put("FormattingLine", "LineColor", Variant(int32_t{255}));
+    format->Put("FormattingLine", "LineStyle", Variant(int32_t{2}));
+    format->Put("FormattingLine", "LineWeight", Variant(int32_t{0}));
+    for (const int32_t mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        auto shape = Shape(false);
+        ASSERT_EQ(shape->LoadFromFormat(format, mode, errorInfo), RWStatus::Done);
+        EXPECT_EQ(shape->RoundedCorners(), mode != 1);
+        EXPECT_EQ(shape->RoundedCornerRadius(), 12);
+        EXPECT_TRUE(shape->RoundedCornersOnTopOnly());
+        EXPECT_EQ(shape->LineColor(), 255);
+        EXPECT_EQ(shape->LineStyle(), 2);
+        EXPECT_EQ(shape->LineWeight(), Shape(false)->LineWeight());
+        const Texts records = Records();
+        for (const auto& record : records) EXPECT_NE(record.rfind("114:", 0), 0u) << record;
+    }
+    // Any bottom radius but 0 rounds all four corners.
+    format->sets->Named("FormattingAppearance")->Item("BottomLeftCornerRadius")->SetValue(Variant(int32_t{4}));
+    auto shape = Shape(true);
+    shape->SetRoundedCornersOnTopOnly(true);
+    ASSERT_EQ(shape->LoadFromFormat(format, 1, errorInfo), RWStatus::Done);
+    EXPECT_FALSE(shape->RoundedCornersOnTopOnly());
+
+    // A common value that does not convert fails the load before the shape's own are read.
+    format->Put("FormattingSize", "Width", Variant("wide"));
+    auto failing = Shape(false);
+    EXPECT_EQ(failing->LoadFromFormat(format, 1, errorInfo), RWStatus::Failed);
+    EXPECT_EQ(failing->LineColor(), Shape(false)->LineColor());
+    EXPECT_EQ(failing->RoundedCornerRadius(), 5);
+    EXPECT_TRUE(failing->PropagatePropertyChanges());
 }
 
 TEST_F(ShapeField, ChangePropertyNeverSetsTheRoundedCorners) {

@@ -1,0 +1,70 @@
+// A field element pasted onto a line or a shape (format pasting reads the kinds' own attributes
+// so): whatever the element, the dependent-property rules are on again afterwards, a refusal says
+// why, the shape's weight and radius stay within what its lets allow, and only a whole load turns
+// a line.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "FuzzCheck.h"
+#include "FuzzFieldTable.h"
+#include "fields/CRWFieldsData.h"
+#include "fields/simple/CRWFieldLine.h"
+#include "fields/simple/CRWFieldShape.h"
+#include "platform/xml/XMLDOMDocument.h"
+#include "tracking/CRWUndoStack.h"
+
+namespace {
+
+struct Fixture : rw::fuzz::FieldTable {
+    Fixture() {
+        Bind(*line, rw::RWFieldType::Line);
+        Bind(*shape, rw::RWFieldType::Shape);
+    }
+    void Bind(rw::CRWFieldKind& field, rw::RWFieldType kind) {
+        rw::ErrorInfoPtr errorInfo;
+        rw::RWStatus status = rw::RWStatus::Failed;
+        int32_t row = -1;
+        table->AddNew(kind, row, errorInfo, 0, status);
+        rw::fuzz::Require(status == rw::RWStatus::Done, "a field is added");
+        field.Initialize(*document, table, row, errorInfo, status);
+        rw::fuzz::Require(status == rw::RWStatus::Done, "a field is bound");
+    }
+    std::shared_ptr<rw::CRWFieldLine> line = std::make_shared<rw::CRWFieldLine>();
+    std::shared_ptr<rw::CRWFieldShape> shape = std::make_shared<rw::CRWFieldShape>();
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using rw::fuzz::Require;
+    static Fixture fixture;
+    if (size < 2) return 0;
+    const rw::fuzz::LoadMasks masks(data);
+    const bool onShape = masks.choice % 2 == 1;
+    rw::XMLDOMDocument xml;
+    if (!xml.LoadXML(rw::fuzz::TextOf(data + 2, size - 2))) return 0;
+
+    // Start within the limits, so that whatever the element leaves must be within them too.
+    auto& table = *fixture.table;
+    rw::CRWFieldKind& field = onShape ? static_cast<rw::CRWFieldKind&>(*fixture.shape) : *fixture.line;
+    table.SetLineWeight(field.RowIndex(), 1);
+    table.SetRoundedCornerRadius(field.RowIndex(), 5);
+    table.SetLineOrientation(field.RowIndex(), 0);
+    fixture.document->UndoStack()->Clear();
+    rw::ErrorInfoPtr errorInfo;
+    const rw::RWStatus status = field.LoadFromXML(xml.DocumentElement(), masks.what, masks.except, errorInfo);
+    Require(field.PropagatePropertyChanges(), "the rules are on again");
+    if (status != rw::RWStatus::Done) {
+        Require(errorInfo != nullptr, "a refused element says why");
+        return 0;
+    }
+    if (onShape) {
+        Require(fixture.shape->LineWeight() >= 1, "the shape's weight not below 1");
+        const int32_t radius = fixture.shape->RoundedCornerRadius();
+        Require(radius >= 1 && radius <= 20, "the radius within 1 to 20");
+    } else if (masks.what != -1) {
+        Require(fixture.line->LineOrientation() == 0, "only a whole load turns the line");
+    }
+    return 0;
+}
