@@ -6,25 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "FuzzCheck.h"
-#include "core/CRWDocument.h"
-#include "core/CRWStorage.h"
-#include "tracking/CRWUndoStack.h"
-#include "fields/CRWFieldsData.h"
+#include "FuzzDocuments.h"
 #include "platform/xml/XMLDOMDocument.h"
-#include "properties/modRWProperties.h"
+#include "tracking/CRWUndoStack.h"
 #include "support/SharedFieldHandle.h"
 
 namespace {
 
-struct Fixture {
+// The document's construction readies the property catalogue the lets ask.
+struct Fixture : rw::fuzz::FieldTable {
     Fixture() {
-        rw::modRWProperties::Initialize();
-        rw::ErrorInfoPtr errorInfo;
-        rw::RWStatus status = rw::RWStatus::Failed;
-        document->Construct(nullptr, errorInfo, status);
-        document->Storage()->Add2("F", document->ID(), errorInfo, status);
-        table->Construct(*document, "F", errorInfo, status);
         for (const auto kind : {rw::RWFieldType::Text, rw::RWFieldType::Line, rw::RWFieldType::Shape}) {
             int32_t row = -1;
             table->AddNew(kind, row, errorInfo, 0, status);
@@ -34,8 +25,6 @@ struct Fixture {
             fields.push_back(field);
         }
     }
-    std::shared_ptr<rw::CRWDocument> document = rw::CRWDocument::Create();
-    std::shared_ptr<rw::CRWFieldsData> table = std::make_shared<rw::CRWFieldsData>();
     std::vector<std::shared_ptr<rw::test::SharedFieldHandle>> fields;
 };
 
