@@ -13,7 +13,8 @@
 
 namespace {
 
-// The document's construction readies the property catalogue the lets ask.
+// A text, a line and a shape field of one table; constructing the document readies the property
+// catalogue the lets ask.
 struct Fixture : rw::fuzz::FieldTable {
     Fixture() {
         for (const auto kind : {rw::RWFieldType::Text, rw::RWFieldType::Line, rw::RWFieldType::Shape}) {
