@@ -19,6 +19,7 @@
 #include "fields/IRWFieldContainer.h"
 #include "layout/CRWLayout.h"
 #include "layout/CRWSubsection.h"
+#include "properties/RWPropertyKind.h"
 #include "properties/modRWPropSets.h"
 #include "properties/modRWProperties.h"
 #include "reportwriting/server/IThresholds.h"
@@ -88,19 +89,8 @@ std::string Text(int32_t resourceId) {
 
 // ---- The common properties as values ----
 
-// How a value reaches the type of a common property.
-enum class Kind { Long, Bool, Double, Text };
-
-// `value` converted to `kind`; raises 13 (or 6) when it does not convert.
-Variant Converted(Kind kind, const Variant& value) {
-    switch (kind) {
-        case Kind::Long: return Variant(value.ToLong());
-        case Kind::Bool: return Variant(value.ToBool());
-        case Kind::Double: return Variant(value.ToDouble());
-        case Kind::Text: return Variant(value.ToString());
-    }
-    return value;
-}
+// How a value reaches the type of a common property (never a style).
+using Kind = RWPropertyKind;
 
 // One let of a common property, reached on the shared implementation (ChangeProperty) or on the
 // field's own face (the loaders, so that the kind's rules take part). The value is already of the
@@ -136,7 +126,7 @@ constexpr CommonLet kCommonLets[] = {
     RW_COMMON_LET(kBorderRightStyle, Long, BorderRightStyle, ToLong),
     RW_COMMON_LET(kBorderTopColor, Long, BorderTopColor, ToLong),
     RW_COMMON_LET(kBorderTopStyle, Long, BorderTopStyle, ToLong),
-    RW_COMMON_LET(kDropShadow, Bool, DropShadow, ToBool),
+    RW_COMMON_LET(kDropShadow, Boolean, DropShadow, ToBool),
     RW_COMMON_LET(kDropShadowDepth, Long, DropShadowDepth, ToLong),
     RW_COMMON_LET(kGradientColor, Long, GradientColor, ToLong),
     RW_COMMON_LET(kGradientVariant, Long, GradientVariant, ToLong),
@@ -147,7 +137,7 @@ constexpr CommonLet kCommonLets[] = {
     RW_COMMON_LET(kName, Text, Name, ToString),
     RW_COMMON_LET(kTooltip, Text, Tooltip, ToString),
     RW_COMMON_LET(kTop, Double, Top, ToDouble),
-    RW_COMMON_LET(kVisible, Bool, Visible, ToBool),
+    RW_COMMON_LET(kVisible, Boolean, Visible, ToBool),
     RW_COMMON_LET(kWidth, Double, Width, ToDouble),
     RW_COMMON_LET(kWidthMode, Long, WidthMode, ToLong),
     RW_COMMON_LET(kZOrder, Long, ZOrder, ToLong),
@@ -679,7 +669,7 @@ RWStatus CRWField::ChangeProperty(int32_t propertyId, const Variant& value, Erro
     RunTraced(kClass, "ChangeProperty", errorInfo, status, [&] {
         const CommonLet* let = FindLet(propertyId);
         // Converted before anything is touched, so a value of the wrong type changes nothing.
-        if (let) let->own(*this, Converted(let->kind, value));
+        if (let) let->own(*this, RWValueOfKind(let->kind, value));
         return RWStatus::Done;
     });
     return status;
@@ -726,7 +716,7 @@ void CRWField::LoadFromFormat(IRWField& field, const std::shared_ptr<IFormatObje
             Variant value;
             if (!RWGetPropertyValue(RWGetPropertySet(format, row.set), row.property, value)) continue;
             if (row.value == FormatValue::NotZero) value = Variant(value.ToDouble() != 0.0);
-            Apply(field, row.id, Converted(KindOf(row.id), value));
+            Apply(field, row.id, RWValueOfKind(KindOf(row.id), value));
         }
         return RWStatus::Done;
     });
@@ -751,7 +741,7 @@ void CRWField::LoadFromXML(IRWField& field, const XMLDOMElement& element, int32_
             // Taken as the parser gives it: the text is not unescaped a second time.
             auto text = source->GetAttribute(row.attribute);
             if (!text && !row.absent) continue;
-            values.emplace_back(row.id, Converted(KindOf(row.id), Variant(text.value_or(row.absent))));
+            values.emplace_back(row.id, RWValueOfKind(KindOf(row.id), Variant(text.value_or(row.absent))));
         }
         for (const auto& [id, value] : values) Apply(field, id, value);
         return RWStatus::Done;

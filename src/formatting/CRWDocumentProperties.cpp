@@ -10,6 +10,7 @@
 #include "formatting/CRWDocumentPropertiesFace.h"
 #include "platform/com/modTextRules.h"
 #include "properties/RWApplyPropValues.h"
+#include "properties/RWPropertyKind.h"
 #include "properties/modRWPropSets.h"
 #include "reportwriting/server/ISearch.h"
 #include "reportwriting/server/IServerSession.h"
@@ -47,19 +48,6 @@ constexpr OlderViewModes kOlderFlagUnreadable{1, 1};
 constexpr OlderViewModes kOlderFlagSet{6, 4};
 constexpr OlderViewModes kOlderFlagClear{5, 1};
 
-// `value` as the kind of a property: the usual coercions, raising 13 (or 6, 94) when it does
-// not convert.
-Variant OfKind(Kind kind, const Variant& value) {
-    switch (kind) {
-        case Kind::Boolean: return Variant(value.ToBool());
-        case Kind::Long: return Variant(value.ToLong());
-        case Kind::Double: return Variant(value.ToDouble());
-        case Kind::Text: return Variant(value.ToString());
-        case Kind::Style: break;
-    }
-    return Variant();
-}
-
 // A stored value as the member keeps it.
 Variant LoadedValue(Load load, const Variant& value) {
     switch (load) {
@@ -74,12 +62,6 @@ Variant LoadedValue(Load load, const Variant& value) {
         case Load::ByName: return Variant(value.ToBool());
         default: return Variant();  // the style and the view modes are read by their own steps
     }
-}
-
-Variant InitialValue(const PropertyRow& row) {
-    if (row.kind == Kind::Text) return Variant(std::string());
-    if (row.kind == Kind::Style) return Variant();
-    return OfKind(row.kind, Variant(row.initial));
 }
 
 // Notifies and logs a stored change as its change behaviour says, the notification first.
@@ -208,7 +190,7 @@ void CRWDocumentProperties::ChangeProperty(int32_t propertyId, const Variant& va
         if (row == Row::Count) return RWStatus::Done;
         const PropertyRow& property = RowOf(row);
         if (property.kind != Kind::Style) {
-            ApplyChange(row, OfKind(property.kind, value));
+            ApplyChange(row, RWValueOfKind(property.kind, value));
             return RWStatus::Done;
         }
         // An ID that names no autostyle is refused rather than taken for "no style".
@@ -266,7 +248,8 @@ std::shared_ptr<IServerObject> CRWDocumentProperties::GetAutoStyleFromName(const
 // ---- Life ----
 
 void CRWDocumentProperties::SetStartingValues() {
-    for (std::size_t i = 0; i < kRowCount; ++i) values_[i] = InitialValue(kProperties[i]);
+    for (std::size_t i = 0; i < kRowCount; ++i)
+        values_[i] = RWInitialValueOfKind(kProperties[i].kind, Variant(kProperties[i].initial));
     defaultGridStyle_.reset();
 }
 

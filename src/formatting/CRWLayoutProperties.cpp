@@ -20,6 +20,7 @@
 #include "layout/CRWLayouts.h"
 #include "layout/CRWSubsection.h"
 #include "properties/RWApplyPropValues.h"
+#include "properties/RWPropertyKind.h"
 #include "properties/modRWProperties.h"
 #include "reportwriting/RWError.h"
 #include "reportwriting/server/IPropertySets.h"
@@ -42,22 +43,7 @@ constexpr double kStartingRequiredWidth = 7.0;
 // The default the format object's size set substitutes for the required width.
 constexpr double kSavedWidthDefault = 1.0;
 
-// `value` as the kind of a property: the usual coercions, raising 13 (or 6) when it does not
-// convert.
-Variant OfKind(Kind kind, const Variant& value) {
-    switch (kind) {
-        case Kind::Boolean: return Variant(value.ToBool());
-        case Kind::Long: return Variant(value.ToLong());
-        case Kind::Double: return Variant(value.ToDouble());
-        case Kind::Text: return Variant(value.ToString());
-    }
-    return Variant();
-}
-
-Variant InitialValue(const PropertyRow& row) {
-    if (row.kind == Kind::Text) return Variant(std::string());
-    return OfKind(row.kind, Variant(row.initial));
-}
+Variant InitialValue(const PropertyRow& row) { return RWInitialValueOfKind(row.kind, Variant(row.initial)); }
 
 bool UsablePrintableWidth(double width) { return std::isfinite(width) && width > 0; }
 
@@ -314,7 +300,7 @@ void CRWLayoutProperties::ChangeProperty(int32_t propertyId, const Variant& valu
         const Row row = RowOfId(propertyId);
         // The zoom is the view's own: a change by id is never replayed.
         if (row == Row::Count || row == Row::ZoomFactor) return RWStatus::Done;
-        SetByRow(row, OfKind(RowOf(row).kind, value));
+        SetByRow(row, RWValueOfKind(RowOf(row).kind, value));
         return RWStatus::Done;
     });
 }
@@ -361,8 +347,8 @@ void CRWLayoutProperties::Load(const std::shared_ptr<IServerObject>& source, con
             const PropertyRow& property = RowOf(row);
             Variant value;
             if (RWGetPropertyValueByIndex(source, SetIdentifier(property.set), property.number,
-                                          OfKind(property.kind, Variant(property.serverDefault)), value, false)) {
-                Stored(row) = OfKind(property.kind, value);
+                                          RWValueOfKind(property.kind, Variant(property.serverDefault)), value, false)) {
+                Stored(row) = RWValueOfKind(property.kind, value);
             } else if (row == Row::ZoomFactor) {
                 Stored(row) = Variant(1.0);
             }
@@ -384,7 +370,7 @@ void CRWLayoutProperties::Save(const std::shared_ptr<IServerObject>& target, con
             if (row == Row::Count) break;
             const PropertyRow& property = RowOf(row);
             RWSavePropertyValueByIndex(target, SetIdentifier(property.set), property.number,
-                                       OfKind(property.kind, Variant(property.serverDefault)), Stored(row));
+                                       RWValueOfKind(property.kind, Variant(property.serverDefault)), Stored(row));
         }
         if (HasOwnWidth(format)) {
             const PropertyRow& required = RowOf(Row::RequiredWidth);
@@ -410,7 +396,7 @@ void CRWLayoutProperties::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr&
             const std::string name(property.xmlName);
             buffer.Append(property.xml == Xml::Always
                               ? RWGetAttrXML(name, value)
-                              : RWGetAttrXML2(name, value, OfKind(property.kind, Variant(property.xmlDefault))),
+                              : RWGetAttrXML2(name, value, RWValueOfKind(property.kind, Variant(property.xmlDefault))),
                           errorInfo, appended);
         }
         if (appended == RWStatus::Done) buffer.Append("/>", errorInfo, appended);

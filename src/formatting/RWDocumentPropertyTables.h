@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "properties/RWPropertyID.h"
+#include "properties/RWPropertyKind.h"
 #include "properties/modRWPropSets.h"
 #include "reportwriting/Variant.h"
 
@@ -15,8 +16,8 @@
 // CRWDocumentProperties is driven by these tables; a fix is one row.
 namespace rw::docprops {
 
-// The kind of value a property holds. A style is a reference to a server autostyle.
-enum class Kind : uint8_t { Boolean, Long, Double, Text, Style };
+// The kind of value a property holds.
+using Kind = RWPropertyKind;
 
 // How a setter treats a change:
 //   NotifyUndo     compares, stores, notifies, then logs an undo record;

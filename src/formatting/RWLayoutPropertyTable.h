@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "properties/RWPropertyKind.h"
 #include "properties/modRWPropSets.h"
 
 // A layout's own properties as constant data: what each property is, where it is kept on the
@@ -13,7 +14,8 @@
 // CRWLayoutProperties is driven by this table; a fix is one row.
 namespace rw::layoutprops {
 
-enum class Kind : uint8_t { Boolean, Long, Double, Text };
+// The kind of value a property holds; a layout has no style property.
+using Kind = RWPropertyKind;
 
 // The server property sets that keep a layout's page setup; None for a property kept elsewhere
 // or not at all.

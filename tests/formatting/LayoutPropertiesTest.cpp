@@ -27,6 +27,7 @@ Variant Fresh(Kind kind) {
         case Kind::Long: return Variant(int32_t{7});
         case Kind::Double: return Variant(2.25);
         case Kind::Text: return Variant(std::string("Fresh"));
+        case Kind::Style: break;  // a layout has none
     }
     return Variant();
 }

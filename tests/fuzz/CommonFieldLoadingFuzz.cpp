@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "FuzzFieldTable.h"
-#include "tracking/CRWUndoStack.h"
+#include "FuzzDocuments.h"
 #include "fields/CRWFieldsData.h"
 #include "platform/xml/XMLDOMDocument.h"
+#include "tracking/CRWUndoStack.h"
 #include "support/SharedFieldHandle.h"
 
 namespace {
 
+// A text, a line and a shape field of one table; constructing the document readies the property
+// catalogue the lets ask.
 struct Fixture : rw::fuzz::FieldTable {
     Fixture() {
-        rw::ErrorInfoPtr errorInfo;
-        rw::RWStatus status = rw::RWStatus::Failed;
         for (const auto kind : {rw::RWFieldType::Text, rw::RWFieldType::Line, rw::RWFieldType::Shape}) {
             int32_t row = -1;
             table->AddNew(kind, row, errorInfo, 0, status);

@@ -6,16 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "FuzzCheck.h"
-#include "core/CRWDocument.h"
-#include "core/CRWDocumentFace.h"
+#include "FuzzDocuments.h"
 #include "data/CRWDataset.h"
 #include "data/CRWDatasets.h"
 #include "editing/modRWExecuteCommand.h"
 #include "platform/host/CNameValueList.h"
-#include "platform/server/CServerBuilder.h"
 #include "platform/server/CServerObject.h"
-#include "reportwriting/ZEPRWFactory.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWCommand.h"
 #include "tracking/RWCommandType.h"
@@ -27,23 +23,14 @@ using rw::fuzz::Require;
 
 // A loaded document without datasets on a server that holds two reports and an object of another
 // type.
-struct DatasetDocument {
-    DatasetDocument() {
-        face->Load(session, banded.definition, false, errorInfo, status);
-        Require(status == RWStatus::Done, "the document loads");
-    }
+struct DatasetDocument : fuzz::LoadedDocument {
+    DatasetDocument() { Load(banded); }
 
-    server::CServerBuilder builder;
     std::shared_ptr<server::CReport> sales = builder.AddReport("Sales");
     std::shared_ptr<server::CReport> costs = builder.AddReport("Costs");
     std::shared_ptr<server::CServerObject> metric = builder.AddObject(server::kTypeMetric, "Revenue");
     std::shared_ptr<server::CAttribute> region = builder.AddAttribute("Region");
     server::BandedDefinition banded = builder.AddBandedDefinition("Sales by region", {{region}});
-    std::shared_ptr<IServerSession> session = builder.NewSession();
-    std::shared_ptr<IZEPRWDocument> face = ZEPRWFactory::Create()->NewZEPRWDocument();
-    std::shared_ptr<CRWDocument> document = std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
-    ErrorInfoPtr errorInfo;
-    RWStatus status = RWStatus::Failed;
 };
 
 DatasetDocument& Fixture() {

@@ -5,10 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "FuzzCheck.h"
-#include "core/CRWDocument.h"
-#include "core/CRWStorage.h"
-#include "fields/CRWFieldsData.h"
+#include "FuzzDocuments.h"
 #include "platform/xml/XMLDOMDocument.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -18,14 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rw::XMLDOMDocument xml;
     if (!xml.LoadXML(rw::fuzz::TextOf(data + 1, size - 1))) return 0;
 
-    auto document = rw::CRWDocument::Create();
-    rw::ErrorInfoPtr errorInfo;
-    rw::RWStatus status = rw::RWStatus::Failed;
-    document->Construct(nullptr, errorInfo, status);
+    rw::fuzz::FieldTable fields;
+    const auto& document = fields.document;
+    auto& errorInfo = fields.errorInfo;
+    auto& status = fields.status;
     auto& storage = *document->Storage();
-    storage.Add2("F", document->ID(), errorInfo, status);
-    rw::CRWFieldsData table;
-    table.Construct(*document, "F", errorInfo, status);
+    auto& table = *fields.table;
     int32_t first = -1;
     table.AddNew(rw::RWFieldType::Text, first, errorInfo, 0, status);
     Require(status == rw::RWStatus::Done, "a text field is added");

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "FuzzFieldTable.h"
+#include "FuzzDocuments.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/simple/CRWFieldLine.h"
 #include "fields/simple/CRWFieldShape.h"
@@ -22,8 +22,6 @@ struct Fixture : rw::fuzz::FieldTable {
         Bind(*shape, rw::RWFieldType::Shape);
     }
     void Bind(rw::CRWFieldKind& field, rw::RWFieldType kind) {
-        rw::ErrorInfoPtr errorInfo;
-        rw::RWStatus status = rw::RWStatus::Failed;
         int32_t row = -1;
         table->AddNew(kind, row, errorInfo, 0, status);
         rw::fuzz::Require(status == rw::RWStatus::Done, "a field is added");

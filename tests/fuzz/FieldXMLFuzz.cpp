@@ -5,10 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "FuzzCheck.h"
-#include "core/CRWDocument.h"
-#include "core/CRWStorage.h"
-#include "fields/CRWFieldsData.h"
+#include "FuzzDocuments.h"
 #include "platform/xml/XMLDOMDocument.h"
 
 namespace {
@@ -16,26 +13,16 @@ namespace {
 // The attributes written as the text gave them (IDs and lists of IDs); see docs/fuzzing.md.
 constexpr std::array<const char*, 5> kWrittenAsRead = {"aID", "aSeSID", "aSeT", "aSDP", "aDS"};
 
-struct Table {
-    std::shared_ptr<rw::CRWDocument> document = rw::CRWDocument::Create();
-    rw::CRWFieldsData data;
-    rw::ErrorInfoPtr errorInfo;
-    rw::RWStatus status = rw::RWStatus::Failed;
-
-    Table() {
-        document->Construct(nullptr, errorInfo, status);
-        document->Storage()->Add2("F", document->ID(), errorInfo, status);
-        data.Construct(*document, "F", errorInfo, status);
-    }
+struct Table : rw::fuzz::FieldTable {
     ~Table() { document->Terminate(); }
 
     // The row read from `element`, or -1 when the element was refused.
     int32_t Read(int32_t mode, const rw::XMLDOMElement& element, int32_t what, int32_t except) {
         int32_t row = -1;
-        data.AddFromXML(mode, element, row, errorInfo, status);
+        table->AddFromXML(mode, element, row, errorInfo, status);
         if (status != rw::RWStatus::Done) return -1;
         errorInfo = nullptr;
-        data.LoadFromXML(mode, row, element, what, except, errorInfo, status);
+        table->LoadFromXML(mode, row, element, what, except, errorInfo, status);
         if (status != rw::RWStatus::Done) {
             rw::fuzz::Require(errorInfo != nullptr, "a refused element answers with a reason");
             return -1;
@@ -45,7 +32,7 @@ struct Table {
     // The row's element from its "eC" on (its key and place differ from row to row).
     std::string Written(int32_t row) {
         const std::string text = rw::fuzz::Written([&](rw::CRWStringConcatenator& buffer, rw::ErrorInfoPtr& info,
-                                                       rw::RWStatus& written) { data.SaveToXML(row, buffer, info, written); });
+                                                       rw::RWStatus& written) { table->SaveToXML(row, buffer, info, written); });
         rw::fuzz::Require(text != "failed", "a row that was read can be written");
         return text;
     }

@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "FuzzCheck.h"
-#include "core/CRWDocument.h"
-#include "core/CRWDocumentFace.h"
+#include "FuzzDocuments.h"
 #include "core/CRWStringConcatenator.h"
 #include "editing/modRWExecuteCommand.h"
 #include "layout/CRWBody.h"
@@ -19,8 +17,6 @@
 #include "layout/CRWLayout.h"
 #include "layout/CRWLayouts.h"
 #include "platform/host/CNameValueList.h"
-#include "platform/server/CServerBuilder.h"
-#include "reportwriting/ZEPRWFactory.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWCommand.h"
 #include "tracking/RWCommandType.h"
@@ -31,13 +27,12 @@ using namespace rw;
 using rw::fuzz::Require;
 
 // A document grouped by region, whose default dataset also holds the city.
-struct GroupedDocument {
+struct GroupedDocument : fuzz::LoadedDocument {
     GroupedDocument() {
         sales->AddWorkingSetObject(region, "Region");
         sales->AddWorkingSetObject(city, "City");
         banded.definition->OwnDatasets()->Add(sales, true);
-        face->Load(session, banded.definition, false, errorInfo, status);
-        Require(status == RWStatus::Done, "the document loads");
+        Load(banded);
         layout = document->Layouts()->ItemByIndex(1);
     }
     // The server keys of the levels: the model's, outermost first, and the server's around the body.
@@ -56,17 +51,11 @@ struct GroupedDocument {
         return keys;
     }
 
-    server::CServerBuilder builder;
     std::shared_ptr<server::CReport> sales = builder.AddReport("Sales");
     std::shared_ptr<server::CAttribute> region = builder.AddAttribute("Region");
     std::shared_ptr<server::CAttribute> city = builder.AddAttribute("City");
     server::BandedDefinition banded = builder.AddBandedDefinition("Sales by region", {{region}});
-    std::shared_ptr<IServerSession> session = builder.NewSession();
-    std::shared_ptr<IZEPRWDocument> face = ZEPRWFactory::Create()->NewZEPRWDocument();
-    std::shared_ptr<CRWDocument> document = std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
     std::shared_ptr<CRWLayout> layout;
-    ErrorInfoPtr errorInfo;
-    RWStatus status = RWStatus::Failed;
 };
 
 GroupedDocument& Fixture() {

@@ -8,37 +8,26 @@
 #include <string>
 #include <type_traits>
 
-#include "FuzzCheck.h"
-#include "core/CRWDocument.h"
-#include "core/CRWDocumentFace.h"
-#include "core/CRWStorage.h"
+#include "FuzzDocuments.h"
 #include "core/CRWStringConcatenator.h"
 #include "layout/CRWBody.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWGroupUnits.h"
 #include "layout/CRWLayouts.h"
-#include "platform/server/CServerBuilder.h"
 #include "platform/xml/XMLDOMDocument.h"
-#include "reportwriting/ZEPRWFactory.h"
 #include "support/LayoutObjects.h"
 
 namespace {
 
 using rw::fuzz::Require;
 
-struct Loaded {
-    rw::server::CServerBuilder builder;
+struct Loaded : rw::fuzz::LoadedDocument {
     rw::server::BandedDefinition banded =
         builder.AddBandedDefinition("Fuzz", {{builder.AddAttribute("Region", "REGION")}});
-    std::shared_ptr<rw::IZEPRWDocument> face = rw::ZEPRWFactory::Create()->NewZEPRWDocument();
-    std::shared_ptr<rw::CRWDocument> document = std::dynamic_pointer_cast<rw::CRWDocumentFace>(face)->Document();
     Loaded() {
-        rw::ErrorInfoPtr errorInfo;
-        rw::RWStatus status = rw::RWStatus::Failed;
-        document->Load(builder.NewSession(), banded.definition, false, errorInfo, status);
-        Require(status == rw::RWStatus::Done, "the banded document loads");
+        Load(banded);
         document->Storage()->Add1(layout, document->Layouts()->ID(), errorInfo, status);
-        Require(status == rw::RWStatus::Done, "the layout registers");
+        Check("the layout registers");
     }
     ~Loaded() { face->Terminate(); }
     std::string Parent() { return layout->ID(); }

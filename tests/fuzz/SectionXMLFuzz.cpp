@@ -10,19 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "FuzzCheck.h"
-#include "core/CRWDocument.h"
-#include "core/CRWDocumentFace.h"
-#include "core/CRWStorage.h"
+#include "FuzzDocuments.h"
 #include "editing/modRWExecuteCommand.h"
 #include "layout/CRWSection.h"
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsections.h"
 #include "platform/host/CNameValueList.h"
-#include "platform/server/CServerBuilder.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "reportwriting/RWError.h"
-#include "reportwriting/ZEPRWFactory.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "support/TreeDump.h"
 #include "tracking/CRWCommand.h"
@@ -39,20 +34,18 @@ using rw::fuzz::Written;
 
 // A loaded document with a detail section of two strips read from its node, and a second, empty
 // detail node that the sections read from "eSe" are bound to.
-struct Bands {
+struct Bands : fuzz::LoadedDocument {
     Bands() {
         auto detailBuilder = banded.content.Section(server::kSectionDetail);
         detailBuilder.Subsection();
         detailBuilder.Subsection();
         detailNode = detailBuilder.Node();
         copyNode = banded.content.Section(server::kSectionDetail).Node();
-        face->Load(session, banded.definition, false, errorInfo, status);
-        Check("the document loads");
+        Load(banded);
         detail = NewSection(std::string());
         detail->Load(detailNode, errorInfo, status);
         Check("the detail section loads");
     }
-    void Check(const char* what) const { Require(status == RWStatus::Done, what); }
 
     std::shared_ptr<CRWSection> NewSection(const std::string& id) {
         auto section = std::make_shared<CRWSection>();
@@ -104,15 +97,9 @@ struct Bands {
         return added;
     }
 
-    server::CServerBuilder builder;
     server::BandedDefinition banded = builder.AddBandedDefinition("Bands");
-    std::shared_ptr<IServerSession> session = builder.NewSession();
-    std::shared_ptr<IZEPRWDocument> face = ZEPRWFactory::Create()->NewZEPRWDocument();
-    std::shared_ptr<CRWDocument> document = std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
     std::shared_ptr<IDefinitionNode> detailNode, copyNode;
     std::shared_ptr<CRWSection> detail;
-    ErrorInfoPtr errorInfo;
-    RWStatus status = RWStatus::Failed;
 };
 
 Bands& Fixture() {

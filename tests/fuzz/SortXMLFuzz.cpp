@@ -9,20 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "FuzzCheck.h"
-#include "core/CRWDocument.h"
-#include "core/CRWDocumentFace.h"
-#include "core/CRWStorage.h"
+#include "FuzzDocuments.h"
 #include "data/CRWDatasets.h"
 #include "data/CRWSort.h"
 #include "data/CRWSorts.h"
 #include "editing/modRWExecuteCommand.h"
 #include "platform/host/CNameValueList.h"
 #include "platform/server/CDerivedMetric.h"
-#include "platform/server/CServerBuilder.h"
 #include "platform/server/CServerObject.h"
 #include "platform/xml/XMLDOMDocument.h"
-#include "reportwriting/ZEPRWFactory.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "support/LayoutObjects.h"
 #include "support/TreeDump.h"
@@ -39,7 +34,7 @@ using rw::fuzz::Written;
 // A loaded document whose dataset shows an attribute with three forms, a metric, a sortable custom
 // group, a consolidation, objects that are no units and a derived metric; a test layout with that
 // dataset as its default holds two bodies with their detail sorts, each starting with three sorts.
-struct SortedDocument {
+struct SortedDocument : fuzz::LoadedDocument {
     SortedDocument() {
         for (int32_t base = 1; base <= 3; ++base)
             sales->WorkingSetForms(region->ID())->Add(builder.AddForm(*region, "Form " + std::to_string(base), base));
@@ -54,8 +49,7 @@ struct SortedDocument {
                                                                false);
         margin->SetName("Margin");
         banded.definition->OwnDatasets()->Entries().back()->Metrics().push_back(margin);
-        face->Load(session, banded.definition, false, errorInfo, status);
-        Check("the document loads");
+        Load(banded);
         layout->defaultDataset = document->Datasets()->Item(sales->ID());
         Require(layout->defaultDataset != nullptr, "the dataset is read");
         Register(layout, document->ID());
@@ -68,7 +62,6 @@ struct SortedDocument {
             FillAnew(**list);
         }
     }
-    void Check(const char* what) const { Require(status == RWStatus::Done, what); }
     void Register(const std::shared_ptr<IRWObject>& object, const std::string& parentId) {
         document->Storage()->Add1(object, parentId, errorInfo, status);
         Check("an object is registered");
@@ -93,7 +86,6 @@ struct SortedDocument {
         return Written([&](auto& buffer, auto& info, auto& done) { object.SaveToXML(buffer, info, done); });
     }
 
-    server::CServerBuilder builder;
     std::shared_ptr<server::CReport> sales = builder.AddReport("Sales");
     std::shared_ptr<server::CAttribute> region = builder.AddAttribute("Region");
     server::BandedDefinition banded = builder.AddBandedDefinition("Sales by region", {{region}});
@@ -103,14 +95,9 @@ struct SortedDocument {
     std::shared_ptr<server::CServerObject> skipped = builder.AddObject(10, "Skipped");
     std::shared_ptr<server::CServerObject> noUnit = builder.AddObject(14, "No unit");
     std::shared_ptr<server::CServerObject> embedded = builder.AddObject(server::kTypeMetric, "Embedded");
-    std::shared_ptr<IServerSession> session = builder.NewSession();
-    std::shared_ptr<IZEPRWDocument> face = ZEPRWFactory::Create()->NewZEPRWDocument();
-    std::shared_ptr<CRWDocument> document = std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
     std::shared_ptr<test::TestLayout> layout = std::make_shared<test::TestLayout>("L9");
     std::shared_ptr<CRWSorts> loaded;    // the list the readers append to
     std::shared_ptr<CRWSorts> replayed;  // the list the replay replaces
-    ErrorInfoPtr errorInfo;
-    RWStatus status = RWStatus::Failed;
 };
 
 SortedDocument& Fixture() {

@@ -115,7 +115,9 @@ const std::map<RWFieldType, KindReader>& KindReaders() {
 const std::set<int32_t> kObjectValuedIds = {49, 135};
 
 TEST_F(PropertyValues, EachFieldKindReadsCommonIdsThroughTheFieldAndItsOwnThroughItsKind) {
-    for (const auto& [kind, readKind] : KindReaders()) {
+    for (const auto& reader : KindReaders()) {
+        const RWFieldType kind = reader.first;
+        const auto& readKind = reader.second;
         // The line and the shape are real handles over record rows, read in their own tests.
         if (kind == RWFieldType::Line || kind == RWFieldType::Shape) continue;
         const auto type = static_cast<int32_t>(kind);

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+
+#include "FuzzCheck.h"
+#include "core/CRWDocument.h"
+#include "core/CRWDocumentFace.h"
+#include "core/CRWStorage.h"
+#include "fields/CRWFieldsData.h"
+#include "platform/server/CServerBuilder.h"
+#include "reportwriting/ErrorInfo.h"
+#include "reportwriting/IZEPRWDocument.h"
+#include "reportwriting/RWStatus.h"
+#include "reportwriting/ZEPRWFactory.h"
+
+// The documents the fuzz targets read their inputs into.
+namespace rw::fuzz {
+
+// A document made by the factory beside an in-memory server. A target adds what its inputs need
+// to `builder`, then loads one of its definitions; the document is not terminated here, as a
+// fixture kept for the whole run outlives the library's run-time objects.
+struct LoadedDocument {
+    // Loads the definition over a new session of the builder's server; a failed load stops the run.
+    void Load(const server::BandedDefinition& banded) {
+        face->Load(builder.NewSession(), banded.definition, false, errorInfo, status);
+        Check("the document loads");
+    }
+    // Stops the run, saying `what` failed, unless the last step with `status` succeeded.
+    void Check(const char* what) const { Require(status == RWStatus::Done, what); }
+
+    server::CServerBuilder builder;
+    std::shared_ptr<IZEPRWDocument> face = ZEPRWFactory::Create()->NewZEPRWDocument();
+    std::shared_ptr<CRWDocument> document = std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+};
+
+// A constructed document without a server, with an empty field table registered below it as "F".
+// Not terminated here either.
+struct FieldTable {
+    FieldTable() {
+        document->Construct(nullptr, errorInfo, status);
+        document->Storage()->Add2("F", document->ID(), errorInfo, status);
+        table->Construct(*document, "F", errorInfo, status);
+    }
+
+    std::shared_ptr<CRWDocument> document = CRWDocument::Create();
+    std::shared_ptr<CRWFieldsData> table = std::make_shared<CRWFieldsData>();
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+};
+
+// The masks of a field load drawn from an input's first two bytes, and what is left of the first
+// byte for the target's own choice.
+struct LoadMasks {
+    explicit LoadMasks(const uint8_t* data) {
+        constexpr int32_t kWhats[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7};
+        what = kWhats[data[0] % std::size(kWhats)];
+        except = data[1] & 7;
+        choice = data[0] / std::size(kWhats);
+    }
+    int32_t what = 0;
+    int32_t except = 0;
+    size_t choice = 0;
+};
+
+}  // namespace rw::fuzz
