@@ -5,6 +5,7 @@
 #include "layout/CRWGroupUnits.h"
 #include "layout/CRWGroupUnitsFace.h"
 #include "layout/CRWLayout.h"
+#include "layout/CRWLayoutFace.h"
 #include "layout/CRWSection.h"
 #include "layout/CRWSectionFace.h"
 
@@ -60,7 +61,7 @@ std::string CRWGroupFace::ID() {
 }
 
 UnknownPtr CRWGroupFace::Layout() {
-    return Call([](CRWGroup& level) -> UnknownPtr { return level.Layout(); });
+    return Call([](CRWGroup& level) { return RWLayoutFaceOf(level.Layout()); });
 }
 
 std::shared_ptr<IZEPRWGroup> CRWGroupFace::Next() {

@@ -20,6 +20,7 @@
 #include "layout/CRWBody.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWGroups.h"
+#include "layout/CRWLayoutFace.h"
 #include "layout/CRWLayoutSections.h"
 #include "layout/CRWLayoutSubsections.h"
 #include "layout/CRWSection.h"
@@ -407,6 +408,9 @@ void CRWLayout::Terminate(TerminateMode mode) {
 
 void CRWLayout::SetDefaultDataset(const std::shared_ptr<CRWDataset>& dataset) {
     TracedReportAndSwallow(kClass, "DefaultDataset", false, [&] {
+        const auto datasets = RWBoundDocument(document_).Datasets();
+        if (dataset && (!datasets || datasets->Item(dataset->ID()) != dataset))
+            throw RWError(errors::InvalidProcedureCall, "The dataset " + dataset->ID() + " is not one of this document's");
         ErrorInfoPtr errorInfo;
         RWStatus status = RWStatus::Failed;
         ChangeDefaultDataset(dataset, true, errorInfo, status);
@@ -507,5 +511,7 @@ std::shared_ptr<IServerObject> CRWLayout::GetVKBObjectFromDefaultDataSet(const s
 }
 
 std::string CRWLayout::GetAutoTextCode(int32_t code) { return RWGetAutoTextCode(code); }
+
+std::shared_ptr<CRWLayoutFace> CRWLayout::Face() { return RWFaceOf<CRWLayoutFace, CRWLayout>(face_, document_, id_); }
 
 }  // namespace rw

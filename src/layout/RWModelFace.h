@@ -27,12 +27,16 @@ public:
 protected:
     template <class Body>
     auto Call(Body&& body) const {
-        return HostPlain([&] {
-            const auto document = document_.lock();
-            const auto model = model_.lock();
-            if (!document || !model) throw RWError::MissingObject("model object");
-            return std::forward<Body>(body)(*model);
-        });
+        return HostPlain([&] { return Held([&](CRWDocument&, Model& model) { return std::forward<Body>(body)(model); }); });
+    }
+    // Runs `body` with the document and the object, both held for the call; raises 91 once either
+    // is gone.
+    template <class Body>
+    auto Held(Body&& body) const {
+        const auto document = document_.lock();
+        const auto model = model_.lock();
+        if (!document || !model) throw RWError::MissingObject("model object");
+        return std::forward<Body>(body)(*document, *model);
     }
 
 private:
