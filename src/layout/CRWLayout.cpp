@@ -408,9 +408,6 @@ void CRWLayout::Terminate(TerminateMode mode) {
 
 void CRWLayout::SetDefaultDataset(const std::shared_ptr<CRWDataset>& dataset) {
     TracedReportAndSwallow(kClass, "DefaultDataset", false, [&] {
-        const auto datasets = RWBoundDocument(document_).Datasets();
-        if (dataset && (!datasets || datasets->Item(dataset->ID()) != dataset))
-            throw RWError(errors::InvalidProcedureCall, "The dataset " + dataset->ID() + " is not one of this document's");
         ErrorInfoPtr errorInfo;
         RWStatus status = RWStatus::Failed;
         ChangeDefaultDataset(dataset, true, errorInfo, status);
@@ -442,6 +439,9 @@ void CRWLayout::ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset,
                                      RWStatus& status) {
     RunTraced(kClass, "ChangeDefaultDataset", errorInfo, status, [&] {
         auto& document = RWBoundDocument(document_);
+        const auto datasets = document.Datasets();
+        if (dataset && (!datasets || datasets->Item(dataset->ID()) != dataset))
+            throw RWError(errors::InvalidProcedureCall, "The dataset " + dataset->ID() + " is not one of this document's");
         const std::string newID = dataset ? dataset->ID() : std::string();
         if (check) {
             const auto current = DefaultDataset();

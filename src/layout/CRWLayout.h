@@ -111,12 +111,13 @@ public:
 
     // ---- Default dataset ----
     // The host's setter: a change with check whose outcome goes no further than the error
-    // reporter; a dataset that is not one of the document's is ignored. Never raises.
+    // reporter. Never raises.
     virtual void SetDefaultDataset(const std::shared_ptr<CRWDataset>& dataset);
     // Makes `dataset` (null: none) the default dataset. With `check`, the same dataset does
     // nothing, the user is asked first when levels or detail sorts exist (No: nothing changes), and
     // the levels and detail sorts the new dataset cannot support are removed in the change's undo
-    // group. The server is told first: a refusal answers 3 and changes nothing.
+    // group. The server is told first: a refusal answers 3 and changes nothing, as does a dataset
+    // that is not one of the document's.
     virtual void ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset, bool check,
                                       ErrorInfoPtr& errorInfo, RWStatus& status);
     // Removes the detail sorts the default dataset no longer holds (all of them without one),
