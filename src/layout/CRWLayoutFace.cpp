@@ -25,10 +25,6 @@ namespace {
 
 constexpr const char* kClass = "CRWLayout";
 
-std::shared_ptr<IZEPRWSection> FaceOf(const std::shared_ptr<CRWSection>& section) {
-    return section ? section->Face() : nullptr;
-}
-
 // A layout member with error information and status, answering its status.
 template <class Member, class... Args>
 RWStatus StatusOf(CRWLayout& layout, Member member, ErrorInfoPtr& errorInfo, const Args&... args) {
@@ -38,8 +34,6 @@ RWStatus StatusOf(CRWLayout& layout, Member member, ErrorInfoPtr& errorInfo, con
 }
 
 }  // namespace
-
-UnknownPtr RWLayoutFaceOf(const std::shared_ptr<CRWLayout>& layout) { return layout ? layout->Face() : nullptr; }
 
 template <class Body>
 RWStatus CRWLayoutFace::Dialog(const char* procedure, ErrorInfoPtr& errorInfo, Body&& body) {
@@ -59,8 +53,7 @@ bool CRWLayoutFace::CanShowDetailPropertiesDialog() {
 
 std::shared_ptr<IZEPRWDataset> CRWLayoutFace::DefaultDataset() {
     return Call([](CRWLayout& layout) -> std::shared_ptr<IZEPRWDataset> {
-        const auto dataset = layout.DefaultDataset();
-        return dataset ? dataset->Face() : nullptr;
+        return RWFaceOrNull(layout.DefaultDataset());
     });
 }
 
@@ -77,11 +70,11 @@ std::string CRWLayoutFace::ID() {
 }
 
 std::shared_ptr<IZEPRWSection> CRWLayoutFace::PageFooter() {
-    return Call([](CRWLayout& layout) { return FaceOf(layout.PageFooter()); });
+    return Call([](CRWLayout& layout) { return RWFaceOrNull(layout.PageFooter()); });
 }
 
 std::shared_ptr<IZEPRWSection> CRWLayoutFace::PageHeader() {
-    return Call([](CRWLayout& layout) { return FaceOf(layout.PageHeader()); });
+    return Call([](CRWLayout& layout) { return RWFaceOrNull(layout.PageHeader()); });
 }
 
 std::shared_ptr<IZEPRWLayoutProperties> CRWLayoutFace::Properties() {

@@ -59,7 +59,4 @@ private:
     std::weak_ptr<IZEPRWLayoutProperties> properties_;
 };
 
-// The host face of `layout`; null for no layout. What the bands answer the host as their layout.
-UnknownPtr RWLayoutFaceOf(const std::shared_ptr<CRWLayout>& layout);
-
 }  // namespace rw

@@ -33,7 +33,7 @@ bool CRWSectionFace::IsShared() {
 }
 
 UnknownPtr CRWSectionFace::Layout() {
-    return Call([](CRWSection& section) { return RWLayoutFaceOf(section.Layout()); });
+    return Call([](CRWSection& section) -> UnknownPtr { return RWFaceOrNull(section.Layout()); });
 }
 
 std::string CRWSectionFace::Name() {

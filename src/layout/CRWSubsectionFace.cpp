@@ -69,7 +69,7 @@ std::string CRWSubsectionFace::ID() {
 }
 
 UnknownPtr CRWSubsectionFace::Layout() {
-    return Call([](CRWSubsection& subsection) { return RWLayoutFaceOf(subsection.Layout()); });
+    return Call([](CRWSubsection& subsection) -> UnknownPtr { return RWFaceOrNull(subsection.Layout()); });
 }
 
 std::string CRWSubsectionFace::Name() {

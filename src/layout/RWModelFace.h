@@ -44,6 +44,12 @@ private:
     std::weak_ptr<Model> model_;
 };
 
+// The host face of a model object; null for no object.
+template <class Model>
+auto RWFaceOrNull(const std::shared_ptr<Model>& model) -> decltype(model->Face()) {
+    return model ? model->Face() : nullptr;
+}
+
 // The face of the registered object `id` of `document`, made on first request and kept in
 // `cache` for as long as the host holds it. Raises 91 without a document or once the object has
 // left the registry.
