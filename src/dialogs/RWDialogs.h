@@ -12,6 +12,10 @@
 namespace rw {
 
 class CRWDocument;
+class CRWLayout;
+class frmRWDetailProps;
+class frmRWGroupProps;
+class frmRWHyperlinkEditor;
 class frmRWPickDataset;
 class frmRWTemplateFilter;
 
@@ -29,6 +33,16 @@ public:
                                           RWPropertiesDialogMode mode, ErrorInfoPtr& errorInfo) = 0;
     // The outside conditional-formatting dialog for the whole document.
     virtual RWStatus ShowCondFormattingDialog(CRWDocument& document, ErrorInfoPtr& errorInfo) = 0;
+    virtual std::shared_ptr<frmRWDetailProps> NewDetailProps() = 0;
+    virtual std::shared_ptr<frmRWGroupProps> NewGroupProps() = 0;
+    virtual std::shared_ptr<frmRWHyperlinkEditor> NewHyperlinkEditor() = 0;
+    // The outside sorting editor for one layout, applied as one undo step.
+    virtual RWStatus ShowSortingDialog(CRWDocument& document, CRWLayout& layout, const std::string& caption,
+                                       ErrorInfoPtr& errorInfo) = 0;
+    // The HTML editor on the one selected HTML field.
+    virtual RWStatus ShowHTMLEditor(CRWDocument& document, ErrorInfoPtr& errorInfo) = 0;
+    // The hyperlink editor on the selected text or image field of the layout.
+    virtual RWStatus ShowHyperlinkEditor(CRWDocument& document, CRWLayout& layout, ErrorInfoPtr& errorInfo) = 0;
 };
 
 // The dialogs of this thread; raises 91 while none is installed.

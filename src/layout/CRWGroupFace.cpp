@@ -5,39 +5,30 @@
 #include "layout/CRWGroupUnits.h"
 #include "layout/CRWGroupUnitsFace.h"
 #include "layout/CRWLayout.h"
+#include "layout/CRWLayoutFace.h"
 #include "layout/CRWSection.h"
 #include "layout/CRWSectionFace.h"
 
 namespace rw {
-
-namespace {
-
-std::shared_ptr<IZEPRWSection> FaceOf(const std::shared_ptr<CRWSection>& section) {
-    return section ? section->Face() : nullptr;
-}
-
-std::shared_ptr<IZEPRWGroup> FaceOf(const std::shared_ptr<CRWGroup>& level) { return level ? level->Face() : nullptr; }
-
-}  // namespace
 
 std::string CRWGroupFace::Caption() {
     return Call([](CRWGroup& level) { return level.Caption(); });
 }
 
 std::shared_ptr<IZEPRWGroup> CRWGroupFace::Child() {
-    return Call([](CRWGroup& level) { return FaceOf(level.Child()); });
+    return Call([](CRWGroup& level) { return RWFaceOrNull(level.Child()); });
 }
 
 std::shared_ptr<IZEPRWSection> CRWGroupFace::Detail() {
-    return Call([](CRWGroup& level) { return FaceOf(level.Detail()); });
+    return Call([](CRWGroup& level) { return RWFaceOrNull(level.Detail()); });
 }
 
 std::shared_ptr<IZEPRWSection> CRWGroupFace::DetailFooter() {
-    return Call([](CRWGroup& level) { return FaceOf(level.DetailFooter()); });
+    return Call([](CRWGroup& level) { return RWFaceOrNull(level.DetailFooter()); });
 }
 
 std::shared_ptr<IZEPRWSection> CRWGroupFace::DetailHeader() {
-    return Call([](CRWGroup& level) { return FaceOf(level.DetailHeader()); });
+    return Call([](CRWGroup& level) { return RWFaceOrNull(level.DetailHeader()); });
 }
 
 std::shared_ptr<IElementList> CRWGroupFace::Elements() {
@@ -48,11 +39,11 @@ std::shared_ptr<IElementList> CRWGroupFace::Elements() {
 }
 
 std::shared_ptr<IZEPRWSection> CRWGroupFace::GroupFooter() {
-    return Call([](CRWGroup& level) { return FaceOf(level.GroupFooter()); });
+    return Call([](CRWGroup& level) { return RWFaceOrNull(level.GroupFooter()); });
 }
 
 std::shared_ptr<IZEPRWSection> CRWGroupFace::GroupHeader() {
-    return Call([](CRWGroup& level) { return FaceOf(level.GroupHeader()); });
+    return Call([](CRWGroup& level) { return RWFaceOrNull(level.GroupHeader()); });
 }
 
 std::string CRWGroupFace::ID() {
@@ -60,11 +51,11 @@ std::string CRWGroupFace::ID() {
 }
 
 UnknownPtr CRWGroupFace::Layout() {
-    return Call([](CRWGroup& level) -> UnknownPtr { return level.Layout(); });
+    return Call([](CRWGroup& level) -> UnknownPtr { return RWFaceOrNull(level.Layout()); });
 }
 
 std::shared_ptr<IZEPRWGroup> CRWGroupFace::Next() {
-    return Call([](CRWGroup& level) { return FaceOf(level.Next()); });
+    return Call([](CRWGroup& level) { return RWFaceOrNull(level.Next()); });
 }
 
 int32_t CRWGroupFace::PageByStyle() {

@@ -7,12 +7,6 @@
 
 namespace rw {
 
-namespace {
-
-std::shared_ptr<IZEPRWGroup> FaceOf(const std::shared_ptr<CRWGroup>& level) { return level ? level->Face() : nullptr; }
-
-}  // namespace
-
 bool CRWGroupsFace::CanAdd(const std::string& datasetID, const std::shared_ptr<IServerObject>& object) {
     return Call([&](CRWGroups& groups) {
         bool canAdd = false;
@@ -22,7 +16,7 @@ bool CRWGroupsFace::CanAdd(const std::string& datasetID, const std::shared_ptr<I
 }
 
 std::shared_ptr<IZEPRWGroup> CRWGroupsFace::Child() {
-    return Call([](CRWGroups& groups) { return FaceOf(groups.GetChild()); });
+    return Call([](CRWGroups& groups) { return RWFaceOrNull(groups.GetChild()); });
 }
 
 int32_t CRWGroupsFace::Count() {
@@ -46,7 +40,7 @@ std::shared_ptr<IZEPIterator> CRWGroupsFace::GetIterator() {
 }
 
 std::shared_ptr<IZEPRWGroup> CRWGroupsFace::Item(const std::string& id) {
-    return Call([&](CRWGroups& groups) { return FaceOf(groups.Item(id)); });
+    return Call([&](CRWGroups& groups) { return RWFaceOrNull(groups.Item(id)); });
 }
 
 std::shared_ptr<IZEPRWGroup> CRWGroupsFace::Add(const std::string& datasetID,
@@ -54,7 +48,7 @@ std::shared_ptr<IZEPRWGroup> CRWGroupsFace::Add(const std::string& datasetID,
     return Call([&](CRWGroups& groups) {
         std::shared_ptr<CRWGroup> level;
         HostCall([&](auto& errorInfo, auto& status) { groups.AddGroupAsRoot(datasetID, object, level, errorInfo, status); });
-        return FaceOf(level);
+        return RWFaceOrNull(level);
     });
 }
 
@@ -66,7 +60,7 @@ std::shared_ptr<IZEPRWGroup> CRWGroupsFace::Add2(const std::string& datasetID,
         HostCall([&](auto& errorInfo, auto& status) {
             groups.AddGroupAsRelative(datasetID, object, relativeID, position, level, errorInfo, status);
         });
-        return FaceOf(level);
+        return RWFaceOrNull(level);
     });
 }
 

@@ -20,6 +20,7 @@
 #include "layout/CRWBody.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWGroups.h"
+#include "layout/CRWLayoutFace.h"
 #include "layout/CRWLayoutSections.h"
 #include "layout/CRWLayoutSubsections.h"
 #include "layout/CRWSection.h"
@@ -438,6 +439,9 @@ void CRWLayout::ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset,
                                      RWStatus& status) {
     RunTraced(kClass, "ChangeDefaultDataset", errorInfo, status, [&] {
         auto& document = RWBoundDocument(document_);
+        const auto datasets = document.Datasets();
+        if (dataset && (!datasets || datasets->Item(dataset->ID()) != dataset))
+            throw RWError(errors::InvalidProcedureCall, "The dataset " + dataset->ID() + " is not one of this document's");
         const std::string newID = dataset ? dataset->ID() : std::string();
         if (check) {
             const auto current = DefaultDataset();
@@ -507,5 +511,7 @@ std::shared_ptr<IServerObject> CRWLayout::GetVKBObjectFromDefaultDataSet(const s
 }
 
 std::string CRWLayout::GetAutoTextCode(int32_t code) { return RWGetAutoTextCode(code); }
+
+std::shared_ptr<CRWLayoutFace> CRWLayout::Face() { return RWFaceOf<CRWLayoutFace, CRWLayout>(face_, document_, id_); }
 
 }  // namespace rw

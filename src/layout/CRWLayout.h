@@ -17,7 +17,10 @@ namespace rw {
 class CRWBody;
 class CRWDataset;
 class CRWDocument;
+class CRWGroup;
 class CRWGroups;
+struct RWGroupChoices;
+class CRWLayoutFace;
 class CRWLayoutProperties;
 class CRWLayoutSections;
 class CRWLayoutSelection;
@@ -37,6 +40,9 @@ public:
     std::string ID() override { return id_; }
     bool IsFieldContainer() override { return false; }
     RWObjectType ObjectType() override { return RWObjectType::Layout; }
+    // The one face the host holds, the same object while the host keeps it. Raises 91 before
+    // Construct or once the layout has left the registry.
+    std::shared_ptr<CRWLayoutFace> Face();
 
     // Binds the layout to `document` (an empty `id` takes the document's next ID) and makes its
     // companions: properties, section list, selection, subsection list. No band is made.
@@ -110,7 +116,8 @@ public:
     // Makes `dataset` (null: none) the default dataset. With `check`, the same dataset does
     // nothing, the user is asked first when levels or detail sorts exist (No: nothing changes), and
     // the levels and detail sorts the new dataset cannot support are removed in the change's undo
-    // group. The server is told first: a refusal answers 3 and changes nothing.
+    // group. The server is told first: a refusal answers 3 and changes nothing, as does a dataset
+    // that is not one of the document's.
     virtual void ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset, bool check,
                                       ErrorInfoPtr& errorInfo, RWStatus& status);
     // Removes the detail sorts the default dataset no longer holds (all of them without one),
@@ -121,6 +128,23 @@ public:
     // template; null (the failure reported) without a default dataset.
     virtual std::shared_ptr<IServerObject> GetVKBObjectFromDefaultDataSet(const std::string& objectID,
                                                                           int32_t objectType);
+
+    // ---- Dialogs ----
+    // Whether a strip of the detail header, detail or detail footer is selected in the layout.
+    virtual bool CanShowDetailPropertiesDialog();
+    // Edits the flags of the selected detail strip's body in the detail dialog and applies them as
+    // one undo step, captioned `caption` or, when empty, with the dialog's own caption; the
+    // document is then marked changed. Status 1 applied, 2 cancelled or nothing changed, 3 with
+    // `errorInfo` when the dialog fails, and before anything is shown without a selected detail
+    // strip.
+    virtual void ShowDetailPropertiesDialog(const std::string& caption, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Edits the level `groupID` of this layout in the group-level dialog and applies what changed
+    // as one undo step, then tells the host once of the level's changed settings (and of the
+    // sections when a header or footer was shown or hidden). `caption` is not used. Statuses as
+    // the detail dialog's; 3 before anything is shown for an ID of no level of this layout. The
+    // notifications and the undo group are given back on every path.
+    virtual void ShowGroupPropertiesDialog(const std::string& groupID, const std::string& caption,
+                                           ErrorInfoPtr& errorInfo, RWStatus& status);
 
     // The auto-text macro of a code: "{&USER}" for 0 … "{&NPAGES}" for 7, "{&}" for any other.
     std::string GetAutoTextCode(int32_t code);
@@ -135,6 +159,12 @@ private:
     // Places a new level or body under the level `parentLevelID` (after its group header, first
     // when it has none) or under the anchor.
     RWStatus Place(const std::shared_ptr<IRWObject>& band, const std::string& parentLevelID, ErrorInfoPtr& errorInfo);
+    // The section of the selected strip when it is a detail header, detail or detail footer;
+    // null otherwise.
+    std::shared_ptr<CRWSection> SelectedDetailSection();
+    // Applies the group-level dialog's choices that differ from `current` to `level`.
+    RWStatus ApplyGroupChoices(CRWGroup& level, const RWGroupChoices& current, const RWGroupChoices& chosen,
+                               ErrorInfoPtr& errorInfo);
     // The shared strip height becomes the tallest own height of the strips of the horizontally
     // rendered sections.
     void SettleHorizontalHeight();
@@ -159,6 +189,7 @@ private:
     std::string comKey_;
     std::string defaultDatasetID_;
     std::string id_;
+    std::weak_ptr<CRWLayoutFace> face_;
 };
 
 }  // namespace rw

@@ -2,6 +2,7 @@
 
 #include "layout/CRWGroup.h"
 #include "layout/CRWLayout.h"
+#include "layout/CRWLayoutFace.h"
 #include "layout/CRWSection.h"
 #include "layout/CRWSubsections.h"
 #include "layout/CRWSubsectionsFace.h"
@@ -32,7 +33,7 @@ bool CRWSectionFace::IsShared() {
 }
 
 UnknownPtr CRWSectionFace::Layout() {
-    return Call([](CRWSection& section) -> UnknownPtr { return section.Layout(); });
+    return Call([](CRWSection& section) -> UnknownPtr { return RWFaceOrNull(section.Layout()); });
 }
 
 std::string CRWSectionFace::Name() {

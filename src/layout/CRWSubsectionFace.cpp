@@ -5,6 +5,7 @@
 #include "fields/IRWField.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWLayout.h"
+#include "layout/CRWLayoutFace.h"
 #include "layout/CRWSection.h"
 #include "layout/CRWSectionFace.h"
 #include "layout/CRWSubsection.h"
@@ -68,7 +69,7 @@ std::string CRWSubsectionFace::ID() {
 }
 
 UnknownPtr CRWSubsectionFace::Layout() {
-    return Call([](CRWSubsection& subsection) -> UnknownPtr { return subsection.Layout(); });
+    return Call([](CRWSubsection& subsection) -> UnknownPtr { return RWFaceOrNull(subsection.Layout()); });
 }
 
 std::string CRWSubsectionFace::Name() {

@@ -27,18 +27,28 @@ public:
 protected:
     template <class Body>
     auto Call(Body&& body) const {
-        return HostPlain([&] {
-            const auto document = document_.lock();
-            const auto model = model_.lock();
-            if (!document || !model) throw RWError::MissingObject("model object");
-            return std::forward<Body>(body)(*model);
-        });
+        return HostPlain([&] { return Held([&](CRWDocument&, Model& model) { return std::forward<Body>(body)(model); }); });
+    }
+    // Runs `body` with the document and the object, both held for the call; raises 91 once either
+    // is gone.
+    template <class Body>
+    auto Held(Body&& body) const {
+        const auto document = document_.lock();
+        const auto model = model_.lock();
+        if (!document || !model) throw RWError::MissingObject("model object");
+        return std::forward<Body>(body)(*document, *model);
     }
 
 private:
     std::weak_ptr<CRWDocument> document_;
     std::weak_ptr<Model> model_;
 };
+
+// The host face of a model object; null for no object.
+template <class Model>
+auto RWFaceOrNull(const std::shared_ptr<Model>& model) -> decltype(model->Face()) {
+    return model ? model->Face() : nullptr;
+}
 
 // The face of the registered object `id` of `document`, made on first request and kept in
 // `cache` for as long as the host holds it. Raises 91 without a document or once the object has

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialogs/RWDialogs.h"
+#include "dialogs/frmRWDetailProps.h"
+#include "dialogs/frmRWGroupProps.h"
+#include "dialogs/frmRWHyperlinkEditor.h"
 #include "dialogs/frmRWPickDataset.h"
 #include "dialogs/frmRWTemplateFilter.h"
 
@@ -15,7 +20,9 @@ class ScriptedDialogs : public IRWDialogs {
 public:
     struct Asked {
         std::string dialog;
-        int32_t number;  // the tab mask or the properties mode; 0 otherwise
+        // the tab mask, the properties mode, the parent page-by style, or the detail flags
+        // shown (1 horizontal, 2 repeat header); 0 otherwise
+        int32_t number;
         std::string caption;
     };
 
@@ -46,6 +53,72 @@ public:
         ScriptedDialogs& owner_;
     };
 
+    // Shows the flags it was given and, when it answers Done, hands back `detailChoice`'s.
+    class DetailProps : public frmRWDetailProps {
+    public:
+        explicit DetailProps(ScriptedDialogs& owner) : owner_(owner) {}
+        void LoadForm(bool& horizontal, bool& repeat, ErrorInfoPtr&, RWStatus& status) override {
+            owner_.asked.push_back({"detail properties", (horizontal ? 1 : 0) + (repeat ? 2 : 0), {}});
+            status = owner_.answer;
+            if (status != RWStatus::Done) return;
+            horizontal = owner_.detailChoice.first;
+            repeat = owner_.detailChoice.second;
+        }
+
+    private:
+        ScriptedDialogs& owner_;
+    };
+
+    // Remembers what it was shown; when it answers Done, `editGroup` changes the choices.
+    class GroupProps : public frmRWGroupProps {
+    public:
+        explicit GroupProps(ScriptedDialogs& owner) : owner_(owner) {}
+        void SetCaption(const std::string& caption) override { owner_.windowCaption = caption; }
+        void LoadForm(const std::string& levelCaption, RWGroupChoices& choices, int32_t parentPageByStyle,
+                      ErrorInfoPtr&, RWStatus& status) override {
+            owner_.asked.push_back({"group properties", parentPageByStyle, levelCaption});
+            owner_.groupShown = choices;
+            status = owner_.answer;
+            if (status == RWStatus::Done && owner_.editGroup) owner_.editGroup(choices);
+        }
+
+    private:
+        ScriptedDialogs& owner_;
+    };
+
+    // Remembers the record it was given; when it answers Done, hands back `hyperlinkChoice`.
+    class HyperlinkEditor : public frmRWHyperlinkEditor {
+    public:
+        explicit HyperlinkEditor(ScriptedDialogs& owner) : owner_(owner) {}
+        void LoadForm(CRWDocument&, RWHyperlinkProperties& properties, ErrorInfoPtr&, RWStatus& status) override {
+            owner_.asked.push_back({"hyperlink editor", 0, properties.Hyperlink});
+            owner_.hyperlinkShown = properties;
+            // The editor may scribble on its record whatever the user ends up choosing.
+            properties = owner_.hyperlinkChoice;
+            status = owner_.answer;
+        }
+
+    private:
+        ScriptedDialogs& owner_;
+    };
+
+    std::shared_ptr<frmRWDetailProps> NewDetailProps() override { return std::make_shared<DetailProps>(*this); }
+    std::shared_ptr<frmRWGroupProps> NewGroupProps() override { return std::make_shared<GroupProps>(*this); }
+    std::shared_ptr<frmRWHyperlinkEditor> NewHyperlinkEditor() override {
+        return std::make_shared<HyperlinkEditor>(*this);
+    }
+    RWStatus ShowSortingDialog(CRWDocument&, CRWLayout&, const std::string& caption, ErrorInfoPtr&) override {
+        asked.push_back({"sorting", 0, caption});
+        return answer;
+    }
+    RWStatus ShowHTMLEditor(CRWDocument&, ErrorInfoPtr&) override {
+        asked.push_back({"HTML editor", 0, {}});
+        return answer;
+    }
+    RWStatus ShowHyperlinkEditor(CRWDocument&, CRWLayout&, ErrorInfoPtr&) override {
+        asked.push_back({"hyperlinks", 0, {}});
+        return answer;
+    }
     std::shared_ptr<frmRWPickDataset> NewPickDataset() override { return std::make_shared<PickDataset>(*this); }
     std::shared_ptr<frmRWTemplateFilter> NewTemplateFilter() override {
         return std::make_shared<TemplateFilter>(*this);
@@ -69,6 +142,12 @@ public:
     std::shared_ptr<IServerObject> picked;
     bool takeFormatting = false;
     std::vector<Asked> asked;
+    std::pair<bool, bool> detailChoice;  // render children horizontally, repeat detail header
+    std::function<void(RWGroupChoices&)> editGroup;
+    RWGroupChoices groupShown;
+    std::string windowCaption;
+    RWHyperlinkProperties hyperlinkChoice;
+    RWHyperlinkProperties hyperlinkShown;
 };
 
 }  // namespace rw::test

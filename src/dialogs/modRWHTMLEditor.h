@@ -1,0 +1,14 @@
+#pragma once
+
+#include "reportwriting/ErrorInfo.h"
+#include "reportwriting/RWStatus.h"
+
+namespace rw {
+
+class CRWDocument;
+
+// Edits the text of the one selected HTML field in the HTML editor. 1 applied, 2 cancelled or
+// unchanged, 3 failed with `errorInfo` (91 while no dialogs are installed). Never raises.
+RWStatus RWShowHTMLEditor(CRWDocument& document, ErrorInfoPtr& errorInfo);
+
+}  // namespace rw
