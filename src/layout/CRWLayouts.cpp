@@ -17,6 +17,7 @@
 #include "editing/CRWDocumentSelection.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWLayout.h"
+#include "layout/CRWLayoutSections.h"
 #include "layout/CRWLayoutsFace.h"
 #include "layout/CRWSection.h"
 #include "layout/RWBandLookups.h"
@@ -30,6 +31,7 @@
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
 #include "tracking/NotificationLock.h"
+#include "tracking/RecordingPaused.h"
 #include "tracking/UndoGroup.h"
 #include "reportwriting/server/IDocumentDefinition.h"
 
@@ -225,6 +227,7 @@ void CRWLayouts::Insert(const std::string& beforeID, const std::shared_ptr<CRWLa
             RWCallIgnoringStatus(*manipulator, &CRWDocumentManipulator::ManipRemoveLayout, node->NodeKey());
             return RWStatus::Failed;
         }
+        document.SetIsDirty(true);  // nothing is sent that would mark it
         return RWStatus::Done;
     });
 }
@@ -232,7 +235,12 @@ void CRWLayouts::Insert(const std::string& beforeID, const std::shared_ptr<CRWLa
 void CRWLayouts::InsertLayout(const std::shared_ptr<IDefinitionNode>& node, bool conversionDone,
                               const std::shared_ptr<CRWLayout>& layout, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "InsertLayout", errorInfo, status, [&] {
+        auto& document = RWBoundDocument(document_);
         auto& made = *RWRequire(layout, "layout");
+        // Reading a layout sets its bands' flags through their setters: none of that is an edit
+        // of its own to log or tell.
+        NotificationLock quiet(RWRequire(document.Observers(), "observers"), NotificationLock::Summary::None);
+        RecordingPaused paused(RWRequire(document.UndoStack(), "undo log"));
         if (RWCallFailed(errorInfo, made, &CRWLayout::Load, node)) return RWStatus::Failed;
         if (!conversionDone && RWCallFailed(errorInfo, *this, &CRWLayouts::ConvertNonGenericDocument, layout, node))
             return RWStatus::Failed;
@@ -250,23 +258,22 @@ std::shared_ptr<CRWLayout> CRWLayouts::LayoutBoundTo(const std::string& rootKey,
     return bound;
 }
 
-std::shared_ptr<IDefinitionNode> CRWLayouts::LayoutNodeOf(CRWLayout& layout, ErrorInfoPtr& errorInfo) {
+std::shared_ptr<IDefinitionNode> CRWLayouts::LayoutNodeOf(CRWLayout& layout, const std::string& rootKey,
+                                                         ErrorInfoPtr& errorInfo) {
     auto& document = RWBoundDocument(document_);
-    std::string bandKey;
-    for (const auto& band : {layout.ReportHeader(), layout.ReportFooter()}) {
-        if (band && !band->COMKey().empty()) {
-            bandKey = band->COMKey();
-            break;
-        }
+    const auto sections = RWRequire(layout.Sections(), "section list");
+    // The first band of the content tree, the report header when there is one: its way up ends
+    // at the layout node. A band's depth is that of its level, never the document's size.
+    for (int32_t index = 1; index <= sections->Count(); ++index) {
+        const std::string key = RWRequire(sections->ItemByIndex(index), "section")->COMKey();
+        std::shared_ptr<IDefinitionNode> node;
+        if (key.empty() || RWFindVKBNode(document, server::kTreeContent, key, node, errorInfo) == RWStatus::Failed ||
+            !node)
+            continue;
+        while (node->Parent() && node->Parent()->Parent()) node = node->Parent();
+        if (const auto parent = node->Parent(); parent && parent->NodeKey() == rootKey) return node;
     }
-    if (bandKey.empty()) throw RWError(errors::InvalidProcedureCall, "The layout holds no band of the content tree");
-    std::shared_ptr<IDefinitionNode> node;
-    if (RWFindVKBNode(document, server::kTreeContent, bandKey, node, errorInfo) == RWStatus::Failed) return nullptr;
-    RWRequire(node, "band node");
-    // Up to the child of the root: a band's depth is that of its level, never the document's size.
-    while (node->Parent() && node->Parent()->Parent()) node = node->Parent();
-    if (!node->Parent()) throw RWError(errors::InvalidProcedureCall, "The layout's bands are not in a layout node");
-    return node;
+    throw RWError(errors::InvalidProcedureCall, "No layout node holds the bands of layout " + layout.ID());
 }
 
 void CRWLayouts::ConvertNonGenericDocument(const std::shared_ptr<CRWLayout>& layout,
@@ -278,8 +285,7 @@ void CRWLayouts::ConvertNonGenericDocument(const std::shared_ptr<CRWLayout>& lay
         const auto root = RWRequire(definition->GetTree(server::kTreeContent), "content tree");
         const auto existing = LayoutBoundTo(root->NodeKey(), layout.get());
         if (!existing) return RWStatus::Done;  // converted before, or never read as one layout
-        const auto node = LayoutNodeOf(*existing, errorInfo);
-        if (!node) return RWStatus::Failed;
+        const auto node = LayoutNodeOf(*existing, root->NodeKey(), errorInfo);
         existing->SetCOMKey(node->NodeKey());
         RWGetNodeFormat(document, node);
         for (auto band = node->FirstChild(); band; band = band->NextSibling()) {
@@ -470,6 +476,7 @@ RWStatus CRWLayouts::ImportLayouts(const std::string& beforeID, std::shared_ptr<
     RWStatus step = RWStatus::Done;
     {
         NotificationLock lock(observers);
+        RecordingPaused paused(RWRequire(document.UndoStack(), "undo log"));
         // The layout read as one from the whole content tree is bound to its own node first, so
         // that the nodes no layout holds are exactly the imported ones, however many layouts the
         // document had.

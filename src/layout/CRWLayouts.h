@@ -134,9 +134,11 @@ private:
                              ErrorInfoPtr& errorInfo);
     // The layout bound to the content root, other than `except`; null when there is none.
     std::shared_ptr<CRWLayout> LayoutBoundTo(const std::string& rootKey, const CRWLayout* except);
-    // The layout node below the content root that holds `layout`'s report header (its report
-    // footer when it has no report header node).
-    std::shared_ptr<IDefinitionNode> LayoutNodeOf(CRWLayout& layout, ErrorInfoPtr& errorInfo);
+    // The child of the content root (of key `rootKey`) that holds the first of `layout`'s bands
+    // in drawing order found in the content tree: its report header when it has one. Raises 5
+    // when none does.
+    std::shared_ptr<IDefinitionNode> LayoutNodeOf(CRWLayout& layout, const std::string& rootKey,
+                                                  ErrorInfoPtr& errorInfo);
     // The registered layouts' node keys.
     std::unordered_set<std::string> LayoutKeys();
     // The picker's choice of a server document: status 2 when the user cancels.
