@@ -1,6 +1,9 @@
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "data/CRWDatasets.h"
 #include "editing/CRWDocumentSelection.h"
 #include "layout/CRWLayoutSubsections.h"
 #include "layout/CRWSubsection.h"
@@ -221,6 +224,126 @@ TEST_F(LayoutEdits, ARefusedOrUnknownRemovalChangesNothing) {
     EXPECT_TRUE(document->Selection()->CurrentLayout());
     EXPECT_THAT(Heard(), IsEmpty());
     EXPECT_THAT(services->manager->captions, IsEmpty());
+}
+
+// ---- Import ----
+
+class LayoutImport : public LayoutEdits {
+protected:
+    // A source document of two layouts whose datasets are `reports`.
+    std::shared_ptr<IServerObject> Source(const std::vector<std::shared_ptr<CReport>>& reports) {
+        auto source = builder.AddBandedDefinition("Source");
+        SplitIntoTwoLayouts(*source.definition);
+        for (const auto& report : reports) source.definition->OwnDatasets()->Add(report, false);
+        return QueryInterface<IServerObject>(source.definition);
+    }
+    // Loads one layout whose document has the dataset `sales`.
+    void LoadWithSales() {
+        auto banded = builder.AddBandedDefinition("Target");
+        banded.definition->OwnDatasets()->Add(sales, true);
+        ASSERT_TRUE(Load(banded.definition));
+        definition = banded.definition;
+        Forget();
+    }
+    std::vector<std::string> UniqueNodes() {
+        auto keys = ModelNodes();
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        return keys;
+    }
+};
+
+TEST_F(LayoutImport, AppendsTheLayoutsAndTheDatasetsTheDocumentLacks) {
+    LoadWithSales();
+    const auto first = LayoutAt(1);
+    Pick(Source({sales, stock}));
+    document->UndoStack()->LogCmdSelectLayout("L1", "L2");
+
+    const auto last = QueryInterface<CRWLayout>(Face().Import("", nullptr));
+    ASSERT_TRUE(last);
+    EXPECT_THAT(offered.subtypes, ElementsAre(14081));
+    EXPECT_EQ(offered.longOption, 0);
+    EXPECT_TRUE(offered.booleanOption);
+    EXPECT_EQ(offered.caption, "Select a Document");
+    EXPECT_THAT(calls->imported, ElementsAre(0));
+    ASSERT_EQ(document->Layouts()->Count(), 3);
+    EXPECT_EQ(LayoutAt(1), first);
+    EXPECT_EQ(LayoutAt(3), last);
+    EXPECT_EQ(ModelNodes(), ServerNodes());
+    EXPECT_TRUE(ListsOnlyLiveStrips(*document, *first));
+    // One notification for the datasets, one for the layouts; the added dataset cleared the log.
+    EXPECT_EQ(HeardIds(), (std::vector<int32_t>{kAddDatasets, kAddLayouts}));
+    EXPECT_EQ(ObjectsHeard(kAddDatasets)->Count(), 1);
+    const auto layouts = ObjectsHeard(kAddLayouts);
+    ASSERT_EQ(layouts->Count(), 2);
+    EXPECT_EQ(layouts->Item(1), UnknownPtr(LayoutAt(2)));
+    EXPECT_EQ(layouts->Item(2), UnknownPtr(last));
+    EXPECT_TRUE(document->Datasets()->Exists(stock->ID()));
+    EXPECT_EQ(document->UndoStack()->UndoCount(), 0);
+    EXPECT_EQ(document->Selection()->CurrentLayout(), first);
+
+    document->Save(errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    const auto again = Reloaded(definition);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Layouts()->Count(), 3);
+}
+
+TEST_F(LayoutImport, BeforeTheFirstLayoutTheImportedComeFirstInTheirOrder) {
+    LoadWithSales();
+    const auto first = LayoutAt(1)->ID();
+    Pick(Source({sales}));
+    document->UndoStack()->LogCmdSelectLayout("L1", "L2");
+
+    Face().Import(first, nullptr);
+    EXPECT_THAT(calls->imported, ElementsAre(1));
+    ASSERT_EQ(document->Layouts()->Count(), 3);
+    EXPECT_EQ(LayoutAt(3)->ID(), first);
+    EXPECT_EQ(ModelNodes(), ServerNodes());
+    // Datasets the document holds already add nothing, tell nothing and keep the log.
+    EXPECT_EQ(HeardIds(), (std::vector<int32_t>{kAddLayouts}));
+    EXPECT_EQ(document->UndoStack()->UndoCount(), 1);
+}
+
+TEST_F(LayoutImport, IntoADocumentOfTwoLayoutsTakesOnlyTheNewNodes) {
+    LoadWithSales();
+    Face().Add();
+    const auto ids = IDs();
+    Pick(Source({sales}));
+    Face().Import(ids[1], nullptr);
+    EXPECT_THAT(calls->imported, ElementsAre(2));
+    ASSERT_EQ(document->Layouts()->Count(), 4);
+    EXPECT_EQ(LayoutAt(1)->ID(), ids[0]);
+    EXPECT_EQ(LayoutAt(4)->ID(), ids[1]);
+    EXPECT_EQ(UniqueNodes().size(), 4u);
+    EXPECT_EQ(ModelNodes(), ServerNodes());
+}
+
+TEST_F(LayoutImport, ACancelledFailedOrRefusedImportChangesNothing) {
+    LoadWithSales();
+    const std::string before = DocumentXml(*document);
+    const auto first = LayoutAt(1)->ID();
+
+    Pick(Source({stock}), 2);  // cancelled: nothing, and nothing raised
+    EXPECT_FALSE(Face().Import("", nullptr));
+    Pick(picked, 3);
+    try {
+        Face().Import("", nullptr);
+        ADD_FAILURE() << "a failing picker raises";
+    } catch (const ComError& error) {
+        EXPECT_EQ(error.Description(), "no browsing");
+    }
+    EXPECT_EQ(pickerRuns, 2);
+    Pick(picked, 1);
+    EXPECT_THROW(Face().Import("R9999", nullptr), ComError);  // before anything is shown
+    EXPECT_EQ(pickerRuns, 2);
+    calls->refuseImport = true;
+    EXPECT_THROW(Face().Import(first, nullptr), ComError);
+
+    EXPECT_EQ(calls->imported.size(), 1u);
+    EXPECT_EQ(DocumentXml(*document), before);
+    EXPECT_EQ(document->Datasets()->Count(), 1);
+    EXPECT_THAT(Heard(), IsEmpty());
 }
 
 }  // namespace
