@@ -50,6 +50,20 @@ constexpr int32_t kDialogCancelled = 2;
 constexpr int32_t kDialogFailed = 3;
 constexpr int32_t kAddDatasetEdit = 0;
 
+// Sends the one summary of what an import step added, also after the step failed: what was added
+// stays. A summary that fails fails a step that had succeeded.
+RWStatus Summarised(CRWDocumentObservers& observers,
+                    void (CRWDocumentObservers::*notify)(const std::shared_ptr<IObjectList>&, ErrorInfoPtr&, RWStatus&),
+                    const std::shared_ptr<IObjectList>& added, RWStatus step, ErrorInfoPtr& errorInfo) {
+    if (added->Count() == 0) return step;
+    ErrorInfoPtr notifyError;
+    RWStatus notified = RWStatus::Failed;
+    (observers.*notify)(added, notifyError, notified);
+    if (step == RWStatus::Failed || notified != RWStatus::Failed) return step;
+    errorInfo = notifyError;
+    return RWStatus::Failed;
+}
+
 IHostServices& RWHostServices() {
     return *RWRequire(RWRequire(RWRuntime::Current()->HostApplication(), "host application")->Services(),
                       "host services");
@@ -445,17 +459,7 @@ RWStatus CRWLayouts::ImportDatasets(ErrorInfoPtr& errorInfo) {
         }
         lock.Unlock();
     }
-    // What was added before a failure is told too.
-    if (added->Count() > 0) {
-        ErrorInfoPtr notifyError;
-        RWStatus notified = RWStatus::Failed;
-        observers->OnAddDatasets(added, notifyError, notified);
-        if (step != RWStatus::Failed && notified == RWStatus::Failed) {
-            errorInfo = notifyError;
-            step = RWStatus::Failed;
-        }
-    }
-    return step;
+    return Summarised(*observers, &CRWDocumentObservers::OnAddDatasets, added, step, errorInfo);
 }
 
 std::unordered_set<std::string> CRWLayouts::LayoutKeys() {
@@ -498,16 +502,7 @@ RWStatus CRWLayouts::ImportLayouts(const std::string& beforeID, std::shared_ptr<
         }
         lock.Unlock();
     }
-    if (added->Count() > 0) {
-        ErrorInfoPtr notifyError;
-        RWStatus notified = RWStatus::Failed;
-        observers->OnAddLayouts(added, notifyError, notified);
-        if (step != RWStatus::Failed && notified == RWStatus::Failed) {
-            errorInfo = notifyError;
-            step = RWStatus::Failed;
-        }
-    }
-    return step;
+    return Summarised(*observers, &CRWDocumentObservers::OnAddLayouts, added, step, errorInfo);
 }
 
 void CRWLayouts::Import(const std::string& beforeID, const UnknownPtr& browsingContext,

@@ -136,6 +136,16 @@ protected:
         for (const auto& node : definition->Root(server::kTreeContent)->Children().Items()) keys.push_back(node->NodeKey());
         return keys;
     }
+    // Saves the document and answers the node keys of the layouts a new load of it reads, in
+    // order; empty when either fails.
+    std::vector<std::string> SavedAndReloadedNodes() {
+        document->Save(errorInfo, status);
+        const auto again = status == RWStatus::Done ? Reloaded(definition) : nullptr;
+        std::vector<std::string> keys;
+        for (int32_t index = 1; again && index <= again->Layouts()->Count(); ++index)
+            keys.push_back(LayoutAt(*again, index)->COMKey());
+        return keys;
+    }
     // Nothing heard, logged or sent from here on, so far.
     void Forget() {
         recorder->heard.clear();

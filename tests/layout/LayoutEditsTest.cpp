@@ -82,12 +82,8 @@ TEST_F(LayoutEdits, AddBindsTheLoadedLayoutToItsOwnNodeOnceAndSendsNothingElse) 
     EXPECT_EQ(StripIDs(first->PageFooter()), strips);
     EXPECT_EQ(ModelNodes(), ServerNodes());
 
-    // What was added is saved and read back as three layouts.
-    document->Save(errorInfo, status);
-    ASSERT_EQ(status, RWStatus::Done);
-    const auto again = Reloaded(definition);
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again->Layouts()->Count(), 3);
+    // What was added is saved and read back in its order.
+    EXPECT_EQ(SavedAndReloadedNodes(), ModelNodes());
 }
 
 TEST_F(LayoutEdits, InsertCountsTheNewLayoutInThePositionItSends) {
@@ -157,6 +153,7 @@ TEST_F(LayoutEdits, MovesSendTheFinalPositionAndKeepTheServerInTheModelsOrder) {
         EXPECT_EQ(ModelNodes(), ServerNodes());
         EXPECT_EQ(HeardIds(), c.sent.empty() ? std::vector<int32_t>{} : std::vector<int32_t>{kMoveLayout});
         EXPECT_THAT(services->manager->pushed, IsEmpty());
+        EXPECT_EQ(SavedAndReloadedNodes(), ModelNodes());
         Fresh();  // for the next case
     }
 }
@@ -282,11 +279,7 @@ TEST_F(LayoutImport, AppendsTheLayoutsAndTheDatasetsTheDocumentLacks) {
     EXPECT_EQ(document->UndoStack()->UndoCount(), 0);
     EXPECT_EQ(document->Selection()->CurrentLayout(), first);
 
-    document->Save(errorInfo, status);
-    ASSERT_EQ(status, RWStatus::Done);
-    const auto again = Reloaded(definition);
-    ASSERT_TRUE(again);
-    EXPECT_EQ(again->Layouts()->Count(), 3);
+    EXPECT_EQ(SavedAndReloadedNodes(), ModelNodes());
 }
 
 TEST_F(LayoutImport, BeforeTheFirstLayoutTheImportedComeFirstInTheirOrder) {
