@@ -13,6 +13,7 @@
 #include "layout/CRWLayouts.h"
 #include "platform/dialogs/CObjectSelectionDialog.h"
 #include "platform/server/CNodeBuilder.h"
+#include "platform/server/CObjectSource.h"
 #include "platform/server/CServerBuilder.h"
 #include "platform/server/DefinitionEdits.h"
 #include "reportwriting/ComponentRegistry.h"
@@ -38,9 +39,13 @@ struct ImportSource {
         }
     }
 
-    // A loaded target document of `layouts` small layouts.
+    // A loaded target document of `layouts` small layouts. The server lets the previous target's
+    // definition go, so that no iteration works beside the copies the earlier ones made.
     std::shared_ptr<CRWDocument> Target(int layouts) {
+        held.reset();
+        if (!targetID.empty()) builder.Server()->Objects()->Withdraw(targetID);
         auto target = builder.AddBandedDefinition("Target");
+        targetID = target.definition->ID();
         if (layouts > 1) SplitIntoLayouts(*target.definition);
         for (int more = 1; more < layouts; ++more) {
             target.definition->Attach(*target.definition->Root(kTreeContent),
@@ -55,6 +60,7 @@ struct ImportSource {
     BandedDefinition banded;
     std::shared_ptr<IServerSession> session = builder.NewSession();
     std::shared_ptr<IZEPRWDocument> held;
+    std::string targetID;
     ScopedComponent picker{clsid::ObjectSelectionDialog, [this] {
                                return std::make_shared<CObjectSelectionDialog>(
                                    nullptr, [this](const ObjectSelectionSettings&, std::shared_ptr<IServerObject>& picked,
@@ -85,7 +91,6 @@ void ImportInto(benchmark::State& state, int layouts) {
     for (auto _ : state) {
         state.PauseTiming();
         target.reset();
-        source.held.reset();
         target = source.Target(layouts);
         state.ResumeTiming();
         if (!Imported(*target)) state.SkipWithError("the import failed");
