@@ -24,9 +24,8 @@ class CRWStringConcatenator;
 class XMLDOMElement;
 
 // The document's list of layouts, in layout order: the registry children of the list. The members
-// with a status answer 3 with `errorInfo` when a step fails. Until the layout edits are built the
-// list cannot import, insert or remove a layout (status 3, error 5); the members stay virtual so
-// that tests can stand in for it.
+// with a status answer 3 with `errorInfo` when a step fails. Adding, inserting, moving, removing
+// and importing log no undo record. The members stay virtual so that tests can stand in for it.
 class CRWLayouts : public virtual IRWObject {
 public:
     std::string ID() override { return id_; }
