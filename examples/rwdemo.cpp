@@ -235,6 +235,30 @@ bool GroupByCity() {
     return counts == std::vector<int32_t>{1, 2, 1, 2};
 }
 
+// Adds a second layout, moves it first, saves, reloads the saved server and shows both layouts.
+// True when the reloaded document holds two layouts, the added one first.
+bool AddLayoutFirst() {
+    std::printf("adding a second layout and moving it first:\n");
+    auto server = BuildServer();
+    auto document = Open(*server);
+    const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document->Layouts());
+    const auto added = rw::QueryInterface<rw::CRWLayout>(layouts->Add());
+    layouts->MoveLeft(added->ID());
+    const std::string key = added->COMKey();
+    document->Save(rw::Variant());
+    document->Terminate();
+
+    auto reopened = Open(*CServerStore::LoadFromText(CServerStore::SaveToText(*server)));
+    std::printf("  saved and reloaded:\n");
+    ShowLayouts(*reopened);
+    const auto again = rw::QueryInterface<rw::IZEPRWLayouts>(reopened->Layouts());
+    const auto each = again->GetIterator();
+    const bool first = each->MoveNext() && rw::QueryInterface<rw::CRWLayout>(each->Current())->COMKey() == key;
+    const bool kept = again->Count() == 2 && first;
+    reopened->Terminate();
+    return kept;
+}
+
 // Writes a 24-bit BMP of `width` x `height` pixels, a gradient, to `path`.
 void WriteBmp(const std::filesystem::path& path, int width, int height) {
     const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) / 4 * 4;
@@ -297,7 +321,8 @@ int main(int argc, char** argv) {
         const bool formatted = FormatDocument(*reloaded) && ChangeMargin(*reloaded);
         const bool pictured = LoadPictureAndShow(store.parent_path());
         const bool grouped = GroupByCity();
-        return same && formatted && pictured && grouped ? 0 : 1;
+        const bool layouts = AddLayoutFirst();
+        return same && formatted && pictured && grouped && layouts ? 0 : 1;
     } catch (const rw::RWError& error) {
         std::fprintf(stderr, "error %d: %s\n", error.Number(), error.Description().c_str());
     } catch (const std::exception& error) {

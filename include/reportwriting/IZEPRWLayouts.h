@@ -9,16 +9,35 @@
 
 namespace rw {
 
-// The layouts of a document, in layout order, as the host sees them. None of these members
-// raises: once the document is gone they answer 0 or null. The layouts are answered as the model
-// objects until their host faces arrive; the host asks them for the interface it needs.
+// The layouts of a document, in layout order, as the host sees them. Count, GetIterator and Item
+// never raise: once the document is gone they answer 0 or null. The edits raise their failure as
+// a ComError, leaving the layouts as they were (what an import added before a failing step
+// stays). The layouts are answered as the model objects until their host faces arrive; the host
+// asks them for the interface it needs.
 class IZEPRWLayouts : public virtual IUnknown {
 public:
+    // A new layout after the last one.
+    virtual UnknownPtr Add() = 0;
     virtual int32_t Count() = 0;
     // Current() holds the layouts.
     virtual std::shared_ptr<IZEPIterator> GetIterator() = 0;
+    // Lets the user pick a document and imports its layouts before layout `beforeID` (empty:
+    // after the last), in `browsingContext` (null: the library's). The last layout imported;
+    // null when the user cancelled or nothing was imported. Raises for an unknown `beforeID`.
+    virtual UnknownPtr Import(const std::string& beforeID, const UnknownPtr& browsingContext) = 0;
+    // A new layout just before layout `id`; raises for an ID no layout has.
+    virtual UnknownPtr Insert(const std::string& id) = 0;
     // Null when no layout has that ID.
     virtual UnknownPtr Item(const std::string& id) = 0;
+    // Move layout `id` just after (before) layout `targetID`; raise for an ID or target no layout
+    // has. A layout moved beside itself stays.
+    virtual void MoveAfter(const std::string& id, const std::string& targetID) = 0;
+    virtual void MoveBefore(const std::string& id, const std::string& targetID) = 0;
+    // Move layout `id` one place to the front (the back); the first (last) layout stays.
+    virtual void MoveLeft(const std::string& id) = 0;
+    virtual void MoveRight(const std::string& id) = 0;
+    // Raises for an ID no layout has.
+    virtual void Remove(const std::string& id) = 0;
 };
 
 }  // namespace rw

@@ -1,5 +1,7 @@
 #include "layout/CRWLayouts.h"
 
+#include <algorithm>
+
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
@@ -8,13 +10,29 @@
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "core/modRWXML.h"
+#include "core/RWRuntime.h"
+#include "data/CRWDataset.h"
+#include "data/CRWDatasetFace.h"
+#include "data/CRWDatasets.h"
 #include "editing/CRWDocumentSelection.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWLayout.h"
+#include "layout/CRWLayoutSections.h"
 #include "layout/CRWLayoutsFace.h"
 #include "layout/CRWSection.h"
 #include "layout/RWBandLookups.h"
+#include "layout/CRWSubsections.h"
 #include "layout/RWModelFace.h"
+#include "properties/modRWPropSets.h"
+#include "reportwriting/ComponentRegistry.h"
+#include "reportwriting/IHostApplication.h"
+#include "reportwriting/INameValueList.h"
+#include "reportwriting/IObjectSelectionDialog.h"
+#include "tracking/CRWDocumentManipulator.h"
+#include "tracking/CRWDocumentObservers.h"
+#include "tracking/NotificationLock.h"
+#include "tracking/RecordingPaused.h"
+#include "tracking/UndoGroup.h"
 #include "reportwriting/server/IDocumentDefinition.h"
 
 namespace rw {
@@ -23,8 +41,32 @@ namespace {
 
 constexpr const char* kClass = "CRWLayouts";
 
-[[noreturn]] void NotYet(const char* what) {
-    throw RWError(errors::InvalidProcedureCall, std::string("Layouts cannot be ") + what + " yet");
+constexpr const char* kRemoveCaption = "Remove layout";
+// The picker of Import: documents only, in the browsing context of this use.
+constexpr int32_t kImportSubtype = 14081;
+constexpr int32_t kImportBrowsingCode = 66;
+constexpr const char* kImportCaption = "Select a Document";
+constexpr int32_t kDialogCancelled = 2;
+constexpr int32_t kDialogFailed = 3;
+constexpr int32_t kAddDatasetEdit = 0;
+
+// Sends the one summary of what an import step added, also after the step failed: what was added
+// stays. A summary that fails fails a step that had succeeded.
+RWStatus Summarised(CRWDocumentObservers& observers,
+                    void (CRWDocumentObservers::*notify)(const std::shared_ptr<IObjectList>&, ErrorInfoPtr&, RWStatus&),
+                    const std::shared_ptr<IObjectList>& added, RWStatus step, ErrorInfoPtr& errorInfo) {
+    if (added->Count() == 0) return step;
+    ErrorInfoPtr notifyError;
+    RWStatus notified = RWStatus::Failed;
+    (observers.*notify)(added, notifyError, notified);
+    if (step == RWStatus::Failed || notified != RWStatus::Failed) return step;
+    errorInfo = notifyError;
+    return RWStatus::Failed;
+}
+
+IHostServices& RWHostServices() {
+    return *RWRequire(RWRequire(RWRuntime::Current()->HostApplication(), "host application")->Services(),
+                      "host services");
 }
 
 // Once a layout was added or imported, the server keeps each layout as a container right below the
@@ -143,18 +185,341 @@ void CRWLayouts::AddFromXML(const XMLDOMElement& element, std::shared_ptr<CRWLay
 
 // ---- Edits ----
 
-void CRWLayouts::Import(const std::string&, const UnknownPtr&, std::shared_ptr<CRWLayout>&,
+std::shared_ptr<CRWLayout> CRWLayouts::RequireLayout(const std::string& id) {
+    auto layout = ItemByID(id);
+    if (!layout) throw RWError(errors::InvalidProcedureCall, "The document has no layout '" + id + "'");
+    return layout;
+}
+
+std::shared_ptr<CRWLayout> CRWLayouts::NewLayoutBefore(const std::string& beforeID, ErrorInfoPtr& errorInfo) {
+    if (beforeID.empty()) return NewLayout(errorInfo);
+    auto& document = RWBoundDocument(document_);
+    auto made = std::make_shared<CRWLayout>();
+    if (RWCallFailed(errorInfo, *made, &CRWLayout::Construct, document, std::string()) ||
+        RWCallFailed(errorInfo, *RWRequire(document.Storage(), "object registry"), &CRWStorage::Insert1,
+                     std::shared_ptr<IRWObject>(made), beforeID, TreeRelation::Before))
+        return nullptr;
+    return made;
+}
+
+void CRWLayouts::Discard(const std::shared_ptr<CRWLayout>& layout) {
+    if (!layout || !document_ || !document_->Storage()) return;
+    const std::string id = layout->ID();
+    layout->Terminate(TerminateMode::Layout);
+    RWCallIgnoringStatus(*document_->Storage(), &CRWStorage::Remove, id);
+}
+
+void CRWLayouts::AddLayout(const std::string& beforeID, std::shared_ptr<CRWLayout>& layout, ErrorInfoPtr& errorInfo,
+                           RWStatus& status) {
+    RunTraced(kClass, "AddLayout", errorInfo, status, [&] {
+        if (!beforeID.empty()) RequireLayout(beforeID);
+        const auto made = NewLayoutBefore(beforeID, errorInfo);
+        if (!made) return RWStatus::Failed;
+        if (RWCallFailed(errorInfo, *this, &CRWLayouts::Insert, beforeID, made)) {
+            Discard(made);
+            return RWStatus::Failed;
+        }
+        layout = made;
+        return RWStatus::Done;
+    });
+}
+
+void CRWLayouts::Insert(const std::string& beforeID, const std::shared_ptr<CRWLayout>& layout,
                         ErrorInfoPtr& errorInfo, RWStatus& status) {
-    RunTraced(kClass, "Import", errorInfo, status, [&]() -> RWStatus { NotYet("imported"); });
+    RunTraced(kClass, "Insert", errorInfo, status, [&] {
+        auto& document = RWBoundDocument(document_);
+        RWRequire(layout, "layout");
+        // The new layout already stands before `beforeID`: the position counts it.
+        int32_t position = 0;
+        if (!beforeID.empty()) position = RWRequire(document.Storage(), "object registry")->GetChildIndex(id_, RequireLayout(beforeID)->ID());
+        const auto manipulator = RWRequire(document.DocumentManipulator(false), "document manipulator");
+        std::shared_ptr<IDefinitionNode> node;
+        if (RWCallFailed(errorInfo, *manipulator, &CRWDocumentManipulator::ManipAddLayout, position, node))
+            return RWStatus::Failed;
+        if (RWCallFailed(errorInfo, *this, &CRWLayouts::InsertLayout, node, document.HasGenericNodes(), layout)) {
+            // The model will not know the node: the server gives it up again.
+            RWCallIgnoringStatus(*manipulator, &CRWDocumentManipulator::ManipRemoveLayout, node->NodeKey());
+            return RWStatus::Failed;
+        }
+        document.SetIsDirty(true);  // nothing is sent that would mark it
+        return RWStatus::Done;
+    });
 }
 
-void CRWLayouts::Insert(const std::string&, const std::shared_ptr<CRWLayout>&, ErrorInfoPtr& errorInfo,
-                        RWStatus& status) {
-    RunTraced(kClass, "Insert", errorInfo, status, [&]() -> RWStatus { NotYet("inserted"); });
+void CRWLayouts::InsertLayout(const std::shared_ptr<IDefinitionNode>& node, bool conversionDone,
+                              const std::shared_ptr<CRWLayout>& layout, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "InsertLayout", errorInfo, status, [&] {
+        auto& document = RWBoundDocument(document_);
+        auto& made = *RWRequire(layout, "layout");
+        // Reading a layout sets its bands' flags through their setters: none of that is an edit
+        // of its own to log or tell.
+        NotificationLock quiet(RWRequire(document.Observers(), "observers"), NotificationLock::Summary::None);
+        RecordingPaused paused(RWRequire(document.UndoStack(), "undo log"));
+        if (RWCallFailed(errorInfo, made, &CRWLayout::Load, node)) return RWStatus::Failed;
+        if (!conversionDone && RWCallFailed(errorInfo, *this, &CRWLayouts::ConvertNonGenericDocument, layout, node))
+            return RWStatus::Failed;
+        return RWCallFailed(errorInfo, made, &CRWLayout::Reset) ? RWStatus::Failed : RWStatus::Done;
+    });
 }
 
-void CRWLayouts::Remove(const std::string&, ErrorInfoPtr& errorInfo, RWStatus& status) {
-    RunTraced(kClass, "Remove", errorInfo, status, [&]() -> RWStatus { NotYet("removed"); });
+std::shared_ptr<CRWLayout> CRWLayouts::LayoutBoundTo(const std::string& rootKey, const CRWLayout* except) {
+    std::shared_ptr<CRWLayout> bound;
+    const auto layouts = GetIterator();
+    while (!bound && layouts->MoveNext()) {
+        auto layout = RWRequire(QueryInterface<CRWLayout>(layouts->Current()), "layout");
+        if (layout.get() != except && layout->COMKey() == rootKey) bound = std::move(layout);
+    }
+    return bound;
+}
+
+std::shared_ptr<IDefinitionNode> CRWLayouts::LayoutNodeOf(CRWLayout& layout, const std::string& rootKey,
+                                                         ErrorInfoPtr& errorInfo) {
+    auto& document = RWBoundDocument(document_);
+    const auto sections = RWRequire(layout.Sections(), "section list");
+    // The first band of the content tree, the report header when there is one: its way up ends
+    // at the layout node. A band's depth is that of its level, never the document's size.
+    for (int32_t index = 1; index <= sections->Count(); ++index) {
+        const std::string key = RWRequire(sections->ItemByIndex(index), "section")->COMKey();
+        std::shared_ptr<IDefinitionNode> node;
+        if (key.empty() || RWFindVKBNode(document, server::kTreeContent, key, node, errorInfo) == RWStatus::Failed ||
+            !node)
+            continue;
+        while (node->Parent() && node->Parent()->Parent()) node = node->Parent();
+        if (const auto parent = node->Parent(); parent && parent->NodeKey() == rootKey) return node;
+    }
+    throw RWError(errors::InvalidProcedureCall, "No layout node holds the bands of layout " + layout.ID());
+}
+
+void CRWLayouts::ConvertNonGenericDocument(const std::shared_ptr<CRWLayout>& layout,
+                                           const std::shared_ptr<IDefinitionNode>&, ErrorInfoPtr& errorInfo,
+                                           RWStatus& status) {
+    RunTraced(kClass, "ConvertNonGenericDocument", errorInfo, status, [&] {
+        auto& document = RWBoundDocument(document_);
+        const auto definition = RWRequire(document.VKBDocumentDefinition(), "document definition");
+        const auto root = RWRequire(definition->GetTree(server::kTreeContent), "content tree");
+        const auto existing = LayoutBoundTo(root->NodeKey(), layout.get());
+        if (!existing) return RWStatus::Done;  // converted before, or never read as one layout
+        const auto node = LayoutNodeOf(*existing, root->NodeKey(), errorInfo);
+        existing->SetCOMKey(node->NodeKey());
+        RWGetNodeFormat(document, node);
+        for (auto band = node->FirstChild(); band; band = band->NextSibling()) {
+            const auto face = QueryInterface<ISectionNode>(band->Definition());
+            const int32_t type = face ? face->SectionType() : 0;
+            RWStatus bound = RWStatus::Done;
+            if (type == server::kSectionPageFooter) {
+                bound = BindPageSection(band, *RWRequire(document.PageFooter(), "page footer"),
+                                        *RWRequire(existing->PageFooter(), "page footer"), errorInfo);
+            } else if (type == server::kSectionPageHeader) {
+                bound = BindPageSection(band, *RWRequire(document.PageHeader(), "page header"),
+                                        *RWRequire(existing->PageHeader(), "page header"), errorInfo);
+            }
+            if (bound == RWStatus::Failed) return RWStatus::Failed;
+        }
+        // Its page sections hold new strips now: the flat lists must not keep the old ones.
+        return RWCallFailed(errorInfo, *existing, &CRWLayout::Reset) ? RWStatus::Failed : RWStatus::Done;
+    });
+}
+
+RWStatus CRWLayouts::BindPageSection(const std::shared_ptr<IDefinitionNode>& band, CRWSection& shared,
+                                     CRWSection& section, ErrorInfoPtr& errorInfo) {
+    auto& document = RWBoundDocument(document_);
+    RWSaveVKBPropertyValue(RWGetPropertySet(RWGetNodeFormat(document, band), "FormattingAppearance"), "Visible",
+                           Variant(shared.Visible()));
+    if (const auto strip = band->FirstChild()) {
+        RWSaveVKBPropertyValue(RWGetPropertySet(RWGetNodeFormat(document, strip), "FormattingSection"), "Expanded",
+                               Variant(shared.Expanded()));
+    }
+    if (const auto strips = section.Subsections()) strips->Terminate(TerminateMode::Layout);
+    return RWCallFailed(errorInfo, section, &CRWSection::Load, band) ? RWStatus::Failed : RWStatus::Done;
+}
+
+RWStatus CRWLayouts::SendMove(CRWLayout& layout, int32_t position, ErrorInfoPtr& errorInfo) {
+    const auto manipulator = RWRequire(RWBoundDocument(document_).DocumentManipulator(false), "document manipulator");
+    return RWCallFailed(errorInfo, *manipulator, &CRWDocumentManipulator::ManipMoveLayout, layout.COMKey(),
+                        std::to_string(position))
+               ? RWStatus::Failed
+               : RWStatus::Done;
+}
+
+void CRWLayouts::Move(const std::string& id, int32_t position, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "Move", errorInfo, status, [&] {
+        if (SendMove(*RequireLayout(id), position, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        RWStatus notified = RWStatus::Failed;
+        RWRequire(RWBoundDocument(document_).Observers(), "observers")->OnMoveLayout(id, errorInfo, notified);
+        return notified;
+    });
+}
+
+void CRWLayouts::MoveLayout(const std::string& id, const std::string& targetID, TreeRelation relation,
+                            ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "MoveLayout", errorInfo, status, [&] {
+        if (relation != TreeRelation::Before && relation != TreeRelation::After)
+            throw RWError(errors::InvalidProcedureCall, "A layout moves only before or after another");
+        const auto layout = RequireLayout(id);
+        RequireLayout(targetID);
+        if (targetID == id) return RWStatus::Done;
+        auto& storage = *RWRequire(RWBoundDocument(document_).Storage(), "object registry");
+        const std::string oldNext = storage.GetNextSiblingID(id);
+        const std::string oldPrevious = storage.GetPrevSiblingID(id);
+        if (RWCallFailed(errorInfo, storage, &CRWStorage::Move, id, targetID, relation, int32_t{-1}))
+            return RWStatus::Failed;
+        if (SendMove(*layout, storage.GetChildIndex(id_, id), errorInfo) == RWStatus::Failed) {
+            // The server keeps the old order: so does the model.
+            if (!oldNext.empty()) RWCallIgnoringStatus(storage, &CRWStorage::Move, id, oldNext, TreeRelation::Before, int32_t{-1});
+            else RWCallIgnoringStatus(storage, &CRWStorage::Move, id, oldPrevious, TreeRelation::After, int32_t{-1});
+            return RWStatus::Failed;
+        }
+        RWStatus notified = RWStatus::Failed;
+        RWRequire(RWBoundDocument(document_).Observers(), "observers")->OnMoveLayout(id, errorInfo, notified);
+        return notified;
+    });
+}
+
+void CRWLayouts::MoveByOne(const std::string& id, TreeRelation relation, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "MoveByOne", errorInfo, status, [&] {
+        if (relation != TreeRelation::Before && relation != TreeRelation::After)
+            throw RWError(errors::InvalidProcedureCall, "A layout moves only to the front or the back");
+        RequireLayout(id);
+        auto& storage = *RWRequire(RWBoundDocument(document_).Storage(), "object registry");
+        const std::string neighbour =
+            relation == TreeRelation::Before ? storage.GetPrevSiblingID(id) : storage.GetNextSiblingID(id);
+        if (neighbour.empty()) return RWStatus::Done;  // already first, or last
+        RWStatus moved = RWStatus::Failed;
+        MoveLayout(id, neighbour, relation, errorInfo, moved);
+        return moved;
+    });
+}
+
+void CRWLayouts::Remove(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "Remove", errorInfo, status, [&] {
+        auto& document = RWBoundDocument(document_);
+        const auto layout = RequireLayout(id);
+        auto& storage = *RWRequire(document.Storage(), "object registry");
+        int32_t position = storage.GetChildIndex(id_, id);
+        if (RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "document manipulator"),
+                         &CRWDocumentManipulator::ManipRemoveLayout, layout->COMKey()))
+            return RWStatus::Failed;
+        {
+            // The removal itself is not undoable: the group holds at most the change of the
+            // current layout.
+            UndoGroup group(RWRequire(document.UndoStack(), "undo log"), kRemoveCaption);
+            Discard(layout);
+            const auto selection = RWRequire(document.Selection(), "selection");
+            position = std::min(position, Count());
+            if (position > 0) selection->SetCurrentLayout(ItemByIndex(position));
+            else selection->ClearCurrentLayout();
+            group.Close();
+        }
+        RWStatus notified = RWStatus::Failed;
+        RWRequire(document.Observers(), "observers")->OnRemoveLayout(id, errorInfo, notified);
+        return notified;
+    });
+}
+
+// ---- Import ----
+
+RWStatus CRWLayouts::PickDocument(UnknownPtr browsingContext, std::shared_ptr<IServerObject>& picked,
+                                  ErrorInfoPtr& errorInfo) {
+    const auto session = RWBoundDocument(document_).VKBSession();
+    if (!browsingContext) browsingContext = RWRuntime::Current()->ErrorHandler()->BrowsingContext(session, kImportBrowsingCode);
+    const auto dialog = CreateComponent<IObjectSelectionDialog>(clsid::ObjectSelectionDialog);
+    const auto selection = RWRequire(dialog->Selection(), "object selection");
+    selection->AddSubtype(kImportSubtype, false);
+    selection->SetLongOption(0);
+    selection->SetBooleanOption(true);
+    selection->SetCaption(kImportCaption);
+    std::shared_ptr<ICallContext> context = QueryInterface<ICallContext>(errorInfo);
+    const int32_t result = dialog->Run(session, picked, browsingContext, context);
+    if (result == kDialogCancelled) return RWStatus::NotApplicable;
+    if (result == kDialogFailed) {
+        if (context) errorInfo = context->AsErrorInfo();
+        return RWStatus::Failed;
+    }
+    RWRequire(picked, "picked document");
+    return RWStatus::Done;
+}
+
+RWStatus CRWLayouts::ImportDatasets(ErrorInfoPtr& errorInfo) {
+    auto& document = RWBoundDocument(document_);
+    auto& datasets = *RWRequire(document.Datasets(), "datasets");
+    const auto entries = RWRequire(RWRequire(document.VKBDocumentDefinition(), "document definition")->Datasets(),
+                                   "dataset list");
+    const auto observers = RWRequire(document.Observers(), "observers");
+    const auto added = RWRequire(RWHostServices().NewObjectList(), "object list");
+    RWStatus step = RWStatus::Done;
+    {
+        NotificationLock lock(observers);
+        const int32_t count = entries->Count();
+        for (int32_t position = 1; position <= count && step == RWStatus::Done; ++position) {
+            const auto report = RWRequire(RWRequire(entries->Item(position), "dataset entry")->Report(), "dataset report");
+            if (datasets.Exists(report->ID())) continue;
+            std::shared_ptr<CRWDataset> dataset;
+            datasets.Add(kAddDatasetEdit, report, nullptr, dataset, errorInfo, step);
+            if (step != RWStatus::Failed) added->Add(UnknownPtr(RWRequire(dataset, "dataset")->Face()));
+        }
+        lock.Unlock();
+    }
+    return Summarised(*observers, &CRWDocumentObservers::OnAddDatasets, added, step, errorInfo);
+}
+
+std::unordered_set<std::string> CRWLayouts::LayoutKeys() {
+    std::unordered_set<std::string> keys;
+    keys.reserve(static_cast<std::size_t>(Count()));
+    ForEachLayout([&](CRWLayout& layout) { keys.insert(layout.COMKey()); });
+    return keys;
+}
+
+RWStatus CRWLayouts::ImportLayouts(const std::string& beforeID, std::shared_ptr<CRWLayout>& layout,
+                                   ErrorInfoPtr& errorInfo) {
+    auto& document = RWBoundDocument(document_);
+    const auto root = RWRequire(RWRequire(document.VKBDocumentDefinition(), "document definition")
+                                    ->GetTree(server::kTreeContent),
+                                "content tree");
+    const auto observers = RWRequire(document.Observers(), "observers");
+    const auto added = RWRequire(RWHostServices().NewObjectList(), "object list");
+    RWStatus step = RWStatus::Done;
+    {
+        NotificationLock lock(observers);
+        RecordingPaused paused(RWRequire(document.UndoStack(), "undo log"));
+        // The layout read as one from the whole content tree is bound to its own node first, so
+        // that the nodes no layout holds are exactly the imported ones, however many layouts the
+        // document had.
+        if (!document.HasGenericNodes() &&
+            RWCallFailed(errorInfo, *this, &CRWLayouts::ConvertNonGenericDocument, nullptr, nullptr))
+            step = RWStatus::Failed;
+        const auto known = step == RWStatus::Done ? LayoutKeys() : std::unordered_set<std::string>();
+        for (auto node = step == RWStatus::Done ? root->FirstChild() : nullptr; node && step == RWStatus::Done;
+             node = node->NextSibling()) {
+            if (known.contains(node->NodeKey())) continue;
+            const auto made = NewLayoutBefore(beforeID, errorInfo);
+            if (!made || RWCallFailed(errorInfo, *this, &CRWLayouts::InsertLayout, node, true, made)) {
+                Discard(made);
+                step = RWStatus::Failed;
+                break;
+            }
+            layout = made;
+            added->Add(UnknownPtr(made));
+        }
+        lock.Unlock();
+    }
+    return Summarised(*observers, &CRWDocumentObservers::OnAddLayouts, added, step, errorInfo);
+}
+
+void CRWLayouts::Import(const std::string& beforeID, const UnknownPtr& browsingContext,
+                        std::shared_ptr<CRWLayout>& layout, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "Import", errorInfo, status, [&] {
+        auto& document = RWBoundDocument(document_);
+        int32_t position = 0;
+        if (!beforeID.empty()) position = RWRequire(document.Storage(), "object registry")->GetChildIndex(id_, RequireLayout(beforeID)->ID());
+        std::shared_ptr<IServerObject> picked;
+        const RWStatus chosen = PickDocument(browsingContext, picked, errorInfo);
+        if (chosen != RWStatus::Done) return chosen;
+        if (RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "document manipulator"),
+                         &CRWDocumentManipulator::ManipImportLayout, picked, position))
+            return RWStatus::Failed;
+        if (ImportDatasets(errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        return ImportLayouts(beforeID, layout, errorInfo);
+    });
 }
 
 // ---- Persistence ----

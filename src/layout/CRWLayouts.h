@@ -3,25 +3,29 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "core/IRWObject.h"
 #include "core/TerminateMode.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IZEPIterator.h"
 #include "reportwriting/RWStatus.h"
+#include "reportwriting/IKeyedObjectTree.h"
+#include "reportwriting/server/IDefinitionNode.h"
+#include "reportwriting/server/IServerObject.h"
 
 namespace rw {
 
 class CRWDocument;
 class CRWLayout;
 class CRWLayoutsFace;
+class CRWSection;
 class CRWStringConcatenator;
 class XMLDOMElement;
 
 // The document's list of layouts, in layout order: the registry children of the list. The members
-// with a status answer 3 with `errorInfo` when a step fails. Until the layout edits are built the
-// list cannot import, insert or remove a layout (status 3, error 5); the members stay virtual so
-// that tests can stand in for it.
+// with a status answer 3 with `errorInfo` when a step fails. Adding, inserting, moving, removing
+// and importing log no undo record. The members stay virtual so that tests can stand in for it.
 class CRWLayouts : public virtual IRWObject {
 public:
     std::string ID() override { return id_; }
@@ -47,22 +51,57 @@ public:
     // (last when none stands there). Nothing else is read and the server is not told.
     virtual void AddFromXML(const XMLDOMElement& element, std::shared_ptr<CRWLayout>& layout,
                             ErrorInfoPtr& errorInfo, RWStatus& status);
-    // Lets the user pick a server document and imports its layouts before layout `beforeID`
-    // (empty: after the last); `layout` ends holding the last one imported. Status 2 when the
-    // user cancels.
+    // Lets the user pick a server document (in `browsingContext`; null: the error reporter's)
+    // and imports its layouts, with the datasets they use, before layout `beforeID` (empty: after
+    // the last); `layout` ends holding the last one imported. Status 2, nothing changed, when the
+    // user cancels; status 3, nothing sent, for a `beforeID` no layout has. What an import added
+    // before a failing step stays.
     virtual void Import(const std::string& beforeID, const UnknownPtr& browsingContext,
                         std::shared_ptr<CRWLayout>& layout, ErrorInfoPtr& errorInfo,
                         RWStatus& status);
     // Adds `layout`, already registered before layout `beforeID` (empty: last), on the server and
-    // loads it.
+    // loads it. Status 3, nothing sent, for a `beforeID` no layout has; a failure once the server
+    // made the layout's node takes the node off the server again. Notifies and logs nothing.
     virtual void Insert(const std::string& beforeID, const std::shared_ptr<CRWLayout>& layout,
                         ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Loads `layout` from the layout node the server has just made, binds the document's first
+    // layout to its own node unless `conversionDone`, and resets `layout`.
+    virtual void InsertLayout(const std::shared_ptr<IDefinitionNode>& node, bool conversionDone,
+                              const std::shared_ptr<CRWLayout>& layout, ErrorInfoPtr& errorInfo,
+                              RWStatus& status);
+    // Binds the layout still bound to the content root (the form of a document read as one
+    // layout) to the layout node the server made of its bands: the one below the root that holds
+    // its report header. Its page sections are read again from that node, which first takes the
+    // shown and expanded flags of the document's page sections. A document with no layout bound
+    // to the root is left as it is. `layout` and `node` (the new layout) are not needed.
+    virtual void ConvertNonGenericDocument(const std::shared_ptr<CRWLayout>& layout,
+                                           const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo,
+                                           RWStatus& status);
+    // Tells the server that layout `id` now stands at `position` (1-based), then the host.
+    // Status 3 for an unknown ID or a refusal.
+    virtual void Move(const std::string& id, int32_t position, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // ---- The host's edits ----
+    // A new layout before layout `beforeID` (empty: last), added on the server and loaded. Status
+    // 3 for a `beforeID` no layout has or any failure; nothing stays then, in the model or on
+    // the server.
+    virtual void AddLayout(const std::string& beforeID, std::shared_ptr<CRWLayout>& layout, ErrorInfoPtr& errorInfo,
+                           RWStatus& status);
+    // Moves layout `id` just before (relation Before) or just after (After) layout `targetID`,
+    // then tells the server its final position and the host. Status 3, nothing changed, for an ID
+    // or target no layout has, another relation or a refusal of the server; a layout moved beside
+    // itself stays and nothing is sent.
+    virtual void MoveLayout(const std::string& id, const std::string& targetID, TreeRelation relation,
+                            ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Moves layout `id` one place to the front (Before) or the back (After); the first layout does
+    // not move to the front, nor the last to the back, and then nothing is sent.
+    virtual void MoveByOne(const std::string& id, TreeRelation relation, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Builds the layouts from the server definition (one per layout node when the content tree
     // holds layout nodes, else one from the three trees), resets each and makes the first the
     // current one. Status 3, with no layout made current, when the trees cannot be read.
     virtual void Load(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Removes the layout `id`, on the server first; status 3 and nothing changed when the server
-    // refuses or no layout has that ID.
+    // refuses or no layout has that ID. The layout then at its place (else the last) becomes
+    // current, in the undo group "Remove layout"; without layouts none is current.
     virtual void Remove(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Saves every layout into the server definition; stops at the first that fails.
     virtual void Save(ErrorInfoPtr& errorInfo, RWStatus& status);
@@ -79,6 +118,35 @@ private:
 
     // A new layout registered last under the list.
     std::shared_ptr<CRWLayout> NewLayout(ErrorInfoPtr& errorInfo);
+    // A new layout registered just before layout `beforeID` (empty: last); null with `errorInfo`
+    // when that fails.
+    std::shared_ptr<CRWLayout> NewLayoutBefore(const std::string& beforeID, ErrorInfoPtr& errorInfo);
+    // The layout `id`; raises 5 when no layout has it.
+    std::shared_ptr<CRWLayout> RequireLayout(const std::string& id);
+    // Tears `layout` down and takes it out of the registry. Never raises.
+    void Discard(const std::shared_ptr<CRWLayout>& layout);
+    // Sends the move of `layout` to `position` to the server.
+    RWStatus SendMove(CRWLayout& layout, int32_t position, ErrorInfoPtr& errorInfo);
+    // Binds `section` (a page section of `existing`) to the page band node `band`, whose flags
+    // become those of `shared`, the document's page section of the same kind.
+    RWStatus BindPageSection(const std::shared_ptr<IDefinitionNode>& band, CRWSection& shared, CRWSection& section,
+                             ErrorInfoPtr& errorInfo);
+    // The layout bound to the content root, other than `except`; null when there is none.
+    std::shared_ptr<CRWLayout> LayoutBoundTo(const std::string& rootKey, const CRWLayout* except);
+    // The child of the content root (of key `rootKey`) that holds the first of `layout`'s bands
+    // in drawing order found in the content tree: its report header when it has one. Raises 5
+    // when none does.
+    std::shared_ptr<IDefinitionNode> LayoutNodeOf(CRWLayout& layout, const std::string& rootKey,
+                                                  ErrorInfoPtr& errorInfo);
+    // The registered layouts' node keys.
+    std::unordered_set<std::string> LayoutKeys();
+    // The picker's choice of a server document: status 2 when the user cancels.
+    RWStatus PickDocument(UnknownPtr browsingContext, std::shared_ptr<IServerObject>& picked,
+                          ErrorInfoPtr& errorInfo);
+    // Import's steps: the datasets the definition holds and the document does not, and a
+    // layout for each of the content root's children that no layout holds.
+    RWStatus ImportDatasets(ErrorInfoPtr& errorInfo);
+    RWStatus ImportLayouts(const std::string& beforeID, std::shared_ptr<CRWLayout>& layout, ErrorInfoPtr& errorInfo);
 
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its layouts
     std::string id_;

@@ -162,12 +162,13 @@ public:
 // NotSupported).
 class IDocumentManipulatorDispatch : public virtual IUnknown {
 public:
-    // A new layout at a position among the content tree's layouts, as AddNode counts it; a
-    // content tree not yet split into layouts first becomes its first layout. Answers the new
-    // node; it joins the tree on Commit.
+    // A new layout among the content tree's layouts: 0 appends it, 1 makes it the first, and
+    // p >= 2 puts it just before the layout that stands at p once it is added (it becomes the
+    // (p - 1)-th). A content tree not yet split into layouts first becomes its first layout.
+    // Answers the new node; it joins the tree on Commit.
     virtual std::shared_ptr<IDefinitionNode> AddLayout(int32_t position) = 0;
-    // Copies the layouts of another definition, and the datasets this one lacks, to a position
-    // among the layouts, as AddLayout places one.
+    // Copies the layouts of another definition, and the datasets this one lacks, among the
+    // layouts: 0 appends them, p >= 1 puts them, in their order, just before the layout now at p.
     virtual void ImportDocument(const std::shared_ptr<IServerObject>& source, int32_t position) = 0;
     // A new template node at the end of the container, linked to the source. `source` may be
     // replaced by the object the template links to.

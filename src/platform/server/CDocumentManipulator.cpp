@@ -203,10 +203,12 @@ std::string CDocumentManipulator::AddField(int32_t treeType, const std::string& 
 std::shared_ptr<IDefinitionNode> CDocumentManipulator::AddLayout(int32_t position) {
     auto layout = NewLayout(*definition_, Formats());
     HoldNodes(kTreeContent, *layout);
+    // The position names the layout the new one goes before, counted with the new one.
+    const int32_t place = position >= 2 ? position - 1 : position;
     steps_.push_back([=, this]() -> Undo {
         auto unsplit = SplitIntoLayouts(*definition_);
         try {
-            Place(*definition_, *definition_->Root(kTreeContent), position, layout);
+            Place(*definition_, *definition_->Root(kTreeContent), place, layout);
         } catch (...) {
             unsplit();
             throw;
