@@ -30,6 +30,7 @@
 #include "reportwriting/IZEPRWDocumentProperties.h"
 #include "reportwriting/IZEPRWGroup.h"
 #include "reportwriting/IZEPRWGroups.h"
+#include "reportwriting/IZEPRWLayout.h"
 #include "reportwriting/IZEPRWLayouts.h"
 #include "reportwriting/IZEPRWSection.h"
 #include "reportwriting/IZEPRWSubsection.h"
@@ -242,9 +243,10 @@ bool AddLayoutFirst() {
     auto server = BuildServer();
     auto document = Open(*server);
     const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document->Layouts());
-    const auto added = rw::QueryInterface<rw::CRWLayout>(layouts->Add());
+    const auto added = rw::QueryInterface<rw::IZEPRWLayout>(layouts->Add());
     layouts->MoveLeft(added->ID());
-    const std::string key = added->COMKey();
+    const auto moved = layouts->GetIterator();
+    const std::string key = moved->MoveNext() ? rw::QueryInterface<rw::CRWLayout>(moved->Current())->COMKey() : "";
     document->Save(rw::Variant());
     document->Terminate();
 

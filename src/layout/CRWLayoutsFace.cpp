@@ -1,6 +1,7 @@
 #include "layout/CRWLayoutsFace.h"
 
 #include "layout/CRWLayout.h"
+#include "layout/CRWLayoutFace.h"
 #include "layout/CRWLayouts.h"
 #include "core/modRWErrorTrap.h"
 #include "reportwriting/RWError.h"
@@ -20,7 +21,9 @@ void CRWLayoutsFace::Edit(const char* procedure, Body&& edit) {
     });
 }
 
-UnknownPtr CRWLayoutsFace::HostLayout(const std::shared_ptr<CRWLayout>& layout) { return UnknownPtr(layout); }
+UnknownPtr CRWLayoutsFace::HostLayout(const std::shared_ptr<CRWLayout>& layout) {
+    return layout ? UnknownPtr(layout->Face()) : UnknownPtr();
+}
 
 UnknownPtr CRWLayoutsFace::Add() {
     std::shared_ptr<CRWLayout> added;
@@ -88,7 +91,7 @@ std::shared_ptr<IZEPIterator> CRWLayoutsFace::GetIterator() {
 }
 
 UnknownPtr CRWLayoutsFace::Item(const std::string& id) {
-    return TrapSilently(UnknownPtr(), [&] { return Call([&](CRWLayouts& layouts) { return UnknownPtr(layouts.ItemByID(id)); }); });
+    return TrapSilently(UnknownPtr(), [&] { return Call([&](CRWLayouts& layouts) { return HostLayout(layouts.ItemByID(id)); }); });
 }
 
 }  // namespace rw

@@ -33,7 +33,7 @@ private:
     // its failure to the host.
     template <class Body>
     void Edit(const char* procedure, Body&& edit);
-    // The layout the host is handed.
+    // The layout's host face, or nothing for no layout.
     static UnknownPtr HostLayout(const std::shared_ptr<CRWLayout>& layout);
 };
 

@@ -5,6 +5,7 @@
 
 #include "data/CRWDatasets.h"
 #include "editing/CRWDocumentSelection.h"
+#include "layout/CRWLayoutFace.h"
 #include "layout/CRWLayoutSubsections.h"
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsections.h"
@@ -20,6 +21,12 @@ using namespace server;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using test::LayoutEdits;
+
+// The layout behind the host face an edit handed out.
+std::shared_ptr<CRWLayout> ModelOf(const UnknownPtr& handed) {
+    const auto face = QueryInterface<CRWLayoutFace>(handed);
+    return face ? face->Represented() : nullptr;
+}
 
 constexpr int32_t kAddDatasets = static_cast<int32_t>(RWDocumentEvent::AddDatasets);
 constexpr int32_t kAddLayouts = static_cast<int32_t>(RWDocumentEvent::AddLayouts);
@@ -50,7 +57,7 @@ TEST_F(LayoutEdits, AddBindsTheLoadedLayoutToItsOwnNodeOnceAndSendsNothingElse) 
     document->PageFooter()->SetVisible(false);
     Forget();
 
-    const auto added = QueryInterface<CRWLayout>(Face().Add());
+    const auto added = ModelOf(Face().Add());
     ASSERT_TRUE(added);
     EXPECT_THAT(calls->added, ElementsAre(0));
     EXPECT_EQ(IDs(), (std::vector<std::string>{first->ID(), added->ID()}));
@@ -88,7 +95,7 @@ TEST_F(LayoutEdits, AddBindsTheLoadedLayoutToItsOwnNodeOnceAndSendsNothingElse) 
 
 TEST_F(LayoutEdits, InsertCountsTheNewLayoutInThePositionItSends) {
     const auto ids = LoadThree();
-    const auto inserted = QueryInterface<CRWLayout>(Face().Insert(ids[0]));
+    const auto inserted = ModelOf(Face().Insert(ids[0]));
     ASSERT_TRUE(inserted);
     EXPECT_THAT(calls->added, ElementsAre(2));
     EXPECT_EQ(IDs(), (std::vector<std::string>{inserted->ID(), ids[0], ids[1], ids[2]}));
@@ -256,7 +263,7 @@ TEST_F(LayoutImport, AppendsTheLayoutsAndTheDatasetsTheDocumentLacks) {
     Pick(Source({sales, stock}));
     document->UndoStack()->LogCmdSelectLayout("L1", "L2");
 
-    const auto last = QueryInterface<CRWLayout>(Face().Import("", nullptr));
+    const auto last = ModelOf(Face().Import("", nullptr));
     ASSERT_TRUE(last);
     EXPECT_THAT(offered.subtypes, ElementsAre(14081));
     EXPECT_EQ(offered.longOption, 0);
