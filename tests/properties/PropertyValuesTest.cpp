@@ -116,8 +116,9 @@ const std::set<int32_t> kObjectValuedIds = {49, 135};
 
 TEST_F(PropertyValues, EachFieldKindReadsCommonIdsThroughTheFieldAndItsOwnThroughItsKind) {
     for (const auto& [kind, readKind] : KindReaders()) {
-        // The line and the shape are real handles over record rows, read in their own tests.
-        if (kind == RWFieldType::Line || kind == RWFieldType::Shape) continue;
+        // The image, the line and the shape are real handles over record rows, read in their own
+        // tests.
+        if (kind == RWFieldType::Image || kind == RWFieldType::Line || kind == RWFieldType::Shape) continue;
         const auto type = static_cast<int32_t>(kind);
         SCOPED_TRACE(type);
         const auto field = test::MakeField(kind, "F");
