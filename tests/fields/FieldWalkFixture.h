@@ -6,6 +6,7 @@
 
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsIterator.h"
+#include "fields/CRWSelectedFields.h"
 #include "fields/SharedFieldFixture.h"
 #include "support/FieldKindEntry.h"
 
@@ -23,6 +24,13 @@ public:
 };
 using HoldingPanel = HoldingContainer<TestPanel>;
 using HoldingStack = HoldingContainer<TestPanelStack>;
+
+// A layout selection that hands out a real set of selected fields.
+class SelectionOf : public TestLayoutSelection {
+public:
+    std::shared_ptr<CRWSelectedFields> SelectedFields() override { return set; }
+    std::shared_ptr<CRWSelectedFields> set;
+};
 
 inline std::shared_ptr<IRWObject> MakeHolding(CRWDocument&, CRWFieldsData& table, int32_t row, ErrorInfoPtr&,
                                               RWStatus& status) {

@@ -20,13 +20,6 @@ namespace {
 
 using IDList = std::vector<std::string>;
 
-// A layout selection that hands out the set under test.
-class SelectionOf : public test::TestLayoutSelection {
-public:
-    std::shared_ptr<CRWSelectedFields> SelectedFields() override { return set; }
-    std::shared_ptr<CRWSelectedFields> set;
-};
-
 class FieldSelection : public test::FieldWalk {
 protected:
     FieldSelection() {
@@ -63,7 +56,7 @@ protected:
     }
 
     std::shared_ptr<CRWSelectedFields> selected = std::make_shared<CRWSelectedFields>();
-    std::shared_ptr<SelectionOf> selection = std::make_shared<SelectionOf>();
+    std::shared_ptr<test::SelectionOf> selection = std::make_shared<test::SelectionOf>();
 };
 
 TEST_F(FieldSelection, TheSetKeepsEachIDOnceInOrder) {
