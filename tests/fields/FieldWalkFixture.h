@@ -80,4 +80,17 @@ protected:
     KindEntry stacks{RWFieldType::PanelStack, &MakeHolding};
 };
 
+// The same, with the layout's selection handing out a real set of selected fields.
+class SelectingFieldWalk : public FieldWalk {
+protected:
+    SelectingFieldWalk() {
+        selected->Initialize(document, layout);
+        selection->set = selected;
+        layout->selection = selection;
+    }
+
+    std::shared_ptr<CRWSelectedFields> selected = std::make_shared<CRWSelectedFields>();
+    std::shared_ptr<SelectionOf> selection = std::make_shared<SelectionOf>();
+};
+
 }  // namespace rw::test

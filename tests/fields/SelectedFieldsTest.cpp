@@ -20,13 +20,8 @@ namespace {
 
 using IDList = std::vector<std::string>;
 
-class FieldSelection : public test::FieldWalk {
+class FieldSelection : public test::SelectingFieldWalk {
 protected:
-    FieldSelection() {
-        selected->Initialize(document, layout);
-        selection->set = selected;
-        layout->selection = selection;
-    }
     // New lines of the strip, all selected.
     IDList SelectLines(int count) {
         IDList ids;
@@ -55,8 +50,6 @@ protected:
         return data->LineWeight(row);
     }
 
-    std::shared_ptr<CRWSelectedFields> selected = std::make_shared<CRWSelectedFields>();
-    std::shared_ptr<test::SelectionOf> selection = std::make_shared<test::SelectionOf>();
 };
 
 TEST_F(FieldSelection, TheSetKeepsEachIDOnceInOrder) {

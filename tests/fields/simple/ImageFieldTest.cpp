@@ -17,13 +17,8 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-class ImageField : public test::FieldWalk {
+class ImageField : public test::SelectingFieldWalk {
 protected:
-    ImageField() {
-        selected->Initialize(document, layout);
-        selection->set = selected;
-        layout->selection = selection;
-    }
     // An image of the strip, `width` by `height` inches, without a picture.
     std::shared_ptr<CRWFieldImage> Image(double width = 1.5, double height = 0.5) {
         const std::string id = AddRow(RWFieldType::Image);
@@ -46,8 +41,6 @@ protected:
     }
 
     test::TempFolder folder;
-    std::shared_ptr<CRWSelectedFields> selected = std::make_shared<CRWSelectedFields>();
-    std::shared_ptr<test::SelectionOf> selection = std::make_shared<test::SelectionOf>();
     std::optional<ScopedComponent> scripted;
     XMLDOMDocument parsed;
 };
