@@ -1,0 +1,80 @@
+// A field element applied through a field kind (format pasting and loading read it so): the kind's
+// own attributes as well as the common ones. Whatever the element holds, the load answers 1 or 3,
+// leaves the dependent-property rules on, and an image whose source cannot be fetched has no
+// picture. No picture is fetched: every source is refused without touching a file or the network.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "core/CRWDocument.h"
+#include "core/CRWStorage.h"
+#include "fields/CRWFieldsData.h"
+#include "fields/RWFieldKindTable.h"
+#include "fields/simple/CRWFieldImage.h"
+#include "platform/xml/XMLDOMDocument.h"
+#include "properties/modRWProperties.h"
+#include "reportwriting/ClassIds.h"
+#include "reportwriting/ComponentRegistry.h"
+#include "reportwriting/IPictureFetcher.h"
+#include "tracking/CRWUndoStack.h"
+
+namespace {
+
+class RefusingFetcher : public rw::IPictureFetcher {
+public:
+    std::vector<uint8_t> Download(const std::string&, const rw::PictureLimits&, const std::atomic<bool>&) override {
+        throw rw::RWError(rw::picture_errors::FileNotFound, "File not found");
+    }
+    std::vector<uint8_t> ReadFile(const std::string&, const rw::PictureLimits&, const std::atomic<bool>&) override {
+        throw rw::RWError(rw::picture_errors::FileNotFound, "File not found");
+    }
+};
+
+struct Fixture {
+    Fixture() {
+        rw::modRWProperties::Initialize();
+        rw::ErrorInfoPtr errorInfo;
+        rw::RWStatus status = rw::RWStatus::Failed;
+        document->Construct(nullptr, errorInfo, status);
+        document->Storage()->Add2("F", document->ID(), errorInfo, status);
+        table->Construct(*document, "F", errorInfo, status);
+        for (const auto kind : {rw::RWFieldType::Image, rw::RWFieldType::Line, rw::RWFieldType::Shape}) {
+            int32_t row = -1;
+            table->AddNew(kind, row, errorInfo, 0, status);
+            rw::fuzz::Require(status == rw::RWStatus::Done, "a field is added");
+            fields.push_back(rw::MakeFieldHandle(*document, table, row));
+        }
+    }
+    rw::ScopedComponent fetcher{rw::clsid::PictureFetcher, [] { return std::make_shared<RefusingFetcher>(); }};
+    std::shared_ptr<rw::CRWDocument> document = rw::CRWDocument::Create();
+    std::shared_ptr<rw::CRWFieldsData> table = std::make_shared<rw::CRWFieldsData>();
+    std::vector<std::shared_ptr<rw::CRWFieldKind>> fields;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using rw::fuzz::Require;
+    static Fixture fixture;
+    if (size < 2) return 0;
+    constexpr int32_t kWhats[] = {-1, 0, 1, 2, 4, 7};
+    const int32_t what = kWhats[data[0] % std::size(kWhats)];
+    const int32_t except = data[1] & 7;
+    const size_t pick = (data[0] / std::size(kWhats)) % fixture.fields.size();
+    rw::XMLDOMDocument xml;
+    if (!xml.LoadXML(rw::fuzz::TextOf(data + 2, size - 2))) return 0;
+
+    auto& field = *fixture.fields[pick];
+    fixture.document->UndoStack()->Clear();
+    rw::ErrorInfoPtr errorInfo;
+    const rw::RWStatus status = field.LoadFromXML(xml.DocumentElement(), what, except, errorInfo);
+    Require(status == rw::RWStatus::Done || status == rw::RWStatus::Failed, "the load answers 1 or 3");
+    Require(field.PropagatePropertyChanges(), "the dependent-property rules are back on");
+    if (auto image = std::dynamic_pointer_cast<rw::CRWFieldImage>(fixture.fields[pick])) {
+        Require(!image->Picture(), "no picture without a fetched file");
+    }
+    return 0;
+}
