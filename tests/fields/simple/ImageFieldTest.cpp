@@ -7,6 +7,7 @@
 
 #include "fields/FieldWalkFixture.h"
 #include "fields/simple/CRWFieldImage.h"
+#include "fields/simple/CRWFieldImageFace.h"
 #include "platform/dialogs/CObjectSelectionDialog.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "reportwriting/ComponentRegistry.h"
@@ -221,6 +222,20 @@ TEST_F(ImageField, ALetOnARemovedImageRaises) {
     EXPECT_THROW(image->SetHyperlink("x"), RWError);
     EXPECT_EQ(image->ImageSource(), "");
     EXPECT_TRUE(Records().empty());
+}
+
+TEST_F(ImageField, TheHostFaceForwardsAndRaisesAsComErrors) {
+    auto image = Image();
+    CRWFieldImageFace face(image);
+    const std::string source = Picture("a.bmp", 96, 48);
+    face.SetImageSource(source);
+    EXPECT_EQ(face.ImageSource(), source);
+    EXPECT_TRUE(face.Picture());
+    EXPECT_DOUBLE_EQ(face.PictureWidth(), 1.0);
+    face.SetHyperlink("h");
+    EXPECT_TRUE(face.IsHyperlink());
+    Storage().Remove(image->ID(), errorInfo, status);
+    EXPECT_THROW(face.SetLockAspectRatio(true), ComError);
 }
 
 }  // namespace
