@@ -223,9 +223,8 @@ TEST_F(FieldSelection, TheHostFacesRaiseWhereTheModelReports) {
     EXPECT_EQ(face->Count(), 1);
     EXPECT_THROW(face->ChangeProperties(nullptr, ""), ComError);
 
-    std::shared_ptr<CRWFieldsCollection> collection;
-    document->GetFieldsCollection(collection, errorInfo, status);
-    const auto host = collection->Face();
+    const auto host = QueryInterface<IZEPRWFieldsCollection>(this->face->NewRWFieldsCollection());
+    ASSERT_TRUE(host);
     host->Add(ids[0]);
     host->Add(other);
     EXPECT_THROW(host->Add(other), ComError);
