@@ -7,6 +7,7 @@
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/RWRuntime.h"
+#include "FieldTable.h"
 #include "fields/CRWFieldContainerIterator.h"
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
@@ -57,6 +58,7 @@ std::shared_ptr<IRWObject> MakePanel(CRWDocument&, CRWFieldsData& table, int32_t
 // A document whose top container holds `lines` lines and `panels` panels of `perPanel` lines.
 struct Fields {
     Fields(int64_t lines, int64_t panels = 0, int64_t perPanel = 0) {
+        bench::KeepFreedMemory();
         RWRuntime::ResetForThread();
         modRWProperties::Initialize();
         SetFieldKindEntry(RWFieldType::Panel, {&MakePanel});
@@ -110,17 +112,24 @@ void Sized(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
-// Every field of a container, reading each through its re-pointed handle.
+// 10k steps of one walk over a container of N fields, reading each field through its re-pointed
+// handle; past the last field the walk starts over. The time per step must not grow with N.
 void BM_FieldsForwardWalk(benchmark::State& state) {
+    constexpr int64_t kSteps = 10000;
     Fields fields(state.range(0));
+    std::shared_ptr<CRWFieldsIterator> walk;
+    fields.top->fields->GetIterator(0, walk, fields.errorInfo, fields.status);
+    fields.Check();
+    double width = 0.0;
     for (auto _ : state) {
-        std::shared_ptr<CRWFieldsIterator> walk;
-        fields.top->fields->GetIterator(0, walk, fields.errorInfo, fields.status);
-        double width = 0.0;
-        while (walk->MoveNext()) width += QueryInterface<IRWField>(walk->Current())->Width();
-        benchmark::DoNotOptimize(width);
+        for (int64_t step = 0; step < kSteps; ++step) {
+            if (!walk->MoveNext()) walk->MoveNext();
+            width += QueryInterface<IRWField>(walk->Current())->Width();
+        }
     }
-    Sized(state);
+    benchmark::DoNotOptimize(width);
+    state.SetItemsProcessed(state.iterations() * kSteps);
+    state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_FieldsForwardWalk)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
@@ -166,7 +175,7 @@ BENCHMARK(BM_SelectedChangeProperty)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(b
 void BM_RemoveEveryOtherThenWalkByPosition(benchmark::State& state) {
     const int64_t count = state.range(0);
     std::vector<std::string> ids;
-    for (int64_t n = 1; n <= count; ++n) ids.push_back("R" + std::to_string(n));
+    for (int64_t n = 1; n <= count; ++n) ids.push_back(std::string("R").append(std::to_string(n)));
     for (auto _ : state) {
         state.PauseTiming();
         auto selected = std::make_shared<CRWSelectedFields>();
