@@ -46,6 +46,19 @@ std::shared_ptr<IPropertyIdList> PropertyIdsOf(CRWPropValues& values) {
     return ids;
 }
 
+// Runs `walk`, then `summary`, also when the walk fails part-way: the fields changed before the
+// failure are announced, and the failure follows.
+template <class Walk, class Summary>
+void WalkThenSummarise(Walk&& walk, Summary&& summary) {
+    try {
+        walk();
+    } catch (...) {
+        summary();
+        throw;
+    }
+    summary();
+}
+
 std::shared_ptr<IRWField> CurrentField(IZEPIterator& fields) {
     return RWRequire(QueryInterface<IRWField>(fields.Current()), "selected field");
 }
@@ -166,16 +179,21 @@ void CRWSelectedFields::ChangeProperty(int32_t propertyId, const Variant& value)
         std::shared_ptr<CRWFieldsCollection> changed;
         HostCall([&](ErrorInfoPtr& info, RWStatus& status) { document.GetFieldsCollection(changed, info, status); });
         NotificationLock lock(document.Observers());
-        const auto fields = Walk();
-        while (fields->MoveNext()) {
-            const auto field = CurrentField(*fields);
-            if (field->ChangeProperty(propertyId, value, errorInfo) != RWStatus::Done) break;
-            HostCall([&](ErrorInfoPtr& info, RWStatus& status) { changed->Add(field->ID(), info, status); });
-        }
-        lock.Unlock();
-        RWStatus sent = RWStatus::Failed;
-        document.Observers()->OnChangeFieldsProp(changed, propertyId, errorInfo, sent);
-        group.Close();
+        WalkThenSummarise(
+            [&] {
+                const auto fields = Walk();
+                while (fields->MoveNext()) {
+                    const auto field = CurrentField(*fields);
+                    if (field->ChangeProperty(propertyId, value, errorInfo) != RWStatus::Done) break;
+                    HostCall([&](ErrorInfoPtr& info, RWStatus& status) { changed->Add(field->ID(), info, status); });
+                }
+            },
+            [&] {
+                lock.Unlock();
+                RWStatus sent = RWStatus::Failed;
+                document.Observers()->OnChangeFieldsProp(changed, propertyId, errorInfo, sent);
+                group.Close();
+            });
         return 0;
     });
 }
@@ -214,21 +232,26 @@ void CRWSelectedFields::ChangePropertiesOfAll(CRWPropValues& values, const std::
     NotificationLock lock(observers);
     std::shared_ptr<CRWFieldsCollection> changed;
     HostCall([&](ErrorInfoPtr& info, RWStatus& status) { document.GetFieldsCollection(changed, info, status); });
-    const auto fields = Walk();
     ErrorInfoPtr errorInfo;
-    while (fields->MoveNext()) {
-        const auto field = CurrentField(*fields);
-        const int64_t before = observers->DroppedChanges();
-        const RWStatus status = field->ChangeProperties(values, caption, errorInfo);
-        if (status == RWStatus::Done || observers->DroppedChanges() != before) {
-            HostCall([&](ErrorInfoPtr& info, RWStatus& added) { changed->Add(field->ID(), info, added); });
-        }
-        if (status != RWStatus::Done) break;
-    }
-    lock.Unlock();
-    RWStatus sent = RWStatus::Failed;
-    observers->OnChangeFieldsProps(changed, properties, errorInfo, sent);
-    group.Close();
+    WalkThenSummarise(
+        [&] {
+            const auto fields = Walk();
+            while (fields->MoveNext()) {
+                const auto field = CurrentField(*fields);
+                const int64_t before = observers->DroppedChanges();
+                const RWStatus status = field->ChangeProperties(values, caption, errorInfo);
+                if (status == RWStatus::Done || observers->DroppedChanges() != before) {
+                    HostCall([&](ErrorInfoPtr& info, RWStatus& added) { changed->Add(field->ID(), info, added); });
+                }
+                if (status != RWStatus::Done) break;
+            }
+        },
+        [&] {
+            lock.Unlock();
+            RWStatus sent = RWStatus::Failed;
+            observers->OnChangeFieldsProps(changed, properties, errorInfo, sent);
+            group.Close();
+        });
 }
 
 bool CRWSelectedFields::SaveToXML(CRWStringConcatenator& buffer) {

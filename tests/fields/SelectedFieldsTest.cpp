@@ -194,6 +194,19 @@ TEST_F(FieldSelection, AFailingFieldStopsTheWalkAndTheSummaryNamesWhatChanged) {
     EXPECT_TRUE(recorder->heard.empty());
 }
 
+TEST_F(FieldSelection, ASelectedIDThatIsNoFieldEndsTheWalkWithASummary) {
+    const IDList ids = SelectLines(1);
+    selected->Add("R999");
+    selected->Add(AddRow(RWFieldType::Line));
+    Forget();
+    selected->ChangeProperty(77, Variant(4));
+    EXPECT_EQ(Records(), (IDList{"77:0>4"}));
+    EXPECT_EQ(Plural(), (IDList{"77:" + ids[0]}));
+    EXPECT_EQ(services->manager->openGroups, 0);
+    EXPECT_FALSE(reporter->Records().empty());
+    EXPECT_EQ(LineWeight(*selected->IDAt(3)), 0);
+}
+
 TEST_F(FieldSelection, TheWalkSeesIDsAddedDuringIt) {
     const IDList ids = SelectLines(1);
     std::shared_ptr<CRWSelectedFieldsIterator> walk;
