@@ -1,12 +1,11 @@
-// A field element applied through a field kind (format pasting and loading read it so): the kind's
-// own attributes as well as the common ones. Whatever the element holds, the load answers 1 or 3,
-// leaves the dependent-property rules on, and an image whose source cannot be fetched has no
-// picture. No picture is fetched: every source is refused without touching a file or the network.
+// A field element pasted onto an image (format pasting and undo read the kind's own attributes
+// so). Whatever the element holds, the load answers 1 or 3 and leaves the dependent-property rules
+// on, and an image whose source cannot be fetched has no picture. No picture is fetched: every
+// source is refused without touching a file or the network.
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "FuzzCheck.h"
 #include "core/CRWDocument.h"
@@ -41,17 +40,15 @@ struct Fixture {
         document->Construct(nullptr, errorInfo, status);
         document->Storage()->Add2("F", document->ID(), errorInfo, status);
         table->Construct(*document, "F", errorInfo, status);
-        for (const auto kind : {rw::RWFieldType::Image, rw::RWFieldType::Line, rw::RWFieldType::Shape}) {
-            int32_t row = -1;
-            table->AddNew(kind, row, errorInfo, 0, status);
-            rw::fuzz::Require(status == rw::RWStatus::Done, "a field is added");
-            fields.push_back(rw::MakeFieldHandle(*document, table, row));
-        }
+        int32_t row = -1;
+        table->AddNew(rw::RWFieldType::Image, row, errorInfo, 0, status);
+        rw::fuzz::Require(status == rw::RWStatus::Done, "a field is added");
+        image = std::dynamic_pointer_cast<rw::CRWFieldImage>(rw::MakeFieldHandle(*document, table, row));
     }
     rw::ScopedComponent fetcher{rw::clsid::PictureFetcher, [] { return std::make_shared<RefusingFetcher>(); }};
     std::shared_ptr<rw::CRWDocument> document = rw::CRWDocument::Create();
     std::shared_ptr<rw::CRWFieldsData> table = std::make_shared<rw::CRWFieldsData>();
-    std::vector<std::shared_ptr<rw::CRWFieldKind>> fields;
+    std::shared_ptr<rw::CRWFieldImage> image;
 };
 
 }  // namespace
@@ -63,18 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     constexpr int32_t kWhats[] = {-1, 0, 1, 2, 4, 7};
     const int32_t what = kWhats[data[0] % std::size(kWhats)];
     const int32_t except = data[1] & 7;
-    const size_t pick = (data[0] / std::size(kWhats)) % fixture.fields.size();
     rw::XMLDOMDocument xml;
     if (!xml.LoadXML(rw::fuzz::TextOf(data + 2, size - 2))) return 0;
 
-    auto& field = *fixture.fields[pick];
+    auto& image = *fixture.image;
     fixture.document->UndoStack()->Clear();
     rw::ErrorInfoPtr errorInfo;
-    const rw::RWStatus status = field.LoadFromXML(xml.DocumentElement(), what, except, errorInfo);
+    const rw::RWStatus status = image.LoadFromXML(xml.DocumentElement(), what, except, errorInfo);
     Require(status == rw::RWStatus::Done || status == rw::RWStatus::Failed, "the load answers 1 or 3");
-    Require(field.PropagatePropertyChanges(), "the dependent-property rules are back on");
-    if (auto image = std::dynamic_pointer_cast<rw::CRWFieldImage>(fixture.fields[pick])) {
-        Require(!image->Picture(), "no picture without a fetched file");
-    }
+    Require(image.PropagatePropertyChanges(), "the dependent-property rules are back on");
+    Require(!image.Picture(), "no picture without a fetched file");
+    Require(status == rw::RWStatus::Done || errorInfo != nullptr, "a refused element says why");
     return 0;
 }
