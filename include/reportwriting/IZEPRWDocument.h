@@ -65,7 +65,8 @@ public:
     virtual int32_t LoadFromXML(const std::string& xml, const Variant& reserved) = 0;
     virtual double MaxSubsectionHeight() = 0;
     virtual double MaxWidth() = 0;
-    // A new, empty field collection of this document. Raises on failure.
+    // A new, empty field collection of this document, as its host interface
+    // (IZEPRWFieldsCollection). Raises on failure.
     virtual UnknownPtr NewRWFieldsCollection() = 0;
     // The document as a source of notifications.
     virtual std::shared_ptr<IZEPObservable> Observable() = 0;

@@ -11,6 +11,7 @@
 #include "dialogs/modRWPropertiesDlg.h"
 #include "editing/CRWDocumentSelection.h"
 #include "fields/CRWFieldsCollection.h"
+#include "reportwriting/IZEPRWFieldsCollection.h"
 #include "fields/gridgraph/CRWGridGraphTargets.h"
 #include "fields/gridgraph/CRWWidgets.h"
 #include "formatting/CRWCondFmt.h"
@@ -84,7 +85,7 @@ UnknownPtr CRWDocumentFace::NewRWFieldsCollection() {
     HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) {
         document_->GetFieldsCollection(collection, errorInfo, status);
     });
-    return collection;
+    return collection->Face();
 }
 
 int32_t CRWDocumentFace::Save(const Variant&) {

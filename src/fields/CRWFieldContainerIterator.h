@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
+#include "fields/RWFieldHandleSet.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IZEPIterator.h"
 #include "reportwriting/RWStatus.h"
@@ -9,22 +11,37 @@
 namespace rw {
 
 class CRWDocument;
+class CRWFieldsCollection;
 class IRWFieldContainer;
 
-// Walks every field of a container, the fields inside its panels and panel stacks included.
-// Current is the field as IRWField. Until the field store fills it in, it yields nothing.
+// Walks every field inside a container, depth first: each level from the back to the front, a
+// panel stack before its panels and a panel before its fields. The IDs are taken once, when the
+// iterator is made; fields added later are not visited. Current is the field as IRWField, a field
+// kept as a record coming as a handle re-pointed at the next field of its kind.
 class CRWFieldContainerIterator : public IZEPIterator {
 public:
-    // Prepares the walk. Status 3 with `errorInfo` for a null container.
+    // Collects the IDs of everything inside `container`. Status 3 with `errorInfo` for a null
+    // container or when a level cannot be walked; the iterator must not be used then.
     void Initialize(CRWDocument& document, const std::shared_ptr<IRWFieldContainer>& container,
                     ErrorInfoPtr& errorInfo, RWStatus& status);
-    UnknownPtr Current() override { return nullptr; }
-    bool MoveNext() override { return false; }
-    void Reset() override {}
+    // The field at the position. Raises 9 outside 1..count, and the registry's failure (91) for an
+    // ID no longer a field of a container.
+    UnknownPtr Current() override;
+    // Stays on the last ID once there, false until Reset.
+    bool MoveNext() override;
+    void Reset() override { position_ = 0; }
+    int32_t Count() const { return count_; }
 
 private:
-    CRWDocument* document_ = nullptr;
-    std::shared_ptr<IRWFieldContainer> container_;
+    // Appends the IDs of the container's fields, each followed by what it holds when it is a
+    // container itself. Status 3 with `errorInfo` at the first failure.
+    void AddContainerFields(IRWFieldContainer& container, ErrorInfoPtr& errorInfo, RWStatus& status);
+
+    int32_t count_ = 0;
+    int32_t position_ = 0;
+    std::weak_ptr<CRWDocument> document_;
+    RWFieldHandleSet handles_;
+    std::shared_ptr<CRWFieldsCollection> ids_;
 };
 
 }  // namespace rw

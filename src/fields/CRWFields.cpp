@@ -10,20 +10,13 @@
 #include "fields/CRWFieldsData.h"
 #include "fields/IRWFieldContainer.h"
 #include "fields/RWFieldKindTable.h"
+#include "fields/simple/CRWFieldKind.h"
 
 namespace rw {
 
 namespace {
 
 constexpr const char* kClass = "CRWFields";
-
-// What a collection without fields hands out to walk them.
-class NoFieldsIterator : public CRWFieldsIterator {
-public:
-    UnknownPtr Current() override { return nullptr; }
-    bool MoveNext() override { return false; }
-    void Reset() override {}
-};
 
 }  // namespace
 
@@ -84,19 +77,37 @@ RWStatus CRWFields::ChangeStateOfAllFields(int32_t state, ErrorInfoPtr& errorInf
 }
 
 std::shared_ptr<IRWField> CRWFields::ItemByID(const std::string& id) {
-    throw RWError(errors::InvalidProcedureCall, "No field " + id);
+    if (!Exists(id)) throw RWError(errors::InvalidProcedureCall, "No field " + id);
+    auto& data = *data_;
+    int32_t row = -1;
+    ErrorInfoPtr errorInfo;
+    RWStatus found = RWStatus::Failed;
+    data.GetIndex(id, row, errorInfo, found);
+    if (found != RWStatus::Done) RWRaiseError(errorInfo);
+    if (IsLastingFieldKind(static_cast<RWFieldType>(data.FieldType(row)))) {
+        return RWRequire(QueryInterface<IRWField>(Storage().GetObject(id)), "field object");
+    }
+    return MakeFieldHandle(*document_, data_, row);
 }
 
-RWStatus CRWFields::GetIterator(std::shared_ptr<IZEPIterator>& iterator, ErrorInfoPtr&) {
-    iterator = std::make_shared<NoFieldsIterator>();
-    return RWStatus::Done;
+RWStatus CRWFields::GetIterator(std::shared_ptr<IZEPIterator>& iterator, ErrorInfoPtr& errorInfo) {
+    std::shared_ptr<CRWFieldsIterator> fields;
+    RWStatus status = RWStatus::Failed;
+    GetIterator(0, fields, errorInfo, status);
+    if (status == RWStatus::Failed) RWRaiseError(errorInfo);
+    iterator = std::move(fields);
+    return status;
 }
 
-void CRWFields::GetIterator(int32_t, std::shared_ptr<CRWFieldsIterator>& iterator,
+void CRWFields::GetIterator(int32_t direction, std::shared_ptr<CRWFieldsIterator>& iterator,
                             ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "GetIterator", errorInfo, status, [&] {
-        iterator = std::make_shared<NoFieldsIterator>();
-        return RWStatus::Done;
+        if (!document_) throw RWError::MissingObject("document of the fields");
+        auto made = std::make_shared<CRWFieldsIterator>();
+        RWStatus initialized = RWStatus::Failed;
+        made->Initialize(*document_, id_, data_, direction, errorInfo, initialized);
+        if (initialized == RWStatus::Done) iterator = std::move(made);
+        return initialized;
     });
 }
 

@@ -19,9 +19,10 @@ class CRWFieldsData;
 class CRWStorage;
 class CRWStringConcatenator;
 
-// The fields of a subsection or panel. Until the field store fills it in, the collection holds no
-// field: it keeps its ID, writes an empty "eFs" and reads none of the fields of an "eFs". The
-// members stay virtual so that tests can stand in for it.
+// The fields of a subsection or panel. Until the field store fills it in, the collection makes and
+// removes no field: it keeps its ID, writes an empty "eFs" and reads none of the fields of an
+// "eFs"; it walks and hands out the fields its record table registered. The members stay virtual
+// so that tests can stand in for it.
 class CRWFields : public virtual IRWFields, public virtual IRWObject {
 public:
     std::string ID() override { return id_; }
@@ -43,9 +44,11 @@ public:
     int32_t FieldsType() override { return 0; }
     // Fails with status 3: the collection removes no field yet.
     RWStatus Remove(int32_t index, bool deselect, ErrorInfoPtr& errorInfo) override;
-    // Raises 5: the collection holds no field.
+    // The field under `id`: a new handle for a field kept as a record, the registered object for a
+    // lasting one. Raises 5 for an ID that is not a live field of this collection or a kind without
+    // a handle yet.
     std::shared_ptr<IRWField> ItemByID(const std::string& id) override;
-    // An iterator that yields nothing.
+    // A forward iterator over the fields; raises the failure when it cannot be made.
     RWStatus GetIterator(std::shared_ptr<IZEPIterator>& iterator, ErrorInfoPtr& errorInfo) override;
     // A new iterator over the fields held directly by the container, in z-order: `direction` 0
     // from the back to the front, 1 the other way. Status 3 with `errorInfo` when it cannot be

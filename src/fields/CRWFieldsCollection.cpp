@@ -1,6 +1,7 @@
 #include "fields/CRWFieldsCollection.h"
 
 #include "core/modRWErrorTrap.h"
+#include "fields/CRWFieldsCollectionFace.h"
 #include "fields/CRWFieldsCollectionIterator.h"
 #include "platform/com/modTextRules.h"
 
@@ -52,6 +53,15 @@ Variant CRWFieldsCollection::Item(int32_t position) {
 
 bool CRWFieldsCollection::Exists(const std::string& id) const {
     return foldedIds_.Contains(FoldAscii(id));
+}
+
+std::shared_ptr<IZEPRWFieldsCollection> CRWFieldsCollection::Face() {
+    auto face = face_.lock();
+    if (!face) {
+        face = std::make_shared<CRWFieldsCollectionFace>(shared_from_this());
+        face_ = face;
+    }
+    return face;
 }
 
 void CRWFieldsCollection::GetIterator(std::shared_ptr<CRWFieldsCollectionIterator>& iterator,

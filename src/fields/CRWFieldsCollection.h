@@ -15,6 +15,7 @@ namespace rw {
 
 class CRWDocument;
 class CRWFieldsCollectionIterator;
+class IZEPRWFieldsCollection;
 
 // An ordered set of field IDs of one document, each at most once (IDs that differ only in the
 // case of ASCII letters count as the same), in the order added. It holds IDs only, so it stays
@@ -38,6 +39,8 @@ public:
                      ErrorInfoPtr& errorInfo, RWStatus& status);
 
     const std::weak_ptr<CRWDocument>& Document() const { return document_; }
+    // The collection as the host sees it: one face while the host holds it.
+    std::shared_ptr<IZEPRWFieldsCollection> Face();
 
 private:
     std::weak_ptr<CRWDocument> document_;
@@ -45,6 +48,7 @@ private:
     // A compound edit may collect every field of the document: the set holds them in a few
     // blocks rather than one allocation each.
     KeySet foldedIds_;
+    std::weak_ptr<IZEPRWFieldsCollection> face_;
 };
 
 }  // namespace rw

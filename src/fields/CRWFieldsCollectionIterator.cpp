@@ -32,7 +32,9 @@ UnknownPtr CRWFieldsCollectionIterator::Current() {
     if (!document) throw RWError::MissingObject("document of the field collection");
     const auto& storage = document->Storage();
     if (!storage) throw RWError::MissingObject("object registry");
-    return storage->GetObject(collection_->Item(position_).ToString());
+    const std::string id = collection_->Item(position_).ToString();
+    if (auto field = storage->GetObject(id)) return field;
+    return handles_.ResolveInContainer(*document, id, RWFieldHandleSet::Binding::Repoint);
 }
 
 }  // namespace rw

@@ -1,13 +1,39 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
+#include "fields/RWFieldHandleSet.h"
+#include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IZEPIterator.h"
+#include "reportwriting/RWStatus.h"
 
 namespace rw {
 
+class CRWDocument;
+class CRWSelectedFields;
+
 // Walks the selected fields of a layout. MoveNext compares with the selection's count at the time
 // of the call, so fields selected during the walk are visited. Current is the field at the
-// position as IRWField, one re-pointed object per field kind valid until the next step, and null
-// outside 1..count.
-class CRWSelectedFieldsIterator : public IZEPIterator {};
+// position as IRWField, one handle per field kind bound afresh at each field (consecutive fields
+// may lie in different containers), valid until the next field of its kind; null outside
+// 1..count. The members stay virtual so that tests can stand in for it.
+class CRWSelectedFieldsIterator : public IZEPIterator {
+public:
+    // Status 3 with `errorInfo` for a null set.
+    void Initialize(CRWDocument& document, const std::shared_ptr<CRWSelectedFields>& fields,
+                    ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Raises what the registry raises for an ID that is no longer a field of a container, and 91
+    // once the document is gone.
+    UnknownPtr Current() override;
+    bool MoveNext() override;
+    void Reset() override { position_ = 0; }
+
+private:
+    int32_t position_ = 0;
+    std::weak_ptr<CRWDocument> document_;
+    RWFieldHandleSet handles_;
+    std::shared_ptr<CRWSelectedFields> fields_;
+};
 
 }  // namespace rw

@@ -2,6 +2,13 @@
 
 #include <array>
 
+#include "core/modRWCommon.h"
+#include "fields/CRWFieldsData.h"
+#include "fields/simple/CRWFieldImage.h"
+#include "fields/simple/CRWFieldLine.h"
+#include "fields/simple/CRWFieldShape.h"
+#include "reportwriting/RWError.h"
+
 namespace rw {
 
 namespace {
@@ -9,8 +16,24 @@ namespace {
 constexpr int32_t kFirstKind = static_cast<int32_t>(RWFieldType::GridGraph);
 constexpr int32_t kLastKind = static_cast<int32_t>(RWFieldType::Text);
 
-std::array<RWFieldKindEntry, kLastKind + 1>& Table() {
-    static std::array<RWFieldKindEntry, kLastKind + 1> table{};
+template <class Kind>
+std::shared_ptr<CRWFieldKind> MakeHandle() {
+    return std::make_shared<Kind>();
+}
+
+using KindTable = std::array<RWFieldKindEntry, kLastKind + 1>;
+
+// The kinds built so far make their handles from the start; the lasting kinds register theirs.
+KindTable InitialTable() {
+    KindTable table{};
+    table[static_cast<size_t>(RWFieldType::Image)].makeHandle = &MakeHandle<CRWFieldImage>;
+    table[static_cast<size_t>(RWFieldType::Line)].makeHandle = &MakeHandle<CRWFieldLine>;
+    table[static_cast<size_t>(RWFieldType::Shape)].makeHandle = &MakeHandle<CRWFieldShape>;
+    return table;
+}
+
+KindTable& Table() {
+    static KindTable table = InitialTable();
     return table;
 }
 
@@ -20,6 +43,20 @@ bool IsKnown(RWFieldType type) {
 }
 
 }  // namespace
+
+std::shared_ptr<CRWFieldKind> MakeFieldHandle(CRWDocument& document, const std::shared_ptr<CRWFieldsData>& table,
+                                              int32_t row) {
+    const auto type = static_cast<RWFieldType>(RWRequire(table, "record table")->FieldType(row));
+    const auto maker = FieldKindEntry(type).makeHandle;
+    if (!maker) throw RWError(errors::InvalidProcedureCall, "No handle for a field of kind " +
+                                                                std::to_string(static_cast<int32_t>(type)));
+    auto handle = maker();
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+    handle->Initialize(document, table, row, errorInfo, status);
+    if (status != RWStatus::Done) RWRaiseError(errorInfo);
+    return handle;
+}
 
 RWFieldKindEntry FieldKindEntry(RWFieldType type) {
     return IsKnown(type) ? Table()[static_cast<size_t>(type)] : RWFieldKindEntry{};

@@ -12,6 +12,7 @@
 namespace rw {
 
 class CRWDocument;
+class CRWFieldKind;
 class CRWFieldsData;
 class CRWStringConcatenator;
 class XMLDOMElement;
@@ -33,15 +34,21 @@ using KindXMLReader = void (*)(IRWObject& field, int32_t mode, const XMLDOMEleme
 using SelectorTargetAdder = void (*)(IRWObject& selector, const std::string& targetID,
                                      ErrorInfoPtr& errorInfo, RWStatus& status);
 
+// Makes a new, unbound object of a kind kept as a record (grid/graph, HTML, image, line, shape,
+// text); the caller binds it to a row with its Initialize.
+using FieldHandleMaker = std::shared_ptr<CRWFieldKind> (*)();
+
 // What the record table needs of one field kind. Panels, panel stacks and selectors live in the
 // registry as objects and so need a maker; the other kinds are records the collection hands out
 // handles on. A lasting kind writes and reads its own children of "eF"; a kind without them
-// leaves those members empty.
+// leaves those members empty. A kind kept as a record makes its handles; until its class is built
+// its entry has no handle maker.
 struct RWFieldKindEntry {
     LastingFieldMaker makeLasting = nullptr;
     KindXMLWriter writeXML = nullptr;
     KindXMLReader readXML = nullptr;
     SelectorTargetAdder addTarget = nullptr;
+    FieldHandleMaker makeHandle = nullptr;
 };
 
 // True for the kinds kept in the registry as objects: panel, panel stack, selector.
@@ -49,6 +56,12 @@ constexpr bool IsLastingFieldKind(RWFieldType type) {
     return type == RWFieldType::Panel || type == RWFieldType::PanelStack ||
            type == RWFieldType::Selector;
 }
+
+// A new handle of the row's kind bound to `row` of `table`. Raises 5 for a kind without a handle
+// maker (a lasting kind, or one not built yet) and what the binding raises; status-free so that
+// callers choose their own trap.
+std::shared_ptr<CRWFieldKind> MakeFieldHandle(CRWDocument& document, const std::shared_ptr<CRWFieldsData>& table,
+                                              int32_t row);
 
 // The entry of a kind; an empty entry for a code outside 1-9 or a kind not yet filled in.
 RWFieldKindEntry FieldKindEntry(RWFieldType type);

@@ -118,8 +118,9 @@ TEST_F(PropertyValues, EachFieldKindReadsCommonIdsThroughTheFieldAndItsOwnThroug
     for (const auto& reader : KindReaders()) {
         const RWFieldType kind = reader.first;
         const auto& readKind = reader.second;
-        // The line and the shape are real handles over record rows, read in their own tests.
-        if (kind == RWFieldType::Line || kind == RWFieldType::Shape) continue;
+        // The image, the line and the shape are real handles over record rows, read in their own
+        // tests.
+        if (kind == RWFieldType::Image || kind == RWFieldType::Line || kind == RWFieldType::Shape) continue;
         const auto type = static_cast<int32_t>(kind);
         SCOPED_TRACE(type);
         const auto field = test::MakeField(kind, "F");

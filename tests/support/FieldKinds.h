@@ -103,15 +103,11 @@ public:
     RW_STUB(std::string, URL)
 };
 
-class TestImageField : public TestField, public CRWFieldImage {
+// An image by its kind code only, like the line: the real image class is a handle over a record
+// row.
+class TestImageField : public TestField {
 public:
     explicit TestImageField(std::string id) : TestField(std::move(id), RWFieldType::Image) {}
-    RW_STUB(std::string, Hyperlink)
-    RW_STUB(std::string, Hyperlinks)
-    RW_STUB(std::string, ImageSource)
-    RW_STUB(bool, IsHyperlink)
-    RW_STUB(bool, LockAspectRatio)
-    RW_STUB(bool, OpenInNewWindow)
 };
 
 // A line by its kind code only: the real line class is a handle over a record row, so tests

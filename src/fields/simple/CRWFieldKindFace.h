@@ -80,12 +80,15 @@ private:
     std::shared_ptr<CRWFieldKind> handle_;
 };
 
-// The get and let of a kind interface's property, forwarded to the kind's own members of that
-// name; for the body of a kind's face class.
-#define RW_KIND_FACE_PAIR(Kind, Type, Name)                                                    \
-    Type Name() override { return CallKind<Kind>([](Kind& kind) { return kind.Name(); }); } \
-    void Set##Name(Type value) override {                                                      \
-        CallKind<Kind>([&](Kind& kind) { kind.Set##Name(value); });                            \
+// The get of a kind interface's property, and its get and let (the let taking `Argument`),
+// forwarded to the kind's own members of that name; for the body of a kind's face class.
+#define RW_KIND_FACE_GET(Kind, Type, Name) \
+    Type Name() override { return CallKind<Kind>([](Kind& kind) { return kind.Name(); }); }
+#define RW_KIND_FACE_PAIR_OF(Kind, Type, Argument, Name)            \
+    RW_KIND_FACE_GET(Kind, Type, Name)                              \
+    void Set##Name(Argument value) override {                       \
+        CallKind<Kind>([&](Kind& kind) { kind.Set##Name(value); }); \
     }
+#define RW_KIND_FACE_PAIR(Kind, Type, Name) RW_KIND_FACE_PAIR_OF(Kind, Type, Type, Name)
 
 }  // namespace rw

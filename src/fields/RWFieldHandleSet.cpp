@@ -1,0 +1,70 @@
+#include "fields/RWFieldHandleSet.h"
+
+#include "core/CRWDocument.h"
+#include "core/CRWStorage.h"
+#include "core/modRWCommon.h"
+#include "fields/CRWFieldsData.h"
+#include "fields/IRWFieldContainer.h"
+#include "fields/IRWFields.h"
+#include "fields/RWFieldKindTable.h"
+#include "fields/simple/CRWFieldKind.h"
+#include "reportwriting/RWError.h"
+
+namespace rw {
+
+namespace {
+
+// The slot of each kind code 0-9; -1 for the lasting kinds and for 0.
+constexpr std::array<int32_t, 10> kSlotOfKind = {-1, 0, 1, 2, 3, -1, -1, -1, 4, 5};
+
+int32_t SlotOf(int32_t type) {
+    return type >= 0 && type < static_cast<int32_t>(kSlotOfKind.size()) ? kSlotOfKind[static_cast<size_t>(type)]
+                                                                        : -1;
+}
+
+}  // namespace
+
+UnknownPtr RWFieldHandleSet::Resolve(CRWDocument& document, const std::shared_ptr<CRWFieldsData>& table,
+                                     const std::string& id, Binding binding) {
+    auto& records = *RWRequire(table, "record table of the field");
+    int32_t row = -1;
+    ErrorInfoPtr errorInfo;
+    RWStatus found = RWStatus::Failed;
+    records.GetIndex(id, row, errorInfo, found);
+    if (found != RWStatus::Done) throw RWError(errors::InvalidProcedureCall, "No field " + id + " in the record table");
+    const int32_t type = records.FieldType(row);
+    if (IsLastingFieldKind(static_cast<RWFieldType>(type))) {
+        return RWRequire(document.Storage(), "object registry")->GetObject(id);
+    }
+    const int32_t slot = SlotOf(type);
+    if (slot < 0) return nullptr;
+    return Point(slots_[static_cast<size_t>(slot)], type, document, table, row, binding);
+}
+
+UnknownPtr RWFieldHandleSet::ResolveInContainer(CRWDocument& document, const std::string& id, Binding binding) {
+    const auto container = RWRequire(document.Storage(), "object registry")->GetFieldContainer(id);
+    const auto& fields = RWRequire(RWRequire(container, "container of the field")->FieldCollection(),
+                                   "fields of the container");
+    return Resolve(document, fields->Data(), id, binding);
+}
+
+UnknownPtr RWFieldHandleSet::Point(Slot& slot, int32_t type, CRWDocument& document,
+                                   const std::shared_ptr<CRWFieldsData>& table, int32_t row, Binding binding) {
+    if (!slot.handle) {
+        const auto maker = FieldKindEntry(static_cast<RWFieldType>(type)).makeHandle;
+        if (!maker) return nullptr;
+        slot.handle = maker();
+    }
+    if (slot.bound && binding == Binding::Repoint) {
+        slot.handle->Reset(table, row);
+    } else {
+        ErrorInfoPtr errorInfo;
+        RWStatus status = RWStatus::Failed;
+        slot.handle->Initialize(document, table, row, errorInfo, status);
+        slot.bound = status == RWStatus::Done;
+        if (!slot.bound) return nullptr;
+    }
+    return slot.handle;
+}
+
+}  // namespace rw
