@@ -54,11 +54,9 @@ std::string Values(const rw::CRWFieldsData& table, int32_t row) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using rw::fuzz::Require;
     static Fixture fixture;
-    if (size < 2) return 0;
-    const rw::fuzz::LoadMasks masks(data);
-    const size_t pick = masks.choice % fixture.fields.size();
-    rw::XMLDOMDocument xml;
-    if (!xml.LoadXML(rw::fuzz::TextOf(data + 2, size - 2))) return 0;
+    rw::fuzz::FieldLoadInput input;
+    if (!input.Read(data, size)) return 0;
+    const size_t pick = input.choice % fixture.fields.size();
 
     auto& field = *fixture.fields[pick];
     const int32_t row = static_cast<int32_t>(pick);
@@ -69,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fixture.document->UndoStack()->Clear();
     const std::string before = Values(table, row);
     rw::ErrorInfoPtr errorInfo;
-    const rw::RWStatus status = field.LoadFromXML(xml.DocumentElement(), masks.what, masks.except, errorInfo);
+    const rw::RWStatus status = field.LoadFromXML(input.xml.DocumentElement(), input.what, input.except, errorInfo);
     if (status != rw::RWStatus::Done) {
         Require(errorInfo != nullptr, "a refused element says why");
         Require(Values(table, row) == before, "a refused element leaves the field as it was");

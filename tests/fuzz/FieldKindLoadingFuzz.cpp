@@ -37,11 +37,9 @@ struct Fixture : rw::fuzz::FieldTable {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using rw::fuzz::Require;
     static Fixture fixture;
-    if (size < 2) return 0;
-    const rw::fuzz::LoadMasks masks(data);
-    const bool onShape = masks.choice % 2 == 1;
-    rw::XMLDOMDocument xml;
-    if (!xml.LoadXML(rw::fuzz::TextOf(data + 2, size - 2))) return 0;
+    rw::fuzz::FieldLoadInput input;
+    if (!input.Read(data, size)) return 0;
+    const bool onShape = input.choice % 2 == 1;
 
     // Start within the limits, so that whatever the element leaves must be within them too.
     auto& table = *fixture.table;
@@ -51,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     table.SetLineOrientation(field.RowIndex(), 0);
     fixture.document->UndoStack()->Clear();
     rw::ErrorInfoPtr errorInfo;
-    const rw::RWStatus status = field.LoadFromXML(xml.DocumentElement(), masks.what, masks.except, errorInfo);
+    const rw::RWStatus status = field.LoadFromXML(input.xml.DocumentElement(), input.what, input.except, errorInfo);
     Require(field.PropagatePropertyChanges(), "the rules are on again");
     if (status != rw::RWStatus::Done) {
         Require(errorInfo != nullptr, "a refused element says why");
@@ -61,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(fixture.shape->LineWeight() >= 1, "the shape's weight not below 1");
         const int32_t radius = fixture.shape->RoundedCornerRadius();
         Require(radius >= 1 && radius <= 20, "the radius within 1 to 20");
-    } else if (masks.what != -1) {
+    } else if (input.what != -1) {
         Require(fixture.line->LineOrientation() == 0, "only a whole load turns the line");
     }
     return 0;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 
 #include "FuzzCheck.h"
@@ -8,6 +11,7 @@
 #include "core/CRWStorage.h"
 #include "fields/CRWFieldsData.h"
 #include "platform/server/CServerBuilder.h"
+#include "platform/xml/XMLDOMDocument.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IZEPRWDocument.h"
 #include "reportwriting/RWStatus.h"
@@ -50,18 +54,22 @@ struct FieldTable {
     RWStatus status = RWStatus::Failed;
 };
 
-// The masks of a field load drawn from an input's first two bytes, and what is left of the first
-// byte for the target's own choice.
-struct LoadMasks {
-    explicit LoadMasks(const uint8_t* data) {
+// A field-loading input: the masks of the load from its first two bytes (and what is left of the
+// first byte for the target's own choice), the element from the rest.
+struct FieldLoadInput {
+    // False when the input is too short or the rest is no XML.
+    bool Read(const uint8_t* data, size_t size) {
+        if (size < 2) return false;
         constexpr int32_t kWhats[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7};
         what = kWhats[data[0] % std::size(kWhats)];
         except = data[1] & 7;
         choice = data[0] / std::size(kWhats);
+        return xml.LoadXML(TextOf(data + 2, size - 2));
     }
     int32_t what = 0;
     int32_t except = 0;
     size_t choice = 0;
+    XMLDOMDocument xml;
 };
 
 }  // namespace rw::fuzz

@@ -44,15 +44,13 @@ struct Fixture : rw::fuzz::FieldTable {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using rw::fuzz::Require;
     static Fixture fixture;
-    if (size < 2) return 0;
-    const rw::fuzz::LoadMasks masks(data);
-    rw::XMLDOMDocument xml;
-    if (!xml.LoadXML(rw::fuzz::TextOf(data + 2, size - 2))) return 0;
+    rw::fuzz::FieldLoadInput input;
+    if (!input.Read(data, size)) return 0;
 
     auto& image = *fixture.image;
     fixture.document->UndoStack()->Clear();
     rw::ErrorInfoPtr errorInfo;
-    const rw::RWStatus status = image.LoadFromXML(xml.DocumentElement(), masks.what, masks.except, errorInfo);
+    const rw::RWStatus status = image.LoadFromXML(input.xml.DocumentElement(), input.what, input.except, errorInfo);
     Require(status == rw::RWStatus::Done || status == rw::RWStatus::Failed, "the load answers 1 or 3");
     Require(image.PropagatePropertyChanges(), "the dependent-property rules are back on");
     Require(!image.Picture(), "no picture without a fetched file");
