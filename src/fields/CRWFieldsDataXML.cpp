@@ -71,8 +71,11 @@ public:
     void Attribute(std::string_view name, int32_t number) {
         Checked([&](RWStatus& s) { buffer_.AppendAttribute(name, number, errorInfo_, s); });
     }
-    void Attribute(std::string_view name, const Variant& value) {
-        Checked([&](RWStatus& s) { buffer_.AppendAttribute(name, value, errorInfo_, s); });
+    void Attribute(std::string_view name, double number) {
+        Checked([&](RWStatus& s) { buffer_.AppendAttribute(name, number, errorInfo_, s); });
+    }
+    void Attribute(std::string_view name, bool flag) {
+        Attribute(name, flag ? std::string_view("True") : std::string_view("False"));
     }
     void Escaped(std::string_view name, std::string_view text) {
         Checked([&](RWStatus& s) { buffer_.AppendEscapedAttribute(name, text, errorInfo_, s); });
@@ -104,11 +107,11 @@ struct WriteMember {
     }
     void operator()(bool FieldRecord::*member, const FieldRecord& row) const {
         const bool value = row.*member;
-        if (attribute.always || value != (attribute.number != 0)) out.Attribute(attribute.name, Variant(value));
+        if (attribute.always || value != (attribute.number != 0)) out.Attribute(attribute.name, value);
     }
     void operator()(double FieldRecord::*member, const FieldRecord& row) const {
         const double value = row.*member;
-        if (attribute.always || value != attribute.number) out.Attribute(attribute.name, Variant(value));
+        if (attribute.always || value != attribute.number) out.Attribute(attribute.name, value);
     }
     void operator()(std::string FieldRecord::*member, const FieldRecord& row) const { Text(row.*member); }
     void Text(const std::string& value) const {
