@@ -204,8 +204,11 @@ void CRWFieldsData::WriteStyle(int32_t index, CRWStringConcatenator& buffer, Err
     out.Text("<eS");
     const FieldRecord& row = std::as_const(*this).Row(index);
     const int32_t type = row.FieldType;
-    for (const auto& attribute : FieldXMLStyleAttributes()) {
-        if (!FieldXMLAttributeApplies(attribute, type)) continue;
+    const std::vector<char>* applying = FieldXMLStyleAttributesApplying(type);
+    const auto attributes = FieldXMLStyleAttributes();
+    for (std::size_t at = 0; at < attributes.size(); ++at) {
+        const FieldXMLAttribute& attribute = attributes[at];
+        if (applying ? !(*applying)[at] : !FieldXMLAttributeApplies(attribute, type)) continue;
         switch (attribute.encoding) {
             case FieldXMLEncoding::DataSourceID:
                 if (const auto source = QueryInterface<IServerObject>(row.DataSource)) {
