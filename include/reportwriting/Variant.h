@@ -79,6 +79,11 @@ bool VariantEquals(const Variant& left, const Variant& right);
 // decimal point, and "E" notation ("1.2345678E-05", "1E+15") when the exponent is below -4 or at
 // least 15.
 std::string NumberText(double value);
+// The room NumberTextInto needs: the longest text NumberText gives, with a margin.
+inline constexpr std::size_t kNumberTextRoom = 32;
+// NumberText written into `out`, for writers that append it without a string of its own; answers
+// the text, a view of `out`. Raises as NumberText.
+std::string_view NumberTextInto(double value, char (&out)[kNumberTextRoom]);
 
 // Reads a number in the C locale, blanks around it allowed, with an optional exponent.
 // Raises type mismatch (13) for anything else, overflow (6) when it is out of range.

@@ -24,6 +24,9 @@ constexpr int64_t kLargestCapacity = std::numeric_limits<int32_t>::max();
 // ` name="` and `"`: the bytes an attribute adds around its value.
 std::size_t AttributeFrame(std::string_view name) { return name.size() + 4; }
 
+// The longest attribute put together on the stack before it is appended.
+constexpr std::size_t kShortAttribute = 128;
+
 }  // namespace
 
 template <class Write>
@@ -66,8 +69,23 @@ void CRWStringConcatenator::AppendAttribute(std::string_view name, const Variant
 
 void CRWStringConcatenator::AppendAttribute(std::string_view name, std::string_view text,
                                             ErrorInfoPtr& errorInfo, RWStatus& status) {
-    Written("AppendAttribute", AttributeFrame(name) + text.size(), errorInfo, status,
-            [&] { buffer_.append(" ").append(name).append("=\"").append(text).push_back('"'); });
+    const std::size_t size = AttributeFrame(name) + text.size();
+    Written("AppendAttribute", size, errorInfo, status, [&] {
+        // Most attributes are short: put them together on the stack and append them at once.
+        char piece[kShortAttribute];
+        if (size > sizeof piece) {
+            buffer_.append(" ").append(name).append("=\"").append(text).push_back('"');
+            return;
+        }
+        char* at = piece;
+        *at++ = ' ';
+        at = std::copy(name.begin(), name.end(), at);
+        *at++ = '=';
+        *at++ = '"';
+        at = std::copy(text.begin(), text.end(), at);
+        *at = '"';
+        buffer_.append(piece, size);
+    });
 }
 
 void CRWStringConcatenator::AppendAttribute(std::string_view name, int32_t number, ErrorInfoPtr& errorInfo,
@@ -75,6 +93,19 @@ void CRWStringConcatenator::AppendAttribute(std::string_view name, int32_t numbe
     char digits[16];
     const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
     AppendAttribute(name, std::string_view(digits, std::size_t(written.ptr - digits)), errorInfo, status);
+}
+
+void CRWStringConcatenator::AppendAttribute(std::string_view name, double number, ErrorInfoPtr& errorInfo,
+                                            RWStatus& status) {
+    status = RWStatus::Failed;
+    char digits[kNumberTextRoom];
+    std::string_view text;
+    const RWStatus formed = Trapped(kClass, "AppendAttribute", errorInfo, [&] {
+        text = NumberTextInto(number, digits);
+        return RWStatus::Done;
+    });
+    if (formed == RWStatus::Failed) return;
+    AppendAttribute(name, text, errorInfo, status);
 }
 
 std::string CRWStringConcatenator::GetString() {

@@ -37,6 +37,8 @@ public:
     void AppendAttribute(std::string_view name, std::string_view text, ErrorInfoPtr& errorInfo,
                          RWStatus& status);
     void AppendAttribute(std::string_view name, int32_t number, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // A double as NumberText writes it; Failed, with nothing appended, for NaN or an infinity (6).
+    void AppendAttribute(std::string_view name, double number, ErrorInfoPtr& errorInfo, RWStatus& status);
     // The text appended since creation or the last Reset; empty when nothing was. A failure is
     // reported and answers the empty text.
     std::string GetString();

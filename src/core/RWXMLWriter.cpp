@@ -24,6 +24,11 @@ RWXMLWriter& RWXMLWriter::Attribute(std::string_view name, int32_t number) {
     return *this;
 }
 
+RWXMLWriter& RWXMLWriter::Attribute(std::string_view name, double number) {
+    if (status_ != RWStatus::Failed) buffer_.AppendAttribute(name, number, errorInfo_, status_);
+    return *this;
+}
+
 RWXMLWriter& RWXMLWriter::ValueAttribute(std::string_view name, const Variant& value) {
     if (status_ != RWStatus::Failed) buffer_.AppendAttribute(name, value, errorInfo_, status_);
     return *this;

@@ -23,6 +23,8 @@ public:
     // ` name="text"` with a text that needs no escaping (keys, IDs) as it stands.
     RWXMLWriter& Attribute(std::string_view name, std::string_view text);
     RWXMLWriter& Attribute(std::string_view name, int32_t number);
+    // A double as NumberText writes it, with no string made; fails for NaN or an infinity (6).
+    RWXMLWriter& Attribute(std::string_view name, double number);
     // ` name="value"` with the value's text form unescaped, as RWGetAttrXML writes it.
     RWXMLWriter& ValueAttribute(std::string_view name, const Variant& value);
     // As ValueAttribute, left out when the value equals `defaultValue` (unless that is Empty or

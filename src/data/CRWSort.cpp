@@ -4,6 +4,7 @@
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
 #include "core/RWRuntime.h"
+#include "core/RWXMLWriter.h"
 #include "core/HostFaces.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
@@ -305,19 +306,20 @@ void CRWSort::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, 
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
         const auto& object = RWRequire(vkbObject_, "sort object");
         const int32_t type = object->Type();
-        std::string xml = "<eS" + RWGetAttrXML("aID", Variant(id_)) +
-                          RWGetAttrXML2("aIV", Variant(isValid_), Variant(true)) +
-                          RWGetAttrXML("aOID", Variant(object->ID())) + RWGetAttrXML("aOT", Variant(type));
+        // What can fail is settled before anything is written.
+        std::string criterion;
         if (!criterion_.IsEmpty()) {
             // Only custom groups and attributes have criteria to write.
             if (type != server::kTypeCustomGroup && type != server::kTypeAttribute) return RWStatus::Failed;
-            xml += RWGetAttrXML("aCr", CriterionText(criterion_));
+            criterion = RWGetAttrXML("aCr", CriterionText(criterion_));
         }
-        xml += RWGetAttrXML2("aA", Variant(ascending_), Variant(true)) +
-               RWGetAttrXML2("aPP", Variant(parentPosition_), Variant(int32_t{1})) + "/>";
-        RWStatus appended = RWStatus::Failed;
-        buffer.Append(xml, errorInfo, appended);
-        return appended;
+        RWXMLWriter xml(buffer, errorInfo);
+        xml.Text("<eS").Attribute("aID", id_);
+        if (!isValid_) xml.Attribute("aIV", std::string_view("False"));
+        xml.Attribute("aOID", std::string_view(object->ID())).Attribute("aOT", type).Text(criterion);
+        if (!ascending_) xml.Attribute("aA", std::string_view("False"));
+        if (parentPosition_ != 1) xml.Attribute("aPP", parentPosition_);
+        return xml.Text("/>").Status();
     });
 }
 

@@ -225,7 +225,7 @@ std::shared_ptr<CRWSortsFace> CRWSorts::Face() { return RWHandOutFace(face_, sha
 std::string RWSortsXML(CRWSorts& sorts, ErrorInfoPtr& errorInfo, RWStatus& status) {
     CRWStringConcatenator buffer;
     sorts.SaveToXML(buffer, errorInfo, status);
-    return buffer.GetString();
+    return buffer.TakeString();
 }
 
 }  // namespace rw

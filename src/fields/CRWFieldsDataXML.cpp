@@ -71,8 +71,11 @@ public:
     void Attribute(std::string_view name, int32_t number) {
         Checked([&](RWStatus& s) { buffer_.AppendAttribute(name, number, errorInfo_, s); });
     }
-    void Attribute(std::string_view name, const Variant& value) {
-        Checked([&](RWStatus& s) { buffer_.AppendAttribute(name, value, errorInfo_, s); });
+    void Attribute(std::string_view name, double number) {
+        Checked([&](RWStatus& s) { buffer_.AppendAttribute(name, number, errorInfo_, s); });
+    }
+    void Attribute(std::string_view name, bool flag) {
+        Attribute(name, flag ? std::string_view("True") : std::string_view("False"));
     }
     void Escaped(std::string_view name, std::string_view text) {
         Checked([&](RWStatus& s) { buffer_.AppendEscapedAttribute(name, text, errorInfo_, s); });
@@ -104,11 +107,11 @@ struct WriteMember {
     }
     void operator()(bool FieldRecord::*member, const FieldRecord& row) const {
         const bool value = row.*member;
-        if (attribute.always || value != (attribute.number != 0)) out.Attribute(attribute.name, Variant(value));
+        if (attribute.always || value != (attribute.number != 0)) out.Attribute(attribute.name, value);
     }
     void operator()(double FieldRecord::*member, const FieldRecord& row) const {
         const double value = row.*member;
-        if (attribute.always || value != attribute.number) out.Attribute(attribute.name, Variant(value));
+        if (attribute.always || value != attribute.number) out.Attribute(attribute.name, value);
     }
     void operator()(std::string FieldRecord::*member, const FieldRecord& row) const { Text(row.*member); }
     void Text(const std::string& value) const {
@@ -201,8 +204,11 @@ void CRWFieldsData::WriteStyle(int32_t index, CRWStringConcatenator& buffer, Err
     out.Text("<eS");
     const FieldRecord& row = std::as_const(*this).Row(index);
     const int32_t type = row.FieldType;
-    for (const auto& attribute : FieldXMLStyleAttributes()) {
-        if (!FieldXMLAttributeApplies(attribute, type)) continue;
+    const std::vector<char>* applying = FieldXMLStyleAttributesApplying(type);
+    const auto attributes = FieldXMLStyleAttributes();
+    for (std::size_t at = 0; at < attributes.size(); ++at) {
+        const FieldXMLAttribute& attribute = attributes[at];
+        if (applying ? !(*applying)[at] : !FieldXMLAttributeApplies(attribute, type)) continue;
         switch (attribute.encoding) {
             case FieldXMLEncoding::DataSourceID:
                 if (const auto source = QueryInterface<IServerObject>(row.DataSource)) {

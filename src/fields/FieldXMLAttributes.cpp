@@ -1,11 +1,14 @@
 #include "fields/FieldXMLAttributes.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "core/RWRuntime.h"
 #include "fields/RWFieldType.h"
+#include "properties/RWPropertyCatalogue.h"
 #include "properties/modRWProperties.h"
 #include "reportwriting/RWError.h"
 #include "reportwriting/Variant.h"
@@ -225,6 +228,42 @@ bool FieldXMLAttributeApplies(const FieldXMLAttribute& attribute, int32_t fieldT
     return RWDoesFieldSupportProperty(fieldType, attribute.guard);
 }
 
+namespace {
+
+// Which style attributes each field kind carries, kept while the catalogue's kind tables stay as
+// they were: every field written or read asks for each of them, and the tables change almost never.
+struct KeptStyleKinds {
+    uint64_t revision = 0;
+    std::array<std::vector<char>, kFieldTypeColumns> applying;  // empty: not worked out yet
+};
+
+// Whether every question the style attributes ask of the catalogue has an answer it would not
+// refuse (and so report), which is what makes the answers worth keeping.
+bool AnswersAreKept(const RWPropertyCatalogue* catalogue) {
+    if (!catalogue || !catalogue->fieldKinds) return false;
+    return std::all_of(std::begin(kStyle), std::end(kStyle),
+                       [](const FieldXMLAttribute& attribute) { return attribute.guard >= 0 && attribute.guard < kPropertyCount; });
+}
+
+}  // namespace
+
+const std::vector<char>* FieldXMLStyleAttributesApplying(int32_t fieldType) {
+    if (fieldType < static_cast<int32_t>(RWFieldType::GridGraph) || fieldType > static_cast<int32_t>(RWFieldType::Text)) {
+        return nullptr;
+    }
+    RWRuntime* runtime = RWRuntime::Peek();
+    const RWPropertyCatalogue* catalogue = runtime ? &runtime->PropertyCatalogue() : nullptr;
+    if (!AnswersAreKept(catalogue)) return nullptr;
+    thread_local KeptStyleKinds kept;
+    if (kept.revision != catalogue->kindsRevision) kept = KeptStyleKinds{catalogue->kindsRevision, {}};
+    auto& applying = kept.applying[static_cast<std::size_t>(fieldType)];
+    if (applying.empty()) {
+        applying.reserve(std::size(kStyle));
+        for (const FieldXMLAttribute& attribute : kStyle) applying.push_back(FieldXMLAttributeApplies(attribute, fieldType));
+    }
+    return &applying;
+}
+
 bool FieldXMLAttributeRead(const FieldXMLAttribute& attribute, int32_t what, int32_t except) {
     switch (attribute.group) {
         case G::None: return false;
@@ -271,9 +310,11 @@ void ReadStyle(const XMLDOMElement& field, int32_t what, int32_t except, FieldRe
     XMLDOMElement style;  // the texts below point into its document, which the caller keeps
     std::vector<std::string_view> texts(std::size(kStyle));
     std::vector<bool> present(std::size(kStyle), false);
+    const std::vector<char>* applying = FieldXMLStyleAttributesApplying(row.FieldType);
     for (std::size_t at = 0; at < std::size(kStyle); ++at) {
         const auto& attribute = kStyle[at];
-        if (!FieldXMLAttributeRead(attribute, what, except) || !FieldXMLAttributeApplies(attribute, row.FieldType)) continue;
+        if (!FieldXMLAttributeRead(attribute, what, except)) continue;
+        if (applying ? !(*applying)[at] : !FieldXMLAttributeApplies(attribute, row.FieldType)) continue;
         if (style.IsNull()) {
             style = field.FirstElementByTagName("eS");
             if (style.IsNull()) throw RWError(errors::InvalidProcedureCall, "A field without eS");

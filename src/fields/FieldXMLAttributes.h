@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "fields/FieldRecord.h"
 #include "platform/xml/XMLDOMElement.h"
@@ -58,6 +59,10 @@ int32_t FieldXMLStyleAttributeIndex(std::string_view name);
 
 // Whether fields of `fieldType` carry the attribute. False for a code outside 1-9.
 bool FieldXMLAttributeApplies(const FieldXMLAttribute& attribute, int32_t fieldType);
+// FieldXMLAttributeApplies for each of FieldXMLStyleAttributes in order, for `fieldType`, kept
+// while the thread's catalogue of kinds stays as it was. Null for a code outside 1-9, and when
+// the catalogue would refuse a question (no runtime, no kind table): ask each attribute then.
+const std::vector<char>* FieldXMLStyleAttributesApplying(int32_t fieldType);
 // Whether the reader takes the attribute under the masks.
 bool FieldXMLAttributeRead(const FieldXMLAttribute& attribute, int32_t what, int32_t except);
 

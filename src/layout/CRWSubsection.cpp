@@ -162,30 +162,63 @@ const XmlRow kXmlRows[] = {
     {"aV", 196, Variant(true)},             {"aW", 214, Variant(0.0)},
 };
 
-// One attribute of the "eP" element, left out when it equals the row's default; flags, numbers
-// and finite doubles of the default's own type go straight into the buffer.
+// One attribute of the "eP" element, left out when it equals the row's default, as RWGetAttrXML2
+// writes it.
 template <class T>
 void WriteUnlessDefault(RWXMLWriter& xml, const XmlRow& row, const T& value) {
-    constexpr bool isFlag = std::is_same_v<T, bool>;
-    constexpr bool isNumber = std::is_same_v<T, int32_t>;
-    if constexpr (isFlag || isNumber) {
-        if (row.defaultValue.Type() == (isFlag ? VariantType::Bool : VariantType::I4)) {
-            if (row.defaultValue == Variant(value)) return;
-            if constexpr (isFlag) {
-                xml.Attribute(row.name, value ? std::string_view("True") : std::string_view("False"));
-            } else {
-                xml.Attribute(row.name, value);
-            }
-            return;
-        }
-    }
-    if constexpr (std::is_same_v<T, double>) {
-        if (row.defaultValue.Type() == VariantType::R8 && std::isfinite(value)) {
-            if (value != row.defaultValue.ToDouble()) xml.Attribute(row.name, NumberText(value));
-            return;
-        }
-    }
     xml.ValueAttributeUnlessDefault(row.name, Variant(value), row.defaultValue);
+}
+
+// How each "eP" attribute is written, resolved once from the tables above: a flag, number or
+// double member whose default has the member's own type is compared and written in place, with
+// no Variant made; any other goes through the general path.
+struct XmlWriteRow {
+    enum class Kind : uint8_t { Index, SectionExpanded, Tooltip, Flag, Number, Double, General };
+    const XmlRow* row = nullptr;
+    Kind kind = Kind::General;
+    bool V::* flag = nullptr;
+    int32_t V::* number = nullptr;
+    double V::* real = nullptr;
+    bool flagDefault = false;
+    int32_t numberDefault = 0;
+    double realDefault = 0.0;
+};
+
+XmlWriteRow ResolveXmlRow(const XmlRow& row) {
+    using Kind = XmlWriteRow::Kind;
+    XmlWriteRow resolved;
+    resolved.row = &row;
+    const VariantType type = row.defaultValue.Type();
+    if (row.id == kIndex) {
+        resolved.kind = Kind::Index;
+    } else if (row.id == kSectionExpanded) {
+        resolved.kind = type == VariantType::Bool ? Kind::SectionExpanded : Kind::General;
+        if (type == VariantType::Bool) resolved.flagDefault = row.defaultValue.ToBool();
+    } else if (row.id == 186) {
+        resolved.kind = Kind::Tooltip;
+    } else if (const PropertyRow* property = FindProperty(row.id)) {
+        if (const auto* flag = std::get_if<bool V::*>(&property->field); flag && type == VariantType::Bool) {
+            resolved = {&row, Kind::Flag, *flag, nullptr, nullptr, row.defaultValue.ToBool(), 0, 0.0};
+        } else if (const auto* number = std::get_if<int32_t V::*>(&property->field); number && type == VariantType::I4) {
+            resolved = {&row, Kind::Number, nullptr, *number, nullptr, false, row.defaultValue.ToLong(), 0.0};
+        } else if (const auto* real = std::get_if<double V::*>(&property->field); real && type == VariantType::R8) {
+            resolved = {&row, Kind::Double, nullptr, nullptr, *real, false, 0, row.defaultValue.ToDouble()};
+        }
+    }
+    return resolved;
+}
+
+const std::array<XmlWriteRow, std::size(kXmlRows)>& XmlWriteRows() {
+    static const auto rows = [] {
+        std::array<XmlWriteRow, std::size(kXmlRows)> resolved;
+        for (std::size_t at = 0; at < resolved.size(); ++at) resolved[at] = ResolveXmlRow(kXmlRows[at]);
+        return resolved;
+    }();
+    return rows;
+}
+
+void WriteFlagUnlessDefault(RWXMLWriter& xml, const char* name, bool value, bool defaultValue) {
+    if (value != defaultValue) xml.Attribute(name, value ? std::string_view("True") : std::string_view("False"));
 }
 
 CRWDocument& Required(CRWDocument* document) {
@@ -667,20 +700,33 @@ void CRWSubsection::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
 }
 
 void CRWSubsection::WriteProperties(RWXMLWriter& xml, int32_t index) {
+    using Kind = XmlWriteRow::Kind;
     const auto section = Section();
     xml.Text("<eP");
-    for (const XmlRow& row : kXmlRows) {
-        switch (row.id) {
-            case kIndex: xml.Attribute(row.name, index); break;
-            case kSectionExpanded:
-                if (!IsShared(section)) xml.ValueAttributeUnlessDefault(row.name, Variant(section->Expanded()), row.defaultValue);
+    for (const XmlWriteRow& write : XmlWriteRows()) {
+        const XmlRow& row = *write.row;
+        switch (write.kind) {
+            case Kind::Index: xml.Attribute(row.name, index); break;
+            case Kind::SectionExpanded:
+                if (!IsShared(section)) WriteFlagUnlessDefault(xml, row.name, section->Expanded(), write.flagDefault);
                 break;
-            case kHeight: WriteUnlessDefault(xml, row, values_.Height); break;
-            case 186:
+            case Kind::Tooltip:
                 if (!values_.Tooltip.empty()) xml.EscapedAttribute(row.name, values_.Tooltip);
                 break;
-            default:
-                if (const PropertyRow* property = FindProperty(row.id)) {
+            case Kind::Flag: WriteFlagUnlessDefault(xml, row.name, values_.*write.flag, write.flagDefault); break;
+            case Kind::Number:
+                if (values_.*write.number != write.numberDefault) xml.Attribute(row.name, values_.*write.number);
+                break;
+            case Kind::Double: {
+                const double value = values_.*write.real;
+                if (!std::isfinite(value)) WriteUnlessDefault(xml, row, value);
+                else if (value != write.realDefault) xml.Attribute(row.name, value);
+                break;
+            }
+            case Kind::General:
+                if (row.id == kSectionExpanded) {
+                    if (!IsShared(section)) WriteUnlessDefault(xml, row, section->Expanded());
+                } else if (const PropertyRow* property = FindProperty(row.id)) {
                     std::visit([&](auto member) { WriteUnlessDefault(xml, row, values_.*member); }, property->field);
                 } else {
                     xml.ValueAttributeUnlessDefault(row.name, Variant(), row.defaultValue);

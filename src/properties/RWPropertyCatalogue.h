@@ -28,6 +28,9 @@ struct RWPropertyCatalogue {
     std::optional<std::array<int32_t, kEditCommandCount>> editCommandMap;
     std::optional<std::array<std::string, kSectionTypeCount>> sectionNames;
     bool initialised = false;
+    // Changes, to a number no catalogue has had before, whenever a kind table is made or a row of
+    // one written, so that answers taken from them may be kept while it stays the same.
+    uint64_t kindsRevision = 0;
 };
 
 }  // namespace rw

@@ -1,5 +1,7 @@
 #include "properties/modRWProperties.h"
 
+#include <atomic>
+
 #include "core/CRWDocument.h"
 #include "core/RWRuntime.h"
 #include "core/modRWCommon.h"
@@ -61,6 +63,12 @@ struct RowCell {
     bool flag;
 };
 
+// A kind table changed: a revision no catalogue of any thread has had before.
+void NoteKindsChanged(RWPropertyCatalogue& catalogue) {
+    static std::atomic<uint64_t> last{0};
+    catalogue.kindsRevision = ++last;
+}
+
 // Replaces the whole row `id` of a kind table with the given cells.
 template <class Table>
 void WriteRow(const char* procedure, std::optional<Table> RWPropertyCatalogue::*table, int32_t id,
@@ -68,7 +76,9 @@ void WriteRow(const char* procedure, std::optional<Table> RWPropertyCatalogue::*
     ReportAndSwallow(kModule, procedure, false, [&] {
         typename Table::value_type row;
         for (const RowCell& cell : cells) row[cell.column] = cell.flag;
-        Cell(Catalogue().*table, id) = row;
+        RWPropertyCatalogue& catalogue = Catalogue();
+        Cell(catalogue.*table, id) = row;
+        NoteKindsChanged(catalogue);
         return true;
     });
 }
@@ -97,6 +107,7 @@ RWPropertyCatalogue::PropertyFlags FlagsOf(const IdList& ids) {
 
 void BuildSectionKinds(RWPropertyCatalogue& catalogue) {
     catalogue.sectionKinds.emplace();
+    NoteKindsChanged(catalogue);
     WriteKindRows(kSectionKindRows, [](KindSet kinds, int32_t id) {
         UpdateRowInSubsectionLookup(
             Has(kinds, section::ReportHeader), Has(kinds, section::PageHeader),
@@ -109,6 +120,7 @@ void BuildSectionKinds(RWPropertyCatalogue& catalogue) {
 
 void BuildFieldKinds(RWPropertyCatalogue& catalogue) {
     catalogue.fieldKinds.emplace();
+    NoteKindsChanged(catalogue);
     WriteKindRows(kFieldKindRows, [](KindSet kinds, int32_t id) {
         UpdateRowInFieldLookup(
             Has(kinds, field::GridGraph), Has(kinds, field::HTML), Has(kinds, field::Image),

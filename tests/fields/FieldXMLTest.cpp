@@ -13,6 +13,7 @@
 #include "layout/BandsFixture.h"
 #include "platform/server/CPropertySets.h"
 #include "platform/server/CThresholdSetList.h"
+#include "properties/modRWProperties.h"
 #include "reportwriting/Variant.h"
 #include "reportwriting/server/IThresholds.h"
 #include "support/RegistryObjects.h"
@@ -252,6 +253,37 @@ TEST_F(FieldXML, EveryStyleAttributeOfEveryKindComesBackAndItsAbsenceGivesTheDef
             }
         }
     }
+}
+
+// The kinds' answers are kept per kind, and follow a row of the catalogue written since.
+TEST_F(FieldXML, TheStyleAttributesOfAKindAreKeptAndFollowTheCatalogue) {
+    const auto style = FieldXMLStyleAttributes();
+    const auto matches = [&](int32_t kind) {
+        const auto* applying = FieldXMLStyleAttributesApplying(kind);
+        if (!applying || applying->size() != style.size()) return false;
+        for (std::size_t at = 0; at < style.size(); ++at) {
+            if (((*applying)[at] != 0) != FieldXMLAttributeApplies(style[at], kind)) return false;
+        }
+        return true;
+    };
+    for (int32_t kind = 1; kind <= 9; ++kind) EXPECT_TRUE(matches(kind)) << kind;
+    EXPECT_EQ(FieldXMLStyleAttributesApplying(0), nullptr);
+    EXPECT_EQ(FieldXMLStyleAttributesApplying(10), nullptr);
+    // A guarded attribute lines carry: the catalogue takes its property from lines, then gives it back.
+    constexpr int32_t kLine = 4;
+    std::size_t at = 0;
+    while (at < style.size() && (style[at].guard == 0 || style[at].onlyKind != 0 || !FieldXMLAttributeApplies(style[at], kLine))) ++at;
+    ASSERT_LT(at, style.size());
+    const int32_t guard = style[at].guard;
+    const auto has = [&](int32_t kind) { return RWDoesFieldSupportProperty(kind, guard); };
+    const auto write = [&](bool line) {
+        UpdateRowInFieldLookup(has(1), has(2), has(3), has(6), line, has(5), has(7), has(8), has(9), guard);
+    };
+    write(false);
+    EXPECT_EQ((*FieldXMLStyleAttributesApplying(kLine))[at], 0);
+    EXPECT_TRUE(matches(kLine));
+    write(true);
+    EXPECT_NE((*FieldXMLStyleAttributesApplying(kLine))[at], 0);
 }
 
 TEST_F(FieldXML, SomeMembersReadDirectly) {

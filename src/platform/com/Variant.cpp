@@ -1,5 +1,6 @@
 #include "reportwriting/Variant.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -186,19 +187,61 @@ bool VariantEquals(const Variant& left, const Variant& right) {
 }
 
 std::string NumberText(double value) {
+    char buffer[kNumberTextRoom];
+    return std::string(NumberTextInto(value, buffer));
+}
+
+namespace {
+
+// A value of a few binary places (0.5, 1.25, 0.375) has a short exact decimal form, and that is
+// what 15 significant digits print when it has no more of them; writing it digit by digit costs
+// far less than the general conversion. False, with nothing written, for any other value.
+bool ShortBinaryFractionText(double value, char (&out)[kNumberTextRoom], std::size_t& length) {
+    constexpr int kMostPlaces = 12;
+    constexpr int kSignificant = 15;
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e-4 || magnitude >= 1e15) return false;
+    int places = 0;
+    for (double scaled = magnitude; std::trunc(scaled) != scaled; scaled *= 2) {
+        if (++places > kMostPlaces) return false;
+    }
+    const double whole = std::trunc(magnitude);
+    // Each step is exact: the fraction is k / 2^places, and ten times it still fits the mantissa.
+    char fraction[kMostPlaces];
+    double rest = magnitude - whole;
+    int leadingZeros = 0;
+    for (int at = 0; at < places; ++at) {
+        rest *= 10;
+        const double digit = std::trunc(rest);
+        rest -= digit;
+        fraction[at] = static_cast<char>('0' + static_cast<int>(digit));
+        if (whole == 0 && leadingZeros == at && digit == 0) ++leadingZeros;
+    }
+    char* at = out;
+    if (value < 0) *at++ = '-';
+    at = std::to_chars(at, out + kNumberTextRoom, static_cast<int64_t>(whole)).ptr;
+    const int wholeDigits = whole == 0 ? 0 : static_cast<int>(at - out) - (value < 0 ? 1 : 0);
+    if (wholeDigits + places - leadingZeros > kSignificant) return false;
+    *at++ = '.';
+    at = std::copy(fraction, fraction + places, at);
+    length = static_cast<std::size_t>(at - out);
+    return true;
+}
+
+}  // namespace
+
+std::string_view NumberTextInto(double value, char (&out)[kNumberTextRoom]) {
     if (value == 0.0) return "0";  // also for -0
     if (std::isnan(value) || std::isinf(value)) RaiseOverflow();
-    char buffer[64];
     // A whole number of at most 15 digits prints as its digits either way; integers are cheap.
     if (std::fabs(value) < 1e15 && std::trunc(value) == value) {
-        const auto whole = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int64_t>(value));
-        return std::string(buffer, whole.ptr);
+        const auto whole = std::to_chars(out, out + kNumberTextRoom, static_cast<int64_t>(value));
+        return {out, static_cast<std::size_t>(whole.ptr - out)};
     }
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-    std::string text(buffer, result.ptr);
-    const auto e = text.find('e');
-    if (e != std::string::npos) text[e] = 'E';
+    if (std::size_t length = 0; ShortBinaryFractionText(value, out, length)) return {out, length};
+    const auto result = std::to_chars(out, out + kNumberTextRoom, value, std::chars_format::general, 15);
+    const std::string_view text(out, static_cast<std::size_t>(result.ptr - out));
+    if (const auto e = text.find('e'); e != std::string_view::npos) out[e] = 'E';
     return text;
 }
 

@@ -16,17 +16,21 @@ void CDatasetCollection::Add(std::shared_ptr<IServerObject> report, bool makeDef
 }
 
 std::optional<std::size_t> CDatasetCollection::IndexOf(const std::string& reportId) const {
-    std::optional<std::size_t> first;
-    const auto [begin, end] = byReport_.equal_range(reportId);
-    for (auto found = begin; found != end; ++found) {
-        const auto index = entries_.IndexOf(*found->second);
+    const ReportEntries* entries = byReport_.Find(reportId);
+    if (!entries) return std::nullopt;
+    std::optional<std::size_t> first = entries_.IndexOf(*entries->first);
+    for (const CDatasetDefinition* other : entries->more) {
+        const auto index = entries_.IndexOf(*other);
         if (index && (!first || *index < *first)) first = index;
     }
     return first;
 }
 
 void CDatasetCollection::Insert(std::size_t index, std::shared_ptr<CDatasetDefinition> entry) {
-    if (entry->Report()) byReport_.emplace(entry->Report()->ID(), entry.get());
+    if (entry->Report()) {
+        const auto [entries, added] = byReport_.Insert(entry->ReportID(), ReportEntries{entry.get(), {}});
+        if (!added) entries->more.push_back(entry.get());
+    }
     entries_.Insert(index, std::move(entry));
 }
 
@@ -49,13 +53,20 @@ void CDatasetCollection::SetDefaultPosition(int32_t position) {
 
 void CDatasetCollection::Forget(const CDatasetDefinition& entry) {
     if (!entry.Report()) return;
-    const auto [begin, end] = byReport_.equal_range(entry.Report()->ID());
-    for (auto found = begin; found != end; ++found) {
-        if (found->second == &entry) {
-            byReport_.erase(found);
-            return;
-        }
+    ReportEntries* entries = byReport_.Find(entry.ReportID());
+    if (!entries) return;
+    if (entries->first != &entry) {
+        std::erase(entries->more, &entry);
+        return;
     }
+    // The index keys the report by this entry's own ID: the next entry's takes its place.
+    ReportEntries rest;
+    if (!entries->more.empty()) {
+        rest.first = entries->more.front();
+        rest.more.assign(entries->more.begin() + 1, entries->more.end());
+    }
+    byReport_.Erase(entry.ReportID());
+    if (rest.first) byReport_.Insert(rest.first->ReportID(), std::move(rest));
 }
 
 }  // namespace rw::server

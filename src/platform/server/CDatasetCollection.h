@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "core/FlatKeyIndex.h"
 #include "platform/server/CDatasetDefinition.h"
 #include "platform/server/OrderedChildren.h"
 #include "reportwriting/server/IDocumentDefinition.h"
@@ -46,8 +46,13 @@ private:
     void Forget(const CDatasetDefinition& entry);
 
     OrderedChildren<CDatasetDefinition> entries_;
-    // The entries by their report's ID; a report may stand behind more than one entry.
-    std::unordered_multimap<std::string, const CDatasetDefinition*> byReport_;
+    // The entries of one report: nearly always one, so the first costs no allocation. The index
+    // keys each report by the first entry's own ReportID().
+    struct ReportEntries {
+        const CDatasetDefinition* first = nullptr;
+        std::vector<const CDatasetDefinition*> more;
+    };
+    FlatKeyIndex<ReportEntries> byReport_;
     std::shared_ptr<CDatasetDefinition> default_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/server/OrderedChildren.h"
@@ -13,8 +14,11 @@ class CDerivedMetric;
 // One dataset entry: the report it stands for and the metrics the document derives from it.
 class CDatasetDefinition : public IDatasetDefinition, public OrderedSlot {
 public:
-    explicit CDatasetDefinition(std::shared_ptr<IServerObject> report) : report_(std::move(report)) {}
+    explicit CDatasetDefinition(std::shared_ptr<IServerObject> report)
+        : report_(std::move(report)), reportId_(report_ ? report_->ID() : std::string()) {}
     std::shared_ptr<IServerObject> Report() const override { return report_; }
+    // The report's ID, kept so that finding an entry by it copies nothing; empty without a report.
+    const std::string& ReportID() const { return reportId_; }
     // The derived metrics in order, each as an IDerivedMetricEntry.
     std::vector<std::shared_ptr<ITemplateUnit>> DerivedMetrics() const override;
 
@@ -23,6 +27,7 @@ public:
 
 private:
     std::shared_ptr<IServerObject> report_;
+    std::string reportId_;
     std::vector<std::shared_ptr<CDerivedMetric>> metrics_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/server/CServerStoreCheck.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,15 @@ namespace {
 // Attributes through which an object's content holds another object of the server.
 constexpr std::string_view kReferences[] = {"ref",         "content",       "target",     "dataSource", "viewFilter",
                                             "attribute",   "metric",        "consolidation", "customGroup"};
+
+// The first letters of the names above and of "id": most attributes (keys, types, values) are
+// told apart by their first letter, without measuring their name.
+bool MayMatter(const char* name) {
+    switch (name[0]) {
+        case 'r': case 'c': case 't': case 'd': case 'v': case 'a': case 'm': case 'i': return true;
+        default: return false;
+    }
+}
 
 bool IsReference(std::string_view name) {
     return std::find(std::begin(kReferences), std::end(kReferences), name) != std::end(kReferences);
@@ -83,11 +93,16 @@ void FindLoop(const std::vector<pugi::xml_node>& objects, const std::vector<std:
 uint64_t CServerStoreCheck::CounterNumber(std::string_view text, std::string_view element) {
     constexpr std::size_t kDigits = 32;
     constexpr std::size_t kHigh = 16;  // digits a 64-bit counter always leaves at zero
-    const auto isDigit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
-    if (text.size() != kDigits || !std::all_of(text.begin(), text.end(), isDigit)) return 0;
-    if (text.find_first_not_of('0') < kHigh) return 0;
+    // A high half that is not all zeros, like a character that is no digit, counts nothing.
+    constexpr std::string_view kZeros = "0000000000000000";
+    static_assert(kZeros.size() == kHigh);
+    if (text.size() != kDigits || text.substr(0, kHigh) != kZeros) return 0;
     uint64_t number = 0;
-    for (const char c : text.substr(kHigh)) number = number * 16 + uint64_t(c <= '9' ? c - '0' : c - 'A' + 10);
+    for (const char c : text.substr(kHigh)) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) return 0;
+        number = number * 16 + uint64_t(digit);
+    }
     if (number == std::numeric_limits<uint64_t>::max()) {
         Fail(failures::InvalidArgument, "The <" + std::string(element) + "> element holds '" + std::string(text) +
                                             "', the last key or id the server could issue");
@@ -111,8 +126,9 @@ uint64_t CServerStoreCheck::Check(pugi::xml_node root) {
     for (std::size_t owner = 0; owner < objects.size(); ++owner) {
         ForEachElement(objects[owner], [&](pugi::xml_node element) {
             // Property sets have ids of their own kind; every other id shares the server's counter.
-            const bool counted = std::string_view(element.name()) != "set";
+            const bool counted = std::strcmp(element.name(), "set") != 0;
             for (auto attribute : element.attributes()) {
+                if (!MayMatter(attribute.name())) continue;
                 const std::string_view name = attribute.name();
                 const bool reference = IsReference(name);
                 if (reference || (counted && name == "id")) {

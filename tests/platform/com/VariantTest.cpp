@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -128,6 +129,27 @@ TEST(Variant, NumbersUseThePointWhateverTheProcessLocale) {
     EXPECT_EQ(NumberText(1.5), "1.5");
     EXPECT_DOUBLE_EQ(ParseNumber("2.25"), 2.25);
     std::setlocale(LC_ALL, saved.c_str());
+}
+
+// Values of a few binary places take a short path; it must print what 15 significant digits
+// print, including where a value has too many digits for it (those round).
+TEST(Variant, NumberTextOfBinaryFractionsIsThatOfFifteenDigits) {
+    const auto general = [](double value) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.15g", value);
+        std::string result(text);
+        if (const auto e = result.find('e'); e != std::string::npos) result[e] = 'E';
+        return result;
+    };
+    const double cases[] = {0.5,      -0.5,     1.25,       0.125,          0.375,           1e-4 + 0.0,
+                            0.000244140625,     0.00006103515625,           123456789012.375, 1234567890123.375,
+                            99999999999999.5,   999999999999999.5,          -7.75,           0.1,  0.3};
+    for (const double value : cases) EXPECT_EQ(NumberText(value), general(value)) << value;
+    // Every multiple of 1/4096 over a range, both signs.
+    for (int step = -40000; step <= 40000; step += 7) {
+        const double value = step / 4096.0;
+        EXPECT_EQ(NumberText(value), general(value)) << value;
+    }
 }
 
 TEST(Variant, ComparisonAcrossTypes) {

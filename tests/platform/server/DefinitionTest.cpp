@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/server/CDatasetCollection.h"
 #include "platform/server/CFormatFactory.h"
 #include "platform/server/CServerBuilder.h"
 #include "reportwriting/server/ServerConstants.h"
@@ -108,6 +109,28 @@ TEST_F(Definition, DatasetsAndDefaultFormatsBelongToTheDefinition) {
     EXPECT_EQ(definition->DefaultFormat(4), definition->DefaultFormat(4));
     EXPECT_NE(definition->DefaultFormat(4), definition->DefaultFormat(10));
     EXPECT_EQ(QueryInterface<IDefinitionSource>(definition)->ServerObject()->Type(), kTypeDocument);
+}
+
+// One report may stand behind two entries: the first that remains is the one found.
+TEST_F(Definition, AReportBehindTwoDatasetsIsFoundAtTheFirstThatRemains) {
+    auto& datasets = *banded.definition->OwnDatasets();
+    const auto other = builder.AddReport("Other");
+    const auto shared = builder.AddReport("Shared");
+    const std::size_t base = datasets.Entries().size();
+    datasets.Add(shared, false);
+    datasets.Add(other, false);
+    datasets.Add(shared, false);
+    EXPECT_EQ(datasets.IndexOf(shared->ID()), base);
+    const auto first = datasets.RemoveAt(base);
+    EXPECT_EQ(datasets.IndexOf(shared->ID()), base + 1);
+    EXPECT_EQ(datasets.IndexOf(other->ID()), base);
+    datasets.Insert(base + 2, first);
+    EXPECT_EQ(datasets.IndexOf(shared->ID()), base + 1);
+    datasets.RemoveAt(base + 1);
+    EXPECT_EQ(datasets.IndexOf(shared->ID()), base + 1);
+    datasets.RemoveAt(base + 1);
+    EXPECT_EQ(datasets.IndexOf(shared->ID()), std::nullopt);
+    EXPECT_EQ(datasets.IndexOf(other->ID()), base);
 }
 
 }  // namespace

@@ -219,6 +219,17 @@ TEST(ServerStoreFile, CountersGoOnPastEveryKeyAndIdTheFileHolds) {
     EXPECT_EQ(definition->IssueKey(), "0000000000000000000000000000000F");
 }
 
+TEST(ServerStoreFile, KeysOutsideTheCounterDoNotMoveIt) {
+    // A key with its high half set, one with lower-case digits, one with a letter past F.
+    const std::string text = DefinitionFile(
+        R"(<tree type="1"><node key="0000000000000000000000000000000A" type="4"><fields>)"
+        R"(<field key="00000000000000010000000000000050" controlType="1"/>)"
+        R"(<field key="000000000000000000000000000000ff" controlType="1"/>)"
+        R"(<field key="0000000000000000000000000000G0A0" controlType="1"/></fields></node></tree>)");
+    auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(CServerStore::LoadFromText(text)->Objects()->Find("D"));
+    EXPECT_EQ(definition->Root(kTreePageHeader)->NodeKey(), "0000000000000000000000000000000B");
+}
+
 TEST(ServerStoreFile, WhatItLoadsSavesToTextThatLoadsToTheSameText) {
     const std::string text = DefinitionFile(R"(<tree type="3"><node key="0000000000000000000000000000000B" type="1"/></tree>)" + kContentTree);
     const std::string saved = CServerStore::SaveToText(*CServerStore::LoadFromText(text));
