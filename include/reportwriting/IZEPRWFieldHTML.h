@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/ZEPRWFontMembers.h"
 
 namespace rw {
 
@@ -22,14 +23,7 @@ public:
     virtual std::shared_ptr<IZEPRWField> FieldInfo() = 0;
 // The members after FieldInfo, in slot order: (type, let argument, name).
 #define RW_ZEPRW_FIELD_HTML_MEMBERS(X)                \
-    X(bool, bool, FontBold)                           \
-    X(int32_t, int32_t, FontCharset)                  \
-    X(bool, bool, FontItalic)                         \
-    X(std::string, const std::string&, FontName)     \
-    X(int32_t, int32_t, FontSize)                     \
-    X(bool, bool, FontStrikethru)                     \
-    X(bool, bool, FontUnderline)                      \
-    X(int32_t, int32_t, ForeColor)                    \
+    RW_ZEPRW_FONT_MEMBERS(X)                          \
     X(int32_t, int32_t, HorizontalAlignment)          \
     X(std::string, const std::string&, HTMLText)     \
     X(int32_t, int32_t, HTMLType)                     \

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/ZEPRWFontMembers.h"
 
 namespace rw {
 
@@ -26,14 +27,7 @@ public:
 // The members after FieldInfo up to Text, in slot order: (type, let argument, name).
 #define RW_ZEPRW_FIELD_TEXT_MEMBERS(X)                                 \
     X(std::string, const std::string&, FilterDetailsFormatting)       \
-    X(bool, bool, FontBold)                                            \
-    X(int32_t, int32_t, FontCharset)                                   \
-    X(bool, bool, FontItalic)                                          \
-    X(std::string, const std::string&, FontName)                      \
-    X(int32_t, int32_t, FontSize)                                      \
-    X(bool, bool, FontStrikethru)                                      \
-    X(bool, bool, FontUnderline)                                       \
-    X(int32_t, int32_t, ForeColor)                                     \
+    RW_ZEPRW_FONT_MEMBERS(X)                                           \
     X(bool, bool, HideDuplicates)                                      \
     X(int32_t, int32_t, HorizontalAlignment)                           \
     X(std::string, const std::string&, Hyperlink)                     \

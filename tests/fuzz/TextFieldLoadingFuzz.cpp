@@ -22,13 +22,6 @@ struct Fixture : rw::fuzz::FieldTable {
         Bind(*text, rw::RWFieldType::Text);
         Bind(*html, rw::RWFieldType::HTML);
     }
-    void Bind(rw::CRWFieldKind& field, rw::RWFieldType kind) {
-        int32_t row = -1;
-        table->AddNew(kind, row, errorInfo, 0, status);
-        rw::fuzz::Require(status == rw::RWStatus::Done, "a field is added");
-        field.Initialize(*document, table, row, errorInfo, status);
-        rw::fuzz::Require(status == rw::RWStatus::Done, "a field is bound");
-    }
     std::string Saved(rw::CRWFieldKind& field) {
         rw::CRWStringConcatenator buffer;
         rw::ErrorInfoPtr info;

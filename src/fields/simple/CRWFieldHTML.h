@@ -12,15 +12,7 @@ namespace rw {
 
 // The HTML field's own properties, all kept in the record and stored as given: (type, name, id).
 #define RW_HTML_PROPERTIES(X)            \
-    X(bool, FontBold, 34)                \
-    X(int32_t, FontCharset, 35)          \
-    X(bool, FontItalic, 36)              \
-    X(std::string, FontName, 37)         \
-    X(int32_t, FontSize, 38)             \
-    X(bool, FontStrikethru, 39)          \
-    X(bool, FontUnderline, 40)           \
-    X(int32_t, ForeColor, 42)            \
-    X(int32_t, HorizontalAlignment, 61)  \
+    RW_KIND_FONT_PROPERTIES(X)           \
     X(std::string, HTMLText, 62)         \
     X(int32_t, HTMLType, 63)             \
     X(std::string, URL, 191)

@@ -11,6 +11,18 @@
 #include "fields/CRWField.h"
 #include "fields/IRWField.h"
 
+// The font, colour and alignment the kinds with a font keep in the record: (type, name, id).
+#define RW_KIND_FONT_PROPERTIES(X)      \
+    X(bool, FontBold, 34)               \
+    X(int32_t, FontCharset, 35)         \
+    X(bool, FontItalic, 36)             \
+    X(std::string, FontName, 37)        \
+    X(int32_t, FontSize, 38)            \
+    X(bool, FontStrikethru, 39)         \
+    X(bool, FontUnderline, 40)          \
+    X(int32_t, ForeColor, 42)           \
+    X(int32_t, HorizontalAlignment, 61)
+
 namespace rw {
 
 class CRWDocument;

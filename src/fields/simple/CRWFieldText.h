@@ -17,15 +17,7 @@ namespace rw {
 // they are given; the clamped ones bring the value into range after the comparison.
 #define RW_TEXT_PLAIN_PROPERTIES(X)                \
     X(std::string, FilterDetailsFormatting, 33)   \
-    X(bool, FontBold, 34)                         \
-    X(int32_t, FontCharset, 35)                   \
-    X(bool, FontItalic, 36)                       \
-    X(std::string, FontName, 37)                  \
-    X(int32_t, FontSize, 38)                      \
-    X(bool, FontStrikethru, 39)                   \
-    X(bool, FontUnderline, 40)                    \
-    X(int32_t, ForeColor, 42)                     \
-    X(int32_t, HorizontalAlignment, 61)           \
+    RW_KIND_FONT_PROPERTIES(X)                    \
     X(std::string, NFCurrencySymbol, 90)          \
     X(int32_t, NFDecimalPlaces, 91)               \
     X(std::string, NFFormat, 92)                  \
