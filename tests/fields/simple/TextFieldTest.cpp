@@ -124,6 +124,11 @@ TEST_F(TextField, AHyperlinkSwitchesTheFlagAndTheUnderlineInOneStep) {
     EXPECT_EQ(Records(), (Texts{"64:>http://a", "68:False>True", "40:False>True"}));
     EXPECT_EQ(Notified(), (Texts{Id(text, 40), Id(text, 68), Id(text, 64)}));
     EXPECT_EQ(Steps(), before + 1);
+    // The groups are captioned by the properties' display names, the flag's inside the link's.
+    const Texts& captions = services->manager->captions;
+    ASSERT_GE(captions.size(), 2u);
+    EXPECT_EQ(captions[captions.size() - 2], RWGetPropertyName(64));
+    EXPECT_EQ(captions.back(), RWGetPropertyName(68));
     Forget();
     text->SetHyperlink("http://b");
     EXPECT_EQ(Records(), (Texts{"64:http://a>http://b"}));
