@@ -115,9 +115,13 @@ TEST_F(HTMLField, AFormatGivesContentTypeAndAlignmentByMode) {
         EXPECT_EQ(html->HorizontalAlignment(), 2);
         EXPECT_EQ(html->FontSize(), 0);  // no font comes from a format
     }
-    auto html = HTML(0);
-    EXPECT_NO_THROW(html->LoadFromFormat(nullptr, 1, errorInfo));
-    EXPECT_EQ(html->HTMLType(), 0);
+    // The apply-defaults command may pass no format at all: nothing of the kind's is read.
+    auto html = HTML(1);
+    html->SetHorizontalAlignment(2);
+    EXPECT_EQ(html->LoadFromFormat(nullptr, 1, errorInfo), RWStatus::Done);
+    EXPECT_EQ(html->HTMLType(), 1);
+    EXPECT_EQ(html->HTMLText(), "<b>hi</b>");
+    EXPECT_EQ(html->HorizontalAlignment(), 2);
 }
 
 TEST_F(HTMLField, OffersAppendAndTheFaceIsOneObject) {

@@ -238,6 +238,23 @@ TEST_F(TextField, AbsentAttributesGiveTheirDefaultsOrLeaveTheValue) {
     EXPECT_EQ(text->NFFormat(), "#,##0");
 }
 
+TEST_F(TextField, WithoutItsKindElementNothingIsApplied) {
+    auto text = Text();
+    text->SetFontSize(14);
+    Forget();
+    const std::string before = Saved(*text);
+    const RWStatus loaded = text->LoadFromXML(Parse(parsed, "<eF><eC/></eF>"), -1, 0, errorInfo);
+    // The common part refuses an element without "eS" before anything is applied.
+    EXPECT_EQ(loaded, RWStatus::Failed);
+    EXPECT_EQ(Saved(*text), before);
+    EXPECT_TRUE(Records().empty());
+    // Nor from no format at all (the common part keeps its own defaults for that).
+    EXPECT_EQ(text->LoadFromFormat(nullptr, 0, errorInfo), RWStatus::Done);
+    EXPECT_EQ(text->FontSize(), 14);
+    EXPECT_EQ(text->NFCategory(), 0);
+    EXPECT_TRUE(text->Hyperlink().empty());
+}
+
 TEST_F(TextField, ALoadedLinkWithoutItsFlagEndsNotUnderlined) {
     auto text = Text();
     Forget();
