@@ -14,7 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "core/CRWDocument.h"
+#include "core/CRWDocumentFace.h"
 #include "core/CRWStringConcatenator.h"
+#include "fields/simple/CRWFieldKind.h"
+#include "fields/simple/CRWFieldKindFace.h"
+#include "fields/CRWFields.h"
+#include "fields/CRWFieldsData.h"
+#include "fields/RWFieldKindTable.h"
 #include "fields/simple/frmRWDialogs.h"
 #include "formatting/CRWLayoutProperties.h"
 #include "formatting/CRWLayoutPropertiesFace.h"
@@ -23,11 +30,14 @@
 #include "layout/CRWLayout.h"
 #include "layout/CRWLayoutSections.h"
 #include "layout/CRWLayoutSectionsFace.h"
+#include "layout/CRWSubsection.h"
+#include "layout/CRWSubsectionFace.h"
 #include "platform/server/CObjectSource.h"
 #include "platform/server/CServerBuilder.h"
 #include "platform/server/CServerStore.h"
 #include "reportwriting/IZEPRWDocument.h"
 #include "reportwriting/IZEPRWDocumentProperties.h"
+#include "reportwriting/IZEPRWFieldText.h"
 #include "reportwriting/IZEPRWGroup.h"
 #include "reportwriting/IZEPRWGroups.h"
 #include "reportwriting/IZEPRWLayout.h"
@@ -300,6 +310,55 @@ bool LoadPictureAndShow(const std::filesystem::path& folder) {
     return true;
 }
 
+// A new text field in a strip, as the host sees it; the field collection's own adding is not
+// part of the demo yet, so the row is added to the strip's record table.
+std::shared_ptr<rw::IZEPRWFieldText> AddText(rw::IZEPRWDocument& document, rw::IZEPRWSubsection& face) {
+    const auto strip = dynamic_cast<rw::CRWSubsectionFace&>(face).Represented();
+    const auto table = strip->Fields()->Data();
+    int32_t row = -1;
+    rw::ErrorInfoPtr errorInfo;
+    rw::RWStatus status = rw::RWStatus::Failed;
+    table->AddNew(rw::RWFieldType::Text, row, errorInfo, 0, status);
+    if (status != rw::RWStatus::Done) return nullptr;
+    const auto& own = dynamic_cast<rw::CRWDocumentFace&>(document).Document();
+    const auto handle = rw::MakeFieldHandle(*own, table, row);
+    return rw::QueryInterface<rw::IZEPRWFieldText>(handle->Face()->Special());
+}
+
+// Adds a text field to the first strip, gives it a hyperlink through its host face and prints the
+// field's XML.
+bool LinkTheText(CServer& server) {
+    auto document = Open(server);
+    const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document->Layouts());
+    const auto each = layouts->GetIterator();
+    std::shared_ptr<rw::IZEPRWFieldText> text;
+    while (!text && each->MoveNext()) {
+        const auto sections = rw::QueryInterface<rw::CRWLayout>(each->Current())->Sections()->Face()->GetIterator();
+        while (!text && sections->MoveNext()) {
+            const auto strips = rw::QueryInterface<rw::IZEPRWSection>(sections->Current())->Subsections()->GetIterator();
+            while (!text && strips->MoveNext()) {
+                text = AddText(*document, *rw::QueryInterface<rw::IZEPRWSubsection>(strips->Current()));
+            }
+        }
+    }
+    if (!text) {
+        std::printf("the document has no strip to hold a text field\n");
+        return false;
+    }
+    text->SetText("Sales by region");
+    text->SetHyperlink("https://example.com/sales?region=north&year=2026");
+    const auto handle = rw::QueryInterface<rw::CRWFieldKind>(
+        dynamic_cast<rw::CRWFieldKindFace&>(*text->FieldInfo()).Represented());
+    rw::CRWStringConcatenator buffer;
+    rw::ErrorInfoPtr errorInfo;
+    handle->SaveToXML(buffer, errorInfo);
+    std::printf("linked the text field \"%s\" (underlined: %s):\n  %s\n", text->Text().c_str(),
+                text->FontUnderline() ? "yes" : "no", buffer.GetString().c_str());
+    const bool linked = text->IsHyperlink();
+    document->Terminate();
+    return linked;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -324,7 +383,8 @@ int main(int argc, char** argv) {
         const bool pictured = LoadPictureAndShow(store.parent_path());
         const bool grouped = GroupByCity();
         const bool layouts = AddLayoutFirst();
-        return same && formatted && pictured && grouped && layouts ? 0 : 1;
+        const bool linked = LinkTheText(*reloaded);
+        return same && formatted && pictured && grouped && layouts && linked ? 0 : 1;
     } catch (const rw::RWError& error) {
         std::fprintf(stderr, "error %d: %s\n", error.Number(), error.Description().c_str());
     } catch (const std::exception& error) {

@@ -4,9 +4,11 @@
 
 #include "core/modRWCommon.h"
 #include "fields/CRWFieldsData.h"
+#include "fields/simple/CRWFieldHTML.h"
 #include "fields/simple/CRWFieldImage.h"
 #include "fields/simple/CRWFieldLine.h"
 #include "fields/simple/CRWFieldShape.h"
+#include "fields/simple/CRWFieldText.h"
 #include "reportwriting/RWError.h"
 
 namespace rw {
@@ -26,9 +28,11 @@ using KindTable = std::array<RWFieldKindEntry, kLastKind + 1>;
 // The kinds built so far make their handles from the start; the lasting kinds register theirs.
 KindTable InitialTable() {
     KindTable table{};
+    table[static_cast<size_t>(RWFieldType::HTML)].makeHandle = &MakeHandle<CRWFieldHTML>;
     table[static_cast<size_t>(RWFieldType::Image)].makeHandle = &MakeHandle<CRWFieldImage>;
     table[static_cast<size_t>(RWFieldType::Line)].makeHandle = &MakeHandle<CRWFieldLine>;
     table[static_cast<size_t>(RWFieldType::Shape)].makeHandle = &MakeHandle<CRWFieldShape>;
+    table[static_cast<size_t>(RWFieldType::Text)].makeHandle = &MakeHandle<CRWFieldText>;
     return table;
 }
 

@@ -122,7 +122,7 @@ TEST_F(FieldIterators, TheContainerWalkFailsLoudlyOffItsList) {
 }
 
 TEST_F(FieldIterators, AContainerWalkOverAKindWithoutHandleFails) {
-    AddRow(RWFieldType::Text);  // no handle for text fields yet
+    AddRow(RWFieldType::GridGraph);  // no handle for grid/graph fields yet
     CRWFieldContainerIterator all;
     all.Initialize(*document, strip, errorInfo, status);
     EXPECT_EQ(status, RWStatus::Failed);

@@ -21,13 +21,6 @@ struct Fixture : rw::fuzz::FieldTable {
         Bind(*line, rw::RWFieldType::Line);
         Bind(*shape, rw::RWFieldType::Shape);
     }
-    void Bind(rw::CRWFieldKind& field, rw::RWFieldType kind) {
-        int32_t row = -1;
-        table->AddNew(kind, row, errorInfo, 0, status);
-        rw::fuzz::Require(status == rw::RWStatus::Done, "a field is added");
-        field.Initialize(*document, table, row, errorInfo, status);
-        rw::fuzz::Require(status == rw::RWStatus::Done, "a field is bound");
-    }
     std::shared_ptr<rw::CRWFieldLine> line = std::make_shared<rw::CRWFieldLine>();
     std::shared_ptr<rw::CRWFieldShape> shape = std::make_shared<rw::CRWFieldShape>();
 };

@@ -10,6 +10,7 @@
 #include "core/CRWDocumentFace.h"
 #include "core/CRWStorage.h"
 #include "fields/CRWFieldsData.h"
+#include "fields/simple/CRWFieldKind.h"
 #include "platform/server/CServerBuilder.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "reportwriting/ErrorInfo.h"
@@ -46,6 +47,14 @@ struct FieldTable {
         document->Construct(nullptr, errorInfo, status);
         document->Storage()->Add2("F", document->ID(), errorInfo, status);
         table->Construct(*document, "F", errorInfo, status);
+    }
+    // Adds a row of `kind` and binds `field` to it; an input never sees a failure here.
+    void Bind(CRWFieldKind& field, RWFieldType kind) {
+        int32_t row = -1;
+        table->AddNew(kind, row, errorInfo, 0, status);
+        Require(status == RWStatus::Done, "a field is added");
+        field.Initialize(*document, table, row, errorInfo, status);
+        Require(status == RWStatus::Done, "a field is bound");
     }
 
     std::shared_ptr<CRWDocument> document = CRWDocument::Create();

@@ -8,6 +8,8 @@
 #include "properties/RWPropertyID.h"
 #include "properties/modRWProperties.h"
 #include "support/DocumentParts.h"
+#include "fields/simple/CRWFieldHTML.h"
+#include "fields/simple/CRWFieldText.h"
 #include "support/FieldKinds.h"
 #include "support/LayoutObjects.h"
 #include "support/ReportingRuntime.h"
@@ -118,9 +120,12 @@ TEST_F(PropertyValues, EachFieldKindReadsCommonIdsThroughTheFieldAndItsOwnThroug
     for (const auto& reader : KindReaders()) {
         const RWFieldType kind = reader.first;
         const auto& readKind = reader.second;
-        // The image, the line and the shape are real handles over record rows, read in their own
+        // The HTML, image, line, shape and text fields are real handles over record rows, read in their own
         // tests.
-        if (kind == RWFieldType::Image || kind == RWFieldType::Line || kind == RWFieldType::Shape) continue;
+        if (kind == RWFieldType::HTML || kind == RWFieldType::Image || kind == RWFieldType::Line ||
+            kind == RWFieldType::Shape || kind == RWFieldType::Text) {
+            continue;
+        }
         const auto type = static_cast<int32_t>(kind);
         SCOPED_TRACE(type);
         const auto field = test::MakeField(kind, "F");
@@ -146,21 +151,18 @@ TEST_F(PropertyValues, EachFieldKindReadsCommonIdsThroughTheFieldAndItsOwnThroug
 }
 
 TEST_F(PropertyValues, ValuesAreBoxedAsTheGettersAnswerThem) {
-    auto text = std::make_shared<test::TestTextField>("T");
-    text->stub.Set("FontBold", true);
-    text->stub.Set("FontSize", int32_t{12});
-    text->stub.Set("PaddingTop", 0.25);
-    text->stub.Set("TextDirection", "1");
-    const Variant bold = GetFieldPropValue(text, 34);
+    // The text field's own Double and direction text are boxed in its own tests.
+    auto selector = std::make_shared<test::TestSelector>("S");
+    selector->stub.Set("FontBold", true);
+    selector->stub.Set("FontSize", int32_t{12});
+    const Variant bold = GetFieldPropValue(selector, 34);
     EXPECT_EQ(bold.Type(), VariantType::Bool);
     EXPECT_EQ(bold.ToLong(), -1);
-    EXPECT_EQ(GetFieldPropValue(text, 38), Variant(int32_t{12}));
-    EXPECT_EQ(GetFieldPropValue(text, 100), Variant(0.25));
-    EXPECT_EQ(GetFieldPropValue(text, 147), Variant("1"));
-    text->stub.Set("Height", 1.5);
+    EXPECT_EQ(GetFieldPropValue(selector, 38), Variant(int32_t{12}));
+    selector->stub.Set("Height", 1.5);
     auto subsection = std::make_shared<test::TestSubsection>("SS");
     subsection->stub.Set("Height", 3.0);
-    EXPECT_EQ(GetFieldPropValue(text, 57), Variant(1.5));  // from IRWField
+    EXPECT_EQ(GetFieldPropValue(selector, 57), Variant(1.5));  // from IRWField
     EXPECT_EQ(GetSubsectionPropValue(subsection, 57), Variant(3.0));
     EXPECT_EQ(Reports(), 0u);
 }
@@ -197,7 +199,7 @@ TEST_F(PropertyValues, AFailingGetterGivesEmptyAndIsReportedByAllButTheCommonRea
     const auto document = CRWDocument::Create();
     const auto properties = std::make_shared<test::TestDocumentProperties>();
     auto subsection = std::make_shared<test::TestSubsection>("SS");
-    auto text = std::make_shared<test::TestTextField>("T");
+    auto text = std::make_shared<test::TestSelector>("T");
     properties->stub.Fail("GridX");
     subsection->stub.Fail("Height");
     text->stub.Fail("FontSize");
@@ -215,7 +217,7 @@ TEST_F(PropertyValues, AFailingGetterGivesEmptyAndIsReportedByAllButTheCommonRea
          "GetDocumentPropValue"},
         {[&] { return GetDocumentPropValue(nullptr, 55); }, "GetDocumentPropValue"},
         {[&] { return GetSubsectionPropValue(subsection, 57); }, "GetSubsectionPropValue"},
-        {[&] { return GetFieldPropValue(text, 38); }, "GetFieldTextPropValue"},
+        {[&] { return GetFieldPropValue(text, 38); }, "GetFieldSelectorPropValue"},
         {[&] { return GetFieldPropValue(text, 57); }, nullptr},
         {[&] { return GetFieldPropValue(nullptr, 57); }, nullptr},
         {[&] { return GetFieldPropValue(nullptr, 38); }, nullptr},
@@ -240,7 +242,7 @@ TEST_F(PropertyValues, AFailingGetterGivesEmptyAndIsReportedByAllButTheCommonRea
 TEST_F(PropertyValues, IdsOutsideTheCatalogueGiveEmpty) {
     auto text = std::make_shared<test::TestTextField>("T");
     for (int32_t id : {-1, kPropertyCount}) {
-        EXPECT_TRUE(GetFieldTextPropValue(text, id).IsEmpty());
+        EXPECT_TRUE(GetFieldTextPropValue(nullptr, id).IsEmpty());
         EXPECT_TRUE(GetSubsectionPropValue(nullptr, id).IsEmpty());
         EXPECT_EQ(Reports(), 0u);
     }
@@ -289,8 +291,9 @@ TEST_F(PropertyValues, ValuesOfSelectedFieldsDifferByValueAndTextExactly) {
 
 class SelectedFields : public PropertyValues {
 protected:
-    std::shared_ptr<test::TestTextField> Text(int32_t fontSize) {
-        auto field = std::make_shared<test::TestTextField>("T" + std::to_string(++count_));
+    // A field with a font, as the stand-in of a selector.
+    std::shared_ptr<test::TestSelector> Fonted(int32_t fontSize) {
+        auto field = std::make_shared<test::TestSelector>("S" + std::to_string(++count_));
         field->stub.Set("FontSize", fontSize);
         field->stub.Set("FontBold", true);
         selection->fields.push_back(field);
@@ -329,8 +332,8 @@ TEST_F(SelectedFields, NothingSelected) {
 }
 
 TEST_F(SelectedFields, DifferentValuesGiveEmptyAndEqualOnesTheValue) {
-    Text(10);
-    auto second = Text(12);
+    Fonted(10);
+    auto second = Fonted(12);
     Variant value("caller's");
     EXPECT_TRUE(Intersection(kFontSize, value));
     EXPECT_TRUE(value.IsEmpty());
@@ -348,13 +351,13 @@ TEST_F(SelectedFields, DifferentValuesGiveEmptyAndEqualOnesTheValue) {
 }
 
 TEST_F(SelectedFields, APropertyOfOneKindAppliesToTheUnionOnly) {
-    Text(10);
+    Fonted(10);
     Line();
     Variant value("caller's");
     EXPECT_FALSE(Intersection(kFontBold, value));
     EXPECT_EQ(value, Variant("caller's"));
     EXPECT_TRUE(Union(kFontBold, value));
-    EXPECT_EQ(value, Variant(true));  // the text field's, the line has none
+    EXPECT_EQ(value, Variant(true));  // the selector's, the line has none
     EXPECT_TRUE(Union(kLineWeight, value, false));
     EXPECT_EQ(value, Variant(true));  // no value asked for
     // A common property of both: the fields' own values decide.
@@ -364,7 +367,7 @@ TEST_F(SelectedFields, APropertyOfOneKindAppliesToTheUnionOnly) {
 }
 
 TEST_F(SelectedFields, ValuesAreReadOnlyWhenAskedFor) {
-    auto field = Text(10);
+    auto field = Fonted(10);
     Variant value("caller's");
     field->stub.lastGetter.clear();
     EXPECT_TRUE(Intersection(kFontSize, value, false));
@@ -374,12 +377,12 @@ TEST_F(SelectedFields, ValuesAreReadOnlyWhenAskedFor) {
 }
 
 TEST_F(SelectedFields, AnEmptyFirstValueIsTakenFromTheNextField) {
-    Text(10)->stub.Fail("FontSize");
-    Text(12);
+    Fonted(10)->stub.Fail("FontSize");
+    Fonted(12);
     Variant value;
     EXPECT_TRUE(Intersection(kFontSize, value));
     EXPECT_EQ(value, Variant(int32_t{12}));
-    EXPECT_EQ(Reports(), 1u);  // the failing getter, by the text reader
+    EXPECT_EQ(Reports(), 1u);  // the failing getter, by the selector reader
 }
 
 TEST_F(SelectedFields, TheSameAutostyleObjectIsOneValue) {
@@ -397,7 +400,7 @@ TEST_F(SelectedFields, TheSameAutostyleObjectIsOneValue) {
 }
 
 TEST_F(SelectedFields, ASelectionThatCannotBeWalkedAnswersFalse) {
-    Text(10);
+    Fonted(10);
     selection->iteratorFails = true;
     Variant value("caller's");
     EXPECT_FALSE(Intersection(kFontSize, value));
@@ -414,7 +417,7 @@ public:
 };
 
 TEST_F(SelectedFields, AFailureKeepsWhatWasSettled) {
-    Text(10);
+    Fonted(10);
     selection->fields.push_back(std::make_shared<BrokenField>("B"));
     Variant value("caller's");
     EXPECT_FALSE(Intersection(kFontSize, value));

@@ -8,11 +8,9 @@
 #include "fields/panels/CRWFieldPanelStack.h"
 #include "fields/panels/CRWFieldSelector.h"
 #include "fields/panels/CRWSelectorTargets.h"
-#include "fields/simple/CRWFieldHTML.h"
 #include "fields/simple/CRWFieldImage.h"
 #include "fields/simple/CRWFieldLine.h"
 #include "fields/simple/CRWFieldShape.h"
-#include "fields/simple/CRWFieldText.h"
 #include "reportwriting/server/IServerObject.h"
 #include "support/RegistryObjects.h"
 
@@ -94,13 +92,10 @@ public:
     std::shared_ptr<IServerObject> autoStyle;
 };
 
-class TestHTMLField : public TestField, public CRWFieldHTML {
+// An HTML field by its kind code only, like the line.
+class TestHTMLField : public TestField {
 public:
     explicit TestHTMLField(std::string id) : TestField(std::move(id), RWFieldType::HTML) {}
-    RW_STUB_FONT
-    RW_STUB(std::string, HTMLText)
-    RW_STUB(int32_t, HTMLType)
-    RW_STUB(std::string, URL)
 };
 
 // An image by its kind code only, like the line: the real image class is a handle over a record
@@ -185,29 +180,10 @@ public:
     explicit TestShape(std::string id) : TestField(std::move(id), RWFieldType::Shape) {}
 };
 
-class TestTextField : public TestField, public CRWFieldText {
+// A text field by its kind code only, like the line.
+class TestTextField : public TestField {
 public:
     explicit TestTextField(std::string id) : TestField(std::move(id), RWFieldType::Text) {}
-    RW_STUB(std::string, FilterDetailsFormatting)
-    RW_STUB_FONT
-    RW_STUB(std::string, Hyperlink)
-    RW_STUB(std::string, Hyperlinks)
-    RW_STUB(bool, IsHyperlink)
-    RW_STUB(int32_t, NFCategory)
-    RW_STUB(int32_t, NFCurrencyPosition)
-    RW_STUB(std::string, NFCurrencySymbol)
-    RW_STUB(int32_t, NFDecimalPlaces)
-    RW_STUB(std::string, NFFormat)
-    RW_STUB(int32_t, NFNegativeNumbers)
-    RW_STUB(bool, NFThousandSeparator)
-    RW_STUB(bool, OpenInNewWindow)
-    RW_STUB(double, PaddingBottom)
-    RW_STUB(double, PaddingLeft)
-    RW_STUB(double, PaddingRight)
-    RW_STUB(double, PaddingTop)
-    RW_STUB(std::string, Text)
-    RW_STUB(std::string, TextDirection)
-    RW_STUB(bool, WordWrap)
 };
 
 // A field of `kind`, as the stand-in of that kind.

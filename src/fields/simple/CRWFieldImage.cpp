@@ -63,40 +63,11 @@ void CRWFieldImage::SetOpenInNewWindow(bool value) {
     ChangeOwn(kOpenInNewWindow, &CRWFieldsData::OpenInNewWindow, &CRWFieldsData::SetOpenInNewWindow, value);
 }
 
-void CRWFieldImage::RequireLive() {
-    if (!Table().IsLive(ID())) throw RWError(errors::InvalidProcedureCall, "The field is no longer in the document");
-}
-
-void CRWFieldImage::Record(int32_t propertyId, const std::string& oldValue, const std::string& newValue) {
-    RWRequire(Document().UndoStack(), "undo log")
-        ->LogCmdFieldProperty(ID(), propertyId, Variant(oldValue), Variant(newValue));
-}
-
-void CRWFieldImage::Announce(int32_t propertyId) {
-    ErrorInfoPtr errorInfo;  // the hub reports its own failure; the change stands
-    RWStatus status = RWStatus::Failed;
-    RWRequire(Document().Observers(), "notification hub")->OnChangeFieldProp(propertyId, ID(), errorInfo, status);
-}
-
 void CRWFieldImage::SetHyperlink(const std::string& value) {
-    const std::string old = Hyperlink();
-    if (value == old) return;
-    RequireLive();
-    UndoGroup group(Document().UndoStack(), RWGetPropertyName(kHyperlink));
-    Table().SetHyperlink(RowIndex(), value);
-    Record(kHyperlink, old, value);
-    SetIsHyperlink(!value.empty());
-    group.Close();
-    Announce(kHyperlink);
+    ChangeHyperlink(value, [this](bool linked) { SetIsHyperlink(linked); });
 }
 
-void CRWFieldImage::SetHyperlinks(const std::string& value) {
-    const std::string old = Hyperlinks();
-    if (value == old) return;
-    RequireLive();
-    Table().SetHyperlinks(RowIndex(), value);
-    Record(kHyperlinks, old, value);
-}
+void CRWFieldImage::SetHyperlinks(const std::string& value) { ChangeHyperlinks(value); }
 
 void CRWFieldImage::SetImageSource(const std::string& value) {
     const std::string old = ImageSource();
@@ -118,7 +89,7 @@ void CRWFieldImage::SetImageSource(const std::string& value) {
             table.SetHeight(row, table.PictureHeight(row));
             table.SetWidth(row, table.PictureWidth(row));
         }
-        Record(kImageSource, old, value);
+        Record(kImageSource, Variant(old), Variant(value));
         group.Close();
         Announce(kImageSource);
         return 0;

@@ -18,7 +18,7 @@ public:
     // Also sets IsHyperlink to whether the text is not empty, in one undo group.
     void SetHyperlink(const std::string& value);
     std::string Hyperlinks();
-    // One undo record; no group and no notification.
+    // One undo record and the document marked changed; no group and no notification.
     void SetHyperlinks(const std::string& value);
     std::string ImageSource();
     // Stores the source, loads its picture and gives the field the picture's natural size, as one
@@ -65,11 +65,6 @@ private:
     void SetExtent(double value, bool height);
     // Whether the field's layout is in field mode with exactly one field selected.
     bool SoleSelected();
-    // Raises 5 unless the field is a live field of its table.
-    void RequireLive();
-    // One undo record and one notification, for the lets that store themselves.
-    void Record(int32_t propertyId, const std::string& oldValue, const std::string& newValue);
-    void Announce(int32_t propertyId);
 };
 
 }  // namespace rw

@@ -11,6 +11,9 @@
 #include "fields/simple/CRWFieldKindFace.h"
 #include "properties/RWApplyPropValues.h"
 #include "properties/modRWProperties.h"
+#include "tracking/CRWDocumentObservers.h"
+#include "tracking/CRWUndoStack.h"
+#include "tracking/UndoGroup.h"
 
 namespace rw {
 
@@ -18,6 +21,8 @@ namespace {
 
 // The undo caption of a property-list change given without one.
 constexpr int32_t kChangePropertiesCaption = 1121;
+constexpr int32_t kHyperlink = 64;
+constexpr int32_t kHyperlinks = 65;
 
 }  // namespace
 
@@ -57,6 +62,16 @@ std::shared_ptr<IZEPRWField> CRWFieldKind::Face() {
 
 std::shared_ptr<CRWFieldKindFace> CRWFieldKind::MakeFace() { return std::make_shared<CRWFieldKindFace>(Self()); }
 
+void CRWFieldKind::QueryBoxValues(int32_t propertyId, std::vector<Variant>& collection) {
+    constexpr int32_t kBackStyle = 3;
+    constexpr int32_t kHeightMode = 58;
+    if (propertyId == kBackStyle) {
+        common_.QuerySupportedValues(propertyId, collection);
+    } else if (propertyId == kHeightMode) {
+        AddLongs(collection, {0, 2});
+    }
+}
+
 void CRWFieldKind::AddLongs(std::vector<Variant>& collection, std::initializer_list<int32_t> values) {
     for (const int32_t value : values) collection.emplace_back(value);
 }
@@ -67,6 +82,47 @@ Variant CRWFieldKind::StyleAttribute(const XMLDOMElement& field, const char* nam
 
 int32_t CRWFieldKind::LoadedWeight(const Variant& value) {
     return Variant(std::nearbyint(value.ToDouble())).ToLong();
+}
+
+std::vector<std::pair<int32_t, Variant>> CRWFieldKind::ConvertKindXML(const XMLDOMElement&, int32_t, int32_t) {
+    return {};
+}
+
+void CRWFieldKind::RequireLive() {
+    if (!Table().IsLive(ID())) throw RWError(errors::InvalidProcedureCall, "The field is no longer in the document");
+}
+
+void CRWFieldKind::Record(int32_t propertyId, const Variant& oldValue, const Variant& newValue) {
+    RWRequire(Document().UndoStack(), "undo log")->LogCmdFieldProperty(ID(), propertyId, oldValue, newValue);
+}
+
+void CRWFieldKind::Announce(int32_t propertyId) {
+    ErrorInfoPtr errorInfo;  // the hub reports its own failure; the change stands
+    RWStatus status = RWStatus::Failed;
+    RWRequire(Document().Observers(), "notification hub")->OnChangeFieldProp(propertyId, ID(), errorInfo, status);
+}
+
+void CRWFieldKind::ChangeHyperlink(const std::string& value, const std::function<void(bool)>& setIsHyperlink) {
+    const std::string old = Table().Hyperlink(rowIndex_);
+    if (value == old) return;
+    RequireLive();
+    UndoGroup group(Document().UndoStack(), RWGetPropertyName(kHyperlink));
+    Table().SetHyperlink(rowIndex_, value);
+    Record(kHyperlink, Variant(old), Variant(value));
+    setIsHyperlink(!value.empty());
+    group.Close();
+    Announce(kHyperlink);
+}
+
+// Without a notification nothing else marks the document changed, and the list would be lost at
+// close.
+void CRWFieldKind::ChangeHyperlinks(const std::string& value) {
+    const std::string old = Table().Hyperlinks(rowIndex_);
+    if (value == old) return;
+    RequireLive();
+    Table().SetHyperlinks(rowIndex_, value);
+    Record(kHyperlinks, Variant(old), Variant(value));
+    Document().SetIsDirty(true);
 }
 
 std::shared_ptr<CRWFieldKind> CRWFieldKind::Self() {
@@ -147,8 +203,11 @@ RWStatus CRWFieldKind::LoadFromXML(const XMLDOMElement& element, int32_t what, i
     RunTraced(ClassName(), "IRWField_LoadFromXML", errorInfo, status, [&] {
         RWStatus loaded = RWStatus::Failed;
         Quietly([&] {
+            const auto kindValues = ConvertKindXML(element, what, except);
             common_.LoadFromXML(*this, element, what, except, errorInfo, loaded);
-            if (loaded == RWStatus::Done) LoadKindFromXML(element, what, except);
+            if (loaded != RWStatus::Done) return;
+            LoadKindFromXML(element, what, except);
+            for (const auto& [propertyId, value] : kindValues) ChangeKindProperty(propertyId, value);
         });
         return loaded;
     });

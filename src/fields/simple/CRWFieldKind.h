@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -9,6 +10,18 @@
 #include "core/IRWObject.h"
 #include "fields/CRWField.h"
 #include "fields/IRWField.h"
+
+// The font, colour and alignment the kinds with a font keep in the record: (type, name, id).
+#define RW_KIND_FONT_PROPERTIES(X)      \
+    X(bool, FontBold, 34)               \
+    X(int32_t, FontCharset, 35)         \
+    X(bool, FontItalic, 36)             \
+    X(std::string, FontName, 37)        \
+    X(int32_t, FontSize, 38)            \
+    X(bool, FontStrikethru, 39)         \
+    X(bool, FontUnderline, 40)          \
+    X(int32_t, ForeColor, 42)           \
+    X(int32_t, HorizontalAlignment, 61)
 
 namespace rw {
 
@@ -139,6 +152,12 @@ protected:
     // The kind's own values of a format and of a field element, through its own lets.
     virtual void LoadKindFromFormat(const std::shared_ptr<IFormatObject>& format, int32_t mode) = 0;
     virtual void LoadKindFromXML(const XMLDOMElement& element, int32_t what, int32_t except) = 0;
+    // The kind's own values of a field element under the masks, each converted to its let's type,
+    // read before anything of the element is applied; the frame sets them through
+    // ChangeKindProperty after the kind's LoadKindFromXML. A value that does not convert raises
+    // (13 or 6), so a malformed element changes nothing. None by default.
+    virtual std::vector<std::pair<int32_t, Variant>> ConvertKindXML(const XMLDOMElement& element, int32_t what,
+                                                                     int32_t except);
 
     // The kind-let function: compares with `same` (null: exact), stores, logs and notifies.
     template <class T>
@@ -148,6 +167,20 @@ protected:
         rule.same = same;
         return common_.Change(propertyId, get, set, value, rule);
     }
+    // Raises 5 unless the field is a live field of its table.
+    void RequireLive();
+    // One undo record and one notification, for the lets that store themselves.
+    void Record(int32_t propertyId, const Variant& oldValue, const Variant& newValue);
+    void Announce(int32_t propertyId);
+    // The hyperlink let of the kinds that carry links: stores the text and, in one undo group
+    // captioned after the property, logs it and sets the link flag through `setIsHyperlink` to
+    // whether the text is not empty; notifies after the group. Equal text does nothing.
+    void ChangeHyperlink(const std::string& value, const std::function<void(bool)>& setIsHyperlink);
+    // The hyperlink list: one undo record and the document marked changed, but no notification.
+    void ChangeHyperlinks(const std::string& value);
+    // The offer of the kinds shown in a box (text, HTML): the shared back styles, 0 and 2 for the
+    // height mode, nothing for any other property.
+    void QueryBoxValues(int32_t propertyId, std::vector<Variant>& collection);
     // Appends the values, as 32-bit integers, to an offered list.
     static void AddLongs(std::vector<Variant>& collection, std::initializer_list<int32_t> values);
     // The attribute of the field element's "eS", or `absent`; an element without "eS" gives
