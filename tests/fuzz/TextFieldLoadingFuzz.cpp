@@ -39,11 +39,9 @@ bool Within(int32_t value, int32_t low, int32_t high) { return value >= low && v
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using rw::fuzz::Require;
     static Fixture fixture;
-    if (size < 2) return 0;
-    const rw::fuzz::LoadMasks masks(data);
-    const bool onHTML = masks.choice % 2 == 1;
-    rw::XMLDOMDocument xml;
-    if (!xml.LoadXML(rw::fuzz::TextOf(data + 2, size - 2))) return 0;
+    rw::fuzz::FieldLoadInput input;
+    if (!input.Read(data, size)) return 0;
+    const bool onHTML = input.choice % 2 == 1;
 
     // Start within the clamps, so that whatever the element leaves must be within them too.
     auto& table = *fixture.table;
@@ -55,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fixture.document->UndoStack()->Clear();
     const std::string before = fixture.Saved(field);
     rw::ErrorInfoPtr errorInfo;
-    const rw::RWStatus status = field.LoadFromXML(xml.DocumentElement(), masks.what, masks.except, errorInfo);
+    const rw::RWStatus status = field.LoadFromXML(input.xml.DocumentElement(), input.what, input.except, errorInfo);
     Require(field.PropagatePropertyChanges(), "the rules are on again");
     if (status != rw::RWStatus::Done) {
         Require(errorInfo != nullptr, "a refused element says why");
