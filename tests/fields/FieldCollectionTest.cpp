@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "fields/SharedFieldFixture.h"
+#include "fields/CRWFields.h"
+#include "support/DocumentParts.h"
+#include "platform/xml/XMLDOMDocument.h"
+#include "reportwriting/server/IDefinitionNode.h"
+#include "tracking/RWCommandRecords.h"
+#include "tracking/RWCommandType.h"
+
+namespace rw {
+namespace {
+
+class RefusingDefaults : public CRWDefaults {
+public:
+    void GetFieldDefaults(int32_t, std::shared_ptr<IFormatObject>&, ErrorInfoPtr& errorInfo, RWStatus& status) override {
+        errorInfo = std::make_shared<ErrorInfo>(5, "no defaults today", "test");
+        status = RWStatus::Failed;
+    }
+};
+
+// The collection of a real strip of a loaded document, with what the registry, the server's field
+// group, the undo log and the observers hold.
+class FieldCollection : public test::SharedFields {
+protected:
+    CRWFields& Fields() { return *strip->Fields(); }
+    // Everything a failed edit must leave as it was: the fields' XML, the server's field keys, the
+    // undo log and the notifications.
+    std::string Snapshot() {
+        CRWStringConcatenator xml;
+        Fields().SaveToXML(xml, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        return xml.GetString() + "|" + ServerKeys() + "|" + std::to_string(services->manager->pushed.size()) + "|" +
+               std::to_string(recorder->heard.size());
+    }
+    std::string ServerKeys() {
+        std::shared_ptr<IDefinitionNode> node;
+        if (strip->GetVKBFieldGroupNode(false, node, errorInfo) != RWStatus::Done || !node) return "none";
+        const auto fields = QueryInterface<IThresholdsOwner>(node)->FieldNodes();
+        std::string keys;
+        for (int32_t position = 1; position <= fields->Count(); ++position)
+            keys += fields->Item(Variant(position))->Key() + ",";
+        return keys;
+    }
+    int32_t AddText(const std::string& text, double left = 1, double top = 1, double width = 0, double height = 0) {
+        int32_t row = -1;
+        EXPECT_EQ(Fields().AddText(text, left, top, width, height, row, errorInfo), RWStatus::Done);
+        return row;
+    }
+    std::string ElementOf(int32_t row) {
+        CRWStringConcatenator xml;
+        data->SaveToXML(row, xml, errorInfo, status);
+        return xml.GetString();
+    }
+    std::vector<int32_t> CommandTypes() const {
+        std::vector<int32_t> types;
+        for (const auto& command : services->manager->pushed) types.push_back(command->CommandType());
+        return types;
+    }
+
+    XMLDOMDocument parsed;
+};
+
+TEST_F(FieldCollection, ANewTextTakesTheDefaultsANameAndAServerFieldAsOneStep) {
+    Forget();
+    const int32_t row = AddText("Hello", -2.0, 0.5);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(data->Left(row), 0.0);
+    EXPECT_EQ(data->Top(row), 0.5);
+    EXPECT_FALSE(data->Name(row).empty());
+    EXPECT_EQ(data->Tooltip(row), "");
+    EXPECT_TRUE(data->Visible(row));
+    EXPECT_EQ(data->NFCategory(row), -1);
+    EXPECT_EQ(data->Text(row), "Hello");
+    EXPECT_GT(data->Width(row), 0.0);  // the default format's size stays
+    EXPECT_EQ(ServerKeys(), data->COMKey(row) + ",");
+    EXPECT_EQ(recorder->heard.size(), 1u);
+    ASSERT_EQ(services->manager->pushed.size(), 1u);
+    EXPECT_EQ(services->manager->pushed[0]->Params()->Item(kParamFieldData).ToString(), ElementOf(row));
+    EXPECT_TRUE(Fields().Exists(data->ID(row)));
+    EXPECT_EQ(Fields().Count(), 1);
+    // A second text is named apart and goes in front.
+    const int32_t second = AddText("Again");
+    EXPECT_NE(data->Name(second), data->Name(row));
+    EXPECT_EQ(Storage().GetChildIDByIndex(Fields().ID(), 2), data->ID(second));
+}
+
+TEST_F(FieldCollection, ALineTakesItsOrientationFromTheLengthItWasGiven) {
+    // orientation asked, length → orientation, width, height (−1: the default's)
+    const std::vector<std::tuple<int32_t, double, int32_t, double, double>> cases = {
+        {0, 3.0, 0, 3.0, 0.0},
+        {1, 2.0, 1, 0.0, 2.0},
+    };
+    for (const auto& [asked, length, orientation, width, height] : cases) {
+        int32_t row = -1;
+        ASSERT_EQ(Fields().AddLine(1, 1, asked, length, row, errorInfo), RWStatus::Done);
+        EXPECT_EQ(data->LineOrientation(row), orientation);
+        EXPECT_EQ(data->Width(row), width);
+        EXPECT_EQ(data->Height(row), height);
+    }
+    int32_t plain = -1;
+    int32_t other = -1;
+    ASSERT_EQ(Fields().AddLine(1, 1, 0, 0, plain, errorInfo), RWStatus::Done);
+    ASSERT_EQ(Fields().AddLine(1, 1, 7, 5.0, other, errorInfo), RWStatus::Done);
+    EXPECT_EQ(data->Width(other), data->Width(plain));  // no size passed: the default format's
+    EXPECT_EQ(data->Height(other), data->Height(plain));
+    EXPECT_EQ(data->LineOrientation(other), data->LineOrientation(plain));
+}
+
+TEST_F(FieldCollection, AShapeKeepsItsCornersAndItsSize) {
+    int32_t row = -1;
+    ASSERT_EQ(Fields().AddShape(0.25, 0.5, 2, 1, true, row, errorInfo), RWStatus::Done);
+    EXPECT_TRUE(data->RoundedCorners(row));
+    EXPECT_EQ(data->Width(row), 2.0);
+    EXPECT_EQ(data->Height(row), 1.0);
+}
+
+TEST_F(FieldCollection, AFailedCreationLeavesModelServerAndUndoLogAsTheyWere) {
+    AddText("kept");
+    Forget();
+    const std::string before = Snapshot();
+    const int32_t fieldsBefore = Fields().Count();
+    int32_t row = -1;
+    // The server has no control type for HTML.
+    EXPECT_EQ(Fields().AddHTML(0, 0, 1, 1, row, errorInfo), RWStatus::Failed);
+    EXPECT_EQ(Snapshot(), before);
+    // The server made the field, then the kind's defaults cannot be had.
+    const auto defaults = document->Defaults();
+    test::DocumentPeer::SetDefaults(*document, std::make_shared<RefusingDefaults>());
+    EXPECT_EQ(Fields().AddText("lost", 0, 0, 1, 1, row, errorInfo), RWStatus::Failed);
+    EXPECT_EQ(Snapshot(), before);
+    test::DocumentPeer::SetDefaults(*document, defaults);
+    // The server refuses the field itself.
+    strip->SetCOMFieldGroupKey("no such group");
+    EXPECT_EQ(Fields().AddShape(0, 0, 1, 1, false, row, errorInfo), RWStatus::Failed);
+    EXPECT_EQ(Fields().Count(), fieldsBefore);
+    EXPECT_EQ(services->manager->pushed.size(), 0u);
+    EXPECT_TRUE(recorder->heard.empty());
+    // Lock and recording were given back.
+    EXPECT_TRUE(document->UndoStack()->Recording());
+    int32_t cookie = 0;
+    document->Observers()->LockNotifications(cookie, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Done);
+    document->Observers()->UnlockNotifications(cookie, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Done);
+}
+
+TEST_F(FieldCollection, RemoveLogsTheElementAndTakesTheFieldOffTheServer) {
+    const int32_t row = AddText("gone");
+    const std::string id = data->ID(row);
+    const std::string element = ElementOf(row);
+    Forget();
+    ASSERT_EQ(Fields().Remove(row, true, errorInfo), RWStatus::Done);
+    EXPECT_FALSE(Fields().Exists(id));
+    EXPECT_EQ(ServerKeys(), "");
+    EXPECT_EQ(services->manager->captions.back(), "Remove field");
+    EXPECT_EQ(services->manager->openGroups, 0);
+    ASSERT_EQ(CommandTypes().size(), 1u);
+    EXPECT_EQ(services->manager->pushed[0]->Params()->Item(kParamFieldData).ToString(), element);
+    EXPECT_EQ(recorder->heard.size(), 1u);
+    // Removing it again is refused, nothing logged.
+    Forget();
+    EXPECT_EQ(Fields().Remove(row, true, errorInfo), RWStatus::Failed);
+    EXPECT_TRUE(services->manager->pushed.empty());
+    EXPECT_THROW(Fields().ItemByID(id), RWError);
+}
+
+TEST_F(FieldCollection, ARefusedServerRemovalLeavesTheFieldWhole) {
+    const int32_t row = AddText("stays");
+    Forget();
+    const std::string before = Snapshot();
+    data->SetCOMKey(row, "no such field");
+    const std::string withBadKey = Snapshot();
+    EXPECT_EQ(Fields().Remove(row, true, errorInfo), RWStatus::Failed);
+    ASSERT_TRUE(errorInfo);
+    EXPECT_EQ(Snapshot(), withBadKey);
+    EXPECT_EQ(services->manager->openGroups, 0);
+    EXPECT_NE(before, "");
+}
+
+TEST_F(FieldCollection, TheFieldsComeBackFromTheirElementWithTheirIDs) {
+    const int32_t text = AddText("one");
+    const int32_t line = [&] {
+        int32_t row = -1;
+        EXPECT_EQ(Fields().AddLine(1, 2, 0, 3, row, errorInfo), RWStatus::Done);
+        return row;
+    }();
+    data->SetState(text, 1);
+    CRWStringConcatenator xml;
+    Fields().SaveToXML(xml, errorInfo, status);
+    const std::string saved = xml.GetString();
+    const std::vector<std::string> ids = {data->ID(text), data->ID(line)};
+    ASSERT_EQ(Fields().Remove(line, true, errorInfo), RWStatus::Done);
+    ASSERT_EQ(Fields().Remove(text, true, errorInfo), RWStatus::Done);
+    Forget();
+    Fields().LoadFromXML(4, Parse(parsed, saved), errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    EXPECT_TRUE(services->manager->pushed.empty());  // replay is not logged
+    EXPECT_EQ(Storage().GetChildIDByIndex(Fields().ID(), 1), ids[0]);
+    EXPECT_EQ(Storage().GetChildIDByIndex(Fields().ID(), 2), ids[1]);
+    EXPECT_EQ(data->State(text), 0);
+    EXPECT_EQ(Fields().Count(), 2);
+    EXPECT_EQ(ServerKeys().empty(), false);
+}
+
+TEST_F(FieldCollection, AMalformedPayloadMakesNothing) {
+    const int32_t row = AddText("model");
+    const std::string good = ElementOf(row);
+    Forget();
+    const std::string before = Snapshot();
+    const std::vector<std::string> bad = {
+        "<eF aF=\"10\"><eC/><eS/></eF>",
+        "<eF aF=\"9\"><eS/></eF>",
+        "<eF aF=\"9\"><eC/></eF>",
+        "<eF aF=\"9x\"><eC/><eS/></eF>",
+        "<eF aF=\"9\"><eC aL=\"left\"/><eS/></eF>",
+        "<eX/>",
+    };
+    for (const auto& second : bad) {
+        Fields().LoadFromXML(3, Parse(parsed, "<eFs>\n " + good + "\n " + second + "</eFs>"), errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Failed) << second;
+        EXPECT_EQ(Snapshot(), before) << second;
+    }
+    Fields().LoadFromXML(7, Parse(parsed, "<eFs>" + good + "</eFs>"), errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(FieldCollection, ADuplicateLiesOneGridStepAwayWithANewName) {
+    const int32_t row = AddText("source", 1.0, 2.0, 1, 1);
+    document->Properties()->SetGridX(0.25);
+    document->Properties()->SetGridY(0.5);
+    int32_t copy = -1;
+    ASSERT_EQ(Fields().AddFromXML(2, copy, Parse(parsed, ElementOf(row)), errorInfo, 0, 0), RWStatus::Done);
+    EXPECT_NE(data->ID(copy), data->ID(row));
+    EXPECT_NE(data->Name(copy), data->Name(row));
+    EXPECT_EQ(data->Left(copy), 1.25);
+    EXPECT_EQ(data->Top(copy), 2.5);
+    int32_t pasted = -1;
+    ASSERT_EQ(Fields().AddFromXML(3, pasted, Parse(parsed, ElementOf(row)), errorInfo, 9, 9), RWStatus::Done);
+    EXPECT_EQ(data->Left(pasted), 1.0);
+    EXPECT_NE(data->Name(pasted), data->Name(row));
+    int32_t moved = -1;
+    ASSERT_EQ(Fields().AddFromXML(1, moved, Parse(parsed, ElementOf(row)), errorInfo, 3, 4), RWStatus::Done);
+    EXPECT_EQ(data->Left(moved), 3.0);
+    EXPECT_EQ(data->Name(moved), data->Name(row));
+    EXPECT_EQ(Fields().AddFromXML(0, moved, Parse(parsed, ElementOf(row)), errorInfo, 3, 4), RWStatus::Failed);
+}
+
+TEST_F(FieldCollection, AnEmptyCollectionWritesItsTagsAndNothingElse) {
+    CRWStringConcatenator xml;
+    Fields().SaveToXML(xml, errorInfo, status);
+    EXPECT_EQ(xml.GetString(), "<eFs aID=\"" + Fields().ID() + "\"></eFs>");
+}
+
+}  // namespace
+}  // namespace rw
