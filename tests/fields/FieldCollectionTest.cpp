@@ -260,3 +260,46 @@ TEST_F(FieldCollection, AnEmptyCollectionWritesItsTagsAndNothingElse) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+class FieldCollectionUndo : public FieldCollection {};
+
+TEST_F(FieldCollectionUndo, RemoveThenUndoRedoUndoBringsTheFieldBackEachTime) {
+    const int32_t row = AddText("back", 1, 1, 2, 1);
+    const std::string id = data->ID(row);
+    const std::string element = ElementOf(row);
+    ASSERT_EQ(Fields().Remove(row, true, errorInfo), RWStatus::Done);
+    auto& manager = *document->UndoStack();
+    for (int round = 0; round < 2; ++round) {
+        manager.Undo(1);
+        ASSERT_TRUE(Fields().Exists(id)) << round;
+        // Same element, but the server gave the field a fresh node.
+        EXPECT_EQ(ServerKeys(), data->COMKey(row) + ",");
+        EXPECT_EQ(ElementOf(row), element);
+        if (round == 0) {
+            manager.Redo(1);
+            EXPECT_FALSE(Fields().Exists(id));
+            EXPECT_EQ(ServerKeys(), "");
+        }
+    }
+    // Undoing the creation takes the field away again.
+    manager.Undo(1);
+    EXPECT_FALSE(Fields().Exists(id));
+}
+
+TEST_F(FieldCollectionUndo, AFieldPropertyIsReplayedThroughItsKind) {
+    int32_t row = -1;
+    ASSERT_EQ(Fields().AddLine(1, 1, 0, 2, row, errorInfo), RWStatus::Done);
+    const auto field = Fields().ItemByID(data->ID(row));
+    ASSERT_TRUE(field);
+    ASSERT_EQ(field->ChangeProperty(70, Variant(3.0), errorInfo), RWStatus::Done);  // Left
+    document->UndoStack()->Undo(1);
+    EXPECT_EQ(data->Left(row), 1.0);
+    document->UndoStack()->Redo(1);
+    EXPECT_EQ(data->Left(row), 3.0);
+}
+
+}  // namespace
+}  // namespace rw
