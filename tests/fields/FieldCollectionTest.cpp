@@ -303,3 +303,28 @@ TEST_F(FieldCollectionUndo, AFieldPropertyIsReplayedThroughItsKind) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+TEST_F(FieldCollectionUndo, AnUndoneStripRemovalBringsItsFieldsBack) {
+    const int32_t row = AddText("with the strip", 1, 1, 2, 1);
+    const std::string id = data->ID(row);
+    const std::string stripID = strip->ID();
+    const std::string element = ElementOf(row);
+    detail->Subsections()->Remove(stripID, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    EXPECT_FALSE(Storage().GetObject(id));
+    document->UndoStack()->Undo(1);
+    const auto back = QueryInterface<CRWSubsection>(Storage().GetObject(stripID));
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(back->Fields()->Exists(id));
+    int32_t index = -1;
+    back->Fields()->Data()->GetIndex(id, index, errorInfo, status);
+    CRWStringConcatenator xml;
+    back->Fields()->Data()->SaveToXML(index, xml, errorInfo, status);
+    EXPECT_EQ(xml.GetString(), element);
+}
+
+}  // namespace
+}  // namespace rw
