@@ -328,3 +328,51 @@ TEST_F(FieldCollectionUndo, AnUndoneStripRemovalBringsItsFieldsBack) {
 
 }  // namespace
 }  // namespace rw
+
+#include "fields/CRWFieldsFace.h"
+#include "reportwriting/RWError.h"
+#include "reportwriting/IZEPRWField.h"
+#include "reportwriting/IZEPRWFieldLine.h"
+#include "reportwriting/IZEPRWFieldShape.h"
+
+namespace rw {
+namespace {
+
+class FieldCollectionFace : public FieldCollection {
+protected:
+    CRWFieldsFace face{strip->Fields()};
+};
+
+TEST_F(FieldCollectionFace, AddMakesALineAlongTheLongerSideAndRefusesUnknownTypes) {
+    const auto square = face.Add(4, 1, 1, 2, 2);
+    ASSERT_TRUE(square);
+    const auto line = QueryInterface<IZEPRWFieldLine>(square->Special());
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->LineOrientation(), 1);
+    EXPECT_EQ(QueryInterface<IZEPRWFieldLine>(face.Add(4, 1, 1, 3, 2)->Special())->LineOrientation(), 0);
+    const std::string before = Snapshot();
+    for (const int32_t type : {0, 10, 2}) {
+        try {
+            face.Add(type, 0, 0, 1, 1);
+            ADD_FAILURE() << type;
+        } catch (const ComError& error) {
+            EXPECT_FALSE(error.Description().empty()) << type;
+        }
+        EXPECT_EQ(Snapshot(), before) << type;
+    }
+}
+
+TEST_F(FieldCollectionFace, ItemAndRemoveTakeOnlyTheCollectionsOwnFields) {
+    const auto shape = face.AddShape2(0, 0, 1, 1, true);
+    const std::string id = shape->FieldInfo()->ID();
+    EXPECT_EQ(face.Item(id)->ID(), id);
+    EXPECT_EQ(face.Count(), 1);
+    EXPECT_THROW(face.Item("R999999"), ComError);
+    EXPECT_THROW(face.Remove(Fields().ID()), ComError);  // the collection itself is no field
+    face.Remove(id);
+    EXPECT_FALSE(face.Exists(id));
+    EXPECT_THROW(face.Remove(id), ComError);
+}
+
+}  // namespace
+}  // namespace rw
