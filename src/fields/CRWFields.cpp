@@ -1,6 +1,8 @@
 #include "fields/CRWFields.h"
 
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
@@ -477,17 +479,20 @@ RWStatus CRWFields::AddShape(double left, double top, double width, double heigh
 
 RWStatus CRWFields::AddText(const std::string& text, double left, double top, double width, double height,
                             int32_t& index, ErrorInfoPtr& errorInfo) {
-    auto info = Request(RWFieldType::Text, left, top, width, height);
-    info.Text = text;
-    return AddField(0, info, XMLDOMElement(), index, errorInfo);
+    return AddTextField(text, std::nullopt, {left, top, width, height}, index, errorInfo);
 }
 
 RWStatus CRWFields::AddText2(const std::string& text, int32_t horizontalAlignment, double left, double top,
                              double width, double height, int32_t& index, ErrorInfoPtr& errorInfo) {
-    auto info = Request(RWFieldType::Text, left, top, width, height);
+    return AddTextField(text, horizontalAlignment, {left, top, width, height}, index, errorInfo);
+}
+
+RWStatus CRWFields::AddTextField(const std::string& text, std::optional<int32_t> alignment,
+                                 const std::array<double, 4>& geometry, int32_t& index, ErrorInfoPtr& errorInfo) {
+    auto info = Request(RWFieldType::Text, geometry[0], geometry[1], geometry[2], geometry[3]);
     info.Text = text;
-    info.HorizontalAlignment = horizontalAlignment;
-    info.HasHorizontalAlignment = true;
+    info.HorizontalAlignment = alignment.value_or(0);
+    info.HasHorizontalAlignment = alignment.has_value();
     return AddField(0, info, XMLDOMElement(), index, errorInfo);
 }
 

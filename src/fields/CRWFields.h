@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/IRWObject.h"
@@ -121,6 +123,9 @@ private:
     // The steps of AddField between its guards; `made` learns each thing made as it is made.
     RWStatus MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOMElement& element, int32_t& index,
                        Creation& made, ErrorInfoPtr& errorInfo);
+    // A text with the alignment applied only when one is given; geometry left, top, width, height.
+    RWStatus AddTextField(const std::string& text, std::optional<int32_t> alignment,
+                          const std::array<double, 4>& geometry, int32_t& index, ErrorInfoPtr& errorInfo);
     void FillNewField(int32_t index, const FieldCreateInfo& info, ErrorInfoPtr& errorInfo);
     void FillFromXML(int32_t mode, int32_t index, const FieldCreateInfo& info, const XMLDOMElement& element,
                      ErrorInfoPtr& errorInfo);

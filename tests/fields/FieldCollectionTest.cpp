@@ -376,3 +376,35 @@ TEST_F(FieldCollectionFace, ItemAndRemoveTakeOnlyTheCollectionsOwnFields) {
 
 }  // namespace
 }  // namespace rw
+
+namespace rw {
+namespace {
+
+TEST_F(FieldCollection, OutsideASubsectionAFieldGetsNoServerNodeNoDefaultsAndIsNoOneElsesField) {
+    auto loose = std::make_shared<CRWFields>();
+    loose->Construct(*document, std::string(), errorInfo, status);
+    Register(loose, body->ID());
+    const int32_t inStrip = AddText("strip's", 1, 1, 1, 1);
+    int32_t row = -1;
+    ASSERT_EQ(loose->AddLine(1, 1, 0, 2, row, errorInfo), RWStatus::Done);
+    const auto& table = *loose->Data();
+    EXPECT_EQ(table.COMKey(row), "");
+    EXPECT_EQ(table.Name(row), "");
+    EXPECT_FALSE(Fields().Exists(table.ID(row)));
+    EXPECT_FALSE(loose->Exists(data->ID(inStrip)));
+    const std::string server = ServerKeys();
+    ASSERT_EQ(loose->Remove(row, true, errorInfo), RWStatus::Done);
+    EXPECT_EQ(loose->Count(), 0);
+    EXPECT_EQ(ServerKeys(), server);
+}
+
+TEST_F(FieldCollection, AlignmentIsAppliedOnlyWhenAsked) {
+    const int32_t plain = AddText("plain");
+    int32_t aligned = -1;
+    ASSERT_EQ(Fields().AddText2("aligned", 3, 0, 0, 1, 1, aligned, errorInfo), RWStatus::Done);
+    EXPECT_EQ(data->HorizontalAlignment(aligned), 3);
+    EXPECT_NE(data->HorizontalAlignment(plain), 3);
+}
+
+}  // namespace
+}  // namespace rw
