@@ -1,8 +1,8 @@
 #include "fields/CRWFields.h"
 
 #include <array>
-#include <cmath>
 #include <optional>
+#include <vector>
 
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
@@ -189,10 +189,6 @@ void CRWFields::Terminate(TerminateMode mode) {
     subsection_.reset();
 }
 
-}  // namespace rw
-
-namespace rw {
-
 namespace {
 
 constexpr int32_t kRemoveFieldCaption = 1288;
@@ -334,8 +330,7 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
         if (info.FieldType == static_cast<int32_t>(RWFieldType::Image) && !style.IsNull())
             info.ImageSource = style.GetAttribute("aIS").value_or("");
     }
-    if (mode == 0 && IsLastingFieldKind(static_cast<RWFieldType>(info.FieldType)) == false &&
-        (info.FieldType < 1 || info.FieldType > 9))
+    if (mode == 0 && (info.FieldType < 1 || info.FieldType > 9))
         throw RWError(errors::InvalidProcedureCall, "No field kind " + std::to_string(info.FieldType));
     RWStatus allocated = RWStatus::Failed;
     if (mode == 0) data.AddNew(static_cast<RWFieldType>(info.FieldType), index, errorInfo, 0, allocated);
