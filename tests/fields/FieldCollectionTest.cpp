@@ -408,3 +408,33 @@ TEST_F(FieldCollection, AlignmentIsAppliedOnlyWhenAsked) {
 
 }  // namespace
 }  // namespace rw
+
+#include "fields/FieldWalkFixture.h"
+
+namespace rw {
+namespace {
+
+class SelectedFieldRemoval : public test::SelectingFieldWalk {};
+
+TEST_F(SelectedFieldRemoval, ARemovedFieldLeavesTheSelectionWhenAskedOrWhenItWasSelected) {
+    auto& fields = *strip->Fields();
+    // deselect asked, state not selected · deselect not asked, state selected
+    for (const auto& [deselect, state] : {std::pair{true, 0}, std::pair{false, 1}}) {
+        int32_t row = -1;
+        ASSERT_EQ(fields.AddText("picked", 0, 0, 1, 1, row, errorInfo), RWStatus::Done);
+        const std::string id = data->ID(row);
+        selected->Add(id);
+        data->SetState(row, state);
+        ASSERT_EQ(fields.Remove(row, deselect, errorInfo), RWStatus::Done);
+        EXPECT_FALSE(selected->Contains(id)) << deselect;
+    }
+    // A cut field that is not selected stays in the set until the paste takes its place.
+    int32_t row = -1;
+    ASSERT_EQ(fields.AddText("cut", 0, 0, 1, 1, row, errorInfo), RWStatus::Done);
+    selected->Add(data->ID(row));
+    ASSERT_EQ(fields.Remove(row, false, errorInfo), RWStatus::Done);
+    EXPECT_TRUE(selected->Contains(data->ID(row)));
+}
+
+}  // namespace
+}  // namespace rw
