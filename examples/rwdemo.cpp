@@ -44,6 +44,16 @@
 #include "reportwriting/IZEPRWLayouts.h"
 #include "reportwriting/IZEPRWSection.h"
 #include "reportwriting/IZEPRWSubsection.h"
+#include "reportwriting/IZEPRWFields.h"
+#include "reportwriting/IZEPRWField.h"
+#include "reportwriting/IZEPRWFieldLine.h"
+#include "reportwriting/IZEPRWFieldShape.h"
+#include "fields/CRWFields.h"
+#include "fields/CRWFieldsData.h"
+#include "fields/CRWFieldsFace.h"
+#include "fields/IRWField.h"
+#include "core/CRWStringConcatenator.h"
+#include "platform/xml/XMLDOMDocument.h"
 #include "reportwriting/IZEPRWSubsections.h"
 #include "reportwriting/IZEPRWPropValues.h"
 #include "reportwriting/IZEPRWUndoStack.h"
@@ -310,8 +320,8 @@ bool LoadPictureAndShow(const std::filesystem::path& folder) {
     return true;
 }
 
-// A new text field in a strip, as the host sees it; the field collection's own adding is not
-// part of the demo yet, so the row is added to the strip's record table.
+// A new text field in a strip, as the host sees it; the fields' host face does not add text yet,
+// so the row is added to the strip's record table.
 std::shared_ptr<rw::IZEPRWFieldText> AddText(rw::IZEPRWDocument& document, rw::IZEPRWSubsection& face) {
     const auto strip = dynamic_cast<rw::CRWSubsectionFace&>(face).Represented();
     const auto table = strip->Fields()->Data();
@@ -359,6 +369,62 @@ bool LinkTheText(CServer& server) {
     return linked;
 }
 
+// The fields of the document's first strip, one line each.
+void ShowFields(rw::IZEPRWFields& fields) {
+    const auto each = fields.GetIterator(0);
+    while (each->MoveNext()) {
+        const auto field = rw::QueryInterface<rw::IRWField>(each->Current());
+        if (!field) continue;
+        std::printf("    %s %s at (%g, %g), %g x %g in\n", field->ID().c_str(), field->Name().c_str(), field->Left(),
+                    field->Top(), field->Width(), field->Height());
+    }
+}
+
+// Adds a line, a shape and an image to the first strip, duplicates the shape, removes the line
+// and undoes that. True when the strip ends with all four fields.
+bool AddFields(const std::filesystem::path& folder) {
+    std::printf("adding fields to the first strip:\n");
+    auto server = BuildServer();
+    auto document = Open(*server);
+    const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document->Layouts())->GetIterator();
+    layouts->MoveNext();
+    const auto sections = rw::QueryInterface<rw::CRWLayout>(layouts->Current())->Sections()->Face()->GetIterator();
+    std::shared_ptr<rw::IZEPRWFields> fields;
+    while (!fields && sections->MoveNext()) {
+        const auto strips = rw::QueryInterface<rw::IZEPRWSection>(sections->Current())->Subsections()->GetIterator();
+        if (strips->MoveNext())
+            fields = rw::QueryInterface<rw::IZEPRWFields>(rw::QueryInterface<rw::IZEPRWSubsection>(strips->Current())->Fields());
+    }
+    if (!fields) return false;
+    const auto line = fields->AddLine(0.25, 0.1, 0, 3.0)->FieldInfo();
+    const auto shape = fields->AddShape2(0.5, 0.2, 1.0, 0.5, true)->FieldInfo();
+    const std::filesystem::path picture = folder / "rwdemo-picture.bmp";
+    WriteBmp(picture, 96, 192);
+    fields->AddImage(picture.string(), 2.0, 0.2, 0, 0);
+    // A duplicate is made from the shape's element, one designer grid step away.
+    const auto own = rw::QueryInterface<rw::CRWFieldsFace>(fields)->Represented();
+    rw::CRWStringConcatenator element;
+    rw::ErrorInfoPtr errorInfo;
+    rw::RWStatus status = rw::RWStatus::Failed;
+    int32_t row = -1;
+    own->Data()->GetIndex(shape->ID(), row, errorInfo, status);
+    own->Data()->SaveToXML(row, element, errorInfo, status);
+    rw::XMLDOMDocument parsed;
+    parsed.Load(element.GetString());
+    int32_t copy = -1;
+    own->AddFromXML(2, copy, parsed.DocumentElement(), errorInfo, 0, 0);
+    ShowFields(*fields);
+    fields->Remove(line->ID());
+    std::printf("  removed %s:\n", line->ID().c_str());
+    ShowFields(*fields);
+    document->UndoStack()->Undo(1);
+    std::printf("  undone:\n");
+    ShowFields(*fields);
+    const bool back = fields->Count() == 4 && fields->Exists(line->ID());
+    document->Terminate();
+    return back;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -384,7 +450,8 @@ int main(int argc, char** argv) {
         const bool grouped = GroupByCity();
         const bool layouts = AddLayoutFirst();
         const bool linked = LinkTheText(*reloaded);
-        return same && formatted && pictured && grouped && layouts && linked ? 0 : 1;
+        const bool added = AddFields(store.parent_path());
+        return same && formatted && pictured && grouped && layouts && linked && added ? 0 : 1;
     } catch (const rw::RWError& error) {
         std::fprintf(stderr, "error %d: %s\n", error.Number(), error.Description().c_str());
     } catch (const std::exception& error) {

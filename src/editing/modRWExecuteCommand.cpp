@@ -10,6 +10,9 @@
 #include "data/CRWDatasets.h"
 #include "data/CRWSort.h"
 #include "data/CRWSorts.h"
+#include "fields/CRWFields.h"
+#include "fields/CRWFieldsData.h"
+#include "fields/IRWField.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "formatting/CRWLayoutProperties.h"
 #include "layout/CRWGroup.h"
@@ -201,6 +204,43 @@ RWStatus ExecuteCommandChangeDefaultDataset(CRWDocument& document, CRWCommand& c
     return status;
 }
 
+// ---- Fields ----
+
+std::shared_ptr<CRWFields> LoggedFields(CRWDocument& document, const std::string& id) {
+    return RWRequire(QueryInterface<CRWFields>(RWRequire(document.Storage(), "object registry")->GetObject(id)),
+                     "logged field collection");
+}
+
+// The field comes back under its logged ID at its logged place, unselected and unlogged.
+RWStatus ExecuteCommandAddField(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    XMLDOMDocument xml;
+    xml.Load(ParamText(command, kParamFieldData));
+    int32_t index = -1;
+    return LoggedFields(document, ParamText(command, kParamFieldContainerId))
+        ->AddFromXML(4, index, xml.DocumentElement(), errorInfo, 0, 0);
+}
+
+RWStatus ExecuteCommandRemoveField(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    const auto fields = LoggedFields(document, ParamText(command, kParamFieldContainerId));
+    int32_t index = -1;
+    RWStatus found = RWStatus::Failed;
+    RWRequire(fields->Data(), "field records")->GetIndex(ParamText(command, kParamFieldId), index, errorInfo, found);
+    if (found == RWStatus::Failed) return RWStatus::Failed;
+    return fields->Remove(index, true, errorInfo);
+}
+
+// The kind's own ChangeProperty, with its rules off so that the logged value is taken as it is.
+RWStatus ExecuteCommandFieldProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    const std::string id = ParamText(command, kParamFieldId);
+    const auto field = RWRequire(LoggedFields(document, RWRequire(document.Storage(), "object registry")->GetParentID(id))
+                                     ->ItemByID(id),
+                                 "logged field");
+    field->SetPropagatePropertyChanges(false);
+    const RWStatus status = field->ChangeProperty(ParamProperty(command), ParamNewValue(command), errorInfo);
+    field->SetPropagatePropertyChanges(true);
+    return status;
+}
+
 // One row per command type that has a replay; a type without a row is done at once. Each
 // subsystem adds the rows of the command types it logs.
 constexpr std::array kReplays{
@@ -221,6 +261,9 @@ constexpr std::array kReplays{
     ReplayRow{RWCommandType::RemoveGroupBy, "ExecuteCommandRemoveGroupBy", ExecuteCommandRemoveGroupBy, false},
     ReplayRow{RWCommandType::ChangeDefaultDataset, "ExecuteCommandChangeDefaultDataset",
               ExecuteCommandChangeDefaultDataset, false},
+    ReplayRow{RWCommandType::AddField, "ExecuteCommandAddField", ExecuteCommandAddField, true},
+    ReplayRow{RWCommandType::FieldProperty, "ExecuteCommandFieldProperty", ExecuteCommandFieldProperty, false},
+    ReplayRow{RWCommandType::RemoveField, "ExecuteCommandRemoveField", ExecuteCommandRemoveField, false},
 };
 
 const ReplayRow* FindReplay(int32_t type) {

@@ -1,5 +1,9 @@
 #include "fields/CRWFields.h"
 
+#include <array>
+#include <optional>
+#include <vector>
+
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
@@ -11,6 +15,21 @@
 #include "fields/IRWFieldContainer.h"
 #include "fields/RWFieldKindTable.h"
 #include "fields/simple/CRWFieldKind.h"
+#include "fields/FieldXMLAttributes.h"
+#include "fields/gridgraph/CRWReferences.h"
+#include "core/CRWNameManager.h"
+#include "core/RWRuntime.h"
+#include "editing/CRWLayoutSelection.h"
+#include "formatting/CRWDefaults.h"
+#include "formatting/CRWDocumentProperties.h"
+#include "layout/CRWLayout.h"
+#include "layout/CRWSubsection.h"
+#include "tracking/CRWDocumentManipulator.h"
+#include "tracking/CRWDocumentObservers.h"
+#include "tracking/CRWUndoStack.h"
+#include "tracking/NotificationLock.h"
+#include "tracking/RecordingPaused.h"
+#include "tracking/UndoGroup.h"
 
 namespace rw {
 
@@ -29,19 +48,6 @@ void CRWFields::Construct(CRWDocument& document, const std::string& id, ErrorInf
         RWStatus constructed = RWStatus::Failed;
         data_->Construct(document, id_, errorInfo, constructed);
         return constructed;
-    });
-}
-
-RWStatus CRWFields::AddFromXML(int32_t&, const XMLDOMElement&, int32_t, ErrorInfoPtr& errorInfo, double,
-                               double) {
-    return Trapped(kClass, "AddFromXML", errorInfo, []() -> RWStatus {
-        throw RWError(errors::InvalidProcedureCall, "The collection makes no field");
-    });
-}
-
-RWStatus CRWFields::Remove(int32_t, bool, ErrorInfoPtr& errorInfo) {
-    return Trapped(kClass, "Remove", errorInfo, []() -> RWStatus {
-        throw RWError(errors::InvalidProcedureCall, "The collection removes no field");
     });
 }
 
@@ -111,10 +117,29 @@ void CRWFields::GetIterator(int32_t direction, std::shared_ptr<CRWFieldsIterator
     });
 }
 
-void CRWFields::LoadFromXML(int32_t, const XMLDOMElement& element, ErrorInfoPtr& errorInfo,
+void CRWFields::LoadFromXML(int32_t loadMode, const XMLDOMElement& element, ErrorInfoPtr& errorInfo,
                             RWStatus& status) {
     RunTraced(kClass, "LoadFromXML", errorInfo, status, [&] {
         if (element.IsNull()) throw RWError::MissingObject("fields element");
+        if (loadMode < 1 || loadMode > 4) throw RWError(errors::InvalidProcedureCall, "No load mode " + std::to_string(loadMode));
+        // The whole payload is checked before the first field is made.
+        std::vector<XMLDOMElement> fields;
+        for (auto node = element.FirstChild(); !node.IsNull(); node = node.NextSibling()) {
+            if (!node.IsElement()) continue;
+            fields.push_back(node.AsElement());
+            CheckFieldElement(fields.back());
+        }
+        for (const auto& field : fields) {
+            double x = 0;
+            double y = 0;
+            if (loadMode == 1) {
+                const XMLDOMElement common = field.FirstElementByTagName("eC");
+                x = Variant(common.GetAttribute("aL").value_or("0")).ToDouble();
+                y = Variant(common.GetAttribute("aT").value_or("0")).ToDouble();
+            }
+            int32_t index = -1;
+            if (AddFromXML(loadMode, index, field, errorInfo, x, y) == RWStatus::Failed) return RWStatus::Failed;
+        }
         return RWStatus::Done;
     });
 }
@@ -122,22 +147,444 @@ void CRWFields::LoadFromXML(int32_t, const XMLDOMElement& element, ErrorInfoPtr&
 void CRWFields::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
         RWXMLWriter xml(buffer, errorInfo);
-        return xml.Text("<eFs").Attribute("aID", id_).Text("/>").Status();
+        if (xml.Text("<eFs").Attribute("aID", id_).Text(">").Status() == RWStatus::Failed) return RWStatus::Failed;
+        auto& storage = Storage();
+        auto& data = *RWRequire(data_, "field records");
+        for (auto key = storage.GetFirstChildID(id_); !key.empty(); key = storage.GetNextSiblingID(key)) {
+            int32_t index = -1;
+            if (RWCallFailed(errorInfo, data, &CRWFieldsData::GetIndex, key, index) ||
+                RWCallFailed(errorInfo, data, &CRWFieldsData::SaveToXML, index, buffer))
+                return RWStatus::Failed;
+        }
+        return xml.Text("</eFs>").Status();
     });
 }
 
-// The collection leaves the registry with its fields, so that it never takes its container's
-// place when the container goes.
+// Each field leaves on its own; a field that cannot be removed is passed over so that the walk
+// always ends, and the collection then leaves the registry with whatever stayed.
 void CRWFields::Terminate(TerminateMode mode) {
+    ReportAndSwallow(kClass, "Terminate", 0, [&] {
+        if (!document_ || !data_) return 0;
+        if (mode != TerminateMode::WholeDocument && document_->Storage()) {
+            auto& storage = Storage();
+            for (auto key = storage.GetFirstChildID(id_); !key.empty();) {
+                const std::string next = storage.GetNextSiblingID(key);
+                int32_t index = -1;
+                ErrorInfoPtr ignored;
+                RWStatus found = RWStatus::Failed;
+                data_->GetIndex(key, index, ignored, found);
+                if (found == RWStatus::Done) TerminateField(mode, index, ignored);
+                key = next;
+            }
+            if (mode == TerminateMode::ContentsOnly) return 0;
+        }
+        data_->Terminate(mode);
+        if (mode != TerminateMode::WholeDocument && document_->Storage())
+            RWCallIgnoringStatus(Storage(), &CRWStorage::Remove, id_);
+        return 0;
+    });
     if (mode == TerminateMode::ContentsOnly) return;
-    if (data_) data_->Terminate(mode);
-    if (mode != TerminateMode::WholeDocument && document_ && document_->Storage()) {
-        ReportAndSwallow(kClass, "Terminate", 0, [&] {
-            RWCallIgnoringStatus(*document_->Storage(), &CRWStorage::Remove, id_);
+    document_ = nullptr;
+    data_.reset();
+    subsection_.reset();
+}
+
+namespace {
+
+constexpr int32_t kRemoveFieldCaption = 1288;
+
+bool IsPlainServerKind(int32_t type) {
+    switch (static_cast<RWFieldType>(type)) {
+        case RWFieldType::HTML:
+        case RWFieldType::Image:
+        case RWFieldType::Line:
+        case RWFieldType::Shape:
+        case RWFieldType::Text:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The load mode's masks of the record's XML read: bit 1 skips the name, bit 2 the position.
+constexpr int32_t kExceptByMode[] = {0, 2, 3, 1, 0};
+
+std::string Message(int32_t resourceId) { return RWRuntime::Current()->MessageService()->GetString(resourceId); }
+
+}  // namespace
+
+// What one AddField has made so far. Unless the creation completes, the destructor takes it all
+// back — server node, references, registry node, the thresholds read — so a failed creation
+// leaves model and server as they were; only the row and the ID it consumed stay.
+class CRWFields::Creation {
+public:
+    Creation(CRWFields& fields, CRWDocument& document) : fields_(fields), document_(document) {}
+    ~Creation() {
+        if (done_ || row_ < 0) return;
+        TracedReportAndSwallow(kClass, "AddField", 0, [&] {
+            TakeBack();
             return 0;
         });
     }
-    document_ = nullptr;
+    Creation(const Creation&) = delete;
+    Creation& operator=(const Creation&) = delete;
+
+    void Row(int32_t row) { row_ = row; }
+    void ServerField(std::string groupKey, std::string key) {
+        groupKey_ = std::move(groupKey);
+        serverKey_ = std::move(key);
+    }
+    void Done() { done_ = true; }
+
+private:
+    void TakeBack() {
+        auto& data = *fields_.data_;
+        const std::string id = data.ID(row_);
+        if (!serverKey_.empty()) {
+            RWCallIgnoringStatus(*RWRequire(document_.DocumentManipulator(false), "manipulator"),
+                                 &CRWDocumentManipulator::ManipRemoveField, document_, groupKey_, serverKey_);
+        }
+        fields_.DropReferences(id, true, true);
+        data.Record(row_).ThresholdsXML = nullptr;
+        if (data.IsLive(id)) RWCallIgnoringStatus(fields_.Storage(), &CRWStorage::Remove, id);
+    }
+
+    CRWFields& fields_;
+    CRWDocument& document_;
+    int32_t row_ = -1;
+    std::string groupKey_;
+    std::string serverKey_;
+    bool done_ = false;
+};
+
+CRWDocument& CRWFields::Document() const {
+    if (!document_) throw RWError::MissingObject("document of the fields");
+    return *document_;
+}
+
+std::shared_ptr<IRWFieldContainer> CRWFields::Container() {
+    return TrapSilently(std::shared_ptr<IRWFieldContainer>(), [&] {
+        auto& storage = Storage();
+        return QueryInterface<IRWFieldContainer>(storage.GetObject(storage.GetParentID(id_)));
+    });
+}
+
+std::shared_ptr<CRWSubsection> CRWFields::Subsection() {
+    if (auto kept = subsection_.lock()) return kept;
+    if (!document_ || !document_->Storage()) return nullptr;
+    auto found = TrapSilently(std::shared_ptr<CRWSubsection>(), [&] {
+        return QueryInterface<CRWSubsection>(Storage().GetAncestor(id_, RWObjectType::Subsection));
+    });
+    subsection_ = found;
+    return found;
+}
+
+std::shared_ptr<IRWField> CRWFields::ItemByIndex(int32_t index) {
+    return TracedReportAndSwallow(kClass, "ItemByIndex", std::shared_ptr<IRWField>(), [&] {
+        auto& data = *RWRequire(data_, "field records");
+        if (IsLastingFieldKind(static_cast<RWFieldType>(data.FieldType(index)))) {
+            return QueryInterface<IRWField>(Storage().GetObject(data.ID(index)));
+        }
+        return std::shared_ptr<IRWField>(MakeFieldHandle(Document(), data_, index));
+    });
+}
+
+// ---- Creation ----
+
+RWStatus CRWFields::AddField(int32_t mode, FieldCreateInfo& info, const XMLDOMElement& element, int32_t& index,
+                             ErrorInfoPtr& errorInfo) {
+    return Trapped(kClass, "AddField", errorInfo, [&] {
+        auto& document = Document();
+        if (mode < 0 || mode > 4) throw RWError(errors::InvalidProcedureCall, "No load mode " + std::to_string(mode));
+        if (mode != 0 && element.IsNull()) throw RWError::MissingObject("field element");
+        int32_t row = -1;
+        {
+            NotificationLock lock(document.Observers(), NotificationLock::Summary::Follows);
+            RecordingPaused paused(document.UndoStack());
+            Creation made(*this, document);
+            if (MakeField(mode, info, element, row, made, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+            made.Done();
+            lock.Unlock();
+        }
+        index = row;
+        const std::string fieldID = data_->ID(row);
+        RWCallIgnoringStatus(*RWRequire(document.Observers(), "observers"), &CRWDocumentObservers::OnAddField, fieldID);
+        if (mode != 4 && document.UndoStack() && document.UndoStack()->Recording()) {
+            CRWStringConcatenator xml;
+            if (RWCallFailed(errorInfo, xml, &CRWStringConcatenator::Initialize, int32_t{1000}) ||
+                RWCallFailed(errorInfo, *data_, &CRWFieldsData::SaveToXML, row, xml))
+                return RWStatus::Failed;
+            document.UndoStack()->LogCmdAddField(id_, fieldID, xml.GetString());
+        }
+        return RWStatus::Done;
+    });
+}
+
+RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOMElement& element, int32_t& index,
+                              Creation& made, ErrorInfoPtr& errorInfo) {
+    auto& data = *RWRequire(data_, "field records");
+    XMLDOMElement style;
+    if (mode != 0) {
+        info.FieldType = Variant(element.GetAttribute("aF").value_or("")).ToLong();
+        style = element.FirstElementByTagName("eS");
+        if (info.FieldType == static_cast<int32_t>(RWFieldType::Image) && !style.IsNull())
+            info.ImageSource = style.GetAttribute("aIS").value_or("");
+    }
+    if (mode == 0 && (info.FieldType < 1 || info.FieldType > 9))
+        throw RWError(errors::InvalidProcedureCall, "No field kind " + std::to_string(info.FieldType));
+    RWStatus allocated = RWStatus::Failed;
+    if (mode == 0) data.AddNew(static_cast<RWFieldType>(info.FieldType), index, errorInfo, 0, allocated);
+    else data.AddFromXML(mode, element, index, errorInfo, allocated);
+    made.Row(index);
+    if (allocated == RWStatus::Failed) return RWStatus::Failed;
+    const bool inSubsection = Subsection() != nullptr;
+    if (inSubsection) {
+        if (!IsPlainServerKind(info.FieldType))
+            throw RWError(errors::InvalidProcedureCall,
+                          "Fields of kind " + std::to_string(info.FieldType) + " cannot be mirrored yet");
+        if (AddFieldToCOMTree(index, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        made.ServerField(RWRequire(Container(), "field container")->COMFieldGroupKey(), data.COMKey(index));
+        if (info.FieldType == static_cast<int32_t>(RWFieldType::Image)) {
+            data.SetImageSource(index, info.ImageSource);
+            data.LetPicture(index);
+            if (info.Height == 0) info.Height = data.PictureHeight(index);
+            if (info.Width == 0) info.Width = data.PictureWidth(index);
+        } else if (info.FieldType == static_cast<int32_t>(RWFieldType::Text)) {
+            data.SetText(index, info.Text);
+            data.SetNFCategory(index, -1);
+        }
+    }
+    if (mode == 0) {
+        if (inSubsection) FillNewField(index, info, errorInfo);
+    } else {
+        FillFromXML(mode, index, info, element, errorInfo);
+    }
+    return RWStatus::Done;
+}
+
+void CRWFields::FillNewField(int32_t index, const FieldCreateInfo& info, ErrorInfoPtr& errorInfo) {
+    auto& data = *data_;
+    auto& document = Document();
+    std::shared_ptr<IFormatObject> format;
+    if (RWCallFailed(errorInfo, *RWRequire(document.Defaults(), "defaults"), &CRWDefaults::GetFieldDefaults,
+                     info.FieldType, format) ||
+        RWCallFailed(errorInfo, data, &CRWFieldsData::LoadFromFormat, index, std::shared_ptr<IServerObject>(format),
+                     int32_t{1}))
+        RWRaiseError(errorInfo);
+    data.SetLeft(index, info.Left > 0 ? info.Left : 0);
+    data.SetLinked(index, info.GridGraphSource == 4);
+    data.SetName(index, RWRequire(document.NameManager(), "name manager")->GetFieldName(info.FieldType));
+    data.SetTooltip(index, std::string());
+    data.SetTop(index, info.Top > 0 ? info.Top : 0);
+    data.SetVisible(index, true);
+    if (info.Height > 0) data.SetHeight(index, info.Height);
+    if (info.Width > 0) data.SetWidth(index, info.Width);
+    switch (static_cast<RWFieldType>(info.FieldType)) {
+        case RWFieldType::Line:
+            if (info.Height <= 0 && info.Width <= 0) break;
+            if (info.Height > info.Width) {
+                data.SetWidth(index, 0);
+                data.SetLineOrientation(index, 1);
+            } else {
+                data.SetHeight(index, 0);
+                data.SetLineOrientation(index, 0);
+            }
+            break;
+        case RWFieldType::Shape:
+            data.SetRoundedCorners(index, info.RoundedCorners);
+            break;
+        case RWFieldType::Text:
+            if (info.HasHorizontalAlignment) data.SetHorizontalAlignment(index, info.HorizontalAlignment);
+            break;
+        default:
+            break;
+    }
+}
+
+void CRWFields::FillFromXML(int32_t mode, int32_t index, const FieldCreateInfo& info, const XMLDOMElement& element,
+                            ErrorInfoPtr& errorInfo) {
+    auto& data = *data_;
+    if (RWCallFailed(errorInfo, data, &CRWFieldsData::LoadFromXML, mode, index, element, int32_t{-1},
+                     kExceptByMode[mode]))
+        RWRaiseError(errorInfo);
+    if (mode == 2 || mode == 3)
+        data.SetName(index, RWRequire(Document().NameManager(), "name manager")->GetFieldName(info.FieldType));
+    if (mode == 1 || mode == 2) {
+        data.SetLeft(index, info.Left);
+        data.SetTop(index, info.Top);
+    }
+    if (mode == 4) data.SetState(index, 0);
+}
+
+RWStatus CRWFields::AddFieldToCOMTree(int32_t index, ErrorInfoPtr& errorInfo) {
+    auto& data = *data_;
+    auto& document = Document();
+    const int32_t type = data.FieldType(index);
+    const Variant value = type == static_cast<int32_t>(RWFieldType::Text) ? Variant(data.Text(index)) : Variant(std::string());
+    std::string key;
+    RWStatus status = RWStatus::Failed;
+    RWRequire(document.DocumentManipulator(false), "manipulator")
+        ->ManipAddField(document, RWRequire(Container(), "field container")->COMFieldGroupKey(), type, key, errorInfo,
+                        value, status);
+    if (status == RWStatus::Done) data.SetCOMKey(index, key);
+    return status;
+}
+
+// ---- The adding members ----
+
+namespace {
+
+FieldCreateInfo Request(RWFieldType type, double left, double top, double width, double height) {
+    FieldCreateInfo info;
+    info.FieldType = static_cast<int32_t>(type);
+    info.Left = left;
+    info.Top = top;
+    info.Width = width;
+    info.Height = height;
+    return info;
+}
+
+}  // namespace
+
+RWStatus CRWFields::AddHTML(double left, double top, double width, double height, int32_t& index,
+                            ErrorInfoPtr& errorInfo) {
+    auto info = Request(RWFieldType::HTML, left, top, width, height);
+    return AddField(0, info, XMLDOMElement(), index, errorInfo);
+}
+
+RWStatus CRWFields::AddImage(const std::string& source, double left, double top, double width, double height,
+                             int32_t& index, ErrorInfoPtr& errorInfo) {
+    auto info = Request(RWFieldType::Image, left, top, width, height);
+    info.ImageSource = source;
+    return AddField(0, info, XMLDOMElement(), index, errorInfo);
+}
+
+RWStatus CRWFields::AddLine(double left, double top, int32_t orientation, double length, int32_t& index,
+                            ErrorInfoPtr& errorInfo) {
+    auto info = Request(RWFieldType::Line, left, top, orientation == 0 ? length : 0, orientation == 1 ? length : 0);
+    return AddField(0, info, XMLDOMElement(), index, errorInfo);
+}
+
+RWStatus CRWFields::AddShape(double left, double top, double width, double height, bool roundedCorners,
+                             int32_t& index, ErrorInfoPtr& errorInfo) {
+    auto info = Request(RWFieldType::Shape, left, top, width, height);
+    info.RoundedCorners = roundedCorners;
+    return AddField(0, info, XMLDOMElement(), index, errorInfo);
+}
+
+RWStatus CRWFields::AddText(const std::string& text, double left, double top, double width, double height,
+                            int32_t& index, ErrorInfoPtr& errorInfo) {
+    return AddTextField(text, std::nullopt, {left, top, width, height}, index, errorInfo);
+}
+
+RWStatus CRWFields::AddText2(const std::string& text, int32_t horizontalAlignment, double left, double top,
+                             double width, double height, int32_t& index, ErrorInfoPtr& errorInfo) {
+    return AddTextField(text, horizontalAlignment, {left, top, width, height}, index, errorInfo);
+}
+
+RWStatus CRWFields::AddTextField(const std::string& text, std::optional<int32_t> alignment,
+                                 const std::array<double, 4>& geometry, int32_t& index, ErrorInfoPtr& errorInfo) {
+    auto info = Request(RWFieldType::Text, geometry[0], geometry[1], geometry[2], geometry[3]);
+    info.Text = text;
+    info.HorizontalAlignment = alignment.value_or(0);
+    info.HasHorizontalAlignment = alignment.has_value();
+    return AddField(0, info, XMLDOMElement(), index, errorInfo);
+}
+
+RWStatus CRWFields::AddFromXML(int32_t mode, int32_t& index, const XMLDOMElement& element, ErrorInfoPtr& errorInfo,
+                               double x, double y) {
+    return Trapped(kClass, "AddFromXML", errorInfo, [&] {
+        if (mode < 1 || mode > 4) throw RWError(errors::InvalidProcedureCall, "No load mode " + std::to_string(mode));
+        if (element.IsNull()) throw RWError::MissingObject("field element");
+        CheckFieldElement(element);
+        FieldCreateInfo info;
+        if (mode == 1) {
+            info.Left = x;
+            info.Top = y;
+        } else if (mode == 2) {
+            const auto properties = Document().Properties();
+            const XMLDOMElement common = element.FirstElementByTagName("eC");
+            info.Left = Variant(common.GetAttribute("aL").value_or("0")).ToDouble() + RWRequire(properties, "document properties")->GridX();
+            info.Top = Variant(common.GetAttribute("aT").value_or("0")).ToDouble() + properties->GridY();
+        }
+        return AddField(mode, info, element, index, errorInfo);
+    });
+}
+
+// ---- Removal ----
+
+void CRWFields::DropReferences(const std::string& fieldID, bool made, bool targeted) {
+    const auto references = QueryInterface<CRWReferences>(Document().References());
+    if (!references) return;
+    if (targeted) references->RemoveByTargetObject(fieldID);
+    if (made) references->RemoveByReferringObject(fieldID);
+}
+
+RWStatus CRWFields::TerminateField(TerminateMode mode, int32_t index, ErrorInfoPtr& errorInfo) {
+    return Trapped(kClass, "TerminateField", errorInfo, [&] {
+        auto& data = *RWRequire(data_, "field records");
+        const std::string fieldID = data.ID(index);
+        if (mode == TerminateMode::ContentsOnly) {
+            DropReferences(fieldID, false, true);
+            return RWStatus::Done;
+        }
+        if (mode == TerminateMode::WholeDocument) return RWStatus::Done;
+        if (mode != TerminateMode::Layout && data.State(index) == 1) DropFromSelection(fieldID);
+        DropReferences(fieldID, true, false);
+        return RWCallFailed(errorInfo, Storage(), &CRWStorage::Remove, fieldID) ? RWStatus::Failed : RWStatus::Done;
+    });
+}
+
+void CRWFields::DropFromSelection(const std::string& fieldID) {
+    const auto subsection = Subsection();
+    const auto layout = subsection ? subsection->Layout() : nullptr;
+    const auto selection = layout ? layout->Selection() : nullptr;
+    const auto selected = selection ? selection->SelectedFields() : nullptr;
+    if (selected && selected->Contains(fieldID)) selected->Remove(Variant(fieldID));
+}
+
+RWStatus CRWFields::RemoveFieldViaManipulation(int32_t index, ErrorInfoPtr& errorInfo) {
+    auto& data = *data_;
+    auto& document = Document();
+    // A field the server never got (one outside a subsection) has nothing to remove there.
+    if (data.COMKey(index).empty()) return RWStatus::Done;
+    const auto manipulator = RWRequire(document.DocumentManipulator(false), "manipulator");
+    RWStatus status = RWStatus::Failed;
+    if (IsLastingFieldKind(static_cast<RWFieldType>(data.FieldType(index)))) {
+        manipulator->ManipRemoveSubsection(document, data.COMKey(index), errorInfo, status);
+    } else {
+        manipulator->ManipRemoveField(document, RWRequire(Container(), "field container")->COMFieldGroupKey(),
+                                      data.COMKey(index), errorInfo, status);
+    }
+    return status;
+}
+
+RWStatus CRWFields::Remove(int32_t index, bool deselect, ErrorInfoPtr& errorInfo) {
+    return Trapped(kClass, "Remove", errorInfo, [&] {
+        auto& document = Document();
+        auto& data = *RWRequire(data_, "field records");
+        const std::string fieldID = data.ID(index);
+        if (!data.IsLive(fieldID)) throw RWError(errors::InvalidProcedureCall, "No field " + fieldID + " here");
+        CRWStringConcatenator xml;
+        if (RWCallFailed(errorInfo, xml, &CRWStringConcatenator::Initialize, int32_t{1000}) ||
+            RWCallFailed(errorInfo, data, &CRWFieldsData::SaveToXML, index, xml))
+            return RWStatus::Failed;
+        if (deselect) DropFromSelection(fieldID);
+        UndoGroup group(document.UndoStack(), Message(kRemoveFieldCaption));
+        // The server refuses before anything is dropped, so a refusal leaves the field whole.
+        const int32_t type = data.FieldType(index);
+        const bool serverFirst = type != static_cast<int32_t>(RWFieldType::GridGraph) &&
+                                 type != static_cast<int32_t>(RWFieldType::Selector);
+        if (serverFirst && RemoveFieldViaManipulation(index, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        if (TerminateField(TerminateMode::ContentsOnly, index, errorInfo) == RWStatus::Failed ||
+            TerminateField(TerminateMode::Field, index, errorInfo) == RWStatus::Failed)
+            return RWStatus::Failed;
+        RWRequire(document.UndoStack(), "undo log")->LogCmdRemoveField(id_, fieldID, xml.GetString());
+        group.Close();
+        RWCallIgnoringStatus(*RWRequire(document.Observers(), "observers"), &CRWDocumentObservers::OnRemoveField,
+                             fieldID);
+        return RWStatus::Done;
+    });
 }
 
 }  // namespace rw

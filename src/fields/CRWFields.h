@@ -1,12 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/IRWObject.h"
 #include "core/TerminateMode.h"
 #include "fields/CRWFieldsIterator.h"
+#include "fields/FieldCreateInfo.h"
 #include "fields/IRWFields.h"
 #include "platform/xml/XMLDOMElement.h"
 #include "reportwriting/ErrorInfo.h"
@@ -18,11 +21,13 @@ class CRWDocument;
 class CRWFieldsData;
 class CRWStorage;
 class CRWStringConcatenator;
+class CRWSubsection;
+class IRWFieldContainer;
 
-// The fields of a subsection or panel. Until the field store fills it in, the collection makes and
-// removes no field: it keeps its ID, writes an empty "eFs" and reads none of the fields of an
-// "eFs"; it walks and hands out the fields its record table registered. The members stay virtual
-// so that tests can stand in for it.
+// The fields of a subsection or panel, and the one place where fields come into being and go
+// away, each mirrored on the server's definition when the collection lies in a subsection. The
+// registry's children of the collection are its fields in z-order; the record table never
+// shrinks. The members stay virtual so that tests can stand in for it.
 class CRWFields : public virtual IRWFields, public virtual IRWObject {
 public:
     std::string ID() override { return id_; }
@@ -35,14 +40,51 @@ public:
                            RWStatus& status);
     // The record table; null before Construct.
     std::shared_ptr<CRWFieldsData> Data() override { return data_; }
-    // Fails with status 3: the collection makes no field yet.
+    // The collection's own registry key, the parent key of its fields.
+    std::string ContainerID() const { return id_; }
+    // The registry parent of the collection; null when it has none.
+    std::shared_ptr<IRWFieldContainer> Container();
+    // The subsection the collection lies in, kept once found; null while there is none.
+    std::shared_ptr<CRWSubsection> Subsection();
+    // The field object of a row: a new handle for a kind kept as a record, the registered object
+    // for a panel, panel stack or selector. Null, reported, for a row it cannot hand out.
+    std::shared_ptr<IRWField> ItemByIndex(int32_t index);
+
+    // One field from one "eF" element: mode 1 at (`x`, `y`), 2 one designer grid step right of
+    // and below the element's position, 3 at the element's position, 4 (undo replay) with the
+    // element's ID at its "aIx". Status 3 with `errorInfo`, nothing made, for another mode or a
+    // malformed element.
+    virtual RWStatus AddFromXML(int32_t mode, int32_t& index, const XMLDOMElement& element,
+                                ErrorInfoPtr& errorInfo, double x, double y);
     RWStatus AddFromXML(int32_t& index, const XMLDOMElement& element, int32_t mode,
-                        ErrorInfoPtr& errorInfo, double x, double y) override;
+                        ErrorInfoPtr& errorInfo, double x, double y) override {
+        return AddFromXML(mode, index, element, errorInfo, x, y);
+    }
+
+    // The adding members: each makes one new field front-most from the request and answers its
+    // row in `index`. Status 3 with `errorInfo`, nothing left behind, when the field cannot be
+    // made (an HTML field in a subsection, which the server cannot hold, among them).
+    RWStatus AddHTML(double left, double top, double width, double height, int32_t& index,
+                     ErrorInfoPtr& errorInfo);
+    RWStatus AddImage(const std::string& source, double left, double top, double width, double height,
+                      int32_t& index, ErrorInfoPtr& errorInfo);
+    // `orientation` 0 takes `length` as the width, 1 as the height; any other passes no size.
+    RWStatus AddLine(double left, double top, int32_t orientation, double length, int32_t& index,
+                     ErrorInfoPtr& errorInfo);
+    RWStatus AddShape(double left, double top, double width, double height, bool roundedCorners,
+                      int32_t& index, ErrorInfoPtr& errorInfo);
+    RWStatus AddText(const std::string& text, double left, double top, double width, double height,
+                     int32_t& index, ErrorInfoPtr& errorInfo);
+    RWStatus AddText2(const std::string& text, int32_t horizontalAlignment, double left, double top,
+                      double width, double height, int32_t& index, ErrorInfoPtr& errorInfo);
     RWStatus ChangeStateOfAllFields(int32_t state, ErrorInfoPtr& errorInfo) override;
     int32_t Count() override;
     bool Exists(const std::string& id) override;
     int32_t FieldsType() override { return 0; }
-    // Fails with status 3: the collection removes no field yet.
+    // Removes the field of row `index` as one undo step ("Remove field"), first from the
+    // selection when `deselect`, and mirrors the removal on the server. Status 3 with `errorInfo`
+    // for a row that is not a live field of this collection (nothing changed); a refused server
+    // removal answers 3 with the server's error information, the field left in place.
     RWStatus Remove(int32_t index, bool deselect, ErrorInfoPtr& errorInfo) override;
     // The field under `id`: a new handle for a field kept as a record, the registered object for a
     // lasting one. Raises 5 for an ID that is not a live field of this collection or a kind without
@@ -55,22 +97,49 @@ public:
     // made.
     virtual void GetIterator(int32_t direction, std::shared_ptr<CRWFieldsIterator>& iterator,
                              ErrorInfoPtr& errorInfo, RWStatus& status);
-    // Adds the fields of the "eFs" element (mode 4 keeps their IDs). Status 3 with `errorInfo`
-    // for an empty element.
+    // Adds the fields of the "eFs" element in the load mode (4 keeps their IDs; 1 keeps each
+    // field's own position). The whole element is checked first: status 3 with `errorInfo`, and
+    // nothing made, for a malformed one; a field that then fails ends the load, the fields made
+    // before it stay.
     virtual void LoadFromXML(int32_t loadMode, const XMLDOMElement& element, ErrorInfoPtr& errorInfo,
                              RWStatus& status);
     // Appends the "eFs" element with its "aID" and the fields in z-order.
     virtual void SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status);
-    // Takes the fields out of the registry and ends the record table. Never raises.
+    // Mode 6 passes the first teardown pass to every field and keeps the collection; 0 lets the
+    // record table go without touching the registry; any other ends every field and takes the
+    // collection out of the registry. A field that cannot be removed is passed over. Never raises.
     virtual void Terminate(TerminateMode mode);
     // Whether the collection is constructed and not yet terminated.
     bool IsBound() const { return document_ != nullptr; }
 
 private:
+    class Creation;
+
     CRWStorage& Storage() const;
+    CRWDocument& Document() const;
+    // The single creator of fields (modes 0-4); see the adding members and AddFromXML.
+    RWStatus AddField(int32_t mode, FieldCreateInfo& info, const XMLDOMElement& element, int32_t& index,
+                      ErrorInfoPtr& errorInfo);
+    // The steps of AddField between its guards; `made` learns each thing made as it is made.
+    RWStatus MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOMElement& element, int32_t& index,
+                       Creation& made, ErrorInfoPtr& errorInfo);
+    // A text with the alignment applied only when one is given; geometry left, top, width, height.
+    RWStatus AddTextField(const std::string& text, std::optional<int32_t> alignment,
+                          const std::array<double, 4>& geometry, int32_t& index, ErrorInfoPtr& errorInfo);
+    void FillNewField(int32_t index, const FieldCreateInfo& info, ErrorInfoPtr& errorInfo);
+    void FillFromXML(int32_t mode, int32_t index, const FieldCreateInfo& info, const XMLDOMElement& element,
+                     ErrorInfoPtr& errorInfo);
+    // Drops one field: mode 6 the references to it, 0 nothing, any other (3 keeping the
+    // selection) the selection, its own references, its lasting object and its registry node.
+    RWStatus TerminateField(TerminateMode mode, int32_t index, ErrorInfoPtr& errorInfo);
+    RWStatus AddFieldToCOMTree(int32_t index, ErrorInfoPtr& errorInfo);
+    RWStatus RemoveFieldViaManipulation(int32_t index, ErrorInfoPtr& errorInfo);
+    void DropReferences(const std::string& fieldID, bool made, bool targeted);
+    void DropFromSelection(const std::string& fieldID);
 
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its collections
     std::shared_ptr<CRWFieldsData> data_;
+    std::weak_ptr<CRWSubsection> subsection_;
     std::string id_;
 };
 

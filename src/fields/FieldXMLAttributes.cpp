@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <system_error>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -351,6 +353,21 @@ std::string CheckFieldXMLAttributes(const XMLDOMElement& field, int32_t fieldTyp
     } catch (const RWError& error) {
         return error.Description().empty() ? "unreadable" : error.Description();
     }
+}
+
+void CheckFieldElement(const XMLDOMElement& field) {
+    const auto refuse = [](const std::string& reason) {
+        throw RWError(errors::InvalidProcedureCall, "Malformed field element: " + reason);
+    };
+    if (field.NodeName() != "eF") refuse("\"" + field.NodeName() + "\" is no field");
+    const std::string code = field.GetAttribute("aF").value_or("");
+    int32_t fieldType = 0;
+    const auto [end, failure] = std::from_chars(code.data(), code.data() + code.size(), fieldType);
+    if (failure != std::errc() || end != code.data() + code.size() || fieldType < 1 || fieldType > 9)
+        refuse("no field kind \"" + code + "\"");
+    if (field.FirstElementByTagName("eC").IsNull() || field.FirstElementByTagName("eS").IsNull())
+        refuse("eC or eS missing");
+    if (const std::string reason = CheckFieldXMLAttributes(field, fieldType, -1, 0); !reason.empty()) refuse(reason);
 }
 
 }  // namespace rw

@@ -81,5 +81,8 @@ void ReadFieldXMLAttributes(const XMLDOMElement& field, int32_t what, int32_t ex
 // What stops a paste from reading the element's attributes for a field of `fieldType`: the
 // reader run on a scratch row. "" when nothing does; else the reason.
 std::string CheckFieldXMLAttributes(const XMLDOMElement& field, int32_t fieldType, int32_t what, int32_t except);
+// Raises 5 with the reason unless `field` is a whole "eF": "aF" a number from 1 to 9, "eC" and
+// "eS" present, every attribute of theirs readable.
+void CheckFieldElement(const XMLDOMElement& field);
 
 }  // namespace rw

@@ -142,4 +142,19 @@ void CRWDefaults::GetSubsectionDefaults(std::shared_ptr<IFormatObject>& format, 
     });
 }
 
+// The definition's default object of each field kind, by field type 1-9; 0 for none (HTML).
+constexpr int32_t kFieldDefaults[] = {0, 4, 0, 3, 5, 17, 10, 11, 6, 2};
+
+void CRWDefaults::GetFieldDefaults(int32_t fieldType, std::shared_ptr<IFormatObject>& format, ErrorInfoPtr& errorInfo,
+                                   RWStatus& status) {
+    RunTraced(kClass, "GetFieldDefaults", errorInfo, status, [&] {
+        const int32_t kind = fieldType >= 1 && fieldType <= 9 ? kFieldDefaults[fieldType] : 0;
+        if (kind == 0) throw RWError(errors::InvalidProcedureCall, "No default format of field kind " + std::to_string(fieldType));
+        if (!document_) throw RWError::MissingObject("document");
+        format = RWRequire(RWRequire(document_->VKBDocumentDefinition(), "document definition")->DefaultFormat(kind),
+                           "default field format");
+        return RWStatus::Done;
+    });
+}
+
 }  // namespace rw

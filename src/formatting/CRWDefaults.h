@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "core/TerminateMode.h"
@@ -27,6 +28,11 @@ public:
     // document or its definition is missing.
     virtual void GetSubsectionDefaults(std::shared_ptr<IFormatObject>& format, ErrorInfoPtr& errorInfo,
                                        RWStatus& status);
+    // The definition's default format object of a field kind, itself. Status 3 with `errorInfo`
+    // for a kind without defaults (HTML, a code outside 1-9) or when the document or its
+    // definition is missing.
+    virtual void GetFieldDefaults(int32_t fieldType, std::shared_ptr<IFormatObject>& format, ErrorInfoPtr& errorInfo,
+                                  RWStatus& status);
     // Releases the document. Never raises.
     virtual void Terminate(TerminateMode) { document_ = nullptr; }
 

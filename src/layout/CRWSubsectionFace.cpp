@@ -1,5 +1,7 @@
 #include "layout/CRWSubsectionFace.h"
 
+#include "fields/CRWFieldsFace.h"
+
 #include "fields/CRWFieldContainerIterator.h"
 #include "fields/CRWFields.h"
 #include "fields/IRWField.h"
@@ -54,7 +56,9 @@ std::shared_ptr<IZEPIterator> CRWSubsectionFace::GetIterator() {
 }
 
 UnknownPtr CRWSubsectionFace::Fields() {
-    return Call([](CRWSubsection& subsection) -> UnknownPtr { return subsection.Fields(); });
+    return Call([](CRWSubsection& subsection) -> UnknownPtr {
+        return std::make_shared<CRWFieldsFace>(RWRequire(subsection.Fields(), "fields"));
+    });
 }
 
 UnknownPtr CRWSubsectionFace::Group() {

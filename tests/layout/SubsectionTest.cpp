@@ -194,7 +194,7 @@ TEST_F(StripPersistence, ADefaultFirstStripWritesOnlyItsPosition) {
     strip->SetWidth(0);
     const std::string xml = XmlOf(*strip);
     EXPECT_EQ(xml, "<eSu aID=\"" + strip->ID() + "\" aIx=\"1\"><eP aIx=\"1\"/><eFs aID=\"" + strip->Fields()->ID() +
-                       "\"/></eSu>");
+                       "\"></eFs></eSu>");
 }
 
 // A strip remembers its field collection only while that collection is bound: once it is
@@ -245,7 +245,7 @@ TEST_F(StripPersistence, EveryPropertyAwayFromItsDefaultIsWrittenInItsPlace) {
                                  "aCSW=\"False\" aFNP=\"2\" aGrC=\"0\" aGrV=\"4\" aH=\"0.25\" aHE=\"True\" aIx=\"1\" "
                                  "aK=\"True\" aMH=\"2\" aMW=\"3.5\" aRH=\"True\" aRS=\"True\" aSW=\"False\" "
                                  "aTT=\"a&#32;&#60;b&#62;\" aV=\"False\" aW=\"-1.5\"/><eFs aID=\"" +
-                                 strip->Fields()->ID() + "\"/></eSu>");
+                                 strip->Fields()->ID() + "\"></eFs></eSu>");
 }
 
 TEST_F(StripPersistence, WidthFlagsAndLimitSurviveSaveAndReload) {

@@ -5,6 +5,7 @@
 #include "core/CRWDocument.h"
 #include "editing/CRWDocumentSelection.h"
 #include "fields/gridgraph/CRWWidgets.h"
+#include "formatting/CRWDefaults.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "support/StubValues.h"
 
@@ -22,6 +23,9 @@ public:
     }
     static void SetWidgets(CRWDocument& document, std::shared_ptr<CRWWidgets> widgets) {
         document.widgets_ = std::move(widgets);
+    }
+    static void SetDefaults(CRWDocument& document, std::shared_ptr<CRWDefaults> defaults) {
+        document.defaults_ = std::move(defaults);
     }
     static void SetProjectDefaults(CRWDocument& document, RWProjectDefaults defaults) {
         document.projectDefaults_ = std::move(defaults);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "reportwriting/IUnknown.h"
+#include "reportwriting/IZEPIterator.h"
+
+namespace rw {
+
+class IZEPRWField;
+class IZEPRWFieldImage;
+class IZEPRWFieldLine;
+class IZEPRWFieldShape;
+
+// The fields of a subsection or panel as the host sees them. Geometry is in inches. Every member
+// raises a ComError when it fails; a field that cannot be made leaves nothing behind.
+class IZEPRWFields : public virtual IUnknown {
+public:
+    // A new field of `fieldType`: a line lies along the longer of width and height (vertical when
+    // they are equal). Raises 5 for a type that cannot be added.
+    virtual std::shared_ptr<IZEPRWField> Add(int32_t fieldType, double left, double top, double width,
+                                             double height) = 0;
+    // Width and height 0 take the picture's natural size.
+    virtual std::shared_ptr<IZEPRWFieldImage> AddImage(const std::string& source, double left, double top,
+                                                       double width, double height) = 0;
+    // `orientation` 0 horizontal, 1 vertical; any other keeps the default line.
+    virtual std::shared_ptr<IZEPRWFieldLine> AddLine(double left, double top, int32_t orientation,
+                                                     double length) = 0;
+    virtual std::shared_ptr<IZEPRWFieldShape> AddShape(double left, double top, double width, double height) = 0;
+    virtual std::shared_ptr<IZEPRWFieldShape> AddShape2(double left, double top, double width, double height,
+                                                        bool roundedCorners) = 0;
+    virtual int32_t Count() = 0;
+    virtual bool Exists(const std::string& key) = 0;
+    // `direction` 0 from the back to the front, 1 the other way.
+    virtual std::shared_ptr<IZEPIterator> GetIterator(int32_t direction) = 0;
+    // Raises for a key that is not a field of this collection.
+    virtual std::shared_ptr<IZEPRWField> Item(const std::string& key) = 0;
+    // Removes the field as one undo step; raises for a key that is not a field of this collection.
+    virtual void Remove(const std::string& key) = 0;
+};
+
+}  // namespace rw

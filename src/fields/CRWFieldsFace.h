@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "reportwriting/IZEPRWFields.h"
+
+namespace rw {
+
+class CRWFields;
+
+// A field collection as the host sees it: each member goes to the collection's own and raises
+// its failure as a ComError; a new field comes back as its kind's face.
+class CRWFieldsFace : public IZEPRWFields {
+public:
+    explicit CRWFieldsFace(std::shared_ptr<CRWFields> fields) : fields_(std::move(fields)) {}
+
+    std::shared_ptr<IZEPRWField> Add(int32_t fieldType, double left, double top, double width,
+                                     double height) override;
+    std::shared_ptr<IZEPRWFieldImage> AddImage(const std::string& source, double left, double top, double width,
+                                               double height) override;
+    std::shared_ptr<IZEPRWFieldLine> AddLine(double left, double top, int32_t orientation, double length) override;
+    std::shared_ptr<IZEPRWFieldShape> AddShape(double left, double top, double width, double height) override;
+    std::shared_ptr<IZEPRWFieldShape> AddShape2(double left, double top, double width, double height,
+                                                bool roundedCorners) override;
+    int32_t Count() override;
+    bool Exists(const std::string& key) override;
+    std::shared_ptr<IZEPIterator> GetIterator(int32_t direction) override;
+    std::shared_ptr<IZEPRWField> Item(const std::string& key) override;
+    void Remove(const std::string& key) override;
+
+    const std::shared_ptr<CRWFields>& Represented() const { return fields_; }
+
+private:
+    // The face of the field at `row`; raises when it has none.
+    std::shared_ptr<IZEPRWField> FaceOf(int32_t row);
+    // Runs an adding member and answers the new field's face as `Face`.
+    template <class Face, class Adding>
+    std::shared_ptr<Face> Added(Adding&& adding);
+
+    std::shared_ptr<CRWFields> fields_;
+};
+
+}  // namespace rw

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace rw {
+
+class CRWDataset;
+class IServerObjectList;
+
+// What an adding member of the field collection asks of a new field; the XML load modes fill
+// some of it from the field's element. Geometry is in inches; 0 or less leaves the kind's
+// default size.
+struct FieldCreateInfo {
+    int32_t FieldType = 0;
+    int32_t GridGraphSource = 0;  // 0 empty, 1 dataset copy, 2 working set, 3 units, 4 linked
+    std::shared_ptr<CRWDataset> Dataset;
+    std::shared_ptr<IServerObjectList> TemplateUnits;
+    std::string ImageSource;
+    std::string Text;
+    int32_t HorizontalAlignment = 0;
+    bool HasHorizontalAlignment = false;
+    double Left = 0;
+    double Top = 0;
+    double Width = 0;
+    double Height = 0;
+    int32_t SelectorStyle = 0;
+    int32_t SelectorFlashStyle = 0;
+    int32_t SelectorOrientation = 0;
+    bool RoundedCorners = false;
+};
+
+}  // namespace rw
