@@ -55,14 +55,10 @@ std::string ReportID(IDataSourceHandle& source) {
 
 // ---- The record's values ----
 
-#define RW_GRID_GRAPH_GET_Record(Type, Name) \
+#define RW_GRID_GRAPH_GET(Type, Name, Id, Attribute, Rule) \
     Type CRWFieldGridGraph::Name() { return Table().Name(RowIndex()); }
-#define RW_GRID_GRAPH_GET_Derived(Type, Name)
-#define RW_GRID_GRAPH_GET(Kept, Type, Name, Id, Attribute, Rule) RW_GRID_GRAPH_GET_##Kept(Type, Name)
-RW_GRID_GRAPH_PROPERTIES(RW_GRID_GRAPH_GET)
+RW_GRID_GRAPH_RECORD_PROPERTIES(RW_GRID_GRAPH_GET)
 #undef RW_GRID_GRAPH_GET
-#undef RW_GRID_GRAPH_GET_Derived
-#undef RW_GRID_GRAPH_GET_Record
 
 // ---- The lets ----
 
@@ -75,15 +71,9 @@ RW_GRID_GRAPH_PROPERTIES(RW_GRID_GRAPH_GET)
 #define RW_GRID_GRAPH_PLAIN_BackColor(Type, Name, Id)
 #define RW_GRID_GRAPH_PLAIN_Gradient(Type, Name, Id)
 #define RW_GRID_GRAPH_PLAIN_Linked(Type, Name, Id)
-#define RW_GRID_GRAPH_PLAIN_DataSource(Type, Name, Id)
-#define RW_GRID_GRAPH_PLAIN_AutoStyle(Type, Name, Id)
-#define RW_GRID_GRAPH_PLAIN_Providers(Type, Name, Id)
-#define RW_GRID_GRAPH_PLAIN(Kept, Type, Name, Id, Attribute, Rule) RW_GRID_GRAPH_PLAIN_##Rule(Type, Name, Id)
-RW_GRID_GRAPH_PROPERTIES(RW_GRID_GRAPH_PLAIN)
+#define RW_GRID_GRAPH_PLAIN(Type, Name, Id, Attribute, Rule) RW_GRID_GRAPH_PLAIN_##Rule(Type, Name, Id)
+RW_GRID_GRAPH_RECORD_PROPERTIES(RW_GRID_GRAPH_PLAIN)
 #undef RW_GRID_GRAPH_PLAIN
-#undef RW_GRID_GRAPH_PLAIN_Providers
-#undef RW_GRID_GRAPH_PLAIN_AutoStyle
-#undef RW_GRID_GRAPH_PLAIN_DataSource
 #undef RW_GRID_GRAPH_PLAIN_Linked
 #undef RW_GRID_GRAPH_PLAIN_Gradient
 #undef RW_GRID_GRAPH_PLAIN_BackColor
@@ -273,14 +263,10 @@ void CRWFieldGridGraph::PopulateTemplate(const std::shared_ptr<IServerObject>& d
 
 void CRWFieldGridGraph::ChangeKindProperty(int32_t propertyId, const Variant& value) {
     switch (propertyId) {
-#define RW_GRID_GRAPH_CASE_Record(Type, Name, Id) \
+#define RW_GRID_GRAPH_CASE(Type, Name, Id, Attribute, Rule) \
     case Id: Set##Name(kindvalues::As<Type>(value)); break;
-#define RW_GRID_GRAPH_CASE_Derived(Type, Name, Id)
-#define RW_GRID_GRAPH_CASE(Kept, Type, Name, Id, Attribute, Rule) RW_GRID_GRAPH_CASE_##Kept(Type, Name, Id)
-        RW_GRID_GRAPH_PROPERTIES(RW_GRID_GRAPH_CASE)
+        RW_GRID_GRAPH_RECORD_PROPERTIES(RW_GRID_GRAPH_CASE)
 #undef RW_GRID_GRAPH_CASE
-#undef RW_GRID_GRAPH_CASE_Derived
-#undef RW_GRID_GRAPH_CASE_Record
         case kAutoStyle: SetAutoStyle(QueryInterface<IServerObject>(value.ToObject())); break;
         default: break;
     }

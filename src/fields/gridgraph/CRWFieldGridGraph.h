@@ -32,49 +32,51 @@ enum class RWGridGraphRule {
     Providers,    // answered from the reference registry
 };
 
-// Every own property of a grid/graph: (kept, type, name, id, "eS" attribute, rule). `Record` rows
-// live in the field record under their name; `Derived` rows are answered from elsewhere.
-#define RW_GRID_GRAPH_PROPERTIES(X)                                             \
-    X(Derived, std::string, DataSourceID, 23, "aDS", DataSource)               \
-    X(Record, int32_t, GridAreaPercent, 48, "aGA", Plain)                      \
-    X(Derived, std::shared_ptr<IServerObject>, AutoStyle, 49, "", AutoStyle)   \
-    X(Record, int32_t, GridDisplayMode, 50, "aGD", DisplayMode)                \
-    X(Record, int32_t, GridExportOverflow, 51, "aGEO", Plain)                  \
-    X(Record, int32_t, GridOverflow, 52, "aGO", Plain)                         \
-    X(Record, int32_t, GridPosition, 53, "aGP", Plain)                         \
-    X(Record, bool, GridPrefetch, 54, "aGPF", SizeReset)                       \
-    X(Record, bool, Linked, 78, "aLd", Linked)                                 \
-    X(Derived, std::string, SecondaryDataProviders, 122, "aSDP", Providers)    \
-    X(Record, bool, ShowTitleBar, 142, "aSTB", SizeReset)                      \
-    X(Record, std::string, Title, 148, "aTi", Plain)                           \
-    X(Record, int32_t, TitleBackColor, 149, "aTiBC", BackColor)                \
-    X(Record, int32_t, TitleBackStyle, 150, "aTiBS", Plain)                    \
-    X(Record, int32_t, TitleBorderBottomColor, 152, "aTiBBC", Plain)           \
-    X(Record, int32_t, TitleBorderBottomStyle, 153, "aTiBBS", Plain)           \
-    X(Record, int32_t, TitleBorderLeftColor, 154, "aTiBLC", Plain)             \
-    X(Record, int32_t, TitleBorderLeftStyle, 155, "aTiBLS", Plain)             \
-    X(Record, int32_t, TitleBorderRightColor, 156, "aTiBRC", Plain)            \
-    X(Record, int32_t, TitleBorderRightStyle, 157, "aTiBRS", Plain)            \
-    X(Record, int32_t, TitleBorderTopColor, 158, "aTiBTC", Plain)              \
-    X(Record, int32_t, TitleBorderTopStyle, 159, "aTiBTS", Plain)              \
-    X(Record, bool, TitleFontBold, 160, "aTiFB", Plain)                        \
-    X(Record, int32_t, TitleFontCharset, 161, "aTiFCh", Plain)                 \
-    X(Record, bool, TitleFontItalic, 162, "aTiFI", Plain)                      \
-    X(Record, std::string, TitleFontName, 163, "aTiFN", Plain)                 \
-    X(Record, int32_t, TitleFontSize, 164, "aTiFS", Plain)                     \
-    X(Record, bool, TitleFontStrikethru, 165, "aTiFSt", Plain)                 \
-    X(Record, bool, TitleFontUnderline, 166, "aTiFU", Plain)                   \
-    X(Record, int32_t, TitleForeColor, 168, "aTiFCo", Plain)                   \
-    X(Record, int32_t, TitleGradientColor, 169, "aTiGrC", Gradient)            \
-    X(Record, int32_t, TitleGradientVariant, 170, "aTiGrV", Gradient)          \
-    X(Record, double, TitleHeight, 171, "aTiH", Plain)                         \
-    X(Record, int32_t, TitleHorizontalAlignment, 172, "aTiHA", Plain)          \
-    X(Record, int32_t, TitleVerticalAlignment, 173, "aTiVA", Plain)            \
-    X(Record, int32_t, TransitionDuration, 188, "aTrD", Plain)                 \
-    X(Record, int32_t, TransitionType, 189, "aTrT", Plain)                     \
-    X(Record, int32_t, WidgetID, 212, "aWdN", Plain)                           \
-    X(Record, int32_t, WidgetNonFlashRendering, 213, "aWdF", Plain)            \
-    X(Record, int32_t, WindowState, 216, "aWS", Plain)
+// Every own property of a grid/graph, as (type, name, id, "eS" attribute, rule): those kept in
+// the field record under their name, and those answered from elsewhere.
+#define RW_GRID_GRAPH_RECORD_PROPERTIES(X)                    \
+    X(int32_t, GridAreaPercent, 48, "aGA", Plain)             \
+    X(int32_t, GridDisplayMode, 50, "aGD", DisplayMode)       \
+    X(int32_t, GridExportOverflow, 51, "aGEO", Plain)         \
+    X(int32_t, GridOverflow, 52, "aGO", Plain)                \
+    X(int32_t, GridPosition, 53, "aGP", Plain)                \
+    X(bool, GridPrefetch, 54, "aGPF", SizeReset)              \
+    X(bool, Linked, 78, "aLd", Linked)                        \
+    X(bool, ShowTitleBar, 142, "aSTB", SizeReset)             \
+    X(std::string, Title, 148, "aTi", Plain)                  \
+    X(int32_t, TitleBackColor, 149, "aTiBC", BackColor)       \
+    X(int32_t, TitleBackStyle, 150, "aTiBS", Plain)           \
+    X(int32_t, TitleBorderBottomColor, 152, "aTiBBC", Plain)  \
+    X(int32_t, TitleBorderBottomStyle, 153, "aTiBBS", Plain)  \
+    X(int32_t, TitleBorderLeftColor, 154, "aTiBLC", Plain)    \
+    X(int32_t, TitleBorderLeftStyle, 155, "aTiBLS", Plain)    \
+    X(int32_t, TitleBorderRightColor, 156, "aTiBRC", Plain)   \
+    X(int32_t, TitleBorderRightStyle, 157, "aTiBRS", Plain)   \
+    X(int32_t, TitleBorderTopColor, 158, "aTiBTC", Plain)     \
+    X(int32_t, TitleBorderTopStyle, 159, "aTiBTS", Plain)     \
+    X(bool, TitleFontBold, 160, "aTiFB", Plain)               \
+    X(int32_t, TitleFontCharset, 161, "aTiFCh", Plain)        \
+    X(bool, TitleFontItalic, 162, "aTiFI", Plain)             \
+    X(std::string, TitleFontName, 163, "aTiFN", Plain)        \
+    X(int32_t, TitleFontSize, 164, "aTiFS", Plain)            \
+    X(bool, TitleFontStrikethru, 165, "aTiFSt", Plain)        \
+    X(bool, TitleFontUnderline, 166, "aTiFU", Plain)          \
+    X(int32_t, TitleForeColor, 168, "aTiFCo", Plain)          \
+    X(int32_t, TitleGradientColor, 169, "aTiGrC", Gradient)   \
+    X(int32_t, TitleGradientVariant, 170, "aTiGrV", Gradient) \
+    X(double, TitleHeight, 171, "aTiH", Plain)                \
+    X(int32_t, TitleHorizontalAlignment, 172, "aTiHA", Plain) \
+    X(int32_t, TitleVerticalAlignment, 173, "aTiVA", Plain)   \
+    X(int32_t, TransitionDuration, 188, "aTrD", Plain)        \
+    X(int32_t, TransitionType, 189, "aTrT", Plain)            \
+    X(int32_t, WidgetID, 212, "aWdN", Plain)                  \
+    X(int32_t, WidgetNonFlashRendering, 213, "aWdF", Plain)   \
+    X(int32_t, WindowState, 216, "aWS", Plain)
+#define RW_GRID_GRAPH_DERIVED_PROPERTIES(X)                         \
+    X(std::string, DataSourceID, 23, "aDS", DataSource)             \
+    X(std::shared_ptr<IServerObject>, AutoStyle, 49, "", AutoStyle) \
+    X(std::string, SecondaryDataProviders, 122, "aSDP", Providers)
+#define RW_GRID_GRAPH_PROPERTIES(X) RW_GRID_GRAPH_DERIVED_PROPERTIES(X) RW_GRID_GRAPH_RECORD_PROPERTIES(X)
 
 // One row of the table above, as data: the value's type as a Variant carries it.
 struct RWGridGraphProperty {
@@ -95,7 +97,7 @@ constexpr VariantType RWGridGraphValueType() {
 }
 
 inline constexpr RWGridGraphProperty kGridGraphProperties[] = {
-#define RW_GRID_GRAPH_ROW(Kept, Type, Name, Id, Attribute, Rule) \
+#define RW_GRID_GRAPH_ROW(Type, Name, Id, Attribute, Rule) \
     {Id, #Name, RWGridGraphValueType<Type>(), Attribute, RWGridGraphRule::Rule},
     RW_GRID_GRAPH_PROPERTIES(RW_GRID_GRAPH_ROW)
 #undef RW_GRID_GRAPH_ROW
@@ -109,21 +111,12 @@ inline constexpr RWGridGraphProperty kGridGraphProperties[] = {
 // is named as done.
 class CRWFieldGridGraph : public CRWFieldKind, public virtual IRWFieldTitleBar {
 public:
-    // The record's value, unchanged (the title bar's getters answer IRWFieldTitleBar).
-#define RW_GRID_GRAPH_GET_Record(Type, Name) Type Name();
-#define RW_GRID_GRAPH_GET_Derived(Type, Name)
-#define RW_GRID_GRAPH_GET(Kept, Type, Name, Id, Attribute, Rule) RW_GRID_GRAPH_GET_##Kept(Type, Name)
-    RW_GRID_GRAPH_PROPERTIES(RW_GRID_GRAPH_GET)
-#undef RW_GRID_GRAPH_GET
-#undef RW_GRID_GRAPH_GET_Derived
-#undef RW_GRID_GRAPH_GET_Record
-#define RW_GRID_GRAPH_LET_Record(Type, Name) void Set##Name(Type value);
-#define RW_GRID_GRAPH_LET_Derived(Type, Name)
-#define RW_GRID_GRAPH_LET(Kept, Type, Name, Id, Attribute, Rule) RW_GRID_GRAPH_LET_##Kept(Type, Name)
-    RW_GRID_GRAPH_PROPERTIES(RW_GRID_GRAPH_LET)
-#undef RW_GRID_GRAPH_LET
-#undef RW_GRID_GRAPH_LET_Derived
-#undef RW_GRID_GRAPH_LET_Record
+    // The record's value, unchanged (the title bar's getters answer IRWFieldTitleBar), and its let.
+#define RW_GRID_GRAPH_DECLARE(Type, Name, Id, Attribute, Rule) \
+    Type Name();                                               \
+    void Set##Name(Type value);
+    RW_GRID_GRAPH_RECORD_PROPERTIES(RW_GRID_GRAPH_DECLARE)
+#undef RW_GRID_GRAPH_DECLARE
 
     // The autostyle the template selects; null without a template or when it cannot be found.
     virtual std::shared_ptr<IServerObject> AutoStyle();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,15 +85,14 @@ protected:
 };
 
 TEST_F(GridGraphField, ThePropertyTableIsTheCataloguesOwnGridGraphProperties) {
-    int32_t previous = 0;
+    std::set<int32_t> ids;
     for (const auto& row : kGridGraphProperties) {
         SCOPED_TRACE(row.name);
-        EXPECT_GT(row.id, previous);
-        previous = row.id;
+        EXPECT_TRUE(ids.insert(row.id).second);
         EXPECT_TRUE(RWDoesFieldSupportProperty(1, row.id));
         EXPECT_FALSE(RWIsCommonFieldProp(row.id));
     }
-    EXPECT_EQ(std::size(kGridGraphProperties), 40u);
+    EXPECT_EQ(ids.size(), 40u);
 }
 
 // Every plain property through the dispatch: stored as given (no checks), one record, one
@@ -304,6 +304,11 @@ TEST_F(GridGraphField, ARefusedDataSourceOrLinkLeavesTheFieldAsItWas) {
 
 TEST_F(GridGraphField, PopulatingAddsTheDatasetOnceAndTakesTheViewInModeOne) {
     sales->SetViewMode(7);
+    const auto region = builder.AddAttribute("Region");
+    const auto revenue = builder.AddObject(server::kTypeMetric, "Revenue");
+    sales->AddWorkingSetObject(region, "Region");
+    sales->AddWorkingSetObject(revenue, "Revenue");
+    sales->AddWorkingSetObject(builder.AddObject(server::kTypeForm, "ID"), "ID");  // no unit of its own
     auto grid = Grid();
     grid->SetWidthMode(2);
     grid->SetHeightMode(2);
@@ -318,6 +323,7 @@ TEST_F(GridGraphField, PopulatingAddsTheDatasetOnceAndTakesTheViewInModeOne) {
     EXPECT_EQ(Steps(), 0);
     EXPECT_EQ(grid->DataSourceID(), sales->ID());
     EXPECT_EQ(ServerTemplate(*grid)->State().populateMode, 1);
+    EXPECT_EQ(ServerTemplate(*grid)->State().units, (std::vector<std::shared_ptr<IServerObject>>{region, revenue}));
 
     // Mode 2 keeps the display mode and still tells of it; the dataset is there already.
     Forget();
@@ -359,6 +365,8 @@ TEST_F(GridGraphField, ABoundLinkedTemplateSurvivesTheServersStore) {
     grid->PopulateTemplate(sales, 1, errorInfo, status);
     ASSERT_EQ(status, RWStatus::Done);
     grid->SetLinked(true);
+    sales->AddWorkingSetObject(builder.AddAttribute("Region"), "Region");
+    grid->PopulateTemplate(sales, 2, errorInfo, status);
     const std::string templateId = grid->Template()->ID();
     const std::string key = grid->COMKey();
 
@@ -374,6 +382,8 @@ TEST_F(GridGraphField, ABoundLinkedTemplateSurvivesTheServersStore) {
     EXPECT_EQ(linked->State().origin, server::kTemplateLinked);
     ASSERT_TRUE(linked->State().dataSource);
     EXPECT_EQ(linked->State().dataSource->ID(), sales->ID());
+    ASSERT_EQ(linked->State().units.size(), 1u);
+    EXPECT_EQ(linked->State().units[0]->Name(), "Region");
     const auto report = std::dynamic_pointer_cast<server::CReport>(reloaded->Objects()->Find(sales->ID()));
     EXPECT_EQ(report->ViewMode(), 2);
 }
