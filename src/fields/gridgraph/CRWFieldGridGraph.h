@@ -87,6 +87,7 @@ struct RWGridGraphProperty {
     RWGridGraphRule rule;
 };
 
+// The Variant type that carries a value of T; an object for anything but the four plain types.
 template <class T>
 constexpr VariantType RWGridGraphValueType() {
     if constexpr (std::is_same_v<T, bool>) return VariantType::Bool;
