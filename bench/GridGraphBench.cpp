@@ -38,7 +38,7 @@ struct GridGraphs {
         if (status != RWStatus::Done) throw RWError(5, "the document could not be loaded");
         const auto strip = document->Layouts()->ItemByIndex(1)->Subsections()->ItemByIndex(1);
         table = strip->Fields()->Data();
-        server::CNodeBuilder stripNode(banded.definition, banded.definition->NodeIn(1, strip->COMKey()),
+        server::CNodeBuilder stripNode(banded.definition, banded.definition->NodeIn(strip->COMTreeType(), strip->COMKey()),
                                        builder.Server()->Formats());
         const auto style = builder.AddObject(server::kTypeAutostyle, "Style");
         for (int64_t n = 0; n < count; ++n) {
