@@ -4,6 +4,7 @@
 
 #include "core/modRWCommon.h"
 #include "fields/CRWFieldsData.h"
+#include "fields/gridgraph/CRWFieldGridGraph.h"
 #include "fields/simple/CRWFieldHTML.h"
 #include "fields/simple/CRWFieldImage.h"
 #include "fields/simple/CRWFieldLine.h"
@@ -28,6 +29,7 @@ using KindTable = std::array<RWFieldKindEntry, kLastKind + 1>;
 // The kinds built so far make their handles from the start; the lasting kinds register theirs.
 KindTable InitialTable() {
     KindTable table{};
+    table[static_cast<size_t>(RWFieldType::GridGraph)].makeHandle = &MakeHandle<CRWFieldGridGraph>;
     table[static_cast<size_t>(RWFieldType::HTML)].makeHandle = &MakeHandle<CRWFieldHTML>;
     table[static_cast<size_t>(RWFieldType::Image)].makeHandle = &MakeHandle<CRWFieldImage>;
     table[static_cast<size_t>(RWFieldType::Line)].makeHandle = &MakeHandle<CRWFieldLine>;

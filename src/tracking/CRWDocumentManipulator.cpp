@@ -499,11 +499,11 @@ void CRWDocumentManipulator::ManipChangeTemplateNodeOrigin(const std::string& te
 }
 
 void CRWDocumentManipulator::ManipEditDataSource(const IRWServerDocument& document, const std::string& templateKey,
+                                                 const std::shared_ptr<IServerObject>& templateObject,
                                                  const std::shared_ptr<IServerObject>& dataSource,
-                                                 const std::shared_ptr<IServerObject>& previousDataSource,
                                                  ErrorInfoPtr& errorInfo, RWStatus& status) {
     Traced("ManipEditDataSource", errorInfo, status, [&](IDocumentManipulator4& server) {
-        server.EditDataSource(TreeOf(document, templateKey), templateKey, dataSource, previousDataSource);
+        server.EditDataSource(TreeOf(document, templateKey), templateKey, templateObject, dataSource);
     });
 }
 

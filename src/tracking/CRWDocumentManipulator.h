@@ -132,9 +132,10 @@ public:
     // Origin 2 when linked, 1 when not; always in tree 1.
     void ManipChangeTemplateNodeOrigin(const std::string& templateKey, bool linked,
                                        ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Gives the template node's template (the one the field shows) the data source (null: none).
     void ManipEditDataSource(const IRWServerDocument& document, const std::string& templateKey,
+                             const std::shared_ptr<IServerObject>& templateObject,
                              const std::shared_ptr<IServerObject>& dataSource,
-                             const std::shared_ptr<IServerObject>& previousDataSource,
                              ErrorInfoPtr& errorInfo, RWStatus& status);
     void ManipSetGridDisplayMode(const IRWServerDocument& document, const std::string& templateKey,
                                  int32_t displayMode, ErrorInfoPtr& errorInfo, RWStatus& status);

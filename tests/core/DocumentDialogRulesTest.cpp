@@ -91,7 +91,7 @@ TEST_F(DialogRules, TheViewFilterOfTheDocumentLooksOnlyAtFieldsOfSubsections) {
 }
 
 TEST_F(DialogRules, APickedDatasetGoesToTheSelectedGridGraph) {
-    auto field = std::make_shared<TestGridGraph>("G1");
+    auto field = std::make_shared<test::StubGridGraph>("G1");
     SelectFields({field});
     dialogs->picked = sales;
     dialogs->takeFormatting = true;

@@ -7,6 +7,7 @@
 
 #include "fields/CRWFieldContainerIterator.h"
 #include "fields/FieldWalkFixture.h"
+#include "support/FieldKindEntry.h"
 #include "fields/simple/CRWFieldImage.h"
 #include "fields/simple/CRWFieldLine.h"
 
@@ -122,7 +123,8 @@ TEST_F(FieldIterators, TheContainerWalkFailsLoudlyOffItsList) {
 }
 
 TEST_F(FieldIterators, AContainerWalkOverAKindWithoutHandleFails) {
-    AddRow(RWFieldType::GridGraph);  // no handle for grid/graph fields yet
+    const test::KindEntry noHandle(RWFieldType::GridGraph, nullptr);  // a kind whose class is not built
+    AddRow(RWFieldType::GridGraph);
     CRWFieldContainerIterator all;
     all.Initialize(*document, strip, errorInfo, status);
     EXPECT_EQ(status, RWStatus::Failed);

@@ -120,10 +120,10 @@ TEST_F(PropertyValues, EachFieldKindReadsCommonIdsThroughTheFieldAndItsOwnThroug
     for (const auto& reader : KindReaders()) {
         const RWFieldType kind = reader.first;
         const auto& readKind = reader.second;
-        // The HTML, image, line, shape and text fields are real handles over record rows, read in their own
-        // tests.
-        if (kind == RWFieldType::HTML || kind == RWFieldType::Image || kind == RWFieldType::Line ||
-            kind == RWFieldType::Shape || kind == RWFieldType::Text) {
+        // The grid/graph, HTML, image, line, shape and text fields are real handles over record rows, read in
+        // their own tests.
+        if (kind == RWFieldType::GridGraph || kind == RWFieldType::HTML || kind == RWFieldType::Image ||
+            kind == RWFieldType::Line || kind == RWFieldType::Shape || kind == RWFieldType::Text) {
             continue;
         }
         const auto type = static_cast<int32_t>(kind);
@@ -178,7 +178,7 @@ TEST_F(PropertyValues, ObjectValuedProperties) {
     EXPECT_EQ(LastReport().procedureName, "GetFieldSelectorPropValue");
 
     // A grid/graph's autostyle is the one object reference among the values.
-    auto grid = std::make_shared<test::TestGridGraph>("G");
+    auto grid = std::make_shared<test::StubGridGraph>("G");
     grid->autoStyle = std::make_shared<test::TestServerObject>();
     const Variant style = GetFieldPropValue(grid, 49);
     ASSERT_TRUE(style.IsObject());
@@ -386,8 +386,8 @@ TEST_F(SelectedFields, AnEmptyFirstValueIsTakenFromTheNextField) {
 }
 
 TEST_F(SelectedFields, TheSameAutostyleObjectIsOneValue) {
-    auto first = std::make_shared<test::TestGridGraph>("G1");
-    auto second = std::make_shared<test::TestGridGraph>("G2");
+    auto first = std::make_shared<test::StubGridGraph>("G1");
+    auto second = std::make_shared<test::StubGridGraph>("G2");
     first->autoStyle = second->autoStyle = std::make_shared<test::TestServerObject>();
     selection->fields = {first, second};
     Variant value;

@@ -11,6 +11,7 @@
 #include "fields/simple/CRWFieldImage.h"
 #include "fields/simple/CRWFieldLine.h"
 #include "fields/simple/CRWFieldShape.h"
+#include "properties/modRWProperties.h"
 #include "reportwriting/server/IServerObject.h"
 #include "support/RegistryObjects.h"
 
@@ -57,39 +58,34 @@ namespace rw::test {
     RW_STUB(int32_t, TransitionDuration)       \
     RW_STUB(int32_t, TransitionType)
 
-class TestGridGraph : public TestField, public CRWFieldGridGraph {
+// A grid/graph by its kind code only, like the line.
+class TestGridGraph : public TestField {
 public:
+    explicit TestGridGraph(std::string id) : TestField(std::move(id), RWFieldType::GridGraph) {}
+};
+
+// A grid/graph handle bound to no record: it answers its ID and a given autostyle, and notes what
+// it is asked to populate its template from.
+class StubGridGraph : public CRWFieldGridGraph {
+public:
+    explicit StubGridGraph(std::string id) : id_(std::move(id)) {}
+    std::string ID() override { return id_; }
+    bool Supports(int32_t propertyId) override { return RWDoesFieldSupportProperty(1, propertyId); }
+    std::shared_ptr<IServerObject> AutoStyle() override { return autoStyle; }
     void PopulateTemplate(const std::shared_ptr<IServerObject>& dataset, int32_t mode, ErrorInfoPtr&,
                           RWStatus& status) override {
         populated = dataset;
         populateMode = mode;
         status = populateStatus;
     }
+
+    std::shared_ptr<IServerObject> autoStyle;
     RWStatus populateStatus = RWStatus::Done;
     std::shared_ptr<IServerObject> populated;
     int32_t populateMode = 0;
-    explicit TestGridGraph(std::string id) : TestField(std::move(id), RWFieldType::GridGraph) {}
-    std::shared_ptr<IServerObject> AutoStyle() override {
-        stub.lastGetter = "AutoStyle";
-        return autoStyle;
-    }
-    RW_STUB(std::string, DataSourceID)
-    void SetDataSource(const std::shared_ptr<IServerObject>& source) override { dataSource = source; }
-    std::shared_ptr<IServerObject> dataSource;
-    RW_STUB(int32_t, GridAreaPercent)
-    RW_STUB(int32_t, GridDisplayMode)
-    RW_STUB(int32_t, GridExportOverflow)
-    RW_STUB(int32_t, GridOverflow)
-    RW_STUB(int32_t, GridPosition)
-    RW_STUB(bool, GridPrefetch)
-    RW_STUB(bool, Linked)
-    RW_STUB(std::string, SecondaryDataProviders)
-    RW_STUB_TITLE_BAR
-    RW_STUB(int32_t, WidgetID)
-    RW_STUB(int32_t, WidgetNonFlashRendering)
-    RW_STUB(int32_t, WindowState)
 
-    std::shared_ptr<IServerObject> autoStyle;
+private:
+    std::string id_;
 };
 
 // An HTML field by its kind code only, like the line.

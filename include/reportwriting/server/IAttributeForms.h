@@ -109,11 +109,15 @@ public:
     virtual std::vector<std::shared_ptr<ITemplateUnitEntry>> Units() = 0;
 };
 
-// A report as a source of data: the template it is built on. Fails with ObjectNotFound once the
-// report was deleted.
+// A report as a source of data: the template it is built on, the report itself and the view it
+// opens in. Each fails with ObjectNotFound once the report was deleted.
 class IDataSourceHandle : public virtual IUnknown {
 public:
     virtual std::shared_ptr<IReportTemplate> Template() = 0;
+    // The report behind the data source.
+    virtual std::shared_ptr<IServerObject> ServerObject() = 0;
+    // The report's view: 1 grid, 2 graph, 7 both; other codes are the server's own.
+    virtual int32_t ViewMode() = 0;
 };
 
 }  // namespace rw

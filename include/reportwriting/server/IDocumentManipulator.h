@@ -76,9 +76,11 @@ public:
     virtual void CopyTemplate(int32_t sourceTreeType, const std::string& sourceKey,
                               int32_t targetTreeType, const std::string& containerKey,
                               const Variant& reserved1, int32_t reserved2) = 0;
+    // Gives the template node's template (`templateObject`: the one the node shows, own or
+    // linked) that data source; a null data source leaves it without one.
     virtual void EditDataSource(int32_t treeType, const std::string& templateKey,
-                                const std::shared_ptr<IServerObject>& dataSource,
-                                const std::shared_ptr<IServerObject>& previous) = 0;
+                                const std::shared_ptr<IServerObject>& templateObject,
+                                const std::shared_ptr<IServerObject>& dataSource) = 0;
     virtual void SetGridDisplayMode(int32_t treeType, const std::string& templateKey,
                                     int32_t displayMode) = 0;
 };
@@ -146,6 +148,8 @@ public:
                                const Variant& controlKey) = 0;
     // Takes a control group-by section out; what it wrapped takes its place.
     virtual void RemoveControlGroupBySection(int32_t treeType, const std::string& key) = 0;
+    // Fills the node's template from a report of this server: its data source, the mode, and a
+    // unit per working-set object that makes one. Fails with NoInterface for another object.
     virtual void PopulateTemplateNodeFromDataset(int32_t treeType, const std::string& templateKey,
                                                  int32_t mode,
                                                  const std::shared_ptr<IServerObject>& dataSource) = 0;

@@ -3,47 +3,178 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <vector>
 
-#include "core/IRWObject.h"
-#include "fields/IRWField.h"
 #include "fields/IRWFieldTitleBar.h"
+#include "fields/simple/CRWFieldKind.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/RWStatus.h"
+#include "reportwriting/Variant.h"
 
 namespace rw {
 
+class IDataSourceHandle;
+class IDefinitionNode;
 class IServerObject;
 
-// A grid or graph bound to a template of the server definition.
-class CRWFieldGridGraph : public virtual IRWField,
-                          public virtual IRWObject,
-                          public virtual IRWFieldTitleBar {
+// How a grid/graph property is set: the plain kind let (exact comparison, so a title height
+// 0.2000001 over 0.2 is a change), or a rule of its own.
+enum class RWGridGraphRule {
+    Plain,
+    DisplayMode,  // resets both size modes for 1 and 2, in one undo group
+    SizeReset,    // resets both size modes when switched on while rules apply, in one undo group
+    BackColor,    // runs even for the same colour while the title back style is 1, then 0
+    Gradient,     // selects title back style 2
+    Linked,       // tells the server first
+    DataSource,   // derived from the data source; set through SetDataSource, never logged
+    AutoStyle,    // kept by the server's template
+    Providers,    // answered from the reference registry
+};
+
+// Every own property of a grid/graph, as (type, name, id, "eS" attribute, rule): those kept in
+// the field record under their name, and those answered from elsewhere.
+#define RW_GRID_GRAPH_RECORD_PROPERTIES(X)                    \
+    X(int32_t, GridAreaPercent, 48, "aGA", Plain)             \
+    X(int32_t, GridDisplayMode, 50, "aGD", DisplayMode)       \
+    X(int32_t, GridExportOverflow, 51, "aGEO", Plain)         \
+    X(int32_t, GridOverflow, 52, "aGO", Plain)                \
+    X(int32_t, GridPosition, 53, "aGP", Plain)                \
+    X(bool, GridPrefetch, 54, "aGPF", SizeReset)              \
+    X(bool, Linked, 78, "aLd", Linked)                        \
+    X(bool, ShowTitleBar, 142, "aSTB", SizeReset)             \
+    X(std::string, Title, 148, "aTi", Plain)                  \
+    X(int32_t, TitleBackColor, 149, "aTiBC", BackColor)       \
+    X(int32_t, TitleBackStyle, 150, "aTiBS", Plain)           \
+    X(int32_t, TitleBorderBottomColor, 152, "aTiBBC", Plain)  \
+    X(int32_t, TitleBorderBottomStyle, 153, "aTiBBS", Plain)  \
+    X(int32_t, TitleBorderLeftColor, 154, "aTiBLC", Plain)    \
+    X(int32_t, TitleBorderLeftStyle, 155, "aTiBLS", Plain)    \
+    X(int32_t, TitleBorderRightColor, 156, "aTiBRC", Plain)   \
+    X(int32_t, TitleBorderRightStyle, 157, "aTiBRS", Plain)   \
+    X(int32_t, TitleBorderTopColor, 158, "aTiBTC", Plain)     \
+    X(int32_t, TitleBorderTopStyle, 159, "aTiBTS", Plain)     \
+    X(bool, TitleFontBold, 160, "aTiFB", Plain)               \
+    X(int32_t, TitleFontCharset, 161, "aTiFCh", Plain)        \
+    X(bool, TitleFontItalic, 162, "aTiFI", Plain)             \
+    X(std::string, TitleFontName, 163, "aTiFN", Plain)        \
+    X(int32_t, TitleFontSize, 164, "aTiFS", Plain)            \
+    X(bool, TitleFontStrikethru, 165, "aTiFSt", Plain)        \
+    X(bool, TitleFontUnderline, 166, "aTiFU", Plain)          \
+    X(int32_t, TitleForeColor, 168, "aTiFCo", Plain)          \
+    X(int32_t, TitleGradientColor, 169, "aTiGrC", Gradient)   \
+    X(int32_t, TitleGradientVariant, 170, "aTiGrV", Gradient) \
+    X(double, TitleHeight, 171, "aTiH", Plain)                \
+    X(int32_t, TitleHorizontalAlignment, 172, "aTiHA", Plain) \
+    X(int32_t, TitleVerticalAlignment, 173, "aTiVA", Plain)   \
+    X(int32_t, TransitionDuration, 188, "aTrD", Plain)        \
+    X(int32_t, TransitionType, 189, "aTrT", Plain)            \
+    X(int32_t, WidgetID, 212, "aWdN", Plain)                  \
+    X(int32_t, WidgetNonFlashRendering, 213, "aWdF", Plain)   \
+    X(int32_t, WindowState, 216, "aWS", Plain)
+#define RW_GRID_GRAPH_DERIVED_PROPERTIES(X)                         \
+    X(std::string, DataSourceID, 23, "aDS", DataSource)             \
+    X(std::shared_ptr<IServerObject>, AutoStyle, 49, "", AutoStyle) \
+    X(std::string, SecondaryDataProviders, 122, "aSDP", Providers)
+#define RW_GRID_GRAPH_PROPERTIES(X) RW_GRID_GRAPH_DERIVED_PROPERTIES(X) RW_GRID_GRAPH_RECORD_PROPERTIES(X)
+
+// One row of the table above, as data: the value's type as a Variant carries it.
+struct RWGridGraphProperty {
+    int32_t id;
+    const char* name;
+    VariantType type;
+    const char* attribute;
+    RWGridGraphRule rule;
+};
+
+// The Variant type that carries a value of T; an object for anything but the four plain types.
+template <class T>
+constexpr VariantType RWGridGraphValueType() {
+    if constexpr (std::is_same_v<T, bool>) return VariantType::Bool;
+    else if constexpr (std::is_same_v<T, int32_t>) return VariantType::I4;
+    else if constexpr (std::is_same_v<T, double>) return VariantType::R8;
+    else if constexpr (std::is_same_v<T, std::string>) return VariantType::String;
+    else return VariantType::Object;
+}
+
+inline constexpr RWGridGraphProperty kGridGraphProperties[] = {
+#define RW_GRID_GRAPH_ROW(Type, Name, Id, Attribute, Rule) \
+    {Id, #Name, RWGridGraphValueType<Type>(), Attribute, RWGridGraphRule::Rule},
+    RW_GRID_GRAPH_PROPERTIES(RW_GRID_GRAPH_ROW)
+#undef RW_GRID_GRAPH_ROW
+};
+
+// A grid or graph bound to a template node of the server definition: a handle on its record.
+//
+// No let checks its value. Lets raise what fails inside them (a let on a removed field 5, an
+// autostyle for a field without a template 91, a refused server call its error) and then leave
+// the record, the undo log and the observers as they were, except where a step before the failure
+// is named as done.
+class CRWFieldGridGraph : public CRWFieldKind, public virtual IRWFieldTitleBar {
 public:
-    // The autostyle object of the field's template, a server object; null when there is none.
-    virtual std::shared_ptr<IServerObject> AutoStyle() = 0;
-    // The ID of the data source's server object; "" when the field has none.
-    virtual std::string DataSourceID() = 0;
-    virtual int32_t GridAreaPercent() = 0;
-    virtual int32_t GridDisplayMode() = 0;
-    virtual int32_t GridExportOverflow() = 0;
-    virtual int32_t GridOverflow() = 0;
-    virtual int32_t GridPosition() = 0;
-    virtual bool GridPrefetch() = 0;
-    virtual bool Linked() = 0;
-    // Binds the field's template to the picked dataset's server object (mode 1 also takes over the
-    // report's formatting, 2 does not), adding the dataset to the document when it is new. Status
-    // 3 with `errorInfo` on failure.
-    virtual void PopulateTemplate(const std::shared_ptr<IServerObject>& dataset, int32_t mode,
-                                  ErrorInfoPtr& errorInfo, RWStatus& status) = 0;
-    // The IDs of the field's secondary data providers, separated by commas.
-    virtual std::string SecondaryDataProviders() = 0;
-    virtual int32_t WidgetID() = 0;
-    virtual int32_t WidgetNonFlashRendering() = 0;
-    virtual int32_t WindowState() = 0;
-    // Binds the field to `source` (null: no data source) on the server too and notifies the
-    // change of property 23; logs no undo record. Nothing happens when both are set and have the
-    // same ID. A failure reaches the caller.
-    virtual void SetDataSource(const std::shared_ptr<IServerObject>& source) = 0;
+    // The record's value, unchanged (the title bar's getters answer IRWFieldTitleBar), and its let.
+#define RW_GRID_GRAPH_DECLARE(Type, Name, Id, Attribute, Rule) \
+    Type Name();                                               \
+    void Set##Name(Type value);
+    RW_GRID_GRAPH_RECORD_PROPERTIES(RW_GRID_GRAPH_DECLARE)
+#undef RW_GRID_GRAPH_DECLARE
+
+    // The autostyle the template selects; null without a template or when it cannot be found.
+    virtual std::shared_ptr<IServerObject> AutoStyle();
+    // Captures the template's formatting in a new autostyle, applies `style` to the template and
+    // logs capture → style (also when `style` is the current one). Null does nothing; raises 91
+    // without a template, 13 for an object that is no autostyle, and what the server raises.
+    void SetAutoStyle(const std::shared_ptr<IServerObject>& style);
+
+    // The stored data source; null when there is none.
+    std::shared_ptr<IDataSourceHandle> DataSource();
+    // The ID of the data source's report; "" when the field has none.
+    std::string DataSourceID();
+    // Binds the template node to `source` (null: no data source) on the server, stores it and
+    // notifies property 23; logs nothing. Nothing happens when both are set and have the same
+    // report. Raises 13 for an object that is no data source; a refused server call raises its
+    // error with the field's source as it was and nothing notified.
+    void SetDataSource(const std::shared_ptr<IServerObject>& source);
+    // The IDs of the field's secondary data providers, in the registry's order, comma-separated.
+    std::string SecondaryDataProviders();
+
+    // The template the field shows: the node's own, or the one it links to while Linked. Null,
+    // reported, when there is none.
+    std::shared_ptr<IServerObject> Template();
+    // The field's node in the server definition; null, reported, when it cannot be found.
+    std::shared_ptr<IDefinitionNode> TemplateNode();
+
+    // Fills the template from `dataSource` on the server: adds its report to the document's
+    // datasets when new, binds the field to it, populates the node (mode 1 also takes the view of
+    // the report as display mode: 1 grid, 2 graph, 7 both), clears the undo log and notifies
+    // property 50. Status 3 with `errorInfo` at the first step that fails, the steps before it
+    // staying done; an object that is no data source changes nothing.
+    virtual void PopulateTemplate(const std::shared_ptr<IServerObject>& dataSource, int32_t mode,
+                                  ErrorInfoPtr& errorInfo, RWStatus& status);
+
+    RWFieldType FieldType() override { return RWFieldType::GridGraph; }
+
+protected:
+    const char* ClassName() const override { return "CRWFieldGridGraph"; }
+    // Every record property of the table and the autostyle; the data source and the providers
+    // come by their dataset and provider lists elsewhere.
+    void ChangeKindProperty(int32_t propertyId, const Variant& value) override;
+    void LoadKindFromFormat(const std::shared_ptr<IFormatObject>&, int32_t) override {}
+    void LoadKindFromXML(const XMLDOMElement&, int32_t, int32_t) override {}
+
+private:
+    template <class T>
+    using Getter = CRWField::Getter<T>;
+    template <class T>
+    using Setter = CRWField::Setter<T>;
+    // Stores, then logs the change and runs `dependents` in one undo group captioned after the
+    // property, then notifies; an equal value does nothing.
+    template <class T, class Dependents>
+    void ChangeInGroup(int32_t propertyId, Getter<T> get, Setter<T> set, T value, Dependents&& dependents);
+    // The two title gradient lets, which select title back style 2.
+    void ChangeGradient(int32_t propertyId, Getter<int32_t> get, Setter<int32_t> set, int32_t value);
+    // Both size modes to 0, height first when `heightFirst`.
+    void ResetSizeModes(bool heightFirst);
 };
 
 }  // namespace rw

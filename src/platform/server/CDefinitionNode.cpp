@@ -1,6 +1,7 @@
 #include "platform/server/CDefinitionNode.h"
 
 #include "platform/server/CFormatObject.h"
+#include "platform/server/CTemplate.h"
 #include "platform/server/ServerCommon.h"
 
 namespace rw::server {
@@ -97,9 +98,17 @@ std::shared_ptr<CControlList> CDefinitionNode::Controls() {
     return controls_;
 }
 
+std::shared_ptr<IServerObject> CDefinitionNode::Template() {
+    if (template_) return template_;
+    return std::dynamic_pointer_cast<CTemplate>(content_);
+}
+
 std::shared_ptr<IServerObject> CDefinitionNode::GetLinkedTemplate(const UnknownPtr& documentInstance) {
     if (!documentInstance) Fail(failures::InvalidArgument, "No document instance");
-    return linkedTemplate_;
+    if (linkedTemplate_) return linkedTemplate_;
+    const auto own = std::dynamic_pointer_cast<CTemplate>(Template());
+    if (own && own->State().origin == kTemplateLinked) return own;
+    return nullptr;
 }
 
 std::shared_ptr<IControlList> CDefinitionNode::ControlList() {

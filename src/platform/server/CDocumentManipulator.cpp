@@ -7,6 +7,8 @@
 #include "platform/server/CFormatFactory.h"
 #include "platform/server/CFormatObject.h"
 #include "platform/server/CObjectSource.h"
+#include "platform/server/CReport.h"
+#include "platform/server/CReportTemplate.h"
 #include "platform/server/CServer.h"
 #include "platform/server/ServerCommon.h"
 
@@ -473,9 +475,11 @@ void CDocumentManipulator::CopyTemplate(int32_t sourceTreeType, const std::strin
     });
 }
 
+// The node keeps its template object; the template given is the one the caller sees for the node
+// (its own, or the one it links to), so only the data source changes.
 void CDocumentManipulator::EditDataSource(int32_t treeType, const std::string& templateKey,
-                                          const std::shared_ptr<IServerObject>& dataSource,
-                                          const std::shared_ptr<IServerObject>&) {
+                                          const std::shared_ptr<IServerObject>&,
+                                          const std::shared_ptr<IServerObject>& dataSource) {
     ChangeTemplate(treeType, templateKey, [=](TemplateState& state) { state.dataSource = dataSource; });
 }
 
@@ -518,10 +522,15 @@ void CDocumentManipulator::SetViewFilter(int32_t treeType, const std::string& te
 void CDocumentManipulator::PopulateTemplateNodeFromDataset(int32_t treeType, const std::string& templateKey,
                                                            int32_t mode,
                                                            const std::shared_ptr<IServerObject>& dataSource) {
-    Given(dataSource, "data source");
+    auto report = OwnObject<CReport>(Given(dataSource, "data source"), "report");
+    std::vector<std::shared_ptr<IServerObject>> units;
+    for (const auto& object : report->WorkingSetObjects()) {
+        if (TemplateUnitTypeOf(object->Type()) != 0) units.push_back(object);
+    }
     ChangeTemplate(treeType, templateKey, [=](TemplateState& state) {
         state.dataSource = dataSource;
         state.populateMode = mode;
+        state.units = units;
     });
 }
 

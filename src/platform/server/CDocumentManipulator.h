@@ -57,8 +57,8 @@ public:
                       const std::string& containerKey, const Variant& reserved1,
                       int32_t reserved2) override;
     void EditDataSource(int32_t treeType, const std::string& templateKey,
-                        const std::shared_ptr<IServerObject>& dataSource,
-                        const std::shared_ptr<IServerObject>& previous) override;
+                        const std::shared_ptr<IServerObject>& templateObject,
+                        const std::shared_ptr<IServerObject>& dataSource) override;
     void SetGridDisplayMode(int32_t treeType, const std::string& templateKey,
                             int32_t displayMode) override;
 

@@ -58,8 +58,19 @@ void CPropertySets::Adopt(std::shared_ptr<CPropertySet> set) {
     sets_.push_back(std::move(set));
 }
 
-void CPropertySets::CopyFrom(const CPropertySets& other) {
+void CPropertySets::ReplaceFrom(const CPropertySets& other, std::string_view kept) {
+    const std::string keptName = FoldAscii(kept);
+    for (const auto& set : sets_) {
+        if (FoldAscii(set->Name()) == keptName) continue;
+        for (const auto& property : set->Properties()) property->SetValue(Variant());
+    }
+    CopyFrom(other, kept);
+}
+
+void CPropertySets::CopyFrom(const CPropertySets& other, std::string_view skipped) {
+    const std::string skippedName = FoldAscii(skipped);
     for (const auto& source : other.sets_) {
+        if (!skippedName.empty() && FoldAscii(source->Name()) == skippedName) continue;
         auto set = !source->Id().empty() ? WithId(source->Id()) : Named(source->Name());
         if (!set) {
             set = std::make_shared<CPropertySet>(source->Name(), std::string());

@@ -31,8 +31,12 @@ public:
     std::shared_ptr<CPropertySet> WithId(std::string_view id);
     // Takes a set over as it is; fails with InvalidArgument when its name or id is taken.
     void Adopt(std::shared_ptr<CPropertySet> set);
-    // Gives these sets every value (and changed default) of the other object's sets.
-    void CopyFrom(const CPropertySets& other);
+    // Gives these sets every value (and changed default) of the other object's sets, but those of
+    // the set named `skipped` (compared without regard to case; empty skips none).
+    void CopyFrom(const CPropertySets& other, std::string_view skipped = {});
+    // Makes these sets, but the one named `kept`, hold exactly the other object's values: every
+    // value of them is reset first, then the other's are copied.
+    void ReplaceFrom(const CPropertySets& other, std::string_view kept);
 
 private:
     static void CheckNumberedAccess(std::string_view setId, int32_t number);

@@ -1,6 +1,8 @@
 #include "platform/server/CReport.h"
 
+#include "platform/server/CObjectSource.h"
 #include "platform/server/CReportTemplate.h"
+#include "platform/server/CServer.h"
 #include "platform/server/ServerCommon.h"
 #include "reportwriting/server/ServerConstants.h"
 
@@ -39,6 +41,17 @@ std::optional<std::size_t> CReport::FindObject(const std::string& objectId) cons
 std::shared_ptr<IReportTemplate> CReport::Template() {
     CheckAlive();
     return std::make_shared<CReportTemplate>(objects_);
+}
+
+std::shared_ptr<IServerObject> CReport::ServerObject() {
+    auto own = Server()->Objects()->Find(ID());
+    if (!own) Fail(failures::ObjectNotFound, "Report " + ID() + " is not on its server");
+    return own;
+}
+
+int32_t CReport::ViewMode() {
+    CheckAlive();
+    return viewMode_;
 }
 
 }  // namespace rw::server

@@ -34,8 +34,14 @@ public:
     // The alias of the working-set object at a 0-based position.
     const std::string& AliasAt(std::size_t position) const { return aliases_[position]; }
     std::shared_ptr<IReportTemplate> Template() override;
+    // The report as it stands in its server's repository.
+    std::shared_ptr<IServerObject> ServerObject() override;
+    int32_t ViewMode() override;
+    void SetViewMode(int32_t mode) { viewMode_ = mode; }
+    int32_t StoredViewMode() const { return viewMode_; }
 
 private:
+    int32_t viewMode_ = 1;
     std::vector<std::string> attributes_;
     std::unordered_map<std::string, std::shared_ptr<CElementSource>> workingSet_;
     std::vector<std::shared_ptr<IServerObject>> objects_;

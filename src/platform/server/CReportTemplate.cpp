@@ -5,10 +5,7 @@
 
 namespace rw::server {
 
-namespace {
-
-// The unit type of an object of the working set; 0 for an object without a unit of its own.
-int32_t UnitTypeOf(int32_t objectType) {
+int32_t TemplateUnitTypeOf(int32_t objectType) {
     switch (objectType) {
         case kTypeAttribute: return 1;
         case kTypeMetric: return 3;
@@ -18,13 +15,11 @@ int32_t UnitTypeOf(int32_t objectType) {
     }
 }
 
-}  // namespace
-
 CReportTemplate::CReportTemplate(const std::vector<std::shared_ptr<IServerObject>>& objects) {
     std::vector<std::shared_ptr<IServerObject>> metrics;
     std::size_t metricsAt = 0;
     for (const auto& object : objects) {
-        const int32_t unitType = UnitTypeOf(object->Type());
+        const int32_t unitType = TemplateUnitTypeOf(object->Type());
         if (unitType == 3) {
             if (metrics.empty()) metricsAt = units_.size();
             metrics.push_back(object);

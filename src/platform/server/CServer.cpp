@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/server/CAttribute.h"
+#include "platform/server/CAutostyle.h"
 #include "platform/server/CDocumentDefinition.h"
 #include "platform/server/CFormatFactory.h"
 #include "platform/server/CObjectSource.h"
@@ -43,6 +44,7 @@ std::shared_ptr<CServerObject> CServer::MakeObject(int32_t type, std::string id)
         case kTypeDocument: return CDocumentDefinition::Create(self, std::move(id));
         case kTypeFormat: return std::make_shared<CFormatObject>(self, std::move(id));
         case kTypeTemplate: return std::make_shared<CTemplate>(self, std::move(id));
+        case kTypeAutostyle: return std::make_shared<CAutostyle>(self, std::move(id));
         case kTypeSearch: return std::make_shared<CSearch>(self, std::move(id));
         default: return std::make_shared<CServerObject>(self, std::move(id), type);
     }

@@ -165,6 +165,10 @@ private:
         WriteNumber(xml_, "subtype", object.StoredSubtype());
         WriteNumber(xml_, "flags", object.StoredFlags());
         WriteNumber(xml_, "extendedFlags", object.StoredExtendedFlags());
+        // A report opens as a grid unless it says otherwise.
+        if (auto report = dynamic_cast<const CReport*>(&object); report && report->StoredViewMode() != 1) {
+            xml_.Attribute("viewMode", report->StoredViewMode());
+        }
         Sets(*object.Sets());
         if (auto attribute = dynamic_cast<const CAttribute*>(&object)) {
             Forms(*attribute->OwnForms(), "forms");
@@ -194,6 +198,11 @@ private:
             xml_.Open("metric");
             Ref("ref", metric.object);
             WriteText(xml_, "name", metric.name);
+            xml_.Close();
+        }
+        for (const auto& unit : state.units) {
+            xml_.Open("templateUnit");
+            Ref("ref", unit);
             xml_.Close();
         }
         xml_.Close();
@@ -459,7 +468,10 @@ private:
 
     void Links(pugi::xml_node element) {
         auto object = server_->Objects()->Find(element.attribute("id").as_string());
-        if (auto report = std::dynamic_pointer_cast<CReport>(object)) WorkingSet(*report, element);
+        if (auto report = std::dynamic_pointer_cast<CReport>(object)) {
+            WorkingSet(*report, element);
+            if (auto view = element.attribute("viewMode")) report->SetViewMode(view.as_int());
+        }
         if (auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(object)) {
             Definition(*definition, element.child("definition"));
         }
@@ -479,6 +491,7 @@ private:
         for (auto metric : element.children("metric")) {
             state.metrics.push_back({Ref(metric, "ref"), metric.attribute("name").as_string()});
         }
+        for (auto unit : element.children("templateUnit")) state.units.push_back(Ref(unit, "ref"));
         templateObject.SetState(std::move(state));
     }
 

@@ -27,6 +27,9 @@ struct TemplateState {
     int32_t populateMode = 0;
     std::shared_ptr<IServerObject> viewFilter;
     std::vector<TemplateMetric> metrics;
+    // What a population from a dataset gave the template: the objects of the report's working set
+    // that make template units, in working-set order.
+    std::vector<std::shared_ptr<IServerObject>> units;
 };
 
 // The template of a grid/graph (type 2): its origin, data source, display mode, view filter and

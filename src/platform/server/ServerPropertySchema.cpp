@@ -230,7 +230,9 @@ int32_t HolderOfType(int32_t objectType) {
     switch (objectType) {
         case kTypeFormat: return kHeldByFormat;
         case kTypeDocument: return kHeldByDefinition;
-        case kTypeTemplate: return kHeldByTemplate;
+        // An autostyle holds what it takes from a template.
+        case kTypeTemplate:
+        case kTypeAutostyle: return kHeldByTemplate;
         default: return kHoldsNone;
     }
 }
