@@ -1,6 +1,7 @@
 #include "platform/server/CDefinitionNode.h"
 
 #include "platform/server/CFormatObject.h"
+#include "platform/server/CTemplate.h"
 #include "platform/server/ServerCommon.h"
 
 namespace rw::server {
@@ -110,6 +111,47 @@ std::shared_ptr<IControlList> CDefinitionNode::ControlList() {
 std::shared_ptr<CSortList> CDefinitionNode::SortList() {
     if (!sorts_) sorts_ = std::make_shared<CSortList>();
     return sorts_;
+}
+
+std::shared_ptr<IFormatObject> CControl::FormatByIndex(int32_t index) const {
+    if (index != 1) Fail(failures::BadIndex, "No format object at " + std::to_string(index));
+    return format;
+}
+
+int32_t CDefinitionNode::ControlCount() {
+    if (nodeType_ != kNodeControl) Fail(failures::NotSupported, "Node " + key_ + " is no control node");
+    return controls_ ? static_cast<int32_t>(controls_->Size()) : 0;
+}
+
+std::shared_ptr<ISelectorDefinition> CDefinitionNode::ControlItem(int32_t position) {
+    const auto count = static_cast<std::size_t>(ControlCount());
+    return controls_->Items().At(CheckPosition(position, count, "The control node"));
+}
+
+namespace {
+
+const TemplateState* StateOf(const std::shared_ptr<IServerObject>& object) {
+    const auto own = std::dynamic_pointer_cast<CTemplate>(object);
+    return own ? &own->State() : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<IServerObject> CDefinitionNode::TemplateDataSource() {
+    if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + key_ + " is no template node");
+    const auto* state = StateOf(template_);
+    return state ? state->dataSource : nullptr;
+}
+
+int32_t CDefinitionNode::TemplateViewMode() {
+    if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + key_ + " is no template node");
+    const auto* state = StateOf(template_);
+    return state ? state->displayMode : 1;
+}
+
+std::shared_ptr<ITemplateHolder> CDefinitionNode::TemplateHolder() {
+    if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + key_ + " is no template node");
+    return shared_from_this();
 }
 
 }  // namespace rw::server
