@@ -111,7 +111,10 @@ protected:
         data->LoadFromXML(mode, row, parsed.DocumentElement(), what, except, errorInfo, status);
         return row;
     }
-    std::string Head(int32_t row, int32_t position = 1) {
+    // The start tag of the row's element; its position among the strip's fields unless given (the
+    // strip's own text field loads first).
+    std::string Head(int32_t row, int32_t position = 0) {
+        if (position == 0) position = document->Storage()->GetIndex(data->ID(row));
         return "<eF aID=\"" + data->ID(row) + "\" aIx=\"" + std::to_string(position) + "\" aF=\"" +
                std::to_string(data->FieldType(row)) + "\" aPID=\"" + strip->ID() + "\">";
     }

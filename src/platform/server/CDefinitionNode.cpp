@@ -130,7 +130,8 @@ std::shared_ptr<ISelectorDefinition> CDefinitionNode::ControlItem(int32_t positi
 
 namespace {
 
-const TemplateState* StateOf(const std::shared_ptr<IServerObject>& object) {
+// The template the server keeps in a template node is its content.
+const TemplateState* StateOf(const UnknownPtr& object) {
     const auto own = std::dynamic_pointer_cast<CTemplate>(object);
     return own ? &own->State() : nullptr;
 }
@@ -139,13 +140,13 @@ const TemplateState* StateOf(const std::shared_ptr<IServerObject>& object) {
 
 std::shared_ptr<IServerObject> CDefinitionNode::TemplateDataSource() {
     if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + key_ + " is no template node");
-    const auto* state = StateOf(template_);
+    const auto* state = StateOf(content_);
     return state ? state->dataSource : nullptr;
 }
 
 int32_t CDefinitionNode::TemplateViewMode() {
     if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + key_ + " is no template node");
-    const auto* state = StateOf(template_);
+    const auto* state = StateOf(content_);
     return state ? state->displayMode : 1;
 }
 
