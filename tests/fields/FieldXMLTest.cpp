@@ -407,7 +407,7 @@ TEST_F(FieldXML, APasteCanCheckTheAttributesBeforeItCreatesAnything) {
         parsed.Load(c.xml);
         EXPECT_EQ(CheckFieldXMLAttributes(parsed.DocumentElement(), c.kind, c.what, c.except).empty(), c.readable);
     }
-    EXPECT_EQ(data->RecordCount(), 0);
+    EXPECT_EQ(data->RecordCount(), 1);  // the strip's own text field
 }
 
 // ---- References ----
