@@ -14,7 +14,7 @@ inline Variant Get(const FieldRecord& row, const FieldMember& member) { return F
 
 // Puts one value of each type into the member: `number`, `flag`, `length` or `text`.
 inline void Put(FieldRecord& row, const FieldMember& member, int32_t number, bool flag, double length,
-         const std::string& text) {
+                const std::string& text) {
     std::visit(
         [&](auto pointer) {
             using P = decltype(pointer);
