@@ -214,6 +214,14 @@ private:
     // rows it fills.
     RWStatus LoadChild(const std::shared_ptr<IDefinitionNode>& child, int32_t& index, ZOrder& order,
                        PicturePrefetch& pictures, ErrorInfoPtr& errorInfo);
+    RWStatus LoadSelectors(const std::shared_ptr<IDefinitionNode>& node, int32_t& index, ZOrder& order,
+                           ErrorInfoPtr& errorInfo);
+    RWStatus LoadFieldGroup(const std::shared_ptr<IDefinitionNode>& node, int32_t& index, ZOrder& order,
+                            PicturePrefetch& pictures, ErrorInfoPtr& errorInfo);
+    RWStatus LoadSection(const std::shared_ptr<IDefinitionNode>& node, int32_t index, ZOrder& order,
+                         ErrorInfoPtr& errorInfo);
+    RWStatus LoadGridGraph(const std::shared_ptr<IDefinitionNode>& node, int32_t index, ZOrder& order,
+                           ErrorInfoPtr& errorInfo);
     RWStatus SaveField(int32_t index, std::shared_ptr<IDefinitionNode>& group, ErrorInfoPtr& errorInfo);
     RWStatus SaveGridGraph(int32_t index, ErrorInfoPtr& errorInfo);
     RWStatus SavePlainField(int32_t index, std::shared_ptr<IDefinitionNode>& group, ErrorInfoPtr& errorInfo);

@@ -95,7 +95,7 @@ bool CanLoadLasting(RWFieldType type) {
     return entry.makeLasting && entry.loadDefinition;
 }
 
-RWStatus Failed(RWStatus status) { return status == RWStatus::Failed ? RWStatus::Failed : RWStatus::Done; }
+RWStatus DoneUnlessFailed(RWStatus status) { return status == RWStatus::Failed ? RWStatus::Failed : RWStatus::Done; }
 
 }  // namespace
 
@@ -165,71 +165,81 @@ void CRWFieldsData::LoadSubsectionFields(const std::shared_ptr<IDefinitionNode>&
 
 RWStatus CRWFieldsData::LoadChild(const std::shared_ptr<IDefinitionNode>& child, int32_t& index, ZOrder& order,
                                   PicturePrefetch& pictures, ErrorInfoPtr& errorInfo) {
-    RWStatus status = RWStatus::Failed;
     switch (child->NodeType()) {
-        case server::kNodeControl: {
-            IControlNodeControls& controls = Controls(child);
-            const int32_t count = controls.ControlCount();
-            for (int32_t position = 1; position <= count; ++position, ++index) {
-                if (!CanLoadLasting(RWFieldType::Selector)) continue;
-                const auto control = RWRequire(controls.ControlItem(position), "control");
-                Row(index).FieldType = static_cast<int32_t>(RWFieldType::Selector);
-                Row(index).COMControlNodeKey = child->NodeKey();
-                LoadField(index, child, control, control->FormatByIndex(1), order, errorInfo, status);
-                if (status == RWStatus::Failed) return status;
-                Row(index).SelectorUseDesiredElement = control->ElementMode() == 3;
-            }
-            return RWStatus::Done;
-        }
-        case server::kNodeFieldGroup: {
-            const auto list = FieldList(child);
-            const int32_t count = list->Count();
-            for (int32_t position = 1; position <= count; ++position, ++index) {
-                const auto field = RWRequire(list->Item(Variant(position)), "field node");
-                const auto type = RWGetGUIFieldTypeFromCOMFieldType(field->ControlType());
-                Row(index).FieldType = type;
-                const auto owner = QueryInterface<IFormatOwnerNode>(field);
-                LoadField(index, child, nullptr, owner ? owner->Format() : nullptr, order, errorInfo, status);
-                if (status == RWStatus::Failed) return status;
-                FieldRecord& row = Row(index);
-                row.COMKey = field->Key();
-                row.Name = field->Name();
-                if (type == static_cast<int32_t>(RWFieldType::Image)) {
-                    row.ImageSource = field->ImageSource();
-                    pictures.rows.push_back(index);
-                    pictures.sources.push_back(row.ImageSource);
-                } else if (type == static_cast<int32_t>(RWFieldType::Text)) {
-                    row.Text = field->Text();
-                }
-            }
-            return RWStatus::Done;
-        }
-        case server::kNodeSection: {
-            const RWFieldType type = SectionFieldType(child);
-            // A section of another type, or a kind not built, is passed over: its row stays zero.
-            if (type != static_cast<RWFieldType>(0) && CanLoadLasting(type)) {
-                Row(index).FieldType = static_cast<int32_t>(type);
-                LoadField(index, child, nullptr, RWGetNodeFormat(Document(), child), order, errorInfo, status);
-                if (status == RWStatus::Failed) return status;
-            }
-            ++index;
-            return RWStatus::Done;
-        }
-        case server::kNodeTemplate: {
-            const auto view = RWRequire(QueryInterface<ITemplateNodeView>(child), "template node");
-            Row(index).FieldType = static_cast<int32_t>(RWFieldType::GridGraph);
-            RWRequire(view->TemplateHolder(), "template holder")->Synchronize();
-            LoadField(index, child, nullptr, child->Format(), order, errorInfo, status);
-            if (status == RWStatus::Failed) return status;
-            FieldRecord& row = Row(index);
-            row.COMKey = child->NodeKey();
-            SetDataSource(index, view->TemplateDataSource());
-            if (const int32_t mode = DisplayModeOfView(view->TemplateViewMode()); mode >= 0) row.GridDisplayMode = mode;
-            ++index;
-            return RWStatus::Done;
-        }
+        case server::kNodeControl: return LoadSelectors(child, index, order, errorInfo);
+        case server::kNodeFieldGroup: return LoadFieldGroup(child, index, order, pictures, errorInfo);
+        case server::kNodeSection: return LoadSection(child, index++, order, errorInfo);
+        case server::kNodeTemplate: return LoadGridGraph(child, index++, order, errorInfo);
         default: return RWStatus::Done;
     }
+}
+
+RWStatus CRWFieldsData::LoadSelectors(const std::shared_ptr<IDefinitionNode>& node, int32_t& index, ZOrder& order,
+                                      ErrorInfoPtr& errorInfo) {
+    IControlNodeControls& controls = Controls(node);
+    const int32_t count = controls.ControlCount();
+    for (int32_t position = 1; position <= count; ++position, ++index) {
+        if (!CanLoadLasting(RWFieldType::Selector)) continue;
+        const auto control = RWRequire(controls.ControlItem(position), "control");
+        Row(index).FieldType = static_cast<int32_t>(RWFieldType::Selector);
+        Row(index).COMControlNodeKey = node->NodeKey();
+        RWStatus status = RWStatus::Failed;
+        LoadField(index, node, control, control->FormatByIndex(1), order, errorInfo, status);
+        if (status == RWStatus::Failed) return status;
+        Row(index).SelectorUseDesiredElement = control->ElementMode() == 3;
+    }
+    return RWStatus::Done;
+}
+
+RWStatus CRWFieldsData::LoadFieldGroup(const std::shared_ptr<IDefinitionNode>& node, int32_t& index, ZOrder& order,
+                                       PicturePrefetch& pictures, ErrorInfoPtr& errorInfo) {
+    const auto list = FieldList(node);
+    const int32_t count = list->Count();
+    for (int32_t position = 1; position <= count; ++position, ++index) {
+        const auto field = RWRequire(list->Item(Variant(position)), "field node");
+        const auto type = RWGetGUIFieldTypeFromCOMFieldType(field->ControlType());
+        Row(index).FieldType = type;
+        const auto owner = QueryInterface<IFormatOwnerNode>(field);
+        RWStatus status = RWStatus::Failed;
+        LoadField(index, node, nullptr, owner ? owner->Format() : nullptr, order, errorInfo, status);
+        if (status == RWStatus::Failed) return status;
+        FieldRecord& row = Row(index);
+        row.COMKey = field->Key();
+        row.Name = field->Name();
+        if (type == static_cast<int32_t>(RWFieldType::Image)) {
+            row.ImageSource = field->ImageSource();
+            pictures.rows.push_back(index);
+            pictures.sources.push_back(row.ImageSource);
+        } else if (type == static_cast<int32_t>(RWFieldType::Text)) {
+            row.Text = field->Text();
+        }
+    }
+    return RWStatus::Done;
+}
+
+RWStatus CRWFieldsData::LoadSection(const std::shared_ptr<IDefinitionNode>& node, int32_t index, ZOrder& order,
+                                    ErrorInfoPtr& errorInfo) {
+    const RWFieldType type = SectionFieldType(node);
+    // A section of another type, or a kind not built, is passed over: its row stays zero.
+    if (type == static_cast<RWFieldType>(0) || !CanLoadLasting(type)) return RWStatus::Done;
+    Row(index).FieldType = static_cast<int32_t>(type);
+    RWStatus status = RWStatus::Failed;
+    LoadField(index, node, nullptr, RWGetNodeFormat(Document(), node), order, errorInfo, status);
+    return status;
+}
+
+RWStatus CRWFieldsData::LoadGridGraph(const std::shared_ptr<IDefinitionNode>& node, int32_t index, ZOrder& order,
+                                      ErrorInfoPtr& errorInfo) {
+    const auto view = RWRequire(QueryInterface<ITemplateNodeView>(node), "template node");
+    Row(index).FieldType = static_cast<int32_t>(RWFieldType::GridGraph);
+    RWRequire(view->TemplateHolder(), "template holder")->Synchronize();
+    RWStatus status = RWStatus::Failed;
+    LoadField(index, node, nullptr, node->Format(), order, errorInfo, status);
+    if (status == RWStatus::Failed) return status;
+    Row(index).COMKey = node->NodeKey();
+    SetDataSource(index, view->TemplateDataSource());
+    if (const int32_t mode = DisplayModeOfView(view->TemplateViewMode()); mode >= 0) Row(index).GridDisplayMode = mode;
+    return RWStatus::Done;
 }
 
 void CRWFieldsData::LoadField(int32_t index, const std::shared_ptr<IDefinitionNode>& node,
@@ -302,7 +312,7 @@ RWStatus CRWFieldsData::SaveField(int32_t index, std::shared_ptr<IDefinitionNode
     const auto object = RWRequire(RWRequire(Document().Storage(), "registry")->GetObject(Row(index).ID), "field");
     RWStatus status = RWStatus::Failed;
     saver(*object, errorInfo, status);
-    return Failed(status);
+    return DoneUnlessFailed(status);
 }
 
 RWStatus CRWFieldsData::SaveGridGraph(int32_t index, ErrorInfoPtr& errorInfo) {
