@@ -32,9 +32,13 @@
 #include "layout/CRWLayoutSectionsFace.h"
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsectionFace.h"
+#include "platform/server/CFieldNode.h"
+#include "platform/server/CNodeBuilder.h"
 #include "platform/server/CObjectSource.h"
 #include "platform/server/CServerBuilder.h"
 #include "platform/server/CServerStore.h"
+#include "properties/modRWPropSets.h"
+#include "reportwriting/server/IPropertySets.h"
 #include "reportwriting/IZEPRWDocument.h"
 #include "reportwriting/IZEPRWDocumentProperties.h"
 #include "reportwriting/IZEPRWFieldText.h"
@@ -73,7 +77,17 @@ std::shared_ptr<CServer> BuildServer() {
     auto region = builder.AddAttribute("Region");
     auto banded = builder.AddBandedDefinition("Sales by region", {{region}});
     banded.definition->OwnDatasets()->Add(sales, true);
-    banded.detail.Field(rw::server::kControlText, "Hello", "Text1");
+    // Fields listed out of their z-order: the load puts the underline behind the text and the
+    // frame behind the title.
+    const auto inFront = [&](rw::server::CNodeBuilder& strip, const std::shared_ptr<rw::server::CFieldNode>& field,
+                             int32_t z) {
+        rw::QueryInterface<rw::IPropertyDefaults>(strip.Format(*field)->PropertySets())
+            ->SetPropertyValue(rw::propset::ZIndexId, 1, rw::Variant(z));
+    };
+    inFront(banded.detail, banded.detail.Field(rw::server::kControlText, "Hello", "Text1"), 2);
+    inFront(banded.detail, banded.detail.Field(rw::server::kControlLine, "", "Underline"), 1);
+    inFront(banded.reportHeader, banded.reportHeader.Field(rw::server::kControlText, "Sales", "Title"), 3);
+    inFront(banded.reportHeader, banded.reportHeader.Field(rw::server::kControlShape, "", "Frame"), 2);
     return builder.Server();
 }
 
@@ -111,7 +125,18 @@ std::string PropertiesElement(rw::CRWLayoutProperties& properties) {
     return buffer.GetString();
 }
 
-// Prints each layout's sections in drawing order, each with its strips.
+// The names of the strip's fields, back to front; empty for a strip without fields.
+std::string FieldNames(rw::IZEPRWSubsection& strip) {
+    std::string names;
+    const auto fields = rw::QueryInterface<rw::IZEPRWFields>(strip.Fields())->GetIterator(0);
+    while (fields->MoveNext()) {
+        const auto field = rw::QueryInterface<rw::IRWField>(fields->Current());
+        if (field) names += (names.empty() ? "" : ", ") + field->Name();
+    }
+    return names.empty() ? names : " [" + names + "]";
+}
+
+// Prints each layout's sections in drawing order, each with its strips and their fields.
 void ShowLayouts(rw::IZEPRWDocument& document) {
     const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document.Layouts());
     const auto each = layouts->GetIterator();
@@ -126,7 +151,8 @@ void ShowLayouts(rw::IZEPRWDocument& document) {
             std::string strips;
             const auto strip = section->Subsections()->GetIterator();
             while (strip->MoveNext()) {
-                strips += (strips.empty() ? "" : ", ") + rw::QueryInterface<rw::IZEPRWSubsection>(strip->Current())->Name();
+                const auto each = rw::QueryInterface<rw::IZEPRWSubsection>(strip->Current());
+                strips += (strips.empty() ? "" : ", ") + each->Name() + FieldNames(*each);
             }
             std::printf("    %s: %s\n", section->Name().c_str(), strips.empty() ? "(no strips)" : strips.c_str());
         }

@@ -423,6 +423,10 @@ std::shared_ptr<IFormatObject> RWGetNodeFormat(const IRWServerDocument& document
     return node->Format();
 }
 
+std::shared_ptr<IFormatObject> RWNewFormatObject(const IRWServerDocument& document) {
+    return NewNodeFormat(document);
+}
+
 std::shared_ptr<IFormatObject> RWGetNodeFormatByIndex(const IRWServerDocument& document,
                                                       const std::shared_ptr<IControlContainerNode>& node,
                                                       int32_t index) {

@@ -169,6 +169,9 @@ RWStatus RWGetCOMTreeTypeFromNodeKey(const IRWServerDocument& document, const st
 // the node has none. Traps nothing: a failure reaches the caller.
 std::shared_ptr<IFormatObject> RWGetNodeFormat(const IRWServerDocument& document,
                                                const std::shared_ptr<IDefinitionTreeNode>& node);
+// A new format object (type 23) made by the definition's format factory, attached to nothing.
+// Traps nothing: a failure reaches the caller.
+std::shared_ptr<IFormatObject> RWNewFormatObject(const IRWServerDocument& document);
 // The same for the numbered format objects (1 own format, 2 title format) of a node.
 std::shared_ptr<IFormatObject> RWGetNodeFormatByIndex(const IRWServerDocument& document,
                                                       const std::shared_ptr<IControlContainerNode>& node,

@@ -127,6 +127,10 @@ const int32_t* CRWFieldsData::FindKey(const std::string& key) const {
     return found == keyIndex_.end() ? nullptr : &found->second;
 }
 
+void CRWFieldsData::IndexKey(const std::string& key, int32_t index) {
+    keyIndex_.insert_or_assign(FoldKey(key), index);
+}
+
 void CRWFieldsData::AddNew(RWFieldType fieldType, int32_t& index, ErrorInfoPtr& errorInfo,
                            int32_t position, RWStatus& status) {
     index = -1;
@@ -346,18 +350,6 @@ void CRWFieldsData::Update3DBorderColors(int32_t index) {
         row.Border3DColorTop = top;
         return 0;
     });
-}
-
-void CRWFieldsData::LoadSubsectionFields(const std::shared_ptr<IDefinitionNode>& node,
-                                         ErrorInfoPtr& errorInfo, RWStatus& status) {
-    RunTraced(kClass, "LoadSubsectionFields", errorInfo, status, [&] {
-        RWRequire(node, "subsection node");
-        return RWStatus::Done;
-    });
-}
-
-void CRWFieldsData::SaveSubsectionFields(ErrorInfoPtr& errorInfo, RWStatus& status) {
-    RunTraced(kClass, "SaveSubsectionFields", errorInfo, status, [&] { return RWStatus::Done; });
 }
 
 }  // namespace rw

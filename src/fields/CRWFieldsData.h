@@ -21,6 +21,7 @@ class CRWDocument;
 class CRWStringConcatenator;
 class CRWSubsection;
 class IThresholdSetList;
+class ISelectorDefinition;
 
 // The record table of one field collection: one row per field, numbered from 0, holding every
 // value of the field. Rows are only ever appended; a removed field keeps its row and its key, so a
@@ -126,12 +127,22 @@ public:
     // leaves the colours as they were.
     void Update3DBorderColors(int32_t index);
 
-    // Creates the container's fields from its definition node. Status 3 with `errorInfo` for a
-    // null node.
+    // Creates the container's fields from its definition node, appending one row per field and
+    // registering each among the container's children by the z-index its format stores (equal
+    // values keep definition order). A null node, or one without fields, loads nothing: status 1,
+    // RecordCount untouched. Status 3 with `errorInfo` when a server call or a field fails; the
+    // rows and registry entries made before stay, rows counted but not loaded stay zero.
     virtual void LoadSubsectionFields(const std::shared_ptr<IDefinitionNode>& node,
                                       ErrorInfoPtr& errorInfo, RWStatus& status);
-    // Writes the container's fields back to the definition.
+    // Writes the container's fields, in z-order, to the definition and the document instance.
+    // Status 3 with `errorInfo` at the first field that cannot be written; those before stay
+    // written.
     virtual void SaveSubsectionFields(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Sets the 3-D border colours in the format of each of the field's threshold sets: from the
+    // field's back colour or the set's fill colour, or back to the server defaults when the set
+    // has no 3-D style. A field without sets changes nothing: status 1. Status 3 with `errorInfo`
+    // on a server failure; the sets before it stay changed.
+    void UpdateThresholds(int32_t index, ErrorInfoPtr& errorInfo, RWStatus& status);
 
     // ---- The row's formatting in a server format object ----
     // Reads the row's formatting from `format`. Mode 0 a field of the definition (a document
@@ -191,6 +202,30 @@ public:
     virtual std::shared_ptr<IThresholdSetList> Thresholds(int32_t index);
 
 private:
+    class ZOrder;
+    struct PicturePrefetch;
+    // Completes one row of a definition load: new ID, z-index, registry entry before the first
+    // loaded field of a greater z-index, kind object or formatting, key index.
+    void LoadField(int32_t index, const std::shared_ptr<IDefinitionNode>& node,
+                   const std::shared_ptr<ISelectorDefinition>& control,
+                   const std::shared_ptr<IServerObject>& format, ZOrder& order,
+                   ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The loading pass over one resolved child of the container node; `index` moves past the
+    // rows it fills.
+    RWStatus LoadChild(const std::shared_ptr<IDefinitionNode>& child, int32_t& index, ZOrder& order,
+                       PicturePrefetch& pictures, ErrorInfoPtr& errorInfo);
+    RWStatus LoadSelectors(const std::shared_ptr<IDefinitionNode>& node, int32_t& index, ZOrder& order,
+                           ErrorInfoPtr& errorInfo);
+    RWStatus LoadFieldGroup(const std::shared_ptr<IDefinitionNode>& node, int32_t& index, ZOrder& order,
+                            PicturePrefetch& pictures, ErrorInfoPtr& errorInfo);
+    RWStatus LoadSection(const std::shared_ptr<IDefinitionNode>& node, int32_t index, ZOrder& order,
+                         ErrorInfoPtr& errorInfo);
+    RWStatus LoadGridGraph(const std::shared_ptr<IDefinitionNode>& node, int32_t index, ZOrder& order,
+                           ErrorInfoPtr& errorInfo);
+    RWStatus SaveField(int32_t index, std::shared_ptr<IDefinitionNode>& group, ErrorInfoPtr& errorInfo);
+    RWStatus SaveGridGraph(int32_t index, ErrorInfoPtr& errorInfo);
+    RWStatus SavePlainField(int32_t index, std::shared_ptr<IDefinitionNode>& group, ErrorInfoPtr& errorInfo);
+
     // The field's threshold sets on the server; throws what the lookups throw.
     std::shared_ptr<IThresholdSetList> ServerThresholds(int32_t index);
     // The kind of the live field `id` of this document; 0 for anything else.
@@ -214,6 +249,8 @@ private:
     RWStatus Register(int32_t index, RWFieldType fieldType, int32_t position,
                       ErrorInfoPtr& errorInfo);
     const int32_t* FindKey(const std::string& key) const;
+    // Files the row under its key (letter case ignored), replacing what the key had.
+    void IndexKey(const std::string& key, int32_t index);
 
     // Sets the allocated rows to `capacity`, keeping the rows there are.
     void Allocate(int32_t capacity);

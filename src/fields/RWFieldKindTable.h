@@ -16,6 +16,8 @@ class CRWFieldKind;
 class CRWFieldsData;
 class CRWStringConcatenator;
 class XMLDOMElement;
+class IDefinitionNode;
+class ISelectorDefinition;
 
 // Makes the lasting object of a field bound to `row` of `table` and constructs it; status 3 with
 // `errorInfo` when it cannot.
@@ -34,6 +36,14 @@ using KindXMLReader = void (*)(IRWObject& field, int32_t mode, const XMLDOMEleme
 using SelectorTargetAdder = void (*)(IRWObject& selector, const std::string& targetID,
                                      ErrorInfoPtr& errorInfo, RWStatus& status);
 
+// Reads a lasting field from the definition: a panel or panel stack from its section node, a
+// selector from its control. Status 3 with `errorInfo` on failure.
+using KindDefinitionLoader = void (*)(IRWObject& field, const std::shared_ptr<IDefinitionNode>& node,
+                                      const std::shared_ptr<ISelectorDefinition>& control,
+                                      ErrorInfoPtr& errorInfo, RWStatus& status);
+// Writes a lasting field back to the definition and the document instance.
+using KindDefinitionSaver = void (*)(IRWObject& field, ErrorInfoPtr& errorInfo, RWStatus& status);
+
 // Makes a new, unbound object of a kind kept as a record (grid/graph, HTML, image, line, shape,
 // text); the caller binds it to a row with its Initialize.
 using FieldHandleMaker = std::shared_ptr<CRWFieldKind> (*)();
@@ -49,6 +59,10 @@ struct RWFieldKindEntry {
     KindXMLReader readXML = nullptr;
     SelectorTargetAdder addTarget = nullptr;
     FieldHandleMaker makeHandle = nullptr;
+    // A lasting kind without a loader is passed over by the definition load (its node stays as it
+    // is in the definition); one without a saver is not written by the save.
+    KindDefinitionLoader loadDefinition = nullptr;
+    KindDefinitionSaver saveDefinition = nullptr;
 };
 
 // True for the kinds kept in the registry as objects: panel, panel stack, selector.

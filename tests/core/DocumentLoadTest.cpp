@@ -9,6 +9,7 @@
 #include "layout/CRWLayouts.h"
 #include "layout/CRWSection.h"
 #include "platform/server/CControlList.h"
+#include "platform/server/CTemplate.h"
 #include "properties/modRWPropSets.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "support/LayoutObjects.h"
@@ -255,7 +256,13 @@ protected:
     }
 
 private:
-    std::shared_ptr<CDefinitionNode> templateNode_ = banded.pageFooter.Child(kNodeTemplate, 0).Node();
+    std::shared_ptr<CDefinitionNode> templateNode_ = TemplateNode();
+    // A template node as the server keeps one: holding its template, which a save writes into.
+    std::shared_ptr<CDefinitionNode> TemplateNode() {
+        auto node = banded.pageFooter.Child(kNodeTemplate, 0).Node();
+        node->SetContent(std::make_shared<CTemplate>(builder.Server(), "T"));
+        return node;
+    }
     int added_ = 0;
 };
 

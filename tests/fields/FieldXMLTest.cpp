@@ -111,7 +111,10 @@ protected:
         data->LoadFromXML(mode, row, parsed.DocumentElement(), what, except, errorInfo, status);
         return row;
     }
-    std::string Head(int32_t row, int32_t position = 1) {
+    // The start tag of the row's element; its position among the strip's fields unless given (the
+    // strip's own text field loads first).
+    std::string Head(int32_t row, int32_t position = 0) {
+        if (position == 0) position = document->Storage()->GetIndex(data->ID(row));
         return "<eF aID=\"" + data->ID(row) + "\" aIx=\"" + std::to_string(position) + "\" aF=\"" +
                std::to_string(data->FieldType(row)) + "\" aPID=\"" + strip->ID() + "\">";
     }
@@ -404,7 +407,7 @@ TEST_F(FieldXML, APasteCanCheckTheAttributesBeforeItCreatesAnything) {
         parsed.Load(c.xml);
         EXPECT_EQ(CheckFieldXMLAttributes(parsed.DocumentElement(), c.kind, c.what, c.except).empty(), c.readable);
     }
-    EXPECT_EQ(data->RecordCount(), 0);
+    EXPECT_EQ(data->RecordCount(), 1);  // the strip's own text field
 }
 
 // ---- References ----

@@ -17,6 +17,7 @@
 #include "platform/server/CServerBuilder.h"
 #include "properties/modRWPropSets.h"
 #include "support/DocumentParts.h"
+#include "support/FieldFormatValues.h"
 #include "support/FieldKindEntry.h"
 #include "support/LayoutObjects.h"
 #include "support/RegistryObjects.h"
@@ -28,31 +29,13 @@ namespace {
 
 using test::KindEntry;
 using test::MakeStandIn;
+using test::FillFormatting;
+using test::Get;
+using test::Put;
 
 constexpr RWFieldType kAllKinds[] = {RWFieldType::GridGraph, RWFieldType::HTML,       RWFieldType::Image,
                                      RWFieldType::Line,      RWFieldType::Panel,      RWFieldType::PanelStack,
                                      RWFieldType::Selector,  RWFieldType::Shape,      RWFieldType::Text};
-
-Variant Get(const FieldRecord& row, const FieldMember& member) { return FieldMemberValue(row, member); }
-
-// Puts one value of each type into the member: `number`, `flag`, `length` or `text`.
-void Put(FieldRecord& row, const FieldMember& member, int32_t number, bool flag, double length,
-         const std::string& text) {
-    std::visit(
-        [&](auto pointer) {
-            using P = decltype(pointer);
-            if constexpr (std::is_same_v<P, int32_t FieldRecord::*>) row.*pointer = number;
-            if constexpr (std::is_same_v<P, bool FieldRecord::*>) row.*pointer = flag;
-            if constexpr (std::is_same_v<P, double FieldRecord::*>) row.*pointer = length;
-            if constexpr (std::is_same_v<P, std::string FieldRecord::*>) row.*pointer = text;
-        },
-        member);
-}
-
-// Values unlike every default, which every rule keeps.
-void FillFormatting(FieldRecord& row) {
-    for (const auto& entry : FieldFormatRows()) Put(row, entry.member, 2, true, 2.5, "x");
-}
 
 // Values that no format holds; flags all `flag`.
 void FillSentinels(FieldRecord& row, bool flag = false) {

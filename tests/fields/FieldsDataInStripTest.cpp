@@ -32,10 +32,12 @@ TEST_F(FieldsDataInStrip, FindsItsStripAndTheFieldsNodeInTheStripsTree) {
     EXPECT_EQ(data->Subsection(), strip);
     EXPECT_EQ(data->ContainerID(), strip->Fields()->ID());
 
+    // The strip's template node loaded as its first field.
+    EXPECT_EQ(strip->FieldCollection()->Count(), 1);
     int32_t row = -1;
     data->AddNew(RWFieldType::GridGraph, row, errorInfo, 0, status);
     ASSERT_EQ(status, RWStatus::Done);
-    EXPECT_EQ(strip->FieldCollection()->Count(), 1);
+    EXPECT_EQ(strip->FieldCollection()->Count(), 2);
     // Any key of the strip's tree is found there; the strip's own node stands in for a template.
     data->SetCOMKey(row, strip->COMKey());
     const auto node = data->GetTemplateNode(row);

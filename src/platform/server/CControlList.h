@@ -9,13 +9,16 @@
 #include "platform/server/OrderedChildren.h"
 #include "reportwriting/Variant.h"
 #include "reportwriting/server/IDefinitionNode.h"
+#include "reportwriting/server/IFieldDefinitions.h"
 
 namespace rw::server {
 
 // One control of a control node: the selector itself (the first) or one of its targets. Its key
 // is set before it joins a list and kept while it is there (the list indexes it).
-struct CControl : OrderedSlot {
-    const std::string& Key() const { return key; }
+struct CControl : OrderedSlot, ISelectorDefinition {
+    std::string Key() const override { return key; }
+    std::shared_ptr<IFormatObject> FormatByIndex(int32_t index) const override;
+    int32_t ElementMode() const override { return elementMode; }
     const std::string& OwnKey() const { return key; }
 
     std::string key;
@@ -25,6 +28,7 @@ struct CControl : OrderedSlot {
     Variant value;
     std::string name;
     std::shared_ptr<CFormatObject> format;
+    int32_t elementMode = 2;
 };
 
 // The controls of a control node or a template node in order, found by key in constant time.

@@ -121,4 +121,46 @@ std::shared_ptr<CSortList> CDefinitionNode::SortList() {
     return sorts_;
 }
 
+std::shared_ptr<IFormatObject> CControl::FormatByIndex(int32_t index) const {
+    if (index != 1) Fail(failures::BadIndex, "No format object at " + std::to_string(index));
+    return format;
+}
+
+int32_t CDefinitionNode::ControlCount() {
+    if (nodeType_ != kNodeControl) Fail(failures::NotSupported, "Node " + key_ + " is no control node");
+    return controls_ ? static_cast<int32_t>(controls_->Size()) : 0;
+}
+
+std::shared_ptr<ISelectorDefinition> CDefinitionNode::ControlItem(int32_t position) {
+    const auto count = static_cast<std::size_t>(ControlCount());
+    return controls_->Items().At(CheckPosition(position, count, "The control node"));
+}
+
+namespace {
+
+// The template the server keeps in a template node is its content.
+const TemplateState* StateOf(const UnknownPtr& object) {
+    const auto own = std::dynamic_pointer_cast<CTemplate>(object);
+    return own ? &own->State() : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<IServerObject> CDefinitionNode::TemplateDataSource() {
+    if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + key_ + " is no template node");
+    const auto* state = StateOf(content_);
+    return state ? state->dataSource : nullptr;
+}
+
+int32_t CDefinitionNode::TemplateViewMode() {
+    if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + key_ + " is no template node");
+    const auto* state = StateOf(content_);
+    return state ? state->displayMode : 1;
+}
+
+std::shared_ptr<ITemplateHolder> CDefinitionNode::TemplateHolder() {
+    if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + key_ + " is no template node");
+    return shared_from_this();
+}
+
 }  // namespace rw::server

@@ -30,6 +30,9 @@ class CDefinitionNode : public IDefinitionNode,
                         public IThresholdsOwner,
                         public IThresholdSetOwner,
                         public ITemplateNode,
+                        public IControlNodeControls,
+                        public ITemplateNodeView,
+                        public ITemplateHolder,
                         public OrderedSlot,
                         public std::enable_shared_from_this<CDefinitionNode> {
 public:
@@ -69,6 +72,13 @@ public:
     std::shared_ptr<IServerObject> GetLinkedTemplate(const UnknownPtr& documentInstance) override;
     void SetTemplate(std::shared_ptr<IServerObject> object) { template_ = std::move(object); }
     void SetLinkedTemplate(std::shared_ptr<IServerObject> object) { linkedTemplate_ = std::move(object); }
+    int32_t ControlCount() override;
+    std::shared_ptr<ISelectorDefinition> ControlItem(int32_t position) override;
+    std::shared_ptr<IServerObject> TemplateDataSource() override;
+    int32_t TemplateViewMode() override;
+    std::shared_ptr<ITemplateHolder> TemplateHolder() override;
+    // The template's state is kept by the template itself; nothing to bring up to date.
+    void Synchronize() override {}
 
     int32_t Subtype() const { return subtype_; }
     void SetName(std::string name) { name_ = std::move(name); }

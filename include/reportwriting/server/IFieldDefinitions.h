@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "reportwriting/IUnknown.h"
+#include "reportwriting/server/IServerObject.h"
+
+namespace rw {
+
+// A control of a control node as the definition of a selector.
+class ISelectorDefinition : public virtual IUnknown {
+public:
+    virtual std::string Key() const = 0;
+    // 1 the control's own format; null until one is set. Fails with BadIndex for another index.
+    virtual std::shared_ptr<IFormatObject> FormatByIndex(int32_t index) const = 0;
+    // 3 when the selector shows the element the user desired, 2 otherwise.
+    virtual int32_t ElementMode() const = 0;
+};
+
+// The controls of a control node, in definition order. Fails with NotSupported on a node that is
+// not a control node.
+class IControlNodeControls : public virtual IUnknown {
+public:
+    virtual int32_t ControlCount() = 0;
+    // Fails with BadIndex outside 1..ControlCount.
+    virtual std::shared_ptr<ISelectorDefinition> ControlItem(int32_t position) = 0;
+};
+
+// What holds a template node's template; its one operation brings the template up to date with
+// the node before the node is read.
+class ITemplateHolder : public virtual IUnknown {
+public:
+    virtual void Synchronize() = 0;
+};
+
+// What a template node shows: its data source and its view mode. Fails with NotSupported on a
+// node that is not a template node.
+class ITemplateNodeView : public virtual IUnknown {
+public:
+    // The data source (a report) of the node's template; null when it has none.
+    virtual std::shared_ptr<IServerObject> TemplateDataSource() = 0;
+    // 1 grid, 2 graph, 7 grid and graph.
+    virtual int32_t TemplateViewMode() = 0;
+    virtual std::shared_ptr<ITemplateHolder> TemplateHolder() = 0;
+};
+
+}  // namespace rw
