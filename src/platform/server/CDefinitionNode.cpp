@@ -97,6 +97,11 @@ std::shared_ptr<CControlList> CDefinitionNode::Controls() {
     return controls_;
 }
 
+std::shared_ptr<IServerObject> CDefinitionNode::Template() {
+    if (template_ || nodeType_ != kNodeTemplate) return template_;
+    return std::dynamic_pointer_cast<IServerObject>(content_);
+}
+
 std::shared_ptr<IServerObject> CDefinitionNode::GetLinkedTemplate(const UnknownPtr& documentInstance) {
     if (!documentInstance) Fail(failures::InvalidArgument, "No document instance");
     return linkedTemplate_;

@@ -62,9 +62,10 @@ public:
     // Any node keeps a list; the library uses the content tree's root's as its pool.
     std::shared_ptr<IThresholdSetList> ThresholdSets() override { return thresholds_.Get(); }
     void SetThresholdSets(const std::shared_ptr<IThresholdSetList>& list) override { thresholds_.Set(list); }
-    std::shared_ptr<IServerObject> Template() override { return template_; }
+    // The template set on the node, else the one the node was made with.
+    std::shared_ptr<IServerObject> Template() override;
     std::shared_ptr<IServerObject> GetLinkedTemplate(const UnknownPtr& documentInstance) override;
-    void SetTemplate(std::shared_ptr<IServerObject> object) { template_ = std::move(object); }
+    void SetTemplate(std::shared_ptr<IServerObject> object) override { template_ = std::move(object); }
     void SetLinkedTemplate(std::shared_ptr<IServerObject> object) { linkedTemplate_ = std::move(object); }
 
     int32_t Subtype() const { return subtype_; }

@@ -14,7 +14,7 @@ namespace rw::server {
 // A report (type 3), used by documents as a dataset. Its working set lists, per attribute, the
 // forms the report uses, and the objects the report shows, each under an alias; its template is
 // made from those objects.
-class CReport : public CServerObject, public IDataSourceHandle {
+class CReport : public CServerObject, public IDataSourceHandle, public IDataSourceDisplay {
 public:
     CReport(std::weak_ptr<CServer> server, std::string id);
 
@@ -34,6 +34,9 @@ public:
     // The alias of the working-set object at a 0-based position.
     const std::string& AliasAt(std::size_t position) const { return aliases_[position]; }
     std::shared_ptr<IReportTemplate> Template() override;
+    // 0 until set.
+    int32_t DisplayType() override { return displayType_; }
+    void SetDisplayType(int32_t code) { displayType_ = code; }
 
 private:
     std::vector<std::string> attributes_;
@@ -41,6 +44,7 @@ private:
     std::vector<std::shared_ptr<IServerObject>> objects_;
     std::vector<std::string> aliases_;  // beside objects_
     std::unordered_map<std::string, std::size_t> positions_;  // by object ID
+    int32_t displayType_ = 0;
 };
 
 }  // namespace rw::server
