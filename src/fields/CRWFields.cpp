@@ -448,13 +448,7 @@ RWStatus CRWFields::AddFieldToCOMTree(int32_t index, ErrorInfoPtr& errorInfo) {
 namespace {
 
 FieldCreateInfo Request(RWFieldType type, double left, double top, double width, double height) {
-    FieldCreateInfo info;
-    info.FieldType = static_cast<int32_t>(type);
-    info.Left = left;
-    info.Top = top;
-    info.Width = width;
-    info.Height = height;
-    return info;
+    return NewFieldRequest(static_cast<int32_t>(type), left, top, width, height);
 }
 
 }  // namespace

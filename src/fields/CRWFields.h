@@ -153,7 +153,6 @@ private:
     // ---- Grid/graph templates (CRWFieldsTemplates.cpp) ----
     // Each answers 3 with `errorInfo` when a server call or lookup fails; a key is stored in the
     // row only once its node is made.
-    RWStatus AddGridGraphField(FieldCreateInfo& info, int32_t& index, ErrorInfoPtr& errorInfo);
     // The request an element makes of a grid/graph: its dataset ("aDS"). Raises 5 for a dataset
     // the document lacks or a linked field without one.
     void ReadTemplateRequest(const XMLDOMElement& style, FieldCreateInfo& info);

@@ -58,28 +58,30 @@ RWStatus Refused(ErrorInfoPtr& errorInfo, const std::string& description) {
 
 // ---- The adding members ----
 
+namespace {
+
+FieldCreateInfo GridGraphRequest(int32_t source, const std::shared_ptr<CRWDataset>& dataset, double left, double top,
+                                 double width, double height) {
+    auto info = NewFieldRequest(kGridGraph, left, top, width, height);
+    info.GridGraphSource = source;
+    info.Dataset = dataset;
+    return info;
+}
+
+}  // namespace
+
 RWStatus CRWFields::AddGridGraph(double left, double top, double width, double height, int32_t& index,
                                  ErrorInfoPtr& errorInfo) {
-    FieldCreateInfo info;
-    info.Left = left;
-    info.Top = top;
-    info.Width = width;
-    info.Height = height;
-    return AddGridGraphField(info, index, errorInfo);
+    auto info = GridGraphRequest(kEmpty, nullptr, left, top, width, height);
+    return AddField(0, info, XMLDOMElement(), index, errorInfo);
 }
 
 RWStatus CRWFields::AddGridGraphFromDataset(const std::shared_ptr<CRWDataset>& dataset, bool copyTemplate,
                                             double left, double top, double width, double height, int32_t& index,
                                             ErrorInfoPtr& errorInfo) {
     if (!dataset) return Refused(errorInfo, "A grid/graph from a dataset needs the dataset");
-    FieldCreateInfo info;
-    info.GridGraphSource = copyTemplate ? kDatasetCopy : kWorkingSet;
-    info.Dataset = dataset;
-    info.Left = left;
-    info.Top = top;
-    info.Width = width;
-    info.Height = height;
-    return AddGridGraphField(info, index, errorInfo);
+    auto info = GridGraphRequest(copyTemplate ? kDatasetCopy : kWorkingSet, dataset, left, top, width, height);
+    return AddField(0, info, XMLDOMElement(), index, errorInfo);
 }
 
 RWStatus CRWFields::AddGridGraphFromUnits(const std::shared_ptr<CRWDataset>& dataset,
@@ -89,32 +91,15 @@ RWStatus CRWFields::AddGridGraphFromUnits(const std::shared_ptr<CRWDataset>& dat
     if (!dataset) return Refused(errorInfo, "A grid/graph from template units needs their dataset");
     if (!templateUnits || templateUnits->Count() == 0)
         return Refused(errorInfo, "A grid/graph from template units needs at least one unit");
-    FieldCreateInfo info;
-    info.GridGraphSource = kUnits;
-    info.Dataset = dataset;
+    auto info = GridGraphRequest(kUnits, dataset, left, top, width, height);
     info.TemplateUnits = templateUnits;
-    info.Left = left;
-    info.Top = top;
-    info.Width = width;
-    info.Height = height;
-    return AddGridGraphField(info, index, errorInfo);
+    return AddField(0, info, XMLDOMElement(), index, errorInfo);
 }
 
 RWStatus CRWFields::AddGridGraphLinked(const std::shared_ptr<CRWDataset>& dataset, double left, double top,
                                        double width, double height, int32_t& index, ErrorInfoPtr& errorInfo) {
     if (!dataset) return Refused(errorInfo, "A linked grid/graph needs the dataset it is linked to");
-    FieldCreateInfo info;
-    info.GridGraphSource = kLinked;
-    info.Dataset = dataset;
-    info.Left = left;
-    info.Top = top;
-    info.Width = width;
-    info.Height = height;
-    return AddGridGraphField(info, index, errorInfo);
-}
-
-RWStatus CRWFields::AddGridGraphField(FieldCreateInfo& info, int32_t& index, ErrorInfoPtr& errorInfo) {
-    info.FieldType = kGridGraph;
+    auto info = GridGraphRequest(kLinked, dataset, left, top, width, height);
     return AddField(0, info, XMLDOMElement(), index, errorInfo);
 }
 

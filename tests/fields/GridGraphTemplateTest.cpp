@@ -22,6 +22,7 @@
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/server/IDefinitionNode.h"
 #include "support/DocumentParts.h"
+#include "support/HeardSession.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWManipulatorBatch.h"
 
@@ -82,33 +83,7 @@ private:
     std::shared_ptr<ServerCalls> calls_;
 };
 
-class CountingSession : public IServerSession {
-public:
-    class Factory : public IManipulatorFactory {
-    public:
-        explicit Factory(std::shared_ptr<ServerCalls> calls) : calls_(std::move(calls)) {}
-        std::shared_ptr<IDocumentManipulator4> CreateManipulator(const std::shared_ptr<IManipulableInstance>& instance,
-                                                                 int32_t, const std::shared_ptr<IFolder>&) override {
-            auto own = server::OwnObject<server::CDocumentInstance>(instance, "document instance");
-            return std::make_shared<CountingManipulator>(own->OwnDefinition(), calls_);
-        }
-
-    private:
-        std::shared_ptr<ServerCalls> calls_;
-    };
-
-    CountingSession(std::shared_ptr<IServerSession> inner, std::shared_ptr<ServerCalls> calls)
-        : inner_(std::move(inner)), factory_(std::make_shared<Factory>(std::move(calls))) {}
-    UnknownPtr GetService(int32_t kind) override {
-        return kind == server::kManipulatorFactory ? factory_ : inner_->GetService(kind);
-    }
-    std::shared_ptr<IObjectSource> ObjectSource() override { return inner_->ObjectSource(); }
-    std::shared_ptr<IReportDefinition> ReportDefinitionService() override { return inner_->ReportDefinitionService(); }
-
-private:
-    std::shared_ptr<IServerSession> inner_;
-    UnknownPtr factory_;
-};
+using CountingSession = test::HeardSessionOf<CountingManipulator, ServerCalls>;
 
 // The strip of a loaded document whose dataset, the report Sales, shows a region and a revenue and
 // derives two metrics; every server call that touches templates is counted and can be refused.
