@@ -101,7 +101,9 @@ public:
     // Removes the field of row `index` as one undo step ("Remove field"), first from the
     // selection when `deselect`, and mirrors the removal on the server. Status 3 with `errorInfo`
     // for a row that is not a live field of this collection (nothing changed); a refused server
-    // removal answers 3 with the server's error information, the field left in place.
+    // removal answers 3 with the server's error information, the field left in place — except a
+    // grid/graph's template, which leaves the server after the field has left the model: the
+    // removal is then logged and notified all the same before the 3.
     RWStatus Remove(int32_t index, bool deselect, ErrorInfoPtr& errorInfo) override;
     // The field under `id`: a new handle for a field kept as a record, the registered object for a
     // lasting one. Raises 5 for an ID that is not a live field of this collection or a kind without
