@@ -167,4 +167,20 @@ int32_t GetMeasurementSystem() {
     return Variant(setting->Value().value_or("0")).ToLong();
 }
 
+// ---- Templates of grid/graphs ----
+
+RWStatus GetNewTemplateObject(const std::shared_ptr<IServerSession>& session,
+                              std::shared_ptr<IServerObjectList>& templateUnits,
+                              const std::shared_ptr<IServerObject>& templateObject,
+                              const std::shared_ptr<IServerObject>&, bool, ErrorInfoPtr& errorInfo) {
+    RWStatus status = RWStatus::Failed;
+    RunTraced(kModule, "GetNewTemplateObject", errorInfo, status, [&] {
+        RWRequire(session, "server session");
+        RWRequire(templateUnits, "template units");
+        RWRequire(templateObject, "template");
+        return RWStatus::Done;
+    });
+    return status;
+}
+
 }  // namespace rw

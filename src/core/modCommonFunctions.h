@@ -7,7 +7,9 @@
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/KeyedCollection.h"
 #include "reportwriting/Variant.h"
+#include "reportwriting/RWStatus.h"
 #include "reportwriting/server/IServerObject.h"
+#include "reportwriting/server/IServerSession.h"
 
 namespace rw {
 
@@ -62,5 +64,17 @@ void AddWindowStyle(const std::shared_ptr<CControl>& control, int32_t style);
 // reaches the caller: a viewer that cannot be made or fails is ignored.
 void ShowHelpTopic(int64_t windowHandle, const std::string& helpFile, int32_t command,
                    int32_t topic);
+
+// ---- Templates of grid/graphs ----
+
+// Fills a grid/graph's new template from `templateUnits`, styled by `defaultStyle` (null: none);
+// the list may be replaced. What the template's units become is the server's business; this side
+// checks what it is handed. Status 3 with `errorInfo` without a session, a unit list or a
+// template.
+RWStatus GetNewTemplateObject(const std::shared_ptr<IServerSession>& session,
+                              std::shared_ptr<IServerObjectList>& templateUnits,
+                              const std::shared_ptr<IServerObject>& templateObject,
+                              const std::shared_ptr<IServerObject>& defaultStyle, bool flag,
+                              ErrorInfoPtr& errorInfo);
 
 }  // namespace rw

@@ -234,6 +234,8 @@ public:
         groupKey_ = std::move(groupKey);
         serverKey_ = std::move(key);
     }
+    // The row's key, once set, names the grid/graph's template node.
+    void ServerTemplate() { template_ = true; }
     void Done() { done_ = true; }
 
 private:
@@ -243,6 +245,10 @@ private:
         if (!serverKey_.empty()) {
             RWCallIgnoringStatus(*RWRequire(document_.DocumentManipulator(false), "manipulator"),
                                  &CRWDocumentManipulator::ManipRemoveField, document_, groupKey_, serverKey_);
+        }
+        if (template_ && !data.COMKey(row_).empty()) {
+            RWCallIgnoringStatus(*RWRequire(document_.DocumentManipulator(false), "manipulator"),
+                                 &CRWDocumentManipulator::ManipRemoveTemplate, document_, data.COMKey(row_));
         }
         fields_.DropReferences(id, true, true);
         data.Record(row_).ThresholdsXML = nullptr;
@@ -254,6 +260,7 @@ private:
     int32_t row_ = -1;
     std::string groupKey_;
     std::string serverKey_;
+    bool template_ = false;
     bool done_ = false;
 };
 
@@ -329,6 +336,7 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
         style = element.FirstElementByTagName("eS");
         if (info.FieldType == static_cast<int32_t>(RWFieldType::Image) && !style.IsNull())
             info.ImageSource = style.GetAttribute("aIS").value_or("");
+        if (info.FieldType == static_cast<int32_t>(RWFieldType::GridGraph)) ReadTemplateRequest(style, info);
     }
     if (mode == 0 && (info.FieldType < 1 || info.FieldType > 9))
         throw RWError(errors::InvalidProcedureCall, "No field kind " + std::to_string(info.FieldType));
@@ -338,7 +346,12 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
     made.Row(index);
     if (allocated == RWStatus::Failed) return RWStatus::Failed;
     const bool inSubsection = Subsection() != nullptr;
-    if (inSubsection) {
+    if (inSubsection && info.FieldType == static_cast<int32_t>(RWFieldType::GridGraph)) {
+        made.ServerTemplate();
+        if (AddTemplateToCOMTree(mode, index, info, element, errorInfo) == RWStatus::Failed ||
+            (mode == 0 && ReadTemplateTitle(index, errorInfo) == RWStatus::Failed))
+            return RWStatus::Failed;
+    } else if (inSubsection) {
         if (!IsPlainServerKind(info.FieldType))
             throw RWError(errors::InvalidProcedureCall,
                           "Fields of kind " + std::to_string(info.FieldType) + " cannot be mirrored yet");
@@ -435,13 +448,7 @@ RWStatus CRWFields::AddFieldToCOMTree(int32_t index, ErrorInfoPtr& errorInfo) {
 namespace {
 
 FieldCreateInfo Request(RWFieldType type, double left, double top, double width, double height) {
-    FieldCreateInfo info;
-    info.FieldType = static_cast<int32_t>(type);
-    info.Left = left;
-    info.Top = top;
-    info.Width = width;
-    info.Height = height;
-    return info;
+    return NewFieldRequest(static_cast<int32_t>(type), left, top, width, height);
 }
 
 }  // namespace
@@ -579,11 +586,15 @@ RWStatus CRWFields::Remove(int32_t index, bool deselect, ErrorInfoPtr& errorInfo
         if (TerminateField(TerminateMode::ContentsOnly, index, errorInfo) == RWStatus::Failed ||
             TerminateField(TerminateMode::Field, index, errorInfo) == RWStatus::Failed)
             return RWStatus::Failed;
+        // The field has left the model: a refusal now still ends in a logged, notified removal.
+        const RWStatus late = type == static_cast<int32_t>(RWFieldType::GridGraph)
+                                  ? RemoveTemplateViaManipulation(index, errorInfo)
+                                  : RWStatus::Done;
         RWRequire(document.UndoStack(), "undo log")->LogCmdRemoveField(id_, fieldID, xml.GetString());
         group.Close();
         RWCallIgnoringStatus(*RWRequire(document.Observers(), "observers"), &CRWDocumentObservers::OnRemoveField,
                              fieldID);
-        return RWStatus::Done;
+        return late;
     });
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/IRWObject.h"
 #include "core/TerminateMode.h"
@@ -17,12 +18,15 @@
 
 namespace rw {
 
+class CRWDataset;
 class CRWDocument;
 class CRWFieldsData;
 class CRWStorage;
 class CRWStringConcatenator;
 class CRWSubsection;
 class IRWFieldContainer;
+class IServerObject;
+class IServerObjectList;
 
 // The fields of a subsection or panel, and the one place where fields come into being and go
 // away, each mirrored on the server's definition when the collection lies in a subsection. The
@@ -77,6 +81,19 @@ public:
                      int32_t& index, ErrorInfoPtr& errorInfo);
     RWStatus AddText2(const std::string& text, int32_t horizontalAlignment, double left, double top,
                       double width, double height, int32_t& index, ErrorInfoPtr& errorInfo);
+    // The grid/graphs: an empty template; from `dataset` (its own template when `copyTemplate`,
+    // else a new one over its working set); over `templateUnits` of `dataset`; linked to `dataset`.
+    // Without a dataset (or units): status 3 with `errorInfo` (5), nothing made.
+    RWStatus AddGridGraph(double left, double top, double width, double height, int32_t& index,
+                          ErrorInfoPtr& errorInfo);
+    RWStatus AddGridGraphFromDataset(const std::shared_ptr<CRWDataset>& dataset, bool copyTemplate, double left,
+                                     double top, double width, double height, int32_t& index,
+                                     ErrorInfoPtr& errorInfo);
+    RWStatus AddGridGraphFromUnits(const std::shared_ptr<CRWDataset>& dataset,
+                                   const std::shared_ptr<IServerObjectList>& templateUnits, double left, double top,
+                                   double width, double height, int32_t& index, ErrorInfoPtr& errorInfo);
+    RWStatus AddGridGraphLinked(const std::shared_ptr<CRWDataset>& dataset, double left, double top, double width,
+                                double height, int32_t& index, ErrorInfoPtr& errorInfo);
     RWStatus ChangeStateOfAllFields(int32_t state, ErrorInfoPtr& errorInfo) override;
     int32_t Count() override;
     bool Exists(const std::string& id) override;
@@ -84,7 +101,9 @@ public:
     // Removes the field of row `index` as one undo step ("Remove field"), first from the
     // selection when `deselect`, and mirrors the removal on the server. Status 3 with `errorInfo`
     // for a row that is not a live field of this collection (nothing changed); a refused server
-    // removal answers 3 with the server's error information, the field left in place.
+    // removal answers 3 with the server's error information, the field left in place — except a
+    // grid/graph's template, which leaves the server after the field has left the model: the
+    // removal is then logged and notified all the same before the 3.
     RWStatus Remove(int32_t index, bool deselect, ErrorInfoPtr& errorInfo) override;
     // The field under `id`: a new handle for a field kept as a record, the registered object for a
     // lasting one. Raises 5 for an ID that is not a live field of this collection or a kind without
@@ -133,6 +152,37 @@ private:
     // selection) the selection, its own references, its lasting object and its registry node.
     RWStatus TerminateField(TerminateMode mode, int32_t index, ErrorInfoPtr& errorInfo);
     RWStatus AddFieldToCOMTree(int32_t index, ErrorInfoPtr& errorInfo);
+    // ---- Grid/graph templates (CRWFieldsTemplates.cpp) ----
+    // Each answers 3 with `errorInfo` when a server call or lookup fails; a key is stored in the
+    // row only once its node is made.
+    // The request an element makes of a grid/graph: its dataset ("aDS"). Raises 5 for a dataset
+    // the document lacks or a linked field without one.
+    void ReadTemplateRequest(const XMLDOMElement& style, FieldCreateInfo& info);
+    RWStatus AddDerivedMetrics(int32_t index, const std::vector<std::string>& metricIDs, ErrorInfoPtr& errorInfo);
+    RWStatus AddTemplateToCOMTree(int32_t mode, int32_t index, FieldCreateInfo& info, const XMLDOMElement& element,
+                                  ErrorInfoPtr& errorInfo);
+    RWStatus AddTemplateToCOMTreeFromXML(int32_t index, FieldCreateInfo& info, const XMLDOMElement& element,
+                                         ErrorInfoPtr& errorInfo);
+    RWStatus AddTemplateToCOMTreeNew(int32_t index, FieldCreateInfo& info, ErrorInfoPtr& errorInfo);
+    RWStatus AddEmptyTemplateViaManipulation(int32_t index, const std::shared_ptr<IServerObject>& dataSource,
+                                             ErrorInfoPtr& errorInfo);
+    RWStatus AddLinkedTemplateViaManipulation(int32_t index, const std::shared_ptr<IServerObject>& dataSource,
+                                              ErrorInfoPtr& errorInfo);
+    RWStatus AddTemplateFromDatasetViaManipulation(int32_t index, const std::shared_ptr<IServerObject>& dataSource,
+                                                   ErrorInfoPtr& errorInfo);
+    RWStatus CopyTemplateViaManipulation(int32_t index, const std::shared_ptr<IRWFieldContainer>& source,
+                                         int32_t sourceIndex, ErrorInfoPtr& errorInfo);
+    RWStatus RemoveTemplateViaManipulation(int32_t index, ErrorInfoPtr& errorInfo);
+    // The row of the live grid/graph the element was copied from, when its template is still the
+    // one the element names ("aPID", "aID", "aTID"); -1 with `source` null otherwise.
+    int32_t TemplateSource(int32_t index, const XMLDOMElement& element, std::shared_ptr<IRWFieldContainer>& source);
+    // The key of the container node's last child: where the server puts a template it was not asked
+    // to name.
+    std::string LastTemplateKey();
+    // The new template's layout: "LayoutMode" 2 and "EnhancedSeriesEffect" 1 in its "GraphInfo".
+    RWStatus StoreGraphInfo(int32_t index, ErrorInfoPtr& errorInfo);
+    // The title bar of a new grid/graph from the definition's default title format.
+    RWStatus ReadTemplateTitle(int32_t index, ErrorInfoPtr& errorInfo);
     RWStatus RemoveFieldViaManipulation(int32_t index, ErrorInfoPtr& errorInfo);
     void DropReferences(const std::string& fieldID, bool made, bool targeted);
     void DropFromSelection(const std::string& fieldID);

@@ -31,4 +31,15 @@ struct FieldCreateInfo {
     bool RoundedCorners = false;
 };
 
+// A request for a new field of `fieldType` at left, top with width and height.
+inline FieldCreateInfo NewFieldRequest(int32_t fieldType, double left, double top, double width, double height) {
+    FieldCreateInfo info;
+    info.FieldType = fieldType;
+    info.Left = left;
+    info.Top = top;
+    info.Width = width;
+    info.Height = height;
+    return info;
+}
+
 }  // namespace rw

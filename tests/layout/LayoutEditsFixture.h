@@ -15,6 +15,7 @@
 #include "platform/server/CDocumentInstance.h"
 #include "reportwriting/server/IDocumentManipulator.h"
 #include "reportwriting/server/IServerSession.h"
+#include "support/HeardSession.h"
 
 // Loaded documents whose server manipulations of layouts are heard and can be refused, with a
 // scripted document picker.
@@ -61,33 +62,7 @@ private:
     std::shared_ptr<LayoutCalls> calls_;
 };
 
-class HeardSession : public IServerSession {
-public:
-    class Factory : public IManipulatorFactory {
-    public:
-        explicit Factory(std::shared_ptr<LayoutCalls> calls) : calls_(std::move(calls)) {}
-        std::shared_ptr<IDocumentManipulator4> CreateManipulator(const std::shared_ptr<IManipulableInstance>& instance,
-                                                                 int32_t, const std::shared_ptr<IFolder>&) override {
-            auto own = server::OwnObject<server::CDocumentInstance>(instance, "document instance");
-            return std::make_shared<HeardManipulator>(own->OwnDefinition(), calls_);
-        }
-
-    private:
-        std::shared_ptr<LayoutCalls> calls_;
-    };
-
-    HeardSession(std::shared_ptr<IServerSession> inner, std::shared_ptr<LayoutCalls> calls)
-        : inner_(std::move(inner)), factory_(std::make_shared<Factory>(std::move(calls))) {}
-    UnknownPtr GetService(int32_t kind) override {
-        return kind == server::kManipulatorFactory ? factory_ : inner_->GetService(kind);
-    }
-    std::shared_ptr<IObjectSource> ObjectSource() override { return inner_->ObjectSource(); }
-    std::shared_ptr<IReportDefinition> ReportDefinitionService() override { return inner_->ReportDefinitionService(); }
-
-private:
-    std::shared_ptr<IServerSession> inner_;
-    UnknownPtr factory_;
-};
+using HeardSession = HeardSessionOf<HeardManipulator, LayoutCalls>;
 
 class LayoutEdits : public Layouts {
 protected:

@@ -30,6 +30,9 @@ public:
     static void SetProjectDefaults(CRWDocument& document, RWProjectDefaults defaults) {
         document.projectDefaults_ = std::move(defaults);
     }
+    static void SetSession(CRWDocument& document, std::shared_ptr<IServerSession> session) {
+        document.session_ = std::move(session);
+    }
 };
 
 // Document properties whose getters answer from `stub`.

@@ -120,4 +120,11 @@ public:
     virtual int32_t ViewMode() = 0;
 };
 
+// How a data source shows its data by default: its display type code (2 a grid, 7 a graph, other
+// codes other views).
+class IDataSourceDisplay : public virtual IUnknown {
+public:
+    virtual int32_t DisplayType() = 0;
+};
+
 }  // namespace rw

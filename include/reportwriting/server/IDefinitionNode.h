@@ -125,6 +125,8 @@ public:
     virtual std::shared_ptr<IControlList> ControlList() = 0;
     // The template object the node keeps; null while it keeps none.
     virtual std::shared_ptr<IServerObject> Template() = 0;
+    // Makes `object` the template the node keeps.
+    virtual void SetTemplate(std::shared_ptr<IServerObject> object) = 0;
     // The template the node links to in that document instance; null while it links none. Fails
     // with InvalidArgument without an instance.
     virtual std::shared_ptr<IServerObject> GetLinkedTemplate(const UnknownPtr& documentInstance) = 0;

@@ -99,8 +99,8 @@ std::shared_ptr<CControlList> CDefinitionNode::Controls() {
 }
 
 std::shared_ptr<IServerObject> CDefinitionNode::Template() {
-    if (template_) return template_;
-    return std::dynamic_pointer_cast<CTemplate>(content_);
+    if (template_ || nodeType_ != kNodeTemplate) return template_;
+    return std::dynamic_pointer_cast<IServerObject>(content_);
 }
 
 std::shared_ptr<IServerObject> CDefinitionNode::GetLinkedTemplate(const UnknownPtr& documentInstance) {

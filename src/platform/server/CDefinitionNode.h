@@ -70,7 +70,7 @@ public:
     // The template set as the link, else the node's own template while its origin is linked (a
     // linked template keeps its link, the data source, itself).
     std::shared_ptr<IServerObject> GetLinkedTemplate(const UnknownPtr& documentInstance) override;
-    void SetTemplate(std::shared_ptr<IServerObject> object) { template_ = std::move(object); }
+    void SetTemplate(std::shared_ptr<IServerObject> object) override { template_ = std::move(object); }
     void SetLinkedTemplate(std::shared_ptr<IServerObject> object) { linkedTemplate_ = std::move(object); }
     int32_t ControlCount() override;
     std::shared_ptr<ISelectorDefinition> ControlItem(int32_t position) override;

@@ -94,6 +94,12 @@ std::string CDocumentManipulator::AddNode(int32_t treeType, int32_t nodeType, in
                                           const UnknownPtr& content) {
     CheckNodeType(nodeType);
     RequireNode(treeType, parentKey);
+    // A template node is asked for with its data source (or none) and gets a template of its own.
+    if (nodeType == kNodeTemplate && !std::dynamic_pointer_cast<CTemplate>(content)) {
+        TemplateState state;
+        state.dataSource = std::dynamic_pointer_cast<IServerObject>(content);
+        return AddTemplateNode(treeType, parentKey, NewTemplate(), std::move(state));
+    }
     auto node = definition_->NewNode(nodeType, subtype, definition_->IssueKey());
     node->SetContent(content);
     HoldNodes(treeType, *node);
@@ -707,9 +713,9 @@ void CDocumentManipulator::ChangeTemplate(int32_t tree, const std::string& key,
     });
 }
 
-void CDocumentManipulator::AddTemplateNode(int32_t tree, const std::string& containerKey,
-                                           const std::shared_ptr<CTemplate>& templateObject,
-                                           TemplateState state) {
+std::string CDocumentManipulator::AddTemplateNode(int32_t tree, const std::string& containerKey,
+                                                  const std::shared_ptr<CTemplate>& templateObject,
+                                                  TemplateState state) {
     RequireNode(tree, containerKey);
     auto node = definition_->NewNode(kNodeTemplate, 0, definition_->IssueKey());
     node->SetContent(templateObject);
@@ -733,6 +739,7 @@ void CDocumentManipulator::AddTemplateNode(int32_t tree, const std::string& cont
             if (adopted) objects->Withdraw(templateObject->ID());
         };
     });
+    return node->NodeKey();
 }
 
 void CDocumentManipulator::SetFormatAt(int32_t tree, const std::string& key, int32_t index,

@@ -138,9 +138,9 @@ private:
     std::shared_ptr<CDatasetDefinition> LiveDataset(const std::shared_ptr<IServerObject>& report) const;
     // Holds a change of a template node's template.
     void ChangeTemplate(int32_t tree, const std::string& key, std::function<void(TemplateState&)> edit);
-    // Holds a new template node at the end of a container, made with the template.
-    void AddTemplateNode(int32_t tree, const std::string& containerKey,
-                         const std::shared_ptr<CTemplate>& templateObject, TemplateState state);
+    // Holds a new template node at the end of a container, made with the template; answers its key.
+    std::string AddTemplateNode(int32_t tree, const std::string& containerKey,
+                                const std::shared_ptr<CTemplate>& templateObject, TemplateState state);
     void SetFormatAt(int32_t tree, const std::string& key, int32_t index,
                      const std::shared_ptr<IServerObject>& format);
     std::shared_ptr<CTemplate> NewTemplate() const;

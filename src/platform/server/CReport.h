@@ -14,7 +14,7 @@ namespace rw::server {
 // A report (type 3), used by documents as a dataset. Its working set lists, per attribute, the
 // forms the report uses, and the objects the report shows, each under an alias; its template is
 // made from those objects.
-class CReport : public CServerObject, public IDataSourceHandle {
+class CReport : public CServerObject, public IDataSourceHandle, public IDataSourceDisplay {
 public:
     CReport(std::weak_ptr<CServer> server, std::string id);
 
@@ -39,6 +39,8 @@ public:
     int32_t ViewMode() override;
     void SetViewMode(int32_t mode) { viewMode_ = mode; }
     int32_t StoredViewMode() const { return viewMode_; }
+    // The data source's display type is the code of its view.
+    int32_t DisplayType() override { return viewMode_; }
 
 private:
     int32_t viewMode_ = 1;
