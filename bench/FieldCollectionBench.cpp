@@ -158,13 +158,15 @@ void BM_FieldsPaste(benchmark::State& state) {
 }
 BENCHMARK(BM_FieldsPaste)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
-// Every field of N removed one by one in a shuffled order, each as one undo step.
-void BM_FieldsRemoveOneByOne(benchmark::State& state) {
+// Every field of N removed one by one, each as one undo step: `order` puts the rows (back to
+// front as made) in the order of removal.
+template <class Order>
+void RemoveOneByOne(benchmark::State& state, Order&& order) {
     OnFreshStrips(
         state,
         [&](StripFields& strip) {
             auto rows = strip.AddTexts(state.range(0));
-            std::shuffle(rows.begin(), rows.end(), std::mt19937(7));
+            order(rows);
             return rows;
         },
         [](StripFields& strip, const std::vector<int32_t>& rows) {
@@ -174,7 +176,18 @@ void BM_FieldsRemoveOneByOne(benchmark::State& state) {
             }
         });
 }
-BENCHMARK(BM_FieldsRemoveOneByOne)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The front-most field each time, as a host deleting what it drew last.
+void BM_FieldsRemoveFrontMost(benchmark::State& state) {
+    RemoveOneByOne(state, [](std::vector<int32_t>& rows) { std::reverse(rows.begin(), rows.end()); });
+}
+BENCHMARK(BM_FieldsRemoveFrontMost)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Anywhere in the z-order.
+void BM_FieldsRemoveShuffled(benchmark::State& state) {
+    RemoveOneByOne(state, [](std::vector<int32_t>& rows) { std::shuffle(rows.begin(), rows.end(), std::mt19937(7)); });
+}
+BENCHMARK(BM_FieldsRemoveShuffled)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Into one buffer that keeps its size from one pass to the next, as the floor's reserved string.
 void BM_FieldsSaveToXML(benchmark::State& state) {
