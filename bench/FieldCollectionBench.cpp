@@ -117,6 +117,10 @@ void OnFreshStrips(benchmark::State& state, Prepare&& prepare, Timed&& timed) {
     bench::KeepFreedMemory();
     RWRuntime::ResetForThread();
     std::optional<StripFields> strip;
+    // One round before the timed ones: the first pages a process's heap takes cost far more on a
+    // virtual machine than the work done in them (as in bench/TimedMaking.h).
+    strip.emplace();
+    timed(*strip, prepare(*strip));
     for (auto _ : state) {
         state.PauseTiming();
         strip.reset();
