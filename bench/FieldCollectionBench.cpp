@@ -130,7 +130,6 @@ void OnFreshStrips(benchmark::State& state, Prepare&& prepare, Timed&& timed) {
         timed(*strip, prepared);
     }
     strip.reset();
-    state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));
 }
 
@@ -187,11 +186,15 @@ void BM_FieldsRemoveFrontMost(benchmark::State& state) {
 }
 BENCHMARK(BM_FieldsRemoveFrontMost)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
-// Anywhere in the z-order.
-void BM_FieldsRemoveShuffled(benchmark::State& state) {
-    RemoveOneByOne(state, [](std::vector<int32_t>& rows) { std::shuffle(rows.begin(), rows.end(), std::mt19937(7)); });
+// A thousand fields of N removed at random places in the z-order: the time per removal should not
+// grow with N.
+void BM_FieldsRemoveThousandAtRandom(benchmark::State& state) {
+    RemoveOneByOne(state, [](std::vector<int32_t>& rows) {
+        std::shuffle(rows.begin(), rows.end(), std::mt19937(7));
+        rows.resize(std::min<size_t>(rows.size(), 1000));
+    });
 }
-BENCHMARK(BM_FieldsRemoveShuffled)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_FieldsRemoveThousandAtRandom)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Into one buffer that keeps its size from one pass to the next, as the floor's reserved string.
 void BM_FieldsSaveToXML(benchmark::State& state) {
