@@ -15,13 +15,11 @@
 #include <vector>
 
 #include "core/CRWDocument.h"
-#include "core/CRWDocumentFace.h"
 #include "core/CRWStringConcatenator.h"
 #include "fields/simple/CRWFieldKind.h"
 #include "fields/simple/CRWFieldKindFace.h"
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
-#include "fields/RWFieldKindTable.h"
 #include "fields/simple/frmRWDialogs.h"
 #include "formatting/CRWLayoutProperties.h"
 #include "formatting/CRWLayoutPropertiesFace.h"
@@ -346,19 +344,9 @@ bool LoadPictureAndShow(const std::filesystem::path& folder) {
     return true;
 }
 
-// A new text field in a strip, as the host sees it; the fields' host face does not add text yet,
-// so the row is added to the strip's record table.
-std::shared_ptr<rw::IZEPRWFieldText> AddText(rw::IZEPRWDocument& document, rw::IZEPRWSubsection& face) {
-    const auto strip = dynamic_cast<rw::CRWSubsectionFace&>(face).Represented();
-    const auto table = strip->Fields()->Data();
-    int32_t row = -1;
-    rw::ErrorInfoPtr errorInfo;
-    rw::RWStatus status = rw::RWStatus::Failed;
-    table->AddNew(rw::RWFieldType::Text, row, errorInfo, 0, status);
-    if (status != rw::RWStatus::Done) return nullptr;
-    const auto& own = dynamic_cast<rw::CRWDocumentFace&>(document).Document();
-    const auto handle = rw::MakeFieldHandle(*own, table, row);
-    return rw::QueryInterface<rw::IZEPRWFieldText>(handle->Face()->Special());
+// A new text field in a strip, made through the strip's fields as the host makes one.
+std::shared_ptr<rw::IZEPRWFieldText> AddText(rw::IZEPRWSubsection& face) {
+    return rw::QueryInterface<rw::IZEPRWFields>(face.Fields())->AddText(std::string(), 0.25, 0.25, 0, 0);
 }
 
 // Adds a text field to the first strip, gives it a hyperlink through its host face and prints the
@@ -373,7 +361,7 @@ bool LinkTheText(CServer& server) {
         while (!text && sections->MoveNext()) {
             const auto strips = rw::QueryInterface<rw::IZEPRWSection>(sections->Current())->Subsections()->GetIterator();
             while (!text && strips->MoveNext()) {
-                text = AddText(*document, *rw::QueryInterface<rw::IZEPRWSubsection>(strips->Current()));
+                text = AddText(*rw::QueryInterface<rw::IZEPRWSubsection>(strips->Current()));
             }
         }
     }
@@ -406,8 +394,8 @@ void ShowFields(rw::IZEPRWFields& fields) {
     }
 }
 
-// Adds a line, a shape and an image to the first strip, duplicates the shape, removes the line
-// and undoes that. True when the strip ends with all four fields.
+// Adds a line, a shape and an image to the first strip, duplicates the shape, is refused an HTML
+// field there, removes the line and undoes that. True when the strip ends with all four fields.
 bool AddFields(const std::filesystem::path& folder) {
     std::printf("adding fields to the first strip:\n");
     auto server = BuildServer();
@@ -440,13 +428,22 @@ bool AddFields(const std::filesystem::path& folder) {
     int32_t copy = -1;
     own->AddFromXML(2, copy, parsed.DocumentElement(), errorInfo, 0, 0);
     ShowFields(*fields);
+    bool refused = false;
+    try {
+        fields->AddHTML(0.5, 1.0, 2.0, 1.0);
+        std::printf("  an HTML field was made in the strip\n");
+    } catch (const rw::ComError& error) {
+        refused = true;
+        std::printf("  an HTML field is refused in a strip (error %d: %s); the strip still holds %d fields\n",
+                    error.Number(), error.Description().c_str(), fields->Count());
+    }
     fields->Remove(line->ID());
     std::printf("  removed %s:\n", line->ID().c_str());
     ShowFields(*fields);
     document->UndoStack()->Undo(1);
     std::printf("  undone:\n");
     ShowFields(*fields);
-    const bool back = fields->Count() == 4 && fields->Exists(line->ID());
+    const bool back = refused && fields->Count() == 4 && fields->Exists(line->ID());
     document->Terminate();
     return back;
 }

@@ -11,6 +11,7 @@ FLOORS = {
     "BM_ServerStoreSave": "BM_ServerStorePrintFloor",
     "BM_ServerStoreLoad": "BM_ServerStoreParseFloor",
     "BM_SubsectionsSaveToXML": "BM_SubsectionsXMLPrintFloor",
+    "BM_FieldsSaveToXML": "BM_FieldsXMLPrintFloor",
     "BM_LayoutDocumentSaveToXML": "BM_LayoutDocumentXMLPrintFloor",
     "BM_BuildAttributeElement10MB": "BM_PugixmlPrint10MB",
     "BM_ReadAttributeElement10MB": "BM_PugixmlParse10MB",

@@ -10,9 +10,11 @@
 namespace rw {
 
 class IZEPRWField;
+class IZEPRWFieldHTML;
 class IZEPRWFieldImage;
 class IZEPRWFieldLine;
 class IZEPRWFieldShape;
+class IZEPRWFieldText;
 
 // The fields of a subsection or panel as the host sees them. Geometry is in inches. Every member
 // raises a ComError when it fails; a field that cannot be made leaves nothing behind.
@@ -22,6 +24,8 @@ public:
     // they are equal). Raises 5 for a type that cannot be added.
     virtual std::shared_ptr<IZEPRWField> Add(int32_t fieldType, double left, double top, double width,
                                              double height) = 0;
+    // Raises 5 in a subsection, whose server holds no HTML field; nothing is left behind.
+    virtual std::shared_ptr<IZEPRWFieldHTML> AddHTML(double left, double top, double width, double height) = 0;
     // Width and height 0 take the picture's natural size.
     virtual std::shared_ptr<IZEPRWFieldImage> AddImage(const std::string& source, double left, double top,
                                                        double width, double height) = 0;
@@ -31,6 +35,12 @@ public:
     virtual std::shared_ptr<IZEPRWFieldShape> AddShape(double left, double top, double width, double height) = 0;
     virtual std::shared_ptr<IZEPRWFieldShape> AddShape2(double left, double top, double width, double height,
                                                         bool roundedCorners) = 0;
+    // Width and height 0 keep the default text format's size.
+    virtual std::shared_ptr<IZEPRWFieldText> AddText(const std::string& text, double left, double top, double width,
+                                                     double height) = 0;
+    // As AddText, with the horizontal alignment given.
+    virtual std::shared_ptr<IZEPRWFieldText> AddText2(const std::string& text, int32_t horizontalAlignment,
+                                                      double left, double top, double width, double height) = 0;
     virtual int32_t Count() = 0;
     virtual bool Exists(const std::string& key) = 0;
     // `direction` 0 from the back to the front, 1 the other way.

@@ -119,7 +119,9 @@ public:
     std::string_view Keep(std::string_view key) {
         if (key.size() > room_) {
             const std::size_t size = std::max(kBlock, key.size());
-            blocks_.push_back(std::make_unique<char[]>(size));
+            // Not cleared: every byte is copied in before a view shows it, and a small set (a
+            // notification's one field) would otherwise clear the whole block.
+            blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
             next_ = blocks_.back().get();
             room_ = size;
         }

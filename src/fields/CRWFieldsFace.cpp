@@ -6,9 +6,11 @@
 #include "fields/CRWFieldsData.h"
 #include "fields/simple/CRWFieldKind.h"
 #include "reportwriting/IZEPRWField.h"
+#include "reportwriting/IZEPRWFieldHTML.h"
 #include "reportwriting/IZEPRWFieldImage.h"
 #include "reportwriting/IZEPRWFieldLine.h"
 #include "reportwriting/IZEPRWFieldShape.h"
+#include "reportwriting/IZEPRWFieldText.h"
 
 namespace rw {
 
@@ -32,9 +34,7 @@ std::shared_ptr<IZEPRWField> CRWFieldsFace::Add(int32_t fieldType, double left, 
                                                 double height) {
     switch (static_cast<RWFieldType>(fieldType)) {
         case RWFieldType::HTML:
-            return Added<IZEPRWField>([&](int32_t& row, ErrorInfoPtr& errorInfo) {
-                return fields_->AddHTML(left, top, width, height, row, errorInfo);
-            });
+            return AddHTML(left, top, width, height)->FieldInfo();
         case RWFieldType::Image:
             return AddImage(std::string(), left, top, width, height)->FieldInfo();
         case RWFieldType::Line:
@@ -42,15 +42,19 @@ std::shared_ptr<IZEPRWField> CRWFieldsFace::Add(int32_t fieldType, double left, 
         case RWFieldType::Shape:
             return AddShape(left, top, width, height)->FieldInfo();
         case RWFieldType::Text:
-            return Added<IZEPRWField>([&](int32_t& row, ErrorInfoPtr& errorInfo) {
-                return fields_->AddText(std::string(), left, top, width, height, row, errorInfo);
-            });
+            return AddText(std::string(), left, top, width, height)->FieldInfo();
         default:
             return HostPlain([&]() -> std::shared_ptr<IZEPRWField> {
                 throw RWError(errors::InvalidProcedureCall, "Fields of type " + std::to_string(fieldType) +
                                                                 " cannot be added here");
             });
     }
+}
+
+std::shared_ptr<IZEPRWFieldHTML> CRWFieldsFace::AddHTML(double left, double top, double width, double height) {
+    return Added<IZEPRWFieldHTML>([&](int32_t& row, ErrorInfoPtr& errorInfo) {
+        return fields_->AddHTML(left, top, width, height, row, errorInfo);
+    });
 }
 
 std::shared_ptr<IZEPRWFieldImage> CRWFieldsFace::AddImage(const std::string& source, double left, double top,
@@ -74,6 +78,20 @@ std::shared_ptr<IZEPRWFieldShape> CRWFieldsFace::AddShape2(double left, double t
                                                            bool roundedCorners) {
     return Added<IZEPRWFieldShape>([&](int32_t& row, ErrorInfoPtr& errorInfo) {
         return fields_->AddShape(left, top, width, height, roundedCorners, row, errorInfo);
+    });
+}
+
+std::shared_ptr<IZEPRWFieldText> CRWFieldsFace::AddText(const std::string& text, double left, double top,
+                                                        double width, double height) {
+    return Added<IZEPRWFieldText>([&](int32_t& row, ErrorInfoPtr& errorInfo) {
+        return fields_->AddText(text, left, top, width, height, row, errorInfo);
+    });
+}
+
+std::shared_ptr<IZEPRWFieldText> CRWFieldsFace::AddText2(const std::string& text, int32_t horizontalAlignment,
+                                                         double left, double top, double width, double height) {
+    return Added<IZEPRWFieldText>([&](int32_t& row, ErrorInfoPtr& errorInfo) {
+        return fields_->AddText2(text, horizontalAlignment, left, top, width, height, row, errorInfo);
     });
 }
 

@@ -18,12 +18,17 @@ public:
 
     std::shared_ptr<IZEPRWField> Add(int32_t fieldType, double left, double top, double width,
                                      double height) override;
+    std::shared_ptr<IZEPRWFieldHTML> AddHTML(double left, double top, double width, double height) override;
     std::shared_ptr<IZEPRWFieldImage> AddImage(const std::string& source, double left, double top, double width,
                                                double height) override;
     std::shared_ptr<IZEPRWFieldLine> AddLine(double left, double top, int32_t orientation, double length) override;
     std::shared_ptr<IZEPRWFieldShape> AddShape(double left, double top, double width, double height) override;
     std::shared_ptr<IZEPRWFieldShape> AddShape2(double left, double top, double width, double height,
                                                 bool roundedCorners) override;
+    std::shared_ptr<IZEPRWFieldText> AddText(const std::string& text, double left, double top, double width,
+                                             double height) override;
+    std::shared_ptr<IZEPRWFieldText> AddText2(const std::string& text, int32_t horizontalAlignment, double left,
+                                              double top, double width, double height) override;
     int32_t Count() override;
     bool Exists(const std::string& key) override;
     std::shared_ptr<IZEPIterator> GetIterator(int32_t direction) override;

@@ -332,8 +332,10 @@ TEST_F(FieldCollectionUndo, AnUndoneStripRemovalBringsItsFieldsBack) {
 #include "fields/CRWFieldsFace.h"
 #include "reportwriting/RWError.h"
 #include "reportwriting/IZEPRWField.h"
+#include "reportwriting/IZEPRWFieldHTML.h"
 #include "reportwriting/IZEPRWFieldLine.h"
 #include "reportwriting/IZEPRWFieldShape.h"
+#include "reportwriting/IZEPRWFieldText.h"
 
 namespace rw {
 namespace {
@@ -360,6 +362,47 @@ TEST_F(FieldCollectionFace, AddMakesALineAlongTheLongerSideAndRefusesUnknownType
         }
         EXPECT_EQ(Snapshot(), before) << type;
     }
+}
+
+TEST_F(FieldCollectionFace, TextsComeBackAsTextFacesWithTheirTextAndAlignment) {
+    const auto plain = face.AddText("Region", -1, 0.5, 0, 0);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->Text(), "Region");
+    EXPECT_EQ(plain->FieldInfo()->Left(), 0.0);
+    EXPECT_EQ(plain->NFCategory(), -1);
+    const auto aligned = face.AddText2("Total", 2, 1, 1, 2, 0.25);
+    EXPECT_EQ(aligned->Text(), "Total");
+    EXPECT_EQ(aligned->HorizontalAlignment(), 2);
+    EXPECT_EQ(aligned->FieldInfo()->Width(), 2.0);
+    EXPECT_NE(aligned->FieldInfo()->Name(), plain->FieldInfo()->Name());
+    // Add by type goes through the same member: an empty text.
+    const auto byType = QueryInterface<IZEPRWFieldText>(face.Add(9, 0, 0, 1, 1)->Special());
+    ASSERT_TRUE(byType);
+    EXPECT_EQ(byType->Text(), "");
+    EXPECT_EQ(face.Count(), 3);
+}
+
+TEST_F(FieldCollectionFace, AnHTMLFieldIsRefusedInAStripAndMadeOutsideOne) {
+    face.AddText("kept", 0, 0, 1, 1);
+    Forget();
+    const std::string before = Snapshot();
+    try {
+        face.AddHTML(0, 0, 1, 1);
+        ADD_FAILURE() << "an HTML field was made in a strip";
+    } catch (const ComError& error) {
+        EXPECT_EQ(error.Number(), 5);
+        EXPECT_FALSE(error.Description().empty());
+    }
+    EXPECT_EQ(Snapshot(), before);
+    // A collection outside any strip asks the server nothing, so the field is made (without the
+    // defaults, name and geometry a strip gives).
+    auto loose = std::make_shared<CRWFields>();
+    loose->Construct(*document, std::string(), errorInfo, status);
+    Register(loose, body->ID());
+    const auto html = CRWFieldsFace(loose).AddHTML(0.5, 0.5, 2, 1);
+    ASSERT_TRUE(html);
+    EXPECT_EQ(html->FieldInfo()->FieldType(), 2);
+    EXPECT_TRUE(loose->Exists(html->FieldInfo()->ID()));
 }
 
 TEST_F(FieldCollectionFace, ItemAndRemoveTakeOnlyTheCollectionsOwnFields) {

@@ -14,6 +14,8 @@ namespace rw {
 // One cluster: its references in order, and the targets already keyed in it.
 class CRWReferenceCluster : public IRWReferenceCluster {
 public:
+    explicit CRWReferenceCluster(std::size_t ordinal) : ordinal(ordinal) {}
+
     int32_t Count() const override { return static_cast<int32_t>(references_.size()); }
     std::shared_ptr<IRWReference> Item(int32_t position) const override {
         if (position < 1 || position > Count()) throw RWError(errors::SubscriptOutOfRange, "No such reference");
@@ -32,19 +34,27 @@ public:
     // Moves the references `drop` picks to `dropped`, keeping the others in order.
     template <class Drop>
     void RemoveWhere(Drop& drop, std::vector<std::shared_ptr<IRWReference>>& dropped) {
-        std::vector<std::shared_ptr<IRWReference>> kept;
-        kept.reserve(references_.size());
-        for (auto& reference : references_) {
+        std::size_t kept = 0;
+        for (std::size_t at = 0; at < references_.size(); ++at) {
+            auto& reference = references_[at];
             if (drop(*reference)) {
                 targets_.erase(reference->TargetObjectID());
                 dropped.push_back(std::move(reference));
             } else {
-                kept.push_back(std::move(reference));
+                if (kept != at) references_[kept] = std::move(reference);
+                ++kept;
             }
         }
-        references_ = std::move(kept);
+        references_.resize(kept);
     }
     const std::vector<std::shared_ptr<IRWReference>>& References() const { return references_; }
+    bool Resolved() const {
+        return std::none_of(references_.begin(), references_.end(),
+                            [](const auto& reference) { return reference->TargetObjectID().empty(); });
+    }
+
+    const std::size_t ordinal;  // its place in the order the clusters were made
+    bool unresolved = false;    // listed among the registry's unresolved clusters
 
 private:
     std::vector<std::shared_ptr<IRWReference>> references_;
@@ -55,24 +65,32 @@ void CRWReferences::Construct(CRWDocument& document, ErrorInfoPtr& errorInfo, RW
     RunTraced("CRWReferences", "Construct", errorInfo, status, [&] {
         document_ = &document;
         clusters_.clear();
+        order_.clear();
+        byReferring_.clear();
+        byTarget_.clear();
+        unresolved_.clear();
         return RWStatus::Done;
     });
 }
 
 void CRWReferences::Add(const std::shared_ptr<IRWReference>& reference) {
     if (!reference) throw RWError::MissingObject("reference");
-    ClusterOf(reference->ClusterID()).Add(reference);
+    auto& cluster = ClusterOf(reference->ClusterID());
+    cluster.Add(reference);
+    Index(cluster, *reference);
 }
 
 void CRWReferences::Insert(const std::shared_ptr<IRWReference>& reference, int32_t position) {
     if (!reference) throw RWError::MissingObject("reference");
-    ClusterOf(reference->ClusterID()).Insert(reference, position);
+    auto& cluster = ClusterOf(reference->ClusterID());
+    cluster.Insert(reference, position);
+    Index(cluster, *reference);
 }
 
 CRWReferenceCluster& CRWReferences::ClusterOf(const std::string& key) {
     auto& cluster = clusters_[FoldAscii(key)];
     if (!cluster) {
-        cluster = std::make_shared<CRWReferenceCluster>();
+        cluster = std::make_shared<CRWReferenceCluster>(order_.size());
         order_.push_back(cluster);
     }
     return *cluster;
@@ -88,22 +106,93 @@ std::string CRWReferences::GetTargetIDs(const std::string& referringID, int32_t 
     return targets;
 }
 
+namespace {
+
+// The clusters listed under `key`, the key taken out of the index: after the removal no
+// reference of the registry is listed under it any more.
+std::vector<CRWReferenceCluster*> TakeListed(std::unordered_map<std::string, std::vector<CRWReferenceCluster*>>& index,
+                                             const std::string& key) {
+    const auto found = index.find(key);
+    if (found == index.end()) return {};
+    auto listed = std::move(found->second);
+    index.erase(found);
+    return listed;
+}
+
+void EraseOne(std::unordered_map<std::string, std::vector<CRWReferenceCluster*>>& index, const std::string& key,
+              CRWReferenceCluster* cluster) {
+    const auto found = index.find(key);
+    if (found == index.end()) return;
+    auto& listed = found->second;
+    const auto at = std::find(listed.begin(), listed.end(), cluster);
+    if (at == listed.end()) return;
+    *at = listed.back();
+    listed.pop_back();
+    if (listed.empty()) index.erase(found);
+}
+
+}  // namespace
+
+void CRWReferences::Index(CRWReferenceCluster& cluster, const IRWReference& reference) {
+    byReferring_[reference.ReferringObjectID()].push_back(&cluster);
+    const std::string target = reference.TargetObjectID();
+    if (!target.empty()) {
+        byTarget_[target].push_back(&cluster);
+    } else if (!cluster.unresolved) {
+        cluster.unresolved = true;
+        unresolved_.push_back(&cluster);
+    }
+}
+
+void CRWReferences::Unindex(CRWReferenceCluster& cluster, const IRWReference& reference) {
+    EraseOne(byReferring_, reference.ReferringObjectID(), &cluster);
+    const std::string target = reference.TargetObjectID();
+    if (!target.empty()) EraseOne(byTarget_, target, &cluster);
+}
+
+// A resolved cluster's entries by target are made anew, one per reference, since the references
+// that learnt their targets after they were indexed have none.
+void CRWReferences::IndexResolvedTargets() {
+    std::erase_if(unresolved_, [&](CRWReferenceCluster* cluster) {
+        if (!cluster->Resolved()) return false;
+        for (const auto& reference : cluster->References()) {
+            auto& listed = byTarget_[reference->TargetObjectID()];
+            std::erase(listed, cluster);
+        }
+        for (const auto& reference : cluster->References()) byTarget_[reference->TargetObjectID()].push_back(cluster);
+        cluster->unresolved = false;
+        return true;
+    });
+}
+
 // Every reference is told only after all are out, so a reference that reacts by asking the
 // registry finds it already without them.
 template <class Drop>
-void CRWReferences::RemoveWhere(Drop&& drop) {
+void CRWReferences::RemoveWhere(std::vector<CRWReferenceCluster*> candidates, Drop&& drop) {
+    std::sort(candidates.begin(), candidates.end(),
+              [](const CRWReferenceCluster* a, const CRWReferenceCluster* b) { return a->ordinal < b->ordinal; });
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     std::vector<std::shared_ptr<IRWReference>> dropped;
-    for (const auto& cluster : order_) cluster->RemoveWhere(drop, dropped);
+    for (auto* cluster : candidates) {
+        const std::size_t before = dropped.size();
+        cluster->RemoveWhere(drop, dropped);
+        for (std::size_t at = before; at < dropped.size(); ++at) Unindex(*cluster, *dropped[at]);
+    }
     if (!document_) return;
     for (const auto& reference : dropped) reference->ReferenceRemoved(*document_);
 }
 
 void CRWReferences::RemoveByReferringObject(const std::string& objectID) {
-    RemoveWhere([&](const IRWReference& reference) { return reference.ReferringObjectID() == objectID; });
+    RemoveWhere(TakeListed(byReferring_, objectID),
+                [&](const IRWReference& reference) { return reference.ReferringObjectID() == objectID; });
 }
 
 void CRWReferences::RemoveByTargetObject(const std::string& objectID) {
-    RemoveWhere([&](const IRWReference& reference) { return reference.TargetObjectID() == objectID; });
+    IndexResolvedTargets();
+    auto candidates = TakeListed(byTarget_, objectID);
+    candidates.insert(candidates.end(), unresolved_.begin(), unresolved_.end());
+    RemoveWhere(std::move(candidates),
+                [&](const IRWReference& reference) { return reference.TargetObjectID() == objectID; });
 }
 
 std::string CRWReferences::SaveToXML(const std::string& objectID) {
@@ -157,6 +246,9 @@ void CRWReferences::FinalizeLoad(ErrorInfoPtr& errorInfo, RWStatus& status) {
 void CRWReferences::Terminate(TerminateMode) {
     clusters_.clear();
     order_.clear();
+    byReferring_.clear();
+    byTarget_.clear();
+    unresolved_.clear();
     document_ = nullptr;
 }
 

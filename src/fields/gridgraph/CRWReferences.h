@@ -44,15 +44,30 @@ public:
     std::string SaveToXML(const std::string& objectID);
 
 private:
+    using ClusterIndex = std::unordered_map<std::string, std::vector<CRWReferenceCluster*>>;
+
     // The cluster of `key`, made (and put last in order) when missing.
     CRWReferenceCluster& ClusterOf(const std::string& key);
-    // Drops the references `drop` picks from every cluster and tells each.
+    // Drops the references `drop` picks from the `candidates` (in the order the clusters were
+    // made), unindexes them and tells each.
     template <class Drop>
-    void RemoveWhere(Drop&& drop);
+    void RemoveWhere(std::vector<CRWReferenceCluster*> candidates, Drop&& drop);
+    // The index entries of one reference just put into `cluster`, or just dropped from it.
+    void Index(CRWReferenceCluster& cluster, const IRWReference& reference);
+    void Unindex(CRWReferenceCluster& cluster, const IRWReference& reference);
+    // Clusters whose references all know their targets by now are indexed by target afresh.
+    void IndexResolvedTargets();
 
     CRWDocument* document_ = nullptr;  // the document owns its references
     std::unordered_map<std::string, std::shared_ptr<CRWReferenceCluster>> clusters_;  // by folded key
     std::vector<std::shared_ptr<CRWReferenceCluster>> order_;  // clusters in the order made
+    // The clusters holding a reference that the object makes / that targets the object, one entry
+    // per reference, so that dropping one object's references visits only those clusters. A
+    // reference made without its target's ID (resolved later, outside the registry) puts its
+    // cluster among the unresolved ones, which every removal by target visits.
+    ClusterIndex byReferring_;
+    ClusterIndex byTarget_;
+    std::vector<CRWReferenceCluster*> unresolved_;
 };
 
 }  // namespace rw

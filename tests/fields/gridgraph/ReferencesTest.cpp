@@ -80,6 +80,44 @@ TEST_F(References, RemovingByEitherEndDropsTheReferencesAndTellsEach) {
     EXPECT_EQ(references.GetTargetIDs("W", 122), "A");
 }
 
+// A removal visits only the clusters that hold the object's references; it must still find
+// every one of them, tell them in the order the clusters were made, and find a reference that
+// learnt its target after it came in.
+TEST_F(References, ARemovalFindsEveryReferenceOfItsObjectHoweverItCameIn) {
+    references.Add(Provider("X", "A"));
+    references.Add(Provider("Y", "A"));
+    references.Add(Provider("Z", "T"));
+    references.Add(Provider("Y", "T"));
+    references.Insert(Provider("X", "T"), 1);
+    auto keyed = std::make_shared<HeardProvider>(heard);
+    keyed->Construct1("K", "node", errorInfo, status);
+    references.Add(keyed);
+    references.RemoveByTargetObject("nobody");
+    keyed->FinalizeLoad("T");
+    references.RemoveByTargetObject("T");
+    EXPECT_EQ(heard, (std::vector<std::string>{"X>T", "Y>T", "Z>T", "K>T"}));
+    EXPECT_EQ(references.GetTargetIDs("X", 122), "A");
+    EXPECT_EQ(references.GetTargetIDs("Y", 122), "A");
+    EXPECT_EQ(references.GetTargetIDs("K", 122), "");
+    heard.clear();
+    references.RemoveByReferringObject("Y");
+    references.Add(Provider("Y", "T"));  // back again, and gone again with its target
+    references.RemoveByTargetObject("A");
+    references.RemoveByTargetObject("T");
+    EXPECT_EQ(heard, (std::vector<std::string>{"Y>A", "X>A", "Y>T"}));
+    for (const char* cluster : {"X", "Y", "Z", "K"}) EXPECT_EQ(references.GetTargetIDs(cluster, 122), "") << cluster;
+    // A keyed reference that resolves once its cluster is indexed by target again.
+    heard.clear();
+    auto late = std::make_shared<HeardProvider>(heard);
+    late->Construct1("K", "other", errorInfo, status);
+    references.Add(late);
+    late->FinalizeLoad("B");
+    references.RemoveByTargetObject("A");  // indexes the resolved cluster
+    references.RemoveByReferringObject("K");
+    references.RemoveByTargetObject("B");
+    EXPECT_EQ(heard, (std::vector<std::string>{"K>B"}));
+}
+
 TEST_F(References, AProviderMadeFromANodeKeyLearnsItsTargetOnce) {
     CRWSDP provider;
     provider.Construct1("W", "K1", errorInfo, status);
