@@ -13,6 +13,7 @@
 #include "core/CRWStringConcatenator.h"
 #include "core/RWRuntime.h"
 #include "core/RWVariantAs.h"
+#include "core/RWXMLElementStage.h"
 #include "core/RWXMLWriter.h"
 #include "core/modRWCalls.h"
 #include "core/modRWCommon.h"
@@ -143,7 +144,7 @@ const FormatRow kFormatRows[] = {
 // The attributes of the strip's "eP" element, in writing and reading order, with the value each
 // leaves out when written and takes when absent.
 struct XmlRow {
-    const char* name;
+    std::string_view name;
     int32_t id;
     Variant defaultValue;
 };
@@ -165,8 +166,8 @@ const XmlRow kXmlRows[] = {
 // One attribute of the "eP" element, left out when it equals the row's default, as RWGetAttrXML2
 // writes it.
 template <class T>
-void WriteUnlessDefault(RWXMLWriter& xml, const XmlRow& row, const T& value) {
-    xml.ValueAttributeUnlessDefault(row.name, Variant(value), row.defaultValue);
+void WriteUnlessDefault(RWXMLElementStage& xml, const XmlRow& row, const T& value) {
+    xml.Writer().ValueAttributeUnlessDefault(row.name, Variant(value), row.defaultValue);
 }
 
 // How each "eP" attribute is written, resolved once from the tables above: a flag, number or
@@ -217,7 +218,7 @@ const std::array<XmlWriteRow, std::size(kXmlRows)>& XmlWriteRows() {
     return rows;
 }
 
-void WriteFlagUnlessDefault(RWXMLWriter& xml, const char* name, bool value, bool defaultValue) {
+void WriteFlagUnlessDefault(RWXMLElementStage& xml, std::string_view name, bool value, bool defaultValue) {
     if (value != defaultValue) xml.Attribute(name, value ? std::string_view("True") : std::string_view("False"));
 }
 
@@ -699,7 +700,7 @@ void CRWSubsection::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
     });
 }
 
-void CRWSubsection::WriteProperties(RWXMLWriter& xml, int32_t index) {
+void CRWSubsection::WriteProperties(RWXMLElementStage& xml, int32_t index) {
     using Kind = XmlWriteRow::Kind;
     const auto section = Section();
     xml.Text("<eP");
@@ -711,7 +712,7 @@ void CRWSubsection::WriteProperties(RWXMLWriter& xml, int32_t index) {
                 if (!IsShared(section)) WriteFlagUnlessDefault(xml, row.name, section->Expanded(), write.flagDefault);
                 break;
             case Kind::Tooltip:
-                if (!values_.Tooltip.empty()) xml.EscapedAttribute(row.name, values_.Tooltip);
+                if (!values_.Tooltip.empty()) xml.Writer().EscapedAttribute(row.name, values_.Tooltip);
                 break;
             case Kind::Flag: WriteFlagUnlessDefault(xml, row.name, values_.*write.flag, write.flagDefault); break;
             case Kind::Number:
@@ -729,7 +730,7 @@ void CRWSubsection::WriteProperties(RWXMLWriter& xml, int32_t index) {
                 } else if (const PropertyRow* property = FindProperty(row.id)) {
                     std::visit([&](auto member) { WriteUnlessDefault(xml, row, values_.*member); }, property->field);
                 } else {
-                    xml.ValueAttributeUnlessDefault(row.name, Variant(), row.defaultValue);
+                    xml.Writer().ValueAttributeUnlessDefault(row.name, Variant(), row.defaultValue);
                 }
                 break;
         }
@@ -751,8 +752,12 @@ void CRWSubsection::SaveToXMLAt(int32_t index, CRWStringConcatenator& buffer, Er
                                 RWStatus& status) {
     RunTraced(kClass, "SaveToXMLAt", errorInfo, status, [&] {
         RWXMLWriter xml(buffer, errorInfo);
-        xml.Text("<eSu").Attribute("aID", id_).Attribute("aIx", index).Text(">");
-        WriteProperties(xml, index);
+        {
+            // The strip's start and its properties reach the buffer as one piece.
+            RWXMLElementStage start(xml);
+            start.Text("<eSu").Attribute("aID", id_).Attribute("aIx", index).Text(">");
+            WriteProperties(start, index);
+        }
         const bool written = xml.Status() != RWStatus::Failed &&
                              !RWCallFailed(errorInfo, *RWRequire(Fields(), "fields"), &CRWFields::SaveToXML, buffer) &&
                              xml.Text("</eSu>").Status() != RWStatus::Failed;
@@ -773,7 +778,7 @@ void CRWSubsection::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& erro
         for (const XmlRow& row : kXmlRows) {
             if (row.id == kIndex || (row.id == kSectionExpanded && IsShared(section))) continue;
             Variant text;
-            RWGetXMLAttributeDefault(text, properties, row.name, row.defaultValue);
+            RWGetXMLAttributeDefault(text, properties, std::string(row.name), row.defaultValue);
             Variant value = row.id == kSectionExpanded ? Variant(text.ToBool()) : Typed(FindProperty(row.id)->field, text);
             read.emplace_back(row.id, std::move(value));
         }

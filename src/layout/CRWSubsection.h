@@ -26,7 +26,7 @@ class CRWLayout;
 class CRWPropValues;
 class CRWSection;
 class CRWStringConcatenator;
-class RWXMLWriter;
+class RWXMLElementStage;
 class IRWField;
 
 // One strip of a section, holding fields. Sizes are inches. Every property setter ignores a value
@@ -235,7 +235,7 @@ private:
     // The field collection registered under the strip, looked up in the registry.
     std::shared_ptr<CRWFields> FindFields();
     // The strip's "eP" element, straight into the writer.
-    void WriteProperties(RWXMLWriter& xml, int32_t index);
+    void WriteProperties(RWXMLElementStage& xml, int32_t index);
 
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its subsections
     std::string id_;
