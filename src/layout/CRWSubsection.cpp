@@ -700,16 +700,20 @@ void CRWSubsection::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
     });
 }
 
-void CRWSubsection::WriteProperties(RWXMLElementStage& xml, int32_t index) {
+void CRWSubsection::WriteProperties(RWXMLElementStage& xml, int32_t index, SectionFlagToWrite& section) {
     using Kind = XmlWriteRow::Kind;
-    const auto section = Section();
+    if (!section.settled) {
+        const auto own = Section();
+        if (!IsShared(own)) section.expanded = own->Expanded();
+        section.settled = true;
+    }
     xml.Text("<eP");
     for (const XmlWriteRow& write : XmlWriteRows()) {
         const XmlRow& row = *write.row;
         switch (write.kind) {
             case Kind::Index: xml.Attribute(row.name, index); break;
             case Kind::SectionExpanded:
-                if (!IsShared(section)) WriteFlagUnlessDefault(xml, row.name, section->Expanded(), write.flagDefault);
+                if (section.expanded) WriteFlagUnlessDefault(xml, row.name, *section.expanded, write.flagDefault);
                 break;
             case Kind::Tooltip:
                 if (!values_.Tooltip.empty()) xml.Writer().EscapedAttribute(row.name, values_.Tooltip);
@@ -726,7 +730,7 @@ void CRWSubsection::WriteProperties(RWXMLElementStage& xml, int32_t index) {
             }
             case Kind::General:
                 if (row.id == kSectionExpanded) {
-                    if (!IsShared(section)) WriteUnlessDefault(xml, row, section->Expanded());
+                    if (section.expanded) WriteUnlessDefault(xml, row, *section.expanded);
                 } else if (const PropertyRow* property = FindProperty(row.id)) {
                     std::visit([&](auto member) { WriteUnlessDefault(xml, row, values_.*member); }, property->field);
                 } else {
@@ -750,13 +754,19 @@ void CRWSubsection::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& error
 
 void CRWSubsection::SaveToXMLAt(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
                                 RWStatus& status) {
+    SectionFlagToWrite section;
+    SaveToXMLInWalk(index, section, buffer, errorInfo, status);
+}
+
+void CRWSubsection::SaveToXMLInWalk(int32_t index, SectionFlagToWrite& section, CRWStringConcatenator& buffer,
+                                    ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "SaveToXMLAt", errorInfo, status, [&] {
         RWXMLWriter xml(buffer, errorInfo);
         {
             // The strip's start and its properties reach the buffer as one piece.
             RWXMLElementStage start(xml);
             start.Text("<eSu").Attribute("aID", id_).Attribute("aIx", index).Text(">");
-            WriteProperties(start, index);
+            WriteProperties(start, index, section);
         }
         const bool written = xml.Status() != RWStatus::Failed &&
                              !RWCallFailed(errorInfo, *RWRequire(Fields(), "fields"), &CRWFields::SaveToXML, buffer) &&
