@@ -13,6 +13,7 @@
 #include "core/CRWStringConcatenator.h"
 #include "core/RWRuntime.h"
 #include "core/RWVariantAs.h"
+#include "core/RWXMLElementStage.h"
 #include "core/RWXMLWriter.h"
 #include "core/modRWCalls.h"
 #include "core/modRWCommon.h"
@@ -143,7 +144,7 @@ const FormatRow kFormatRows[] = {
 // The attributes of the strip's "eP" element, in writing and reading order, with the value each
 // leaves out when written and takes when absent.
 struct XmlRow {
-    const char* name;
+    std::string_view name;
     int32_t id;
     Variant defaultValue;
 };
@@ -165,8 +166,8 @@ const XmlRow kXmlRows[] = {
 // One attribute of the "eP" element, left out when it equals the row's default, as RWGetAttrXML2
 // writes it.
 template <class T>
-void WriteUnlessDefault(RWXMLWriter& xml, const XmlRow& row, const T& value) {
-    xml.ValueAttributeUnlessDefault(row.name, Variant(value), row.defaultValue);
+void WriteUnlessDefault(RWXMLElementStage& xml, const XmlRow& row, const T& value) {
+    xml.Writer().ValueAttributeUnlessDefault(row.name, Variant(value), row.defaultValue);
 }
 
 // How each "eP" attribute is written, resolved once from the tables above: a flag, number or
@@ -217,7 +218,7 @@ const std::array<XmlWriteRow, std::size(kXmlRows)>& XmlWriteRows() {
     return rows;
 }
 
-void WriteFlagUnlessDefault(RWXMLWriter& xml, const char* name, bool value, bool defaultValue) {
+void WriteFlagUnlessDefault(RWXMLElementStage& xml, std::string_view name, bool value, bool defaultValue) {
     if (value != defaultValue) xml.Attribute(name, value ? std::string_view("True") : std::string_view("False"));
 }
 
@@ -699,19 +700,23 @@ void CRWSubsection::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
     });
 }
 
-void CRWSubsection::WriteProperties(RWXMLWriter& xml, int32_t index) {
+void CRWSubsection::WriteProperties(RWXMLElementStage& xml, int32_t index, SectionFlagToWrite& section) {
     using Kind = XmlWriteRow::Kind;
-    const auto section = Section();
+    if (!section.settled) {
+        const auto own = Section();
+        if (!IsShared(own)) section.expanded = own->Expanded();
+        section.settled = true;
+    }
     xml.Text("<eP");
     for (const XmlWriteRow& write : XmlWriteRows()) {
         const XmlRow& row = *write.row;
         switch (write.kind) {
             case Kind::Index: xml.Attribute(row.name, index); break;
             case Kind::SectionExpanded:
-                if (!IsShared(section)) WriteFlagUnlessDefault(xml, row.name, section->Expanded(), write.flagDefault);
+                if (section.expanded) WriteFlagUnlessDefault(xml, row.name, *section.expanded, write.flagDefault);
                 break;
             case Kind::Tooltip:
-                if (!values_.Tooltip.empty()) xml.EscapedAttribute(row.name, values_.Tooltip);
+                if (!values_.Tooltip.empty()) xml.Writer().EscapedAttribute(row.name, values_.Tooltip);
                 break;
             case Kind::Flag: WriteFlagUnlessDefault(xml, row.name, values_.*write.flag, write.flagDefault); break;
             case Kind::Number:
@@ -725,11 +730,11 @@ void CRWSubsection::WriteProperties(RWXMLWriter& xml, int32_t index) {
             }
             case Kind::General:
                 if (row.id == kSectionExpanded) {
-                    if (!IsShared(section)) WriteUnlessDefault(xml, row, section->Expanded());
+                    if (section.expanded) WriteUnlessDefault(xml, row, *section.expanded);
                 } else if (const PropertyRow* property = FindProperty(row.id)) {
                     std::visit([&](auto member) { WriteUnlessDefault(xml, row, values_.*member); }, property->field);
                 } else {
-                    xml.ValueAttributeUnlessDefault(row.name, Variant(), row.defaultValue);
+                    xml.Writer().ValueAttributeUnlessDefault(row.name, Variant(), row.defaultValue);
                 }
                 break;
         }
@@ -749,10 +754,20 @@ void CRWSubsection::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& error
 
 void CRWSubsection::SaveToXMLAt(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
                                 RWStatus& status) {
+    SectionFlagToWrite section;
+    SaveToXMLInWalk(index, section, buffer, errorInfo, status);
+}
+
+void CRWSubsection::SaveToXMLInWalk(int32_t index, SectionFlagToWrite& section, CRWStringConcatenator& buffer,
+                                    ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "SaveToXMLAt", errorInfo, status, [&] {
         RWXMLWriter xml(buffer, errorInfo);
-        xml.Text("<eSu").Attribute("aID", id_).Attribute("aIx", index).Text(">");
-        WriteProperties(xml, index);
+        {
+            // The strip's start and its properties reach the buffer as one piece.
+            RWXMLElementStage start(xml);
+            start.Text("<eSu").Attribute("aID", id_).Attribute("aIx", index).Text(">");
+            WriteProperties(start, index, section);
+        }
         const bool written = xml.Status() != RWStatus::Failed &&
                              !RWCallFailed(errorInfo, *RWRequire(Fields(), "fields"), &CRWFields::SaveToXML, buffer) &&
                              xml.Text("</eSu>").Status() != RWStatus::Failed;
@@ -773,7 +788,7 @@ void CRWSubsection::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& erro
         for (const XmlRow& row : kXmlRows) {
             if (row.id == kIndex || (row.id == kSectionExpanded && IsShared(section))) continue;
             Variant text;
-            RWGetXMLAttributeDefault(text, properties, row.name, row.defaultValue);
+            RWGetXMLAttributeDefault(text, properties, std::string(row.name), row.defaultValue);
             Variant value = row.id == kSectionExpanded ? Variant(text.ToBool()) : Typed(FindProperty(row.id)->field, text);
             read.emplace_back(row.id, std::move(value));
         }

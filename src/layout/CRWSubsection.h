@@ -26,7 +26,7 @@ class CRWLayout;
 class CRWPropValues;
 class CRWSection;
 class CRWStringConcatenator;
-class RWXMLWriter;
+class RWXMLElementStage;
 class IRWField;
 
 // One strip of a section, holding fields. Sizes are inches. Every property setter ignores a value
@@ -212,6 +212,16 @@ public:
     // The same for a caller that knows the strip's position already (the collection's walk).
     virtual void SaveToXMLAt(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
                              RWStatus& status);
+    // What the strips of one section write for the section's expanded flag: settled by the first
+    // strip of a walk that writes, inside its own trap, and kept for the others (asking a page
+    // section whether it is the document's own costs a search of the document's sections).
+    struct SectionFlagToWrite {
+        bool settled = false;
+        std::optional<bool> expanded;  // none: the section is shared or missing, the flag is left out
+    };
+    // SaveToXMLAt within a walk over the strips of one section, sharing `section` among them.
+    void SaveToXMLInWalk(int32_t index, SectionFlagToWrite& section, CRWStringConcatenator& buffer,
+                         ErrorInfoPtr& errorInfo, RWStatus& status);
     // Ends the strip (see TerminateMode). Never raises.
     virtual void Terminate(TerminateMode mode);
 
@@ -235,7 +245,7 @@ private:
     // The field collection registered under the strip, looked up in the registry.
     std::shared_ptr<CRWFields> FindFields();
     // The strip's "eP" element, straight into the writer.
-    void WriteProperties(RWXMLWriter& xml, int32_t index);
+    void WriteProperties(RWXMLElementStage& xml, int32_t index, SectionFlagToWrite& section);
 
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its subsections
     std::string id_;

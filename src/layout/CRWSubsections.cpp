@@ -10,6 +10,7 @@
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
 #include "core/RWRuntime.h"
+#include "core/RWExactCast.h"
 #include "core/RWXMLWriter.h"
 #include "core/modRWCalls.h"
 #include "core/modRWCommon.h"
@@ -415,10 +416,12 @@ void CRWSubsections::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& erro
         RWXMLWriter xml(buffer, errorInfo);
         if (xml.Text("<eSus").Attribute("aID", id_).Text(">").Status() == RWStatus::Failed) return RWStatus::Failed;
         const auto strips = GetIterator();
+        CRWSubsection::SectionFlagToWrite section;
         for (int32_t index = 1; strips->MoveNext(); ++index) {
-            auto strip = QueryInterface<CRWSubsection>(strips->Current());
+            auto strip = QueryInterfaceExactFirst<CRWSubsection>(strips->Current());
             if (!strip || strip->ObjectType() != RWObjectType::Subsection) continue;
-            if (RWCallFailed(errorInfo, *strip, &CRWSubsection::SaveToXMLAt, index, buffer)) return RWStatus::Failed;
+            if (RWCallFailed(errorInfo, *strip, &CRWSubsection::SaveToXMLInWalk, index, section, buffer))
+                return RWStatus::Failed;
         }
         return xml.Text("</eSus>").Status();
     });

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <string_view>
+
 #include "core/CRWStringConcatenator.h"
+#include "core/RWXMLElementStage.h"
 #include "core/RWXMLWriter.h"
 #include "core/modRWXML.h"
 #include "support/FreshRuntime.h"
@@ -108,6 +113,43 @@ TEST_F(StringConcatenator, AWriterStopsAtTheFirstPieceThatFails) {
     EXPECT_EQ(writer.Status(), RWStatus::Failed);
     ASSERT_TRUE(errorInfo);
     EXPECT_EQ(builder.GetString(), before);
+}
+
+// An element gathered on the stage reads as the same pieces written one by one, in order, also
+// where a piece is larger than the stage or goes through the writer itself.
+TEST_F(StringConcatenator, AStagedElementIsTheTextOfItsPiecesWrittenOneByOne) {
+    const std::string longText(1000, 'k');
+    const auto write = [&](auto& xml) {
+        xml.Text("<eP").Attribute("aIx", int32_t{-2147483647 - 1}).Attribute("aH", 0.5).Attribute("aW", 1.0);
+        xml.Attribute("aK", "R12345678").Attribute("aL", std::string_view(longText)).Attribute("aD", 1e-7);
+        for (int at = 0; at < 40; ++at) xml.Attribute("aN", int32_t{at}).Text(" ");  // past the stage's room
+    };
+    RWXMLWriter plain(builder, errorInfo);
+    write(plain);
+    plain.EscapedAttribute("aT", "a <tip>").Text("/>");
+    const std::string expected = builder.TakeString();
+
+    RWXMLWriter writer(builder, errorInfo);
+    {
+        RWXMLElementStage stage(writer);
+        write(stage);
+        stage.Writer().EscapedAttribute("aT", "a <tip>");
+        stage.Text("/>");
+    }
+    EXPECT_EQ(writer.Status(), RWStatus::Done);
+    EXPECT_EQ(builder.GetString(), expected);
+}
+
+// A double without a text form fails the writer in its place: what was gathered before it is
+// written, nothing after it.
+TEST_F(StringConcatenator, AStagedInfinityFailsAfterThePiecesBeforeIt) {
+    RWXMLWriter writer(builder, errorInfo);
+    RWXMLElementStage stage(writer);
+    stage.Text("<eP").Attribute("aH", 0.5).Attribute("aW", std::numeric_limits<double>::infinity()).Text("/>");
+    EXPECT_EQ(stage.Flush(), RWStatus::Failed);
+    ASSERT_TRUE(errorInfo);
+    EXPECT_EQ(errorInfo->Number(), errors::Overflow);
+    EXPECT_EQ(builder.GetString(), "<eP aH=\"0.5\"");
 }
 
 TEST_F(StringConcatenator, ANegativeCapacityFailsAndLeavesTheBuilderUnused) {

@@ -168,6 +168,26 @@ TEST_F(SectionXML, ALayoutPageSectionSavesTheVisibilityItShows) {
     EXPECT_FALSE(visible.ToBool());
 }
 
+// The strips of a section written in one walk settle the section's expanded flag once: each
+// reads as it does written alone (a layout's own page section carries its twin's flag, the
+// document's shared one none).
+TEST_F(SectionXML, StripsWrittenInOneWalkReadAsEachWrittenAlone) {
+    const auto shared = document->PageHeader();
+    auto own = AddSection(RWSectionType::PageHeader, layout->ID(), banded.pageHeader.Node()->Parent());
+    shared->SetExpanded(false);
+    auto detail = DetailWith(3);
+    detail->SetExpanded(false);
+    for (const auto& section : {own, shared, detail}) {
+        const auto strips = section->Subsections();
+        std::string alone = "<eSus aID=\"" + strips->ID() + "\">";
+        for (int32_t index = 1; index <= strips->Count(); ++index) alone += XmlOf(*Strip(*section, index));
+        alone += "</eSus>";
+        EXPECT_EQ(XmlOf(*strips), alone);
+    }
+    EXPECT_NE(XmlOf(*own->Subsections()).find(" aE=\"False\""), std::string::npos);
+    EXPECT_EQ(XmlOf(*shared->Subsections()).find(" aE="), std::string::npos);
+}
+
 class SectionTeardown : public Bands {};
 
 TEST_F(SectionTeardown, EachModeLeavesTheRegistryAsItSays) {

@@ -106,14 +106,19 @@ Variant ReadValue(pugi::xml_node node, const char* name, const char* typeName) {
 struct FieldAttributes {
     explicit FieldAttributes(pugi::xml_node element) {
         for (auto attribute : element.attributes()) {
-            const std::string_view name = attribute.name();
-            auto& slot = name == "key"           ? key
-                         : name == "controlType" ? controlType
-                         : name == "name"        ? fieldName
-                         : name == "value"       ? value
-                         : name == "valueType"   ? valueType
-                                                 : other;
+            auto& slot = Slot(attribute.name());
             if (!slot) slot = attribute;
+        }
+    }
+
+    pugi::xml_attribute& Slot(const char* name) {
+        const auto is = [name](std::string_view word) { return CServerStoreCheck::NameIs(name, word); };
+        switch (name[0]) {
+            case 'k': return is("key") ? key : other;
+            case 'c': return is("controlType") ? controlType : other;
+            case 'n': return is("name") ? fieldName : other;
+            case 'v': return is("value") ? value : is("valueType") ? valueType : other;
+            default: return other;
         }
     }
 

@@ -21,6 +21,15 @@ public:
     // Fails with InvalidArgument for the last number a counter can reach, which leaves no room
     // for the next one.
     static uint64_t CounterNumber(std::string_view text, std::string_view element);
+
+    // Whether the attribute or element name `name` (as the parser holds it, ended by a zero) is
+    // `word`, without measuring `name` first: most names differ from a word in their first bytes.
+    static bool NameIs(const char* name, std::string_view word) {
+        for (const char c : word) {
+            if (*name++ != c) return false;
+        }
+        return *name == '\0';
+    }
 };
 
 }  // namespace rw::server

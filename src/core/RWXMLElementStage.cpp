@@ -1,0 +1,98 @@
+#include "core/RWXMLElementStage.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "core/RWXMLWriter.h"
+#include "reportwriting/Variant.h"
+
+namespace rw {
+
+namespace {
+
+// ` name="` and `"`: the bytes an attribute adds around its value.
+constexpr std::size_t AttributeFrame(std::string_view name) { return name.size() + 4; }
+
+// Copies `text`; the pieces are mostly a few bytes long, where a call to memcpy would cost more
+// than the copy: two overlapping moves of a fixed width do it.
+char* Put(char* at, std::string_view text) {
+    const char* from = text.data();
+    const std::size_t size = text.size();
+    if (size >= 8 && size <= 16) {
+        std::memcpy(at, from, 8);
+        std::memcpy(at + size - 8, from + size - 8, 8);
+    } else if (size >= 4 && size < 8) {
+        std::memcpy(at, from, 4);
+        std::memcpy(at + size - 4, from + size - 4, 4);
+    } else if (size < 4) {
+        for (std::size_t i = 0; i < size; ++i) at[i] = from[i];
+    } else {
+        std::memcpy(at, from, size);
+    }
+    return at + size;
+}
+
+char* PutAttribute(char* at, std::string_view name, std::string_view text) {
+    *at++ = ' ';
+    at = Put(at, name);
+    *at++ = '=';
+    *at++ = '"';
+    at = Put(at, text);
+    *at++ = '"';
+    return at;
+}
+
+}  // namespace
+
+char* RWXMLElementStage::Room(std::size_t size) {
+    if (used_ + size > kRoom) Flush();
+    return size <= kRoom ? pending_ + used_ : nullptr;
+}
+
+RWXMLElementStage& RWXMLElementStage::Text(std::string_view text) {
+    if (char* at = Room(text.size())) {
+        used_ = std::size_t(Put(at, text) - pending_);
+    } else {
+        writer_.Text(text);
+    }
+    return *this;
+}
+
+RWXMLElementStage& RWXMLElementStage::Attribute(std::string_view name, std::string_view text) {
+    if (char* at = Room(AttributeFrame(name) + text.size())) {
+        used_ = std::size_t(PutAttribute(at, name, text) - pending_);
+    } else {
+        writer_.Attribute(name, text);
+    }
+    return *this;
+}
+
+RWXMLElementStage& RWXMLElementStage::Attribute(std::string_view name, int32_t number) {
+    char digits[kNumberTextRoom];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+    return Attribute(name, std::string_view(digits, std::size_t(written.ptr - digits)));
+}
+
+RWXMLElementStage& RWXMLElementStage::Attribute(std::string_view name, double number) {
+    // The writer reports a value without a text form, in its place among the pieces.
+    if (!std::isfinite(number)) {
+        Writer().Attribute(name, number);
+        return *this;
+    }
+    char digits[kNumberTextRoom];
+    return Attribute(name, NumberTextInto(number, digits));
+}
+
+RWXMLWriter& RWXMLElementStage::Writer() {
+    Flush();
+    return writer_;
+}
+
+RWStatus RWXMLElementStage::Flush() {
+    if (used_ > 0) writer_.Text(std::string_view(pending_, used_));
+    used_ = 0;
+    return writer_.Status();
+}
+
+}  // namespace rw

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "reportwriting/RWStatus.h"
+
+namespace rw {
+
+class RWXMLWriter;
+
+// Gathers the pieces of an element on the stack and hands them to a writer at once, so that an
+// element of many short attributes costs one append instead of one per piece. The text reaching
+// the writer, and its order, are what the writer would have been given piece by piece; a piece
+// larger than the stage, and anything written through Writer(), go after what is gathered.
+// Whatever is gathered reaches the writer at Flush, at Writer() and at the latest when the stage
+// goes, in one piece: when the writer fails on it, none of it is written.
+class RWXMLElementStage {
+public:
+    explicit RWXMLElementStage(RWXMLWriter& writer) : writer_(writer) {}
+    ~RWXMLElementStage() { Flush(); }
+    RWXMLElementStage(const RWXMLElementStage&) = delete;
+    RWXMLElementStage& operator=(const RWXMLElementStage&) = delete;
+
+    // As RWXMLWriter's members of the same names (same text; a double that is NaN or an infinity
+    // fails the writer, with what was gathered before it written).
+    RWXMLElementStage& Text(std::string_view text);
+    RWXMLElementStage& Attribute(std::string_view name, std::string_view text);
+    RWXMLElementStage& Attribute(std::string_view name, int32_t number);
+    RWXMLElementStage& Attribute(std::string_view name, double number);
+    // The writer, with everything gathered handed to it first: for the pieces the stage does not
+    // write itself (escaped text, values).
+    RWXMLWriter& Writer();
+    // Hands what is gathered to the writer; answers the writer's status.
+    RWStatus Flush();
+
+private:
+    static constexpr std::size_t kRoom = 480;
+
+    // Room for `size` more bytes on the stage, handing what is gathered over when it is short;
+    // null when the piece is larger than the stage.
+    char* Room(std::size_t size);
+
+    RWXMLWriter& writer_;
+    std::size_t used_ = 0;
+    char pending_[kRoom];
+};
+
+}  // namespace rw
