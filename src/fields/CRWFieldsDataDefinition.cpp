@@ -15,6 +15,8 @@
 #include "properties/RWPropertyID.h"
 #include "properties/modRWPropSets.h"
 #include "properties/modRWProperties.h"
+#include "reportwriting/server/IAttributeForms.h"
+#include "reportwriting/server/IDefinitionNode.h"
 #include "reportwriting/server/IFieldDefinitions.h"
 #include "reportwriting/server/IPropertySets.h"
 #include "reportwriting/server/IThresholds.h"
@@ -338,9 +340,12 @@ RWStatus CRWFieldsData::SaveGridGraph(int32_t index, ErrorInfoPtr& errorInfo) {
     const FieldRecord& row = Row(index);
     if (!row.Linked && row.DataSource) {
         const auto source = RWRequire(QueryInterface<IServerObject>(row.DataSource), "data source");
+        const auto handle = QueryInterface<IDataSourceHandle>(source);
+        const auto templateNode = QueryInterface<ITemplateNode>(node);
         // A refused data source fails the save: the definition would otherwise keep another one.
         if (RWCallFailed(errorInfo, manipulator, &CRWDocumentManipulator::ManipEditDataSource, document,
-                         row.COMKey, source, nullptr))
+                         row.COMKey, templateNode ? templateNode->Template() : nullptr,
+                         handle ? handle->ServerObject() : source))
             return RWStatus::Failed;
     }
     return RWStatus::Done;
