@@ -12,6 +12,7 @@ namespace rw {
 class IZEPRWField;
 class IZEPRWFieldImage;
 class IZEPRWFieldLine;
+class IZEPRWFieldPanel;
 class IZEPRWFieldShape;
 
 // The fields of a subsection or panel as the host sees them. Geometry is in inches. Every member
@@ -28,6 +29,8 @@ public:
     // `orientation` 0 horizontal, 1 vertical; any other keeps the default line.
     virtual std::shared_ptr<IZEPRWFieldLine> AddLine(double left, double top, int32_t orientation,
                                                      double length) = 0;
+    // A new panel with its own field collection.
+    virtual std::shared_ptr<IZEPRWFieldPanel> AddPanel(double left, double top, double width, double height) = 0;
     virtual std::shared_ptr<IZEPRWFieldShape> AddShape(double left, double top, double width, double height) = 0;
     virtual std::shared_ptr<IZEPRWFieldShape> AddShape2(double left, double top, double width, double height,
                                                         bool roundedCorners) = 0;

@@ -240,11 +240,15 @@ private:
     void TakeBack() {
         auto& data = *fields_.data_;
         const std::string id = data.ID(row_);
-        if (!serverKey_.empty()) {
+        if (!serverKey_.empty() && groupKey_.empty()) {
+            RWCallIgnoringStatus(*RWRequire(document_.DocumentManipulator(false), "manipulator"),
+                                 &CRWDocumentManipulator::ManipRemoveSubsection, document_, serverKey_);
+        } else if (!serverKey_.empty()) {
             RWCallIgnoringStatus(*RWRequire(document_.DocumentManipulator(false), "manipulator"),
                                  &CRWDocumentManipulator::ManipRemoveField, document_, groupKey_, serverKey_);
         }
         fields_.DropReferences(id, true, true);
+        fields_.TerminateLasting(TerminateMode::Field, row_);
         data.Record(row_).ThresholdsXML = nullptr;
         if (data.IsLive(id)) RWCallIgnoringStatus(fields_.Storage(), &CRWStorage::Remove, id);
     }
@@ -339,11 +343,14 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
     if (allocated == RWStatus::Failed) return RWStatus::Failed;
     const bool inSubsection = Subsection() != nullptr;
     if (inSubsection) {
-        if (!IsPlainServerKind(info.FieldType))
+        const bool panel = info.FieldType == static_cast<int32_t>(RWFieldType::Panel);
+        if (!IsPlainServerKind(info.FieldType) && !panel)
             throw RWError(errors::InvalidProcedureCall,
                           "Fields of kind " + std::to_string(info.FieldType) + " cannot be mirrored yet");
-        if (AddFieldToCOMTree(index, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
-        made.ServerField(RWRequire(Container(), "field container")->COMFieldGroupKey(), data.COMKey(index));
+        if ((panel ? AddPanelToCOMTree(index, errorInfo) : AddFieldToCOMTree(index, errorInfo)) == RWStatus::Failed)
+            return RWStatus::Failed;
+        made.ServerField(panel ? std::string() : RWRequire(Container(), "field container")->COMFieldGroupKey(),
+                         data.COMKey(index));
         if (info.FieldType == static_cast<int32_t>(RWFieldType::Image)) {
             data.SetImageSource(index, info.ImageSource);
             data.LetPicture(index);
@@ -354,6 +361,8 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
             data.SetNFCategory(index, -1);
         }
     }
+    if (info.FieldType == static_cast<int32_t>(RWFieldType::Panel) && LoadPanel(index, errorInfo) == RWStatus::Failed)
+        return RWStatus::Failed;
     if (mode == 0) {
         if (inSubsection) FillNewField(index, info, errorInfo);
     } else {
@@ -526,11 +535,13 @@ RWStatus CRWFields::TerminateField(TerminateMode mode, int32_t index, ErrorInfoP
         const std::string fieldID = data.ID(index);
         if (mode == TerminateMode::ContentsOnly) {
             DropReferences(fieldID, false, true);
+            TerminateLasting(mode, index);
             return RWStatus::Done;
         }
         if (mode == TerminateMode::WholeDocument) return RWStatus::Done;
         if (mode != TerminateMode::Layout && data.State(index) == 1) DropFromSelection(fieldID);
         DropReferences(fieldID, true, false);
+        TerminateLasting(mode, index);
         return RWCallFailed(errorInfo, Storage(), &CRWStorage::Remove, fieldID) ? RWStatus::Failed : RWStatus::Done;
     });
 }

@@ -8,6 +8,7 @@
 #include "properties/RWPropertyID.h"
 #include "properties/modRWProperties.h"
 #include "support/DocumentParts.h"
+#include "fields/panels/CRWFieldPanel.h"
 #include "fields/simple/CRWFieldHTML.h"
 #include "fields/simple/CRWFieldText.h"
 #include "support/FieldKinds.h"
@@ -120,9 +121,9 @@ TEST_F(PropertyValues, EachFieldKindReadsCommonIdsThroughTheFieldAndItsOwnThroug
     for (const auto& reader : KindReaders()) {
         const RWFieldType kind = reader.first;
         const auto& readKind = reader.second;
-        // The HTML, image, line, shape and text fields are real handles over record rows, read in their own
-        // tests.
-        if (kind == RWFieldType::HTML || kind == RWFieldType::Image || kind == RWFieldType::Line ||
+        // The HTML, image, line, panel, shape and text fields are real classes over record rows, read in
+        // their own tests.
+        if (kind == RWFieldType::HTML || kind == RWFieldType::Image || kind == RWFieldType::Line || kind == RWFieldType::Panel ||
             kind == RWFieldType::Shape || kind == RWFieldType::Text) {
             continue;
         }

@@ -30,6 +30,7 @@ class CDefinitionNode : public IDefinitionNode,
                         public IThresholdsOwner,
                         public IThresholdSetOwner,
                         public ITemplateNode,
+                        public IPanelStackNode,
                         public OrderedSlot,
                         public std::enable_shared_from_this<CDefinitionNode> {
 public:
@@ -66,6 +67,10 @@ public:
     std::shared_ptr<IServerObject> GetLinkedTemplate(const UnknownPtr& documentInstance) override;
     void SetTemplate(std::shared_ptr<IServerObject> object) { template_ = std::move(object); }
     void SetLinkedTemplate(std::shared_ptr<IServerObject> object) { linkedTemplate_ = std::move(object); }
+
+    // A panel stack's current panel node ("CurrentNode"); empty for none.
+    std::string CurrentNodeKey() const override { return currentNodeKey_; }
+    void SetCurrentNodeKey(std::string key) { currentNodeKey_ = std::move(key); }
 
     int32_t Subtype() const { return subtype_; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -108,6 +113,7 @@ private:
     std::string name_;
     int32_t pageByStyle_ = 0;
     std::string currentElement_;
+    std::string currentNodeKey_;
     int32_t tree_ = 0;
     UnknownPtr content_;
     std::weak_ptr<CDefinitionNode> parent_;
