@@ -361,7 +361,7 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
             data.SetNFCategory(index, -1);
         }
     }
-    if (info.FieldType == static_cast<int32_t>(RWFieldType::Panel) && LoadPanel(index, errorInfo) == RWStatus::Failed)
+    if (info.FieldType == static_cast<int32_t>(RWFieldType::Panel) && LoadPanel(mode, index, element, errorInfo) == RWStatus::Failed)
         return RWStatus::Failed;
     if (mode == 0) {
         if (inSubsection) FillNewField(index, info, errorInfo);

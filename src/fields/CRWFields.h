@@ -140,7 +140,7 @@ private:
     // The panel's node under the container's node; its key becomes the panel's COMKey.
     RWStatus AddPanelToCOMTree(int32_t index, ErrorInfoPtr& errorInfo);
     // Loads the new panel of `index` from its node (without one outside a subsection).
-    RWStatus LoadPanel(int32_t index, ErrorInfoPtr& errorInfo);
+    RWStatus LoadPanel(int32_t mode, int32_t index, const XMLDOMElement& element, ErrorInfoPtr& errorInfo);
     // Passes `mode` to the lasting object of row `index` (a panel ends its contents); nothing for
     // a field kept as a record.
     void TerminateLasting(TerminateMode mode, int32_t index);

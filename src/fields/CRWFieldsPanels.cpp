@@ -39,14 +39,14 @@ RWStatus CRWFields::AddPanelToCOMTree(int32_t index, ErrorInfoPtr& errorInfo) {
     return status;
 }
 
-RWStatus CRWFields::LoadPanel(int32_t index, ErrorInfoPtr& errorInfo) {
+RWStatus CRWFields::LoadPanel(int32_t mode, int32_t index, const XMLDOMElement& element, ErrorInfoPtr& errorInfo) {
     auto& data = *data_;
     const auto panel = RWRequire(QueryInterface<CRWFieldPanel>(Storage().GetObject(data.ID(index))), "panel");
     std::shared_ptr<IDefinitionNode> node;
     if (!data.COMKey(index).empty() &&
         RWFindVKBNode(Document(), kContentTree, data.COMKey(index), node, errorInfo) == RWStatus::Failed)
         return RWStatus::Failed;
-    return panel->Load(node, errorInfo);
+    return panel->Load(node, errorInfo, CRWFieldPanel::KeptFieldsID(mode, element));
 }
 
 void CRWFields::TerminateLasting(TerminateMode mode, int32_t index) {

@@ -95,7 +95,15 @@ void CRWFieldPanel::GetAbsolutePosition(double& left, double& top) {
     CRWFieldKind::GetAbsolutePosition(left, top);
 }
 
-RWStatus CRWFieldPanel::Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo) {
+std::string CRWFieldPanel::KeptFieldsID(int32_t mode, const XMLDOMElement& element) {
+    constexpr int32_t kUndoReplay = 4;
+    if (mode != kUndoReplay || element.IsNull()) return {};
+    const XMLDOMElement own = element.FirstElementByTagName("eFs");
+    return own.IsNull() ? std::string() : own.GetAttribute("aID").value_or("");
+}
+
+RWStatus CRWFieldPanel::Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo,
+                             const std::string& fieldsID) {
     RWStatus status = RWStatus::Failed;
     RunTraced(kClass, "Load", errorInfo, status, [&] {
         auto& document = Document();
@@ -112,7 +120,7 @@ RWStatus CRWFieldPanel::Load(const std::shared_ptr<IDefinitionNode>& node, Error
         }
         auto fields = std::make_shared<CRWFields>();
         RWStatus step = RWStatus::Failed;
-        fields->Construct(document, std::string(), errorInfo, step);
+        fields->Construct(document, fieldsID, errorInfo, step);
         if (step == RWStatus::Failed) return RWStatus::Failed;
         fields_ = fields;
         storage.Add1(fields, ID(), errorInfo, step);

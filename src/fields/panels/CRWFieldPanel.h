@@ -34,7 +34,12 @@ public:
     // a node, takes its key and reads its formatting (the node's format, made when it has none);
     // then makes and registers the panel's own field collection with the fields of the node.
     // Status 3 with `errorInfo` at the first failing step; what earlier steps stored stays.
-    RWStatus Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo);
+    // `fieldsID` names the collection (undo replay keeps it); empty takes a new ID.
+    RWStatus Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo,
+                  const std::string& fieldsID = std::string());
+    // The collection ID a panel re-made from its "eF" element in load `mode` keeps: that of its
+    // own "eFs" in undo replay (4), else none.
+    static std::string KeptFieldsID(int32_t mode, const XMLDOMElement& element);
     // Writes the panel's formatting and its fields to its node. Status 3 with `errorInfo` when
     // the node cannot be found (a panel without one among them) or a write fails.
     RWStatus Save(ErrorInfoPtr& errorInfo);

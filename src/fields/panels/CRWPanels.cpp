@@ -217,7 +217,8 @@ RWStatus CRWPanels::InsertPanel(int32_t mode, int32_t position, const XMLDOMElem
             if (step == RWStatus::Failed) return RWStatus::Failed;
             made = RWRequire(QueryInterface<CRWFieldPanel>(Storage().GetObject(data.ID(row))), "new panel");
             insertion.Panel(made);
-            if (made->Load(nullptr, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+            if (made->Load(nullptr, errorInfo, CRWFieldPanel::KeptFieldsID(mode, element)) == RWStatus::Failed)
+                return RWStatus::Failed;
             std::string key;
             const int32_t serverPosition = mode == kNewPanel ? position : GetIndex(made->ID());
             RWRequire(document.DocumentManipulator(false), "manipulator")
