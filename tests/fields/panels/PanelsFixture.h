@@ -9,29 +9,12 @@
 #include "fields/SharedFieldFixture.h"
 #include "fields/panels/CRWFieldPanel.h"
 #include "fields/panels/CRWPanels.h"
-#include "fields/panels/IRWPanelsContainer.h"
+#include "support/PanelStackStandIn.h"
 #include "reportwriting/server/IDocumentDefinition.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/RWCommandRecords.h"
 
 namespace rw::test {
-
-// A panel stack as its panel list sees it: a field of the strip with a server node, whose place
-// and size come from its stub.
-class StackStandIn : public TestPanelStack, public IRWPanelsContainer {
-public:
-    StackStandIn(std::string id, std::string key) : TestPanelStack(std::move(id)), key(std::move(key)) {}
-    std::string ID() override { return TestPanelStack::ID(); }
-    std::string COMKey() override { return key; }
-    std::shared_ptr<IRWFields> FieldCollection() override { return panels; }
-    double GetAbsoluteLeft() override { return TestField::Left(); }
-    double GetAbsoluteTop() override { return TestField::Top(); }
-    double GetHeight() override { return TestField::Height(); }
-    double GetWidth() override { return TestField::Width(); }
-
-    std::string key;
-    std::shared_ptr<CRWPanels> panels;
-};
 
 // The panel list of a stack stand-in in a real strip of a loaded document, with the stack's server
 // node.
