@@ -148,14 +148,8 @@ void CRWFields::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
         RWXMLWriter xml(buffer, errorInfo);
         if (xml.Text("<eFs").Attribute("aID", id_).Text(">").Status() == RWStatus::Failed) return RWStatus::Failed;
-        auto& storage = Storage();
-        auto& data = *RWRequire(data_, "field records");
-        for (auto key = storage.GetFirstChildID(id_); !key.empty(); key = storage.GetNextSiblingID(key)) {
-            int32_t index = -1;
-            if (RWCallFailed(errorInfo, data, &CRWFieldsData::GetIndex, key, index) ||
-                RWCallFailed(errorInfo, data, &CRWFieldsData::SaveToXML, index, buffer))
-                return RWStatus::Failed;
-        }
+        if (RWRequire(data_, "field records")->SaveLiveFieldsToXML(buffer, errorInfo) == RWStatus::Failed)
+            return RWStatus::Failed;
         return xml.Text("</eFs>").Status();
     });
 }

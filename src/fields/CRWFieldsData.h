@@ -167,6 +167,9 @@ public:
     // references that point at it and "eTs". Status 3 with `errorInfo` at the first append or
     // nested writer that fails; what was appended before stays in `buffer`.
     void SaveToXML(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Appends the "eF" element of every live field, in registry order. Status 3 with `errorInfo`
+    // at the first that fails; what was appended before stays.
+    RWStatus SaveLiveFieldsToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo);
     // Reads an "eF" element into the row AddFromXML made, straight into the row (no undo record,
     // no notification), taking the groups `what` has and `except` has not (-1: everything).
     // Status 3 with `errorInfo` for an element without "eC", without "eS" when an "eS" attribute

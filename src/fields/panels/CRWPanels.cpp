@@ -487,14 +487,8 @@ RWStatus CRWPanels::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& error
         if (xml.Text("<ePs").Attribute("aID", id_).Text("><eP").Attribute("aCE", CurrentIndex()).Text("/>").Status() ==
             RWStatus::Failed)
             return RWStatus::Failed;
-        auto& storage = Storage();
-        auto& data = *RWRequire(data_, "panel records");
-        for (auto key = storage.GetFirstChildID(id_); !key.empty(); key = storage.GetNextSiblingID(key)) {
-            int32_t row = -1;
-            if (RWCallFailed(errorInfo, data, &CRWFieldsData::GetIndex, key, row) ||
-                RWCallFailed(errorInfo, data, &CRWFieldsData::SaveToXML, row, buffer))
-                return RWStatus::Failed;
-        }
+        if (RWRequire(data_, "panel records")->SaveLiveFieldsToXML(buffer, errorInfo) == RWStatus::Failed)
+            return RWStatus::Failed;
         return xml.Text("</ePs>").Status();
     });
 }
