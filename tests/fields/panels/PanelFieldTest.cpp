@@ -9,6 +9,7 @@
 #include "reportwriting/IZEPRWFieldPanel.h"
 #include "reportwriting/IZEPRWFields.h"
 #include "layout/CRWSubsectionFace.h"
+#include "platform/xml/XMLDOMDocument.h"
 #include "support/ErrorOf.h"
 
 namespace rw {
@@ -192,6 +193,24 @@ TEST_F(PanelField, APanelRemovalIsUndoneIntoTheListAndRedone) {
     undo.Redo(3);
     EXPECT_EQ(Xml(), removed);
     EXPECT_FALSE(panels->Exists(id));
+}
+
+TEST_F(PanelField, AFieldGivenToTheListLandsOnTheCurrentPanel) {
+    Insert();
+    const auto second = Insert();
+    const int32_t row = AddText(*second->Fields(), "moved");
+    CRWStringConcatenator xml;
+    second->Fields()->Data()->SaveToXML(row, xml, errorInfo, status);
+    XMLDOMDocument parsed;
+    parsed.Load(xml.GetString());
+    ASSERT_EQ(panels->SetCurrent(panels->ItemByIndex(1), errorInfo), RWStatus::Done);
+    int32_t index = -1;
+    ASSERT_EQ(static_cast<IRWFields&>(*panels).AddFromXML(index, parsed.DocumentElement(), 3, errorInfo, 0, 0),
+              RWStatus::Done);
+    EXPECT_EQ(panels->ItemByIndex(1)->Fields()->Count(), 1);
+    EXPECT_EQ(panels->Count(), 2);
+    EXPECT_EQ(panels->ChangeStateOfAllFields(1, errorInfo), RWStatus::Done);
+    EXPECT_EQ(second->Fields()->Data()->State(row), 1);
 }
 
 TEST_F(PanelField, TheListsHostFacesRaiseAndTheFieldFaceIsInert) {
