@@ -98,11 +98,11 @@ void BM_PanelsInsert(benchmark::State& state) {
     for (auto _ : state) {
         for (int32_t i = 0; i < kInserts; ++i) {
             std::shared_ptr<CRWFieldPanel> made;
-            panels.status = list->Insert(1, made, panels.info);
+            panels.status = list->Insert(0, made, panels.info);
             panels.Check();
         }
         state.PauseTiming();
-        for (int32_t i = 0; i < kInserts; ++i) list->Remove(1, panels.info);
+        for (int32_t i = 0; i < kInserts; ++i) list->Remove(list->Count(), panels.info);
         panels.document->UndoStack()->Clear();
         state.ResumeTiming();
     }

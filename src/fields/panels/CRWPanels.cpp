@@ -1,6 +1,5 @@
 #include "fields/panels/CRWPanels.h"
 
-#include <unordered_set>
 #include <vector>
 
 #include "core/CRWDocument.h"
@@ -273,22 +272,32 @@ void CRWPanels::FillNewPanel(int32_t row) {
     data.SetVisible(row, true);
 }
 
+// One walk over the panels marks which numbers after the stem are taken; the first free one wins.
 std::string CRWPanels::GenerateNewPanelName() {
     return TracedReportAndSwallow(kClass, "GenerateNewPanelName", std::string(), [&] {
-        std::unordered_set<std::string> taken;
-        auto& storage = Storage();
-        for (auto key = storage.GetFirstChildID(id_); !key.empty(); key = storage.GetNextSiblingID(key)) {
-            int32_t row = -1;
-            ErrorInfoPtr ignored;
-            RWStatus found = RWStatus::Failed;
-            data_->GetIndex(key, row, ignored, found);
-            if (found == RWStatus::Done) taken.insert(data_->Name(row));
-        }
         const std::string stem = Message(kPanelNameResource);
-        for (size_t n = 1;; ++n) {
-            std::string name = stem + std::to_string(n);
-            if (!taken.contains(name)) return name;
+        const auto count = static_cast<size_t>(Count());
+        std::vector<bool> taken(count + 2, false);
+        const auto walk = Storage().GetChildren(id_);
+        while (walk->MoveNext()) {
+            const auto panel = QueryInterface<CRWFieldPanel>(walk->Current());
+            if (!panel) continue;
+            const std::string name = data_->Name(panel->RowIndex());
+            if (name.size() <= stem.size() || name.compare(0, stem.size(), stem) != 0 || name[stem.size()] == '0')
+                continue;
+            size_t number = 0;
+            for (size_t i = stem.size(); i < name.size() && number <= count + 1; ++i) {
+                if (name[i] < '0' || name[i] > '9') {
+                    number = 0;
+                    break;
+                }
+                number = number * 10 + static_cast<size_t>(name[i] - '0');
+            }
+            if (number >= 1 && number <= count + 1) taken[number] = true;
         }
+        size_t free = 1;
+        while (taken[free]) ++free;
+        return stem + std::to_string(free);
     });
 }
 
