@@ -234,12 +234,15 @@ private:
     void TakeBack() {
         auto& data = *fields_.data_;
         const std::string id = data.ID(row_);
-        if (!serverKey_.empty() && groupKey_.empty()) {
-            RWCallIgnoringStatus(*RWRequire(document_.DocumentManipulator(false), "manipulator"),
-                                 &CRWDocumentManipulator::ManipRemoveSubsection, document_, serverKey_);
-        } else if (!serverKey_.empty()) {
-            RWCallIgnoringStatus(*RWRequire(document_.DocumentManipulator(false), "manipulator"),
-                                 &CRWDocumentManipulator::ManipRemoveField, document_, groupKey_, serverKey_);
+        if (!serverKey_.empty()) {
+            auto& manipulator = *RWRequire(document_.DocumentManipulator(false), "manipulator");
+            // A panel's node hangs under its container's node, not in a field group.
+            if (groupKey_.empty()) {
+                RWCallIgnoringStatus(manipulator, &CRWDocumentManipulator::ManipRemoveSubsection, document_, serverKey_);
+            } else {
+                RWCallIgnoringStatus(manipulator, &CRWDocumentManipulator::ManipRemoveField, document_, groupKey_,
+                                     serverKey_);
+            }
         }
         fields_.DropReferences(id, true, true);
         fields_.TerminateLasting(TerminateMode::Field, row_);

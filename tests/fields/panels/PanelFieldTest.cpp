@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/CRWStorage.h"
+#include "formatting/CRWDefaults.h"
+#include "support/DocumentParts.h"
 #include "fields/panels/CRWFieldPanelFace.h"
 #include "fields/panels/CRWPanelsFace.h"
 #include "fields/panels/PanelsFixture.h"
@@ -171,6 +173,33 @@ TEST_F(PanelField, DeletingAPanelInAStripSucceedsAndLeavesNoRegistryNode) {
     EXPECT_EQ(back->Fields()->Count(), 1);
     document->UndoStack()->Redo(1);
     EXPECT_FALSE(strip->Fields()->Exists(id));
+}
+
+class RefusingDefaults : public CRWDefaults {
+public:
+    void GetFieldDefaults(int32_t, std::shared_ptr<IFormatObject>&, ErrorInfoPtr& errorInfo, RWStatus& status) override {
+        errorInfo = std::make_shared<ErrorInfo>(5, "no defaults today", "test");
+        status = RWStatus::Failed;
+    }
+};
+
+TEST_F(PanelField, AFailedPanelCreationInAStripLeavesNothing) {
+    CRWStringConcatenator before;
+    strip->Fields()->SaveToXML(before, errorInfo, status);
+    const auto stripNode = document->VKBDocumentDefinition()->FindNode(1, strip->COMKey());
+    const int32_t serverChildren = stripNode->ChildCount();
+    const int32_t registered = Storage().GetChildCount(strip->Fields()->ID());
+    const auto defaults = document->Defaults();
+    test::DocumentPeer::SetDefaults(*document, std::make_shared<RefusingDefaults>());
+    int32_t row = -1;
+    EXPECT_EQ(strip->Fields()->AddPanel(0, 0, 1, 1, row, errorInfo), RWStatus::Failed);
+    test::DocumentPeer::SetDefaults(*document, defaults);
+    CRWStringConcatenator after;
+    strip->Fields()->SaveToXML(after, errorInfo, status);
+    EXPECT_EQ(after.GetString(), before.GetString());
+    EXPECT_EQ(stripNode->ChildCount(), serverChildren);
+    // Neither the panel nor its collection (which would take the panel's place) stayed.
+    EXPECT_EQ(Storage().GetChildCount(strip->Fields()->ID()), registered);
 }
 
 TEST_F(PanelField, APanelRemovalIsUndoneIntoTheListAndRedone) {
