@@ -42,11 +42,10 @@ constexpr const char* kClass = "CRWFields";
 void CRWFields::Construct(CRWDocument& document, const std::string& id, ErrorInfoPtr& errorInfo,
                           RWStatus& status) {
     RunTraced(kClass, "Construct", errorInfo, status, [&] {
-        id_ = id.empty() ? document.NextID() : id;
+        id_ = id;
         document_ = &document;
-        data_ = std::make_shared<CRWFieldsData>();
         RWStatus constructed = RWStatus::Failed;
-        data_->Construct(document, id_, errorInfo, constructed);
+        data_ = CRWFieldsData::MakeBound(document, id_, errorInfo, constructed);
         return constructed;
     });
 }

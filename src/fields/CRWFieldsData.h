@@ -36,6 +36,10 @@ public:
     // Binds the table to its document and to the registry key of the owning collection. Status 1.
     void Construct(CRWDocument& document, const std::string& containerID, ErrorInfoPtr& errorInfo,
                    RWStatus& status);
+    // A new table of a collection or panel list, bound to `document` under `containerID`; an
+    // empty `containerID` first takes the document's next ID.
+    static std::shared_ptr<CRWFieldsData> MakeBound(CRWDocument& document, std::string& containerID,
+                                                    ErrorInfoPtr& errorInfo, RWStatus& status);
     // Lets go of the document and the key index; afterwards allocation and key lookup fail with
     // status 3 while the accessors keep reading and writing the rows. Never raises.
     virtual void Terminate(TerminateMode mode);

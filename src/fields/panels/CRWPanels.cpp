@@ -58,11 +58,10 @@ constexpr DefaultFill kDefaultFill[] = {
 
 void CRWPanels::Construct(CRWDocument& document, const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status) {
     status = Trapped(kClass, "Construct", errorInfo, [&] {
-        id_ = id.empty() ? document.NextID() : id;
+        id_ = id;
         document_ = &document;
-        data_ = std::make_shared<CRWFieldsData>();
         RWStatus constructed = RWStatus::Failed;
-        data_->Construct(document, id_, errorInfo, constructed);
+        data_ = CRWFieldsData::MakeBound(document, id_, errorInfo, constructed);
         return constructed;
     });
 }
