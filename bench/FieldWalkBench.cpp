@@ -61,7 +61,7 @@ struct Fields {
         bench::KeepFreedMemory();
         RWRuntime::ResetForThread();
         modRWProperties::Initialize();
-        SetFieldKindEntry(RWFieldType::Panel, {&MakePanel});
+        previous = SetFieldKindEntry(RWFieldType::Panel, {&MakePanel});
         document->Construct(nullptr, errorInfo, status);
         Hold(top, document->ID());
         for (int64_t n = 0; n < lines; ++n) Add(*top, RWFieldType::Line);
@@ -72,7 +72,8 @@ struct Fields {
         }
         Check();
     }
-    ~Fields() { SetFieldKindEntry(RWFieldType::Panel, {}); }
+    ~Fields() { SetFieldKindEntry(RWFieldType::Panel, previous); }
+    RWFieldKindEntry previous;
 
     void Hold(const std::shared_ptr<Holder>& holder, const std::string& parent) {
         if (holder == top) document->Storage()->Add1(holder, parent, errorInfo, status);

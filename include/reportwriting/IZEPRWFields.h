@@ -13,6 +13,7 @@ class IZEPRWField;
 class IZEPRWFieldHTML;
 class IZEPRWFieldImage;
 class IZEPRWFieldLine;
+class IZEPRWFieldPanel;
 class IZEPRWFieldShape;
 class IZEPRWFieldText;
 
@@ -32,6 +33,8 @@ public:
     // `orientation` 0 horizontal, 1 vertical; any other keeps the default line.
     virtual std::shared_ptr<IZEPRWFieldLine> AddLine(double left, double top, int32_t orientation,
                                                      double length) = 0;
+    // A new panel with its own field collection.
+    virtual std::shared_ptr<IZEPRWFieldPanel> AddPanel(double left, double top, double width, double height) = 0;
     virtual std::shared_ptr<IZEPRWFieldShape> AddShape(double left, double top, double width, double height) = 0;
     virtual std::shared_ptr<IZEPRWFieldShape> AddShape2(double left, double top, double width, double height,
                                                         bool roundedCorners) = 0;

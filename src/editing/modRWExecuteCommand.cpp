@@ -13,6 +13,9 @@
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/IRWField.h"
+#include "fields/IRWFieldContainer.h"
+#include "fields/panels/CRWFieldPanel.h"
+#include "fields/panels/CRWPanels.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "formatting/CRWLayoutProperties.h"
 #include "layout/CRWGroup.h"
@@ -206,9 +209,13 @@ RWStatus ExecuteCommandChangeDefaultDataset(CRWDocument& document, CRWCommand& c
 
 // ---- Fields ----
 
-std::shared_ptr<CRWFields> LoggedFields(CRWDocument& document, const std::string& id) {
-    return RWRequire(QueryInterface<CRWFields>(RWRequire(document.Storage(), "object registry")->GetObject(id)),
-                     "logged field collection");
+// A logged container ID names a field collection, or a panel stack whose panel list stands for
+// its fields.
+std::shared_ptr<IRWFields> LoggedFields(CRWDocument& document, const std::string& id) {
+    const auto object = RWRequire(document.Storage(), "object registry")->GetObject(id);
+    if (auto fields = QueryInterface<IRWFields>(object)) return fields;
+    const auto container = QueryInterface<IRWFieldContainer>(object);
+    return RWRequire(container ? container->FieldCollection() : nullptr, "logged field collection");
 }
 
 // The field comes back under its logged ID at its logged place, unselected and unlogged.
@@ -217,7 +224,7 @@ RWStatus ExecuteCommandAddField(CRWDocument& document, CRWCommand& command, Erro
     xml.Load(ParamText(command, kParamFieldData));
     int32_t index = -1;
     return LoggedFields(document, ParamText(command, kParamFieldContainerId))
-        ->AddFromXML(4, index, xml.DocumentElement(), errorInfo, 0, 0);
+        ->AddFromXML(index, xml.DocumentElement(), 4, errorInfo, 0, 0);
 }
 
 RWStatus ExecuteCommandRemoveField(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
@@ -239,6 +246,19 @@ RWStatus ExecuteCommandFieldProperty(CRWDocument& document, CRWCommand& command,
     const RWStatus status = field->ChangeProperty(ParamProperty(command), ParamNewValue(command), errorInfo);
     field->SetPropagatePropertyChanges(true);
     return status;
+}
+
+// ---- Panels ----
+
+// The logged panel (the new one, or the old one when undoing) becomes current; none names none.
+RWStatus ExecuteCommandChangeCurrentPanel(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    const auto panels = RWRequire(
+        QueryInterface<CRWPanels>(RWRequire(document.Storage(), "object registry")->GetObject(ParamText(command, kParamPanelsId))),
+        "logged panel list");
+    const std::string id = ParamText(command, kParamNewValue);
+    if (id.empty()) return RWStatus::Done;
+    return panels->SetCurrent(RWRequire(std::dynamic_pointer_cast<CRWFieldPanel>(panels->ItemByID(id)), "logged panel"),
+                              errorInfo);
 }
 
 // One row per command type that has a replay; a type without a row is done at once. Each
@@ -264,6 +284,8 @@ constexpr std::array kReplays{
     ReplayRow{RWCommandType::AddField, "ExecuteCommandAddField", ExecuteCommandAddField, true},
     ReplayRow{RWCommandType::FieldProperty, "ExecuteCommandFieldProperty", ExecuteCommandFieldProperty, false},
     ReplayRow{RWCommandType::RemoveField, "ExecuteCommandRemoveField", ExecuteCommandRemoveField, false},
+    ReplayRow{RWCommandType::ChangeCurrentPanel, "ExecuteCommandChangeCurrentPanel", ExecuteCommandChangeCurrentPanel,
+              false},
 };
 
 const ReplayRow* FindReplay(int32_t type) {

@@ -42,11 +42,10 @@ constexpr const char* kClass = "CRWFields";
 void CRWFields::Construct(CRWDocument& document, const std::string& id, ErrorInfoPtr& errorInfo,
                           RWStatus& status) {
     RunTraced(kClass, "Construct", errorInfo, status, [&] {
-        id_ = id.empty() ? document.NextID() : id;
+        id_ = id;
         document_ = &document;
-        data_ = std::make_shared<CRWFieldsData>();
         RWStatus constructed = RWStatus::Failed;
-        data_->Construct(document, id_, errorInfo, constructed);
+        data_ = CRWFieldsData::MakeBound(document, id_, errorInfo, constructed);
         return constructed;
     });
 }
@@ -148,14 +147,8 @@ void CRWFields::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
         RWXMLWriter xml(buffer, errorInfo);
         if (xml.Text("<eFs").Attribute("aID", id_).Text(">").Status() == RWStatus::Failed) return RWStatus::Failed;
-        auto& storage = Storage();
-        auto& data = *RWRequire(data_, "field records");
-        for (auto key = storage.GetFirstChildID(id_); !key.empty(); key = storage.GetNextSiblingID(key)) {
-            int32_t index = -1;
-            if (RWCallFailed(errorInfo, data, &CRWFieldsData::GetIndex, key, index) ||
-                RWCallFailed(errorInfo, data, &CRWFieldsData::SaveToXML, index, buffer))
-                return RWStatus::Failed;
-        }
+        if (RWRequire(data_, "field records")->SaveLiveFieldsToXML(buffer, errorInfo) == RWStatus::Failed)
+            return RWStatus::Failed;
         return xml.Text("</eFs>").Status();
     });
 }
@@ -243,14 +236,21 @@ private:
         auto& data = *fields_.data_;
         const std::string id = data.ID(row_);
         if (!serverKey_.empty()) {
-            RWCallIgnoringStatus(*RWRequire(document_.DocumentManipulator(false), "manipulator"),
-                                 &CRWDocumentManipulator::ManipRemoveField, document_, groupKey_, serverKey_);
+            auto& manipulator = *RWRequire(document_.DocumentManipulator(false), "manipulator");
+            // A panel's node hangs under its container's node, not in a field group.
+            if (groupKey_.empty()) {
+                RWCallIgnoringStatus(manipulator, &CRWDocumentManipulator::ManipRemoveSubsection, document_, serverKey_);
+            } else {
+                RWCallIgnoringStatus(manipulator, &CRWDocumentManipulator::ManipRemoveField, document_, groupKey_,
+                                     serverKey_);
+            }
         }
         if (template_ && !data.COMKey(row_).empty()) {
             RWCallIgnoringStatus(*RWRequire(document_.DocumentManipulator(false), "manipulator"),
                                  &CRWDocumentManipulator::ManipRemoveTemplate, document_, data.COMKey(row_));
         }
         fields_.DropReferences(id, true, true);
+        fields_.TerminateLasting(TerminateMode::Field, row_);
         data.Record(row_).ThresholdsXML = nullptr;
         if (data.IsLive(id)) RWCallIgnoringStatus(fields_.Storage(), &CRWStorage::Remove, id);
     }
@@ -352,11 +352,14 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
             (mode == 0 && ReadTemplateTitle(index, errorInfo) == RWStatus::Failed))
             return RWStatus::Failed;
     } else if (inSubsection) {
-        if (!IsPlainServerKind(info.FieldType))
+        const bool panel = info.FieldType == static_cast<int32_t>(RWFieldType::Panel);
+        if (!IsPlainServerKind(info.FieldType) && !panel)
             throw RWError(errors::InvalidProcedureCall,
                           "Fields of kind " + std::to_string(info.FieldType) + " cannot be mirrored yet");
-        if (AddFieldToCOMTree(index, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
-        made.ServerField(RWRequire(Container(), "field container")->COMFieldGroupKey(), data.COMKey(index));
+        if ((panel ? AddPanelToCOMTree(index, errorInfo) : AddFieldToCOMTree(index, errorInfo)) == RWStatus::Failed)
+            return RWStatus::Failed;
+        made.ServerField(panel ? std::string() : RWRequire(Container(), "field container")->COMFieldGroupKey(),
+                         data.COMKey(index));
         if (info.FieldType == static_cast<int32_t>(RWFieldType::Image)) {
             data.SetImageSource(index, info.ImageSource);
             data.LetPicture(index);
@@ -367,6 +370,8 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
             data.SetNFCategory(index, -1);
         }
     }
+    if (info.FieldType == static_cast<int32_t>(RWFieldType::Panel) && LoadPanel(mode, index, element, errorInfo) == RWStatus::Failed)
+        return RWStatus::Failed;
     if (mode == 0) {
         if (inSubsection) FillNewField(index, info, errorInfo);
     } else {
@@ -533,11 +538,13 @@ RWStatus CRWFields::TerminateField(TerminateMode mode, int32_t index, ErrorInfoP
         const std::string fieldID = data.ID(index);
         if (mode == TerminateMode::ContentsOnly) {
             DropReferences(fieldID, false, true);
+            TerminateLasting(mode, index);
             return RWStatus::Done;
         }
         if (mode == TerminateMode::WholeDocument) return RWStatus::Done;
         if (mode != TerminateMode::Layout && data.State(index) == 1) DropFromSelection(fieldID);
         DropReferences(fieldID, true, false);
+        TerminateLasting(mode, index);
         return RWCallFailed(errorInfo, Storage(), &CRWStorage::Remove, fieldID) ? RWStatus::Failed : RWStatus::Done;
     });
 }

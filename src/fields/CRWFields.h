@@ -77,6 +77,9 @@ public:
                      ErrorInfoPtr& errorInfo);
     RWStatus AddShape(double left, double top, double width, double height, bool roundedCorners,
                       int32_t& index, ErrorInfoPtr& errorInfo);
+    // A panel with its own, empty field collection (and its node when in a subsection).
+    RWStatus AddPanel(double left, double top, double width, double height, int32_t& index,
+                      ErrorInfoPtr& errorInfo);
     RWStatus AddText(const std::string& text, double left, double top, double width, double height,
                      int32_t& index, ErrorInfoPtr& errorInfo);
     RWStatus AddText2(const std::string& text, int32_t horizontalAlignment, double left, double top,
@@ -183,6 +186,14 @@ private:
     RWStatus StoreGraphInfo(int32_t index, ErrorInfoPtr& errorInfo);
     // The title bar of a new grid/graph from the definition's default title format.
     RWStatus ReadTemplateTitle(int32_t index, ErrorInfoPtr& errorInfo);
+    // ---- Panels (CRWFieldsPanels.cpp) ----
+    // The panel's node under the container's node; its key becomes the panel's COMKey.
+    RWStatus AddPanelToCOMTree(int32_t index, ErrorInfoPtr& errorInfo);
+    // Loads the new panel of `index` from its node (without one outside a subsection).
+    RWStatus LoadPanel(int32_t mode, int32_t index, const XMLDOMElement& element, ErrorInfoPtr& errorInfo);
+    // Passes `mode` to the lasting object of row `index` (a panel ends its contents); nothing for
+    // a field kept as a record.
+    void TerminateLasting(TerminateMode mode, int32_t index);
     RWStatus RemoveFieldViaManipulation(int32_t index, ErrorInfoPtr& errorInfo);
     void DropReferences(const std::string& fieldID, bool made, bool targeted);
     void DropFromSelection(const std::string& fieldID);

@@ -82,6 +82,14 @@ void CRWFieldsData::Construct(CRWDocument& document, const std::string& containe
     });
 }
 
+std::shared_ptr<CRWFieldsData> CRWFieldsData::MakeBound(CRWDocument& document, std::string& containerID,
+                                                        ErrorInfoPtr& errorInfo, RWStatus& status) {
+    if (containerID.empty()) containerID = document.NextID();
+    auto table = std::make_shared<CRWFieldsData>();
+    table->Construct(document, containerID, errorInfo, status);
+    return table;
+}
+
 void CRWFieldsData::Terminate(TerminateMode) {
     document_ = nullptr;
     keyIndex_.clear();

@@ -37,6 +37,10 @@ public:
     // Binds the table to its document and to the registry key of the owning collection. Status 1.
     void Construct(CRWDocument& document, const std::string& containerID, ErrorInfoPtr& errorInfo,
                    RWStatus& status);
+    // A new table of a collection or panel list, bound to `document` under `containerID`; an
+    // empty `containerID` first takes the document's next ID.
+    static std::shared_ptr<CRWFieldsData> MakeBound(CRWDocument& document, std::string& containerID,
+                                                    ErrorInfoPtr& errorInfo, RWStatus& status);
     // Lets go of the document and the key index; afterwards allocation and key lookup fail with
     // status 3 while the accessors keep reading and writing the rows. Never raises.
     virtual void Terminate(TerminateMode mode);
@@ -178,6 +182,9 @@ public:
     // references that point at it and "eTs". Status 3 with `errorInfo` at the first append or
     // nested writer that fails; what was appended before stays in `buffer`.
     void SaveToXML(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Appends the "eF" element of every live field, in registry order. Status 3 with `errorInfo`
+    // at the first that fails; what was appended before stays.
+    RWStatus SaveLiveFieldsToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo);
     // Reads an "eF" element into the row AddFromXML made, straight into the row (no undo record,
     // no notification), taking the groups `what` has and `except` has not (-1: everything).
     // Status 3 with `errorInfo` for an element without "eC", without "eS" when an "eS" attribute

@@ -9,6 +9,7 @@
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/modRWCalls.h"
 #include "core/modRWErrorTrap.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/FieldXMLAttributes.h"
@@ -385,6 +386,17 @@ int32_t CRWFieldsData::LiveFieldType(const std::string& id) const {
         const int32_t* row = data->FindKey(id);
         return row ? data->Row(*row).FieldType : 0;
     });
+}
+
+RWStatus CRWFieldsData::SaveLiveFieldsToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) {
+    auto& storage = *RWRequire(Document().Storage(), "registry");
+    for (auto key = storage.GetFirstChildID(containerID_); !key.empty(); key = storage.GetNextSiblingID(key)) {
+        int32_t index = -1;
+        if (RWCallFailed(errorInfo, *this, &CRWFieldsData::GetIndex, key, index) ||
+            RWCallFailed(errorInfo, *this, &CRWFieldsData::SaveToXML, index, buffer))
+            return RWStatus::Failed;
+    }
+    return RWStatus::Done;
 }
 
 }  // namespace rw

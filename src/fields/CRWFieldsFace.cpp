@@ -9,6 +9,7 @@
 #include "reportwriting/IZEPRWFieldHTML.h"
 #include "reportwriting/IZEPRWFieldImage.h"
 #include "reportwriting/IZEPRWFieldLine.h"
+#include "reportwriting/IZEPRWFieldPanel.h"
 #include "reportwriting/IZEPRWFieldShape.h"
 #include "reportwriting/IZEPRWFieldText.h"
 
@@ -39,6 +40,8 @@ std::shared_ptr<IZEPRWField> CRWFieldsFace::Add(int32_t fieldType, double left, 
             return AddImage(std::string(), left, top, width, height)->FieldInfo();
         case RWFieldType::Line:
             return width > height ? AddLine(left, top, 0, width)->FieldInfo() : AddLine(left, top, 1, height)->FieldInfo();
+        case RWFieldType::Panel:
+            return AddPanel(left, top, width, height)->FieldInfo();
         case RWFieldType::Shape:
             return AddShape(left, top, width, height)->FieldInfo();
         case RWFieldType::Text:
@@ -67,6 +70,12 @@ std::shared_ptr<IZEPRWFieldImage> CRWFieldsFace::AddImage(const std::string& sou
 std::shared_ptr<IZEPRWFieldLine> CRWFieldsFace::AddLine(double left, double top, int32_t orientation, double length) {
     return Added<IZEPRWFieldLine>([&](int32_t& row, ErrorInfoPtr& errorInfo) {
         return fields_->AddLine(left, top, orientation, length, row, errorInfo);
+    });
+}
+
+std::shared_ptr<IZEPRWFieldPanel> CRWFieldsFace::AddPanel(double left, double top, double width, double height) {
+    return Added<IZEPRWFieldPanel>([&](int32_t& row, ErrorInfoPtr& errorInfo) {
+        return fields_->AddPanel(left, top, width, height, row, errorInfo);
     });
 }
 

@@ -22,6 +22,7 @@ public:
     std::shared_ptr<IZEPRWFieldImage> AddImage(const std::string& source, double left, double top, double width,
                                                double height) override;
     std::shared_ptr<IZEPRWFieldLine> AddLine(double left, double top, int32_t orientation, double length) override;
+    std::shared_ptr<IZEPRWFieldPanel> AddPanel(double left, double top, double width, double height) override;
     std::shared_ptr<IZEPRWFieldShape> AddShape(double left, double top, double width, double height) override;
     std::shared_ptr<IZEPRWFieldShape> AddShape2(double left, double top, double width, double height,
                                                 bool roundedCorners) override;

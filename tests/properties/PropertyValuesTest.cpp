@@ -8,6 +8,7 @@
 #include "properties/RWPropertyID.h"
 #include "properties/modRWProperties.h"
 #include "support/DocumentParts.h"
+#include "fields/panels/CRWFieldPanel.h"
 #include "fields/simple/CRWFieldHTML.h"
 #include "fields/simple/CRWFieldText.h"
 #include "support/FieldKinds.h"
@@ -120,10 +121,11 @@ TEST_F(PropertyValues, EachFieldKindReadsCommonIdsThroughTheFieldAndItsOwnThroug
     for (const auto& reader : KindReaders()) {
         const RWFieldType kind = reader.first;
         const auto& readKind = reader.second;
-        // The grid/graph, HTML, image, line, shape and text fields are real handles over record rows, read in
-        // their own tests.
+        // The grid/graph, HTML, image, line, panel, shape and text fields are real classes over record rows,
+        // read in their own tests.
         if (kind == RWFieldType::GridGraph || kind == RWFieldType::HTML || kind == RWFieldType::Image ||
-            kind == RWFieldType::Line || kind == RWFieldType::Shape || kind == RWFieldType::Text) {
+            kind == RWFieldType::Line || kind == RWFieldType::Panel || kind == RWFieldType::Shape ||
+            kind == RWFieldType::Text) {
             continue;
         }
         const auto type = static_cast<int32_t>(kind);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fields/gridgraph/CRWFieldGridGraph.h"
-#include "fields/panels/CRWFieldPanel.h"
+#include "fields/IRWFieldContainer.h"
 #include "fields/panels/CRWFieldPanelStack.h"
 #include "fields/panels/CRWFieldSelector.h"
 #include "fields/panels/CRWSelectorTargets.h"
@@ -120,7 +120,8 @@ public:
     double Top() override { return TestField::Top(); }                    \
     double Width() override { return TestField::Width(); }
 
-class TestPanel : public TestField, public CRWFieldPanel {
+// The panel class is a real one; its stand-in is a field that holds fields.
+class TestPanel : public TestField, public virtual IRWFieldContainer {
 public:
     explicit TestPanel(std::string id) : TestField(std::move(id), RWFieldType::Panel) {}
     RW_TEST_PANEL_CONTAINER

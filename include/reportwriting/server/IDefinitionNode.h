@@ -41,6 +41,13 @@ public:
 
 class IDefinitionNode : public virtual IDefinitionTreeNode {};
 
+// A panel stack's node: which of its panel nodes the stack shows.
+class IPanelStackNode : public virtual IUnknown {
+public:
+    // The key of the current panel's node; empty when the node names none.
+    virtual std::string CurrentNodeKey() const = 0;
+};
+
 // Numbered format objects: 1 the node's own format, 2 a title format.
 class IControlContainerNode : public virtual IUnknown {
 public:

@@ -79,6 +79,7 @@ std::shared_ptr<IZEPRWFieldContainer> CRWFieldKindFace::Container() {
     return Call([](CRWFieldKind& field) -> std::shared_ptr<IZEPRWFieldContainer> {
         const auto container = field.Container();
         if (const auto strip = QueryInterface<CRWSubsection>(container)) return strip->Face();
+        if (const auto kind = QueryInterface<CRWFieldKind>(container)) return QueryInterface<IZEPRWFieldContainer>(kind->Face());
         return QueryInterface<IZEPRWFieldContainer>(container);
     });
 }

@@ -33,6 +33,7 @@ class CDefinitionNode : public IDefinitionNode,
                         public IControlNodeControls,
                         public ITemplateNodeView,
                         public ITemplateHolder,
+                        public IPanelStackNode,
                         public OrderedSlot,
                         public std::enable_shared_from_this<CDefinitionNode> {
 public:
@@ -80,6 +81,10 @@ public:
     // The template's state is kept by the template itself; nothing to bring up to date.
     void Synchronize() override {}
 
+    // A panel stack's current panel node ("CurrentNode"); empty for none.
+    std::string CurrentNodeKey() const override { return currentNodeKey_; }
+    void SetCurrentNodeKey(std::string key) { currentNodeKey_ = std::move(key); }
+
     int32_t Subtype() const { return subtype_; }
     void SetName(std::string name) { name_ = std::move(name); }
     void SetPageByStyle(int32_t style) { pageByStyle_ = style; }
@@ -121,6 +126,7 @@ private:
     std::string name_;
     int32_t pageByStyle_ = 0;
     std::string currentElement_;
+    std::string currentNodeKey_;
     int32_t tree_ = 0;
     UnknownPtr content_;
     std::weak_ptr<CDefinitionNode> parent_;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "reportwriting/IZEPRWFields.h"
+#include "reportwriting/IZEPRWPanels.h"
+
+namespace rw {
+
+class CRWPanels;
+
+// A panel list as the host sees it: each member goes to the list's own and raises its failure as
+// a ComError; panels come back as their host faces.
+class CRWPanelsFace : public IZEPRWPanels {
+public:
+    explicit CRWPanelsFace(std::shared_ptr<CRWPanels> panels) : panels_(std::move(panels)) {}
+
+    int32_t Count() override;
+    std::shared_ptr<IZEPRWFieldPanel> Current() override;
+    void SetCurrent(const std::shared_ptr<IZEPRWFieldPanel>& panel) override;
+    bool Exists(const std::string& id) override;
+    std::shared_ptr<IZEPIterator> GetIterator() override;
+    std::shared_ptr<IZEPRWFieldPanel> Insert(int32_t position) override;
+    std::shared_ptr<IZEPRWFieldPanel> Item(int32_t position) override;
+    void Move(int32_t from, int32_t to) override;
+    void Remove(int32_t position) override;
+    void SelectNext() override;
+    void SelectPrevious() override;
+
+private:
+    std::shared_ptr<CRWPanels> panels_;
+};
+
+// A panel list as a host field collection: panels are made through IZEPRWPanels, so the adding
+// members add nothing and answer null, Exists answers false, there is no iterator and Remove does
+// nothing; Count and Item answer the panels.
+class CRWPanelsFieldsFace : public IZEPRWFields {
+public:
+    explicit CRWPanelsFieldsFace(std::shared_ptr<CRWPanels> panels) : panels_(std::move(panels)) {}
+
+    std::shared_ptr<IZEPRWField> Add(int32_t, double, double, double, double) override { return nullptr; }
+    std::shared_ptr<IZEPRWFieldImage> AddImage(const std::string&, double, double, double, double) override {
+        return nullptr;
+    }
+    std::shared_ptr<IZEPRWFieldLine> AddLine(double, double, int32_t, double) override { return nullptr; }
+    std::shared_ptr<IZEPRWFieldPanel> AddPanel(double, double, double, double) override { return nullptr; }
+    std::shared_ptr<IZEPRWFieldShape> AddShape(double, double, double, double) override { return nullptr; }
+    std::shared_ptr<IZEPRWFieldShape> AddShape2(double, double, double, double, bool) override { return nullptr; }
+    int32_t Count() override;
+    bool Exists(const std::string&) override { return false; }
+    std::shared_ptr<IZEPIterator> GetIterator(int32_t) override { return nullptr; }
+    // Null for an ID that is no panel of the list.
+    std::shared_ptr<IZEPRWField> Item(const std::string& key) override;
+    void Remove(const std::string&) override {}
+
+private:
+    std::shared_ptr<CRWPanels> panels_;
+};
+
+}  // namespace rw
