@@ -40,6 +40,7 @@ public:
     explicit CRWPanelsFieldsFace(std::shared_ptr<CRWPanels> panels) : panels_(std::move(panels)) {}
 
     std::shared_ptr<IZEPRWField> Add(int32_t, double, double, double, double) override { return nullptr; }
+    std::shared_ptr<IZEPRWFieldHTML> AddHTML(double, double, double, double) override { return nullptr; }
     std::shared_ptr<IZEPRWFieldImage> AddImage(const std::string&, double, double, double, double) override {
         return nullptr;
     }
@@ -47,6 +48,12 @@ public:
     std::shared_ptr<IZEPRWFieldPanel> AddPanel(double, double, double, double) override { return nullptr; }
     std::shared_ptr<IZEPRWFieldShape> AddShape(double, double, double, double) override { return nullptr; }
     std::shared_ptr<IZEPRWFieldShape> AddShape2(double, double, double, double, bool) override { return nullptr; }
+    std::shared_ptr<IZEPRWFieldText> AddText(const std::string&, double, double, double, double) override {
+        return nullptr;
+    }
+    std::shared_ptr<IZEPRWFieldText> AddText2(const std::string&, int32_t, double, double, double, double) override {
+        return nullptr;
+    }
     int32_t Count() override;
     bool Exists(const std::string&) override { return false; }
     std::shared_ptr<IZEPIterator> GetIterator(int32_t) override { return nullptr; }
