@@ -11,6 +11,7 @@
 #include "fields/CRWFieldsData.h"
 #include "fields/CRWFieldsFace.h"
 #include "fields/RWFieldFormatTables.h"
+#include "fields/panels/CRWFieldPanel.h"
 #include "layout/CRWBody.h"
 #include "layout/CRWLayout.h"
 #include "layout/CRWSection.h"
@@ -315,6 +316,32 @@ TEST_F(FieldDefinitions, ATextFieldWithEveryPropertyNonDefaultSurvivesSaveAndRel
     auto again = Reloaded(banded.definition);
     ASSERT_TRUE(again);
     EXPECT_EQ(Elements(*again, *Detail(*again)), before);
+}
+
+TEST_F(FieldDefinitions, APanelLoadsItsOwnFieldsAndWritesThemBack) {
+    auto panel = banded.detail.Child(kNodeSection, kSectionPanel);
+    banded.detail.Format(*banded.detail.Field(kControlShape, "", "Beside"));
+    auto group = panel.Child(kNodeFieldGroup, 0);
+    group.Field(kControlText, "inside", "Inner");
+    ASSERT_TRUE(Load(banded.definition)) << errorInfo->Description();
+    auto& data = Data(*Detail());
+    ASSERT_EQ(data.RecordCount(), 2);
+    const auto lasting = std::dynamic_pointer_cast<CRWFieldPanel>(document->Storage()->GetObject(data.ID(0)));
+    ASSERT_TRUE(lasting);
+    const auto inner = lasting->Fields()->Data();
+    ASSERT_EQ(inner->RecordCount(), 1);
+    EXPECT_EQ(inner->Text(0), "inside");
+    inner->SetText(0, "changed");
+
+    Save();
+    auto again = Reloaded(banded.definition);
+    ASSERT_TRUE(again) << errorInfo->Description();
+    auto& reloaded = Data(*Detail(*again));
+    ASSERT_EQ(reloaded.RecordCount(), 2);
+    const auto back = std::dynamic_pointer_cast<CRWFieldPanel>(again->Storage()->GetObject(reloaded.ID(0)));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Fields()->Data()->Text(0), "changed");
+    EXPECT_EQ(reloaded.Name(1), "Beside");
 }
 
 TEST_F(FieldDefinitions, AnEditedDocumentSavesAndReloadsTheSameFieldsInTheSameOrder) {

@@ -280,6 +280,15 @@ void ReadPanelXML(IRWObject& field, int32_t mode, const XMLDOMElement& element, 
                      [&] { return AsPanel(field).LoadFromXML(mode, element, what, except, errorInfo); });
 }
 
+void LoadPanelDefinition(IRWObject& field, const std::shared_ptr<IDefinitionNode>& node,
+                         const std::shared_ptr<ISelectorDefinition>&, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    status = Trapped(kClass, "Load", errorInfo, [&] { return AsPanel(field).Load(node, errorInfo); });
+}
+
+void SavePanelDefinition(IRWObject& field, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    status = Trapped(kClass, "Save", errorInfo, [&] { return AsPanel(field).Save(errorInfo); });
+}
+
 }  // namespace
 
 RWFieldKindEntry PanelKindEntry() {
@@ -287,6 +296,8 @@ RWFieldKindEntry PanelKindEntry() {
     entry.makeLasting = &MakePanel;
     entry.writeXML = &WritePanelXML;
     entry.readXML = &ReadPanelXML;
+    entry.loadDefinition = &LoadPanelDefinition;
+    entry.saveDefinition = &SavePanelDefinition;
     return entry;
 }
 
