@@ -116,7 +116,15 @@ public:
 #define RW_GRID_GRAPH_DECLARE(Type, Name, Id, Attribute, Rule) \
     Type Name();                                               \
     void Set##Name(Type value);
+// The title bar's getters among them override IRWFieldTitleBar; one table cannot mark only those.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winconsistent-missing-override"
+#endif
     RW_GRID_GRAPH_RECORD_PROPERTIES(RW_GRID_GRAPH_DECLARE)
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 #undef RW_GRID_GRAPH_DECLARE
 
     // The autostyle the template selects; null without a template or when it cannot be found.

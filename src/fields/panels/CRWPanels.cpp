@@ -475,7 +475,10 @@ RWStatus CRWPanels::LoadFromXML(int32_t mode, const XMLDOMElement& element, Erro
             int32_t row = -1;
             if (InsertPanel(mode, position, panel, made, row, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
         }
-        return SetCurrent(ItemByIndex(currentPosition > 0 ? currentPosition : 1), errorInfo);
+        // A current position past the panels read names none: the first panel is current then.
+        auto current = currentPosition > 0 ? ItemByIndex(currentPosition) : nullptr;
+        if (!current) current = ItemByIndex(1);
+        return SetCurrent(current, errorInfo);
     });
 }
 

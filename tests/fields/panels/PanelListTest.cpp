@@ -214,14 +214,18 @@ TEST_F(PanelList, WithoutACurrentPositionOrMatchingNodePanelOneIsCurrent) {
     const std::string saved = Xml();
     const std::string panelsXml = saved.substr(saved.find("/>") + 2);
     XMLDOMDocument parsed;
-    parsed.Load("<ePs aID=\"X\">" + panelsXml);
-    auto pasted = std::make_shared<CRWPanels>();
-    pasted->Construct(*document, "", errorInfo, status);
-    auto other = std::make_shared<test::StackStandIn>("STACK2", stack->key);
-    Storage().Add1(other, strip->Fields()->ID(), errorInfo, status);
-    Storage().Add1(pasted, other->ID(), errorInfo, status);
-    ASSERT_EQ(pasted->LoadFromXML(3, parsed.DocumentElement(), errorInfo), RWStatus::Done);
-    EXPECT_EQ(pasted->CurrentIndex(), 1);
+    // No current position, or one past the panels read.
+    for (const std::string head : {"", "<eP aCE=\"5\"/>"}) {
+        SCOPED_TRACE(head);
+        parsed.Load("<ePs aID=\"X\">" + head + panelsXml);
+        auto pasted = std::make_shared<CRWPanels>();
+        pasted->Construct(*document, "", errorInfo, status);
+        auto other = std::make_shared<test::StackStandIn>("STACK2", stack->key);
+        Storage().Add1(other, strip->Fields()->ID(), errorInfo, status);
+        Storage().Add1(pasted, other->ID(), errorInfo, status);
+        ASSERT_EQ(pasted->LoadFromXML(3, parsed.DocumentElement(), errorInfo), RWStatus::Done);
+        EXPECT_EQ(pasted->CurrentIndex(), 1);
+    }
     // The stack's node names its current panel; a name matching no panel gives panel 1.
     const auto node = document->VKBDocumentDefinition()->FindNode(1, stack->key);
     auto* stackNode = dynamic_cast<server::CDefinitionNode*>(node.get());
