@@ -19,6 +19,7 @@
 #include "layout/CRWSubsections.h"
 #include "layout/LayoutsFixture.h"
 #include "platform/server/CControlList.h"
+#include "platform/server/CDocumentManipulator.h"
 #include "platform/server/CFieldNode.h"
 #include "platform/server/CNodeBuilder.h"
 #include "platform/server/CTemplate.h"
@@ -27,6 +28,7 @@
 #include "reportwriting/server/IPropertySets.h"
 #include "support/FieldFormatValues.h"
 #include "support/FieldKindEntry.h"
+#include "support/HeardSession.h"
 #include "support/PictureSamples.h"
 
 namespace rw {
@@ -239,6 +241,41 @@ TEST_F(FieldDefinitions, AGridGraphsViewModeAndDataSourceGoBothWays) {
     Save();
     EXPECT_EQ(chosen->State().displayMode, 2);
     EXPECT_FALSE(chosen->State().dataSource);  // a linked grid/graph's source is the server's
+}
+
+// A server manipulator that refuses to bind data sources once told to.
+struct DataSourceRefusal {
+    bool refuse = false;
+};
+class RefusingDataSources : public CDocumentManipulator {
+public:
+    RefusingDataSources(std::shared_ptr<CDocumentDefinition> definition, std::shared_ptr<DataSourceRefusal> refusal)
+        : CDocumentManipulator(std::move(definition)), refusal_(std::move(refusal)) {}
+    void EditDataSource(int32_t tree, const std::string& key, const std::shared_ptr<IServerObject>& templateObject,
+                        const std::shared_ptr<IServerObject>& dataSource) override {
+        if (refusal_->refuse) Fail(failures::InvalidArgument, "refused on purpose");
+        CDocumentManipulator::EditDataSource(tree, key, templateObject, dataSource);
+    }
+
+private:
+    std::shared_ptr<DataSourceRefusal> refusal_;
+};
+
+TEST_F(FieldDefinitions, ARefusedDataSourceFailsTheSave) {
+    auto refusal = std::make_shared<DataSourceRefusal>();
+    session = std::make_shared<test::HeardSessionOf<RefusingDataSources, DataSourceRefusal>>(session, refusal);
+    auto chosen = std::make_shared<CTemplate>(builder.Server(), "T1");
+    TemplateState state;
+    state.dataSource = sales;
+    chosen->SetState(state);
+    banded.detail.Child(kNodeTemplate, 0).Node()->SetContent(chosen);
+    ASSERT_TRUE(Load(banded.definition)) << errorInfo->Description();
+    Save();
+    refusal->refuse = true;
+    document->Save(errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    ASSERT_TRUE(errorInfo);
+    EXPECT_NE(errorInfo->Description().find("refused on purpose"), std::string::npos);
 }
 
 TEST_F(FieldDefinitions, SavedContentIsTheImageSourceTheTextOrNothing) {
