@@ -472,14 +472,18 @@ bool GraphTheSales(CServer& server) {
     const auto dataset = datasets->Count() > 0 ? datasets->ItemByIndex(1) : nullptr;
     if (!fields || !dataset) {
         std::printf("  the document has no strip or no dataset\n");
+        document->Terminate();
         return false;
     }
     const auto own = rw::QueryInterface<rw::CRWFieldsFace>(fields)->Represented();
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Failed;
     int32_t row = -1;
+    std::shared_ptr<rw::CRWFieldGridGraph> graph;
     if (own->AddGridGraph(0.25, 0.5, 4.0, 2.5, row, errorInfo) == rw::RWStatus::Done) {
-        const auto graph = std::dynamic_pointer_cast<rw::CRWFieldGridGraph>(own->ItemByID(own->Data()->ID(row)));
+        graph = std::dynamic_pointer_cast<rw::CRWFieldGridGraph>(own->ItemByID(own->Data()->ID(row)));
+    }
+    if (graph) {
         graph->SetDataSource(dataset->Object());
         graph->PopulateTemplate(dataset->Object(), 1, errorInfo, status);
     }
@@ -489,7 +493,6 @@ bool GraphTheSales(CServer& server) {
         document->Terminate();
         return false;
     }
-    const auto graph = std::dynamic_pointer_cast<rw::CRWFieldGridGraph>(own->ItemByID(own->Data()->ID(row)));
     const auto shown = std::dynamic_pointer_cast<rw::server::CTemplate>(graph->Template());
     const std::size_t units = shown ? shown->State().units.size() : 0;
     std::printf("  %s shows data source %s, display mode %d, a template with %zu unit(s)\n", graph->Name().c_str(),
