@@ -15,12 +15,16 @@
 #include <vector>
 
 #include "core/CRWDocument.h"
+#include "core/CRWDocumentFace.h"
+#include "data/CRWDataset.h"
+#include "data/CRWDatasets.h"
 #include "core/CRWStringConcatenator.h"
 #include "fields/simple/CRWFieldKind.h"
 #include "fields/simple/CRWFieldKindFace.h"
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/simple/frmRWDialogs.h"
+#include "fields/gridgraph/CRWFieldGridGraph.h"
 #include "formatting/CRWLayoutProperties.h"
 #include "formatting/CRWLayoutPropertiesFace.h"
 #include "layout/CRWGroups.h"
@@ -35,6 +39,8 @@
 #include "platform/server/CObjectSource.h"
 #include "platform/server/CServerBuilder.h"
 #include "platform/server/CServerStore.h"
+#include "platform/server/CTemplate.h"
+#include "reportwriting/server/ServerConstants.h"
 #include "properties/modRWPropSets.h"
 #include "reportwriting/server/IPropertySets.h"
 #include "reportwriting/IZEPRWDocument.h"
@@ -73,6 +79,8 @@ std::shared_ptr<CServer> BuildServer() {
     rw::server::CServerBuilder builder;
     auto sales = builder.AddReport("Sales");
     auto region = builder.AddAttribute("Region");
+    sales->AddWorkingSetObject(region, "Region");
+    sales->AddWorkingSetObject(builder.AddObject(rw::server::kTypeMetric, "Revenue"), "Revenue");
     auto banded = builder.AddBandedDefinition("Sales by region", {{region}});
     banded.definition->OwnDatasets()->Add(sales, true);
     // Fields listed out of their z-order: the load puts the underline behind the text and the
@@ -394,14 +402,10 @@ void ShowFields(rw::IZEPRWFields& fields) {
     }
 }
 
-// Adds a line, a shape and an image to the first strip, duplicates the shape, is refused an HTML
-// field there, removes the line and undoes that. True when the strip ends with all four fields.
-bool AddFields(const std::filesystem::path& folder) {
-    std::printf("adding fields to the first strip:\n");
-    auto server = BuildServer();
-    auto document = Open(*server);
-    const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document->Layouts())->GetIterator();
-    layouts->MoveNext();
+// The fields of the first layout's first strip; null when the layout has no strip.
+std::shared_ptr<rw::IZEPRWFields> FirstStripFields(rw::IZEPRWDocument& document) {
+    const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document.Layouts())->GetIterator();
+    if (!layouts->MoveNext()) return nullptr;
     const auto sections = rw::QueryInterface<rw::CRWLayout>(layouts->Current())->Sections()->Face()->GetIterator();
     std::shared_ptr<rw::IZEPRWFields> fields;
     while (!fields && sections->MoveNext()) {
@@ -409,6 +413,16 @@ bool AddFields(const std::filesystem::path& folder) {
         if (strips->MoveNext())
             fields = rw::QueryInterface<rw::IZEPRWFields>(rw::QueryInterface<rw::IZEPRWSubsection>(strips->Current())->Fields());
     }
+    return fields;
+}
+
+// Adds a line, a shape and an image to the first strip, duplicates the shape, is refused an HTML
+// field there, removes the line and undoes that. True when the strip ends with all four fields.
+bool AddFields(const std::filesystem::path& folder) {
+    std::printf("adding fields to the first strip:\n");
+    auto server = BuildServer();
+    auto document = Open(*server);
+    const auto fields = FirstStripFields(*document);
     if (!fields) return false;
     const auto line = fields->AddLine(0.25, 0.1, 0, 3.0)->FieldInfo();
     const auto shape = fields->AddShape2(0.5, 0.2, 1.0, 0.5, true)->FieldInfo();
@@ -448,6 +462,46 @@ bool AddFields(const std::filesystem::path& folder) {
     return back;
 }
 
+// Adds a grid/graph to the first strip, binds it to the document's dataset and fills its template
+// from the dataset. True when it shows the dataset's report through a template with units.
+bool GraphTheSales(CServer& server) {
+    std::printf("graphing the sales in the first strip:\n");
+    auto document = Open(server);
+    const auto fields = FirstStripFields(*document);
+    const auto datasets = rw::QueryInterface<rw::CRWDocumentFace>(document)->Document()->Datasets();
+    const auto dataset = datasets->Count() > 0 ? datasets->ItemByIndex(1) : nullptr;
+    if (!fields || !dataset) {
+        std::printf("  the document has no strip or no dataset\n");
+        document->Terminate();
+        return false;
+    }
+    const auto own = rw::QueryInterface<rw::CRWFieldsFace>(fields)->Represented();
+    rw::ErrorInfoPtr errorInfo;
+    rw::RWStatus status = rw::RWStatus::Failed;
+    int32_t row = -1;
+    std::shared_ptr<rw::CRWFieldGridGraph> graph;
+    if (own->AddGridGraph(0.25, 0.5, 4.0, 2.5, row, errorInfo) == rw::RWStatus::Done) {
+        graph = std::dynamic_pointer_cast<rw::CRWFieldGridGraph>(own->ItemByID(own->Data()->ID(row)));
+    }
+    if (graph) {
+        graph->SetDataSource(dataset->Object());
+        graph->PopulateTemplate(dataset->Object(), 1, errorInfo, status);
+    }
+    if (status != rw::RWStatus::Done) {
+        std::printf("  the grid/graph was not made and filled: %s\n",
+                    errorInfo ? errorInfo->Description().c_str() : "no error information");
+        document->Terminate();
+        return false;
+    }
+    const auto shown = std::dynamic_pointer_cast<rw::server::CTemplate>(graph->Template());
+    const std::size_t units = shown ? shown->State().units.size() : 0;
+    std::printf("  %s shows data source %s, display mode %d, a template with %zu unit(s)\n", graph->Name().c_str(),
+                graph->DataSourceID().c_str(), graph->GridDisplayMode(), units);
+    const bool filled = graph->DataSourceID() == dataset->Object()->ID() && units > 0;
+    document->Terminate();
+    return filled;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -474,7 +528,8 @@ int main(int argc, char** argv) {
         const bool layouts = AddLayoutFirst();
         const bool linked = LinkTheText(*reloaded);
         const bool added = AddFields(store.parent_path());
-        return same && formatted && pictured && grouped && layouts && linked && added ? 0 : 1;
+        const bool graphed = GraphTheSales(*reloaded);
+        return same && formatted && pictured && grouped && layouts && linked && added && graphed ? 0 : 1;
     } catch (const rw::RWError& error) {
         std::fprintf(stderr, "error %d: %s\n", error.Number(), error.Description().c_str());
     } catch (const std::exception& error) {

@@ -240,6 +240,8 @@ RWStatus CRWFieldsData::LoadGridGraph(const std::shared_ptr<IDefinitionNode>& no
     if (status == RWStatus::Failed) return status;
     Row(index).COMKey = node->NodeKey();
     SetDataSource(index, view->TemplateDataSource());
+    // The link lives only in the node: a reload that missed it would show the node's own template.
+    Row(index).Linked = view->TemplateLinked();
     if (const int32_t mode = DisplayModeOfView(view->TemplateViewMode()); mode >= 0) Row(index).GridDisplayMode = mode;
     return RWStatus::Done;
 }

@@ -2,15 +2,18 @@
 
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/CRWStorage.h"
 #include "core/modRWCommon.h"
 #include "core/CRWStringConcatenator.h"
+#include "data/CRWDatasets.h"
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/CRWFieldsFace.h"
 #include "fields/RWFieldFormatTables.h"
+#include "fields/gridgraph/CRWFieldGridGraph.h"
 #include "fields/panels/CRWFieldPanel.h"
 #include "layout/CRWBody.h"
 #include "layout/CRWLayout.h"
@@ -276,6 +279,41 @@ TEST_F(FieldDefinitions, ARefusedDataSourceFailsTheSave) {
     EXPECT_EQ(status, RWStatus::Failed);
     ASSERT_TRUE(errorInfo);
     EXPECT_NE(errorInfo->Description().find("refused on purpose"), std::string::npos);
+}
+
+TEST_F(FieldDefinitions, GridGraphsMadeInAStripKeepTheirDataSourceLinkAndTemplateThroughSaveAndReload) {
+    ASSERT_TRUE(Load(banded.definition)) << errorInfo->Description();
+    const auto dataset = document->Datasets()->Item(sales->ID());
+    ASSERT_TRUE(dataset);
+    auto& fields = *Detail()->Fields();
+    int32_t row = -1;
+    ASSERT_EQ(fields.AddGridGraphLinked(dataset, 0.5, 0.25, 3, 2, row, errorInfo), RWStatus::Done);
+    ASSERT_EQ(fields.AddGridGraphFromDataset(dataset, true, 0, 3, 2, 2, row, errorInfo), RWStatus::Done);
+    // What a grid/graph shows, by name: its data source, whether it is linked and its template.
+    using Shown = std::tuple<std::string, std::string, bool, std::string>;
+    auto shown = [&](CRWDocument& of) {
+        return Ordered(of, *Detail(of), [&](CRWFieldsData& data, int32_t at) {
+            const auto field = std::dynamic_pointer_cast<CRWFieldGridGraph>(
+                Detail(of)->Fields()->ItemByID(data.ID(at)));
+            EXPECT_TRUE(field) << data.Name(at);
+            if (!field) return Shown{};
+            const auto chosen = field->Template();
+            return Shown{data.Name(at), field->DataSourceID(), field->Linked(), chosen ? chosen->ID() : ""};
+        });
+    };
+    const auto before = shown(*document);
+    ASSERT_EQ(before.size(), 2u);
+    for (const auto& [name, source, linked, chosen] : before) {
+        EXPECT_EQ(source, sales->ID()) << name;
+        EXPECT_NE(chosen, "") << name;
+    }
+    EXPECT_TRUE(std::get<2>(before[0]));
+    EXPECT_FALSE(std::get<2>(before[1]));
+
+    Save();
+    auto again = Reloaded(banded.definition);
+    ASSERT_TRUE(again) << errorInfo->Description();
+    EXPECT_EQ(shown(*again), before);
 }
 
 TEST_F(FieldDefinitions, SavedContentIsTheImageSourceTheTextOrNothing) {

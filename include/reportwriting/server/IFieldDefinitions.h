@@ -43,6 +43,8 @@ public:
     virtual std::shared_ptr<IServerObject> TemplateDataSource() = 0;
     // 1 grid, 2 graph, 7 grid and graph.
     virtual int32_t TemplateViewMode() = 0;
+    // True while the node's template is taken from the template it links to.
+    virtual bool TemplateLinked() = 0;
     virtual std::shared_ptr<ITemplateHolder> TemplateHolder() = 0;
 };
 

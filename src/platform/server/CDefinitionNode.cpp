@@ -158,6 +158,12 @@ int32_t CDefinitionNode::TemplateViewMode() {
     return state ? state->displayMode : 1;
 }
 
+bool CDefinitionNode::TemplateLinked() {
+    if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + key_ + " is no template node");
+    const auto* state = StateOf(content_);
+    return linkedTemplate_ || (state && state->origin == kTemplateLinked);
+}
+
 std::shared_ptr<ITemplateHolder> CDefinitionNode::TemplateHolder() {
     if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + key_ + " is no template node");
     return shared_from_this();

@@ -77,6 +77,7 @@ public:
     std::shared_ptr<ISelectorDefinition> ControlItem(int32_t position) override;
     std::shared_ptr<IServerObject> TemplateDataSource() override;
     int32_t TemplateViewMode() override;
+    bool TemplateLinked() override;
     std::shared_ptr<ITemplateHolder> TemplateHolder() override;
     // The template's state is kept by the template itself; nothing to bring up to date.
     void Synchronize() override {}

@@ -284,6 +284,12 @@ private:
             }
             xml_.Close();
         }
+        for (std::size_t position = 0; position < report.WorkingSetObjects().size(); ++position) {
+            xml_.Open("workingSetObject");
+            Ref("ref", report.WorkingSetObjects()[position]);
+            WriteText(xml_, "alias", report.AliasAt(position));
+            xml_.Close();
+        }
     }
 
     void Definition(const CDocumentDefinition& definition) {
@@ -576,6 +582,9 @@ private:
             for (auto form : element.children("form")) {
                 if (auto listed = ListedForm(attributeId, form.attribute("ref").as_string())) forms->Add(listed);
             }
+        }
+        for (auto element : parent.children("workingSetObject")) {
+            report.AddWorkingSetObject(RequiredRef(element, "ref"), element.attribute("alias").as_string());
         }
     }
 

@@ -7,6 +7,7 @@
 #include "platform/server/CFormatFactory.h"
 #include "platform/server/CObjectSource.h"
 #include "platform/server/CProjectServices.h"
+#include "platform/server/CReport.h"
 #include "platform/server/CServerBuilder.h"
 #include "platform/server/CServerStore.h"
 #include "reportwriting/server/ServerConstants.h"
@@ -26,6 +27,7 @@ protected:
         builder.AddForm(*region, "Both", std::nullopt,
                         {builder.NewForm("First half", 0), builder.NewForm("Second half", 1)}, true);
         sales->WorkingSetForms(region->ID())->Add(form);
+        sales->AddWorkingSetObject(region, "Area");
         builder.SetProjectDefault(56, "CurrencySymbol", Variant("EUR"));
 
         banded.definition->OwnDatasets()->Add(sales, true);
@@ -90,6 +92,11 @@ TEST_F(ServerStore, LoadedContentAnswersAsTheOriginal) {
     EXPECT_NO_THROW(definition->FindNode(kTreePageFooter, banded.pageFooter.FieldGroup().Key()));
 
     EXPECT_EQ(definition->Datasets()->Default()->Report()->Name(), "Sales report");
+    const auto report = std::dynamic_pointer_cast<CReport>(loaded->Objects()->Find(sales->ID()));
+    ASSERT_TRUE(report);
+    ASSERT_EQ(report->WorkingSetObjects().size(), 1u);
+    EXPECT_EQ(report->WorkingSetObjects()[0]->ID(), region->ID());
+    EXPECT_EQ(report->AliasAt(0), "Area");
     EXPECT_EQ(FailureOf([&] { definition->Datasets()->Item(2)->Report()->Name(); }), failures::ObjectNotFound);
 
     auto level = definition->FindNode(kTreeContent, banded.levels[0].Key());
@@ -183,6 +190,8 @@ TEST(ServerStoreFile, AFileItCouldNotSaveBackOrFreeIsRefusedNamingTheElement) {
          "The key 'A' of a <field> element is repeated"},
         {"repeated object id", DefinitionFile(kContentTree, R"(<object id="D" type="3"/>)"), "The id 'D' of an <object> element is repeated"},
         {"object without an id", "<server><object type=\"3\"/></server>", "An <object> element has no id"},
+        {"working-set object without an object", "<server><object id=\"R\" type=\"3\"><workingSetObject/></object></server>",
+         "<workingSetObject> element refers to no object"},
         {"unit owning its own definition", DefinitionFile(R"(<tree type="1"><node key="A" type="1"><units><unit ref="D" unitType="1"/></units></node></tree>)"),
          "The <unit> element of object 'D' refers (ref) to its own object"},
         {"dataset owning its own definition", DefinitionFile(R"(<datasets><dataset ref="D"/></datasets>)" + kContentTree),
