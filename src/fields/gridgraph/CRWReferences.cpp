@@ -85,6 +85,7 @@ void CRWReferences::Construct(CRWDocument& document, ErrorInfoPtr& errorInfo, RW
 }
 
 void CRWReferences::Clear() {
+    madeClusters_ = 0;
     clusters_.clear();
     order_.clear();
     byReferring_.clear();
@@ -96,7 +97,7 @@ void CRWReferences::Clear() {
 CRWReferenceCluster& CRWReferences::ClusterOf(const std::string& key) {
     auto& cluster = clusters_[FoldAscii(key)];
     if (!cluster) {
-        cluster = std::make_shared<CRWReferenceCluster>(key, order_.size());
+        cluster = std::make_shared<CRWReferenceCluster>(key, madeClusters_++);
         order_.push_back(cluster);
     }
     return *cluster;

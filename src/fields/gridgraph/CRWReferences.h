@@ -84,6 +84,7 @@ private:
     CRWDocument* document_ = nullptr;  // the document owns its references
     std::unordered_map<std::string, std::shared_ptr<CRWReferenceCluster>> clusters_;  // by folded key
     std::vector<std::shared_ptr<CRWReferenceCluster>> order_;  // clusters in the order made
+    std::size_t madeClusters_ = 0;  // numbers the clusters in that order, a removed one's never reused
     std::unordered_map<std::string, SlotSet> byReferring_;
     std::unordered_map<std::string, SlotSet> byTarget_;
     std::unordered_map<std::string, int32_t> countByPropertyTarget_;  // "<property>,<target>"
