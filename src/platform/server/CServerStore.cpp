@@ -673,7 +673,9 @@ private:
         node->SetContent(Ref(element, "content"));
         for (auto format : element.children("format")) node->SetOwnFormat(format.attribute("index").as_int(), Format(format));
         for (auto unit : element.child("units").children("unit")) {
-            node->UnitList()->Add(RequiredRef(unit, "ref"), unit.attribute("unitType").as_int());
+            // The unit that groups by the metrics stands for no object.
+            const int32_t unitType = unit.attribute("unitType").as_int();
+            node->UnitList()->Add(unitType == 2 ? Ref(unit, "ref") : RequiredRef(unit, "ref"), unitType);
         }
         for (auto entry : element.child("sorts").children("entry")) SortEntry(*node->SortList(), entry);
         if (const auto list = element.child("fields"); list.child("field")) {
