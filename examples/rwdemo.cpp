@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CRWDocument.h"
@@ -470,19 +471,26 @@ bool AddFields(const std::filesystem::path& folder) {
     return back;
 }
 
+// The fields of the document's first strip and its first dataset; when it lacks either, both
+// null and the document terminated.
+std::pair<std::shared_ptr<rw::IZEPRWFields>, std::shared_ptr<rw::CRWDataset>> FirstStripAndDataset(
+    rw::IZEPRWDocument& document) {
+    const auto fields = FirstStripFields(document);
+    const auto datasets = dynamic_cast<rw::CRWDocumentFace&>(document).Document()->Datasets();
+    const auto dataset = datasets->Count() > 0 ? datasets->ItemByIndex(1) : nullptr;
+    if (fields && dataset) return {fields, dataset};
+    std::printf("  the document has no strip or no dataset\n");
+    document.Terminate();
+    return {};
+}
+
 // Adds a grid/graph to the first strip, binds it to the document's dataset and fills its template
 // from the dataset. True when it shows the dataset's report through a template with units.
 bool GraphTheSales(CServer& server) {
     std::printf("graphing the sales in the first strip:\n");
     auto document = Open(server);
-    const auto fields = FirstStripFields(*document);
-    const auto datasets = rw::QueryInterface<rw::CRWDocumentFace>(document)->Document()->Datasets();
-    const auto dataset = datasets->Count() > 0 ? datasets->ItemByIndex(1) : nullptr;
-    if (!fields || !dataset) {
-        std::printf("  the document has no strip or no dataset\n");
-        document->Terminate();
-        return false;
-    }
+    const auto [fields, dataset] = FirstStripAndDataset(*document);
+    if (!fields) return false;
     const auto own = rw::QueryInterface<rw::CRWFieldsFace>(fields)->Represented();
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Failed;
@@ -517,13 +525,8 @@ bool ReferTheGraphs(CServer& server) {
     std::printf("grid/graphs referring to each other:\n");
     auto document = Open(server);
     const auto model = rw::QueryInterface<rw::CRWDocumentFace>(document)->Document();
-    const auto fields = FirstStripFields(*document);
-    const auto dataset = model->Datasets()->Count() > 0 ? model->Datasets()->ItemByIndex(1) : nullptr;
-    if (!fields || !dataset) {
-        std::printf("  the document has no strip or no dataset\n");
-        document->Terminate();
-        return false;
-    }
+    const auto [fields, dataset] = FirstStripAndDataset(*document);
+    if (!fields) return false;
     const auto own = rw::QueryInterface<rw::CRWFieldsFace>(fields)->Represented();
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Done;
