@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CRWDocument.h"
+#include "fields/gridgraph/CRWGridGraphTarget.h"
 #include "fields/gridgraph/CRWReferences.h"
 #include "fields/gridgraph/CRWSDP.h"
 #include "support/ReportingRuntime.h"
@@ -207,6 +208,18 @@ TEST_F(References, AnUnresolvedReferenceLeavesAnEmptyEntryAndStillCounts) {
     EXPECT_EQ(references.GetTargetIDs("W", 122), "A,,B");
     references.RemoveByReferringObject("W");
     EXPECT_EQ(heard, (std::vector<std::string>{"W>B", "W>", "W>A"}));
+}
+
+TEST_F(References, TheThirdTargetOfASelectorIsWrittenAtPlaceThree) {
+    for (const char* target : {"A", "B", "C"}) {
+        auto link = std::make_shared<CRWGridGraphTarget>();
+        link->ConstructByTargetID(*document, "S", "", target, errorInfo, status);
+        references.Add(link);
+    }
+    EXPECT_EQ(references.SaveToXML("C"),
+              "<eRs><eR aRefIndex=\"3\" aRefProp=\"135\" aRefSrc=\"S\" aRefTgt=\"C\"/></eRs>");
+    EXPECT_EQ(references.GetTargetIDs("S", 135), "");  // a grid/graph's cluster is named by its unit
+    EXPECT_EQ(references.GetCluster("s,metrics")->Count(), 3);
 }
 
 TEST_F(References, AProviderMadeFromANodeKeyLearnsItsTargetOnce) {
