@@ -57,6 +57,8 @@ struct ReferencedGridGraphs {
         references->Terminate(TerminateMode::Field);
         references->Construct(*document, errorInfo, status);
         for (std::size_t n = 1; n < ids.size(); ++n) {
+            // Hidden as providers are, so that every run shows each one again as it goes.
+            table->SetVisible(static_cast<int32_t>(n), false);
             auto provider = std::make_shared<CRWSDP>();
             if (byKey) provider->Construct1(ids[0], keys[n], errorInfo, status);
             else provider->Construct2(ids[0], ids[n], errorInfo, status);

@@ -22,6 +22,9 @@ struct CRWReferenceSlot : std::enable_shared_from_this<CRWReferenceSlot> {
     std::string key;        // the target it is keyed by in its cluster (folded); "" for none
     std::string target;     // the target it is indexed under; "" while unresolved
     std::size_t index = 0;  // its place in the cluster's storage
+    // Its places in the registry's lists by referring ID, and by target or among the unresolved.
+    std::size_t referringAt = 0;
+    std::size_t targetAt = 0;
     bool alive = false;
 };
 

@@ -25,8 +25,19 @@ namespace {
 
 constexpr const char* kClass = "CRWReferences";
 
-std::string CountKey(int32_t propertyID, const std::string& targetID) {
-    return std::to_string(propertyID) + "," + targetID;
+using SlotList = std::vector<CRWReferenceSlot*>;
+
+void Push(SlotList& list, CRWReferenceSlot& slot, std::size_t CRWReferenceSlot::*at) {
+    slot.*at = list.size();
+    list.push_back(&slot);
+}
+
+// The last one takes the slot's place.
+void Erase(SlotList& list, CRWReferenceSlot& slot, std::size_t CRWReferenceSlot::*at) {
+    const std::size_t place = slot.*at;
+    list[place] = list.back();
+    list[place]->*at = place;
+    list.pop_back();
 }
 
 // Clusters in the order they were made, and in each the places from the last to the first.
@@ -90,7 +101,6 @@ void CRWReferences::Clear() {
     order_.clear();
     byReferring_.clear();
     byTarget_.clear();
-    countByPropertyTarget_.clear();
     unresolved_.clear();
 }
 
@@ -121,7 +131,7 @@ void CRWReferences::Add(const std::shared_ptr<IRWReference>& reference) {
     auto& cluster = ClusterOf(reference->ClusterID());
     const auto slot = NewSlot(cluster, reference, true);
     cluster.Append(slot);
-    byReferring_[slot->referring].insert(slot.get());
+    Push(byReferring_[slot->referring], *slot, &CRWReferenceSlot::referringAt);
     IndexTarget(*slot);
 }
 
@@ -135,35 +145,44 @@ void CRWReferences::Insert(const std::shared_ptr<IRWReference>& reference, int32
     } else {
         cluster.Append(slot);
     }
-    byReferring_[slot->referring].insert(slot.get());
+    Push(byReferring_[slot->referring], *slot, &CRWReferenceSlot::referringAt);
     IndexTarget(*slot);
 }
 
 void CRWReferences::IndexTarget(CRWReferenceSlot& slot) {
     slot.target = slot.reference->TargetObjectID();
     if (slot.target.empty()) {
-        unresolved_.insert(&slot);
+        Push(unresolved_, slot, &CRWReferenceSlot::targetAt);
         return;
     }
-    byTarget_[slot.target].insert(&slot);
-    ++countByPropertyTarget_[CountKey(slot.property, slot.target)];
+    auto& entry = byTarget_[slot.target];
+    Push(entry.slots, slot, &CRWReferenceSlot::targetAt);
+    for (auto& [property, count] : entry.counts) {
+        if (property == slot.property) {
+            ++count;
+            return;
+        }
+    }
+    entry.counts.emplace_back(slot.property, 1);
 }
 
 void CRWReferences::Unindex(CRWReferenceSlot& slot) {
-    const auto erase = [&](std::unordered_map<std::string, SlotSet>& index, const std::string& key) {
-        const auto found = index.find(key);
-        if (found == index.end()) return;
-        found->second.erase(&slot);
-        if (found->second.empty()) index.erase(found);
-    };
-    erase(byReferring_, slot.referring);
+    const auto referring = byReferring_.find(slot.referring);
+    Erase(referring->second, slot, &CRWReferenceSlot::referringAt);
+    if (referring->second.empty()) byReferring_.erase(referring);
     if (slot.target.empty()) {
-        unresolved_.erase(&slot);
+        Erase(unresolved_, slot, &CRWReferenceSlot::targetAt);
         return;
     }
-    erase(byTarget_, slot.target);
-    const auto count = countByPropertyTarget_.find(CountKey(slot.property, slot.target));
-    if (count != countByPropertyTarget_.end() && --count->second == 0) countByPropertyTarget_.erase(count);
+    const auto target = byTarget_.find(slot.target);
+    Erase(target->second.slots, slot, &CRWReferenceSlot::targetAt);
+    if (target->second.slots.empty()) {
+        byTarget_.erase(target);
+        return;
+    }
+    for (auto& [property, count] : target->second.counts) {
+        if (property == slot.property) --count;
+    }
 }
 
 // A reference may learn its target from its own FinalizeLoad, which the registry does not see;
@@ -175,7 +194,7 @@ void CRWReferences::IndexLateTargets() {
         if (!slot->reference->TargetObjectID().empty()) learnt.push_back(slot);
     }
     for (auto* slot : learnt) {
-        unresolved_.erase(slot);
+        Erase(unresolved_, *slot, &CRWReferenceSlot::targetAt);
         IndexTarget(*slot);
     }
 }
@@ -200,11 +219,15 @@ std::string CRWReferences::GetTargetIDs(const std::string& referringID, int32_t 
 
 int32_t CRWReferences::CountReferencesToTarget(int32_t propertyID, const std::string& targetID) {
     IndexLateTargets();
-    const auto found = countByPropertyTarget_.find(CountKey(propertyID, targetID));
-    return found == countByPropertyTarget_.end() ? 0 : found->second;
+    const auto found = byTarget_.find(targetID);
+    if (found == byTarget_.end()) return 0;
+    for (const auto& [property, count] : found->second.counts) {
+        if (property == propertyID) return count;
+    }
+    return 0;
 }
 
-void CRWReferences::RemoveSlots(const SlotSet* slots) {
+void CRWReferences::RemoveSlots(const SlotList* slots) {
     if (!slots) return;
     // Held here, since the index entry changes with every removal and a reference told of its
     // removal may change the registry further.
@@ -228,7 +251,7 @@ void CRWReferences::RemoveByReferringObject(const std::string& objectID) {
 void CRWReferences::RemoveByTargetObject(const std::string& objectID) {
     IndexLateTargets();
     const auto found = byTarget_.find(objectID);
-    RemoveSlots(found == byTarget_.end() ? nullptr : &found->second);
+    RemoveSlots(found == byTarget_.end() ? nullptr : &found->second.slots);
 }
 
 void CRWReferences::RemoveCluster(const std::string& key) {
@@ -254,8 +277,8 @@ std::string CRWReferences::SaveToXML(const std::string& objectID) {
     const auto found = byTarget_.find(objectID);
     if (found == byTarget_.end()) return {};
     std::vector<std::pair<CRWReferenceSlot*, int32_t>> placed;
-    placed.reserve(found->second.size());
-    for (auto* slot : found->second) placed.emplace_back(slot, slot->cluster->PositionOf(*slot));
+    placed.reserve(found->second.slots.size());
+    for (auto* slot : found->second.slots) placed.emplace_back(slot, slot->cluster->PositionOf(*slot));
     std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
         return std::make_pair(a.first->cluster->Ordinal(), a.second) <
                std::make_pair(b.first->cluster->Ordinal(), b.second);
@@ -318,7 +341,7 @@ void CRWReferences::FinalizeLoad(ErrorInfoPtr& errorInfo, RWStatus& status) {
                 }
                 if (!folded.empty()) cluster->AddKey(*slot, std::move(folded));
                 if (slot->target.empty()) {
-                    unresolved_.erase(slot);
+                    Erase(unresolved_, *slot, &CRWReferenceSlot::targetAt);
                     IndexTarget(*slot);
                 }
             }

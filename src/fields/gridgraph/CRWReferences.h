@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/TerminateMode.h"
@@ -62,7 +62,13 @@ public:
     std::string SaveToXML(const std::string& objectID);
 
 private:
-    using SlotSet = std::unordered_set<CRWReferenceSlot*>;
+    // A list of slots, each knowing its own place in it (so it leaves in O(1)).
+    using SlotList = std::vector<CRWReferenceSlot*>;
+    // The references to one target, and how many of each property.
+    struct TargetEntry {
+        SlotList slots;
+        std::vector<std::pair<int32_t, int32_t>> counts;
+    };
 
     // The cluster of `key`, made (and put last in order) when missing.
     CRWReferenceCluster& ClusterOf(const std::string& key);
@@ -78,19 +84,18 @@ private:
     void Drop(CRWReferenceSlot& slot);
     // Drops the slots, clusters in the order made and each from its last to its first, telling
     // each right after it went.
-    void RemoveSlots(const SlotSet* slots);
+    void RemoveSlots(const SlotList* slots);
     void Clear();
 
     CRWDocument* document_ = nullptr;  // the document owns its references
     std::unordered_map<std::string, std::shared_ptr<CRWReferenceCluster>> clusters_;  // by folded key
     std::vector<std::shared_ptr<CRWReferenceCluster>> order_;  // clusters in the order made
     std::size_t madeClusters_ = 0;  // numbers the clusters in that order, a removed one's never reused
-    std::unordered_map<std::string, SlotSet> byReferring_;
-    std::unordered_map<std::string, SlotSet> byTarget_;
-    std::unordered_map<std::string, int32_t> countByPropertyTarget_;  // "<property>,<target>"
+    std::unordered_map<std::string, SlotList> byReferring_;
+    std::unordered_map<std::string, TargetEntry> byTarget_;
     // References indexed while their target was still unknown; one that learns it outside the
     // registry moves under it at the next lookup by target.
-    SlotSet unresolved_;
+    SlotList unresolved_;
 };
 
 }  // namespace rw
