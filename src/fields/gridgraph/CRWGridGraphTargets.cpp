@@ -85,9 +85,9 @@ void CRWGridGraphTargets::LoadTargets(const std::string& gridGraphID,
                                       const std::shared_ptr<IDefinitionNode>& templateNode, ErrorInfoPtr& errorInfo,
                                       RWStatus& status) {
     RunTraced(kClass, "LoadTargets", errorInfo, status, [&] {
-        const auto definitions =
-            RWRequire(QueryInterface<ITemplateControlDefinitions>(templateNode), "template node's controls");
-        const int32_t count = definitions->ControlDefinitionCount();
+        // A node that keeps no control definitions has no targets.
+        const auto definitions = QueryInterface<ITemplateControlDefinitions>(RWRequire(templateNode, "template node"));
+        const int32_t count = definitions ? definitions->ControlDefinitionCount() : 0;
         for (int32_t position = 1; position <= count; ++position) {
             const auto definition = RWRequire(definitions->ControlDefinition(position), "control definition");
             const auto unitObject = definition->Unit();
@@ -119,7 +119,6 @@ void CRWGridGraphTargets::SaveTargets(const std::string& gridGraphID,
     CRWReferences& references = References();
     CRWStorage& storage = *RWRequire(document.Storage(), "registry");
     CRWDocumentManipulator& manipulator = *RWRequire(document.DocumentManipulator(false), "manipulator");
-    const auto controls = RWRequire(QueryInterface<ITemplateControlDefinitions>(templateNode), "template node's controls");
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;
     for (const auto& unit : units->Units()) {
@@ -154,6 +153,8 @@ void CRWGridGraphTargets::SaveTargets(const std::string& gridGraphID,
         manipulator.ManipAddControl(templateNode->NodeKey(), code, -1, object, Variant(std::move(nodeKeys)),
                                     metrics ? std::string() : object->Name(), controlKey, errorInfo, status);
         RaiseIfFailed(status, errorInfo);
+        const auto controls =
+            RWRequire(QueryInterface<ITemplateControlDefinitions>(templateNode), "template node's controls");
         for (int32_t position = controls->ControlDefinitionCount(); position >= 1; --position) {
             const auto control = controls->ControlDefinition(position);
             if (control->Key() != controlKey) continue;
