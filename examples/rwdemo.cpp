@@ -12,10 +12,12 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CRWDocument.h"
 #include "core/CRWDocumentFace.h"
+#include "core/CRWStorage.h"
 #include "data/CRWDataset.h"
 #include "data/CRWDatasets.h"
 #include "core/CRWStringConcatenator.h"
@@ -23,9 +25,14 @@
 #include "fields/simple/CRWFieldKindFace.h"
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
+#include "fields/IRWField.h"
 #include "fields/simple/frmRWDialogs.h"
 #include "fields/gridgraph/CRWFieldGridGraph.h"
+#include "fields/gridgraph/CRWReferences.h"
+#include "fields/gridgraph/CRWSDP.h"
+#include "fields/gridgraph/IRWWidgets.h"
 #include "formatting/CRWLayoutProperties.h"
+#include "tracking/CRWUndoStack.h"
 #include "formatting/CRWLayoutPropertiesFace.h"
 #include "layout/CRWGroups.h"
 #include "layout/CRWGroupsFace.h"
@@ -46,6 +53,8 @@
 #include "reportwriting/IZEPRWDocument.h"
 #include "reportwriting/IZEPRWDocumentProperties.h"
 #include "reportwriting/IZEPRWFieldText.h"
+#include "reportwriting/IZEPRWFieldsCollection.h"
+#include "reportwriting/IZEPRWGridGraphTargets.h"
 #include "reportwriting/IZEPRWGroup.h"
 #include "reportwriting/IZEPRWGroups.h"
 #include "reportwriting/IZEPRWLayout.h"
@@ -462,19 +471,26 @@ bool AddFields(const std::filesystem::path& folder) {
     return back;
 }
 
+// The fields of the document's first strip and its first dataset; when it lacks either, both
+// null and the document terminated.
+std::pair<std::shared_ptr<rw::IZEPRWFields>, std::shared_ptr<rw::CRWDataset>> FirstStripAndDataset(
+    rw::IZEPRWDocument& document) {
+    const auto fields = FirstStripFields(document);
+    const auto datasets = dynamic_cast<rw::CRWDocumentFace&>(document).Document()->Datasets();
+    const auto dataset = datasets->Count() > 0 ? datasets->ItemByIndex(1) : nullptr;
+    if (fields && dataset) return {fields, dataset};
+    std::printf("  the document has no strip or no dataset\n");
+    document.Terminate();
+    return {};
+}
+
 // Adds a grid/graph to the first strip, binds it to the document's dataset and fills its template
 // from the dataset. True when it shows the dataset's report through a template with units.
 bool GraphTheSales(CServer& server) {
     std::printf("graphing the sales in the first strip:\n");
     auto document = Open(server);
-    const auto fields = FirstStripFields(*document);
-    const auto datasets = rw::QueryInterface<rw::CRWDocumentFace>(document)->Document()->Datasets();
-    const auto dataset = datasets->Count() > 0 ? datasets->ItemByIndex(1) : nullptr;
-    if (!fields || !dataset) {
-        std::printf("  the document has no strip or no dataset\n");
-        document->Terminate();
-        return false;
-    }
+    const auto [fields, dataset] = FirstStripAndDataset(*document);
+    if (!fields) return false;
     const auto own = rw::QueryInterface<rw::CRWFieldsFace>(fields)->Represented();
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Failed;
@@ -500,6 +516,85 @@ bool GraphTheSales(CServer& server) {
     const bool filled = graph->DataSourceID() == dataset->Object()->ID() && units > 0;
     document->Terminate();
     return filled;
+}
+
+// Three grid/graphs filled from the dataset: the first shows a widget fed by the second and acts,
+// through its metrics, on the third. Saved, the server written out and read back, and the
+// reopened document's references shown. True when both came back.
+bool ReferTheGraphs(CServer& server) {
+    std::printf("grid/graphs referring to each other:\n");
+    auto document = Open(server);
+    const auto model = rw::QueryInterface<rw::CRWDocumentFace>(document)->Document();
+    const auto [fields, dataset] = FirstStripAndDataset(*document);
+    if (!fields) return false;
+    const auto own = rw::QueryInterface<rw::CRWFieldsFace>(fields)->Represented();
+    rw::ErrorInfoPtr errorInfo;
+    rw::RWStatus status = rw::RWStatus::Done;
+    std::vector<std::string> ids;
+    for (int n = 0; n < 3 && status == rw::RWStatus::Done; ++n) {
+        int32_t row = -1;
+        if (own->AddGridGraph(0.25 + 2.5 * n, 3.0, 2.0, 1.5, row, errorInfo) != rw::RWStatus::Done) break;
+        ids.push_back(own->Data()->ID(row));
+        const auto graph = std::dynamic_pointer_cast<rw::CRWFieldGridGraph>(own->ItemByID(ids.back()));
+        graph->PopulateTemplate(dataset->Object(), 1, errorInfo, status);
+    }
+    if (ids.size() != 3 || status != rw::RWStatus::Done) {
+        std::printf("  the grid/graphs were not made and filled: %s\n",
+                    errorInfo ? errorInfo->Description().c_str() : "no error information");
+        document->Terminate();
+        return false;
+    }
+    // The server keeps the providers of a grid/graph that shows a widget of the catalogue.
+    const bool widgets = model->Widgets()->Count(0) > 0;
+    if (widgets) std::dynamic_pointer_cast<rw::CRWFieldGridGraph>(own->ItemByID(ids[0]))->SetWidgetID(1);
+    rw::CRWSDP::ReplaceProviders(*model, ids[0], {ids[1]});
+    const auto references = [](rw::CRWDocument& of) { return rw::QueryInterface<rw::CRWReferences>(of.References()); };
+    fields->Remove(ids[1]);
+    const std::string afterRemoval = references(*model)->GetTargetIDs(ids[0], rw::CRWSDP::kProperty);
+    model->UndoStack()->Undo(1);
+    const bool undone = afterRemoval.empty() &&
+                        references(*model)->GetTargetIDs(ids[0], rw::CRWSDP::kProperty) == ids[1];
+    std::printf("  %s is fed by %s: after its removal by nothing, after the undo by %s again\n",
+                own->ItemByID(ids[0])->Name().c_str(), own->ItemByID(ids[1])->Name().c_str(),
+                undone ? own->ItemByID(ids[1])->Name().c_str() : "nothing");
+    const auto targets = rw::QueryInterface<rw::IZEPRWGridGraphTargets>(document->GridGraphTargets());
+    const auto chosen = document->NewRWFieldsCollection();
+    rw::QueryInterface<rw::IZEPRWFieldsCollection>(chosen)->Add(ids[2]);
+    targets->SetTargets(ids[0], "", rw::QueryInterface<rw::IZEPRWFieldsCollection>(chosen));
+    targets->SetShowAll(ids[0], "", true);
+    document->Save(rw::Variant());
+    const std::string widgetKey = own->ItemByID(ids[0])->COMKey();
+    document->Terminate();
+
+    auto reopened = Open(*CServerStore::LoadFromText(CServerStore::SaveToText(server)));
+    const auto again = rw::QueryInterface<rw::CRWDocumentFace>(reopened)->Document();
+    const auto data = rw::QueryInterface<rw::CRWFieldsFace>(FirstStripFields(*reopened))->Represented()->Data();
+    std::string widget;
+    for (int32_t row = 0; row < data->RecordCount(); ++row) {
+        if (data->COMKey(row) == widgetKey) widget = data->ID(row);
+    }
+    const auto name = [&](const std::string& id) {
+        const auto field = rw::QueryInterface<rw::IRWField>(again->Storage()->GetObject(id));
+        return field ? field->Name() : id;
+    };
+    const std::string providers = widget.empty() ? "" : references(*again)->GetTargetIDs(widget, rw::CRWSDP::kProperty);
+    const auto reloadedTargets = rw::QueryInterface<rw::IZEPRWGridGraphTargets>(reopened->GridGraphTargets());
+    const auto acted = widget.empty() ? nullptr : reloadedTargets->GetTargets(widget, "");
+    const auto walk = acted ? acted->GetIterator() : nullptr;
+    std::string actedOn;
+    while (walk && walk->MoveNext()) {
+        const auto field = rw::QueryInterface<rw::IRWField>(walk->Current());
+        actedOn += (actedOn.empty() ? "" : ", ") + (field ? field->Name() : std::string("?"));
+    }
+    std::printf("  saved and reloaded: %s is fed by %s; through its metrics it acts on %s%s\n",
+                widget.empty() ? "?" : name(widget).c_str(),
+                providers.empty() ? (widgets ? "nothing" : "nothing (the catalogue has no widget)")
+                                  : name(providers).c_str(),
+                actedOn.empty() ? "nothing" : actedOn.c_str(),
+                !widget.empty() && reloadedTargets->GetShowAll(widget, "Metrics") ? ", showing all elements" : "");
+    const bool back = undone && (!providers.empty() || !widgets) && !actedOn.empty();
+    reopened->Terminate();
+    return back;
 }
 
 }  // namespace
@@ -529,7 +624,8 @@ int main(int argc, char** argv) {
         const bool linked = LinkTheText(*reloaded);
         const bool added = AddFields(store.parent_path());
         const bool graphed = GraphTheSales(*reloaded);
-        return same && formatted && pictured && grouped && layouts && linked && added && graphed ? 0 : 1;
+        const bool referred = ReferTheGraphs(*reloaded);
+        return same && formatted && pictured && grouped && layouts && linked && added && graphed && referred ? 0 : 1;
     } catch (const rw::RWError& error) {
         std::fprintf(stderr, "error %d: %s\n", error.Number(), error.Description().c_str());
     } catch (const std::exception& error) {

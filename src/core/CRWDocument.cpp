@@ -27,6 +27,7 @@
 #include "fields/simple/CRWPictureCache.h"
 #include "fields/gridgraph/CRWFieldGridGraph.h"
 #include "fields/gridgraph/CRWGridGraphTargets.h"
+#include "fields/gridgraph/CRWSDP.h"
 #include "fields/gridgraph/CRWReferences.h"
 #include "fields/gridgraph/CRWWidgets.h"
 #include "formatting/CRWCondFmt.h"
@@ -232,12 +233,18 @@ std::string CRWDocument::FieldCOMKey(const std::string& objectID) const {
     return field->COMKey();
 }
 
-std::shared_ptr<IRWReference> CRWDocument::NewSDP(const std::string&, const std::string&,
+std::shared_ptr<IRWReference> CRWDocument::NewSDP(const std::string& referringID, const std::string& targetNodeKey,
                                                   ErrorInfoPtr& errorInfo, RWStatus& status) {
-    RunTraced(kClass, "NewSDP", errorInfo, status, []() -> RWStatus {
-        throw RWError(errors::InvalidProcedureCall, "Secondary data providers come with the grid/graph fields");
+    std::shared_ptr<CRWSDP> provider;
+    RunTraced(kClass, "NewSDP", errorInfo, status, [&] {
+        auto made = std::make_shared<CRWSDP>();
+        RWStatus constructed = RWStatus::Failed;
+        made->Construct1(referringID, targetNodeKey, errorInfo, constructed);
+        if (constructed == RWStatus::Failed) return RWStatus::Failed;
+        provider = std::move(made);
+        return RWStatus::Done;
     });
-    return nullptr;
+    return provider;
 }
 
 // ---- Accessors ----

@@ -126,7 +126,8 @@ public:
     std::shared_ptr<IRWReferences> References() const override;
     // Raises 91 without a registry, 5 when no field has that ID.
     std::string FieldCOMKey(const std::string& objectID) const override;
-    // Status 3 (5): secondary-data-provider references are made by the grid/graph fields.
+    // A new provider reference from the grid/graph to the node key (CRWSDP.Construct1); null with
+    // status 3 when it cannot be made.
     std::shared_ptr<IRWReference> NewSDP(const std::string& referringID,
                                          const std::string& targetNodeKey, ErrorInfoPtr& errorInfo,
                                          RWStatus& status) override;

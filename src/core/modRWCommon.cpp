@@ -537,7 +537,17 @@ bool RWDoesControlGroupByNodeExist(const IRWServerDocument& document,
         std::shared_ptr<IDefinitionNode> control;
         ErrorInfoPtr ignored;
         RWFindVKBNode(document, server::kTreeContent, controlNodeKey, control, ignored);
-        for (auto ancestor = RWRequire(control, "control node")->Parent(); ancestor; ancestor = ancestor->Parent()) {
+        // The node of a field a control acts on keeps the control's group-by sections below it.
+        for (auto child = RWRequire(control, "control node")->FirstChild(); child; child = child->NextSibling()) {
+            if (child->NodeType() != server::kNodeSection) continue;
+            auto section = LateBound<ISectionNodeList>(child, "SectionType");
+            if (section->SectionType() != server::kSectionControlGroupBy) continue;
+            if (GroupByUnitsMatch(kind, object, *RWRequire(section->Units(), "units"))) {
+                node = LateBound<IControlContainerNode>(child, "FormatByIndex");
+                return true;
+            }
+        }
+        for (auto ancestor = control->Parent(); ancestor; ancestor = ancestor->Parent()) {
             if (ancestor->NodeType() != server::kNodeSection) return false;
             auto section = LateBound<ISectionNodeList>(ancestor, "SectionType");
             if (section->SectionType() != server::kSectionControlGroupBy) return false;

@@ -211,8 +211,9 @@ bool IsFormID(const std::shared_ptr<ISortCriterion>& form);
 bool IsFormInCollection(const std::shared_ptr<IElementSource>& forms,
                         const std::shared_ptr<ISortCriterion>& form);
 
-// Whether the control node (tree 1) lies inside a chain of group-by sections (section type 15)
-// one of which matches: kind 1 with an object, a first unit of that object; kind 1 without one,
+// Whether the node (tree 1) keeps a group-by section (section type 15) among its children (the
+// node of a field a control acts on), or lies inside a chain of them (a control node), one of
+// which matches: kind 1 with an object, a first unit of that object; kind 1 without one,
 // no units; kind 2, a first unit of unit type 2. The matching section comes back in `node`. A
 // failure (an unknown key included) is reported and answers false.
 bool RWDoesControlGroupByNodeExist(const IRWServerDocument& document,

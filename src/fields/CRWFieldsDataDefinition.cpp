@@ -11,6 +11,7 @@
 #include "fields/CRWFieldsData.h"
 #include "fields/IRWFieldContainer.h"
 #include "fields/RWFieldKindTable.h"
+#include "fields/gridgraph/CRWGridGraphTargets.h"
 #include "fields/simple/CRWPictureCache.h"
 #include "properties/RWPropertyID.h"
 #include "properties/modRWPropSets.h"
@@ -243,7 +244,8 @@ RWStatus CRWFieldsData::LoadGridGraph(const std::shared_ptr<IDefinitionNode>& no
     // The link lives only in the node: a reload that missed it would show the node's own template.
     Row(index).Linked = view->TemplateLinked();
     if (const int32_t mode = DisplayModeOfView(view->TemplateViewMode()); mode >= 0) Row(index).GridDisplayMode = mode;
-    return RWStatus::Done;
+    RWRequire(Document().GridGraphTargets(), "grid/graph targets")->LoadTargets(Row(index).ID, node, errorInfo, status);
+    return status;
 }
 
 void CRWFieldsData::LoadField(int32_t index, const std::shared_ptr<IDefinitionNode>& node,
@@ -350,6 +352,7 @@ RWStatus CRWFieldsData::SaveGridGraph(int32_t index, ErrorInfoPtr& errorInfo) {
                          handle ? handle->ServerObject() : source))
             return RWStatus::Failed;
     }
+    RWRequire(document.GridGraphTargets(), "grid/graph targets")->SaveTargets(row.ID, node);
     return RWStatus::Done;
 }
 

@@ -296,11 +296,17 @@ void CRWFieldsData::ReadProviders(int32_t index, const XMLDOMElement& element, E
     const XMLDOMElement references = element.FirstElementByTagName("eRs");
     if (references.IsNull()) return;
     const auto registry = std::dynamic_pointer_cast<CRWReferences>(Document().References());
+    // Every place is read before any provider goes back, so a bad one leaves the registry as it was.
+    std::vector<std::pair<std::string, int32_t>> providers;
     for (const auto& reference : references.GetElementsByTagName("eR")) {
         if (Variant(RequiredAttribute(reference, "aRefProp")).ToLong() != CRWSDP::kProperty) continue;
         const std::string source = RequiredAttribute(reference, "aRefSrc");
         const int32_t position = Variant(RequiredAttribute(reference, "aRefIndex")).ToLong();
+        if (position < 1) throw RWError(errors::InvalidProcedureCall, "A provider's place must be 1 or more");
         if (LiveFieldType(source) != static_cast<int32_t>(RWFieldType::GridGraph)) continue;
+        providers.emplace_back(source, position);
+    }
+    for (const auto& [source, position] : providers) {
         auto provider = std::make_shared<CRWSDP>();
         RWStatus made = RWStatus::Failed;
         provider->Construct2(source, Row(index).ID, errorInfo, made);

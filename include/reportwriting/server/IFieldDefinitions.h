@@ -28,6 +28,32 @@ public:
     virtual std::shared_ptr<ISelectorDefinition> ControlItem(int32_t position) = 0;
 };
 
+// A control definition of a template node: one unit of the grid/graph that acts as a selector,
+// how it acts, and the nodes of the fields it acts on.
+class ITemplateControlDefinition : public virtual IUnknown {
+public:
+    virtual std::string Key() const = 0;
+    // The unit's server object (attribute, custom group or consolidation); null for the metrics.
+    virtual std::shared_ptr<IServerObject> Unit() const = 0;
+    virtual bool ShowAll() const = 0;
+    virtual void SetShowAll(bool value) = 0;
+    // 3 when the control uses the desired element, 2 otherwise.
+    virtual int32_t DesiredElementMode() const = 0;
+    virtual void SetDesiredElementMode(int32_t mode) = 0;
+    virtual int32_t TargetCount() const = 0;
+    // Fails with BadIndex outside 1..TargetCount.
+    virtual std::string TargetKey(int32_t position) const = 0;
+};
+
+// The control definitions of a template node, in definition order. Fails with NotSupported on a
+// node that is not a template node.
+class ITemplateControlDefinitions : public virtual IUnknown {
+public:
+    virtual int32_t ControlDefinitionCount() = 0;
+    // Fails with BadIndex outside 1..ControlDefinitionCount.
+    virtual std::shared_ptr<ITemplateControlDefinition> ControlDefinition(int32_t position) = 0;
+};
+
 // What holds a template node's template; its one operation brings the template up to date with
 // the node before the node is read.
 class ITemplateHolder : public virtual IUnknown {

@@ -1,231 +1,312 @@
 #include "fields/gridgraph/CRWReferences.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "core/CRWDocument.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
+#include "fields/CRWFieldContainerIterator.h"
+#include "fields/IRWField.h"
+#include "fields/IRWFieldContainer.h"
+#include "fields/gridgraph/CRWReferenceCluster.h"
+#include "layout/CRWLayout.h"
+#include "layout/CRWLayoutSubsections.h"
+#include "layout/CRWLayouts.h"
 #include "platform/com/modTextRules.h"
 #include "reportwriting/RWError.h"
 
 namespace rw {
 
-// One cluster: its references in order, and the targets already keyed in it.
-class CRWReferenceCluster : public IRWReferenceCluster {
-public:
-    explicit CRWReferenceCluster(std::size_t ordinal) : ordinal(ordinal) {}
+namespace {
 
-    int32_t Count() const override { return static_cast<int32_t>(references_.size()); }
-    std::shared_ptr<IRWReference> Item(int32_t position) const override {
-        if (position < 1 || position > Count()) throw RWError(errors::SubscriptOutOfRange, "No such reference");
-        return references_[static_cast<std::size_t>(position - 1)];
-    }
-    void Add(const std::shared_ptr<IRWReference>& reference) { Insert(reference, Count() + 1); }
-    // Before the 1-based `position`; outside the cluster, at its end.
-    void Insert(const std::shared_ptr<IRWReference>& reference, int32_t position) {
-        const std::string target = reference->TargetObjectID();
-        if (!target.empty() && !targets_.insert(target).second) {
-            throw RWError(errors::DuplicateKey, "The cluster already refers to " + target);
-        }
-        const bool within = position >= 1 && position <= Count();
-        references_.insert(within ? references_.begin() + (position - 1) : references_.end(), reference);
-    }
-    // Moves the references `drop` picks to `dropped`, keeping the others in order.
-    template <class Drop>
-    void RemoveWhere(Drop& drop, std::vector<std::shared_ptr<IRWReference>>& dropped) {
-        std::size_t kept = 0;
-        for (std::size_t at = 0; at < references_.size(); ++at) {
-            auto& reference = references_[at];
-            if (drop(*reference)) {
-                targets_.erase(reference->TargetObjectID());
-                dropped.push_back(std::move(reference));
-            } else {
-                if (kept != at) references_[kept] = std::move(reference);
-                ++kept;
+constexpr const char* kClass = "CRWReferences";
+
+using SlotList = std::vector<CRWReferenceSlot*>;
+
+void Push(SlotList& list, CRWReferenceSlot& slot, std::size_t CRWReferenceSlot::*at) {
+    slot.*at = list.size();
+    list.push_back(&slot);
+}
+
+// The last one takes the slot's place.
+void Erase(SlotList& list, CRWReferenceSlot& slot, std::size_t CRWReferenceSlot::*at) {
+    const std::size_t place = slot.*at;
+    list[place] = list.back();
+    list[place]->*at = place;
+    list.pop_back();
+}
+
+// Clusters in the order they were made, and in each the places from the last to the first.
+bool RemovedBefore(const CRWReferenceSlot* a, const CRWReferenceSlot* b) {
+    const auto order = [](const CRWReferenceSlot* slot) {
+        return std::make_pair(slot->cluster->Ordinal(), ~slot->index);
+    };
+    return order(a) < order(b);
+}
+
+// The field that each server node key stands for in the document: the first grid/graph or panel
+// stack of the layouts' walk that carries it, and its place in the walk.
+struct LoadedTarget {
+    std::string id;
+    std::size_t walkIndex = 0;
+};
+using LoadedTargets = std::unordered_map<std::string, LoadedTarget>;
+
+RWStatus CollectLoadedTargets(CRWDocument& document, LoadedTargets& targets, ErrorInfoPtr& errorInfo) {
+    const auto layouts = RWRequire(RWRequire(document.Layouts(), "layouts")->GetIterator(), "layout walk");
+    std::size_t walkIndex = 0;
+    while (layouts->MoveNext()) {
+        const auto layout = RWRequire(QueryInterface<CRWLayout>(layouts->Current()), "layout");
+        std::shared_ptr<CRWLayoutSubsectionsIterator> strips;
+        RWStatus made = RWStatus::Failed;
+        RWRequire(layout->Subsections(), "layout subsections")->GetIterator(strips, errorInfo, made);
+        if (made == RWStatus::Failed) return RWStatus::Failed;
+        while (strips->MoveNext()) {
+            CRWFieldContainerIterator fields;
+            fields.Initialize(document, QueryInterface<IRWFieldContainer>(strips->Current()), errorInfo, made);
+            if (made == RWStatus::Failed) return RWStatus::Failed;
+            while (fields.MoveNext()) {
+                const auto field = RWRequire(QueryInterface<IRWField>(fields.Current()), "field");
+                const auto type = field->FieldType();
+                if (type != RWFieldType::GridGraph && type != RWFieldType::PanelStack) continue;
+                const std::string key = field->COMKey();
+                if (!key.empty()) targets.try_emplace(key, LoadedTarget{field->ID(), walkIndex});
+                ++walkIndex;
             }
         }
-        references_.resize(kept);
     }
-    const std::vector<std::shared_ptr<IRWReference>>& References() const { return references_; }
-    bool Resolved() const {
-        return std::none_of(references_.begin(), references_.end(),
-                            [](const auto& reference) { return reference->TargetObjectID().empty(); });
-    }
+    return RWStatus::Done;
+}
 
-    const std::size_t ordinal;  // its place in the order the clusters were made
-    bool unresolved = false;    // listed among the registry's unresolved clusters
+}  // namespace
 
-private:
-    std::vector<std::shared_ptr<IRWReference>> references_;
-    std::unordered_set<std::string> targets_;
-};
+CRWReferences::CRWReferences() = default;
+CRWReferences::~CRWReferences() = default;
 
 void CRWReferences::Construct(CRWDocument& document, ErrorInfoPtr& errorInfo, RWStatus& status) {
-    RunTraced("CRWReferences", "Construct", errorInfo, status, [&] {
+    RunTraced(kClass, "Construct", errorInfo, status, [&] {
+        Clear();
         document_ = &document;
-        clusters_.clear();
-        order_.clear();
-        byReferring_.clear();
-        byTarget_.clear();
-        unresolved_.clear();
         return RWStatus::Done;
     });
 }
 
-void CRWReferences::Add(const std::shared_ptr<IRWReference>& reference) {
-    if (!reference) throw RWError::MissingObject("reference");
-    auto& cluster = ClusterOf(reference->ClusterID());
-    cluster.Add(reference);
-    Index(cluster, *reference);
-}
-
-void CRWReferences::Insert(const std::shared_ptr<IRWReference>& reference, int32_t position) {
-    if (!reference) throw RWError::MissingObject("reference");
-    auto& cluster = ClusterOf(reference->ClusterID());
-    cluster.Insert(reference, position);
-    Index(cluster, *reference);
+void CRWReferences::Clear() {
+    madeClusters_ = 0;
+    clusters_.clear();
+    order_.clear();
+    byReferring_.clear();
+    byTarget_.clear();
+    unresolved_.clear();
 }
 
 CRWReferenceCluster& CRWReferences::ClusterOf(const std::string& key) {
     auto& cluster = clusters_[FoldAscii(key)];
     if (!cluster) {
-        cluster = std::make_shared<CRWReferenceCluster>(order_.size());
+        cluster = std::make_shared<CRWReferenceCluster>(key, madeClusters_++);
         order_.push_back(cluster);
     }
     return *cluster;
 }
 
-std::string CRWReferences::GetTargetIDs(const std::string& referringID, int32_t propertyID) {
-    const auto cluster = GetCluster(referringID + "," + std::to_string(propertyID));
-    std::string targets;
-    for (int32_t position = 1; cluster && position <= cluster->Count(); ++position) {
-        if (position > 1) targets += ',';
-        targets += cluster->Item(position)->TargetObjectID();
+std::shared_ptr<CRWReferenceSlot> CRWReferences::NewSlot(CRWReferenceCluster& cluster,
+                                                         const std::shared_ptr<IRWReference>& reference,
+                                                         bool keyed) {
+    if (!reference) throw RWError::MissingObject("reference");
+    auto slot = std::make_shared<CRWReferenceSlot>();
+    slot->reference = reference;
+    slot->referring = reference->ReferringObjectID();
+    slot->property = reference->ReferenceProperty();
+    const std::string target = reference->TargetObjectID();
+    if (keyed && !target.empty()) cluster.AddKey(*slot, FoldAscii(target));
+    return slot;
+}
+
+void CRWReferences::Add(const std::shared_ptr<IRWReference>& reference) {
+    if (!reference) throw RWError::MissingObject("reference");
+    auto& cluster = ClusterOf(reference->ClusterID());
+    const auto slot = NewSlot(cluster, reference, true);
+    cluster.Append(slot);
+    Push(byReferring_[slot->referring], *slot, &CRWReferenceSlot::referringAt);
+    IndexTarget(*slot);
+}
+
+void CRWReferences::Insert(const std::shared_ptr<IRWReference>& reference, int32_t position) {
+    if (!reference) throw RWError::MissingObject("reference");
+    auto& cluster = ClusterOf(reference->ClusterID());
+    const bool within = position >= 1 && position <= cluster.Count();
+    const auto slot = NewSlot(cluster, reference, within);
+    if (within) {
+        cluster.InsertBefore(position, slot);
+    } else {
+        cluster.Append(slot);
     }
+    Push(byReferring_[slot->referring], *slot, &CRWReferenceSlot::referringAt);
+    IndexTarget(*slot);
+}
+
+void CRWReferences::IndexTarget(CRWReferenceSlot& slot) {
+    slot.target = slot.reference->TargetObjectID();
+    if (slot.target.empty()) {
+        Push(unresolved_, slot, &CRWReferenceSlot::targetAt);
+        return;
+    }
+    auto& entry = byTarget_[slot.target];
+    Push(entry.slots, slot, &CRWReferenceSlot::targetAt);
+    for (auto& [property, count] : entry.counts) {
+        if (property == slot.property) {
+            ++count;
+            return;
+        }
+    }
+    entry.counts.emplace_back(slot.property, 1);
+}
+
+void CRWReferences::Unindex(CRWReferenceSlot& slot) {
+    const auto referring = byReferring_.find(slot.referring);
+    Erase(referring->second, slot, &CRWReferenceSlot::referringAt);
+    if (referring->second.empty()) byReferring_.erase(referring);
+    if (slot.target.empty()) {
+        Erase(unresolved_, slot, &CRWReferenceSlot::targetAt);
+        return;
+    }
+    const auto target = byTarget_.find(slot.target);
+    Erase(target->second.slots, slot, &CRWReferenceSlot::targetAt);
+    if (target->second.slots.empty()) {
+        byTarget_.erase(target);
+        return;
+    }
+    for (auto& [property, count] : target->second.counts) {
+        if (property == slot.property) --count;
+    }
+}
+
+// A reference may learn its target from its own FinalizeLoad, which the registry does not see;
+// the lookups by target first move such references under their targets.
+void CRWReferences::IndexLateTargets() {
+    if (unresolved_.empty()) return;
+    std::vector<CRWReferenceSlot*> learnt;
+    for (auto* slot : unresolved_) {
+        if (!slot->reference->TargetObjectID().empty()) learnt.push_back(slot);
+    }
+    for (auto* slot : learnt) {
+        Erase(unresolved_, *slot, &CRWReferenceSlot::targetAt);
+        IndexTarget(*slot);
+    }
+}
+
+void CRWReferences::Drop(CRWReferenceSlot& slot) {
+    Unindex(slot);
+    slot.cluster->Remove(slot);
+}
+
+std::string CRWReferences::GetTargetIDs(const std::string& referringID, int32_t propertyID) {
+    const auto found = clusters_.find(FoldAscii(referringID + "," + std::to_string(propertyID)));
+    std::string targets;
+    if (found == clusters_.end()) return targets;
+    bool first = true;
+    found->second->ForEach([&](CRWReferenceSlot& slot) {
+        if (!first) targets += ',';
+        first = false;
+        targets += slot.reference->TargetObjectID();
+    });
     return targets;
 }
 
-namespace {
-
-// The clusters listed under `key`, the key taken out of the index: after the removal no
-// reference of the registry is listed under it any more.
-std::vector<CRWReferenceCluster*> TakeListed(std::unordered_map<std::string, std::vector<CRWReferenceCluster*>>& index,
-                                             const std::string& key) {
-    const auto found = index.find(key);
-    if (found == index.end()) return {};
-    auto listed = std::move(found->second);
-    index.erase(found);
-    return listed;
-}
-
-void EraseOne(std::unordered_map<std::string, std::vector<CRWReferenceCluster*>>& index, const std::string& key,
-              CRWReferenceCluster* cluster) {
-    const auto found = index.find(key);
-    if (found == index.end()) return;
-    auto& listed = found->second;
-    const auto at = std::find(listed.begin(), listed.end(), cluster);
-    if (at == listed.end()) return;
-    *at = listed.back();
-    listed.pop_back();
-    if (listed.empty()) index.erase(found);
-}
-
-}  // namespace
-
-void CRWReferences::Index(CRWReferenceCluster& cluster, const IRWReference& reference) {
-    byReferring_[reference.ReferringObjectID()].push_back(&cluster);
-    const std::string target = reference.TargetObjectID();
-    if (!target.empty()) {
-        byTarget_[target].push_back(&cluster);
-    } else if (!cluster.unresolved) {
-        cluster.unresolved = true;
-        unresolved_.push_back(&cluster);
+int32_t CRWReferences::CountReferencesToTarget(int32_t propertyID, const std::string& targetID) {
+    IndexLateTargets();
+    const auto found = byTarget_.find(targetID);
+    if (found == byTarget_.end()) return 0;
+    for (const auto& [property, count] : found->second.counts) {
+        if (property == propertyID) return count;
     }
+    return 0;
 }
 
-void CRWReferences::Unindex(CRWReferenceCluster& cluster, const IRWReference& reference) {
-    EraseOne(byReferring_, reference.ReferringObjectID(), &cluster);
-    const std::string target = reference.TargetObjectID();
-    if (!target.empty()) EraseOne(byTarget_, target, &cluster);
-}
-
-// A resolved cluster's entries by target are made anew, one per reference, since the references
-// that learnt their targets after they were indexed have none.
-void CRWReferences::IndexResolvedTargets() {
-    std::erase_if(unresolved_, [&](CRWReferenceCluster* cluster) {
-        if (!cluster->Resolved()) return false;
-        for (const auto& reference : cluster->References()) {
-            auto& listed = byTarget_[reference->TargetObjectID()];
-            std::erase(listed, cluster);
-        }
-        for (const auto& reference : cluster->References()) byTarget_[reference->TargetObjectID()].push_back(cluster);
-        cluster->unresolved = false;
-        return true;
-    });
-}
-
-// Every reference is told only after all are out, so a reference that reacts by asking the
-// registry finds it already without them.
-template <class Drop>
-void CRWReferences::RemoveWhere(std::vector<CRWReferenceCluster*> candidates, Drop&& drop) {
-    std::sort(candidates.begin(), candidates.end(),
-              [](const CRWReferenceCluster* a, const CRWReferenceCluster* b) { return a->ordinal < b->ordinal; });
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    std::vector<std::shared_ptr<IRWReference>> dropped;
-    for (auto* cluster : candidates) {
-        const std::size_t before = dropped.size();
-        cluster->RemoveWhere(drop, dropped);
-        for (std::size_t at = before; at < dropped.size(); ++at) Unindex(*cluster, *dropped[at]);
+void CRWReferences::RemoveSlots(const SlotList* slots) {
+    if (!slots) return;
+    // Held here, since the index entry changes with every removal and a reference told of its
+    // removal may change the registry further.
+    std::vector<std::shared_ptr<CRWReferenceSlot>> ordered;
+    ordered.reserve(slots->size());
+    for (auto* slot : *slots) ordered.push_back(slot->shared_from_this());
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto& a, const auto& b) { return RemovedBefore(a.get(), b.get()); });
+    for (const auto& slot : ordered) {
+        if (!slot->alive) continue;  // gone already with an earlier one
+        Drop(*slot);
+        if (document_) slot->reference->ReferenceRemoved(*document_);
     }
-    if (!document_) return;
-    for (const auto& reference : dropped) reference->ReferenceRemoved(*document_);
 }
 
 void CRWReferences::RemoveByReferringObject(const std::string& objectID) {
-    RemoveWhere(TakeListed(byReferring_, objectID),
-                [&](const IRWReference& reference) { return reference.ReferringObjectID() == objectID; });
+    const auto found = byReferring_.find(objectID);
+    RemoveSlots(found == byReferring_.end() ? nullptr : &found->second);
 }
 
 void CRWReferences::RemoveByTargetObject(const std::string& objectID) {
-    IndexResolvedTargets();
-    auto candidates = TakeListed(byTarget_, objectID);
-    candidates.insert(candidates.end(), unresolved_.begin(), unresolved_.end());
-    RemoveWhere(std::move(candidates),
-                [&](const IRWReference& reference) { return reference.TargetObjectID() == objectID; });
+    IndexLateTargets();
+    const auto found = byTarget_.find(objectID);
+    RemoveSlots(found == byTarget_.end() ? nullptr : &found->second.slots);
+}
+
+void CRWReferences::RemoveCluster(const std::string& key) {
+    const std::string folded = FoldAscii(key);
+    const auto found = clusters_.find(folded);
+    if (found == clusters_.end()) return;
+    const auto cluster = found->second;
+    std::vector<std::shared_ptr<CRWReferenceSlot>> slots;
+    cluster->ForEach([&](CRWReferenceSlot& slot) { slots.push_back(slot.shared_from_this()); });
+    for (auto slot = slots.rbegin(); slot != slots.rend(); ++slot) {
+        if (!(*slot)->alive) continue;
+        Drop(**slot);
+        if (document_) (*slot)->reference->ReferenceRemoved(*document_);
+    }
+    if (const auto still = clusters_.find(folded); still != clusters_.end() && still->second == cluster) {
+        clusters_.erase(still);
+    }
+    std::erase(order_, cluster);
 }
 
 std::string CRWReferences::SaveToXML(const std::string& objectID) {
+    IndexLateTargets();
+    const auto found = byTarget_.find(objectID);
+    if (found == byTarget_.end()) return {};
+    std::vector<std::pair<CRWReferenceSlot*, int32_t>> placed;
+    placed.reserve(found->second.slots.size());
+    for (auto* slot : found->second.slots) placed.emplace_back(slot, slot->cluster->PositionOf(*slot));
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+        return std::make_pair(a.first->cluster->Ordinal(), a.second) <
+               std::make_pair(b.first->cluster->Ordinal(), b.second);
+    });
     CRWStringConcatenator xml;
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Done;
     const auto check = [&] {
         if (status == RWStatus::Failed) throw RWError(errors::OutOfMemory, "No room for the references");
     };
-    const auto append = [&](std::string_view text) {
-        xml.Append(text, errorInfo, status);
+    xml.Append("<eRs>", errorInfo, status);
+    check();
+    for (const auto& [slot, position] : placed) {
+        xml.Append("<eR", errorInfo, status);
         check();
-    };
-    for (const auto& cluster : order_) {
-        const auto& references = cluster->References();
-        for (std::size_t at = 0; at < references.size(); ++at) {
-            const auto& reference = *references[at];
-            if (reference.TargetObjectID() != objectID) continue;
-            if (xml.Length() == 0) append("<eRs>");
-            append("<eR");
-            xml.AppendAttribute("aRefIndex", static_cast<int32_t>(at + 1), errorInfo, status);
-            check();
-            xml.AppendAttribute("aRefProp", reference.ReferenceProperty(), errorInfo, status);
-            check();
-            xml.AppendAttribute("aRefSrc", std::string_view(reference.ReferringObjectID()), errorInfo, status);
-            check();
-            xml.AppendAttribute("aRefTgt", std::string_view(reference.TargetObjectID()), errorInfo, status);
-            check();
-            append("/>");
-        }
+        xml.AppendAttribute("aRefIndex", position, errorInfo, status);
+        check();
+        xml.AppendAttribute("aRefProp", slot->property, errorInfo, status);
+        check();
+        xml.AppendAttribute("aRefSrc", std::string_view(slot->referring), errorInfo, status);
+        check();
+        xml.AppendAttribute("aRefTgt", std::string_view(slot->target), errorInfo, status);
+        check();
+        xml.Append("/>", errorInfo, status);
+        check();
     }
-    if (xml.Length() == 0) return {};
-    append("</eRs>");
+    xml.Append("</eRs>", errorInfo, status);
+    check();
     return xml.TakeString();
 }
 
@@ -234,21 +315,43 @@ std::shared_ptr<IRWReferenceCluster> CRWReferences::GetCluster(const std::string
     return found == clusters_.end() ? nullptr : found->second;
 }
 
-// No field is loaded with a server node key yet, so nothing refers by key alone; the grid/graph
-// fields give the keys their IDs when they load.
 void CRWReferences::FinalizeLoad(ErrorInfoPtr& errorInfo, RWStatus& status) {
-    RunTraced("CRWReferences", "FinalizeLoad", errorInfo, status, [&] {
+    RunTraced(kClass, "FinalizeLoad", errorInfo, status, [&] {
         if (!document_) throw RWError::MissingObject("document");
+        LoadedTargets targets;
+        if (CollectLoadedTargets(*document_, targets, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        if (targets.empty()) return RWStatus::Done;
+        for (const auto& cluster : order_) {
+            // The references each field takes, fields in walk order, each field's from the last to
+            // the first: the first one a target gets is the one that stays.
+            std::vector<std::tuple<std::size_t, std::size_t, CRWReferenceSlot*, const LoadedTarget*>> taken;
+            cluster->ForEach([&](CRWReferenceSlot& slot) {
+                const auto target = targets.find(slot.reference->COMTargetNodeKey());
+                if (target == targets.end()) return;
+                taken.emplace_back(target->second.walkIndex, ~slot.index, &slot, &target->second);
+            });
+            std::sort(taken.begin(), taken.end());
+            for (const auto& [walkIndex, place, slot, target] : taken) {
+                cluster->DropKey(*slot);
+                slot->reference->FinalizeLoad(target->id);
+                std::string folded = FoldAscii(slot->reference->TargetObjectID());
+                if (!folded.empty() && cluster->IsKeyed(folded)) {
+                    Drop(*slot);  // a second reference to one target; nobody is told
+                    continue;
+                }
+                if (!folded.empty()) cluster->AddKey(*slot, std::move(folded));
+                if (slot->target.empty()) {
+                    Erase(unresolved_, *slot, &CRWReferenceSlot::targetAt);
+                    IndexTarget(*slot);
+                }
+            }
+        }
         return RWStatus::Done;
     });
 }
 
 void CRWReferences::Terminate(TerminateMode) {
-    clusters_.clear();
-    order_.clear();
-    byReferring_.clear();
-    byTarget_.clear();
-    unresolved_.clear();
+    Clear();
     document_ = nullptr;
 }
 

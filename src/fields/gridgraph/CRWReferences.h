@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/TerminateMode.h"
@@ -14,60 +15,87 @@ namespace rw {
 
 class CRWDocument;
 class CRWReferenceCluster;
+struct CRWReferenceSlot;
 
-// The document's registry of cross-field references, in clusters named by their ClusterID.
+// The document's registry of cross-field references, in clusters named by their ClusterID. The
+// members other than Construct, FinalizeLoad and Terminate trap nothing: a failure (a duplicate
+// target, a null reference) reaches the caller.
 class CRWReferences : public IRWReferences {
 public:
+    CRWReferences();
+    ~CRWReferences() override;
+    CRWReferences(const CRWReferences&) = delete;
+    CRWReferences& operator=(const CRWReferences&) = delete;
+
     // Keeps the document and starts with no cluster. Status 3 with `errorInfo` on failure.
     void Construct(CRWDocument& document, ErrorInfoPtr& errorInfo, RWStatus& status);
     void Add(const std::shared_ptr<IRWReference>& reference) override;
     std::shared_ptr<IRWReferenceCluster> GetCluster(const std::string& key) override;
-    // Gives the references read with a server node key the ID of the object the layouts loaded
-    // for that key. A reference whose target was not loaded keeps only its key.
+    // Gives the references read with a server node key the ID of the grid/graph or panel stack
+    // the layouts loaded for that key (the first such field of the walk); a second reference to
+    // one target in a cluster is dropped, the one nearer the end staying. A reference whose
+    // target was not loaded keeps only its key. Status 3 with `errorInfo` when the fields cannot
+    // be walked; nothing is resolved then.
     void FinalizeLoad(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Releases every cluster and the document. Never raises.
     void Terminate(TerminateMode mode);
 
-    // The TargetObjectIDs of the cluster "<referringID>,<propertyID>", comma-separated; "" when
-    // there is no such cluster.
+    // The TargetObjectIDs of the cluster "<referringID>,<propertyID>", comma-separated, an
+    // unresolved reference leaving an empty entry; "" when there is no such cluster.
     std::string GetTargetIDs(const std::string& referringID, int32_t propertyID);
     // Puts the reference before the 1-based `position` of the cluster its ClusterID names (made
-    // when missing); a position outside the cluster appends. A target already keyed in the
-    // cluster raises 457 and inserts nothing; a null reference raises 91.
+    // when missing), keyed by its target; a position outside the cluster appends it unkeyed. A
+    // target already keyed in the cluster raises 457 and inserts nothing; a null reference 91.
     void Insert(const std::shared_ptr<IRWReference>& reference, int32_t position);
-    // Drops every reference the object makes, then tells each it was dropped.
+    // How many references of that property point at the target, in every cluster.
+    int32_t CountReferencesToTarget(int32_t propertyID, const std::string& targetID);
+    // Drops every reference the object makes, clusters in the order they were made, each from
+    // its last to its first, and tells each right after it went. The clusters stay.
     void RemoveByReferringObject(const std::string& objectID);
-    // Drops every reference whose target is the object, then tells each it was dropped.
+    // The same for every reference whose target is the object.
     void RemoveByTargetObject(const std::string& objectID);
+    // Drops the cluster's references from the last to the first, telling each, then the cluster.
+    // An unknown key does nothing.
+    void RemoveCluster(const std::string& key);
     // The "eRs" element of the references whose TargetObjectID is `objectID`, clusters in the
     // order they were made; "" when nothing refers to the object.
     std::string SaveToXML(const std::string& objectID);
 
 private:
-    using ClusterIndex = std::unordered_map<std::string, std::vector<CRWReferenceCluster*>>;
+    // A list of slots, each knowing its own place in it (so it leaves in O(1)).
+    using SlotList = std::vector<CRWReferenceSlot*>;
+    // The references to one target, and how many of each property.
+    struct TargetEntry {
+        SlotList slots;
+        std::vector<std::pair<int32_t, int32_t>> counts;
+    };
 
     // The cluster of `key`, made (and put last in order) when missing.
     CRWReferenceCluster& ClusterOf(const std::string& key);
-    // Drops the references `drop` picks from the `candidates` (in the order the clusters were
-    // made), unindexes them and tells each.
-    template <class Drop>
-    void RemoveWhere(std::vector<CRWReferenceCluster*> candidates, Drop&& drop);
-    // The index entries of one reference just put into `cluster`, or just dropped from it.
-    void Index(CRWReferenceCluster& cluster, const IRWReference& reference);
-    void Unindex(CRWReferenceCluster& cluster, const IRWReference& reference);
-    // Clusters whose references all know their targets by now are indexed by target afresh.
-    void IndexResolvedTargets();
+    // A new slot for the reference in `cluster`, keyed by its target when `keyed` and it has
+    // one; raises 457 for a target keyed already. Not yet placed in the cluster.
+    std::shared_ptr<CRWReferenceSlot> NewSlot(CRWReferenceCluster& cluster,
+                                              const std::shared_ptr<IRWReference>& reference, bool keyed);
+    // The slots of references that learnt their targets since they came in go under those.
+    void IndexLateTargets();
+    void IndexTarget(CRWReferenceSlot& slot);
+    void Unindex(CRWReferenceSlot& slot);
+    // Takes the slot out of its cluster and the indexes.
+    void Drop(CRWReferenceSlot& slot);
+    // Drops the slots, clusters in the order made and each from its last to its first, telling
+    // each right after it went.
+    void RemoveSlots(const SlotList* slots);
+    void Clear();
 
     CRWDocument* document_ = nullptr;  // the document owns its references
     std::unordered_map<std::string, std::shared_ptr<CRWReferenceCluster>> clusters_;  // by folded key
     std::vector<std::shared_ptr<CRWReferenceCluster>> order_;  // clusters in the order made
-    // The clusters holding a reference that the object makes / that targets the object, one entry
-    // per reference, so that dropping one object's references visits only those clusters. A
-    // reference made without its target's ID (resolved later, outside the registry) puts its
-    // cluster among the unresolved ones, which every removal by target visits.
-    ClusterIndex byReferring_;
-    ClusterIndex byTarget_;
-    std::vector<CRWReferenceCluster*> unresolved_;
+    std::size_t madeClusters_ = 0;  // numbers the clusters in that order, a removed one's never reused
+    std::unordered_map<std::string, SlotList> byReferring_;
+    std::unordered_map<std::string, TargetEntry> byTarget_;
+    // References indexed while their target was still unknown; one that learns it outside the
+    // registry moves under it at the next lookup by target.
+    SlotList unresolved_;
 };
 
 }  // namespace rw

@@ -1,6 +1,11 @@
 #include "fields/gridgraph/CRWSDP.h"
 
+#include "core/CRWDocument.h"
+#include "core/CRWStorage.h"
+#include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
+#include "fields/IRWField.h"
+#include "fields/gridgraph/CRWReferences.h"
 
 namespace rw {
 
@@ -32,6 +37,30 @@ std::string CRWSDP::ClusterID() const { return referringID_ + "," + std::to_stri
 
 void CRWSDP::FinalizeLoad(const std::string& targetObjectID) {
     if (targetID_.empty()) targetID_ = targetObjectID;
+}
+
+void CRWSDP::ReferenceRemoved(CRWDocument& document) {
+    if (targetID_.empty()) return;
+    auto& references = *RWRequire(QueryInterface<CRWReferences>(document.References()), "reference registry");
+    if (references.CountReferencesToTarget(kProperty, targetID_) > 0) return;
+    const auto provider = QueryInterface<IRWField>(RWRequire(document.Storage(), "registry")->GetObject(targetID_));
+    if (provider) provider->SetVisible(true);
+}
+
+void CRWSDP::ReplaceProviders(CRWDocument& document, const std::string& referringID,
+                              const std::vector<std::string>& providerIDs) {
+    auto& references = *RWRequire(QueryInterface<CRWReferences>(document.References()), "reference registry");
+    references.RemoveCluster(referringID + "," + std::to_string(kProperty));
+    auto& storage = *RWRequire(document.Storage(), "registry");
+    for (const auto& providerID : providerIDs) {
+        auto provider = std::make_shared<CRWSDP>();
+        ErrorInfoPtr errorInfo;
+        RWStatus status = RWStatus::Failed;
+        provider->Construct2(referringID, providerID, errorInfo, status);
+        if (status == RWStatus::Failed) RWRaiseError(errorInfo);
+        references.Add(provider);
+        if (const auto field = QueryInterface<IRWField>(storage.GetObject(providerID))) field->SetVisible(false);
+    }
 }
 
 }  // namespace rw

@@ -136,6 +136,20 @@ std::shared_ptr<ISelectorDefinition> CDefinitionNode::ControlItem(int32_t positi
     return controls_->Items().At(CheckPosition(position, count, "The control node"));
 }
 
+std::string CControl::TargetKey(int32_t position) const {
+    return targetKeys[CheckPosition(position, targetKeys.size(), "The control's target list")];
+}
+
+int32_t CDefinitionNode::ControlDefinitionCount() {
+    if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + key_ + " is no template node");
+    return controls_ ? static_cast<int32_t>(controls_->Size()) : 0;
+}
+
+std::shared_ptr<ITemplateControlDefinition> CDefinitionNode::ControlDefinition(int32_t position) {
+    const auto count = static_cast<std::size_t>(ControlDefinitionCount());
+    return controls_->Items().At(CheckPosition(position, count, "The template node"));
+}
+
 namespace {
 
 // The template the server keeps in a template node is its content.

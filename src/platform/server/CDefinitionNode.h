@@ -31,6 +31,7 @@ class CDefinitionNode : public IDefinitionNode,
                         public IThresholdSetOwner,
                         public ITemplateNode,
                         public IControlNodeControls,
+                        public ITemplateControlDefinitions,
                         public ITemplateNodeView,
                         public ITemplateHolder,
                         public IPanelStackNode,
@@ -75,6 +76,8 @@ public:
     void SetLinkedTemplate(std::shared_ptr<IServerObject> object) { linkedTemplate_ = std::move(object); }
     int32_t ControlCount() override;
     std::shared_ptr<ISelectorDefinition> ControlItem(int32_t position) override;
+    int32_t ControlDefinitionCount() override;
+    std::shared_ptr<ITemplateControlDefinition> ControlDefinition(int32_t position) override;
     std::shared_ptr<IServerObject> TemplateDataSource() override;
     int32_t TemplateViewMode() override;
     bool TemplateLinked() override;

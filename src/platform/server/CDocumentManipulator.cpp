@@ -555,7 +555,8 @@ std::string CDocumentManipulator::AddControl(int32_t treeType, const std::string
                                              const Variant& value, const std::string& controlKey,
                                              const std::string& name, int32_t) {
     CheckRange(kind, 1, 3, "control kind");
-    RequireNode(treeType, controlNodeKey, kNodeControl);
+    // A template node keeps the control definitions of its grid/graph acting as a selector.
+    if (Describe(treeType, controlNodeKey).nodeType != kNodeTemplate) RequireNode(treeType, controlNodeKey, kNodeControl);
     auto control = std::make_shared<CControl>();
     if (controlKey.empty()) {
         control->key = definition_->IssueKey();
@@ -566,7 +567,12 @@ std::string CDocumentManipulator::AddControl(int32_t treeType, const std::string
     control->kind = kind;
     control->index = index;
     control->target = target;
-    control->value = value;
+    // A list of texts names the nodes of the fields the control acts on.
+    if (value.IsArray()) {
+        for (const auto& item : value.ToArray()) control->targetKeys.push_back(item.ToString());
+    } else {
+        control->value = value;
+    }
     control->name = name;
     pendingControls_[control->key] = controlNodeKey;
     steps_.push_back([=, this]() -> Undo {
@@ -582,7 +588,12 @@ UnknownPtr CDocumentManipulator::AddControlGroupBySection(int32_t treeType, cons
                                                           const std::shared_ptr<IServerObject>& target,
                                                           int32_t) {
     CheckRange(kind, 1, 2, "control group-by kind");
-    RequireNode(treeType, controlNodeKey, kNodeControl);
+    // A control node is wrapped; the node of a field a control acts on (a grid/graph's template
+    // node, a panel stack's section) keeps the section as its last child.
+    const PendingNode node = Describe(treeType, controlNodeKey);
+    const bool underField = node.nodeType == kNodeTemplate ||
+                            (node.nodeType == kNodeSection && node.sectionType == kSectionPanelStack);
+    if (!underField) RequireNode(treeType, controlNodeKey, kNodeControl);
     auto section = definition_->NewNode(kNodeSection, kSectionControlGroupBy, definition_->IssueKey());
     if (kind == 2) {
         section->UnitList()->Add(target, 2);
@@ -591,7 +602,9 @@ UnknownPtr CDocumentManipulator::AddControlGroupBySection(int32_t treeType, cons
     }
     HoldNodes(treeType, *section);
     steps_.push_back([=, this]() -> Undo {
-        return Wrap(*definition_, section, *LiveNode(treeType, controlNodeKey), 0);
+        if (!underField) return Wrap(*definition_, section, *LiveNode(treeType, controlNodeKey), 0);
+        Place(*definition_, *LiveNode(treeType, controlNodeKey), 0, section);
+        return [=, this] { definition_->Detach(*section); };
     });
     return section;
 }
@@ -632,16 +645,16 @@ void CDocumentManipulator::RemoveControlGroupBySection(int32_t treeType, const s
 
 // ---- Helpers ----
 
+CDocumentManipulator::PendingNode CDocumentManipulator::Describe(int32_t tree, const std::string& key) const {
+    const auto pending = pendingNodes_.find(key);
+    if (pending != pendingNodes_.end() && pending->second.tree == tree) return pending->second;
+    const auto node = definition_->NodeIn(tree, key);
+    return {tree, node->NodeType(), node->SectionType()};
+}
+
 void CDocumentManipulator::RequireNode(int32_t tree, const std::string& key, int32_t nodeType,
                                        int32_t sectionType) const {
-    const auto pending = pendingNodes_.find(key);
-    PendingNode found{};
-    if (pending != pendingNodes_.end() && pending->second.tree == tree) {
-        found = pending->second;
-    } else {
-        const auto node = definition_->NodeIn(tree, key);
-        found = {tree, node->NodeType(), node->SectionType()};
-    }
+    const PendingNode found = Describe(tree, key);
     if ((nodeType != 0 && found.nodeType != nodeType) || (sectionType != 0 && found.sectionType != sectionType)) {
         Fail(failures::InvalidArgument, "The node '" + key + "' is not of the kind this change needs");
     }

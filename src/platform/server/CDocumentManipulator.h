@@ -123,6 +123,8 @@ private:
         int32_t sectionType;
     };
 
+    // What the key names in the tree, a node a held change adds included; fails when nothing.
+    PendingNode Describe(int32_t tree, const std::string& key) const;
     // Call-time checks: the key names a node of the tree (or one a held change adds), of the
     // node type and section type when they are given.
     void RequireNode(int32_t tree, const std::string& key, int32_t nodeType = 0,

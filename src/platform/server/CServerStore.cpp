@@ -381,6 +381,13 @@ private:
         Ref("target", control.target);
         WriteValue(xml_, "value", control.value);
         WriteText(xml_, "name", control.name);
+        if (control.showAll) xml_.Attribute("showAll", "True");
+        if (control.elementMode != 2) xml_.Attribute("elementMode", control.elementMode);
+        for (const auto& node : control.targetKeys) {
+            xml_.Open("targetNode");
+            xml_.Attribute("node", node);
+            xml_.Close();
+        }
         if (control.format) {
             xml_.Open("format");
             Format(*control.format);
@@ -666,7 +673,9 @@ private:
         node->SetContent(Ref(element, "content"));
         for (auto format : element.children("format")) node->SetOwnFormat(format.attribute("index").as_int(), Format(format));
         for (auto unit : element.child("units").children("unit")) {
-            node->UnitList()->Add(RequiredRef(unit, "ref"), unit.attribute("unitType").as_int());
+            // The unit that groups by the metrics stands for no object.
+            const int32_t unitType = unit.attribute("unitType").as_int();
+            node->UnitList()->Add(unitType == 2 ? Ref(unit, "ref") : RequiredRef(unit, "ref"), unitType);
         }
         for (auto entry : element.child("sorts").children("entry")) SortEntry(*node->SortList(), entry);
         if (const auto list = element.child("fields"); list.child("field")) {
@@ -709,6 +718,9 @@ private:
         control->target = Ref(element, "target");
         control->value = ReadValue(element, "value", "valueType");
         control->name = element.attribute("name").as_string();
+        control->showAll = std::string_view(element.attribute("showAll").as_string()) == "True";
+        control->elementMode = element.attribute("elementMode").as_int(2);
+        for (auto target : element.children("targetNode")) control->targetKeys.push_back(target.attribute("node").as_string());
         if (auto format = element.child("format")) control->format = Format(format);
         return control;
     }

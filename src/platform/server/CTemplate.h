@@ -7,6 +7,7 @@
 
 #include "platform/server/CServerObject.h"
 #include "platform/server/CTemplateUnit.h"
+#include "reportwriting/server/IAttributeForms.h"
 #include "reportwriting/server/IServerObject.h"
 #include "reportwriting/server/ServerConstants.h"
 
@@ -34,9 +35,12 @@ struct TemplateState {
 
 // The template of a grid/graph (type 2): its origin, data source, display mode, view filter and
 // derived metrics.
-class CTemplate : public CServerObject {
+class CTemplate : public CServerObject, public IReportTemplate {
 public:
     CTemplate(std::weak_ptr<CServer> server, std::string id);
+
+    // The units the template's population gave it, in order (a report template's units).
+    std::vector<std::shared_ptr<ITemplateUnitEntry>> Units() override;
 
     const TemplateState& State() const { return state_; }
     void SetState(TemplateState state) { state_ = std::move(state); }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CRWDocument.h"
+#include "fields/gridgraph/CRWGridGraphTarget.h"
 #include "fields/gridgraph/CRWReferences.h"
 #include "fields/gridgraph/CRWSDP.h"
 #include "support/ReportingRuntime.h"
@@ -116,6 +117,109 @@ TEST_F(References, ARemovalFindsEveryReferenceOfItsObjectHoweverItCameIn) {
     references.RemoveByReferringObject("K");
     references.RemoveByTargetObject("B");
     EXPECT_EQ(heard, (std::vector<std::string>{"K>B"}));
+}
+
+TEST_F(References, InsertAtOneGoesFirstAndPastTheEndAppendsWithoutAKey) {
+    EXPECT_EQ(references.GetTargetIDs("W", 122), "");  // no cluster yet
+    references.Add(Provider("W", "A"));
+    references.Add(Provider("W", "B"));
+    references.Insert(Provider("W", "C"), 1);
+    references.Insert(Provider("W", "D"), 4);  // past the count: appended, no key
+    EXPECT_EQ(references.GetTargetIDs("W", 122), "C,A,B,D");
+    references.Add(Provider("W", "D"));  // so D may come again
+    EXPECT_EQ(references.GetTargetIDs("W", 122), "C,A,B,D,D");
+    // Keys are compared without regard to case, in the cluster name and in the targets.
+    EXPECT_THROW(references.Add(Provider("w", "a")), RWError);
+    EXPECT_THROW(references.Insert(Provider("W", "c"), 2), RWError);
+    EXPECT_EQ(references.GetTargetIDs("W", 122), "C,A,B,D,D");
+    EXPECT_EQ(references.GetCluster("w,122"), references.GetCluster("W,122"));
+    EXPECT_EQ(references.CountReferencesToTarget(122, "D"), 2);
+    EXPECT_EQ(references.CountReferencesToTarget(135, "D"), 0);
+    references.RemoveByTargetObject("C");
+    references.RemoveByTargetObject("A");
+    references.RemoveByTargetObject("B");
+    references.RemoveByTargetObject("D");
+    EXPECT_EQ(references.GetTargetIDs("W", 122), "");  // the empty cluster stays
+    ASSERT_TRUE(references.GetCluster("W,122"));
+    EXPECT_EQ(references.GetCluster("W,122")->Count(), 0);
+}
+
+TEST_F(References, TheElementOfAProviderNamesItsPlaceInTheWidgetsList) {
+    references.Add(Provider("R7", "R8"));
+    references.Add(Provider("R7", "R9"));
+    EXPECT_EQ(references.SaveToXML("R9"),
+              "<eRs><eR aRefIndex=\"2\" aRefProp=\"122\" aRefSrc=\"R7\" aRefTgt=\"R9\"/></eRs>");
+    EXPECT_EQ(references.SaveToXML("R7"), "");
+}
+
+// Places stay right however many references leave a long cluster, in any order.
+TEST_F(References, PlacesFollowRemovalsFromALongCluster) {
+    std::vector<std::string> expected;
+    for (int at = 0; at < 300; ++at) {
+        const std::string target = "T" + std::to_string(at);
+        references.Add(Provider("W", target));
+        expected.push_back(target);
+    }
+    for (int at = 299; at >= 0; at -= 3) references.RemoveByTargetObject("T" + std::to_string(at));
+    for (int at = 1; at < 300; at += 7) references.RemoveByTargetObject("T" + std::to_string(at));
+    std::erase_if(expected, [](const std::string& target) {
+        const int at = std::stoi(target.substr(1));
+        return (299 - at) % 3 == 0 || (at >= 1 && (at - 1) % 7 == 0);
+    });
+    references.Insert(Provider("W", "NEW"), 5);
+    expected.insert(expected.begin() + 4, "NEW");
+    const auto cluster = references.GetCluster("W,122");
+    ASSERT_EQ(cluster->Count(), static_cast<int32_t>(expected.size()));
+    std::string joined;
+    for (std::size_t at = 0; at < expected.size(); ++at) {
+        EXPECT_EQ(cluster->Item(static_cast<int32_t>(at + 1))->TargetObjectID(), expected[at]) << at;
+        const std::string xml = references.SaveToXML(expected[at]);
+        EXPECT_NE(xml.find("aRefIndex=\"" + std::to_string(at + 1) + "\""), std::string::npos) << xml;
+        joined += (at ? "," : "") + expected[at];
+    }
+    EXPECT_EQ(references.GetTargetIDs("W", 122), joined);
+    EXPECT_THROW(cluster->Item(cluster->Count() + 1), RWError);
+}
+
+TEST_F(References, RemovingAClusterTellsItsReferencesLastFirstAndForgetsIt) {
+    references.Add(Provider("W", "A"));
+    references.Add(Provider("W", "B"));
+    references.Add(Provider("V", "A"));
+    references.RemoveCluster("w,122");
+    EXPECT_EQ(heard, (std::vector<std::string>{"W>B", "W>A"}));
+    EXPECT_FALSE(references.GetCluster("W,122"));
+    EXPECT_EQ(references.CountReferencesToTarget(122, "A"), 1);
+    references.RemoveCluster("nobody,122");  // nothing to do
+    references.Add(Provider("W", "A"));      // a new cluster, last in order now
+    EXPECT_EQ(references.SaveToXML("A"),
+              "<eRs><eR aRefIndex=\"1\" aRefProp=\"122\" aRefSrc=\"V\" aRefTgt=\"A\"/>"
+              "<eR aRefIndex=\"1\" aRefProp=\"122\" aRefSrc=\"W\" aRefTgt=\"A\"/></eRs>");
+}
+
+TEST_F(References, AnUnresolvedReferenceLeavesAnEmptyEntryAndStillCounts) {
+    auto keyed = std::make_shared<HeardProvider>(heard);
+    keyed->Construct1("W", "K1", errorInfo, status);
+    references.Add(Provider("W", "A"));
+    references.Add(keyed);
+    references.Add(Provider("W", "B"));
+    EXPECT_EQ(references.GetTargetIDs("W", 122), "A,,B");
+    EXPECT_EQ(references.GetCluster("W,122")->Count(), 3);
+    references.RemoveByTargetObject("");  // an unresolved reference has no target to be removed by
+    EXPECT_EQ(references.GetTargetIDs("W", 122), "A,,B");
+    references.RemoveByReferringObject("W");
+    EXPECT_EQ(heard, (std::vector<std::string>{"W>B", "W>", "W>A"}));
+}
+
+TEST_F(References, TheThirdTargetOfASelectorIsWrittenAtPlaceThree) {
+    for (const char* target : {"A", "B", "C"}) {
+        auto link = std::make_shared<CRWGridGraphTarget>();
+        link->ConstructByTargetID(*document, "S", "", target, errorInfo, status);
+        references.Add(link);
+    }
+    EXPECT_EQ(references.SaveToXML("C"),
+              "<eRs><eR aRefIndex=\"3\" aRefProp=\"135\" aRefSrc=\"S\" aRefTgt=\"C\"/></eRs>");
+    EXPECT_EQ(references.GetTargetIDs("S", 135), "");  // a grid/graph's cluster is named by its unit
+    EXPECT_EQ(references.GetCluster("s,metrics")->Count(), 3);
 }
 
 TEST_F(References, AProviderMadeFromANodeKeyLearnsItsTargetOnce) {
