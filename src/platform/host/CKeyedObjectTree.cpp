@@ -3,6 +3,38 @@
 #include "reportwriting/RWError.h"
 
 namespace rw {
+namespace {
+
+// A parent's index of positions: slots for its first children in order, each child knowing its
+// slot. A child that leaves leaves a hole instead of moving every later slot; a tree of counts over
+// the slots (Fenwick) tells how many holes lie before a slot, and the holes are closed in one pass
+// once they are the majority. A child placed before an indexed one cuts the slots back to it;
+// position queries extend them again as far as they need.
+struct ChildIndex {
+    std::vector<CKeyedObjectTree::Node*> slots;  // null where a child left
+    std::vector<uint32_t> holeCounts;  // the Fenwick tree of holes, one entry per slot
+    size_t holes = 0;
+    CKeyedObjectTree::Node* lastIndexed = nullptr;  // the live child in the last filled slot
+
+    size_t Live() const { return slots.size() - holes; }
+
+    // Holes among the slots before `slot`.
+    size_t HolesBefore(size_t slot) const {
+        size_t sum = 0;
+        if (holes == 0) return sum;
+        for (size_t i = slot; i > 0; i &= i - 1) sum += holeCounts[i - 1];
+        return sum;
+    }
+
+    void Append(CKeyedObjectTree::Node& child);
+    void Leave(CKeyedObjectTree::Node& child);
+    void CutBackTo(size_t slot, CKeyedObjectTree::Node* lastBefore);
+    void CloseHoles();
+    // The slot of the `index`th live child (0-based); `index` < Live().
+    size_t SlotOfLive(size_t index) const;
+};
+
+}  // namespace
 
 struct CKeyedObjectTree::Node : std::enable_shared_from_this<Node> {
     std::string key;
@@ -13,14 +45,81 @@ struct CKeyedObjectTree::Node : std::enable_shared_from_this<Node> {
     Node* first = nullptr;
     Node* last = nullptr;
     size_t childCount = 0;
-    // The first `indexed` children in order, each of which knows its `position`. Changes before
-    // the end of this prefix cut it back; position queries extend it again as far as they need.
-    std::vector<Node*> order;
-    size_t indexed = 0;
-    size_t position = 0;
+    size_t slot = 0;  // in the parent's index, when it is there
+    std::unique_ptr<ChildIndex> index;  // made with the first child
+
+    ChildIndex& Index() {
+        if (!index) index = std::make_unique<ChildIndex>();
+        return *index;
+    }
 };
 
 namespace {
+
+void ChildIndex::Append(CKeyedObjectTree::Node& child) {
+    const size_t i = slots.size() + 1;  // the new slot, counted from 1 as the tree counts
+    // A Fenwick entry counts the holes of the slots it covers; the new slot is none.
+    const size_t covered = holes ? HolesBefore(i - 1) - HolesBefore(i - (i & (~i + 1))) : 0;
+    slots.push_back(&child);
+    holeCounts.push_back(static_cast<uint32_t>(covered));
+    child.slot = i - 1;
+    lastIndexed = &child;
+}
+
+void ChildIndex::Leave(CKeyedObjectTree::Node& child) {
+    if (&child == lastIndexed) lastIndexed = child.prev;
+    if (child.slot + 1 == slots.size()) {  // the last slot goes, and any holes before it
+        slots.pop_back();
+        holeCounts.pop_back();
+        while (!slots.empty() && !slots.back()) {
+            slots.pop_back();
+            holeCounts.pop_back();
+            --holes;
+        }
+        return;
+    }
+    slots[child.slot] = nullptr;
+    ++holes;
+    for (size_t i = child.slot + 1; i <= holeCounts.size(); i += i & (~i + 1)) ++holeCounts[i - 1];
+    if (holes * 2 > slots.size()) CloseHoles();
+}
+
+void ChildIndex::CutBackTo(size_t slot, CKeyedObjectTree::Node* lastBefore) {
+    holes = HolesBefore(slot);  // the entries of the slots kept count only those slots
+    slots.resize(slot);
+    holeCounts.resize(slot);
+    lastIndexed = lastBefore;
+}
+
+void ChildIndex::CloseHoles() {
+    size_t kept = 0;
+    for (CKeyedObjectTree::Node* child : slots) {
+        if (!child) continue;
+        child->slot = kept;
+        slots[kept++] = child;
+    }
+    slots.resize(kept);
+    holeCounts.assign(kept, 0);
+    holes = 0;
+}
+
+size_t ChildIndex::SlotOfLive(size_t index) const {
+    if (holes == 0) return index;
+    // Descends the Fenwick tree to the last slot before which fewer than index + 1 children live.
+    size_t slot = 0;
+    size_t wanted = index + 1;
+    size_t step = 1;
+    while (step * 2 <= slots.size()) step *= 2;
+    for (; step > 0; step /= 2) {
+        if (slot + step > slots.size()) continue;
+        const size_t live = step - holeCounts[slot + step - 1];
+        if (live < wanted) {
+            slot += step;
+            wanted -= live;
+        }
+    }
+    return slot;
+}
 
 using Node = CKeyedObjectTree::Node;
 
@@ -29,42 +128,40 @@ using Node = CKeyedObjectTree::Node;
 }
 
 bool Indexed(const Node& child) {
-    const Node& parent = *child.parent;
-    return child.position < parent.indexed && parent.order[child.position] == &child;
+    const ChildIndex* index = child.parent->index.get();
+    return index && child.slot < index->slots.size() && index->slots[child.slot] == &child;
 }
 
-void ExtendIndex(Node& parent, size_t upTo) {
-    if (parent.order.size() < parent.childCount) parent.order.resize(parent.childCount);
-    Node* next = parent.indexed == 0 ? parent.first : parent.order[parent.indexed - 1]->next;
-    for (; parent.indexed < upTo && next; next = next->next) {
-        parent.order[parent.indexed] = next;
-        next->position = parent.indexed++;
-    }
+// Indexes the next child after those indexed; answers it, or null when every child is indexed.
+Node* IndexNext(Node& parent) {
+    ChildIndex& index = parent.Index();
+    Node* next = index.lastIndexed ? index.lastIndexed->next : parent.first;
+    if (next) index.Append(*next);
+    return next;
 }
 
 size_t PositionOf(Node& child) {
     Node& parent = *child.parent;
-    if (Indexed(child)) return child.position;
-    if (&child == parent.last) return parent.childCount - 1;
-    while (parent.indexed < parent.childCount) {
-        ExtendIndex(parent, parent.indexed + 1);
-        if (parent.order[parent.indexed - 1] == &child) break;
+    if (!Indexed(child)) {
+        if (&child == parent.last) return parent.childCount - 1;
+        for (Node* next = IndexNext(parent); next && next != &child;) next = IndexNext(parent);
     }
-    return child.position;
+    return child.slot - parent.index->HolesBefore(child.slot);
 }
 
-Node* ChildAt(Node& parent, size_t index) {
-    if (index >= parent.childCount) return nullptr;
-    if (index == 0) return parent.first;
-    if (index == parent.childCount - 1) return parent.last;
-    ExtendIndex(parent, index + 1);
-    return parent.order[index];
+Node* ChildAt(Node& parent, size_t position) {
+    if (position >= parent.childCount) return nullptr;
+    if (position == 0) return parent.first;
+    if (position == parent.childCount - 1) return parent.last;
+    ChildIndex& index = parent.Index();
+    while (index.Live() <= position) IndexNext(parent);
+    return index.slots[index.SlotOfLive(position)];
 }
 
 void Unlink(Node& node) {
     Node* parent = node.parent;
     if (!parent) return;
-    if (Indexed(node)) parent->indexed = node.position;
+    if (Indexed(node)) parent->index->Leave(node);
     (node.prev ? node.prev->next : parent->first) = node.next;
     (node.next ? node.next->prev : parent->last) = node.prev;
     --parent->childCount;
@@ -74,11 +171,9 @@ void Unlink(Node& node) {
 // Links a detached node into `parent` before `before`, or as the last child when that is null.
 void LinkBefore(Node& node, Node& parent, Node* before) {
     if (before) {
-        if (Indexed(*before)) parent.indexed = before->position;
-    } else if (parent.indexed == parent.childCount) {  // appending keeps a complete index complete
-        if (parent.order.size() <= parent.childCount) parent.order.resize(parent.childCount + 1);
-        parent.order[parent.childCount] = &node;
-        node.position = parent.indexed++;
+        if (Indexed(*before)) parent.index->CutBackTo(before->slot, before->prev);
+    } else if (ChildIndex& index = parent.Index(); index.Live() == parent.childCount) {
+        index.Append(node);  // appending keeps a complete index complete
     }
     node.parent = &parent;
     node.next = before;
@@ -144,7 +239,7 @@ CKeyedObjectTree::~CKeyedObjectTree() {
     for (auto& entry : nodes_) {
         Node& node = *entry.second;
         node.parent = node.prev = node.next = node.first = node.last = nullptr;
-        node.order.clear();
+        node.index.reset();
     }
 }
 
