@@ -6,19 +6,24 @@ namespace rw {
 namespace {
 
 // A parent's index of positions: slots for its first children in order, each child knowing its
-// slot. A child that leaves leaves a hole instead of moving every later slot; a tree of counts over
-// the slots (Fenwick) tells how many holes lie before a slot, and the holes are closed in one pass
-// once they are the majority. A child placed before an indexed one cuts the slots back to it;
-// position queries extend them again as far as they need.
+// slot. A child that leaves leaves a hole instead of moving every later slot. While there are
+// holes, a tree of counts over the slots (Fenwick) tells how many lie before a slot; it is built
+// by the first question asked over holes, so removals with no question between them cost constant
+// time, and kept by later removals in O(log N). The holes are closed in one pass once they are the
+// majority, or once enough questions have been asked over them to pay for the pass. A child
+// placed before an indexed one cuts the slots back to it; questions extend them again as far as
+// they need.
 struct ChildIndex {
     std::vector<CKeyedObjectTree::Node*> slots;  // null where a child left
-    std::vector<uint32_t> holeCounts;  // the Fenwick tree of holes, one entry per slot
+    std::vector<uint32_t> holeCounts;  // the tree of counts; empty while not built or no holes
     size_t holes = 0;
+    size_t questionsOverHoles = 0;
     CKeyedObjectTree::Node* lastIndexed = nullptr;  // the live child in the last filled slot
 
     size_t Live() const { return slots.size() - holes; }
+    bool Counted() const { return !holeCounts.empty(); }
 
-    // Holes among the slots before `slot`.
+    // Holes among the slots before `slot`; the counts are built when there are holes.
     size_t HolesBefore(size_t slot) const {
         size_t sum = 0;
         if (holes == 0) return sum;
@@ -29,8 +34,12 @@ struct ChildIndex {
     void Append(CKeyedObjectTree::Node& child);
     void Leave(CKeyedObjectTree::Node& child);
     void CutBackTo(size_t slot, CKeyedObjectTree::Node* lastBefore);
+    // Readies the index for a question about positions (the counts built, or the holes closed).
+    void PrepareToAnswer();
+    void CountHoles();
     void CloseHoles();
-    // The slot of the `index`th live child (0-based); `index` < Live().
+    void Closed();  // no holes left: nothing to count
+    // The slot of the `index`th live child (0-based); `index` < Live(), after PrepareToAnswer.
     size_t SlotOfLive(size_t index) const;
 };
 
@@ -56,12 +65,20 @@ struct CKeyedObjectTree::Node : std::enable_shared_from_this<Node> {
 
 namespace {
 
+size_t LowestBit(size_t i) { return i & (~i + 1); }
+
+// A question over holes costs a walk of the counts (about log N steps); this many of them cost
+// about as much as one pass closing the holes over N slots.
+constexpr size_t kQuestionsPerClosing = 16;
+
 void ChildIndex::Append(CKeyedObjectTree::Node& child) {
     const size_t i = slots.size() + 1;  // the new slot, counted from 1 as the tree counts
-    // A Fenwick entry counts the holes of the slots it covers; the new slot is none.
-    const size_t covered = holes ? HolesBefore(i - 1) - HolesBefore(i - (i & (~i + 1))) : 0;
     slots.push_back(&child);
-    holeCounts.push_back(static_cast<uint32_t>(covered));
+    // A count covers the slots (i - lowest bit of i, i]; the new slot is no hole.
+    if (Counted()) {
+        const size_t covered = HolesBefore(i - 1) - HolesBefore(i - LowestBit(i));
+        holeCounts.push_back(static_cast<uint32_t>(covered));
+    }
     child.slot = i - 1;
     lastIndexed = &child;
 }
@@ -70,25 +87,53 @@ void ChildIndex::Leave(CKeyedObjectTree::Node& child) {
     if (&child == lastIndexed) lastIndexed = child.prev;
     if (child.slot + 1 == slots.size()) {  // the last slot goes, and any holes before it
         slots.pop_back();
-        holeCounts.pop_back();
+        if (Counted()) holeCounts.pop_back();
         while (!slots.empty() && !slots.back()) {
             slots.pop_back();
-            holeCounts.pop_back();
+            if (Counted()) holeCounts.pop_back();
             --holes;
         }
+        if (holes == 0) Closed();
         return;
     }
     slots[child.slot] = nullptr;
     ++holes;
-    for (size_t i = child.slot + 1; i <= holeCounts.size(); i += i & (~i + 1)) ++holeCounts[i - 1];
+    if (Counted()) {
+        for (size_t i = child.slot + 1; i <= slots.size(); i += LowestBit(i)) ++holeCounts[i - 1];
+    }
     if (holes * 2 > slots.size()) CloseHoles();
 }
 
 void ChildIndex::CutBackTo(size_t slot, CKeyedObjectTree::Node* lastBefore) {
-    holes = HolesBefore(slot);  // the entries of the slots kept count only those slots
+    if (Counted()) {
+        holes = HolesBefore(slot);  // the counts of the slots kept cover only those slots
+        holeCounts.resize(slot);
+    } else {
+        for (size_t cut = slot; cut < slots.size(); ++cut) {
+            if (!slots[cut]) --holes;
+        }
+    }
     slots.resize(slot);
-    holeCounts.resize(slot);
+    if (holes == 0) Closed();
     lastIndexed = lastBefore;
+}
+
+void ChildIndex::PrepareToAnswer() {
+    if (holes == 0) return;
+    if (++questionsOverHoles * kQuestionsPerClosing >= slots.size()) {
+        CloseHoles();
+    } else if (!Counted()) {
+        CountHoles();
+    }
+}
+
+void ChildIndex::CountHoles() {
+    holeCounts.resize(slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) holeCounts[i] = slots[i] == nullptr;
+    for (size_t i = 1; i <= slots.size(); ++i) {  // each count adds itself to the one covering it
+        const size_t up = i + LowestBit(i);
+        if (up <= slots.size()) holeCounts[up - 1] += holeCounts[i - 1];
+    }
 }
 
 void ChildIndex::CloseHoles() {
@@ -99,8 +144,13 @@ void ChildIndex::CloseHoles() {
         slots[kept++] = child;
     }
     slots.resize(kept);
-    holeCounts.assign(kept, 0);
     holes = 0;
+    Closed();
+}
+
+void ChildIndex::Closed() {
+    holeCounts.clear();
+    questionsOverHoles = 0;
 }
 
 size_t ChildIndex::SlotOfLive(size_t index) const {
@@ -146,7 +196,9 @@ size_t PositionOf(Node& child) {
         if (&child == parent.last) return parent.childCount - 1;
         for (Node* next = IndexNext(parent); next && next != &child;) next = IndexNext(parent);
     }
-    return child.slot - parent.index->HolesBefore(child.slot);
+    ChildIndex& index = *parent.index;
+    index.PrepareToAnswer();
+    return child.slot - index.HolesBefore(child.slot);
 }
 
 Node* ChildAt(Node& parent, size_t position) {
@@ -155,6 +207,7 @@ Node* ChildAt(Node& parent, size_t position) {
     if (position == parent.childCount - 1) return parent.last;
     ChildIndex& index = parent.Index();
     while (index.Live() <= position) IndexNext(parent);
+    index.PrepareToAnswer();
     return index.slots[index.SlotOfLive(position)];
 }
 
