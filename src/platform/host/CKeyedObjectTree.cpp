@@ -192,8 +192,9 @@ Node* IndexNext(Node& parent) {
 
 size_t PositionOf(Node& child) {
     Node& parent = *child.parent;
+    if (&child == parent.first) return 0;
+    if (&child == parent.last) return parent.childCount - 1;
     if (!Indexed(child)) {
-        if (&child == parent.last) return parent.childCount - 1;
         for (Node* next = IndexNext(parent); next && next != &child;) next = IndexNext(parent);
     }
     ChildIndex& index = *parent.index;
