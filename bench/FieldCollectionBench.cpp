@@ -120,12 +120,15 @@ void OnFreshStrips(benchmark::State& state, Prepare&& prepare, Timed&& timed) {
     // One round before the timed ones: the first pages a process's heap takes cost far more on a
     // virtual machine than the work done in them (as in bench/TimedMaking.h).
     strip.emplace();
-    timed(*strip, prepare(*strip));
+    auto warmUp = prepare(*strip);
+    bench::MergeFreedChunks();
+    timed(*strip, warmUp);
     for (auto _ : state) {
         state.PauseTiming();
         strip.reset();
         strip.emplace();
         auto prepared = prepare(*strip);
+        bench::MergeFreedChunks();
         state.ResumeTiming();
         timed(*strip, prepared);
     }

@@ -20,6 +20,14 @@ inline void KeepFreedMemory() {
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
 }
 
+// The small chunks freed while a run was set up are merged by the allocator at its next large
+// request; one made here, outside the timed region, keeps that pass (O(size of the setup)) out of
+// the run.
+inline void MergeFreedChunks() {
+    void* volatile large = malloc(1 << 16);
+    free(large);
+}
+
 struct FieldTable {
     FieldTable() {
         document->Construct(nullptr, errorInfo, status);

@@ -3,6 +3,47 @@
 #include "reportwriting/RWError.h"
 
 namespace rw {
+namespace {
+
+// A parent's index of positions: slots for its first children in order, each child knowing its
+// slot. A child that leaves leaves a hole instead of moving every later slot. While there are
+// holes, a tree of counts over the slots (Fenwick) tells how many lie before a slot; it is built
+// by the first question asked over holes, so removals with no question between them cost constant
+// time, and kept by later removals in O(log N). The holes are closed in one pass once they are the
+// majority, or once enough questions have been asked over them to pay for the pass. A child
+// placed before an indexed one cuts the slots back to it; questions extend them again as far as
+// they need.
+struct ChildIndex {
+    std::vector<CKeyedObjectTree::Node*> slots;  // null where a child left
+    std::vector<uint32_t> holeCounts;  // the tree of counts; empty while not built or no holes
+    size_t holes = 0;
+    size_t questionsOverHoles = 0;
+    CKeyedObjectTree::Node* lastIndexed = nullptr;  // the live child in the last filled slot
+
+    size_t Live() const { return slots.size() - holes; }
+    bool Counted() const { return !holeCounts.empty(); }
+
+    // Holes among the slots before `slot`; the counts are built when there are holes.
+    size_t HolesBefore(size_t slot) const {
+        size_t sum = 0;
+        if (holes == 0) return sum;
+        for (size_t i = slot; i > 0; i &= i - 1) sum += holeCounts[i - 1];
+        return sum;
+    }
+
+    void Append(CKeyedObjectTree::Node& child);
+    void Leave(CKeyedObjectTree::Node& child);
+    void CutBackTo(size_t slot, CKeyedObjectTree::Node* lastBefore);
+    // Readies the index for a question about positions (the counts built, or the holes closed).
+    void PrepareToAnswer();
+    void CountHoles();
+    void CloseHoles();
+    void Closed();  // no holes left: nothing to count
+    // The slot of the `index`th live child (0-based); `index` < Live(), after PrepareToAnswer.
+    size_t SlotOfLive(size_t index) const;
+};
+
+}  // namespace
 
 struct CKeyedObjectTree::Node : std::enable_shared_from_this<Node> {
     std::string key;
@@ -13,14 +54,122 @@ struct CKeyedObjectTree::Node : std::enable_shared_from_this<Node> {
     Node* first = nullptr;
     Node* last = nullptr;
     size_t childCount = 0;
-    // The first `indexed` children in order, each of which knows its `position`. Changes before
-    // the end of this prefix cut it back; position queries extend it again as far as they need.
-    std::vector<Node*> order;
-    size_t indexed = 0;
-    size_t position = 0;
+    size_t slot = 0;  // in the parent's index, when it is there
+    std::unique_ptr<ChildIndex> index;  // made with the first child
+
+    ChildIndex& Index() {
+        if (!index) index = std::make_unique<ChildIndex>();
+        return *index;
+    }
 };
 
 namespace {
+
+size_t LowestBit(size_t i) { return i & (~i + 1); }
+
+// A question over holes costs a walk of the counts (about log N steps); this many of them cost
+// about as much as one pass closing the holes over N slots.
+constexpr size_t kQuestionsPerClosing = 16;
+
+void ChildIndex::Append(CKeyedObjectTree::Node& child) {
+    const size_t i = slots.size() + 1;  // the new slot, counted from 1 as the tree counts
+    slots.push_back(&child);
+    // A count covers the slots (i - lowest bit of i, i]; the new slot is no hole.
+    if (Counted()) {
+        const size_t covered = HolesBefore(i - 1) - HolesBefore(i - LowestBit(i));
+        holeCounts.push_back(static_cast<uint32_t>(covered));
+    }
+    child.slot = i - 1;
+    lastIndexed = &child;
+}
+
+void ChildIndex::Leave(CKeyedObjectTree::Node& child) {
+    if (&child == lastIndexed) lastIndexed = child.prev;
+    if (child.slot + 1 == slots.size()) {  // the last slot goes, and any holes before it
+        slots.pop_back();
+        if (Counted()) holeCounts.pop_back();
+        while (!slots.empty() && !slots.back()) {
+            slots.pop_back();
+            if (Counted()) holeCounts.pop_back();
+            --holes;
+        }
+        if (holes == 0) Closed();
+        return;
+    }
+    slots[child.slot] = nullptr;
+    ++holes;
+    if (Counted()) {
+        for (size_t i = child.slot + 1; i <= slots.size(); i += LowestBit(i)) ++holeCounts[i - 1];
+    }
+    if (holes * 2 > slots.size()) CloseHoles();
+}
+
+void ChildIndex::CutBackTo(size_t slot, CKeyedObjectTree::Node* lastBefore) {
+    if (Counted()) {
+        holes = HolesBefore(slot);  // the counts of the slots kept cover only those slots
+        holeCounts.resize(slot);
+    } else {
+        for (size_t cut = slot; cut < slots.size(); ++cut) {
+            if (!slots[cut]) --holes;
+        }
+    }
+    slots.resize(slot);
+    if (holes == 0) Closed();
+    lastIndexed = lastBefore;
+}
+
+void ChildIndex::PrepareToAnswer() {
+    if (holes == 0) return;
+    if (++questionsOverHoles * kQuestionsPerClosing >= slots.size()) {
+        CloseHoles();
+    } else if (!Counted()) {
+        CountHoles();
+    }
+}
+
+void ChildIndex::CountHoles() {
+    holeCounts.resize(slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) holeCounts[i] = slots[i] == nullptr;
+    for (size_t i = 1; i <= slots.size(); ++i) {  // each count adds itself to the one covering it
+        const size_t up = i + LowestBit(i);
+        if (up <= slots.size()) holeCounts[up - 1] += holeCounts[i - 1];
+    }
+}
+
+void ChildIndex::CloseHoles() {
+    size_t kept = 0;
+    for (CKeyedObjectTree::Node* child : slots) {
+        if (!child) continue;
+        child->slot = kept;
+        slots[kept++] = child;
+    }
+    slots.resize(kept);
+    holes = 0;
+    Closed();
+}
+
+void ChildIndex::Closed() {
+    holeCounts.clear();
+    questionsOverHoles = 0;
+}
+
+size_t ChildIndex::SlotOfLive(size_t index) const {
+    if (holes == 0) return index;
+    // Descends the Fenwick tree to the last slot before which fewer than index + 1 children live.
+    size_t slot = 0;
+    size_t wanted = index + 1;
+    size_t step = 1;
+    while (step * 2 <= slots.size()) step *= 2;
+    for (; step > 0; step /= 2) {
+        if (slot + step > slots.size()) continue;
+        const size_t live = step - holeCounts[slot + step - 1];
+        if (live < wanted) {
+            slot += step;
+            wanted -= live;
+        }
+    }
+    return slot;
+}
 
 using Node = CKeyedObjectTree::Node;
 
@@ -29,42 +178,44 @@ using Node = CKeyedObjectTree::Node;
 }
 
 bool Indexed(const Node& child) {
-    const Node& parent = *child.parent;
-    return child.position < parent.indexed && parent.order[child.position] == &child;
+    const ChildIndex* index = child.parent->index.get();
+    return index && child.slot < index->slots.size() && index->slots[child.slot] == &child;
 }
 
-void ExtendIndex(Node& parent, size_t upTo) {
-    if (parent.order.size() < parent.childCount) parent.order.resize(parent.childCount);
-    Node* next = parent.indexed == 0 ? parent.first : parent.order[parent.indexed - 1]->next;
-    for (; parent.indexed < upTo && next; next = next->next) {
-        parent.order[parent.indexed] = next;
-        next->position = parent.indexed++;
-    }
+// Indexes the next child after those indexed; answers it, or null when every child is indexed.
+Node* IndexNext(Node& parent) {
+    ChildIndex& index = parent.Index();
+    Node* next = index.lastIndexed ? index.lastIndexed->next : parent.first;
+    if (next) index.Append(*next);
+    return next;
 }
 
 size_t PositionOf(Node& child) {
     Node& parent = *child.parent;
-    if (Indexed(child)) return child.position;
+    if (&child == parent.first) return 0;
     if (&child == parent.last) return parent.childCount - 1;
-    while (parent.indexed < parent.childCount) {
-        ExtendIndex(parent, parent.indexed + 1);
-        if (parent.order[parent.indexed - 1] == &child) break;
+    if (!Indexed(child)) {
+        for (Node* next = IndexNext(parent); next && next != &child;) next = IndexNext(parent);
     }
-    return child.position;
+    ChildIndex& index = *parent.index;
+    index.PrepareToAnswer();
+    return child.slot - index.HolesBefore(child.slot);
 }
 
-Node* ChildAt(Node& parent, size_t index) {
-    if (index >= parent.childCount) return nullptr;
-    if (index == 0) return parent.first;
-    if (index == parent.childCount - 1) return parent.last;
-    ExtendIndex(parent, index + 1);
-    return parent.order[index];
+Node* ChildAt(Node& parent, size_t position) {
+    if (position >= parent.childCount) return nullptr;
+    if (position == 0) return parent.first;
+    if (position == parent.childCount - 1) return parent.last;
+    ChildIndex& index = parent.Index();
+    while (index.Live() <= position) IndexNext(parent);
+    index.PrepareToAnswer();
+    return index.slots[index.SlotOfLive(position)];
 }
 
 void Unlink(Node& node) {
     Node* parent = node.parent;
     if (!parent) return;
-    if (Indexed(node)) parent->indexed = node.position;
+    if (Indexed(node)) parent->index->Leave(node);
     (node.prev ? node.prev->next : parent->first) = node.next;
     (node.next ? node.next->prev : parent->last) = node.prev;
     --parent->childCount;
@@ -74,11 +225,9 @@ void Unlink(Node& node) {
 // Links a detached node into `parent` before `before`, or as the last child when that is null.
 void LinkBefore(Node& node, Node& parent, Node* before) {
     if (before) {
-        if (Indexed(*before)) parent.indexed = before->position;
-    } else if (parent.indexed == parent.childCount) {  // appending keeps a complete index complete
-        if (parent.order.size() <= parent.childCount) parent.order.resize(parent.childCount + 1);
-        parent.order[parent.childCount] = &node;
-        node.position = parent.indexed++;
+        if (Indexed(*before)) parent.index->CutBackTo(before->slot, before->prev);
+    } else if (ChildIndex& index = parent.Index(); index.Live() == parent.childCount) {
+        index.Append(node);  // appending keeps a complete index complete
     }
     node.parent = &parent;
     node.next = before;
@@ -144,7 +293,7 @@ CKeyedObjectTree::~CKeyedObjectTree() {
     for (auto& entry : nodes_) {
         Node& node = *entry.second;
         node.parent = node.prev = node.next = node.first = node.last = nullptr;
-        node.order.clear();
+        node.index.reset();
     }
 }
 

@@ -13,8 +13,9 @@ namespace rw {
 
 // The default keyed object tree. Keys are hashed; siblings form a linked list, so inserting,
 // moving and removing anywhere costs constant time; each parent keeps a lazily extended index of
-// its children, so positions cost amortised constant time as long as queries move through the
-// list rather than jump back and forth after every change (see docs/host-services.md).
+// its children in which a removal leaves a hole counted in O(log N), so positions cost O(log N)
+// through any mix of removals and queries; a child placed before the end of the index cuts it
+// back to that place (see docs/host-services.md).
 class CKeyedObjectTree : public IKeyedObjectTree {
 public:
     CKeyedObjectTree() = default;

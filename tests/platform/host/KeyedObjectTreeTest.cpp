@@ -279,5 +279,58 @@ TEST_F(KeyedObjectTree, PositionsFollowEveryKindOfChange) {
     }
 }
 
+// Removals leave holes in a parent's index of positions; these runs take away most children at
+// random (holes past the majority close), put some back before and after indexed ones, and ask
+// positions both ways between every change.
+TEST_F(KeyedObjectTree, PositionsHoldThroughRemovalsAtRandom) {
+    struct Run {
+        int children;
+        int removals;
+        int insertEvery;  // an insertion before a random child every this many removals (0: none)
+        size_t nearEnd;   // removals among this many last children (0: anywhere)
+    };
+    for (const Run run : {Run{1, 1, 0, 0}, Run{2, 2, 0, 0}, Run{700, 650, 0, 0},
+                          Run{700, 690, 7, 0}, Run{300, 299, 3, 0}, Run{400, 390, 0, 3}}) {
+        CKeyedObjectTree big;
+        big.AddRoot("R", nullptr);
+        std::vector<std::string> model;
+        for (int n = 0; n < run.children; ++n) {
+            model.push_back(std::string("c").append(std::to_string(n)));
+            big.Add(model.back(), nullptr, "R");
+        }
+        EXPECT_EQ(big.ChildKeyAt("R", run.children / 2 + 1), model[model.size() / 2]);
+        std::mt19937 random(static_cast<unsigned>(run.children + run.removals));
+        const auto pick = [&](size_t size) {
+            return std::uniform_int_distribution<size_t>(0, size - 1)(random);
+        };
+        for (int removal = 1; removal <= run.removals; ++removal) {
+            const size_t near = std::min(run.nearEnd ? run.nearEnd : model.size(), model.size());
+            const size_t at = model.size() - near + pick(near);
+            big.Remove(model[at]);
+            model.erase(model.begin() + static_cast<long>(at));
+            if (run.insertEvery && removal % run.insertEvery == 0 && !model.empty()) {
+                const size_t before = pick(model.size());
+                const std::string key = std::string("i").append(std::to_string(removal));
+                big.Insert(key, nullptr, model[before], TreeRelation::Before);
+                model.insert(model.begin() + static_cast<long>(before), key);
+            }
+            if (model.empty()) break;
+            const size_t asked = pick(model.size());
+            ASSERT_EQ(big.IndexOfChild("R", model[asked]), static_cast<int32_t>(asked + 1))
+                << run.children << " " << removal;
+            const size_t other = pick(model.size());
+            ASSERT_EQ(big.ChildKeyAt("R", static_cast<int32_t>(other + 1)), model[other])
+                << run.children << " " << removal;
+        }
+        ASSERT_EQ(big.ChildCount("R"), static_cast<int32_t>(model.size()));
+        for (size_t at = 0; at < model.size(); ++at) {
+            ASSERT_EQ(big.IndexOfChild("R", model[at]), static_cast<int32_t>(at + 1));
+            ASSERT_EQ(big.ChildKeyAt("R", static_cast<int32_t>(at + 1)), model[at]);
+        }
+        big.Add("last", nullptr, "R");
+        EXPECT_EQ(big.IndexOfChild("R", "last"), static_cast<int32_t>(model.size() + 1));
+    }
+}
+
 }  // namespace
 }  // namespace rw
