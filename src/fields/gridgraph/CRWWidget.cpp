@@ -17,10 +17,16 @@ constexpr int32_t kSelectorScope = 111;
 constexpr std::string_view kHeatMapClass = "com.veldantrix.flex.viewer.HeatMapViewer";
 constexpr std::string_view kHeatMapPath = "../swf/HeatMapWidget.swf";
 
-// A Long the entry takes only when it is written as a number; anything else keeps the default.
+// A Long the entry takes only when it is written as a number; anything else keeps the default. A
+// number too large for a Long still fails the entry.
 void TakeNumeric(int32_t& member, const std::string& text) {
     const Variant value(text);
-    if (value.IsNumeric()) member = value.ToLong();
+    try {
+        value.ToDouble();
+    } catch (const RWError&) {
+        return;
+    }
+    member = value.ToLong();
 }
 
 }  // namespace
