@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,7 +11,10 @@
 #include "data/CRWDataset.h"
 #include "data/CRWDatasets.h"
 #include "fields/SharedFieldFixture.h"
+#include "fields/CRWFieldsCollection.h"
 #include "fields/gridgraph/CRWFieldGridGraph.h"
+#include "reportwriting/IZEPRWFieldsCollection.h"
+#include "support/LayoutObjects.h"
 #include "fields/gridgraph/CRWWidgets.h"
 #include "fields/simple/CRWFieldText.h"
 #include "reportwriting/IZEPRWField.h"
@@ -582,6 +586,76 @@ TEST_F(GridGraphField, AProviderListNamingWhatIsNoOtherGridGraphOnceChangesNothi
         EXPECT_TRUE(Records().empty());
         EXPECT_TRUE(Notified().empty());
     }
+}
+
+// A layout of page, report, two group levels, detail header and detail strips (in that order in
+// the layout's strip list), one grid/graph in each strip and a second one in the detail.
+class GridGraphProviders : public GridGraphField {
+protected:
+    GridGraphProviders() {
+        for (const char* id : {"G1", "G2"}) {
+            auto group = std::make_shared<test::TestGroup>(id);
+            group->layout = layout;
+            layout->groups->levels.push_back(group);
+            Register(group, body->ID());
+        }
+        const std::pair<RWSectionType, int32_t> bands[] = {
+            {RWSectionType::PageHeader, server::kSectionPageHeader},
+            {RWSectionType::PageFooter, server::kSectionPageFooter},
+            {RWSectionType::ReportHeader, server::kSectionReportHeader},
+            {RWSectionType::GroupHeader, server::kSectionGroupHeader},
+            {RWSectionType::GroupFooter, server::kSectionGroupFooter},
+            {RWSectionType::DetailHeader, server::kSectionDetailHeader},
+        };
+        int band = 0;
+        for (const auto& [type, serverType] : bands) {
+            // The group bands come once for each level, outer level first.
+            for (const char* parent : {"G1", "G2"}) {
+                const bool group = type == RWSectionType::GroupHeader || type == RWSectionType::GroupFooter;
+                if (!group && std::string(parent) == "G2") continue;
+                auto node = banded.content.Section(serverType);
+                node.Subsection();
+                const auto section = AddSection(type, group ? parent : layout->ID(), node.Node());
+                Place(Strip(*section, 1), "band" + std::to_string(band++));
+            }
+        }
+        Place(strip, "detail");
+        Place(strip, "detail2");
+    }
+    void Place(const std::shared_ptr<CRWSubsection>& where, const std::string& name) {
+        auto& strips = layout->subsections->subsections;
+        if (strips.empty() || strips.back() != where) strips.push_back(where);
+        grids[name] = AddKind<CRWFieldGridGraph>(RWFieldType::GridGraph, where->Fields()->Data());
+    }
+    // The names of the grid/graphs `name` may take providers from, in the layout's order.
+    Texts ValidFor(const std::string& name) {
+        CRWFieldsCollection providers;
+        providers.Initialize(document, errorInfo, status);
+        grids[name]->GetValidSDPs(providers, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        Texts names;
+        for (int32_t i = 1; i <= providers.Count(); ++i) {
+            for (const auto& [other, grid] : grids) {
+                if (grid->ID() == providers.Item(i).ToString()) names.push_back(other);
+            }
+        }
+        return names;
+    }
+
+    std::map<std::string, std::shared_ptr<CRWFieldGridGraph>> grids;
+};
+
+TEST_F(GridGraphProviders, OnlyStripsOnTheSameOrAnOuterLevelOffer) {
+    // band0/1 page header/footer, band2 report header, band3/4 group headers G1/G2, band5/6
+    // group footers G1/G2, band7 detail header.
+    const Texts all = {"band0", "band1", "band2", "band3", "band4", "band5", "band6", "band7", "detail2"};
+    EXPECT_EQ(ValidFor("detail"), all);
+    EXPECT_EQ(ValidFor("band0"), (Texts{"band1"}));
+    EXPECT_EQ(ValidFor("band4"), (Texts{"band0", "band1", "band2", "band3", "band5", "band6"}));
+    EXPECT_EQ(ValidFor("band3"), (Texts{"band0", "band1", "band2", "band5"}));
+    EXPECT_EQ(ValidFor("band7"), (Texts{"band0", "band1", "band2", "band3", "band4", "band5", "band6"}));
+    const auto face = std::dynamic_pointer_cast<IZEPRWFieldGridGraph>(grids["band0"]->Face());
+    EXPECT_EQ(face->GetValidSDPs()->Count(), 1);
 }
 
 // ---- The host face ----
