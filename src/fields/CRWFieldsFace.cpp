@@ -36,6 +36,10 @@ std::shared_ptr<Face> CRWFieldsFace::Added(Adding&& adding) {
 std::shared_ptr<IZEPRWField> CRWFieldsFace::Add(int32_t fieldType, double left, double top, double width,
                                                 double height) {
     switch (static_cast<RWFieldType>(fieldType)) {
+        case RWFieldType::GridGraph:
+            return Added<IZEPRWFieldGridGraph>([&](int32_t& row, ErrorInfoPtr& errorInfo) {
+                       return fields_->AddGridGraph(left, top, width, height, row, errorInfo);
+                   })->FieldInfo();
         case RWFieldType::HTML:
             return AddHTML(left, top, width, height)->FieldInfo();
         case RWFieldType::Image:

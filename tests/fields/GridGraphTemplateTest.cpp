@@ -243,6 +243,9 @@ TEST_F(GridGraphs, TheHostAddsGridGraphsFromItsDatasetFaces) {
     EXPECT_EQ(linked->DataSourceID(), sales->ID());
     const auto copied = face.AddGridGraphFromDataset(dataset->Face(), false, 0, 0, 2, 2);
     EXPECT_EQ(copied->FieldInfo()->FieldType(), 1);
+    const auto byType = QueryInterface<IZEPRWFieldGridGraph>(face.Add(1, 0, 0, 2, 2)->Special());
+    ASSERT_TRUE(byType);
+    EXPECT_EQ(byType->DataSourceID(), "");
     const std::string before = Snapshot();
     for (const auto& refused : std::vector<std::function<void()>>{
              [&] { face.AddGridGraphLinked(nullptr, 0, 0, 1, 1); },
