@@ -5,6 +5,7 @@
 
 #include "core/CRWDocument.h"
 #include "core/RWRuntime.h"
+#include "editing/CRWDocumentSelection.h"
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsCollection.h"
 #include "fields/CRWFieldsData.h"
@@ -90,6 +91,8 @@ void BM_GridGraphAutoStyle(benchmark::State& state) {
 // in its fields.
 void BM_GridGraphValidSDPs(benchmark::State& state) {
     GridGraphs fields(state.range(0));
+    // The strip may be one of the document's page strips, which follow the layout shown.
+    fields.document->Selection()->SetCurrentLayout(fields.document->Layouts()->ItemByIndex(1));
     for (auto _ : state) {
         CRWFieldsCollection providers;
         providers.Initialize(fields.document, fields.errorInfo, fields.status);

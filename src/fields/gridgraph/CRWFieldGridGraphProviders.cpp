@@ -64,9 +64,8 @@ void CRWFieldGridGraph::GetValidSDPs(CRWFieldsCollection& providers, ErrorInfoPt
     RunTraced(ClassName(), "GetValidSDPs", errorInfo, status, [&] {
         CRWDocument& document = Document();
         const auto own = Subsection();
-        const auto layout =
-            own ? QueryInterface<CRWLayout>(RWRequire(document.Storage(), "registry")->GetAncestor(ID(), RWObjectType::Layout))
-                : RWRequire(document.Selection(), "selection")->CurrentLayout();
+        // A strip finds its layout; the document's own page strips follow the layout shown.
+        const auto layout = own ? own->Layout() : RWRequire(document.Selection(), "selection")->CurrentLayout();
         const auto strips = RWRequire(RWRequire(layout, "layout of the grid/graph")->Subsections(), "strips");
         std::shared_ptr<CRWLayoutSubsectionsIterator> walk;
         RWStatus made = RWStatus::Failed;

@@ -171,7 +171,8 @@ std::vector<std::pair<int32_t, Variant>> CRWFieldGridGraph::ConvertKindXML(const
         const auto session = RWRequire(Document().VKBSession(), "server session");
         const auto found = RWRequire(session->ObjectSource(), "object source")
                                ->FindObject(*report, server::kTypeReport, 0, nullptr, 0, 0);
-        values.emplace_back(kDataSource, Variant(UnknownPtr(found)));
+        const Variant source{UnknownPtr(found)};
+        values.emplace_back(kDataSource, source);
     }
     kindvalues::ConvertStyleRows(element, kStyleRows, what, except, values);
     return values;
