@@ -5,7 +5,9 @@
 
 #include "core/CRWDocument.h"
 #include "core/RWRuntime.h"
+#include "editing/CRWDocumentSelection.h"
 #include "fields/CRWFields.h"
+#include "fields/CRWFieldsCollection.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/gridgraph/CRWFieldGridGraph.h"
 #include "layout/CRWLayout.h"
@@ -85,8 +87,26 @@ void BM_GridGraphAutoStyle(benchmark::State& state) {
     ReadSpread(state, [](CRWFieldGridGraph& grid) { return grid.AutoStyle() != nullptr; });
 }
 
+// The providers a grid/graph of a strip of N grid/graphs may take: one walk of the layout, linear
+// in its fields.
+void BM_GridGraphValidSDPs(benchmark::State& state) {
+    GridGraphs fields(state.range(0));
+    // The strip may be one of the document's page strips, which follow the layout shown.
+    fields.document->Selection()->SetCurrentLayout(fields.document->Layouts()->ItemByIndex(1));
+    for (auto _ : state) {
+        CRWFieldsCollection providers;
+        providers.Initialize(fields.document, fields.errorInfo, fields.status);
+        fields.grid->GetValidSDPs(providers, fields.errorInfo, fields.status);
+        if (fields.status != RWStatus::Done || providers.Count() != state.range(0) - 1) {
+            state.SkipWithError("the providers were not found");
+        }
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 BENCHMARK(BM_GridGraphTemplate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GridGraphAutoStyle)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridGraphValidSDPs)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 }  // namespace rw

@@ -65,6 +65,9 @@
 #include "reportwriting/IZEPRWField.h"
 #include "reportwriting/IZEPRWFieldLine.h"
 #include "reportwriting/IZEPRWFieldShape.h"
+#include "reportwriting/IZEPRWFieldGridGraph.h"
+#include "reportwriting/IZEPRWWidget.h"
+#include "reportwriting/IZEPRWWidgets.h"
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/CRWFieldsFace.h"
@@ -597,6 +600,34 @@ bool ReferTheGraphs(CServer& server) {
     return back;
 }
 
+// Lists the widget catalogue, adds two grid/graphs through the host faces, gives the first a
+// widget and the second as its provider. True when the provider is listed and hidden.
+bool ChooseAWidget(CServer& server) {
+    std::printf("choosing a widget and a provider:\n");
+    auto document = Open(server);
+    const auto widgets = rw::QueryInterface<rw::IZEPRWWidgets>(document->Widgets());
+    const auto fields = FirstStripFields(*document);
+    if (!widgets || !fields) {
+        std::printf("  the document has no widget catalogue or no strip\n");
+        document->Terminate();
+        return false;
+    }
+    for (int32_t position = 1; position <= widgets->Count(0); ++position) {
+        const auto widget = widgets->Item(0, position);
+        std::printf("  widget %d: %s (%s)\n", position, widget->Title().c_str(), widget->ID().c_str());
+    }
+    const auto shown = rw::QueryInterface<rw::IZEPRWFieldGridGraph>(fields->Add(1, 0.25, 3.0, 3.0, 2.0)->Special());
+    const auto provider = rw::QueryInterface<rw::IZEPRWFieldGridGraph>(fields->Add(1, 3.5, 3.0, 3.0, 2.0)->Special());
+    shown->SetWidgetID(widgets->Count(0));
+    shown->SetSecondaryDataProviders(provider->FieldInfo()->ID());
+    std::printf("  %s shows widget %d with provider(s) %s, which is %s\n", shown->FieldInfo()->Name().c_str(),
+                shown->WidgetID(), shown->SecondaryDataProviders().c_str(),
+                provider->FieldInfo()->Visible() ? "shown" : "hidden");
+    const bool chosen = shown->SecondaryDataProviders() == provider->FieldInfo()->ID() && !provider->FieldInfo()->Visible();
+    document->Terminate();
+    return chosen;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -625,7 +656,11 @@ int main(int argc, char** argv) {
         const bool added = AddFields(store.parent_path());
         const bool graphed = GraphTheSales(*reloaded);
         const bool referred = ReferTheGraphs(*reloaded);
-        return same && formatted && pictured && grouped && layouts && linked && added && graphed && referred ? 0 : 1;
+        const bool widgeted = ChooseAWidget(*reloaded);
+        return same && formatted && pictured && grouped && layouts && linked && added && graphed && referred &&
+                       widgeted
+                   ? 0
+                   : 1;
     } catch (const rw::RWError& error) {
         std::fprintf(stderr, "error %d: %s\n", error.Number(), error.Description().c_str());
     } catch (const std::exception& error) {

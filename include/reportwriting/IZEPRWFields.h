@@ -9,7 +9,10 @@
 
 namespace rw {
 
+class IServerObjectList;
+class IZEPRWDataset;
 class IZEPRWField;
+class IZEPRWFieldGridGraph;
 class IZEPRWFieldHTML;
 class IZEPRWFieldImage;
 class IZEPRWFieldLine;
@@ -25,6 +28,18 @@ public:
     // they are equal). Raises 5 for a type that cannot be added.
     virtual std::shared_ptr<IZEPRWField> Add(int32_t fieldType, double left, double top, double width,
                                              double height) = 0;
+    // The grid/graphs made from a dataset of the document: its own template (`copyTemplate`) or a
+    // new one over its working set; over `templateUnits` of it; linked to its template. Raise 5
+    // without a dataset of the document (or without units); nothing is left behind.
+    virtual std::shared_ptr<IZEPRWFieldGridGraph> AddGridGraphFromDataset(const std::shared_ptr<IZEPRWDataset>& dataset,
+                                                                          bool copyTemplate, double left, double top,
+                                                                          double width, double height) = 0;
+    virtual std::shared_ptr<IZEPRWFieldGridGraph> AddGridGraphFromUnits(
+        const std::shared_ptr<IZEPRWDataset>& dataset, const std::shared_ptr<IServerObjectList>& templateUnits,
+        double left, double top, double width, double height) = 0;
+    virtual std::shared_ptr<IZEPRWFieldGridGraph> AddGridGraphLinked(const std::shared_ptr<IZEPRWDataset>& dataset,
+                                                                     double left, double top, double width,
+                                                                     double height) = 0;
     // Raises 5 in a subsection, whose server holds no HTML field; nothing is left behind.
     virtual std::shared_ptr<IZEPRWFieldHTML> AddHTML(double left, double top, double width, double height) = 0;
     // Width and height 0 take the picture's natural size.

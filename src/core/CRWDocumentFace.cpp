@@ -14,6 +14,7 @@
 #include "reportwriting/IZEPRWFieldsCollection.h"
 #include "fields/gridgraph/CRWGridGraphTargets.h"
 #include "fields/gridgraph/CRWWidgets.h"
+#include "reportwriting/IZEPRWWidgets.h"
 #include "formatting/CRWCondFmt.h"
 #include "formatting/CRWDefaults.h"
 #include "formatting/CRWDocumentProperties.h"
@@ -223,7 +224,10 @@ std::shared_ptr<IZEPRWUndoStack> CRWDocumentFace::UndoStack() {
     return undoStack ? undoStack->Face() : nullptr;
 }
 
-UnknownPtr CRWDocumentFace::Widgets() { return document_->Widgets(); }
+UnknownPtr CRWDocumentFace::Widgets() {
+    const auto widgets = std::dynamic_pointer_cast<CRWWidgets>(document_->Widgets());
+    return widgets ? widgets->Face() : nullptr;
+}
 
 // ---- IZEPObservable ----
 

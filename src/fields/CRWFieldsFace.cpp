@@ -2,10 +2,12 @@
 
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
+#include "data/CRWDatasetFace.h"
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/simple/CRWFieldKind.h"
 #include "reportwriting/IZEPRWField.h"
+#include "reportwriting/IZEPRWFieldGridGraph.h"
 #include "reportwriting/IZEPRWFieldHTML.h"
 #include "reportwriting/IZEPRWFieldImage.h"
 #include "reportwriting/IZEPRWFieldLine.h"
@@ -34,6 +36,10 @@ std::shared_ptr<Face> CRWFieldsFace::Added(Adding&& adding) {
 std::shared_ptr<IZEPRWField> CRWFieldsFace::Add(int32_t fieldType, double left, double top, double width,
                                                 double height) {
     switch (static_cast<RWFieldType>(fieldType)) {
+        case RWFieldType::GridGraph:
+            return Added<IZEPRWFieldGridGraph>([&](int32_t& row, ErrorInfoPtr& errorInfo) {
+                       return fields_->AddGridGraph(left, top, width, height, row, errorInfo);
+                   })->FieldInfo();
         case RWFieldType::HTML:
             return AddHTML(left, top, width, height)->FieldInfo();
         case RWFieldType::Image:
@@ -52,6 +58,41 @@ std::shared_ptr<IZEPRWField> CRWFieldsFace::Add(int32_t fieldType, double left, 
                                                                 " cannot be added here");
             });
     }
+}
+
+namespace {
+// The dataset behind a host's dataset face; null for none or a foreign object, which the adders
+// refuse.
+std::shared_ptr<CRWDataset> DatasetOf(const std::shared_ptr<IZEPRWDataset>& dataset) {
+    const auto face = std::dynamic_pointer_cast<CRWDatasetFace>(dataset);
+    return face ? face->Dataset() : nullptr;
+}
+}  // namespace
+
+std::shared_ptr<IZEPRWFieldGridGraph> CRWFieldsFace::AddGridGraphFromDataset(const std::shared_ptr<IZEPRWDataset>& dataset,
+                                                                             bool copyTemplate, double left, double top,
+                                                                             double width, double height) {
+    return Added<IZEPRWFieldGridGraph>([&](int32_t& row, ErrorInfoPtr& errorInfo) {
+        return fields_->AddGridGraphFromDataset(DatasetOf(dataset), copyTemplate, left, top, width, height, row,
+                                                errorInfo);
+    });
+}
+
+std::shared_ptr<IZEPRWFieldGridGraph> CRWFieldsFace::AddGridGraphFromUnits(
+    const std::shared_ptr<IZEPRWDataset>& dataset, const std::shared_ptr<IServerObjectList>& templateUnits, double left,
+    double top, double width, double height) {
+    return Added<IZEPRWFieldGridGraph>([&](int32_t& row, ErrorInfoPtr& errorInfo) {
+        return fields_->AddGridGraphFromUnits(DatasetOf(dataset), templateUnits, left, top, width, height, row,
+                                              errorInfo);
+    });
+}
+
+std::shared_ptr<IZEPRWFieldGridGraph> CRWFieldsFace::AddGridGraphLinked(const std::shared_ptr<IZEPRWDataset>& dataset,
+                                                                        double left, double top, double width,
+                                                                        double height) {
+    return Added<IZEPRWFieldGridGraph>([&](int32_t& row, ErrorInfoPtr& errorInfo) {
+        return fields_->AddGridGraphLinked(DatasetOf(dataset), left, top, width, height, row, errorInfo);
+    });
 }
 
 std::shared_ptr<IZEPRWFieldHTML> CRWFieldsFace::AddHTML(double left, double top, double width, double height) {

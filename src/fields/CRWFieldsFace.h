@@ -18,6 +18,15 @@ public:
 
     std::shared_ptr<IZEPRWField> Add(int32_t fieldType, double left, double top, double width,
                                      double height) override;
+    std::shared_ptr<IZEPRWFieldGridGraph> AddGridGraphFromDataset(const std::shared_ptr<IZEPRWDataset>& dataset,
+                                                                  bool copyTemplate, double left, double top,
+                                                                  double width, double height) override;
+    std::shared_ptr<IZEPRWFieldGridGraph> AddGridGraphFromUnits(const std::shared_ptr<IZEPRWDataset>& dataset,
+                                                                const std::shared_ptr<IServerObjectList>& templateUnits,
+                                                                double left, double top, double width,
+                                                                double height) override;
+    std::shared_ptr<IZEPRWFieldGridGraph> AddGridGraphLinked(const std::shared_ptr<IZEPRWDataset>& dataset, double left,
+                                                             double top, double width, double height) override;
     std::shared_ptr<IZEPRWFieldHTML> AddHTML(double left, double top, double width, double height) override;
     std::shared_ptr<IZEPRWFieldImage> AddImage(const std::string& source, double left, double top, double width,
                                                double height) override;

@@ -7,7 +7,12 @@
 #include <tuple>
 #include <vector>
 
+#include "data/CRWDataset.h"
+#include "data/CRWDatasetFace.h"
 #include "fields/CRWFields.h"
+#include "fields/CRWFieldsFace.h"
+#include "reportwriting/IZEPRWField.h"
+#include "reportwriting/IZEPRWFieldGridGraph.h"
 #include "fields/SharedFieldFixture.h"
 #include "data/CRWDatasets.h"
 #include "platform/server/CDerivedMetric.h"
@@ -228,6 +233,32 @@ TEST_F(GridGraphs, ALinkedGridGraphLinksItsTemplateToTheDataset) {
     ASSERT_TRUE(made);
     EXPECT_EQ(made->State().origin, server::kTemplateLinked);
     EXPECT_EQ(made->State().dataSource, std::shared_ptr<IServerObject>(sales));
+}
+
+TEST_F(GridGraphs, TheHostAddsGridGraphsFromItsDatasetFaces) {
+    CRWFieldsFace face(strip->Fields());
+    const auto linked = face.AddGridGraphLinked(dataset->Face(), 0, 0, 2, 2);
+    ASSERT_TRUE(linked);
+    EXPECT_TRUE(linked->Linked());
+    EXPECT_EQ(linked->DataSourceID(), sales->ID());
+    const auto copied = face.AddGridGraphFromDataset(dataset->Face(), false, 0, 0, 2, 2);
+    EXPECT_EQ(copied->FieldInfo()->FieldType(), 1);
+    const auto byType = QueryInterface<IZEPRWFieldGridGraph>(face.Add(1, 0, 0, 2, 2)->Special());
+    ASSERT_TRUE(byType);
+    EXPECT_EQ(byType->DataSourceID(), "");
+    const std::string before = Snapshot();
+    for (const auto& refused : std::vector<std::function<void()>>{
+             [&] { face.AddGridGraphLinked(nullptr, 0, 0, 1, 1); },
+             [&] { face.AddGridGraphFromDataset(nullptr, true, 0, 0, 1, 1); },
+             [&] { face.AddGridGraphFromUnits(dataset->Face(), nullptr, 0, 0, 1, 1); }}) {
+        try {
+            refused();
+            ADD_FAILURE() << "no error";
+        } catch (const ComError& error) {
+            EXPECT_EQ(error.Number(), errors::InvalidProcedureCall);
+        }
+    }
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(GridGraphs, AGridGraphWithoutItsDatasetOrUnitsIsRefusedWithADescription) {

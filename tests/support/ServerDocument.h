@@ -21,6 +21,7 @@ public:
     std::string Fqcn() const override { return fqcn_; }
     std::string RslPath() const override { return rslPath_; }
     bool IsApp() const override { return isApp_; }
+    std::string Title() const override { return fqcn_; }
 
 private:
     std::string fqcn_;
@@ -40,6 +41,7 @@ public:
         if (!lists[Index(list)]) return nullptr;
         return lists[Index(list)]->at(static_cast<size_t>(position - 1));
     }
+    bool SupportsSecondaryProviders() const override { return false; }
 
 private:
     static size_t Index(int32_t list) {

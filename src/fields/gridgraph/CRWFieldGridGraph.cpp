@@ -3,8 +3,10 @@
 #include "core/CRWDocument.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
+#include "data/CRWDataset.h"
 #include "data/CRWDatasets.h"
 #include "fields/CRWFieldsData.h"
+#include "fields/gridgraph/CRWFieldGridGraphFace.h"
 #include "fields/simple/RWKindValues.h"
 #include "properties/modRWProperties.h"
 #include "reportwriting/server/IAttributeForms.h"
@@ -25,6 +27,7 @@ enum : int32_t {
     kAutoStyle = 49,
     kGridDisplayMode = 50,
     kLinked = 78,
+    kSecondaryDataProviders = 122,
     kTitleBackColor = 149,
 };
 
@@ -268,8 +271,23 @@ void CRWFieldGridGraph::ChangeKindProperty(int32_t propertyId, const Variant& va
         RW_GRID_GRAPH_RECORD_PROPERTIES(RW_GRID_GRAPH_CASE)
 #undef RW_GRID_GRAPH_CASE
         case kAutoStyle: SetAutoStyle(QueryInterface<IServerObject>(value.ToObject())); break;
+        case kDataSource: SetDataSource(DataSourceNamed(value)); break;
+        case kSecondaryDataProviders: SetSecondaryDataProviders(value.ToString()); break;
         default: break;
     }
+}
+
+// A dataset ID names the dataset's report (an ID no dataset has names none); a field element's
+// load gives the report itself.
+std::shared_ptr<IServerObject> CRWFieldGridGraph::DataSourceNamed(const Variant& value) {
+    if (value.Type() == VariantType::Object) return QueryInterface<IServerObject>(value.ToObject());
+    const std::string id = value.ToString();
+    const CRWDatasets& datasets = *RWRequire(Document().Datasets(), "datasets");
+    return datasets.Exists(id) ? datasets.Item(id)->Object() : nullptr;
+}
+
+std::shared_ptr<CRWFieldKindFace> CRWFieldGridGraph::MakeFace() {
+    return std::make_shared<CRWFieldGridGraphFace>(std::static_pointer_cast<CRWFieldGridGraph>(Self()));
 }
 
 }  // namespace rw

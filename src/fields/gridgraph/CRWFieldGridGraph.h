@@ -14,6 +14,7 @@
 
 namespace rw {
 
+class CRWFieldsCollection;
 class IDataSourceHandle;
 class IDefinitionNode;
 class IServerObject;
@@ -145,6 +146,19 @@ public:
     void SetDataSource(const std::shared_ptr<IServerObject>& source);
     // The IDs of the field's secondary data providers, in the registry's order, comma-separated.
     std::string SecondaryDataProviders();
+    // Makes each ID of the comma-separated list a provider of the field and hides it; providers
+    // no longer listed are shown again when nothing else refers to them. Logs and notifies 122;
+    // the same list does nothing. Raises 5, with nothing changed, when a non-empty entry names no
+    // grid/graph of the document, names this field, or comes twice (without regard to case);
+    // empty entries are passed over.
+    void SetSecondaryDataProviders(const std::string& value);
+    // Adds to `providers` every other grid/graph that may serve this one: those of the subsections
+    // of its layout on its own level or an outer one (panels and stacks included); for a field in
+    // no subsection, those of every subsection of the current layout. Status 3 with `errorInfo`,
+    // the IDs added so far staying.
+    void GetValidSDPs(CRWFieldsCollection& providers, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // A new collection of the document filled by GetValidSDPs; raises its error when that fails.
+    std::shared_ptr<CRWFieldsCollection> ValidSDPs();
 
     // The template the field shows: the node's own, or the one it links to while Linked. Null,
     // reported, when there is none.
@@ -161,14 +175,28 @@ public:
                                   ErrorInfoPtr& errorInfo, RWStatus& status);
 
     RWFieldType FieldType() override { return RWFieldType::GridGraph; }
+    // The catalogue's answer narrowed by the display mode and the widget; the providers (122) as
+    // the widget catalogue allows them; the link (78) never.
+    bool Supports(int32_t propertyId) override;
+    // The size modes (0, and 2 without prefetch or title bar), the transitions, the widgets of
+    // the catalogue as "position*title", the shared back styles. A failure is reported; what was
+    // appended before it stays.
+    void QuerySupportedValues(int32_t propertyId, std::vector<Variant>& collection) override;
 
 protected:
     const char* ClassName() const override { return "CRWFieldGridGraph"; }
-    // Every record property of the table and the autostyle; the data source and the providers
-    // come by their dataset and provider lists elsewhere.
+    // Every record property of the table, the autostyle and the providers; the data source as a
+    // dataset ID (an ID no dataset has clears it) or as the server report itself.
     void ChangeKindProperty(int32_t propertyId, const Variant& value) override;
-    void LoadKindFromFormat(const std::shared_ptr<IFormatObject>&, int32_t) override {}
+    // Mode 0 the widget, modes 0 and 1 the grid, transition, view and widget values present.
+    void LoadKindFromFormat(const std::shared_ptr<IFormatObject>& format, int32_t mode) override;
     void LoadKindFromXML(const XMLDOMElement&, int32_t, int32_t) override {}
+    // A full load only: "eS"'s data source (found on the server) and its grid, link, provider,
+    // title bar, title and window values, absent ones as their defaults. Raises before anything
+    // is applied for a value that does not convert or a report the server cannot look up.
+    std::vector<std::pair<int32_t, Variant>> ConvertKindXML(const XMLDOMElement& element, int32_t what,
+                                                             int32_t except) override;
+    std::shared_ptr<CRWFieldKindFace> MakeFace() override;
 
 private:
     template <class T>
@@ -183,6 +211,13 @@ private:
     void ChangeGradient(int32_t propertyId, Getter<int32_t> get, Setter<int32_t> set, int32_t value);
     // Both size modes to 0, height first when `heightFirst`.
     void ResetSizeModes(bool heightFirst);
+    // The report a data-source value names: a dataset ID, or the report object itself.
+    std::shared_ptr<IServerObject> DataSourceNamed(const Variant& value);
+    // Raises 5 unless every non-empty entry of the list names a grid/graph of the document other
+    // than this one, at most once without regard to case.
+    void RequireProviders(const std::vector<std::string>& ids);
+    // Drops the field's provider cluster from the document's reference registry.
+    void RemoveProviderCluster();
 };
 
 }  // namespace rw

@@ -40,6 +40,19 @@ public:
     explicit CRWPanelsFieldsFace(std::shared_ptr<CRWPanels> panels) : panels_(std::move(panels)) {}
 
     std::shared_ptr<IZEPRWField> Add(int32_t, double, double, double, double) override { return nullptr; }
+    std::shared_ptr<IZEPRWFieldGridGraph> AddGridGraphFromDataset(const std::shared_ptr<IZEPRWDataset>&, bool, double,
+                                                                  double, double, double) override {
+        return nullptr;
+    }
+    std::shared_ptr<IZEPRWFieldGridGraph> AddGridGraphFromUnits(const std::shared_ptr<IZEPRWDataset>&,
+                                                                const std::shared_ptr<IServerObjectList>&, double,
+                                                                double, double, double) override {
+        return nullptr;
+    }
+    std::shared_ptr<IZEPRWFieldGridGraph> AddGridGraphLinked(const std::shared_ptr<IZEPRWDataset>&, double, double,
+                                                             double, double) override {
+        return nullptr;
+    }
     std::shared_ptr<IZEPRWFieldHTML> AddHTML(double, double, double, double) override { return nullptr; }
     std::shared_ptr<IZEPRWFieldImage> AddImage(const std::string&, double, double, double, double) override {
         return nullptr;

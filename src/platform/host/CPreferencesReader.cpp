@@ -48,12 +48,15 @@ void CPreferencesReader::Initialize(const std::shared_ptr<IServerSession>&, Erro
 }
 
 void CPreferencesReader::Read() {
-    if (const char* path = std::getenv("RW_PREFERENCES_FILE"); path && *path) ReadFile(path);
+    if (const char* path = std::getenv("RW_PREFERENCES_FILE"); path && *path) {
+        ForEachSetting(path, [this](const std::string& name, const std::string& value) { Set(name, value); });
+    }
     if (const char* value = std::getenv("RW_RULER_UNIT"); value && *value) Set("RulerUnit", value);
     if (const char* value = std::getenv("RW_GRID_SIZE"); value && *value) Set("GridSize", value);
 }
 
-void CPreferencesReader::ReadFile(const std::string& path) {
+void CPreferencesReader::ForEachSetting(const std::string& path,
+                                        const std::function<void(const std::string&, const std::string&)>& visit) {
     std::ifstream file(path);
     if (!file) {
         throw RWError(kFileNotFound, "Cannot read the preferences file " + path,
@@ -64,7 +67,7 @@ void CPreferencesReader::ReadFile(const std::string& path) {
         const std::string text = Trim(line);
         const auto equals = text.find('=');
         if (text.empty() || text[0] == '#' || equals == std::string::npos) continue;
-        Set(Trim(text.substr(0, equals)), text.substr(equals + 1));
+        visit(Trim(text.substr(0, equals)), text.substr(equals + 1));
     }
 }
 

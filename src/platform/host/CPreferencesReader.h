@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,9 +30,14 @@ public:
     int32_t RulerUnit() override { return rulerUnit_; }
     int32_t GridSize() override { return gridSize_; }
 
+    // Calls `visit(name, value)` for each "name=value" line of a settings file, in order, names
+    // and blanks around them trimmed; blank lines, '#' comments and lines without '=' are passed
+    // over. Raises 53 when the file cannot be read.
+    static void ForEachSetting(const std::string& path,
+                               const std::function<void(const std::string&, const std::string&)>& visit);
+
 private:
     void Read();
-    void ReadFile(const std::string& path);
     void Set(const std::string& name, const std::string& value);
 
     bool initialized_ = false;

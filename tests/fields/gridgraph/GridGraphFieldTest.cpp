@@ -1,14 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/modRWCommon.h"
+#include "data/CRWDataset.h"
 #include "data/CRWDatasets.h"
 #include "fields/SharedFieldFixture.h"
+#include "fields/CRWFieldsCollection.h"
 #include "fields/gridgraph/CRWFieldGridGraph.h"
+#include "reportwriting/IZEPRWFieldsCollection.h"
+#include "support/LayoutObjects.h"
+#include "fields/gridgraph/CRWWidgets.h"
+#include "fields/simple/CRWFieldText.h"
+#include "reportwriting/IZEPRWField.h"
+#include "reportwriting/IZEPRWFieldGridGraph.h"
+#include "support/DocumentParts.h"
+#include "support/SparseFormat.h"
 #include "platform/server/CAutostyle.h"
 #include "platform/server/CDocumentDefinition.h"
 #include "platform/server/CObjectSource.h"
@@ -386,6 +398,285 @@ TEST_F(GridGraphField, ABoundLinkedTemplateSurvivesTheServersStore) {
     EXPECT_EQ(linked->State().units[0]->Name(), "Region");
     const auto report = std::dynamic_pointer_cast<server::CReport>(reloaded->Objects()->Find(sales->ID()));
     EXPECT_EQ(report->ViewMode(), 2);
+}
+
+// ---- What applies, what is offered, what loads ----
+
+struct SupportsCase {
+    int32_t displayMode;
+    int32_t widget;
+    std::vector<std::pair<int32_t, bool>> answers;
+};
+
+TEST_F(GridGraphField, SupportNarrowsByDisplayModeAndWidget) {
+    const SupportsCase cases[] = {
+        {0, 0, {{58, true}, {215, true}, {51, true}, {52, true}, {48, false}, {53, false}, {188, true}, {189, true}}},
+        {2, 3, {{58, false}, {215, false}, {48, true}, {53, true}, {51, true}, {52, true}, {188, false}, {189, false}}},
+        {1, 0, {{58, false}, {215, false}, {48, false}, {53, false}, {51, false}, {52, false}}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.displayMode);
+        auto grid = Grid();
+        grid->SetGridDisplayMode(test.displayMode);
+        grid->SetWidgetID(test.widget);
+        for (const auto& [id, expected] : test.answers) EXPECT_EQ(grid->Supports(id), expected) << id;
+        for (const int32_t never : {78, 151, 122}) EXPECT_FALSE(grid->Supports(never)) << never;
+        EXPECT_TRUE(grid->Supports(148));
+    }
+    // A catalogue with a grid/graph widget that takes providers opens 122 to every grid/graph.
+    auto widgets = std::make_shared<CRWWidgets>();
+    widgets->Parse(R"(<widgets><widget id="w" maxSecondaryProviders="2"/></widgets>)", errorInfo, status);
+    test::DocumentPeer::SetWidgets(*document, widgets);
+    EXPECT_TRUE(Grid()->Supports(122));
+}
+
+TEST_F(GridGraphField, OfferedValuesFollowTheTitleBarPrefetchAndCatalogue) {
+    auto grid = Grid();
+    EXPECT_EQ(Offered(*grid, 58), (std::vector<int32_t>{0, 2}));
+    grid->SetShowTitleBar(true);
+    EXPECT_EQ(Offered(*grid, 215), (std::vector<int32_t>{0}));
+    grid->SetShowTitleBar(false);
+    grid->SetGridPrefetch(true);
+    EXPECT_EQ(Offered(*grid, 58), (std::vector<int32_t>{0}));
+    EXPECT_EQ(Offered(*grid, 189), (std::vector<int32_t>{0, 1, 4, 10, 3, 2, 5, 6, 8, 9, 7, 11}));
+    EXPECT_TRUE(Offered(*grid, 148).empty());
+    EXPECT_EQ(Offered(*grid, 3).size(), 3u);
+
+    std::vector<Variant> widgets;
+    grid->QuerySupportedValues(212, widgets);
+    ASSERT_EQ(widgets.size(), 9u);  // none, then the built-in catalogue
+    EXPECT_EQ(widgets[0].ToString(), "0*(None)");
+    EXPECT_EQ(widgets[1].ToString(), "1*Cylinder");
+    EXPECT_EQ(widgets[8].ToString(), "8*Time Series Slider");
+    test::DocumentPeer::SetWidgets(*document, std::make_shared<CRWWidgets>());  // never read
+    widgets.clear();
+    grid->QuerySupportedValues(212, widgets);
+    EXPECT_EQ(widgets.size(), 1u);
+}
+
+TEST_F(GridGraphField, DispatchIgnoresTheNarrowingAndNamesDataSourcesByDataset) {
+    auto grid = Grid();
+    EXPECT_EQ(grid->ChangeProperty(48, Variant(int32_t{70}), errorInfo), RWStatus::Done);
+    EXPECT_EQ(grid->GridAreaPercent(), 70);
+    EXPECT_EQ(grid->ChangeProperty(2, Variant(int32_t{255}), errorInfo), RWStatus::Done);
+    EXPECT_EQ(grid->BackColor(), 255);
+
+    std::shared_ptr<CRWDataset> added;
+    document->Datasets()->Add(0, sales, nullptr, added, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(grid->ChangeProperty(23, Variant(added->ID()), errorInfo), RWStatus::Done);
+    EXPECT_EQ(grid->DataSourceID(), sales->ID());
+    EXPECT_EQ(grid->ChangeProperty(23, Variant(std::string("no such dataset")), errorInfo), RWStatus::Done);
+    EXPECT_EQ(grid->DataSourceID(), "");
+}
+
+// The field's element with the attributes of its "eS" given by `edit`.
+std::string WithStyle(std::string element, const std::vector<std::string>& drop, const std::string& add) {
+    for (const auto& name : drop) {
+        const auto at = element.find(" " + name + "=\"");
+        if (at == std::string::npos) continue;
+        element.erase(at, element.find('"', element.find('"', at) + 1) + 1 - at);
+    }
+    const auto style = element.find("<eS ");
+    return element.insert(style + 4, add + " ");
+}
+
+TEST_F(GridGraphField, AFullLoadReadsEveryStyleAttributeWithDefaultsAndOtherMasksNone) {
+    auto grid = Grid();
+    grid->SetGridAreaPercent(30);
+    grid->SetGridPosition(3);
+    grid->SetTransitionType(4);
+    const std::string saved = ElementOf(*grid);
+    XMLDOMDocument xml;
+    const auto pasted = Parse(xml, WithStyle(saved, {"aGA"}, R"(aGA="80")"));
+    EXPECT_EQ(grid->LoadFromXML(pasted, 4, 0, errorInfo), RWStatus::Done);
+    EXPECT_EQ(grid->GridAreaPercent(), 30);
+
+    const auto full = Parse(xml, WithStyle(saved, {"aGA", "aGP", "aGPF", "aTi", "aTrT"},
+                                           R"(aGPF="True" aTi="Sales &amp; more" aTrT="9")"));
+    EXPECT_EQ(grid->LoadFromXML(full, -1, 0, errorInfo), RWStatus::Done);
+    EXPECT_EQ(grid->GridAreaPercent(), 50);
+    EXPECT_EQ(grid->GridPosition(), 1);
+    EXPECT_TRUE(grid->GridPrefetch());
+    EXPECT_EQ(grid->Title(), "Sales & more");
+    EXPECT_EQ(grid->TransitionType(), 4);  // the full load leaves the transition
+    EXPECT_EQ(Parse(xml, saved).IsNull(), false);
+    EXPECT_EQ(grid->LoadFromXML(Parse(xml, saved), -1, 0, errorInfo), RWStatus::Done);
+    EXPECT_FALSE(grid->GridPrefetch());
+}
+
+TEST_F(GridGraphField, ALoadWithAValueThatDoesNotConvertChangesNothing) {
+    auto grid = Grid();
+    grid->SetTitle("Kept");
+    const std::string before = ElementOf(*grid);
+    XMLDOMDocument xml;
+    for (const char* bad : {R"(aGO="x")", R"(aGPF="perhaps")", R"(aDS="no such report")"}) {
+        SCOPED_TRACE(bad);
+        const auto element = Parse(xml, WithStyle(WithStyle(before, {"aTi", "aGO", "aGPF"}, R"(aTi="New")"), {}, bad));
+        EXPECT_EQ(grid->LoadFromXML(element, -1, 0, errorInfo), RWStatus::Failed);
+        EXPECT_EQ(ElementOf(*grid), before);
+        EXPECT_TRUE(grid->PropagatePropertyChanges());
+    }
+    const auto withReport = Parse(xml, WithStyle(before, {}, "aDS=\"" + sales->ID() + "\""));
+    EXPECT_EQ(grid->LoadFromXML(withReport, -1, 0, errorInfo), RWStatus::Done);
+    EXPECT_EQ(grid->DataSourceID(), sales->ID());
+}
+
+TEST_F(GridGraphField, FormatsGiveTheGridValuesInModesZeroAndOneAndTheWidgetInModeZero) {
+    auto format = std::make_shared<test::SparseFormat>();
+    format->Put("FormattingCrosstab", "GridAreaPercent", Variant(int32_t{30}));
+    format->Put("FormattingView", "Title", Variant(std::string("From the format")));
+    format->Put("FormattingWidget", "NonFlashRender", Variant(int32_t{1}));
+    format->Put("FormattingTransitions", "Transition", Variant(std::string("")));
+    for (const int32_t mode : {2, 1, 0}) {
+        SCOPED_TRACE(mode);
+        auto grid = Grid();
+        grid->SetWidgetID(5);
+        grid->SetTransitionDuration(4);
+        const int32_t area = grid->GridAreaPercent();
+        EXPECT_EQ(grid->LoadFromFormat(format, mode, errorInfo), RWStatus::Done);
+        EXPECT_EQ(grid->GridAreaPercent(), mode == 2 ? area : 30);
+        EXPECT_EQ(grid->Title(), mode == 2 ? "" : "From the format");
+        EXPECT_EQ(grid->WidgetNonFlashRendering(), mode == 2 ? 0 : 1);
+        EXPECT_EQ(grid->WidgetID(), mode == 0 ? 0 : 5);  // the format names no widget
+        EXPECT_EQ(grid->TransitionDuration(), 4);         // no "Duration": untouched
+    }
+}
+
+// ---- Secondary data providers ----
+
+TEST_F(GridGraphField, ProvidersAreHiddenListedLoggedAndNotified) {
+    auto grid = Grid();
+    auto a = Grid();
+    auto b = Grid();
+    grid->SetSecondaryDataProviders(a->ID());
+    EXPECT_FALSE(a->Visible());
+    Forget();
+    const std::string list = a->ID() + "," + b->ID();
+    EXPECT_EQ(grid->ChangeProperty(122, Variant(list), errorInfo), RWStatus::Done);
+    EXPECT_EQ(grid->SecondaryDataProviders(), list);
+    EXPECT_FALSE(a->Visible());
+    EXPECT_FALSE(b->Visible());
+    const Texts records = Records();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back(), "122:" + a->ID() + ">" + list);
+    EXPECT_EQ(Notified().back(), "122@" + grid->ID());
+    Forget();
+    grid->SetSecondaryDataProviders(list);  // the same list
+    EXPECT_TRUE(Records().empty());
+    grid->SetSecondaryDataProviders("," + b->ID() + ",");  // empty entries are passed over
+    EXPECT_EQ(grid->SecondaryDataProviders(), b->ID());
+}
+
+TEST_F(GridGraphField, AProviderListNamingWhatIsNoOtherGridGraphOnceChangesNothing) {
+    auto grid = Grid();
+    auto a = Grid();
+    auto text = AddKind<CRWFieldText>(RWFieldType::Text);
+    grid->SetSecondaryDataProviders(a->ID());
+    const std::string before = ElementOf(*grid);
+    Forget();
+    std::string lower = a->ID();
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const std::string& bad : {a->ID() + "," + a->ID(), a->ID() + "," + lower, std::string("R999999"),
+                                   grid->ID(), text->ID()}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(grid->ChangeProperty(122, Variant(bad), errorInfo), RWStatus::Failed);
+        EXPECT_EQ(grid->SecondaryDataProviders(), a->ID());
+        EXPECT_EQ(ElementOf(*grid), before);
+        EXPECT_TRUE(Records().empty());
+        EXPECT_TRUE(Notified().empty());
+    }
+}
+
+// A layout of page, report, two group levels, detail header and detail strips (in that order in
+// the layout's strip list), one grid/graph in each strip and a second one in the detail.
+class GridGraphProviders : public GridGraphField {
+protected:
+    GridGraphProviders() {
+        for (const char* id : {"G1", "G2"}) {
+            auto group = std::make_shared<test::TestGroup>(id);
+            group->layout = layout;
+            layout->groups->levels.push_back(group);
+            Register(group, body->ID());
+        }
+        const std::pair<RWSectionType, int32_t> bands[] = {
+            {RWSectionType::PageHeader, server::kSectionPageHeader},
+            {RWSectionType::PageFooter, server::kSectionPageFooter},
+            {RWSectionType::ReportHeader, server::kSectionReportHeader},
+            {RWSectionType::GroupHeader, server::kSectionGroupHeader},
+            {RWSectionType::GroupFooter, server::kSectionGroupFooter},
+            {RWSectionType::DetailHeader, server::kSectionDetailHeader},
+        };
+        int band = 0;
+        for (const auto& [type, serverType] : bands) {
+            // The group bands come once for each level, outer level first.
+            for (const char* parent : {"G1", "G2"}) {
+                const bool group = type == RWSectionType::GroupHeader || type == RWSectionType::GroupFooter;
+                if (!group && std::string(parent) == "G2") continue;
+                auto node = banded.content.Section(serverType);
+                node.Subsection();
+                const auto section = AddSection(type, group ? parent : layout->ID(), node.Node());
+                Place(Strip(*section, 1), "band" + std::to_string(band++));
+            }
+        }
+        Place(strip, "detail");
+        Place(strip, "detail2");
+    }
+    void Place(const std::shared_ptr<CRWSubsection>& where, const std::string& name) {
+        auto& strips = layout->subsections->subsections;
+        if (strips.empty() || strips.back() != where) strips.push_back(where);
+        grids[name] = AddKind<CRWFieldGridGraph>(RWFieldType::GridGraph, where->Fields()->Data());
+    }
+    // The names of the grid/graphs `name` may take providers from, in the layout's order.
+    Texts ValidFor(const std::string& name) {
+        CRWFieldsCollection providers;
+        providers.Initialize(document, errorInfo, status);
+        grids[name]->GetValidSDPs(providers, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        Texts names;
+        for (int32_t i = 1; i <= providers.Count(); ++i) {
+            for (const auto& [other, grid] : grids) {
+                if (grid->ID() == providers.Item(i).ToString()) names.push_back(other);
+            }
+        }
+        return names;
+    }
+
+    std::map<std::string, std::shared_ptr<CRWFieldGridGraph>> grids;
+};
+
+TEST_F(GridGraphProviders, OnlyStripsOnTheSameOrAnOuterLevelOffer) {
+    // band0/1 page header/footer, band2 report header, band3/4 group headers G1/G2, band5/6
+    // group footers G1/G2, band7 detail header.
+    const Texts all = {"band0", "band1", "band2", "band3", "band4", "band5", "band6", "band7", "detail2"};
+    EXPECT_EQ(ValidFor("detail"), all);
+    EXPECT_EQ(ValidFor("band0"), (Texts{"band1"}));
+    EXPECT_EQ(ValidFor("band4"), (Texts{"band0", "band1", "band2", "band3", "band5", "band6"}));
+    EXPECT_EQ(ValidFor("band3"), (Texts{"band0", "band1", "band2", "band5"}));
+    EXPECT_EQ(ValidFor("band7"), (Texts{"band0", "band1", "band2", "band3", "band4", "band5", "band6"}));
+    const auto face = std::dynamic_pointer_cast<IZEPRWFieldGridGraph>(grids["band0"]->Face());
+    EXPECT_EQ(face->GetValidSDPs()->Count(), 1);
+}
+
+// ---- The host face ----
+
+TEST_F(GridGraphField, TheHostFaceForwardsToTheGridGraph) {
+    auto grid = Grid();
+    const auto face = std::dynamic_pointer_cast<IZEPRWFieldGridGraph>(grid->Face());
+    ASSERT_TRUE(face);
+    face->SetTitleBorderTopColor(0xFF00);
+    EXPECT_EQ(Records(), Texts{"158:0>65280"});
+    EXPECT_EQ(Notified(), Texts{"158@" + grid->ID()});
+    Forget();
+    face->SetTitleBorderTopColor(0xFF00);
+    EXPECT_TRUE(Records().empty());
+    EXPECT_EQ(face->TemplateNodeKey(), grid->Face()->COMKey());
+    EXPECT_EQ(face->FieldInfo()->ID(), grid->ID());
+    EXPECT_EQ(face->FieldInfo()->FieldType(), 1);
+    EXPECT_EQ(face->TemplateID(), grid->Template()->ID());
+    EXPECT_EQ(face->TemplateName(), "T");
+    const auto none = std::dynamic_pointer_cast<IZEPRWFieldGridGraph>(AddKind<CRWFieldGridGraph>(RWFieldType::GridGraph)->Face());
+    EXPECT_THROW(none->TemplateID(), ComError);
 }
 
 }  // namespace
