@@ -10,6 +10,7 @@
 #include "core/CRWStringConcatenator.h"
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
+#include "fields/CRWFieldsFace.h"
 #include "fields/SharedFieldFixture.h"
 #include "fields/panels/CRWFieldPanel.h"
 #include "fields/panels/CRWFieldPanelStack.h"
@@ -337,6 +338,19 @@ TEST_F(PanelStack, TheHostFaceIsOneObjectWhoseLetsAreOneStepEach) {
     Forget();
     field->ChangeProperties(Values({}));
     EXPECT_EQ(Captions().back(), "Change Properties");
+}
+
+TEST_F(PanelStack, TheHostAddsAStackByItsMemberOrByType) {
+    const auto fields = std::make_shared<CRWFieldsFace>(strip->Fields());
+    const auto added = fields->AddPanelStack(0.5, 0.5, 2, 1);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->Panels()->Count(), 1);
+    const auto byType = fields->Add(6, 0.5, 2, 2, 1);
+    ASSERT_TRUE(byType);
+    EXPECT_EQ(byType->FieldType(), 6);
+    EXPECT_EQ(fields->Count(), 2);
+    fields->Remove(byType->ID());
+    EXPECT_EQ(fields->Count(), 1);
 }
 
 TEST_F(PanelStack, ItsPanelsAndFieldsComeBackFromItsElementUnderAKeptOrANewListID) {
