@@ -56,6 +56,9 @@
 #include "reportwriting/IZEPRWField.h"
 #include "reportwriting/IZEPRWFieldLine.h"
 #include "reportwriting/IZEPRWFieldShape.h"
+#include "reportwriting/IZEPRWFieldPanel.h"
+#include "reportwriting/IZEPRWFieldPanelStack.h"
+#include "reportwriting/IZEPRWPanels.h"
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/CRWFieldsFace.h"
@@ -502,6 +505,53 @@ bool GraphTheSales(CServer& server) {
     return filled;
 }
 
+// The panels of the first stack of the strip as "name: field names", then the current panel.
+std::string StackShown(rw::IZEPRWFields& fields) {
+    const auto each = fields.GetIterator(0);
+    while (each->MoveNext()) {
+        const auto field = rw::QueryInterface<rw::CRWFieldKind>(each->Current());
+        const auto stack = field ? rw::QueryInterface<rw::IZEPRWFieldPanelStack>(field->Face()) : nullptr;
+        if (!stack) continue;
+        const auto panels = stack->Panels();
+        std::string shown;
+        for (int32_t position = 1; position <= panels->Count(); ++position) {
+            const auto panel = panels->Item(position);
+            shown += "    " + panel->FieldInfo()->Name() + ":";
+            const auto inner = rw::QueryInterface<rw::IZEPRWFields>(panel->Fields());
+            for (int32_t place = 1; place <= inner->Count(); ++place) shown += " " + panel->ZOrderItem(place)->Name();
+            shown += "\n";
+        }
+        return shown + "    showing " + panels->Current()->FieldInfo()->Name() + "\n";
+    }
+    return "    no panel stack\n";
+}
+
+// Adds a panel stack with two panels and a text in each to the first strip, shows panel 2, saves
+// and loads the document again. True when the reloaded stack shows the same.
+bool StackPanels(CServer& server) {
+    std::printf("stacking two panels in the first strip:\n");
+    auto document = Open(server);
+    const auto fields = FirstStripFields(*document);
+    if (!fields) return false;
+    const auto stack = fields->AddPanelStack(0.25, 0.25, 4.0, 2.0);
+    stack->SetTitle("Regions");
+    const auto panels = stack->Panels();
+    const auto first = panels->Item(1);
+    const auto second = panels->Insert(0);
+    rw::QueryInterface<rw::IZEPRWFields>(first->Fields())->AddText("North", 0.25, 0.25, 1.5, 0.3);
+    rw::QueryInterface<rw::IZEPRWFields>(second->Fields())->AddText("South", 0.25, 0.25, 1.5, 0.3);
+    panels->SetCurrent(second);
+    const std::string before = StackShown(*fields);
+    std::printf("%s", before.c_str());
+    document->Save(rw::Variant());
+    document->Terminate();
+    auto again = Open(server);
+    const std::string after = StackShown(*FirstStripFields(*again));
+    std::printf("  after saving and loading again:\n%s", after.c_str());
+    again->Terminate();
+    return before == after;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -529,7 +579,8 @@ int main(int argc, char** argv) {
         const bool linked = LinkTheText(*reloaded);
         const bool added = AddFields(store.parent_path());
         const bool graphed = GraphTheSales(*reloaded);
-        return same && formatted && pictured && grouped && layouts && linked && added && graphed ? 0 : 1;
+        const bool stacked = StackPanels(*reloaded);
+        return same && formatted && pictured && grouped && layouts && linked && added && graphed && stacked ? 0 : 1;
     } catch (const rw::RWError& error) {
         std::fprintf(stderr, "error %d: %s\n", error.Number(), error.Description().c_str());
     } catch (const std::exception& error) {
