@@ -15,7 +15,6 @@
 #include "layout/CRWSection.h"
 #include "properties/modRWPropSets.h"
 #include "properties/modRWProperties.h"
-#include "tracking/UndoGroup.h"
 
 namespace rw {
 
@@ -23,7 +22,6 @@ namespace {
 
 constexpr const char* kClass = "CRWFieldPanelStack";
 constexpr int32_t kContentTree = 1;
-constexpr int32_t kTitleBackColor = 149;
 constexpr int32_t kTransitionType = 189;
 constexpr int32_t kUndoReplay = 4;
 constexpr int32_t kFillIds[] = {2, 3, 44, 45};
@@ -74,39 +72,14 @@ void CRWFieldPanelStack::SetRoundedCornerRadius(int32_t value) {
     Common().Change(113, &CRWFieldsData::RoundedCornerRadius, &CRWFieldsData::SetRoundedCornerRadius, value, rule);
 }
 
-// With back style 1 the colour is taken even when it is the stored one, and the style becomes 0.
-void CRWFieldPanelStack::SetTitleBackColor(int32_t value) {
-    const int32_t old = TitleBackColor();
-    const bool plain = TitleBackStyle() == 1;
-    if (!plain && value == old) return;
-    RequireLive();
-    UndoGroup group(Document().UndoStack(), RWGetPropertyName(kTitleBackColor));
-    if (plain) SetTitleBackStyle(0);
-    Table().SetTitleBackColor(RowIndex(), value);
-    Record(kTitleBackColor, Variant(old), Variant(value));
-    Announce(kTitleBackColor);
-    group.Close();
-}
-
-void CRWFieldPanelStack::ChangeGradient(int32_t propertyId, CRWField::Getter<int32_t> get,
-                                        CRWField::Setter<int32_t> set, int32_t value) {
-    const int32_t old = (Table().*get)(RowIndex());
-    if (TitleBackStyle() == 2 && value == old) return;
-    RequireLive();
-    UndoGroup group(Document().UndoStack(), RWGetPropertyName(propertyId));
-    (Table().*set)(RowIndex(), value);
-    SetTitleBackStyle(2);
-    Record(propertyId, Variant(old), Variant(value));
-    group.Close();
-    Announce(propertyId);
-}
+void CRWFieldPanelStack::SetTitleBackColor(int32_t value) { ChangeTitleBackColor(value); }
 
 void CRWFieldPanelStack::SetTitleGradientColor(int32_t value) {
-    ChangeGradient(169, &CRWFieldsData::TitleGradientColor, &CRWFieldsData::SetTitleGradientColor, value);
+    ChangeTitleGradient(169, &CRWFieldsData::TitleGradientColor, &CRWFieldsData::SetTitleGradientColor, value);
 }
 
 void CRWFieldPanelStack::SetTitleGradientVariant(int32_t value) {
-    ChangeGradient(170, &CRWFieldsData::TitleGradientVariant, &CRWFieldsData::SetTitleGradientVariant, value);
+    ChangeTitleGradient(170, &CRWFieldsData::TitleGradientVariant, &CRWFieldsData::SetTitleGradientVariant, value);
 }
 
 // ---- The fill, the current panel's ----

@@ -176,8 +176,6 @@ private:
     std::shared_ptr<IRWField> CurrentPanel();
     // Makes and registers a new panel list under the stack (`listID` empty: a new ID).
     RWStatus MakePanels(const std::string& listID, ErrorInfoPtr& errorInfo);
-    void ChangeGradient(int32_t propertyId, CRWField::Getter<int32_t> get, CRWField::Setter<int32_t> set,
-                        int32_t value);
     std::shared_ptr<IDefinitionNode> FindOwnNode();
 
     std::shared_ptr<CRWPanels> panels_;

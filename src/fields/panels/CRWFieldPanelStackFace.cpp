@@ -11,7 +11,7 @@
 namespace rw {
 
 CRWFieldPanelStackFace::CRWFieldPanelStackFace(std::shared_ptr<CRWFieldPanelStack> stack)
-    : CRWFieldKindFace(std::move(stack)) {}
+    : CRWFieldContainerKindFace(std::move(stack)) {}
 
 #define RW_PANEL_STACK_FACE_PAIR(Type, Name)                                                          \
     Type CRWFieldPanelStackFace::Name() {                                                             \
