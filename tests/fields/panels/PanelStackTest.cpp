@@ -8,6 +8,7 @@
 
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "fields/CRWFieldContainerIterator.h"
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/CRWFieldsFace.h"
@@ -156,6 +157,21 @@ TEST_F(PanelStack, TheOwnLetsKeepTheirRules) {
     // The property reader reads the stack's own getters.
     stack->SetTitle("Sales");
     EXPECT_EQ(GetFieldPanelStackPropValue(stack, 148), Variant("Sales"));
+}
+
+TEST_F(PanelStack, TheStripsWalkAndStateReachThePanelsThroughTheList) {
+    const auto stack = AddStack(2);
+    int32_t row = -1;
+    const auto inner = PanelAt(*stack, 2)->Fields();
+    ASSERT_EQ(inner->AddText("inside", 0.25, 0.25, 1, 0.5, row, errorInfo), RWStatus::Done);
+    ASSERT_EQ(strip->Fields()->ChangeStateOfAllFields(1, errorInfo), RWStatus::Done);
+    EXPECT_EQ(inner->Data()->State(row), 1);
+    CRWFieldContainerIterator walk;
+    walk.Initialize(*document, strip, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    Texts order;
+    while (walk.MoveNext()) order.push_back(QueryInterface<IRWField>(walk.Current())->ID());
+    EXPECT_EQ(order, (Texts{stack->ID(), PanelAt(*stack, 1)->ID(), PanelAt(*stack, 2)->ID(), inner->Data()->ID(row)}));
 }
 
 TEST_F(PanelStack, TheSupportedValuesAreTheTransitionsOrWhatPanelOneOffers) {
