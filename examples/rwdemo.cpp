@@ -5,6 +5,7 @@
 // The in-memory server is kept in the store file (by default rwdemo-server.xml beside the
 // program). Without the file the demo builds a document definition; with it, it opens the
 // definition saved by an earlier run.
+#include <algorithm>
 #include <cstdio>
 #include <cstdint>
 #include <exception>
@@ -68,6 +69,9 @@
 #include "reportwriting/IZEPRWFieldGridGraph.h"
 #include "reportwriting/IZEPRWWidget.h"
 #include "reportwriting/IZEPRWWidgets.h"
+#include "reportwriting/IZEPRWFieldPanel.h"
+#include "reportwriting/IZEPRWFieldPanelStack.h"
+#include "reportwriting/IZEPRWPanels.h"
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/CRWFieldsFace.h"
@@ -628,6 +632,53 @@ bool ChooseAWidget(CServer& server) {
     return chosen;
 }
 
+// The panels of the first stack of the strip as "name: field names", then the current panel.
+std::string StackShown(rw::IZEPRWFields& fields) {
+    const auto each = fields.GetIterator(0);
+    while (each->MoveNext()) {
+        const auto field = rw::QueryInterface<rw::CRWFieldKind>(each->Current());
+        const auto stack = field ? rw::QueryInterface<rw::IZEPRWFieldPanelStack>(field->Face()) : nullptr;
+        if (!stack) continue;
+        const auto panels = stack->Panels();
+        std::string shown;
+        for (int32_t position = 1; position <= panels->Count(); ++position) {
+            const auto panel = panels->Item(position);
+            shown += "    " + panel->FieldInfo()->Name() + ":";
+            const auto inner = rw::QueryInterface<rw::IZEPRWFields>(panel->Fields());
+            for (int32_t place = 1; place <= inner->Count(); ++place) shown += " " + panel->ZOrderItem(place)->Name();
+            shown += "\n";
+        }
+        return shown + "    showing " + panels->Current()->FieldInfo()->Name() + "\n";
+    }
+    return "    no panel stack\n";
+}
+
+// Adds a panel stack with two panels and a text in each to the first strip, shows panel 2, saves
+// and loads the document again. True when the reloaded stack shows the same.
+bool StackPanels(CServer& server) {
+    std::printf("stacking two panels in the first strip:\n");
+    auto document = Open(server);
+    const auto fields = FirstStripFields(*document);
+    if (!fields) return false;
+    const auto stack = fields->AddPanelStack(0.25, 0.25, 4.0, 2.0);
+    stack->SetTitle("Regions");
+    const auto panels = stack->Panels();
+    const auto first = panels->Item(1);
+    const auto second = panels->Insert(0);
+    rw::QueryInterface<rw::IZEPRWFields>(first->Fields())->AddText("North", 0.25, 0.25, 1.5, 0.3);
+    rw::QueryInterface<rw::IZEPRWFields>(second->Fields())->AddText("South", 0.25, 0.25, 1.5, 0.3);
+    panels->SetCurrent(second);
+    const std::string before = StackShown(*fields);
+    std::printf("%s", before.c_str());
+    document->Save(rw::Variant());
+    document->Terminate();
+    auto again = Open(server);
+    const std::string after = StackShown(*FirstStripFields(*again));
+    std::printf("  after saving and loading again:\n%s", after.c_str());
+    again->Terminate();
+    return before == after;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -648,19 +699,19 @@ int main(int argc, char** argv) {
         const std::string second = LoadAndShow(*reloaded, "after reloading the file");
         const bool same = first == second && CServerStore::SaveToText(*server) == CServerStore::SaveToText(*reloaded);
         std::printf("%s\n", same ? "nothing changed between the two loads" : "the reloaded document differs");
-        const bool formatted = FormatDocument(*reloaded) && ChangeMargin(*reloaded);
-        const bool pictured = LoadPictureAndShow(store.parent_path());
-        const bool grouped = GroupByCity();
-        const bool layouts = AddLayoutFirst();
-        const bool linked = LinkTheText(*reloaded);
-        const bool added = AddFields(store.parent_path());
-        const bool graphed = GraphTheSales(*reloaded);
-        const bool referred = ReferTheGraphs(*reloaded);
-        const bool widgeted = ChooseAWidget(*reloaded);
-        return same && formatted && pictured && grouped && layouts && linked && added && graphed && referred &&
-                       widgeted
-                   ? 0
-                   : 1;
+        // Every step runs, in this order, whatever the one before answered.
+        const bool done[] = {same,
+                             FormatDocument(*reloaded) && ChangeMargin(*reloaded),
+                             LoadPictureAndShow(store.parent_path()),
+                             GroupByCity(),
+                             AddLayoutFirst(),
+                             LinkTheText(*reloaded),
+                             AddFields(store.parent_path()),
+                             GraphTheSales(*reloaded),
+                             ReferTheGraphs(*reloaded),
+                             ChooseAWidget(*reloaded),
+                             StackPanels(*reloaded)};
+        return std::all_of(std::begin(done), std::end(done), [](bool ok) { return ok; }) ? 0 : 1;
     } catch (const rw::RWError& error) {
         std::fprintf(stderr, "error %d: %s\n", error.Number(), error.Description().c_str());
     } catch (const std::exception& error) {

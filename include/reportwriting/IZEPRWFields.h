@@ -17,6 +17,7 @@ class IZEPRWFieldHTML;
 class IZEPRWFieldImage;
 class IZEPRWFieldLine;
 class IZEPRWFieldPanel;
+class IZEPRWFieldPanelStack;
 class IZEPRWFieldShape;
 class IZEPRWFieldText;
 
@@ -50,6 +51,9 @@ public:
                                                      double length) = 0;
     // A new panel with its own field collection.
     virtual std::shared_ptr<IZEPRWFieldPanel> AddPanel(double left, double top, double width, double height) = 0;
+    // A new panel stack; in a subsection it has one panel, which is current.
+    virtual std::shared_ptr<IZEPRWFieldPanelStack> AddPanelStack(double left, double top, double width,
+                                                                 double height) = 0;
     virtual std::shared_ptr<IZEPRWFieldShape> AddShape(double left, double top, double width, double height) = 0;
     virtual std::shared_ptr<IZEPRWFieldShape> AddShape2(double left, double top, double width, double height,
                                                         bool roundedCorners) = 0;

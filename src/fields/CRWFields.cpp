@@ -353,12 +353,16 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
             return RWStatus::Failed;
     } else if (inSubsection) {
         const bool panel = info.FieldType == static_cast<int32_t>(RWFieldType::Panel);
-        if (!IsPlainServerKind(info.FieldType) && !panel)
+        const bool stack = info.FieldType == static_cast<int32_t>(RWFieldType::PanelStack);
+        if (!IsPlainServerKind(info.FieldType) && !panel && !stack)
             throw RWError(errors::InvalidProcedureCall,
                           "Fields of kind " + std::to_string(info.FieldType) + " cannot be mirrored yet");
-        if ((panel ? AddPanelToCOMTree(index, errorInfo) : AddFieldToCOMTree(index, errorInfo)) == RWStatus::Failed)
-            return RWStatus::Failed;
-        made.ServerField(panel ? std::string() : RWRequire(Container(), "field container")->COMFieldGroupKey(),
+        const RWStatus mirrored = panel   ? AddPanelToCOMTree(index, errorInfo)
+                                  : stack ? AddPanelStackToCOMTree(index, errorInfo)
+                                          : AddFieldToCOMTree(index, errorInfo);
+        if (mirrored == RWStatus::Failed) return RWStatus::Failed;
+        made.ServerField(panel || stack ? std::string()
+                                        : RWRequire(Container(), "field container")->COMFieldGroupKey(),
                          data.COMKey(index));
         if (info.FieldType == static_cast<int32_t>(RWFieldType::Image)) {
             data.SetImageSource(index, info.ImageSource);
@@ -371,6 +375,9 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
         }
     }
     if (info.FieldType == static_cast<int32_t>(RWFieldType::Panel) && LoadPanel(mode, index, element, errorInfo) == RWStatus::Failed)
+        return RWStatus::Failed;
+    if (mode == 0 && info.FieldType == static_cast<int32_t>(RWFieldType::PanelStack) &&
+        LoadNewPanelStack(index, errorInfo) == RWStatus::Failed)
         return RWStatus::Failed;
     if (mode == 0) {
         if (inSubsection) FillNewField(index, info, errorInfo);
@@ -407,6 +414,9 @@ void CRWFields::FillNewField(int32_t index, const FieldCreateInfo& info, ErrorIn
                 data.SetHeight(index, 0);
                 data.SetLineOrientation(index, 0);
             }
+            break;
+        case RWFieldType::PanelStack:
+            AddFirstPanel(index);
             break;
         case RWFieldType::Shape:
             data.SetRoundedCorners(index, info.RoundedCorners);

@@ -80,6 +80,9 @@ public:
     // A panel with its own, empty field collection (and its node when in a subsection).
     RWStatus AddPanel(double left, double top, double width, double height, int32_t& index,
                       ErrorInfoPtr& errorInfo);
+    // A panel stack; in a subsection with its node and one panel, which is current.
+    RWStatus AddPanelStack(double left, double top, double width, double height, int32_t& index,
+                           ErrorInfoPtr& errorInfo);
     RWStatus AddText(const std::string& text, double left, double top, double width, double height,
                      int32_t& index, ErrorInfoPtr& errorInfo);
     RWStatus AddText2(const std::string& text, int32_t horizontalAlignment, double left, double top,
@@ -194,6 +197,14 @@ private:
     // Passes `mode` to the lasting object of row `index` (a panel ends its contents); nothing for
     // a field kept as a record.
     void TerminateLasting(TerminateMode mode, int32_t index);
+    // ---- Panel stacks (CRWFieldsPanelStacks.cpp) ----
+    // The stack's node under the container's node; its key becomes the stack's COMKey.
+    RWStatus AddPanelStackToCOMTree(int32_t index, ErrorInfoPtr& errorInfo);
+    // A new stack of row `index`: loaded from its node (an empty panel list without one), then its
+    // title bar from the definition's default title format.
+    RWStatus LoadNewPanelStack(int32_t index, ErrorInfoPtr& errorInfo);
+    // The new stack's first panel, made current. Raises what the panel list answers.
+    void AddFirstPanel(int32_t index);
     RWStatus RemoveFieldViaManipulation(int32_t index, ErrorInfoPtr& errorInfo);
     void DropReferences(const std::string& fieldID, bool made, bool targeted);
     void DropFromSelection(const std::string& fieldID);

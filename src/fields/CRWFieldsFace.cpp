@@ -12,6 +12,7 @@
 #include "reportwriting/IZEPRWFieldImage.h"
 #include "reportwriting/IZEPRWFieldLine.h"
 #include "reportwriting/IZEPRWFieldPanel.h"
+#include "reportwriting/IZEPRWFieldPanelStack.h"
 #include "reportwriting/IZEPRWFieldShape.h"
 #include "reportwriting/IZEPRWFieldText.h"
 
@@ -48,6 +49,8 @@ std::shared_ptr<IZEPRWField> CRWFieldsFace::Add(int32_t fieldType, double left, 
             return width > height ? AddLine(left, top, 0, width)->FieldInfo() : AddLine(left, top, 1, height)->FieldInfo();
         case RWFieldType::Panel:
             return AddPanel(left, top, width, height)->FieldInfo();
+        case RWFieldType::PanelStack:
+            return AddPanelStack(left, top, width, height)->FieldInfo();
         case RWFieldType::Shape:
             return AddShape(left, top, width, height)->FieldInfo();
         case RWFieldType::Text:
@@ -117,6 +120,13 @@ std::shared_ptr<IZEPRWFieldLine> CRWFieldsFace::AddLine(double left, double top,
 std::shared_ptr<IZEPRWFieldPanel> CRWFieldsFace::AddPanel(double left, double top, double width, double height) {
     return Added<IZEPRWFieldPanel>([&](int32_t& row, ErrorInfoPtr& errorInfo) {
         return fields_->AddPanel(left, top, width, height, row, errorInfo);
+    });
+}
+
+std::shared_ptr<IZEPRWFieldPanelStack> CRWFieldsFace::AddPanelStack(double left, double top, double width,
+                                                                    double height) {
+    return Added<IZEPRWFieldPanelStack>([&](int32_t& row, ErrorInfoPtr& errorInfo) {
+        return fields_->AddPanelStack(left, top, width, height, row, errorInfo);
     });
 }
 

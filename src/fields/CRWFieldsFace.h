@@ -32,6 +32,8 @@ public:
                                                double height) override;
     std::shared_ptr<IZEPRWFieldLine> AddLine(double left, double top, int32_t orientation, double length) override;
     std::shared_ptr<IZEPRWFieldPanel> AddPanel(double left, double top, double width, double height) override;
+    std::shared_ptr<IZEPRWFieldPanelStack> AddPanelStack(double left, double top, double width,
+                                                         double height) override;
     std::shared_ptr<IZEPRWFieldShape> AddShape(double left, double top, double width, double height) override;
     std::shared_ptr<IZEPRWFieldShape> AddShape2(double left, double top, double width, double height,
                                                 bool roundedCorners) override;

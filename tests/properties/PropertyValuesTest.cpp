@@ -121,11 +121,11 @@ TEST_F(PropertyValues, EachFieldKindReadsCommonIdsThroughTheFieldAndItsOwnThroug
     for (const auto& reader : KindReaders()) {
         const RWFieldType kind = reader.first;
         const auto& readKind = reader.second;
-        // The grid/graph, HTML, image, line, panel, shape and text fields are real classes over record rows,
-        // read in their own tests.
+        // The grid/graph, HTML, image, line, panel, panel stack, shape and text fields are real classes over
+        // record rows, read in their own tests.
         if (kind == RWFieldType::GridGraph || kind == RWFieldType::HTML || kind == RWFieldType::Image ||
-            kind == RWFieldType::Line || kind == RWFieldType::Panel || kind == RWFieldType::Shape ||
-            kind == RWFieldType::Text) {
+            kind == RWFieldType::Line || kind == RWFieldType::Panel || kind == RWFieldType::PanelStack ||
+            kind == RWFieldType::Shape || kind == RWFieldType::Text) {
             continue;
         }
         const auto type = static_cast<int32_t>(kind);

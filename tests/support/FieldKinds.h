@@ -127,15 +127,11 @@ public:
     RW_TEST_PANEL_CONTAINER
 };
 
-class TestPanelStack : public TestField, public CRWFieldPanelStack {
+// The panel stack class is a real one; its stand-in is a field that holds fields.
+class TestPanelStack : public TestField, public virtual IRWFieldContainer {
 public:
     explicit TestPanelStack(std::string id) : TestField(std::move(id), RWFieldType::PanelStack) {}
     RW_TEST_PANEL_CONTAINER
-    RW_STUB(int32_t, RoundedCornerRadius)
-    RW_STUB(bool, RoundedCorners)
-    RW_STUB(bool, RoundedCornersOnTopOnly)
-    RW_STUB_TITLE_BAR
-    RW_STUB(int32_t, TitleBarDisplay)
 };
 
 class TestSelectorTargets : public CRWSelectorTargets {

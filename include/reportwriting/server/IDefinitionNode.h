@@ -46,6 +46,8 @@ class IPanelStackNode : public virtual IUnknown {
 public:
     // The key of the current panel's node; empty when the node names none.
     virtual std::string CurrentNodeKey() const = 0;
+    // Names the panel node the stack shows; the key is taken as it is.
+    virtual void SetCurrentNodeKey(const std::string& key) = 0;
 };
 
 // Numbered format objects: 1 the node's own format, 2 a title format.

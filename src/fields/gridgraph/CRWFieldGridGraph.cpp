@@ -28,7 +28,6 @@ enum : int32_t {
     kGridDisplayMode = 50,
     kLinked = 78,
     kSecondaryDataProviders = 122,
-    kTitleBackColor = 149,
 };
 
 // The flags the server takes for a new autostyle that captures a template.
@@ -122,39 +121,14 @@ RW_GRID_GRAPH_SIZE_RESET_LET(GridPrefetch, 54)
 RW_GRID_GRAPH_SIZE_RESET_LET(ShowTitleBar, 142)
 #undef RW_GRID_GRAPH_SIZE_RESET_LET
 
-// With back style 1 the colour is taken even when it is the stored one, and the style becomes 0.
-void CRWFieldGridGraph::SetTitleBackColor(int32_t value) {
-    const int32_t old = TitleBackColor();
-    const bool plain = TitleBackStyle() == 1;
-    if (!plain && value == old) return;
-    RequireLive();
-    UndoGroup group(Document().UndoStack(), RWGetPropertyName(kTitleBackColor));
-    if (plain) SetTitleBackStyle(0);
-    Table().SetTitleBackColor(RowIndex(), value);
-    Record(kTitleBackColor, Variant(old), Variant(value));
-    Announce(kTitleBackColor);
-    group.Close();
-}
-
-void CRWFieldGridGraph::ChangeGradient(int32_t propertyId, Getter<int32_t> get, Setter<int32_t> set,
-                                       int32_t value) {
-    const int32_t old = (Table().*get)(RowIndex());
-    if (TitleBackStyle() == 2 && value == old) return;
-    RequireLive();
-    UndoGroup group(Document().UndoStack(), RWGetPropertyName(propertyId));
-    (Table().*set)(RowIndex(), value);
-    SetTitleBackStyle(2);
-    Record(propertyId, Variant(old), Variant(value));
-    group.Close();
-    Announce(propertyId);
-}
+void CRWFieldGridGraph::SetTitleBackColor(int32_t value) { ChangeTitleBackColor(value); }
 
 void CRWFieldGridGraph::SetTitleGradientColor(int32_t value) {
-    ChangeGradient(169, &CRWFieldsData::TitleGradientColor, &CRWFieldsData::SetTitleGradientColor, value);
+    ChangeTitleGradient(169, &CRWFieldsData::TitleGradientColor, &CRWFieldsData::SetTitleGradientColor, value);
 }
 
 void CRWFieldGridGraph::SetTitleGradientVariant(int32_t value) {
-    ChangeGradient(170, &CRWFieldsData::TitleGradientVariant, &CRWFieldsData::SetTitleGradientVariant, value);
+    ChangeTitleGradient(170, &CRWFieldsData::TitleGradientVariant, &CRWFieldsData::SetTitleGradientVariant, value);
 }
 
 // The server first: a refused change leaves the field as it was.

@@ -207,8 +207,6 @@ private:
     // property, then notifies; an equal value does nothing.
     template <class T, class Dependents>
     void ChangeInGroup(int32_t propertyId, Getter<T> get, Setter<T> set, T value, Dependents&& dependents);
-    // The two title gradient lets, which select title back style 2.
-    void ChangeGradient(int32_t propertyId, Getter<int32_t> get, Setter<int32_t> set, int32_t value);
     // Both size modes to 0, height first when `heightFirst`.
     void ResetSizeModes(bool heightFirst);
     // The report a data-source value names: a dataset ID, or the report object itself.

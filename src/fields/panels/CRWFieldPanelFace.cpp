@@ -11,7 +11,8 @@
 
 namespace rw {
 
-CRWFieldPanelFace::CRWFieldPanelFace(std::shared_ptr<CRWFieldPanel> panel) : CRWFieldKindFace(std::move(panel)) {}
+CRWFieldPanelFace::CRWFieldPanelFace(std::shared_ptr<CRWFieldPanel> panel)
+    : CRWFieldContainerKindFace(std::move(panel)) {}
 
 UnknownPtr CRWFieldPanelFace::Fields() {
     return CallPanel([](CRWFieldPanel& panel) -> UnknownPtr {

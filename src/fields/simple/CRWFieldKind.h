@@ -178,6 +178,13 @@ protected:
     void ChangeHyperlink(const std::string& value, const std::function<void(bool)>& setIsHyperlink);
     // The hyperlink list: one undo record and the document marked changed, but no notification.
     void ChangeHyperlinks(const std::string& value);
+    // The title bar's compound lets (grid/graph, panel stack), each one undo group captioned after
+    // the property (CRWFieldKindTitleBar.cpp). The back colour runs even for the stored colour
+    // while the title back style is 1, and turns the style to 0; a title gradient value selects
+    // style 2 and does nothing when both are already so.
+    void ChangeTitleBackColor(int32_t value);
+    void ChangeTitleGradient(int32_t propertyId, CRWField::Getter<int32_t> get, CRWField::Setter<int32_t> set,
+                             int32_t value);
     // The offer of the kinds shown in a box (text, HTML): the shared back styles, 0 and 2 for the
     // height mode, nothing for any other property.
     void QueryBoxValues(int32_t propertyId, std::vector<Variant>& collection);

@@ -87,7 +87,7 @@ public:
 
     // A panel stack's current panel node ("CurrentNode"); empty for none.
     std::string CurrentNodeKey() const override { return currentNodeKey_; }
-    void SetCurrentNodeKey(std::string key) { currentNodeKey_ = std::move(key); }
+    void SetCurrentNodeKey(const std::string& key) override { currentNodeKey_ = key; }
 
     int32_t Subtype() const { return subtype_; }
     void SetName(std::string name) { name_ = std::move(name); }
