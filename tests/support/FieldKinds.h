@@ -150,6 +150,7 @@ public:
     explicit TestSelector(std::string id) : TestField(std::move(id), RWFieldType::Selector) {}
     RW_STUB_FONT
     RWStatus Save(ErrorInfoPtr&) override { return RWStatus::Failed; }
+    RW_STUB(std::string, COMControlNodeKey)
     RW_STUB(int32_t, SelectorActionType)
     RW_STUB(std::string, SelectorAliasForAll)
     RW_STUB(int32_t, SelectorDHTMLStyle)
@@ -159,6 +160,7 @@ public:
     RW_STUB(bool, SelectorItemWidthMode)
     RW_STUB(bool, SelectorMultiselect)
     RW_STUB(int32_t, SelectorOrientation)
+    RW_STUB(std::string, SelectorCurrentElement)
     RW_STUB(bool, SelectorShowOptionAll)
     RW_STUB(std::string, SelectorSourceID)
     std::shared_ptr<CRWSelectorTargets> SelectorTargets() override {
@@ -167,7 +169,9 @@ public:
     }
     RW_STUB(bool, SelectorUseDesiredElement)
     RW_STUB(int32_t, VerticalAlignment)
+    std::shared_ptr<IServerObject> SourceUnit() override { return sourceUnit; }
 
+    std::shared_ptr<IServerObject> sourceUnit;
     std::shared_ptr<TestSelectorTargets> targets = std::make_shared<TestSelectorTargets>();
 };
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/server/CFormatObject.h"
 #include "platform/server/CServerObject.h"
@@ -15,10 +16,16 @@ namespace rw::server {
 
 // One control of a control node: the selector itself (the first) or one of its targets. Its key
 // is set before it joins a list and kept while it is there (the list indexes it).
-struct CControl : OrderedSlot, ISelectorDefinition {
+struct CControl : OrderedSlot, ISelectorDefinition, ISelectorControl {
     std::string Key() const override { return key; }
     std::shared_ptr<IFormatObject> FormatByIndex(int32_t index) const override;
     int32_t ElementMode() const override { return elementMode; }
+    int32_t TargetCount() const override { return static_cast<int32_t>(targetKeys.size()); }
+    std::string TargetKey(int32_t position) const override;
+    void ClearTargets() override { targetKeys.clear(); }
+    void AddTarget(const std::string& nodeKey) override { targetKeys.push_back(nodeKey); }
+    int32_t CurrentElementCount() const override { return static_cast<int32_t>(currentElements.size()); }
+    std::string CurrentElementKey(int32_t position) const override;
     const std::string& OwnKey() const { return key; }
 
     std::string key;
@@ -29,6 +36,9 @@ struct CControl : OrderedSlot, ISelectorDefinition {
     std::string name;
     std::shared_ptr<CFormatObject> format;
     int32_t elementMode = 2;
+    bool multiselect = false;
+    std::vector<std::string> targetKeys;
+    std::vector<std::string> currentElements;
 };
 
 // The controls of a control node or a template node in order, found by key in constant time.

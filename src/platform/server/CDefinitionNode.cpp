@@ -136,6 +136,18 @@ std::shared_ptr<ISelectorDefinition> CDefinitionNode::ControlItem(int32_t positi
     return controls_->Items().At(CheckPosition(position, count, "The control node"));
 }
 
+void CDefinitionNode::ClearControls() {
+    if (ControlCount() > 0) controls_->Clear();
+}
+
+std::string CControl::TargetKey(int32_t position) const {
+    return targetKeys[CheckPosition(position, targetKeys.size(), "The selector's targets")];
+}
+
+std::string CControl::CurrentElementKey(int32_t position) const {
+    return currentElements[CheckPosition(position, currentElements.size(), "The selector's current elements")];
+}
+
 namespace {
 
 // The template the server keeps in a template node is its content.

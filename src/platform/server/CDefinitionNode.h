@@ -75,6 +75,7 @@ public:
     void SetLinkedTemplate(std::shared_ptr<IServerObject> object) { linkedTemplate_ = std::move(object); }
     int32_t ControlCount() override;
     std::shared_ptr<ISelectorDefinition> ControlItem(int32_t position) override;
+    void ClearControls() override;
     std::shared_ptr<IServerObject> TemplateDataSource() override;
     int32_t TemplateViewMode() override;
     bool TemplateLinked() override;

@@ -21,7 +21,9 @@ class CFormatFactory;
 // was. Keys of new nodes, fields and controls are issued when the change is told, so later
 // changes of the same batch can name them. Every step finds what it changes by key in constant
 // time; a commit copies nothing of the definition.
-class CDocumentManipulator : public IDocumentManipulator4, public IDocumentManipulatorDispatch {
+class CDocumentManipulator : public IDocumentManipulator4,
+                             public IDocumentManipulatorDispatch,
+                             public ISelectorControlManipulator {
 public:
     explicit CDocumentManipulator(std::shared_ptr<CDocumentDefinition> definition);
 
@@ -87,6 +89,9 @@ public:
                            int32_t index, const std::shared_ptr<IServerObject>& target,
                            const Variant& value, const std::string& controlKey,
                            const std::string& name, int32_t reserved) override;
+    std::string AddSelectorControl(int32_t treeType, const std::string& controlNodeKey, int32_t action,
+                                   bool multiselect, const std::shared_ptr<IServerObject>& unit,
+                                   const std::vector<std::string>& targetKeys, const std::string& text) override;
     UnknownPtr AddControlGroupBySection(int32_t treeType, const std::string& controlNodeKey,
                                         int32_t kind, const std::shared_ptr<IServerObject>& target,
                                         int32_t reserved) override;
@@ -125,8 +130,12 @@ private:
 
     // Call-time checks: the key names a node of the tree (or one a held change adds), of the
     // node type and section type when they are given.
+    // `otherSectionType`, when given, is a second section type the node may have.
     void RequireNode(int32_t tree, const std::string& key, int32_t nodeType = 0,
-                     int32_t sectionType = 0) const;
+                     int32_t sectionType = 0, int32_t otherSectionType = 0) const;
+    // Joins the control to the node's list on Commit, under `controlKey` or a new key; answers it.
+    std::string QueueControl(int32_t treeType, const std::string& controlNodeKey, const std::string& controlKey,
+                             std::shared_ptr<CControl> control);
     void RequireField(int32_t tree, const std::string& fieldGroupKey, const std::string& fieldKey) const;
     void RequireControl(int32_t tree, const std::string& controlNodeKey, const std::string& controlKey) const;
     // Keeps the keys of nodes built for a held change, so later changes can name them.
