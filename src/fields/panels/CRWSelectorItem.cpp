@@ -171,7 +171,8 @@ void CRWSelectorItem::SetBorder3DEffect(int32_t value) {
 
 void CRWSelectorItem::Update3DBorderColors() {
     ReportAndSwallow(kClass, "Update3DBorderColors", 0, [&] {
-        int32_t bottom = 0, left = 0, right = 0, top = 0;
+        // Without an effect the helper leaves the colours as they are.
+        int32_t bottom = Long(5), left = Long(6), right = Long(7), top = Long(8);
         RWGet3DBorders(BackColor(), Border3DEffect(), bottom, left, right, top);
         Value(5) = Variant(bottom);
         Value(6) = Variant(left);
