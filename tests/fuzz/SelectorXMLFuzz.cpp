@@ -7,7 +7,9 @@
 #include <string>
 
 #include "FuzzDocuments.h"
+#include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "fields/panels/CRWSelectorTarget.h"
 #include "fields/panels/CRWSelectorItem.h"
 #include "fields/panels/CRWSelectorTargets.h"
 #include "platform/xml/XMLDOMDocument.h"
@@ -23,7 +25,7 @@ public:
     std::shared_ptr<rw::CRWSelectorTargets> list = std::make_shared<rw::CRWSelectorTargets>();
 };
 
-// A selector "SEL" and the fields "R2", "T1" and "T2" it may target.
+// A selector "SEL" and the fields "T1" and "T2" it may target, among the loaded document's objects.
 struct Fixture {
     Fixture() {
         loaded.Load(banded);
@@ -59,7 +61,11 @@ void ReadTargets(Fixture& fixture, const rw::XMLDOMElement& root) {
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Failed;
     targets.LoadFromXML(root, errorInfo, status);
-    Require(targets.Count() <= 3, "only registered objects become targets");
+    auto& storage = *fixture.loaded.document->Storage();
+    for (int32_t position = 1; position <= targets.Count(); ++position) {
+        Require(storage.GetObject(targets.Item(position)->TargetObjectID()) != nullptr,
+                "only registered objects become targets");
+    }
     if (status == rw::RWStatus::Done) {
         const std::string written = TargetsXML(targets);
         targets.Terminate(rw::TerminateMode{});

@@ -1,5 +1,6 @@
 #include "fields/panels/CRWSelectorTargets.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "core/CRWDocument.h"
