@@ -307,8 +307,8 @@ void CDocumentManipulator::RemoveGroupBy(int32_t treeType, const std::string& ke
 void CDocumentManipulator::SetCurrentGroupByElement(int32_t treeType, const std::string& key,
                                                     const Variant& unitIndex, int32_t,
                                                     const std::string& element) {
-    // A selector's control group-by sections keep a current element as group-by levels do.
-    RequireNode(treeType, key, kNodeSection, kSectionGroupBy, kSectionControlGroupBy);
+    // A group-by level, or a selector's control group-by section.
+    RequireNode(treeType, key, kNodeSection);
     const int32_t unit = unitIndex.ToLong();
     steps_.push_back([=, this]() -> Undo {
         auto level = LiveNode(treeType, key);
@@ -558,38 +558,17 @@ std::string CDocumentManipulator::AddControl(int32_t treeType, const std::string
     CheckRange(kind, 1, 3, "control kind");
     RequireNode(treeType, controlNodeKey, kNodeControl);
     auto control = std::make_shared<CControl>();
-    control->kind = kind;
-    control->index = index;
-    control->target = target;
-    control->value = value;
-    control->name = name;
-    return QueueControl(treeType, controlNodeKey, controlKey, std::move(control));
-}
-
-std::string CDocumentManipulator::AddSelectorControl(int32_t treeType, const std::string& controlNodeKey,
-                                                     int32_t action, bool multiselect,
-                                                     const std::shared_ptr<IServerObject>& unit,
-                                                     const std::vector<std::string>& targetKeys,
-                                                     const std::string& text) {
-    CheckRange(action, 1, 3, "selector action");
-    RequireNode(treeType, controlNodeKey, kNodeControl);
-    auto control = std::make_shared<CControl>();
-    control->kind = action;
-    control->target = unit;
-    control->name = text;
-    control->multiselect = multiselect;
-    control->targetKeys = targetKeys;
-    return QueueControl(treeType, controlNodeKey, {}, std::move(control));
-}
-
-std::string CDocumentManipulator::QueueControl(int32_t treeType, const std::string& controlNodeKey,
-                                               const std::string& controlKey, std::shared_ptr<CControl> control) {
     if (controlKey.empty()) {
         control->key = definition_->IssueKey();
     } else {
         definition_->ClaimKey(controlKey);
         control->key = controlKey;
     }
+    control->kind = kind;
+    control->index = index;
+    control->target = target;
+    control->value = value;
+    control->name = name;
     pendingControls_[control->key] = controlNodeKey;
     steps_.push_back([=, this]() -> Undo {
         auto controls = LiveNode(treeType, controlNodeKey)->Controls();
@@ -597,6 +576,22 @@ std::string CDocumentManipulator::QueueControl(int32_t treeType, const std::stri
         return [=] { controls->Remove(control->key); };
     });
     return control->key;
+}
+
+// The control joins the node as AddControl makes it, then takes the selector's targets.
+std::string CDocumentManipulator::AddSelectorControl(int32_t treeType, const std::string& controlNodeKey,
+                                                     int32_t action, bool multiselect,
+                                                     const std::shared_ptr<IServerObject>& unit,
+                                                     const std::vector<std::string>& targetKeys,
+                                                     const std::string& text) {
+    const std::string key = AddControl(treeType, controlNodeKey, action, 0, unit, Variant(), {}, text, 0);
+    steps_.push_back([=, this]() -> Undo {
+        auto control = LiveNode(treeType, controlNodeKey)->Controls()->Find(key);
+        control->multiselect = multiselect;
+        control->targetKeys = targetKeys;
+        return [] {};  // the control leaves with the step that added it
+    });
+    return key;
 }
 
 UnknownPtr CDocumentManipulator::AddControlGroupBySection(int32_t treeType, const std::string& controlNodeKey,
@@ -656,7 +651,7 @@ void CDocumentManipulator::RemoveControlGroupBySection(int32_t treeType, const s
 // ---- Helpers ----
 
 void CDocumentManipulator::RequireNode(int32_t tree, const std::string& key, int32_t nodeType,
-                                       int32_t sectionType, int32_t otherSectionType) const {
+                                       int32_t sectionType) const {
     const auto pending = pendingNodes_.find(key);
     PendingNode found{};
     if (pending != pendingNodes_.end() && pending->second.tree == tree) {
@@ -665,9 +660,7 @@ void CDocumentManipulator::RequireNode(int32_t tree, const std::string& key, int
         const auto node = definition_->NodeIn(tree, key);
         found = {tree, node->NodeType(), node->SectionType()};
     }
-    const bool sectionFits = sectionType == 0 || found.sectionType == sectionType ||
-                             (otherSectionType != 0 && found.sectionType == otherSectionType);
-    if ((nodeType != 0 && found.nodeType != nodeType) || !sectionFits) {
+    if ((nodeType != 0 && found.nodeType != nodeType) || (sectionType != 0 && found.sectionType != sectionType)) {
         Fail(failures::InvalidArgument, "The node '" + key + "' is not of the kind this change needs");
     }
 }

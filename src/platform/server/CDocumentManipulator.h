@@ -130,12 +130,8 @@ private:
 
     // Call-time checks: the key names a node of the tree (or one a held change adds), of the
     // node type and section type when they are given.
-    // `otherSectionType`, when given, is a second section type the node may have.
     void RequireNode(int32_t tree, const std::string& key, int32_t nodeType = 0,
-                     int32_t sectionType = 0, int32_t otherSectionType = 0) const;
-    // Joins the control to the node's list on Commit, under `controlKey` or a new key; answers it.
-    std::string QueueControl(int32_t treeType, const std::string& controlNodeKey, const std::string& controlKey,
-                             std::shared_ptr<CControl> control);
+                     int32_t sectionType = 0) const;
     void RequireField(int32_t tree, const std::string& fieldGroupKey, const std::string& fieldKey) const;
     void RequireControl(int32_t tree, const std::string& controlNodeKey, const std::string& controlKey) const;
     // Keeps the keys of nodes built for a held change, so later changes can name them.
