@@ -15,6 +15,7 @@
 #include "reportwriting/ZEPRWFactory.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "support/PanelStackStandIn.h"
+#include "support/SelectorStandIn.h"
 #include "tracking/CRWUndoStack.h"
 
 // A selector of a loaded document with N panel-stack targets, each on a node of its own: setting
@@ -24,16 +25,6 @@ namespace rw {
 namespace {
 
 using namespace server;
-
-class Selector : public test::TestSelector {
-public:
-    using TestSelector::TestSelector;
-    std::shared_ptr<CRWSelectorTargets> SelectorTargets() override { return list; }
-    std::string COMKey() override { return key; }
-    void SetCOMKey(const std::string& value) override { key = value; }
-    std::shared_ptr<CRWSelectorTargets> list = std::make_shared<CRWSelectorTargets>();
-    std::string key;
-};
 
 struct SelectorDocument {
     explicit SelectorDocument(int64_t count) {
@@ -79,7 +70,7 @@ struct SelectorDocument {
     std::shared_ptr<IServerSession> session = builder.NewSession();
     std::shared_ptr<IZEPRWDocument> face = ZEPRWFactory::Create()->NewZEPRWDocument();
     std::shared_ptr<CRWDocument> document = std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
-    std::shared_ptr<Selector> selector = std::make_shared<Selector>("SEL");
+    std::shared_ptr<test::SelectorStandIn> selector = std::make_shared<test::SelectorStandIn>("SEL");
     std::vector<std::string> nodeKeys;
     std::vector<std::string> ids;
     ErrorInfoPtr info;

@@ -14,16 +14,10 @@
 #include "fields/panels/CRWSelectorTargets.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "support/FieldKinds.h"
+#include "support/SelectorStandIn.h"
 #include "tracking/CRWUndoStack.h"
 
 namespace {
-
-class Selector : public rw::test::TestSelector {
-public:
-    using TestSelector::TestSelector;
-    std::shared_ptr<rw::CRWSelectorTargets> SelectorTargets() override { return list; }
-    std::shared_ptr<rw::CRWSelectorTargets> list = std::make_shared<rw::CRWSelectorTargets>();
-};
 
 // A selector "SEL" and the fields "T1" and "T2" it may target, among the loaded document's objects.
 struct Fixture {
@@ -42,7 +36,7 @@ struct Fixture {
     }
     rw::fuzz::LoadedDocument loaded;
     rw::server::BandedDefinition banded = loaded.builder.AddBandedDefinition("Selector");
-    std::shared_ptr<Selector> selector = std::make_shared<Selector>("SEL");
+    std::shared_ptr<rw::test::SelectorStandIn> selector = std::make_shared<rw::test::SelectorStandIn>("SEL");
 };
 
 std::string TargetsXML(rw::CRWSelectorTargets& targets) {
