@@ -16,6 +16,8 @@
 #include "fields/IRWFieldContainer.h"
 #include "fields/panels/CRWFieldPanel.h"
 #include "fields/panels/CRWPanels.h"
+#include "fields/panels/CRWFieldSelector.h"
+#include "fields/panels/CRWSelectorTargets.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "formatting/CRWLayoutProperties.h"
 #include "layout/CRWGroup.h"
@@ -261,6 +263,30 @@ RWStatus ExecuteCommandChangeCurrentPanel(CRWDocument& document, CRWCommand& com
                               errorInfo);
 }
 
+// ---- Selector targets ----
+
+CRWSelectorTargets& LoggedTargets(CRWDocument& document, CRWCommand& command) {
+    const auto selector = std::dynamic_pointer_cast<CRWFieldSelector>(
+        RWRequire(document.Storage(), "object registry")->GetObject(ParamText(command, kParamFieldId)));
+    return *RWRequire(RWRequire(selector, "logged selector")->SelectorTargets(), "selector targets");
+}
+
+RWStatus ExecuteCommandAddTarget(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    RWStatus status = RWStatus::Failed;
+    LoggedTargets(document, command).Add(ParamText(command, kParamTargetId), false, errorInfo, status);
+    return status;
+}
+
+// A target already gone (its field removed meanwhile) has nothing left to undo.
+RWStatus ExecuteCommandRemoveTarget(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    auto& targets = LoggedTargets(document, command);
+    const std::string id = ParamText(command, kParamTargetId);
+    if (!targets.Exists(id)) return RWStatus::Done;
+    RWStatus status = RWStatus::Failed;
+    targets.Remove(id, false, errorInfo, status);
+    return status;
+}
+
 // One row per command type that has a replay; a type without a row is done at once. Each
 // subsystem adds the rows of the command types it logs.
 constexpr std::array kReplays{
@@ -286,6 +312,8 @@ constexpr std::array kReplays{
     ReplayRow{RWCommandType::RemoveField, "ExecuteCommandRemoveField", ExecuteCommandRemoveField, false},
     ReplayRow{RWCommandType::ChangeCurrentPanel, "ExecuteCommandChangeCurrentPanel", ExecuteCommandChangeCurrentPanel,
               false},
+    ReplayRow{RWCommandType::AddTarget, "ExecuteCommandAddTarget", ExecuteCommandAddTarget, true},
+    ReplayRow{RWCommandType::RemoveTarget, "ExecuteCommandRemoveTarget", ExecuteCommandRemoveTarget, false},
 };
 
 const ReplayRow* FindReplay(int32_t type) {

@@ -604,6 +604,20 @@ void CRWDocumentManipulator::ManipAddControl(const std::string& controlNodeKey, 
     });
 }
 
+void CRWDocumentManipulator::ManipAddControl(const std::string& controlNodeKey, int32_t action, bool multiselect,
+                                             const std::shared_ptr<IServerObject>& unit,
+                                             const std::vector<std::string>& targetKeys, const std::string& text,
+                                             std::string& controlKey, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    std::string key;
+    Traced("ManipAddControl", errorInfo, status, [&](IDocumentManipulator4& server) {
+        auto* selectors = dynamic_cast<ISelectorControlManipulator*>(&server);
+        if (!selectors) throw RWError(errors::NotSupported, "Object doesn't support this property or method");
+        key = selectors->AddSelectorControl(TreeOf(Document(), controlNodeKey), controlNodeKey, action, multiselect,
+                                            unit, targetKeys, text);
+    });
+    if (status == RWStatus::Done) controlKey = key;
+}
+
 void CRWDocumentManipulator::ManipAddControlGroupBySection(const std::string& controlNodeKey, int32_t kind,
                                                            const std::shared_ptr<IServerObject>& target,
                                                            UnknownPtr& result, ErrorInfoPtr& errorInfo,

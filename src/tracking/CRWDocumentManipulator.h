@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/IRWServerDocument.h"
 #include "core/TerminateMode.h"
@@ -165,6 +166,12 @@ public:
     void ManipAddControl(const std::string& controlNodeKey, int32_t kind, int32_t index,
                          const std::shared_ptr<IServerObject>& target, const Variant& value,
                          const std::string& name, std::string& controlKey, ErrorInfoPtr& errorInfo,
+                         RWStatus& status);
+    // A selector control acting on the target nodes (`action` 1-3, `unit` null for none); on
+    // success `controlKey` gets its key, on failure it keeps its text.
+    void ManipAddControl(const std::string& controlNodeKey, int32_t action, bool multiselect,
+                         const std::shared_ptr<IServerObject>& unit, const std::vector<std::string>& targetKeys,
+                         const std::string& text, std::string& controlKey, ErrorInfoPtr& errorInfo,
                          RWStatus& status);
     void ManipAddControlGroupBySection(const std::string& controlNodeKey, int32_t kind,
                                        const std::shared_ptr<IServerObject>& target, UnknownPtr& result,

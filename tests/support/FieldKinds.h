@@ -146,6 +146,7 @@ public:
     explicit TestSelector(std::string id) : TestField(std::move(id), RWFieldType::Selector) {}
     RW_STUB_FONT
     RWStatus Save(ErrorInfoPtr&) override { return RWStatus::Failed; }
+    RW_STUB(std::string, COMControlNodeKey)
     RW_STUB(int32_t, SelectorActionType)
     RW_STUB(std::string, SelectorAliasForAll)
     RW_STUB(int32_t, SelectorDHTMLStyle)
@@ -155,6 +156,7 @@ public:
     RW_STUB(bool, SelectorItemWidthMode)
     RW_STUB(bool, SelectorMultiselect)
     RW_STUB(int32_t, SelectorOrientation)
+    RW_STUB(std::string, SelectorCurrentElement)
     RW_STUB(bool, SelectorShowOptionAll)
     RW_STUB(std::string, SelectorSourceID)
     std::shared_ptr<CRWSelectorTargets> SelectorTargets() override {
@@ -163,7 +165,9 @@ public:
     }
     RW_STUB(bool, SelectorUseDesiredElement)
     RW_STUB(int32_t, VerticalAlignment)
+    std::shared_ptr<IServerObject> SourceUnit() override { return sourceUnit; }
 
+    std::shared_ptr<IServerObject> sourceUnit;
     std::shared_ptr<TestSelectorTargets> targets = std::make_shared<TestSelectorTargets>();
 };
 

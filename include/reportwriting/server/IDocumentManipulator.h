@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/Variant.h"
@@ -159,6 +160,18 @@ public:
     // Appends the object as a unit of a group-by level.
     virtual void AddGroupByUnit(int32_t treeType, const std::string& key,
                                 const std::shared_ptr<IServerObject>& object) = 0;
+};
+
+// The selector controls of a control node. The object that answers IDocumentManipulator4 answers
+// this too; another server's may not (a caller then fails with NotSupported).
+class ISelectorControlManipulator : public virtual IUnknown {
+public:
+    // Appends a selector control to the control node and answers its new key: `action` 1 (group
+    // its targets by the unit), 2 (group them without a unit) or 3 (switch the panel stack that is
+    // its one target); `unit` null without one; `targetKeys` the targets' node keys in order.
+    virtual std::string AddSelectorControl(int32_t treeType, const std::string& controlNodeKey, int32_t action,
+                                           bool multiselect, const std::shared_ptr<IServerObject>& unit,
+                                           const std::vector<std::string>& targetKeys, const std::string& text) = 0;
 };
 
 // The members of a manipulator that a caller reaches by name. The object that answers

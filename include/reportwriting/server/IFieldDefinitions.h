@@ -19,6 +19,25 @@ public:
     virtual int32_t ElementMode() const = 0;
 };
 
+// The node keys of the fields a selector control acts on, in order.
+class ISelectorTargetDefinition : public virtual IUnknown {
+public:
+    virtual int32_t TargetCount() const = 0;
+    // Fails with BadIndex outside 1..TargetCount.
+    virtual std::string TargetKey(int32_t position) const = 0;
+};
+
+// A selector control as its targets' writer edits it in place: its target keys and the elements
+// it shows as current. Every control of a control node answers it.
+class ISelectorControl : public virtual ISelectorTargetDefinition {
+public:
+    virtual void ClearTargets() = 0;
+    virtual void AddTarget(const std::string& nodeKey) = 0;
+    virtual int32_t CurrentElementCount() const = 0;
+    // The key of the current element at a 1-based position; fails with BadIndex outside the count.
+    virtual std::string CurrentElementKey(int32_t position) const = 0;
+};
+
 // The controls of a control node, in definition order. Fails with NotSupported on a node that is
 // not a control node.
 class IControlNodeControls : public virtual IUnknown {
@@ -26,6 +45,8 @@ public:
     virtual int32_t ControlCount() = 0;
     // Fails with BadIndex outside 1..ControlCount.
     virtual std::shared_ptr<ISelectorDefinition> ControlItem(int32_t position) = 0;
+    // Drops every control of the node, at once (not through a manipulator).
+    virtual void ClearControls() = 0;
 };
 
 // A control definition of a template node: one unit of the grid/graph that acts as a selector,

@@ -17,18 +17,22 @@ namespace rw::server {
 // One control of a control node: the selector itself (the first) or one of its targets; or a
 // control definition of a template node. Its key is set before it joins a list and kept while it
 // is there (the list indexes it).
-struct CControl : OrderedSlot, ISelectorDefinition, ITemplateControlDefinition {
+struct CControl : OrderedSlot, ISelectorDefinition, ISelectorControl, ITemplateControlDefinition {
     std::string Key() const override { return key; }
     std::shared_ptr<IFormatObject> FormatByIndex(int32_t index) const override;
     int32_t ElementMode() const override { return elementMode; }
+    int32_t TargetCount() const override { return static_cast<int32_t>(targetKeys.size()); }
+    std::string TargetKey(int32_t position) const override;
+    void ClearTargets() override { targetKeys.clear(); }
+    void AddTarget(const std::string& nodeKey) override { targetKeys.push_back(nodeKey); }
+    int32_t CurrentElementCount() const override { return static_cast<int32_t>(currentElements.size()); }
+    std::string CurrentElementKey(int32_t position) const override;
     const std::string& OwnKey() const { return key; }
     std::shared_ptr<IServerObject> Unit() const override { return target; }
     bool ShowAll() const override { return showAll; }
     void SetShowAll(bool value) override { showAll = value; }
     int32_t DesiredElementMode() const override { return elementMode; }
     void SetDesiredElementMode(int32_t mode) override { elementMode = mode; }
-    int32_t TargetCount() const override { return static_cast<int32_t>(targetKeys.size()); }
-    std::string TargetKey(int32_t position) const override;
 
     std::string key;
     int32_t kind = 1;
@@ -39,7 +43,9 @@ struct CControl : OrderedSlot, ISelectorDefinition, ITemplateControlDefinition {
     std::shared_ptr<CFormatObject> format;
     int32_t elementMode = 2;
     bool showAll = false;
-    std::vector<std::string> targetKeys;  // the nodes a template node's control acts on
+    bool multiselect = false;
+    std::vector<std::string> targetKeys;  // the nodes a selector or a template node's control acts on
+    std::vector<std::string> currentElements;
 };
 
 // The controls of a control node or a template node in order, found by key in constant time.

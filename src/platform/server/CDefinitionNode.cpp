@@ -150,6 +150,14 @@ std::shared_ptr<ITemplateControlDefinition> CDefinitionNode::ControlDefinition(i
     return controls_->Items().At(CheckPosition(position, count, "The template node"));
 }
 
+void CDefinitionNode::ClearControls() {
+    if (ControlCount() > 0) controls_->Clear();
+}
+
+std::string CControl::CurrentElementKey(int32_t position) const {
+    return currentElements[CheckPosition(position, currentElements.size(), "The selector's current elements")];
+}
+
 namespace {
 
 // The template the server keeps in a template node is its content.

@@ -78,6 +78,7 @@ public:
     std::shared_ptr<ISelectorDefinition> ControlItem(int32_t position) override;
     int32_t ControlDefinitionCount() override;
     std::shared_ptr<ITemplateControlDefinition> ControlDefinition(int32_t position) override;
+    void ClearControls() override;
     std::shared_ptr<IServerObject> TemplateDataSource() override;
     int32_t TemplateViewMode() override;
     bool TemplateLinked() override;

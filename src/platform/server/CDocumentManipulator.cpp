@@ -307,7 +307,8 @@ void CDocumentManipulator::RemoveGroupBy(int32_t treeType, const std::string& ke
 void CDocumentManipulator::SetCurrentGroupByElement(int32_t treeType, const std::string& key,
                                                     const Variant& unitIndex, int32_t,
                                                     const std::string& element) {
-    RequireNode(treeType, key, kNodeSection, kSectionGroupBy);
+    // A group-by level, or a selector's control group-by section.
+    RequireNode(treeType, key, kNodeSection);
     const int32_t unit = unitIndex.ToLong();
     steps_.push_back([=, this]() -> Undo {
         auto level = LiveNode(treeType, key);
@@ -581,6 +582,22 @@ std::string CDocumentManipulator::AddControl(int32_t treeType, const std::string
         return [=] { controls->Remove(control->key); };
     });
     return control->key;
+}
+
+// The control joins the node as AddControl makes it, then takes the selector's targets.
+std::string CDocumentManipulator::AddSelectorControl(int32_t treeType, const std::string& controlNodeKey,
+                                                     int32_t action, bool multiselect,
+                                                     const std::shared_ptr<IServerObject>& unit,
+                                                     const std::vector<std::string>& targetKeys,
+                                                     const std::string& text) {
+    const std::string key = AddControl(treeType, controlNodeKey, action, 0, unit, Variant(), {}, text, 0);
+    steps_.push_back([=, this]() -> Undo {
+        auto control = LiveNode(treeType, controlNodeKey)->Controls()->Find(key);
+        control->multiselect = multiselect;
+        control->targetKeys = targetKeys;
+        return [] {};  // the control leaves with the step that added it
+    });
+    return key;
 }
 
 UnknownPtr CDocumentManipulator::AddControlGroupBySection(int32_t treeType, const std::string& controlNodeKey,

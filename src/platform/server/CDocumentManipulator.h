@@ -21,7 +21,9 @@ class CFormatFactory;
 // was. Keys of new nodes, fields and controls are issued when the change is told, so later
 // changes of the same batch can name them. Every step finds what it changes by key in constant
 // time; a commit copies nothing of the definition.
-class CDocumentManipulator : public IDocumentManipulator4, public IDocumentManipulatorDispatch {
+class CDocumentManipulator : public IDocumentManipulator4,
+                             public IDocumentManipulatorDispatch,
+                             public ISelectorControlManipulator {
 public:
     explicit CDocumentManipulator(std::shared_ptr<CDocumentDefinition> definition);
 
@@ -87,6 +89,9 @@ public:
                            int32_t index, const std::shared_ptr<IServerObject>& target,
                            const Variant& value, const std::string& controlKey,
                            const std::string& name, int32_t reserved) override;
+    std::string AddSelectorControl(int32_t treeType, const std::string& controlNodeKey, int32_t action,
+                                   bool multiselect, const std::shared_ptr<IServerObject>& unit,
+                                   const std::vector<std::string>& targetKeys, const std::string& text) override;
     UnknownPtr AddControlGroupBySection(int32_t treeType, const std::string& controlNodeKey,
                                         int32_t kind, const std::shared_ptr<IServerObject>& target,
                                         int32_t reserved) override;

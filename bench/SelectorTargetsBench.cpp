@@ -1,0 +1,150 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CRWDocument.h"
+#include "core/CRWDocumentFace.h"
+#include "core/CRWStorage.h"
+#include "core/CRWStringConcatenator.h"
+#include "core/RWRuntime.h"
+#include "fields/panels/CRWSelectorTargets.h"
+#include "platform/server/CServerBuilder.h"
+#include "platform/xml/XMLDOMDocument.h"
+#include "reportwriting/ZEPRWFactory.h"
+#include "reportwriting/server/ServerConstants.h"
+#include "support/PanelStackStandIn.h"
+#include "support/SelectorStandIn.h"
+#include "tracking/CRWUndoStack.h"
+
+// A selector of a loaded document with N panel-stack targets, each on a node of its own: setting
+// a list that keeps half of them and brings as many new ones, writing and reading the "eSTs",
+// writing the targets into the selector's control, and ending the list.
+namespace rw {
+namespace {
+
+using namespace server;
+
+struct SelectorDocument {
+    explicit SelectorDocument(int64_t count) {
+        for (int64_t i = 0; i < 2 * count; ++i) nodeKeys.push_back(banded.content.Section(kSectionPanelStack).Key());
+        const std::string controlKey = banded.content.Child(kNodeControl, 0).Key();
+        document->Load(session, banded.definition, false, info, status);
+        Check();
+        selector->stub.Set("COMControlNodeKey", controlKey);
+        selector->stub.Set("SelectorActionType", 2);
+        selector->stub.Set("SelectorMultiselect", false);
+        selector->stub.Set("SelectorCurrentElement", "");
+        Register(selector);
+        for (int64_t i = 0; i < 2 * count; ++i) {
+            ids.push_back("S" + std::to_string(i));
+            Register(std::make_shared<test::StackStandIn>(ids.back(), nodeKeys[static_cast<size_t>(i)]));
+        }
+        Targets().Construct(*document, *selector, info, status);
+        Check();
+    }
+    void Register(const std::shared_ptr<IRWObject>& object) {
+        document->Storage()->Add1(object, document->ID(), info, status);
+        Check();
+    }
+    void Check() const {
+        if (status != RWStatus::Done) throw RWError(info ? info->Number() : 5, info ? info->Description() : "failed");
+    }
+    CRWSelectorTargets& Targets() { return *selector->list; }
+    // The targets ids[from, from + count).
+    void Set(int64_t from, int64_t count) {
+        Targets().SetTargets({ids.begin() + from, ids.begin() + from + count}, info, status);
+        Check();
+        document->UndoStack()->Clear();
+    }
+    std::string Xml() {
+        CRWStringConcatenator buffer;
+        Targets().SaveToXML(buffer, info, status);
+        Check();
+        return buffer.GetString();
+    }
+
+    CServerBuilder builder;
+    BandedDefinition banded = builder.AddBandedDefinition("Selector");
+    std::shared_ptr<IServerSession> session = builder.NewSession();
+    std::shared_ptr<IZEPRWDocument> face = ZEPRWFactory::Create()->NewZEPRWDocument();
+    std::shared_ptr<CRWDocument> document = std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
+    std::shared_ptr<test::SelectorStandIn> selector = std::make_shared<test::SelectorStandIn>("SEL");
+    std::vector<std::string> nodeKeys;
+    std::vector<std::string> ids;
+    ErrorInfoPtr info;
+    RWStatus status = RWStatus::Failed;
+};
+
+void BM_SelectorSetTargets(benchmark::State& state) {
+    RWRuntime::ResetForThread();
+    const int64_t n = state.range(0);
+    SelectorDocument selector(n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        selector.Set(0, n);
+        state.ResumeTiming();
+        selector.Set(n / 2, n);  // half leave, half join
+    }
+    state.SetComplexityN(n);
+}
+
+void BM_SelectorTargetsSaveToXML(benchmark::State& state) {
+    RWRuntime::ResetForThread();
+    SelectorDocument selector(state.range(0));
+    selector.Set(0, state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(selector.Xml());
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_SelectorTargetsLoadFromXML(benchmark::State& state) {
+    RWRuntime::ResetForThread();
+    SelectorDocument selector(state.range(0));
+    selector.Set(0, state.range(0));
+    XMLDOMDocument parsed;
+    parsed.LoadXML("<eF>" + selector.Xml() + "</eF>");
+    for (auto _ : state) {
+        state.PauseTiming();
+        selector.Set(0, 0);
+        state.ResumeTiming();
+        selector.Targets().LoadFromXML(parsed.DocumentElement(), selector.info, selector.status);
+        selector.Check();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_SelectorTargetsSave(benchmark::State& state) {
+    RWRuntime::ResetForThread();
+    SelectorDocument selector(state.range(0));
+    selector.Set(0, state.range(0));
+    for (auto _ : state) {
+        selector.Targets().Save(selector.info, selector.status);
+        selector.Check();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_SelectorTargetsTerminate(benchmark::State& state) {
+    RWRuntime::ResetForThread();
+    SelectorDocument selector(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        selector.Set(0, state.range(0));
+        state.ResumeTiming();
+        selector.Targets().Terminate(TerminateMode::Field);
+        state.PauseTiming();
+        selector.Targets().Construct(*selector.document, *selector.selector, selector.info, selector.status);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+BENCHMARK(BM_SelectorSetTargets)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_SelectorTargetsSaveToXML)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_SelectorTargetsLoadFromXML)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_SelectorTargetsSave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_SelectorTargetsTerminate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+}  // namespace rw

@@ -1,0 +1,112 @@
+// A selector's targets ("eSTs" inside its "eF") and a selector item ("eSI") read from outside text,
+// the first byte choosing which. Targets: only IDs of registered objects join, and what an
+// accepted list writes reads back into an empty list as the same text. Item: a refused element
+// leaves the item exactly as it was; an accepted one writes text that reads back to itself.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "FuzzDocuments.h"
+#include "core/CRWStorage.h"
+#include "core/CRWStringConcatenator.h"
+#include "fields/panels/CRWSelectorTarget.h"
+#include "fields/panels/CRWSelectorItem.h"
+#include "fields/panels/CRWSelectorTargets.h"
+#include "platform/xml/XMLDOMDocument.h"
+#include "support/FieldKinds.h"
+#include "support/SelectorStandIn.h"
+#include "tracking/CRWUndoStack.h"
+
+namespace {
+
+// A selector "SEL" and the fields "T1" and "T2" it may target, among the loaded document's objects.
+struct Fixture {
+    Fixture() {
+        loaded.Load(banded);
+        auto& storage = *loaded.document->Storage();
+        for (const char* id : {"SEL", "T1", "T2"}) {
+            std::shared_ptr<rw::IRWObject> object =
+                id == std::string("SEL") ? std::static_pointer_cast<rw::IRWObject>(selector)
+                                         : rw::test::MakeField(rw::RWFieldType::GridGraph, id);
+            storage.Add1(object, loaded.document->ID(), loaded.errorInfo, loaded.status);
+            loaded.Check("a field is registered");
+        }
+        selector->list->Construct(*loaded.document, *selector, loaded.errorInfo, loaded.status);
+        loaded.Check("the targets are made");
+    }
+    rw::fuzz::LoadedDocument loaded;
+    rw::server::BandedDefinition banded = loaded.builder.AddBandedDefinition("Selector");
+    std::shared_ptr<rw::test::SelectorStandIn> selector = std::make_shared<rw::test::SelectorStandIn>("SEL");
+};
+
+std::string TargetsXML(rw::CRWSelectorTargets& targets) {
+    return rw::fuzz::Written([&](rw::CRWStringConcatenator& buffer, rw::ErrorInfoPtr& errorInfo,
+                                 rw::RWStatus& status) { targets.SaveToXML(buffer, errorInfo, status); });
+}
+
+std::string ItemXML(rw::CRWSelectorItem& item) {
+    return rw::fuzz::Written([&](rw::CRWStringConcatenator& buffer, rw::ErrorInfoPtr& errorInfo,
+                                 rw::RWStatus& status) { item.SaveToXML(buffer, errorInfo, status); });
+}
+
+void ReadTargets(Fixture& fixture, const rw::XMLDOMElement& root) {
+    using rw::fuzz::Require;
+    auto& targets = *fixture.selector->list;
+    rw::ErrorInfoPtr errorInfo;
+    rw::RWStatus status = rw::RWStatus::Failed;
+    targets.LoadFromXML(root, errorInfo, status);
+    auto& storage = *fixture.loaded.document->Storage();
+    for (int32_t position = 1; position <= targets.Count(); ++position) {
+        Require(storage.GetObject(targets.Item(position)->TargetObjectID()) != nullptr,
+                "only registered objects become targets");
+    }
+    if (status == rw::RWStatus::Done) {
+        const std::string written = TargetsXML(targets);
+        targets.Terminate(rw::TerminateMode{});
+        targets.Construct(*fixture.loaded.document, *fixture.selector, errorInfo, status);
+        rw::XMLDOMDocument again;
+        Require(again.LoadXML("<eF>" + written + "</eF>"), "the written list parses");
+        targets.LoadFromXML(again.DocumentElement(), errorInfo, status);
+        Require(status == rw::RWStatus::Done && TargetsXML(targets) == written, "the list reads back");
+    }
+    targets.Terminate(rw::TerminateMode{});
+    targets.Construct(*fixture.loaded.document, *fixture.selector, errorInfo, status);
+    Require(targets.Count() == 0, "the list is empty again");
+}
+
+void ReadItem(Fixture& fixture, const rw::XMLDOMElement& root) {
+    using rw::fuzz::Require;
+    rw::CRWSelectorItem item;
+    rw::ErrorInfoPtr errorInfo;
+    rw::RWStatus status = rw::RWStatus::Failed;
+    item.Construct(*fixture.loaded.document, "ITEM", errorInfo, status);
+    const std::string before = ItemXML(item);
+    item.LoadFromXML(root, errorInfo, status);
+    const std::string after = ItemXML(item);
+    if (status != rw::RWStatus::Done) {
+        Require(after == before, "a refused element changes nothing");
+        return;
+    }
+    rw::XMLDOMDocument again;
+    Require(again.LoadXML(after), "the written item parses");
+    rw::CRWSelectorItem copy;
+    copy.Construct(*fixture.loaded.document, "COPY", errorInfo, status);
+    copy.LoadFromXML(again.DocumentElement(), errorInfo, status);
+    Require(status == rw::RWStatus::Done && ItemXML(copy) == after, "the item reads back");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    rw::XMLDOMDocument xml;
+    if (!xml.LoadXML(rw::fuzz::TextOf(data + 1, size - 1))) return 0;
+    static Fixture fixture;
+    if (data[0] % 2 == 0) {
+        ReadTargets(fixture, xml.DocumentElement());
+    } else {
+        ReadItem(fixture, xml.DocumentElement());
+    }
+    fixture.loaded.document->UndoStack()->Clear();
+    return 0;
+}
