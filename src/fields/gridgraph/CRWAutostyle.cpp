@@ -134,7 +134,7 @@ RWStatus CRWAutostyle::ApplyAutostyle(CRWDocument& targetDocument, CRWLayout& ta
         targetDocument_ = &targetDocument;
         targetLayout_ = &targetLayout;
         styleDefinition_ = style;
-        const auto definition = QueryInterface<IDocumentDefinition2>(style);
+        const auto definition = QueryInterface<IDocumentDefinition2>(RWRequire(style, "style definition"));
         if (!definition) throw RWError(errors::TypeMismatch, "The style is no document definition");
         auto made = CRWDocument::Create();
         RWStatus step = RWStatus::Failed;
