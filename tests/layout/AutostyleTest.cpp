@@ -9,6 +9,7 @@
 #include "fields/IRWField.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "layout/CRWBody.h"
+#include "platform/server/CAutostyle.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWGroups.h"
 #include "layout/CRWGroupsIterator.h"
@@ -124,6 +125,29 @@ TEST_F(Autostyles, TheKeyFieldIsNearestTheTopLeftAndTheFrontOneWinsATie) {
     EXPECT_EQ(data.Record(first).Left, 3.0);
     EXPECT_EQ(data.Record(second).Top, 4.0);
     EXPECT_EQ(data.Record(first).Width, 1.0);
+}
+
+TEST_F(Autostyles, GridGraphsTakeTheKeysAutostyleElseKeepTheirOwn) {
+    const auto keyStyle = std::static_pointer_cast<server::CAutostyle>(builder.AddObject(server::kTypeAutostyle, "Key"));
+    const auto ownStyle = std::static_pointer_cast<server::CAutostyle>(builder.AddObject(server::kTypeAutostyle, "Own"));
+    const auto gridGraph = [&](CRWSubsection& strip, const std::shared_ptr<server::CAutostyle>& selected) {
+        int32_t row = -1;
+        EXPECT_EQ(strip.Fields()->AddGridGraph(0, 0, 2, 2, row, errorInfo), RWStatus::Done);
+        if (selected) selected->ApplyToTemplate(strip.Fields()->Data()->Template(row));
+        return row;
+    };
+    const auto styleHeader = Strip(FirstLayout(*style)->ReportHeader());
+    const auto styleFooter = Strip(FirstLayout(*style)->ReportFooter());
+    gridGraph(*styleHeader, keyStyle);
+    gridGraph(*styleFooter, nullptr);  // a key without an autostyle, and the style has no default
+    SaveStyle();
+    const auto header = Strip(FirstLayout(*document)->ReportHeader());
+    const auto footer = Strip(FirstLayout(*document)->ReportFooter());
+    const int32_t styled = gridGraph(*header, ownStyle);
+    const int32_t kept = gridGraph(*footer, ownStyle);
+    Apply();
+    EXPECT_EQ(header->Fields()->Data()->SelectedAutostyleID(styled), std::shared_ptr<IServerObject>(keyStyle));
+    EXPECT_EQ(footer->Fields()->Data()->SelectedAutostyleID(kept), std::shared_ptr<IServerObject>(ownStyle));
 }
 
 TEST_F(Autostyles, TheSubsectionsOfASectionTakeTheStylesInTurn) {

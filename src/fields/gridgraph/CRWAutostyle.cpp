@@ -53,6 +53,16 @@ constexpr StyledType kStyledTypes[] = {
 };
 constexpr int32_t kSubsectionFillKind = 7;
 
+// Whether the field is kept as a field node of its subsection's field group.
+bool IsPlainFieldNode(IRWField& field) {
+    switch (field.FieldType()) {
+        case RWFieldType::GridGraph:
+        case RWFieldType::PanelStack:
+        case RWFieldType::Selector: return false;
+        default: return true;
+    }
+}
+
 int32_t DefaultFormatKindOf(int32_t fieldType) {
     for (const auto& row : kStyledTypes)
         if (row.fieldType == fieldType) return row.defaultFormatKind;
@@ -337,6 +347,13 @@ std::shared_ptr<IFormatObject> CRWAutostyle::KeyFormat(IRWField& keyField) {
         RWRaiseError(errorInfo);
     const auto fields = RWRequire(QueryInterface<IThresholdsOwner>(RWRequire(group, "style field group")),
                                   "style field group")->FieldNodes();
+    // Grid/graphs, selectors and panel stacks are nodes of their own, not field nodes of the group.
+    if (!IsPlainFieldNode(keyField)) {
+        std::shared_ptr<IDefinitionNode> own;
+        if (RWFindVKBNode(*styleDocument_, kDefinitionTree, keyField.COMKey(), own, errorInfo) == RWStatus::Failed)
+            RWRaiseError(errorInfo);
+        return RWRequire(own, "key field's node")->Format();
+    }
     const auto node = RWRequire(fields, "style field nodes")->Item(Variant(keyField.COMKey()));
     return RWRequire(QueryInterface<IFormatOwnerNode>(node), "key field's node")->Format();
 }
