@@ -1,6 +1,7 @@
 #include "fields/gridgraph/CRWAutostyle.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CRWDocument.h"
@@ -88,6 +89,14 @@ constexpr StyledProperty kStyledProperties[] = {
     {&CRWDocumentProperties::BorderRightStyle, &CRWDocumentProperties::SetBorderRightStyle},
 };
 
+// A member of the class with error information and status, traced under its name.
+template <class Body>
+RWStatus Traced(const char* procedure, ErrorInfoPtr& errorInfo, Body&& body) {
+    RWStatus status = RWStatus::Failed;
+    RunTraced(kClass, procedure, errorInfo, status, std::forward<Body>(body));
+    return status;
+}
+
 // Ends the style document on every way out of an application.
 struct StyleDocumentEnd {
     std::shared_ptr<CRWDocument>& document;
@@ -138,9 +147,8 @@ void ForEachOwnField(CRWSubsection& subsection, Visit&& visit) {
 
 RWStatus CRWAutostyle::ApplyAutostyle(CRWDocument& targetDocument, CRWLayout& targetLayout,
                                       const std::shared_ptr<IDocumentDefinition>& style, ErrorInfoPtr& errorInfo) {
-    RWStatus status = RWStatus::Failed;
-    StyleDocumentEnd end{styleDocument_};
-    RunTraced(kClass, "ApplyAutostyle", errorInfo, status, [&] {
+    return Traced("ApplyAutostyle", errorInfo, [&] {
+        StyleDocumentEnd end{styleDocument_};
         targetDocument_ = &targetDocument;
         targetLayout_ = &targetLayout;
         styleDefinition_ = style;
@@ -175,12 +183,10 @@ RWStatus CRWAutostyle::ApplyAutostyle(CRWDocument& targetDocument, CRWLayout& ta
         }
         return applied;
     });
-    return status;
 }
 
 RWStatus CRWAutostyle::ProcessCoreSection(CRWSection& styleSection, ErrorInfoPtr& errorInfo) {
-    RWStatus status = RWStatus::Failed;
-    RunTraced(kClass, "ProcessCoreSection", errorInfo, status, [&] {
+    return Traced("ProcessCoreSection", errorInfo, [&] {
         const auto type = styleSection.SectionType();
         const auto sections = RWRequire(targetLayout_->Sections(), "sections");
         for (int32_t position = 1; position <= sections->Count(); ++position) {
@@ -189,12 +195,10 @@ RWStatus CRWAutostyle::ProcessCoreSection(CRWSection& styleSection, ErrorInfoPtr
         }
         return RWStatus::Done;
     });
-    return status;
 }
 
 RWStatus CRWAutostyle::ProcessGroups(ErrorInfoPtr& errorInfo) {
-    RWStatus status = RWStatus::Failed;
-    RunTraced(kClass, "ProcessGroups", errorInfo, status, [&] {
+    return Traced("ProcessGroups", errorInfo, [&] {
         const auto partners = LevelsOf(*styleLayout_);
         const auto levels = LevelsOf(*targetLayout_);
         std::size_t counter = 0;
@@ -218,12 +222,10 @@ RWStatus CRWAutostyle::ProcessGroups(ErrorInfoPtr& errorInfo) {
         }
         return RWStatus::Done;
     });
-    return status;
 }
 
 RWStatus CRWAutostyle::ProcessSection(CRWSection& styleSection, CRWSection& targetSection, ErrorInfoPtr& errorInfo) {
-    RWStatus status = RWStatus::Failed;
-    RunTraced(kClass, "ProcessSection", errorInfo, status, [&] {
+    return Traced("ProcessSection", errorInfo, [&] {
         const auto styles = SubsectionsOf(styleSection);
         // A style section without subsections has nothing to give: the target stays as it is.
         if (styles.empty()) return RWStatus::Done;
@@ -234,24 +236,20 @@ RWStatus CRWAutostyle::ProcessSection(CRWSection& styleSection, CRWSection& targ
         }
         return RWStatus::Done;
     });
-    return status;
 }
 
 RWStatus CRWAutostyle::ProcessSubsection(CRWSubsection& styleSubsection, CRWSubsection& targetSubsection,
                                          ErrorInfoPtr& errorInfo) {
-    RWStatus status = RWStatus::Failed;
-    RunTraced(kClass, "ProcessSubsection", errorInfo, status, [&] {
+    return Traced("ProcessSubsection", errorInfo, [&] {
         if (ProcessSubsectionProperties(styleSubsection, targetSubsection, errorInfo) == RWStatus::Failed)
             return RWStatus::Failed;
         return ProcessFields(styleSubsection, targetSubsection, errorInfo);
     });
-    return status;
 }
 
 RWStatus CRWAutostyle::ProcessSubsectionProperties(CRWSubsection& styleSubsection, CRWSubsection& targetSubsection,
                                                    ErrorInfoPtr& errorInfo) {
-    RWStatus status = RWStatus::Failed;
-    RunTraced(kClass, "ProcessSubsectionProperties", errorInfo, status, [&] {
+    return Traced("ProcessSubsectionProperties", errorInfo, [&] {
         std::shared_ptr<IDefinitionNode> node;
         if (RWFindVKBNode(*styleDocument_, kDefinitionTree, styleSubsection.COMKey(), node, errorInfo) ==
             RWStatus::Failed)
@@ -262,12 +260,10 @@ RWStatus CRWAutostyle::ProcessSubsectionProperties(CRWSubsection& styleSubsectio
         targetSubsection.LoadFromFormat(format, kFormatMode, errorInfo, loaded);
         return loaded;
     });
-    return status;
 }
 
 RWStatus CRWAutostyle::ProcessDocument(ErrorInfoPtr& errorInfo) {
-    RWStatus status = RWStatus::Failed;
-    RunTraced(kClass, "ProcessDocument", errorInfo, status, [&] {
+    return Traced("ProcessDocument", errorInfo, [&] {
         auto& source = *RWRequire(styleDocument_->Properties(), "style document properties");
         auto& target = *RWRequire(targetDocument_->Properties(), "document properties");
         changed_ = true;
@@ -275,31 +271,26 @@ RWStatus CRWAutostyle::ProcessDocument(ErrorInfoPtr& errorInfo) {
         target.SetDefaultGridStyle(source.DefaultGridStyle());
         return RWStatus::Done;
     });
-    return status;
 }
 
 RWStatus CRWAutostyle::ProcessFields(CRWSubsection& styleSubsection, CRWSubsection& targetSubsection,
                                      ErrorInfoPtr& errorInfo) {
-    RWStatus status = RWStatus::Failed;
-    RunTraced(kClass, "ProcessFields", errorInfo, status, [&] {
+    return Traced("ProcessFields", errorInfo, [&] {
         for (const auto& row : kStyledTypes)
             if (ProcessFieldType(styleSubsection, targetSubsection, row.fieldType, errorInfo) == RWStatus::Failed)
                 return RWStatus::Failed;
         return RWStatus::Done;
     });
-    return status;
 }
 
 RWStatus CRWAutostyle::ProcessFieldType(CRWSubsection& styleSubsection, CRWSubsection& targetSubsection,
                                         int32_t fieldType, ErrorInfoPtr& errorInfo) {
-    RWStatus status = RWStatus::Failed;
-    RunTraced(kClass, "ProcessFieldType", errorInfo, status, [&] {
+    return Traced("ProcessFieldType", errorInfo, [&] {
         if (!DoesSubsectionContainField(targetSubsection, fieldType)) return RWStatus::Done;
         const auto key = FindKeyField(styleSubsection, fieldType);
         if (!key) return FormatFieldsFromDefaults(targetSubsection, fieldType, errorInfo);
         return FormatFieldsFromKeyField(targetSubsection, *key, errorInfo);
     });
-    return status;
 }
 
 bool CRWAutostyle::DoesSubsectionContainField(CRWSubsection& subsection, int32_t fieldType) {
@@ -360,8 +351,7 @@ std::shared_ptr<IFormatObject> CRWAutostyle::KeyFormat(IRWField& keyField) {
 
 RWStatus CRWAutostyle::FormatFieldsFromKeyField(CRWSubsection& targetSubsection, IRWField& keyField,
                                                 ErrorInfoPtr& errorInfo) {
-    RWStatus status = RWStatus::Failed;
-    RunTraced(kClass, "FormatFieldsFromKeyField", errorInfo, status, [&] {
+    return Traced("FormatFieldsFromKeyField", errorInfo, [&] {
         const auto format = KeyFormat(keyField);
         const int32_t keyType = static_cast<int32_t>(keyField.FieldType());
         std::shared_ptr<IServerObject> gridStyle;
@@ -377,7 +367,6 @@ RWStatus CRWAutostyle::FormatFieldsFromKeyField(CRWSubsection& targetSubsection,
         }
         return FormatFieldsOfType(targetSubsection, keyType, format, gridStyle, errorInfo);
     });
-    return status;
 }
 
 RWStatus CRWAutostyle::FormatSubsectionFromDefaults(CRWSubsection& subsection, ErrorInfoPtr& errorInfo) {
