@@ -227,6 +227,60 @@ std::shared_ptr<IServerObjectList> NewServerObjectList() {
 
 }  // namespace
 
+namespace {
+
+constexpr int32_t kStyleFolder = 51;
+constexpr int32_t kStyleSubtype = 1536;
+constexpr int32_t kSharedStyleFolder = 61;
+constexpr int32_t kStyleType = 6;
+constexpr int32_t kSearchType = 39;
+constexpr int32_t kSearchFlags = 0x20000;
+constexpr int32_t kCollectionType = 40;
+constexpr int32_t kStyleSourceOptionKind = 6;
+constexpr int32_t kStyleSearchOption = 71;
+
+// Adds to `result` the objects of `typeOrSubtype` in system folder `folderId` that `admit` lets in;
+// a folder the server lacks adds nothing.
+template <class Admit>
+void AddFolderStyles(const std::shared_ptr<IServerSession>& session, int32_t folderId, int32_t typeOrSubtype,
+                     IServerObjectCollection& result, Admit&& admit) {
+    std::shared_ptr<IFolder> folder;
+    ErrorInfoPtr lookup;
+    RWStatus found = RWStatus::Failed;
+    RWRequire(RWRuntime::Current()->ErrorHandler(), "error handler")
+        ->GetSystemFolder(session, folderId, folder, lookup, nullptr, found);
+    if (found != RWStatus::Done) return;
+    const auto search = RWRequire(QueryInterface<ISearch>(
+                                      session->ObjectSource()->NewObject(kSearchType, kSearchFlags, nullptr)),
+                                  "search");
+    search->AddType(typeOrSubtype);
+    search->SetFolder(folder);
+    const auto source = QueryInterface<IAutostyleSource>(session);
+    if (source && source->Kind() == kStyleSourceOptionKind) search->SetOption(kStyleSearchOption);
+    for (const auto& object : search->Execute())
+        if (admit(*object)) result.Add(object, 0);
+}
+
+}  // namespace
+
+RWStatus GetAutoStylesCollection(const std::shared_ptr<IServerSession>& session,
+                                 std::shared_ptr<IServerObjectCollection>& result, ErrorInfoPtr& errorInfo,
+                                 bool includeFolder51, bool includeFolder61) {
+    RWStatus status = RWStatus::Failed;
+    RunTraced(kModule, "GetAutoStylesCollection", errorInfo, status, [&] {
+        result = RWRequire(QueryInterface<IServerObjectCollection>(
+                               RWRequire(RWRequire(session, "server session")->ObjectSource(), "object source")->NewObject(kCollectionType, 0, nullptr)),
+                           "autostyle collection");
+        if (includeFolder51)
+            AddFolderStyles(session, kStyleFolder, kStyleSubtype, *result, [](IServerObject&) { return true; });
+        if (includeFolder61)
+            AddFolderStyles(session, kSharedStyleFolder, kStyleType, *result,
+                            [](IServerObject& style) { return (style.Flags() & 1) != 0; });
+        return RWStatus::Done;
+    });
+    return status;
+}
+
 RWStatus GetTemplateUnitObjects(std::shared_ptr<IServerObjectList>& result,
                                 const std::shared_ptr<IReportTemplate>& units, ErrorInfoPtr& errorInfo) {
     RWStatus status = RWStatus::Failed;

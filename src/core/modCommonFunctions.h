@@ -10,6 +10,7 @@
 #include "reportwriting/RWStatus.h"
 #include "reportwriting/server/IAttributeForms.h"
 #include "reportwriting/server/IServerObject.h"
+#include "reportwriting/server/ISearch.h"
 #include "reportwriting/server/IServerSession.h"
 
 namespace rw {
@@ -67,6 +68,14 @@ void ShowHelpTopic(int64_t windowHandle, const std::string& helpFile, int32_t co
                    int32_t topic);
 
 // ---- Templates of grid/graphs ----
+
+// The grid autostyles a project offers: those of folder 51 (subtype 1536), then those of folder 61
+// (type 6) whose flag bit 0 is set, each folder when asked for. A folder the server lacks is
+// skipped without an error. `result` is a new collection (type 40); status 3 with `errorInfo` when
+// the server fails, what was found before staying in it.
+RWStatus GetAutoStylesCollection(const std::shared_ptr<IServerSession>& session,
+                                 std::shared_ptr<IServerObjectCollection>& result, ErrorInfoPtr& errorInfo,
+                                 bool includeFolder51, bool includeFolder61);
 
 // The working-set objects of a dataset's report that its template shows, in working-set order:
 // custom groups (257), attributes (3072) and consolidations (12032) on the template, and metrics

@@ -6,6 +6,7 @@
 
 #include "core/modCommonFunctions.h"
 #include "platform/server/CAutostyle.h"
+#include "platform/server/CFolder.h"
 #include "platform/server/CReportTemplateUnit.h"
 #include "platform/server/CServerBuilder.h"
 #include "platform/server/CTemplate.h"
@@ -163,6 +164,37 @@ TEST_F(TemplateUnits, ADatasetListsTheWorkingSetObjectsItsTemplateShowsInWorking
     EXPECT_EQ(GetNewTemplateObject(session, report, target, style, errorInfo), RWStatus::Failed);
     EXPECT_EQ(Describe(*target), "1:A1 4:G1 5:C1 3:M1,M2");
     EXPECT_EQ(SelectedStyle(), "");
+}
+
+TEST_F(TemplateUnits, AutostylesComeFromFolder51ThenTheFlaggedOnesOfFolder61) {
+    std::shared_ptr<IServerObjectCollection> styles;
+    const auto names = [&] {
+        std::string text;
+        for (int32_t position = 1; styles && position <= styles->Count(); ++position)
+            text += (text.empty() ? "" : " ") + styles->Item(position)->ID();
+        return text;
+    };
+    // Both folders missing: no error, nothing found.
+    EXPECT_EQ(GetAutoStylesCollection(session, styles, errorInfo, true, true), RWStatus::Done);
+    ASSERT_TRUE(styles);
+    EXPECT_EQ(styles->Count(), 0);
+    const auto project = builder.Server()->SystemFolder(51);
+    const auto shared = builder.Server()->SystemFolder(61);
+    const auto filed = [&](const std::shared_ptr<server::CFolder>& folder, int32_t type, const std::string& id,
+                           int32_t subtype, int32_t flags) {
+        auto object = builder.AddObject(type, id, id);
+        object->SetSubtype(subtype);
+        object->SetFlags(flags);
+        folder->File(object);
+    };
+    filed(shared, server::kTypeAutostyle, "SHARED-ON", 0, 1);
+    filed(shared, server::kTypeAutostyle, "SHARED-OFF", 0, 2);
+    filed(project, server::kTypeAutostyle, "PROJECT", 1536, 0);
+    filed(project, server::kTypeReport, "NOT-A-STYLE", 0, 1);
+    EXPECT_EQ(GetAutoStylesCollection(session, styles, errorInfo, true, true), RWStatus::Done);
+    EXPECT_EQ(names(), "PROJECT SHARED-ON");
+    EXPECT_EQ(GetAutoStylesCollection(session, styles, errorInfo, false, true), RWStatus::Done);
+    EXPECT_EQ(names(), "SHARED-ON");
 }
 
 TEST_F(TemplateUnits, IsOnTemplateCountsAnyErrorAsAbsence) {
