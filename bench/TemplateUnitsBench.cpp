@@ -50,7 +50,7 @@ void BM_ApplyAutostyle(benchmark::State& state) {
     RWRuntime::ResetForThread();
     CServerBuilder builder;
     const auto target = builder.AddBandedDefinition("Target");
-    const auto style = builder.AddBandedDefinition("Style");
+    auto style = builder.AddBandedDefinition("Style");
     style.reportHeader.Field(3, "key");
     const auto session = builder.NewSession();
     auto face = ZEPRWFactory::Create()->NewZEPRWDocument();
