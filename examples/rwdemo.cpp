@@ -32,12 +32,15 @@
 #include "fields/gridgraph/CRWReferences.h"
 #include "fields/gridgraph/CRWSDP.h"
 #include "fields/gridgraph/IRWWidgets.h"
+#include "formatting/CRWDocumentProperties.h"
 #include "formatting/CRWLayoutProperties.h"
 #include "tracking/CRWUndoStack.h"
 #include "formatting/CRWLayoutPropertiesFace.h"
 #include "layout/CRWGroups.h"
 #include "layout/CRWGroupsFace.h"
 #include "layout/CRWLayout.h"
+#include "layout/CRWLayoutFace.h"
+#include "layout/CRWLayouts.h"
 #include "layout/CRWLayoutSections.h"
 #include "layout/CRWLayoutSectionsFace.h"
 #include "layout/CRWSubsection.h"
@@ -679,6 +682,35 @@ bool StackPanels(CServer& server) {
     return before == after;
 }
 
+// Makes a grid/graph from the dataset's working set, then styles the document's first layout with
+// the server's definition used as a style. True when the template holds units and the style took.
+bool StyleTheSales(CServer& server) {
+    std::printf("a grid/graph from the dataset, then an autostyle:\n");
+    auto document = Open(server);
+    const auto own = rw::QueryInterface<rw::CRWDocumentFace>(document)->Document();
+    const auto fields = FirstStripFields(*document);
+    const auto dataset = own->Datasets()->Count() > 0 ? own->Datasets()->ItemByIndex(1) : nullptr;
+    rw::ErrorInfoPtr errorInfo;
+    int32_t row = -1;
+    const auto strip = fields ? rw::QueryInterface<rw::CRWFieldsFace>(fields)->Represented() : nullptr;
+    const bool made = strip && dataset &&
+                      strip->AddGridGraphFromDataset(dataset, false, 0.25, 3.0, 4.0, 2.5, row, errorInfo) ==
+                          rw::RWStatus::Done;
+    const auto shown = made ? std::dynamic_pointer_cast<rw::server::CTemplate>(strip->Data()->Template(row)) : nullptr;
+    const std::size_t units = shown ? shown->Units().size() : 0;
+    std::printf("  the new grid/graph's template holds %zu unit(s)\n", units);
+    bool styled = false;
+    try {
+        own->Layouts()->ItemByIndex(1)->Face()->ApplyAutostyle(FirstDefinition(server), rw::Variant());
+        styled = true;
+        std::printf("  styled; the document's back colour is now %d\n", own->Properties()->BackColor());
+    } catch (const rw::RWError& error) {
+        std::printf("  the autostyle failed: %s\n", error.Description().c_str());
+    }
+    document->Terminate();
+    return units > 0 && styled;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -710,7 +742,8 @@ int main(int argc, char** argv) {
                              GraphTheSales(*reloaded),
                              ReferTheGraphs(*reloaded),
                              ChooseAWidget(*reloaded),
-                             StackPanels(*reloaded)};
+                             StackPanels(*reloaded),
+                             StyleTheSales(*reloaded)};
         return std::all_of(std::begin(done), std::end(done), [](bool ok) { return ok; }) ? 0 : 1;
     } catch (const rw::RWError& error) {
         std::fprintf(stderr, "error %d: %s\n", error.Number(), error.Description().c_str());

@@ -8,8 +8,11 @@
 #include "reportwriting/ILogger.h"
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/RWError.h"
+#include "reportwriting/RWStatus.h"
 
 namespace rw {
+
+class IFolder;
 
 // Receives every trapped error and hands back the error information the library passes on.
 class IErrorHandler : public virtual IUnknown {
@@ -26,6 +29,10 @@ public:
     // What the server's object-selection dialog runs in for the session; `code` names the use.
     // May be null.
     virtual UnknownPtr BrowsingContext(const UnknownPtr& session, int32_t code) = 0;
+    // The server's well-known folder of that number for the session: status 1 and the folder, or
+    // status 3 with `errorInfo` and no folder when the session has none. `browser` is not used.
+    virtual void GetSystemFolder(const UnknownPtr& session, int32_t folderId, std::shared_ptr<IFolder>& folder,
+                                 ErrorInfoPtr& errorInfo, const UnknownPtr& browser, RWStatus& status) = 0;
 };
 
 }  // namespace rw

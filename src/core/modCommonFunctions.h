@@ -8,7 +8,9 @@
 #include "reportwriting/KeyedCollection.h"
 #include "reportwriting/Variant.h"
 #include "reportwriting/RWStatus.h"
+#include "reportwriting/server/IAttributeForms.h"
 #include "reportwriting/server/IServerObject.h"
+#include "reportwriting/server/ISearch.h"
 #include "reportwriting/server/IServerSession.h"
 
 namespace rw {
@@ -67,14 +69,38 @@ void ShowHelpTopic(int64_t windowHandle, const std::string& helpFile, int32_t co
 
 // ---- Templates of grid/graphs ----
 
-// Fills a grid/graph's new template from `templateUnits`, styled by `defaultStyle` (null: none);
-// the list may be replaced. What the template's units become is the server's business; this side
-// checks what it is handed. Status 3 with `errorInfo` without a session, a unit list or a
-// template.
-RWStatus GetNewTemplateObject(const std::shared_ptr<IServerSession>& session,
-                              std::shared_ptr<IServerObjectList>& templateUnits,
+// The grid autostyles a project offers: those of folder 51 (subtype 1536), then those of folder 61
+// (type 6) whose flag bit 0 is set, each folder when asked for. A folder the server lacks is
+// skipped without an error. `result` is a new collection (type 40); status 3 with `errorInfo` when
+// the server fails, what was found before staying in it.
+RWStatus GetAutoStylesCollection(const std::shared_ptr<IServerSession>& session,
+                                 std::shared_ptr<IServerObjectCollection>& result, ErrorInfoPtr& errorInfo,
+                                 bool includeFolder51, bool includeFolder61);
+
+// The working-set objects of a dataset's report that its template shows, in working-set order:
+// custom groups (257), attributes (3072) and consolidations (12032) on the template, and metrics
+// (1024) on it whose metric flag is off; embedded objects never. `result` is always a new list;
+// status 3 with `errorInfo` when the server fails, the list holding what was found before.
+RWStatus GetDatasetUnits(const std::shared_ptr<IServerSession>& session,
+                         const std::shared_ptr<IServerObject>& dataSource,
+                         std::shared_ptr<IServerObjectList>& result, ErrorInfoPtr& errorInfo);
+
+// The server objects the units of a template stand for, in unit order and metric order within the
+// metrics unit; an active prompt gives its origin. `result` is always a new list; status 3 with
+// `errorInfo` when a unit cannot be read.
+RWStatus GetTemplateUnitObjects(std::shared_ptr<IServerObjectList>& result,
+                                const std::shared_ptr<IReportTemplate>& units, ErrorInfoPtr& errorInfo);
+
+// Whether the list holds an object of the object's ID. Never fails: any error counts as absence.
+bool IsOnTemplate(const std::shared_ptr<IServerObjectList>& list, const std::shared_ptr<IServerObject>& object);
+
+// Fills a grid/graph's new template from `source`, a dataset's data source (its units) or a server
+// object list, then applies `defaultStyle` (null: none). Attributes, dimensions, custom groups and
+// consolidations get a unit each on the unit axis, all metrics one metrics unit; other objects are
+// skipped. Any other source, null included: status 3, error -2147221503, the template untouched.
+// A server failure: status 3 with `errorInfo`, the units added before it staying.
+RWStatus GetNewTemplateObject(const std::shared_ptr<IServerSession>& session, const UnknownPtr& source,
                               const std::shared_ptr<IServerObject>& templateObject,
-                              const std::shared_ptr<IServerObject>& defaultStyle, bool flag,
-                              ErrorInfoPtr& errorInfo);
+                              const std::shared_ptr<IServerObject>& defaultStyle, ErrorInfoPtr& errorInfo);
 
 }  // namespace rw

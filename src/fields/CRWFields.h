@@ -189,6 +189,12 @@ private:
     RWStatus StoreGraphInfo(int32_t index, ErrorInfoPtr& errorInfo);
     // The title bar of a new grid/graph from the definition's default title format.
     RWStatus ReadTemplateTitle(int32_t index, ErrorInfoPtr& errorInfo);
+    // ---- Aliases of a template's units (CRWFieldsTemplateUnits.cpp) ----
+    // Gives each unit of the template (each metric of the metrics unit) the alias the dataset of
+    // `dataSource` shows its object under. Status 3 with `errorInfo` when the dataset or a unit
+    // cannot be read; the units done before keep their aliases.
+    RWStatus CopyAliases(const std::shared_ptr<IServerObject>& templateObject,
+                         const std::shared_ptr<IServerObject>& dataSource, ErrorInfoPtr& errorInfo);
     // ---- Panels (CRWFieldsPanels.cpp) ----
     // The panel's node under the container's node; its key becomes the panel's COMKey.
     RWStatus AddPanelToCOMTree(int32_t index, ErrorInfoPtr& errorInfo);

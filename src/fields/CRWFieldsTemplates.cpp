@@ -168,11 +168,13 @@ RWStatus CRWFields::AddTemplateToCOMTreeNew(int32_t index, FieldCreateInfo& info
             if (AddEmptyTemplateViaManipulation(index, dataSource, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
             const auto properties = RWRequire(document.Properties(), "document properties");
             if (GetNewTemplateObject(document.VKBSession(), info.TemplateUnits, data.Template(index),
-                                                         properties->DefaultGridStyle(), false,
-                                                         errorInfo) == RWStatus::Failed ||
-                StoreGraphInfo(index, errorInfo) == RWStatus::Failed ||
-                AddDerivedMetrics(index, derived, errorInfo) == RWStatus::Failed)
+                                     properties->DefaultGridStyle(), errorInfo) == RWStatus::Failed ||
+                StoreGraphInfo(index, errorInfo) == RWStatus::Failed)
                 return RWStatus::Failed;
+            // Aliases are a nicety: a unit left without one does not stop the creation.
+            ErrorInfoPtr aliasError;
+            CopyAliases(data.Template(index), dataSource, aliasError);
+            if (AddDerivedMetrics(index, derived, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
             data.SetDataSource(index, dataSource);
             return RWStatus::Done;
         }

@@ -120,6 +120,8 @@ void CRWLayout::ConstructChildren(ErrorInfoPtr& errorInfo, RWStatus& status) {
 
 // ---- Bands ----
 
+CRWDocument& CRWLayout::OwnerDocument() { return RWBoundDocument(document_); }
+
 std::shared_ptr<CRWSection> CRWLayout::PageHeader() { return RWSectionOf(document_, id_, RWSectionType::PageHeader); }
 std::shared_ptr<CRWSection> CRWLayout::ReportHeader() { return RWSectionOf(document_, id_, RWSectionType::ReportHeader); }
 std::shared_ptr<CRWSection> CRWLayout::ReportFooter() { return RWSectionOf(document_, id_, RWSectionType::ReportFooter); }

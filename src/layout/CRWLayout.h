@@ -49,6 +49,9 @@ public:
     virtual void Construct(CRWDocument& document, const std::string& id, ErrorInfoPtr& errorInfo,
                            RWStatus& status);
 
+    // The document the layout is bound to; raises 91 before Construct.
+    CRWDocument& OwnerDocument();
+
     // ---- Bands (null when absent) ----
     virtual std::shared_ptr<CRWSection> PageHeader();
     virtual std::shared_ptr<CRWSection> ReportHeader();

@@ -8,6 +8,7 @@
 #include "dialogs/modRWHyperlink.h"
 #include "dialogs/modRWPropertiesDlg.h"
 #include "dialogs/modRWSortingDlg.h"
+#include "fields/gridgraph/CRWAutostyle.h"
 #include "formatting/CRWLayoutPropertiesFace.h"
 #include "layout/CRWGroups.h"
 #include "layout/CRWGroupsFace.h"
@@ -42,9 +43,14 @@ RWStatus CRWLayoutFace::Dialog(const char* procedure, ErrorInfoPtr& errorInfo, B
 
 // ---- Forwarded, failures raised ----
 
-// Until autostyles are built there is none to apply: the host learns so as of any failed autostyle.
-Variant CRWLayoutFace::ApplyAutostyle(const std::shared_ptr<IDocumentDefinition>&, const Variant&) {
-    return Call([](CRWLayout&) -> Variant { throw RWError::MissingObject("autostyle"); });
+// Styles the layout that received the call, which need not be the document's first.
+Variant CRWLayoutFace::ApplyAutostyle(const std::shared_ptr<IDocumentDefinition>& style, const Variant&) {
+    return Call([&](CRWLayout& layout) -> Variant {
+        HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) {
+            status = CRWAutostyle().ApplyAutostyle(layout.OwnerDocument(), layout, style, errorInfo);
+        });
+        return Variant();
+    });
 }
 
 bool CRWLayoutFace::CanShowDetailPropertiesDialog() {

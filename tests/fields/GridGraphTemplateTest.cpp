@@ -19,6 +19,7 @@
 #include "platform/server/CDocumentInstance.h"
 #include "platform/server/CDocumentManipulator.h"
 #include "platform/server/CObjectSource.h"
+#include "platform/server/CReportTemplateUnit.h"
 #include "platform/server/CTemplate.h"
 #include "platform/server/ServerCommon.h"
 #include "platform/xml/XMLDOMDocument.h"
@@ -174,6 +175,34 @@ protected:
     std::shared_ptr<CRWDataset> dataset;
     XMLDOMDocument parsed;
 };
+
+// The units a new template holds, as "kind:object=alias", e.g. "1:Region=Region".
+std::string UnitsOf(server::CTemplate& made) {
+    std::string text;
+    for (const auto& entry : made.Units()) {
+        const auto unit = std::dynamic_pointer_cast<server::CReportTemplateUnit>(entry);
+        text += (text.empty() ? "" : " ") + std::to_string(unit->UnitType()) + ":";
+        for (std::size_t place = 0; unit->Place(place); ++place)
+            text += (place ? "," : "") + unit->Place(place)->ItemObject()->Name() + "=" + unit->Place(place)->Alias();
+    }
+    return text;
+}
+
+TEST_F(GridGraphs, ANewTemplateHoldsTheUnitsWithTheDatasetsAliasesAndTheDefaultStyle) {
+    const auto style = builder.AddObject(server::kTypeAutostyle, "Banded");
+    document->Properties()->SetDefaultGridStyle(style);
+    int32_t whole = -1;
+    whole = Added(Fields().AddGridGraphFromDataset(dataset, false, 0, 0, 2, 2, whole, errorInfo), whole);
+    EXPECT_EQ(UnitsOf(*TemplateOf(whole)), "1:Region=Region 3:Revenue=Revenue");
+    EXPECT_EQ(data->SelectedAutostyleID(whole), std::shared_ptr<IServerObject>(style));
+    // Picked units: the derived metric joins as a derived metric, not as a unit.
+    int32_t picked = -1;
+    picked = Added(Fields().AddGridGraphFromUnits(dataset, Units({revenue, margin, region}), 0, 0, 2, 2, picked,
+                                                   errorInfo),
+                   picked);
+    EXPECT_EQ(UnitsOf(*TemplateOf(picked)), "1:Region=Region 3:Revenue=Revenue");
+    EXPECT_EQ(TemplateMetrics(picked), (std::vector<std::string>{"Margin"}));
+}
 
 TEST_F(GridGraphs, AnEmptyGridGraphGetsATemplateNodeLaidOutForGraphs) {
     int32_t row = -1;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "reportwriting/IUnknown.h"
@@ -118,6 +119,65 @@ public:
     virtual std::shared_ptr<IServerObject> ServerObject() = 0;
     // The report's view: 1 grid, 2 graph, 7 both; other codes are the server's own.
     virtual int32_t ViewMode() = 0;
+};
+
+// ---- Building and reading a template's units ----
+
+// What may make a template unit (or one metric of the metrics unit) a prompted one.
+class IUnitPrompt : public virtual IUnknown {
+public:
+    // The server object the prompt stands for while it is active.
+    virtual std::shared_ptr<IServerObject> Origin() = 0;
+};
+
+// One place of a template unit: the object it shows, the prompt that may stand in for it and the
+// alias it shows under. An attribute, dimension, custom group or consolidation unit is one place;
+// the metrics unit has one per metric.
+class ITemplateUnitItem : public virtual IUnknown {
+public:
+    // Null until an object is set.
+    virtual std::shared_ptr<IServerObject> ItemObject() = 0;
+    // Fails with InvalidArgument for a missing object or one whose type does not fit the unit.
+    virtual void SetItemObject(const std::shared_ptr<IServerObject>& object) = 0;
+    // Null when no prompt stands in for the object.
+    virtual UnknownPtr Prompt() = 0;
+    virtual std::string Alias() = 0;
+    virtual void SetAlias(const std::string& alias) = 0;
+};
+
+// The metrics of a metrics unit, in order.
+class ITemplateUnitBase : public virtual IUnknown {
+public:
+    // Appends a metric; fails with InvalidArgument for a missing object or one that is no metric.
+    virtual void Add(const std::shared_ptr<IServerObject>& metric) = 0;
+    virtual int32_t Count() = 0;
+    // 1-based; fails with BadIndex outside 1..Count.
+    virtual std::shared_ptr<ITemplateUnitItem> Item(int32_t position) = 0;
+};
+
+// One axis of a grid/graph template.
+class ITemplateAxis : public virtual IUnknown {
+public:
+    // Appends an empty unit of the kind and answers it; the reserved number is 0. Fails with
+    // InvalidArgument for a kind the axis does not hold (the metrics axis holds 3, the unit axis
+    // 1, 2, 4 and 5).
+    virtual std::shared_ptr<ITemplateUnitEntry> AddUnit(int32_t kind, int32_t reserved) = 0;
+};
+
+// The axes of a grid/graph template. Its units are read as those of an IReportTemplate.
+class ITemplateAxes : public virtual IUnknown {
+public:
+    virtual std::shared_ptr<ITemplateAxis> UnitAxis() = 0;
+    virtual std::shared_ptr<ITemplateAxis> MetricsAxis() = 0;
+};
+
+// A report's working set as the template builder reads it.
+class IWorkingSetTemplate : public virtual IUnknown {
+public:
+    // The template the report is built on.
+    virtual std::shared_ptr<IReportTemplate> WorkingSetTemplate() = 0;
+    // True when the working set keeps the metric out of lists of units; false for other objects.
+    virtual bool MetricFlag(const std::shared_ptr<IServerObject>& object) = 0;
 };
 
 // How a data source shows its data by default: its display type code (2 a grid, 7 a graph, other

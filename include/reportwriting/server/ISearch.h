@@ -22,6 +22,34 @@ public:
     // The objects found now, in the order the repository keeps them; fails with ObjectNotFound
     // when the server is gone.
     virtual std::vector<std::shared_ptr<IServerObject>> Execute() = 0;
+    // Looks only in the folder (null: the whole repository).
+    virtual void SetFolder(const std::shared_ptr<IFolder>& folder) = 0;
+    // An option of the search, kept for the server; the library passes 71 for the autostyle
+    // source of kind 6.
+    virtual void SetOption(int32_t option) = 0;
+};
+
+// The server's well-known folders, by number; null for a number the project has no folder of.
+class ISystemFolders : public virtual IUnknown {
+public:
+    virtual std::shared_ptr<IFolder> SystemFolder(int32_t folderId) = 0;
+};
+
+// Where a session's grid autostyles come from: a kind the server names (6 asks the autostyle
+// searches for option 71).
+class IAutostyleSource : public virtual IUnknown {
+public:
+    virtual int32_t Kind() = 0;
+};
+
+// A collection of server objects (type 40) that the library fills, in order.
+class IServerObjectCollection : public virtual IUnknown {
+public:
+    // Fails with InvalidArgument for a missing object; the reserved number is 0.
+    virtual void Add(const std::shared_ptr<IServerObject>& object, int32_t reserved) = 0;
+    virtual int32_t Count() = 0;
+    // 1-based; fails with BadIndex outside 1..Count.
+    virtual std::shared_ptr<IServerObject> Item(int32_t position) = 0;
 };
 
 }  // namespace rw

@@ -19,9 +19,11 @@ inline constexpr int32_t kTypeReport = 3;
 inline constexpr int32_t kTypeMetric = 4;
 inline constexpr int32_t kTypeAutostyle = 6;
 inline constexpr int32_t kTypeAttribute = 12;
+inline constexpr int32_t kTypeDimension = 14;
 inline constexpr int32_t kTypeForm = 21;
 inline constexpr int32_t kTypeFormat = 23;
 inline constexpr int32_t kTypeSearch = 39;  // made by the object source, never kept in it
+inline constexpr int32_t kTypeObjectCollection = 40;  // likewise
 inline constexpr int32_t kTypeConsolidation = 47;
 inline constexpr int32_t kTypeDocument = 55;
 

@@ -1,5 +1,9 @@
 #include "platform/messaging/CErrorHandler.h"
 
+#include <string>
+
+#include "reportwriting/server/ISearch.h"
+
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IMessageBox.h"
 
@@ -39,5 +43,16 @@ ErrorInfoPtr CErrorHandler::DisplayError(const ErrorInfoPtr& error, int32_t styl
 }
 
 UnknownPtr CErrorHandler::BrowsingContext(const UnknownPtr& session, int32_t) { return session; }
+
+void CErrorHandler::GetSystemFolder(const UnknownPtr& session, int32_t folderId, std::shared_ptr<IFolder>& folder,
+                                    ErrorInfoPtr& errorInfo, const UnknownPtr&, RWStatus& status) {
+    const auto folders = QueryInterface<ISystemFolders>(session);
+    folder = folders ? folders->SystemFolder(folderId) : nullptr;
+    status = folder ? RWStatus::Done : RWStatus::Failed;
+    if (!folder)
+        errorInfo = std::make_shared<ErrorInfo>(errors::ObjectRequired,
+                                                "The server has no system folder " + std::to_string(folderId),
+                                                "CErrorHandler");
+}
 
 }  // namespace rw

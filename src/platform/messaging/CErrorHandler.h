@@ -27,6 +27,9 @@ public:
     ErrorInfoPtr DisplayError(const ErrorInfoPtr& error, int32_t style, const std::string& text,
                               const std::string& title) override;
     UnknownPtr BrowsingContext(const UnknownPtr& session, int32_t code) override;
+    // Asks the session for its system folder (ISystemFolders).
+    void GetSystemFolder(const UnknownPtr& session, int32_t folderId, std::shared_ptr<IFolder>& folder,
+                         ErrorInfoPtr& errorInfo, const UnknownPtr& browser, RWStatus& status) override;
 
     const std::vector<Record>& Records() const { return records_; }
     // The texts shown by DisplayError, in order.

@@ -27,8 +27,8 @@ std::shared_ptr<IServerObject> CObjectSource::NewObject(int32_t type, int32_t fl
     if (!server) Fail(failures::ObjectNotFound, "The server is gone");
     auto object = server->MakeObject(type, server->NewObjectID());
     object->SetFlags(flags);
-    // Format objects are embedded and searches are transient: neither joins the repository.
-    if (type != kTypeFormat && type != kTypeSearch) Add(object);
+    // Format objects are embedded, searches and collections transient: none joins the repository.
+    if (type != kTypeFormat && type != kTypeSearch && type != kTypeObjectCollection) Add(object);
     return object;
 }
 

@@ -40,7 +40,11 @@ std::optional<std::size_t> CReport::FindObject(const std::string& objectId) cons
 
 std::shared_ptr<IReportTemplate> CReport::Template() {
     CheckAlive();
-    return std::make_shared<CReportTemplate>(objects_);
+    if (offTemplate_.empty()) return std::make_shared<CReportTemplate>(objects_);
+    std::vector<std::shared_ptr<IServerObject>> shown;
+    for (const auto& object : objects_)
+        if (offTemplate_.count(object->ID()) == 0) shown.push_back(object);
+    return std::make_shared<CReportTemplate>(shown);
 }
 
 std::shared_ptr<IServerObject> CReport::ServerObject() {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/server/CElementSource.h"
@@ -34,6 +35,11 @@ public:
     // The alias of the working-set object at a 0-based position.
     const std::string& AliasAt(std::size_t position) const { return aliases_[position]; }
     std::shared_ptr<IReportTemplate> Template() override;
+    // The template leaves a working-set object out; the working set keeps a metric out of lists of
+    // units by its metric flag.
+    void LeaveOffTemplate(const std::string& objectId) { offTemplate_.insert(objectId); }
+    void SetMetricFlag(const std::string& objectId) { flagged_.insert(objectId); }
+    bool MetricFlag(const std::string& objectId) const { return flagged_.count(objectId) != 0; }
     // The report as it stands in its server's repository.
     std::shared_ptr<IServerObject> ServerObject() override;
     int32_t ViewMode() override;
@@ -49,6 +55,8 @@ private:
     std::vector<std::shared_ptr<IServerObject>> objects_;
     std::vector<std::string> aliases_;  // beside objects_
     std::unordered_map<std::string, std::size_t> positions_;  // by object ID
+    std::unordered_set<std::string> offTemplate_;
+    std::unordered_set<std::string> flagged_;
 };
 
 }  // namespace rw::server

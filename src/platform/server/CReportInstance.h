@@ -12,6 +12,7 @@ namespace rw::server {
 class CReportInstance : public IReportInstance,
                         public IAttributeForms,
                         public IWorkingSet,
+                        public IWorkingSetTemplate,
                         public std::enable_shared_from_this<CReportInstance> {
 public:
     explicit CReportInstance(std::shared_ptr<CReport> report) : report_(std::move(report)) {}
@@ -21,6 +22,10 @@ public:
     std::shared_ptr<IServerObjectList> ObjectList(int32_t flags,
                                                   const std::shared_ptr<IFolder>& folder) override;
     std::string Alias(const std::shared_ptr<IServerObject>& object) override;
+    std::shared_ptr<IReportTemplate> WorkingSetTemplate() override { return report_->Template(); }
+    bool MetricFlag(const std::shared_ptr<IServerObject>& object) override {
+        return object && report_->MetricFlag(object->ID());
+    }
 
 private:
     std::shared_ptr<CReport> report_;

@@ -5,6 +5,7 @@
 #include "platform/com/modTextRules.h"
 #include "platform/server/CObjectSource.h"
 #include "platform/server/CServer.h"
+#include "platform/server/ServerCommon.h"
 #include "reportwriting/server/ServerConstants.h"
 
 namespace rw::server {
@@ -18,10 +19,22 @@ void CSearch::SetNamePattern(const std::string& name) { name_ = name; }
 
 std::vector<std::shared_ptr<IServerObject>> CSearch::Execute() {
     std::vector<std::shared_ptr<IServerObject>> found;
+    if (folder_) {
+        for (const auto& filed : folder_->Objects()) {
+            const auto object = std::dynamic_pointer_cast<CServerObject>(filed);
+            if (object && !object->Deleted() && Finds(*object)) found.push_back(filed);
+        }
+        return found;
+    }
     for (const auto& object : Server()->Objects()->Objects()) {
         if (Finds(*object)) found.push_back(object);
     }
     return found;
+}
+
+void CSearch::SetFolder(const std::shared_ptr<IFolder>& folder) {
+    folder_ = std::dynamic_pointer_cast<CFolder>(folder);
+    if (folder && !folder_) Fail(failures::NoInterface, "The folder is not the server's own");
 }
 
 bool CSearch::Finds(const CServerObject& object) const {

@@ -10,6 +10,8 @@
 #include "platform/server/CProjectServices.h"
 #include "platform/server/CReport.h"
 #include "platform/server/CSearch.h"
+#include "platform/server/CServerObjectCollection.h"
+#include "platform/server/CFolder.h"
 #include "platform/server/CServerSession.h"
 #include "platform/server/CTemplate.h"
 #include "reportwriting/server/ServerConstants.h"
@@ -46,8 +48,20 @@ std::shared_ptr<CServerObject> CServer::MakeObject(int32_t type, std::string id)
         case kTypeTemplate: return std::make_shared<CTemplate>(self, std::move(id));
         case kTypeAutostyle: return std::make_shared<CAutostyle>(self, std::move(id));
         case kTypeSearch: return std::make_shared<CSearch>(self, std::move(id));
+        case kTypeObjectCollection: return std::make_shared<CServerObjectCollection>(self, std::move(id));
         default: return std::make_shared<CServerObject>(self, std::move(id), type);
     }
+}
+
+std::shared_ptr<CFolder> CServer::SystemFolder(int32_t folderId) {
+    auto& folder = systemFolders_[folderId];
+    if (!folder) folder = std::make_shared<CFolder>();
+    return folder;
+}
+
+std::shared_ptr<CFolder> CServer::FindSystemFolder(int32_t folderId) const {
+    const auto found = systemFolders_.find(folderId);
+    return found == systemFolders_.end() ? nullptr : found->second;
 }
 
 }  // namespace rw::server

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "reportwriting/server/IServerSession.h"
 
 namespace rw::server {
 
+class CFolder;
 class CFormatFactory;
 class CObjectSource;
 class CProjectServices;
@@ -32,6 +34,14 @@ public:
     // a format object, a template, a search, or a plain object), not yet in the repository.
     std::shared_ptr<CServerObject> MakeObject(int32_t type, std::string id);
 
+    // The well-known folder of that number, made on first use; null from FindSystemFolder when
+    // none was made.
+    std::shared_ptr<CFolder> SystemFolder(int32_t folderId);
+    std::shared_ptr<CFolder> FindSystemFolder(int32_t folderId) const;
+    // The kind of autostyle source the server's sessions report (0 by default).
+    int32_t AutostyleKind() const { return autostyleKind_; }
+    void SetAutostyleKind(int32_t kind) { autostyleKind_ = kind; }
+
     uint64_t LastObjectNumber() const { return lastObject_; }
     void SetLastObjectNumber(uint64_t number) { lastObject_ = number; }
 
@@ -42,6 +52,8 @@ private:
     std::shared_ptr<CProjectServices> project_;
     std::shared_ptr<CFormatFactory> formats_;
     uint64_t lastObject_ = 0;
+    std::unordered_map<int32_t, std::shared_ptr<CFolder>> systemFolders_;
+    int32_t autostyleKind_ = 0;
 };
 
 }  // namespace rw::server

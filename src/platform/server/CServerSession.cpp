@@ -1,5 +1,6 @@
 #include "platform/server/CServerSession.h"
 
+#include "platform/server/CFolder.h"
 #include "platform/server/CInstanceService.h"
 #include "platform/server/CManipulatorFactory.h"
 #include "platform/server/CObjectSource.h"
@@ -26,5 +27,9 @@ UnknownPtr CServerSession::GetService(int32_t kind) {
 std::shared_ptr<IObjectSource> CServerSession::ObjectSource() { return server_->Objects(); }
 
 std::shared_ptr<IReportDefinition> CServerSession::ReportDefinitionService() { return reports_; }
+
+std::shared_ptr<IFolder> CServerSession::SystemFolder(int32_t folderId) { return server_->FindSystemFolder(folderId); }
+
+int32_t CServerSession::Kind() { return server_->AutostyleKind(); }
 
 }  // namespace rw::server

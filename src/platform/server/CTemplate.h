@@ -34,19 +34,31 @@ struct TemplateState {
 };
 
 // The template of a grid/graph (type 2): its origin, data source, display mode, view filter and
-// derived metrics.
-class CTemplate : public CServerObject, public IReportTemplate {
+// derived metrics, and the units its axes hold. Units are built by direct calls on the axes, not
+// by manipulations, so they are kept apart from the state a manipulation takes back.
+class CTemplate : public CServerObject,
+                 public IReportTemplate,
+                 public ITemplateAxes,
+                 public std::enable_shared_from_this<CTemplate> {
 public:
     CTemplate(std::weak_ptr<CServer> server, std::string id);
-
-    // The units the template's population gave it, in order (a report template's units).
-    std::vector<std::shared_ptr<ITemplateUnitEntry>> Units() override;
 
     const TemplateState& State() const { return state_; }
     void SetState(TemplateState state) { state_ = std::move(state); }
 
+    // The units a population from a dataset gave the template, then those of the unit axis in
+    // order, then those of the metrics axis.
+    std::vector<std::shared_ptr<ITemplateUnitEntry>> Units() override;
+    std::shared_ptr<ITemplateAxis> UnitAxis() override;
+    std::shared_ptr<ITemplateAxis> MetricsAxis() override;
+    // Appends an empty unit of the kind to one axis; fails with InvalidArgument for a kind the
+    // axis does not hold, and with ObjectNotFound once the template was deleted.
+    std::shared_ptr<ITemplateUnitEntry> AddUnitTo(bool metricsAxis, int32_t kind);
+
 private:
     TemplateState state_;
+    std::vector<std::shared_ptr<ITemplateUnitEntry>> unitAxis_;
+    std::vector<std::shared_ptr<ITemplateUnitEntry>> metricsAxis_;
 };
 
 }  // namespace rw::server
