@@ -214,8 +214,6 @@ private:
     // Raises 5 unless every non-empty entry of the list names a grid/graph of the document other
     // than this one, at most once without regard to case.
     void RequireProviders(const std::vector<std::string>& ids);
-    // Drops the field's provider cluster from the document's reference registry.
-    void RemoveProviderCluster();
 };
 
 }  // namespace rw

@@ -14,7 +14,6 @@
 #include "fields/CRWFieldsCollection.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/gridgraph/CRWFieldGridGraph.h"
-#include "fields/gridgraph/CRWReferences.h"
 #include "fields/gridgraph/CRWSDP.h"
 #include "layout/CRWLayout.h"
 #include "layout/CRWLayoutSubsections.h"
@@ -108,32 +107,15 @@ void CRWFieldGridGraph::RequireProviders(const std::vector<std::string>& ids) {
     }
 }
 
-// A grid/graph refers to other fields only as their consumer of data, so the references it makes
-// are exactly its provider cluster.
-void CRWFieldGridGraph::RemoveProviderCluster() {
-    const auto references = std::dynamic_pointer_cast<CRWReferences>(Document().References());
-    RWRequire(references, "reference registry")->RemoveByReferringObject(ID());
-}
-
 // The whole list is checked before anything changes.
 void CRWFieldGridGraph::SetSecondaryDataProviders(const std::string& value) {
-    const std::vector<std::string> ids = SplitAtCommas(value);
+    std::vector<std::string> ids = SplitAtCommas(value);
     RequireProviders(ids);
     const std::string old = SecondaryDataProviders();
     if (old == value) return;
     RequireLive();
-    RemoveProviderCluster();
-    const auto references = RWRequire(Document().References(), "reference registry");
-    CRWStorage& storage = *RWRequire(Document().Storage(), "registry");
-    for (const std::string& id : ids) {
-        if (id.empty()) continue;
-        auto provider = std::make_shared<CRWSDP>();
-        ErrorInfoPtr errorInfo;
-        RWStatus status = RWStatus::Failed;
-        provider->Construct2(ID(), id, errorInfo, status);
-        references->Add(provider);
-        RWRequire(QueryInterface<IRWField>(storage.GetObject(id)), "provider")->SetVisible(false);
-    }
+    std::erase(ids, std::string());
+    CRWSDP::ReplaceProviders(Document(), ID(), ids);
     Table().SetSecondaryDataProviders(RowIndex(), value);
     Record(kSecondaryDataProviders, Variant(old), Variant(value));
     Announce(kSecondaryDataProviders);
