@@ -40,12 +40,13 @@ void LoadAndSave(CServer& server, const std::shared_ptr<CDocumentDefinition>& de
         Require(CServerStore::SaveToText(server) == afterFirst, "a failed load changes nothing but the nodes' formats");
         return;
     }
-    document->SaveToXML();
     try {
+        document->SaveToXML();
         document->Save(rw::Variant());
     } catch (const rw::ComError& refused) {
         // A definition may name what the document can read but not write back (a sort on an
-        // object of a kind no sort keeps): the host is told why, and nothing else is checked.
+        // object of a kind no sort keeps, or on an object the server no longer has): the host is
+        // told why, and nothing else is checked.
         Require(refused.what()[0] != '\0', "a refused save says why");
         document->Terminate();
         return;

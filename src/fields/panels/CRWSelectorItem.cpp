@@ -24,7 +24,6 @@ constexpr const char* kClass = "CRWSelectorItem";
 constexpr const char* kBorder = "FormattingBorder";
 constexpr const char* kPatterns = "FormattingPatterns";
 constexpr int32_t kBackColor = 2;
-constexpr int32_t kBackStyle = 3;
 constexpr int32_t kBorder3DEffect = 9;
 constexpr int32_t kOpaque = 0;
 constexpr int32_t kTransparent = 1;
