@@ -18,6 +18,7 @@ class IZEPRWFieldImage;
 class IZEPRWFieldLine;
 class IZEPRWFieldPanel;
 class IZEPRWFieldPanelStack;
+class IZEPRWFieldSelector;
 class IZEPRWFieldShape;
 class IZEPRWFieldText;
 
@@ -54,6 +55,13 @@ public:
     // A new panel stack; in a subsection it has one panel, which is current.
     virtual std::shared_ptr<IZEPRWFieldPanelStack> AddPanelStack(double left, double top, double width,
                                                                  double height) = 0;
+    // A new selector of style 0, flash style 0 and orientation 0.
+    virtual std::shared_ptr<IZEPRWFieldSelector> AddSelector(double left, double top, double width,
+                                                             double height) = 0;
+    // A new selector of display `style`: 0 or 2 take orientation 0, 4 is multiselect.
+    virtual std::shared_ptr<IZEPRWFieldSelector> AddSelector2(double left, double top, double width, double height,
+                                                              int32_t style, int32_t flashStyle,
+                                                              int32_t orientation) = 0;
     virtual std::shared_ptr<IZEPRWFieldShape> AddShape(double left, double top, double width, double height) = 0;
     virtual std::shared_ptr<IZEPRWFieldShape> AddShape2(double left, double top, double width, double height,
                                                         bool roundedCorners) = 0;

@@ -95,8 +95,8 @@ std::shared_ptr<CRWFieldPanelStack> RWCastToFieldPanelStack(const std::shared_pt
     return RWCastToFieldKind<CRWFieldPanelStack>(field, 6);
 }
 template <class Field>
-std::shared_ptr<CRWFieldSelector> RWCastToFieldSelector(const std::shared_ptr<Field>& field) {
-    return RWCastToFieldKind<CRWFieldSelector>(field, 7);
+std::shared_ptr<IRWFieldSelector> RWCastToFieldSelector(const std::shared_ptr<Field>& field) {
+    return RWCastToFieldKind<IRWFieldSelector>(field, 7);
 }
 template <class Field>
 std::shared_ptr<CRWFieldShape> RWCastToFieldShape(const std::shared_ptr<Field>& field) {

@@ -16,7 +16,7 @@
 #include "fields/IRWFieldContainer.h"
 #include "fields/panels/CRWFieldPanel.h"
 #include "fields/panels/CRWPanels.h"
-#include "fields/panels/CRWFieldSelector.h"
+#include "fields/panels/IRWFieldSelector.h"
 #include "fields/panels/CRWSelectorTargets.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "formatting/CRWLayoutProperties.h"
@@ -266,7 +266,7 @@ RWStatus ExecuteCommandChangeCurrentPanel(CRWDocument& document, CRWCommand& com
 // ---- Selector targets ----
 
 CRWSelectorTargets& LoggedTargets(CRWDocument& document, CRWCommand& command) {
-    const auto selector = std::dynamic_pointer_cast<CRWFieldSelector>(
+    const auto selector = std::dynamic_pointer_cast<IRWFieldSelector>(
         RWRequire(document.Storage(), "object registry")->GetObject(ParamText(command, kParamFieldId)));
     return *RWRequire(RWRequire(selector, "logged selector")->SelectorTargets(), "selector targets");
 }

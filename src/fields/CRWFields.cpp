@@ -354,16 +354,20 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
     } else if (inSubsection) {
         const bool panel = info.FieldType == static_cast<int32_t>(RWFieldType::Panel);
         const bool stack = info.FieldType == static_cast<int32_t>(RWFieldType::PanelStack);
-        if (!IsPlainServerKind(info.FieldType) && !panel && !stack)
+        const bool selector = info.FieldType == static_cast<int32_t>(RWFieldType::Selector);
+        if (!IsPlainServerKind(info.FieldType) && !panel && !stack && !selector)
             throw RWError(errors::InvalidProcedureCall,
                           "Fields of kind " + std::to_string(info.FieldType) + " cannot be mirrored yet");
-        const RWStatus mirrored = panel   ? AddPanelToCOMTree(index, errorInfo)
-                                  : stack ? AddPanelStackToCOMTree(index, errorInfo)
-                                          : AddFieldToCOMTree(index, errorInfo);
+        const RWStatus mirrored = panel      ? AddPanelToCOMTree(index, errorInfo)
+                                  : stack    ? AddPanelStackToCOMTree(index, errorInfo)
+                                  : selector ? AddSelectorToCOMTree(index, errorInfo)
+                                             : AddFieldToCOMTree(index, errorInfo);
         if (mirrored == RWStatus::Failed) return RWStatus::Failed;
-        made.ServerField(panel || stack ? std::string()
-                                        : RWRequire(Container(), "field container")->COMFieldGroupKey(),
-                         data.COMKey(index));
+        // A selector's own node is its control node, which holds its control.
+        made.ServerField(panel || stack || selector ? std::string()
+                                                    : RWRequire(Container(), "field container")->COMFieldGroupKey(),
+                         selector ? data.COMControlNodeKey(index) : data.COMKey(index));
+        if (selector && LoadNewSelector(index, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
         if (info.FieldType == static_cast<int32_t>(RWFieldType::Image)) {
             data.SetImageSource(index, info.ImageSource);
             data.LetPicture(index);
@@ -417,6 +421,9 @@ void CRWFields::FillNewField(int32_t index, const FieldCreateInfo& info, ErrorIn
             break;
         case RWFieldType::PanelStack:
             AddFirstPanel(index);
+            break;
+        case RWFieldType::Selector:
+            FillNewSelector(index, info);
             break;
         case RWFieldType::Shape:
             data.SetRoundedCorners(index, info.RoundedCorners);
@@ -606,6 +613,8 @@ RWStatus CRWFields::Remove(int32_t index, bool deselect, ErrorInfoPtr& errorInfo
         // The field has left the model: a refusal now still ends in a logged, notified removal.
         const RWStatus late = type == static_cast<int32_t>(RWFieldType::GridGraph)
                                   ? RemoveTemplateViaManipulation(index, errorInfo)
+                              : type == static_cast<int32_t>(RWFieldType::Selector)
+                                  ? RemoveSelectorViaManipulation(index, errorInfo)
                                   : RWStatus::Done;
         RWRequire(document.UndoStack(), "undo log")->LogCmdRemoveField(id_, fieldID, xml.GetString());
         group.Close();

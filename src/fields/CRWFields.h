@@ -83,6 +83,10 @@ public:
     // A panel stack; in a subsection with its node and one panel, which is current.
     RWStatus AddPanelStack(double left, double top, double width, double height, int32_t& index,
                            ErrorInfoPtr& errorInfo);
+    // A selector of display `style`; in a subsection with its control node (the control read once
+    // and removed again). Style 0 or 2 takes orientation 0, style 4 is multiselect.
+    RWStatus AddSelector(double left, double top, double width, double height, int32_t style, int32_t flashStyle,
+                         int32_t orientation, int32_t& index, ErrorInfoPtr& errorInfo);
     RWStatus AddText(const std::string& text, double left, double top, double width, double height,
                      int32_t& index, ErrorInfoPtr& errorInfo);
     RWStatus AddText2(const std::string& text, int32_t horizontalAlignment, double left, double top,
@@ -211,6 +215,16 @@ private:
     RWStatus LoadNewPanelStack(int32_t index, ErrorInfoPtr& errorInfo);
     // The new stack's first panel, made current. Raises what the panel list answers.
     void AddFirstPanel(int32_t index);
+    // ---- Selectors (CRWFieldsSelectors.cpp) ----
+    // The control node under the container's node and a control in it: COMControlNodeKey and
+    // COMKey. A control that cannot be added takes its node back.
+    RWStatus AddSelectorToCOMTree(int32_t index, ErrorInfoPtr& errorInfo);
+    // Loads the new selector of `index` from its control, then removes the control again.
+    RWStatus LoadNewSelector(int32_t index, ErrorInfoPtr& errorInfo);
+    // The style, orientation, multi-selection and flash style of a new selector.
+    void FillNewSelector(int32_t index, const FieldCreateInfo& info);
+    // Removes the selector's control node; nothing for a selector without one.
+    RWStatus RemoveSelectorViaManipulation(int32_t index, ErrorInfoPtr& errorInfo);
     RWStatus RemoveFieldViaManipulation(int32_t index, ErrorInfoPtr& errorInfo);
     void DropReferences(const std::string& fieldID, bool made, bool targeted);
     void DropFromSelection(const std::string& fieldID);

@@ -13,6 +13,7 @@
 #include "reportwriting/IZEPRWFieldLine.h"
 #include "reportwriting/IZEPRWFieldPanel.h"
 #include "reportwriting/IZEPRWFieldPanelStack.h"
+#include "reportwriting/IZEPRWFieldSelector.h"
 #include "reportwriting/IZEPRWFieldShape.h"
 #include "reportwriting/IZEPRWFieldText.h"
 
@@ -51,6 +52,8 @@ std::shared_ptr<IZEPRWField> CRWFieldsFace::Add(int32_t fieldType, double left, 
             return AddPanel(left, top, width, height)->FieldInfo();
         case RWFieldType::PanelStack:
             return AddPanelStack(left, top, width, height)->FieldInfo();
+        case RWFieldType::Selector:
+            return AddSelector(left, top, width, height)->FieldInfo();
         case RWFieldType::Shape:
             return AddShape(left, top, width, height)->FieldInfo();
         case RWFieldType::Text:
@@ -127,6 +130,19 @@ std::shared_ptr<IZEPRWFieldPanelStack> CRWFieldsFace::AddPanelStack(double left,
                                                                     double height) {
     return Added<IZEPRWFieldPanelStack>([&](int32_t& row, ErrorInfoPtr& errorInfo) {
         return fields_->AddPanelStack(left, top, width, height, row, errorInfo);
+    });
+}
+
+std::shared_ptr<IZEPRWFieldSelector> CRWFieldsFace::AddSelector(double left, double top, double width,
+                                                                double height) {
+    return AddSelector2(left, top, width, height, 0, 0, 0);
+}
+
+std::shared_ptr<IZEPRWFieldSelector> CRWFieldsFace::AddSelector2(double left, double top, double width, double height,
+                                                                 int32_t style, int32_t flashStyle,
+                                                                 int32_t orientation) {
+    return Added<IZEPRWFieldSelector>([&](int32_t& row, ErrorInfoPtr& errorInfo) {
+        return fields_->AddSelector(left, top, width, height, style, flashStyle, orientation, row, errorInfo);
     });
 }
 

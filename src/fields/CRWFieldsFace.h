@@ -34,6 +34,9 @@ public:
     std::shared_ptr<IZEPRWFieldPanel> AddPanel(double left, double top, double width, double height) override;
     std::shared_ptr<IZEPRWFieldPanelStack> AddPanelStack(double left, double top, double width,
                                                          double height) override;
+    std::shared_ptr<IZEPRWFieldSelector> AddSelector(double left, double top, double width, double height) override;
+    std::shared_ptr<IZEPRWFieldSelector> AddSelector2(double left, double top, double width, double height,
+                                                      int32_t style, int32_t flashStyle, int32_t orientation) override;
     std::shared_ptr<IZEPRWFieldShape> AddShape(double left, double top, double width, double height) override;
     std::shared_ptr<IZEPRWFieldShape> AddShape2(double left, double top, double width, double height,
                                                 bool roundedCorners) override;

@@ -7,7 +7,7 @@
 #include "fields/gridgraph/CRWFieldGridGraph.h"
 #include "fields/panels/CRWFieldPanel.h"
 #include "fields/panels/CRWFieldPanelStack.h"
-#include "fields/panels/CRWSelectorTargets.h"
+#include "fields/panels/CRWFieldSelector.h"
 #include "fields/simple/CRWFieldHTML.h"
 #include "fields/simple/CRWFieldImage.h"
 #include "fields/simple/CRWFieldLine.h"
@@ -38,10 +38,7 @@ KindTable InitialTable() {
     table[static_cast<size_t>(RWFieldType::Line)].makeHandle = &MakeHandle<CRWFieldLine>;
     table[static_cast<size_t>(RWFieldType::Panel)] = PanelKindEntry();
     table[static_cast<size_t>(RWFieldType::PanelStack)] = PanelStackKindEntry();
-    auto& selector = table[static_cast<size_t>(RWFieldType::Selector)];
-    selector.writeXML = &WriteSelectorTargetsXML;
-    selector.readXML = &ReadSelectorTargetsXML;
-    selector.addTarget = &AddRestoredSelectorTarget;
+    table[static_cast<size_t>(RWFieldType::Selector)] = SelectorKindEntry();
     table[static_cast<size_t>(RWFieldType::Shape)].makeHandle = &MakeHandle<CRWFieldShape>;
     table[static_cast<size_t>(RWFieldType::Text)].makeHandle = &MakeHandle<CRWFieldText>;
     return table;

@@ -10,7 +10,7 @@ class CRWFieldImage;
 class CRWFieldLine;
 class CRWFieldPanel;
 class CRWFieldPanelStack;
-class CRWFieldSelector;
+class IRWFieldSelector;
 class CRWFieldShape;
 class CRWFieldText;
 

@@ -10,7 +10,7 @@
 #include "fields/gridgraph/CRWFieldGridGraph.h"
 #include "fields/panels/CRWFieldPanel.h"
 #include "fields/panels/CRWFieldPanelStack.h"
-#include "fields/panels/CRWFieldSelector.h"
+#include "fields/panels/IRWFieldSelector.h"
 #include "fields/panels/CRWSelectorTargets.h"
 #include "fields/simple/CRWFieldHTML.h"
 #include "fields/simple/CRWFieldImage.h"
@@ -59,7 +59,7 @@ Variant Box(Class& object) {
 }
 
 // A selector's targets are an object; the value shown for them is the targets' names.
-inline Variant SelectorTargetsText(CRWFieldSelector& selector) {
+inline Variant SelectorTargetsText(IRWFieldSelector& selector) {
     const auto targets = selector.SelectorTargets();
     if (!targets) throw RWError::MissingObject("selector targets");
     return Variant(targets->Text());
@@ -225,8 +225,8 @@ inline constexpr ValueRow<CRWFieldPanelStack> kPanelStackRows[] = {
 };
 #undef STACK
 
-#define SELECTOR(Kind, Name) RW_VALUE(CRWFieldSelector, Kind, Name),
-inline constexpr ValueRow<CRWFieldSelector> kSelectorRows[] = {
+#define SELECTOR(Kind, Name) RW_VALUE(IRWFieldSelector, Kind, Name),
+inline constexpr ValueRow<IRWFieldSelector> kSelectorRows[] = {
     RW_FONT_VALUES(SELECTOR)
     SELECTOR(Boolean, SelectorHoverAction) SELECTOR(Boolean, SelectorItemWidthMode)
     SELECTOR(Boolean, SelectorMultiselect) SELECTOR(Boolean, SelectorShowOptionAll)
@@ -235,7 +235,7 @@ inline constexpr ValueRow<CRWFieldSelector> kSelectorRows[] = {
     SELECTOR(Integer, SelectorFlashStyle) SELECTOR(Integer, SelectorItemSpacing)
     SELECTOR(Integer, SelectorOrientation) SELECTOR(Integer, VerticalAlignment)
     SELECTOR(String, SelectorAliasForAll) SELECTOR(String, SelectorSourceID)
-    ValueRow<CRWFieldSelector>{RWPropertyID::SelectorTargets, &SelectorTargetsText},  // String
+    ValueRow<IRWFieldSelector>{RWPropertyID::SelectorTargets, &SelectorTargetsText},  // String
 };
 #undef SELECTOR
 
@@ -278,7 +278,7 @@ inline constexpr ValueTable<CRWFieldImage> kImageValues{kImageRows};
 inline constexpr ValueTable<CRWFieldLine> kLineValues{kLineRows};
 inline constexpr ValueTable<CRWFieldPanel> kPanelValues{};  // a panel has only common properties
 inline constexpr ValueTable<CRWFieldPanelStack> kPanelStackValues{kPanelStackRows};
-inline constexpr ValueTable<CRWFieldSelector> kSelectorValues{kSelectorRows};
+inline constexpr ValueTable<IRWFieldSelector> kSelectorValues{kSelectorRows};
 inline constexpr ValueTable<CRWFieldShape> kShapeValues{kShapeRows};
 inline constexpr ValueTable<CRWFieldText> kTextValues{kTextRows};
 

@@ -256,7 +256,7 @@ constexpr KindReader kKindReaders[] = {
     ReadKind<CRWFieldLine, RWFieldType::Line, GetFieldLinePropValue>,
     ReadKind<CRWFieldPanel, RWFieldType::Panel, GetFieldPanelPropValue>,
     ReadKind<CRWFieldPanelStack, RWFieldType::PanelStack, GetFieldPanelStackPropValue>,
-    ReadKind<CRWFieldSelector, RWFieldType::Selector, GetFieldSelectorPropValue>,
+    ReadKind<IRWFieldSelector, RWFieldType::Selector, GetFieldSelectorPropValue>,
     ReadKind<CRWFieldShape, RWFieldType::Shape, GetFieldShapePropValue>,
     ReadKind<CRWFieldText, RWFieldType::Text, GetFieldTextPropValue>,
 };
@@ -410,7 +410,10 @@ RW_FIELD_KIND_READER(Image, kImageValues)
 RW_FIELD_KIND_READER(Line, kLineValues)
 RW_FIELD_KIND_READER(Panel, kPanelValues)
 RW_FIELD_KIND_READER(PanelStack, kPanelStackValues)
-RW_FIELD_KIND_READER(Selector, kSelectorValues)
+// Read through the selector's interface, which the test stand-ins answer too.
+Variant GetFieldSelectorPropValue(const std::shared_ptr<IRWFieldSelector>& field, int32_t id) {
+    return ReadFieldValue("GetFieldSelectorPropValue", kSelectorValues, field, id);
+}
 RW_FIELD_KIND_READER(Shape, kShapeValues)
 RW_FIELD_KIND_READER(Text, kTextValues)
 #undef RW_FIELD_KIND_READER

@@ -116,7 +116,7 @@ Variant GetFieldLinePropValue(const std::shared_ptr<CRWFieldLine>& field, int32_
 Variant GetFieldPanelPropValue(const std::shared_ptr<CRWFieldPanel>& field, int32_t id);
 Variant GetFieldPanelStackPropValue(const std::shared_ptr<CRWFieldPanelStack>& field, int32_t id);
 // The selector's targets (135) read as the names of the target fields, joined with ", ".
-Variant GetFieldSelectorPropValue(const std::shared_ptr<CRWFieldSelector>& field, int32_t id);
+Variant GetFieldSelectorPropValue(const std::shared_ptr<IRWFieldSelector>& field, int32_t id);
 Variant GetFieldShapePropValue(const std::shared_ptr<CRWFieldShape>& field, int32_t id);
 Variant GetFieldTextPropValue(const std::shared_ptr<CRWFieldText>& field, int32_t id);
 

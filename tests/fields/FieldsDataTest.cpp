@@ -157,6 +157,7 @@ TEST_F(FieldsData, OnlyAPanelTakesItsPosition) {
 }
 
 TEST_F(FieldsData, ALastingKindWithoutAMakerChangesNothing) {
+    KindEntry without(RWFieldType::Selector, nullptr);
     AddNew(RWFieldType::Text);
     const int taken = TakeIDNumber();
     EXPECT_EQ(AddNew(RWFieldType::Selector), -1);

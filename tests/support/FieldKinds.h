@@ -6,7 +6,7 @@
 #include "fields/gridgraph/CRWFieldGridGraph.h"
 #include "fields/IRWFieldContainer.h"
 #include "fields/panels/CRWFieldPanelStack.h"
-#include "fields/panels/CRWFieldSelector.h"
+#include "fields/panels/IRWFieldSelector.h"
 #include "fields/panels/CRWSelectorTargets.h"
 #include "fields/simple/CRWFieldImage.h"
 #include "fields/simple/CRWFieldLine.h"
@@ -141,7 +141,7 @@ public:
     std::string text;
 };
 
-class TestSelector : public TestField, public CRWFieldSelector {
+class TestSelector : public TestField, public IRWFieldSelector {
 public:
     explicit TestSelector(std::string id) : TestField(std::move(id), RWFieldType::Selector) {}
     RW_STUB_FONT

@@ -19,6 +19,28 @@ public:
     virtual int32_t ElementMode() const = 0;
 };
 
+// The selector's own values on its control: read when the selector loads, written when it saves.
+// The action code is the control's kind (1-3); the source is the unit whose elements it offers.
+class ISelectorControlValues : public virtual IUnknown {
+public:
+    virtual int32_t ActionCode() const = 0;
+    virtual void SetActionCode(int32_t code) = 0;
+    virtual std::string AliasForAll() const = 0;
+    virtual void SetAliasForAll(const std::string& text) = 0;
+    virtual bool ShowAll() const = 0;
+    virtual void SetShowAll(bool value) = 0;
+    // Null for none.
+    virtual std::shared_ptr<IServerObject> Source() const = 0;
+    virtual void SetSource(const std::shared_ptr<IServerObject>& source) = 0;
+    virtual void SetElementMode(int32_t mode) = 0;
+    virtual void SetName(const std::string& name) = 0;
+    // In inches.
+    virtual void SetTop(double value) = 0;
+    virtual void SetLeft(double value) = 0;
+    virtual void SetHeight(double value) = 0;
+    virtual void SetWidth(double value) = 0;
+};
+
 // The node keys of the fields a selector control acts on, in order.
 class ISelectorTargetDefinition : public virtual IUnknown {
 public:

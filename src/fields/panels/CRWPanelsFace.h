@@ -60,6 +60,11 @@ public:
     std::shared_ptr<IZEPRWFieldLine> AddLine(double, double, int32_t, double) override { return nullptr; }
     std::shared_ptr<IZEPRWFieldPanel> AddPanel(double, double, double, double) override { return nullptr; }
     std::shared_ptr<IZEPRWFieldPanelStack> AddPanelStack(double, double, double, double) override { return nullptr; }
+    std::shared_ptr<IZEPRWFieldSelector> AddSelector(double, double, double, double) override { return nullptr; }
+    std::shared_ptr<IZEPRWFieldSelector> AddSelector2(double, double, double, double, int32_t, int32_t,
+                                                      int32_t) override {
+        return nullptr;
+    }
     std::shared_ptr<IZEPRWFieldShape> AddShape(double, double, double, double) override { return nullptr; }
     std::shared_ptr<IZEPRWFieldShape> AddShape2(double, double, double, double, bool) override { return nullptr; }
     std::shared_ptr<IZEPRWFieldText> AddText(const std::string&, double, double, double, double) override {

@@ -12,7 +12,7 @@
 #include "fields/CRWFieldsCollectionIterator.h"
 #include "fields/IRWField.h"
 #include "fields/gridgraph/CRWReferences.h"
-#include "fields/panels/CRWFieldSelector.h"
+#include "fields/panels/IRWFieldSelector.h"
 #include "fields/panels/CRWSelectorTarget.h"
 #include "fields/panels/CRWSelectorTargetsFace.h"
 #include "platform/com/modTextRules.h"
@@ -44,7 +44,7 @@ bool IsObject(CRWStorage& storage, const std::string& id) {
 
 }  // namespace
 
-void CRWSelectorTargets::Construct(CRWDocument& document, CRWFieldSelector& selector, ErrorInfoPtr& errorInfo,
+void CRWSelectorTargets::Construct(CRWDocument& document, IRWFieldSelector& selector, ErrorInfoPtr& errorInfo,
                                    RWStatus& status) {
     RunTraced(kClass, "Construct", errorInfo, status, [&] {
         document_ = &document;
@@ -61,7 +61,7 @@ CRWDocument& CRWSelectorTargets::Document() const {
     return *document_;
 }
 
-CRWFieldSelector& CRWSelectorTargets::Selector() const {
+IRWFieldSelector& CRWSelectorTargets::Selector() const {
     if (!selector_) throw RWError::MissingObject("selector");
     return *selector_;
 }
@@ -377,7 +377,7 @@ std::shared_ptr<IZEPRWSelectorTargets> CRWSelectorTargets::Face() {
 namespace {
 
 CRWSelectorTargets& TargetsOf(IRWObject& object) {
-    auto* selector = dynamic_cast<CRWFieldSelector*>(&object);
+    auto* selector = dynamic_cast<IRWFieldSelector*>(&object);
     if (!selector) throw RWError(errors::TypeMismatch, "'" + object.ID() + "' is no selector");
     return *RWRequire(selector->SelectorTargets(), "selector targets");
 }

@@ -14,7 +14,7 @@
 namespace rw {
 
 class CRWDocument;
-class CRWFieldSelector;
+class IRWFieldSelector;
 class CRWReferences;
 class CRWSelectorTarget;
 class CRWSelectorTargetsFace;
@@ -35,7 +35,7 @@ class XMLDOMElement;
 class CRWSelectorTargets : public virtual IUnknown, public std::enable_shared_from_this<CRWSelectorTargets> {
 public:
     // Keeps the document, the selector and the selector's ID. Status 3 with `errorInfo` on failure.
-    void Construct(CRWDocument& document, CRWFieldSelector& selector, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void Construct(CRWDocument& document, IRWFieldSelector& selector, ErrorInfoPtr& errorInfo, RWStatus& status);
 
     // 0 without targets or before Construct.
     int32_t Count();
@@ -92,7 +92,7 @@ public:
 private:
     // Raise 91 before Construct and after Terminate.
     CRWDocument& Document() const;
-    CRWFieldSelector& Selector() const;
+    IRWFieldSelector& Selector() const;
     CRWReferences& Registry() const;
     CRWUndoStack& UndoLog() const;
     // The cluster's references in order; empty without a cluster.
@@ -114,14 +114,14 @@ private:
     std::string GroupByNodeKey(IRWField& field, int32_t actionType, ErrorInfoPtr& errorInfo);
 
     CRWDocument* document_ = nullptr;       // the document owns the selector
-    CRWFieldSelector* selector_ = nullptr;  // the selector owns its targets
+    IRWFieldSelector* selector_ = nullptr;  // the selector owns its targets
     std::string selectorID_;
     std::weak_ptr<CRWSelectorTargetsFace> face_;
 };
 
 // The selector kind's share of the field store: its "eSTs" inside the selector's "eF", and a
 // target a field brings back with its "eR" of property 135. `selector` must be a
-// CRWFieldSelector; status 3 with `errorInfo` otherwise or on failure.
+// IRWFieldSelector; status 3 with `errorInfo` otherwise or on failure.
 void WriteSelectorTargetsXML(IRWObject& selector, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
                              RWStatus& status);
 void ReadSelectorTargetsXML(IRWObject& selector, int32_t mode, const XMLDOMElement& element, int32_t what,

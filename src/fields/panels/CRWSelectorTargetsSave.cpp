@@ -4,7 +4,7 @@
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "fields/IRWField.h"
-#include "fields/panels/CRWFieldSelector.h"
+#include "fields/panels/IRWFieldSelector.h"
 #include "fields/panels/CRWSelectorTargets.h"
 #include "reportwriting/RWError.h"
 #include "reportwriting/server/IDefinitionNode.h"

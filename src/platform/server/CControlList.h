@@ -17,9 +17,27 @@ namespace rw::server {
 // One control of a control node: the selector itself (the first) or one of its targets; or a
 // control definition of a template node. Its key is set before it joins a list and kept while it
 // is there (the list indexes it).
-struct CControl : OrderedSlot, ISelectorDefinition, ISelectorControl, ITemplateControlDefinition {
+struct CControl : OrderedSlot,
+                  ISelectorDefinition,
+                  ISelectorControl,
+                  ISelectorControlValues,
+                  ITemplateControlDefinition,
+                  IControlContainerNode {
     std::string Key() const override { return key; }
     std::shared_ptr<IFormatObject> FormatByIndex(int32_t index) const override;
+    void SetFormatByIndex(int32_t index, const std::shared_ptr<IFormatObject>& value) override;
+    int32_t ActionCode() const override { return kind; }
+    void SetActionCode(int32_t code) override { kind = code; }
+    std::string AliasForAll() const override { return aliasForAll; }
+    void SetAliasForAll(const std::string& text) override { aliasForAll = text; }
+    std::shared_ptr<IServerObject> Source() const override { return target; }
+    void SetSource(const std::shared_ptr<IServerObject>& source) override { target = source; }
+    void SetElementMode(int32_t mode) override { elementMode = mode; }
+    void SetName(const std::string& text) override { name = text; }
+    void SetTop(double value) override { top = value; }
+    void SetLeft(double value) override { left = value; }
+    void SetHeight(double value) override { height = value; }
+    void SetWidth(double value) override { width = value; }
     int32_t ElementMode() const override { return elementMode; }
     int32_t TargetCount() const override { return static_cast<int32_t>(targetKeys.size()); }
     std::string TargetKey(int32_t position) const override;
@@ -46,6 +64,11 @@ struct CControl : OrderedSlot, ISelectorDefinition, ISelectorControl, ITemplateC
     bool multiselect = false;
     std::vector<std::string> targetKeys;  // the nodes a selector or a template node's control acts on
     std::vector<std::string> currentElements;
+    std::string aliasForAll;
+    double top = 0;
+    double left = 0;
+    double height = 0;
+    double width = 0;
 };
 
 // The controls of a control node or a template node in order, found by key in constant time.

@@ -126,6 +126,13 @@ std::shared_ptr<IFormatObject> CControl::FormatByIndex(int32_t index) const {
     return format;
 }
 
+void CControl::SetFormatByIndex(int32_t index, const std::shared_ptr<IFormatObject>& value) {
+    if (index != 1) Fail(failures::BadIndex, "No format object at " + std::to_string(index));
+    auto made = std::dynamic_pointer_cast<CFormatObject>(value);
+    if (value && !made) Fail(failures::InvalidArgument, "Not a format object of this server");
+    format = made;
+}
+
 int32_t CDefinitionNode::ControlCount() {
     if (nodeType_ != kNodeControl) Fail(failures::NotSupported, "Node " + key_ + " is no control node");
     return controls_ ? static_cast<int32_t>(controls_->Size()) : 0;

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "reportwriting/IUnknown.h"
+#include "reportwriting/ZEPRWFontMembers.h"
+
+namespace rw {
+
+class IServerObject;
+class IZEPRWField;
+class IZEPRWFieldsCollection;
+class IZEPRWSelectorItem;
+class IZEPRWSelectorTargets;
+
+// A selector's own properties as the host sees them. They apply without asking whether the
+// property is offered. Every member raises a ComError on failure (13 for a value that does not
+// convert, 457 for a target ID given twice).
+class IZEPRWFieldSelector : public virtual IUnknown {
+public:
+    static constexpr std::string_view IID = "{2C7E5B14-93A8-4D6F-B1E2-5A0C8F3D7E96}";
+
+    // The same object as a field.
+    virtual std::shared_ptr<IZEPRWField> FieldInfo() = 0;
+#define RW_ZEPRW_SELECTOR_MEMBER(Type, Argument, Name) \
+    virtual Type Name() = 0;                           \
+    virtual void Set##Name(Argument value) = 0;
+    RW_ZEPRW_FONT_MEMBERS(RW_ZEPRW_SELECTOR_MEMBER)
+    // The grid/graphs and panel stacks of the selector's layout, the candidates for its targets.
+    virtual std::shared_ptr<IZEPRWFieldsCollection> GetDomain() = 0;
+// The members after GetDomain up to SelectorItem, then up to SelectorSource, in slot order:
+// (type, let argument, name).
+#define RW_ZEPRW_SELECTOR_FIRST(X)                         \
+    X(int32_t, int32_t, HorizontalAlignment)               \
+    X(int32_t, int32_t, SelectorActionType)                \
+    X(std::string, const std::string&, SelectorAliasForAll) \
+    X(int32_t, int32_t, SelectorDHTMLStyle)                \
+    X(int32_t, int32_t, SelectorFlashStyle)                \
+    X(bool, bool, SelectorHoverAction)
+#define RW_ZEPRW_SELECTOR_SECOND(X)            \
+    X(int32_t, int32_t, SelectorItemSpacing)   \
+    X(bool, bool, SelectorItemWidthMode)       \
+    X(bool, bool, SelectorMultiselect)         \
+    X(int32_t, int32_t, SelectorOrientation)   \
+    X(bool, bool, SelectorShowOptionAll)
+#define RW_ZEPRW_SELECTOR_LAST(X)                 \
+    X(bool, bool, SelectorUseDesiredElement)      \
+    X(int32_t, int32_t, VerticalAlignment)        \
+    X(int32_t, int32_t, WidgetID)                 \
+    X(int32_t, int32_t, WidgetNonFlashRendering)
+    RW_ZEPRW_SELECTOR_FIRST(RW_ZEPRW_SELECTOR_MEMBER)
+    // The selector's item at a 0-based position; the library gives selectors none, so null.
+    virtual std::shared_ptr<IZEPRWSelectorItem> SelectorItem(int32_t index) = 0;
+    RW_ZEPRW_SELECTOR_SECOND(RW_ZEPRW_SELECTOR_MEMBER)
+    // The source unit; null for none. The let takes the object's ID as SelectorSourceID (null:
+    // "").
+    virtual std::shared_ptr<IServerObject> SelectorSource() = 0;
+    virtual void SetSelectorSource(const std::shared_ptr<IServerObject>& value) = 0;
+    RW_ZEPRW_SELECTOR_MEMBER(std::string, const std::string&, SelectorSourceID)
+    virtual std::shared_ptr<IZEPRWSelectorTargets> SelectorTargets() = 0;
+    RW_ZEPRW_SELECTOR_LAST(RW_ZEPRW_SELECTOR_MEMBER)
+#undef RW_ZEPRW_SELECTOR_MEMBER
+};
+
+}  // namespace rw
