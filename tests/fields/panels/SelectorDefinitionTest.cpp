@@ -1,0 +1,167 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/CRWStorage.h"
+#include "fields/CRWFields.h"
+#include "fields/CRWFieldsData.h"
+#include "fields/CRWFieldsFace.h"
+#include "fields/SharedFieldFixture.h"
+#include "fields/panels/CRWFieldSelector.h"
+#include "fields/panels/CRWSelectorTargets.h"
+#include "platform/server/CControlList.h"
+#include "platform/server/CDefinitionNode.h"
+#include "reportwriting/IZEPRWField.h"
+#include "reportwriting/IZEPRWFieldSelector.h"
+#include "reportwriting/IZEPRWFields.h"
+#include "reportwriting/IZEPRWSelectorTargets.h"
+#include "reportwriting/server/ServerConstants.h"
+#include "support/ErrorOf.h"
+
+namespace rw {
+namespace {
+
+// Selectors made in a real strip, with their control nodes on the server.
+class SelectorDefinition : public test::SharedFields {
+protected:
+    std::shared_ptr<CRWFieldSelector> AddSelector(int32_t style = 0, int32_t flashStyle = 0, int32_t orientation = 0) {
+        int32_t row = -1;
+        EXPECT_EQ(strip->Fields()->AddSelector(1, 1, 2, 0.5, style, flashStyle, orientation, row, errorInfo),
+                  RWStatus::Done);
+        auto selector = std::dynamic_pointer_cast<CRWFieldSelector>(strip->Fields()->ItemByIndex(row));
+        Forget();
+        return selector;
+    }
+    // Null for a key the tree does not hold.
+    std::shared_ptr<server::CDefinitionNode> Node(const std::string& key) {
+        try {
+            return std::dynamic_pointer_cast<server::CDefinitionNode>(
+                document->VKBDocumentDefinition()->FindNode(server::kTreeContent, key));
+        } catch (...) {
+            return nullptr;
+        }
+    }
+    std::shared_ptr<server::CControl> Control(CRWFieldSelector& selector) {
+        return std::dynamic_pointer_cast<server::CControl>(selector.GetControlDefinition());
+    }
+    // A control of the selector's node, as a load finds it, made the selector's own.
+    std::shared_ptr<server::CControl> PutControl(CRWFieldSelector& selector, const std::string& key) {
+        auto control = std::make_shared<server::CControl>();
+        control->key = key;
+        Node(selector.COMControlNodeKey())->Controls()->Insert(0, control);
+        data->SetCOMKey(selector.RowIndex(), key);
+        return control;
+    }
+};
+
+TEST_F(SelectorDefinition, ANewSelectorKeepsItsControlNodeButNotTheControlItWasReadFrom) {
+    const auto selector = AddSelector();
+    ASSERT_TRUE(selector);
+    EXPECT_EQ(selector->FieldType(), RWFieldType::Selector);
+    EXPECT_EQ(selector, strip->Fields()->ItemByIndex(selector->RowIndex()));  // the lasting object
+    const auto node = Node(selector->COMControlNodeKey());
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->ControlCount(), 0);
+    EXPECT_FALSE(selector->AsIRWField().COMKey().empty());
+    EXPECT_FALSE(selector->GetControlDefinition());
+    EXPECT_TRUE(selector->SelectorTargets());
+    // The save makes the control afresh.
+    EXPECT_EQ(selector->Save(errorInfo), RWStatus::Done);
+    EXPECT_EQ(node->ControlCount(), 1);
+}
+
+TEST_F(SelectorDefinition, TheStyleDecidesOrientationAndMultiselectionOnCreation) {
+    struct Case {
+        int32_t style;
+        int32_t orientation;
+        bool multiselect;
+    };
+    const Case cases[] = {{0, 0, false}, {2, 0, false}, {4, 1, true}, {3, 1, false}};
+    for (const Case& c : cases) {
+        const auto selector = AddSelector(c.style, 2, 1);
+        EXPECT_EQ(selector->SelectorDHTMLStyle(), c.style);
+        EXPECT_EQ(selector->SelectorOrientation(), c.orientation) << c.style;
+        EXPECT_EQ(selector->SelectorMultiselect(), c.multiselect) << c.style;
+        EXPECT_EQ(selector->SelectorFlashStyle(), 2);
+    }
+}
+
+TEST_F(SelectorDefinition, LoadMapsTheServerCodesAndSaveWritesThemBack) {
+    const auto selector = AddSelector();
+    auto control = PutControl(*selector, "C1");
+    control->kind = 3;
+    control->elementMode = 3;
+    control->aliasForAll = "Everything";
+    control->showAll = true;
+    control->currentElements = {"E7"};
+    data->SetSelectorSourceID(selector->RowIndex(), "KEPT");
+    ASSERT_EQ(selector->Load(true, control, errorInfo), RWStatus::Done);
+    EXPECT_EQ(selector->SelectorActionType(), 2);
+    EXPECT_TRUE(selector->SelectorUseDesiredElement());
+    EXPECT_EQ(selector->SelectorAliasForAll(), "Everything");
+    EXPECT_TRUE(selector->SelectorShowOptionAll());
+    EXPECT_EQ(selector->SelectorCurrentElement(), "E7");
+    EXPECT_EQ(selector->SelectorSourceID(), "KEPT");  // no source on the control
+
+    control->kind = 9;
+    data->SetSelectorActionType(selector->RowIndex(), 1);
+    ASSERT_EQ(selector->Load(true, control, errorInfo), RWStatus::Done);
+    EXPECT_EQ(selector->SelectorActionType(), 1);  // an unknown code keeps the type
+
+    data->SetSelectorActionType(selector->RowIndex(), 2);
+    data->SetName(selector->RowIndex(), "Picker");
+    ASSERT_EQ(selector->Save(errorInfo), RWStatus::Done) << errorInfo->Description();
+    const auto saved = Control(*selector);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->kind, 3);
+    EXPECT_EQ(saved->elementMode, 3);
+    EXPECT_EQ(saved->aliasForAll, "Everything");
+    EXPECT_EQ(saved->name, "Picker");
+    EXPECT_DOUBLE_EQ(saved->width, 2);
+    ASSERT_TRUE(saved->format);  // a control without a format gets one
+}
+
+TEST_F(SelectorDefinition, SavingASelectorWhoseControlNodeIsGoneAnswersThree) {
+    const auto selector = AddSelector();
+    data->SetCOMControlNodeKey(selector->RowIndex(), "00000000000000000000000000000FFF");
+    EXPECT_EQ(selector->Save(errorInfo), RWStatus::Failed);
+    EXPECT_TRUE(errorInfo);
+}
+
+TEST_F(SelectorDefinition, TerminateLeavesTheRegistryAndRemovalTakesTheControlNode) {
+    const auto selector = AddSelector();
+    const std::string id = selector->ID();
+    const std::string nodeKey = selector->COMControlNodeKey();
+    selector->Terminate(TerminateMode::Field);
+    EXPECT_TRUE(Storage().GetObject(id));
+    EXPECT_FALSE(selector->SelectorTargets());
+
+    const auto other = AddSelector();
+    const std::string otherNode = other->COMControlNodeKey();
+    ASSERT_EQ(strip->Fields()->Remove(other->RowIndex(), true, errorInfo), RWStatus::Done);
+    EXPECT_FALSE(Node(otherNode));
+    EXPECT_TRUE(Node(nodeKey));
+}
+
+TEST_F(SelectorDefinition, TheHostAddsSelectorsAndReachesTheirOwnMembers) {
+    const auto fields = std::make_shared<CRWFieldsFace>(strip->Fields());
+    const auto field = fields->Add(7, 1, 1, 2, 0.5);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->FieldType(), 7);
+    const auto face = QueryInterface<IZEPRWFieldSelector>(field->Special());
+    ASSERT_TRUE(face);
+    face->SetSelectorAliasForAll("  All  ");
+    EXPECT_EQ(face->SelectorAliasForAll(), "All");
+    face->SetWidgetID(3);
+    EXPECT_EQ(face->WidgetID(), 3);
+    EXPECT_EQ(face->SelectorTargets()->Count(), 0);
+    EXPECT_FALSE(face->SelectorItem(0));
+    EXPECT_FALSE(face->SelectorSource());
+    const auto styled = fields->AddSelector2(1, 2, 2, 0.5, 4, 0, 1);
+    EXPECT_TRUE(styled->SelectorMultiselect());
+    EXPECT_EQ(styled->SelectorOrientation(), 1);
+}
+
+}  // namespace
+}  // namespace rw
