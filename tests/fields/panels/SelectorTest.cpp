@@ -105,6 +105,14 @@ TEST_F(Selector, SwitchingToPanelsResetsTheDisplayAndKeepsOnlyOneStack) {
     real->SetSelectorActionType(2);
     EXPECT_TRUE(Log().empty());
     EXPECT_TRUE(Heard().empty());
+
+    // One undo step brings the whole change back, the dropped grid/graphs included.
+    services->manager->Undo(1);
+    EXPECT_EQ(real->SelectorActionType(), 0);
+    EXPECT_EQ(real->SelectorDHTMLStyle(), 4);
+    EXPECT_TRUE(real->SelectorMultiselect());
+    EXPECT_EQ(real->SelectorTargets()->Count(), 3);
+    for (const auto& target : {grid1, grid2, stack}) EXPECT_TRUE(real->SelectorTargets()->Exists(target));
 }
 
 TEST_F(Selector, SwitchingToPanelsDropsEveryStackWhenThereAreTwo) {
