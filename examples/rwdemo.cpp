@@ -74,6 +74,8 @@
 #include "reportwriting/IZEPRWWidgets.h"
 #include "reportwriting/IZEPRWFieldPanel.h"
 #include "reportwriting/IZEPRWFieldPanelStack.h"
+#include "reportwriting/IZEPRWFieldSelector.h"
+#include "reportwriting/IZEPRWSelectorTargets.h"
 #include "reportwriting/IZEPRWPanels.h"
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
@@ -682,6 +684,47 @@ bool StackPanels(CServer& server) {
     return before == after;
 }
 
+// The selectors of the strip as "name: action type, targets", one a line.
+std::string SelectorsShown(rw::IZEPRWFields& fields) {
+    std::string shown;
+    const auto each = fields.GetIterator(0);
+    while (each->MoveNext()) {
+        const auto field = rw::QueryInterface<rw::CRWFieldKind>(each->Current());
+        const auto selector = field ? rw::QueryInterface<rw::IZEPRWFieldSelector>(field->Face()) : nullptr;
+        if (!selector) continue;
+        shown += "    " + selector->FieldInfo()->Name() + ": action type " +
+                 std::to_string(selector->SelectorActionType()) + ", acting on " + selector->SelectorTargets()->Text() +
+                 "\n";
+    }
+    return shown.empty() ? "    no selector\n" : shown;
+}
+
+// Adds a selector that drives a grid/graph's grouping and one that switches a panel stack, saves
+// and loads the document again. True when the reloaded selectors act on the same fields.
+bool SelectWithSelectors(CServer& server) {
+    std::printf("two selectors in the first strip:\n");
+    auto document = Open(server);
+    const auto fields = FirstStripFields(*document);
+    if (!fields) return false;
+    const auto graph = fields->Add(1, 0.25, 1.0, 3.0, 2.0);
+    const auto grouping = fields->AddSelector2(0.25, 0.25, 3.0, 0.4, 1, 0, 0);
+    grouping->SetSelectorActionType(1);
+    grouping->SelectorTargets()->Add(graph->ID());
+    const auto stack = fields->AddPanelStack(3.5, 1.0, 3.0, 2.0);
+    const auto switching = fields->AddSelector(3.5, 0.25, 3.0, 0.4);
+    switching->SetSelectorActionType(2);
+    switching->SelectorTargets()->Add(stack->FieldInfo()->ID());
+    const std::string before = SelectorsShown(*fields);
+    std::printf("%s", before.c_str());
+    document->Save(rw::Variant());
+    document->Terminate();
+    auto again = Open(server);
+    const std::string after = SelectorsShown(*FirstStripFields(*again));
+    std::printf("  after saving and loading again:\n%s", after.c_str());
+    again->Terminate();
+    return before == after;
+}
+
 // Makes a grid/graph from the dataset's working set, then styles the document's first layout with
 // the server's definition used as a style. True when the template holds units and the style took.
 bool StyleTheSales(CServer& server) {
@@ -743,6 +786,7 @@ int main(int argc, char** argv) {
                              ReferTheGraphs(*reloaded),
                              ChooseAWidget(*reloaded),
                              StackPanels(*reloaded),
+                             SelectWithSelectors(*reloaded),
                              StyleTheSales(*reloaded)};
         return std::all_of(std::begin(done), std::end(done), [](bool ok) { return ok; }) ? 0 : 1;
     } catch (const rw::RWError& error) {

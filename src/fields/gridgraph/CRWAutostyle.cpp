@@ -1,5 +1,6 @@
 #include "fields/gridgraph/CRWAutostyle.h"
 
+#include "fields/panels/CRWFieldSelector.h"
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "fields/CRWFieldsData.h"
 #include "fields/CRWFieldsIterator.h"
 #include "fields/IRWField.h"
+#include "fields/panels/CRWFieldSelector.h"
 #include "formatting/CRWDocumentProperties.h"
+#include "reportwriting/server/IFieldDefinitions.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWGroups.h"
 #include "layout/CRWGroupsIterator.h"
@@ -338,7 +341,12 @@ std::shared_ptr<IFormatObject> CRWAutostyle::KeyFormat(IRWField& keyField) {
         RWRaiseError(errorInfo);
     const auto fields = RWRequire(QueryInterface<IThresholdsOwner>(RWRequire(group, "style field group")),
                                   "style field group")->FieldNodes();
-    // Grid/graphs, selectors and panel stacks are nodes of their own, not field nodes of the group.
+    // A selector's key names its control, whose format is its own.
+    if (auto* selector = dynamic_cast<CRWFieldSelector*>(&keyField)) {
+        const auto control = RWRequire(selector->GetControlDefinition(), "key selector's control");
+        return RWRequire(control->FormatByIndex(1), "key selector's format");
+    }
+    // Grid/graphs and panel stacks are nodes of their own, not field nodes of the group.
     if (!IsPlainFieldNode(keyField)) {
         std::shared_ptr<IDefinitionNode> own;
         if (RWFindVKBNode(*styleDocument_, kDefinitionTree, keyField.COMKey(), own, errorInfo) == RWStatus::Failed)
