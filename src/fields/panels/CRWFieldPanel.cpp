@@ -9,6 +9,7 @@
 #include "fields/CRWFieldsData.h"
 #include "fields/panels/CRWFieldPanelFace.h"
 #include "fields/panels/CRWPanels.h"
+#include "fields/panels/RWLastingFieldMaker.h"
 #include "layout/CRWSection.h"
 #include "tracking/CRWDocumentManipulator.h"
 
@@ -244,20 +245,7 @@ namespace {
 
 std::shared_ptr<IRWObject> MakePanel(CRWDocument& document, CRWFieldsData& table, int32_t row, ErrorInfoPtr& errorInfo,
                                      RWStatus& status) {
-    std::shared_ptr<IRWObject> made;
-    status = Trapped(kClass, "Construct", errorInfo, [&] {
-        // The panel binds to the table as its owner holds it, found through the registry.
-        const auto owner = QueryInterface<IRWFields>(
-            RWRequire(document.Storage(), "registry")->GetObject(table.ContainerID()));
-        const auto shared = owner ? owner->Data() : nullptr;
-        if (shared.get() != &table) throw RWError::MissingObject("owner of the panel's record table");
-        auto panel = std::make_shared<CRWFieldPanel>();
-        RWStatus bound = RWStatus::Failed;
-        panel->Construct(document, shared, row, errorInfo, bound);
-        made = panel;
-        return bound;
-    });
-    return status == RWStatus::Done ? made : nullptr;
+    return MakeLastingField<CRWFieldPanel>(kClass, document, table, row, errorInfo, status);
 }
 
 CRWFieldPanel& AsPanel(IRWObject& field) {

@@ -10,6 +10,7 @@
 #include "fields/panels/CRWFieldPanel.h"
 #include "fields/panels/CRWFieldPanelStackFace.h"
 #include "fields/panels/CRWPanels.h"
+#include "fields/panels/RWLastingFieldMaker.h"
 #include "fields/simple/RWKindValues.h"
 #include "formatting/CRWDefaults.h"
 #include "layout/CRWSection.h"
@@ -297,20 +298,7 @@ CRWFieldPanelStack& AsStack(IRWObject& field) {
 
 std::shared_ptr<IRWObject> MakeStack(CRWDocument& document, CRWFieldsData& table, int32_t row,
                                      ErrorInfoPtr& errorInfo, RWStatus& status) {
-    std::shared_ptr<IRWObject> made;
-    status = Trapped(kClass, "Construct", errorInfo, [&] {
-        // The stack binds to the table as its collection holds it, found through the registry.
-        const auto owner = QueryInterface<IRWFields>(
-            RWRequire(document.Storage(), "registry")->GetObject(table.ContainerID()));
-        const auto shared = owner ? owner->Data() : nullptr;
-        if (shared.get() != &table) throw RWError::MissingObject("owner of the panel stack's record table");
-        auto stack = std::make_shared<CRWFieldPanelStack>();
-        RWStatus bound = RWStatus::Failed;
-        stack->Construct(document, shared, row, errorInfo, bound);
-        made = stack;
-        return bound;
-    });
-    return status == RWStatus::Done ? made : nullptr;
+    return MakeLastingField<CRWFieldPanelStack>(kClass, document, table, row, errorInfo, status);
 }
 
 void WriteStackXML(IRWObject& field, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
