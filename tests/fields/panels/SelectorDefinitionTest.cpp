@@ -10,6 +10,7 @@
 #include "fields/SharedFieldFixture.h"
 #include "fields/panels/CRWFieldSelector.h"
 #include "fields/panels/CRWSelectorTargets.h"
+#include "formatting/CRWDefaults.h"
 #include "platform/server/CControlList.h"
 #include "platform/server/CDefinitionNode.h"
 #include "reportwriting/IZEPRWField.h"
@@ -17,6 +18,7 @@
 #include "reportwriting/IZEPRWFields.h"
 #include "reportwriting/IZEPRWSelectorTargets.h"
 #include "reportwriting/server/ServerConstants.h"
+#include "support/DocumentParts.h"
 #include "support/ErrorOf.h"
 
 namespace rw {
@@ -142,6 +144,36 @@ TEST_F(SelectorDefinition, TerminateLeavesTheRegistryAndRemovalTakesTheControlNo
     ASSERT_EQ(strip->Fields()->Remove(other->RowIndex(), true, errorInfo), RWStatus::Done);
     EXPECT_FALSE(Node(otherNode));
     EXPECT_TRUE(Node(nodeKey));
+}
+
+TEST_F(SelectorDefinition, AFailedCreationLeavesNoControlNodeAndNoField) {
+    class RefusingDefaults : public CRWDefaults {
+    public:
+        void GetFieldDefaults(int32_t, std::shared_ptr<IFormatObject>&, ErrorInfoPtr& errorInfo,
+                              RWStatus& status) override {
+            errorInfo = std::make_shared<ErrorInfo>(5, "no defaults today", "test");
+            status = RWStatus::Failed;
+        }
+    };
+    const auto stripNode = Node(strip->COMKey());
+    ASSERT_TRUE(stripNode);
+    const int32_t children = stripNode->ChildCount();
+    const int32_t fields = strip->Fields()->Count();
+    int32_t row = -1;
+    // The node and the control are made, then the kind's defaults cannot be had.
+    const auto defaults = document->Defaults();
+    test::DocumentPeer::SetDefaults(*document, std::make_shared<RefusingDefaults>());
+    EXPECT_EQ(strip->Fields()->AddSelector(0, 0, 1, 1, 0, 0, 0, row, errorInfo), RWStatus::Failed);
+    test::DocumentPeer::SetDefaults(*document, defaults);
+    // The container has no node to hang the control node on.
+    const std::string key = strip->COMKey();
+    strip->SetCOMKey("00000000000000000000000000000FFF");
+    EXPECT_EQ(strip->Fields()->AddSelector(0, 0, 1, 1, 0, 0, 0, row, errorInfo), RWStatus::Failed);
+    strip->SetCOMKey(key);
+    EXPECT_EQ(stripNode->ChildCount(), children);
+    EXPECT_EQ(strip->Fields()->Count(), fields);
+    EXPECT_TRUE(services->manager->pushed.empty());
+    EXPECT_TRUE(recorder->heard.empty());
 }
 
 TEST_F(SelectorDefinition, TheHostAddsSelectorsAndReachesTheirOwnMembers) {
