@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/CRWStorage.h"
+#include "core/CRWStringConcatenator.h"
+#include "platform/xml/XMLDOMDocument.h"
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/CRWFieldsFace.h"
@@ -135,9 +137,11 @@ TEST_F(SelectorDefinition, TerminateLeavesTheRegistryAndRemovalTakesTheControlNo
     const auto selector = AddSelector();
     const std::string id = selector->ID();
     const std::string nodeKey = selector->COMControlNodeKey();
-    selector->Terminate(TerminateMode::Field);
-    EXPECT_TRUE(Storage().GetObject(id));
-    EXPECT_FALSE(selector->SelectorTargets());
+    for (const auto mode : {TerminateMode::WholeDocument, TerminateMode::Field}) {
+        selector->Terminate(mode);
+        EXPECT_TRUE(Storage().GetObject(id));
+        EXPECT_FALSE(selector->SelectorTargets());
+    }
 
     const auto other = AddSelector();
     const std::string otherNode = other->COMControlNodeKey();
@@ -174,6 +178,41 @@ TEST_F(SelectorDefinition, AFailedCreationLeavesNoControlNodeAndNoField) {
     EXPECT_EQ(strip->Fields()->Count(), fields);
     EXPECT_TRUE(services->manager->pushed.empty());
     EXPECT_TRUE(recorder->heard.empty());
+}
+
+TEST_F(SelectorDefinition, APastedSelectorHasTheSamePropertiesAndTargetsInOrder) {
+    const auto selector = AddSelector(5, 0, 1);
+    int32_t row = -1;
+    std::vector<std::string> grids;
+    for (int n = 0; n < 2; ++n) {
+        ASSERT_EQ(strip->Fields()->AddGridGraph(0, 1 + n, 2, 1, row, errorInfo), RWStatus::Done);
+        grids.push_back(data->ID(row));
+    }
+    selector->SetSelectorActionType(1);
+    selector->SetSelectorAliasForAll("All");
+    selector->SetSelectorShowOptionAll(true);
+    selector->SetSelectorItemSpacing(4);
+    selector->SetFontSize(12);
+    selector->SetSelectorTargetIDs(grids[1] + "," + grids[0]);
+    CRWStringConcatenator xml;
+    ASSERT_EQ(selector->SaveToXML(xml, errorInfo), RWStatus::Done);
+    XMLDOMDocument parsed;
+    ASSERT_TRUE(parsed.LoadXML(xml.GetString()));
+    ASSERT_EQ(strip->Fields()->AddFromXML(1, row, parsed.DocumentElement(), errorInfo, 3, 3), RWStatus::Done)
+        << errorInfo->Description();
+    const auto copy = std::dynamic_pointer_cast<CRWFieldSelector>(strip->Fields()->ItemByIndex(row));
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy->ID(), selector->ID());
+    EXPECT_EQ(copy->SelectorTargetIDs(), grids[1] + "," + grids[0]);
+    EXPECT_EQ(copy->SelectorActionType(), 1);
+    EXPECT_EQ(copy->SelectorDHTMLStyle(), 5);
+    EXPECT_EQ(copy->SelectorOrientation(), 1);
+    EXPECT_EQ(copy->SelectorAliasForAll(), "All");
+    EXPECT_TRUE(copy->SelectorShowOptionAll());
+    EXPECT_EQ(copy->SelectorItemSpacing(), 4);
+    EXPECT_EQ(copy->FontSize(), 12);
+    EXPECT_NE(copy->COMControlNodeKey(), selector->COMControlNodeKey());
+    EXPECT_TRUE(Node(copy->COMControlNodeKey()));
 }
 
 TEST_F(SelectorDefinition, TheHostAddsSelectorsAndReachesTheirOwnMembers) {
