@@ -215,6 +215,26 @@ TEST_F(SelectorDefinition, APastedSelectorHasTheSamePropertiesAndTargetsInOrder)
     EXPECT_TRUE(Node(copy->COMControlNodeKey()));
 }
 
+TEST_F(SelectorDefinition, AnUndoneRemovalBringsTheSelectorAndItsTargetsBack) {
+    const auto selector = AddSelector(1);
+    int32_t row = -1;
+    ASSERT_EQ(strip->Fields()->AddGridGraph(0, 1, 2, 1, row, errorInfo), RWStatus::Done);
+    const std::string grid = data->ID(row);
+    selector->SetSelectorTargetIDs(grid);
+    selector->SetSelectorAliasForAll("All");
+    const std::string id = selector->ID();
+    ASSERT_EQ(strip->Fields()->Remove(selector->RowIndex(), true, errorInfo), RWStatus::Done);
+    EXPECT_FALSE(strip->Fields()->Exists(id));
+    services->manager->Undo(1);
+    ASSERT_TRUE(strip->Fields()->Exists(id));
+    const auto back = std::dynamic_pointer_cast<CRWFieldSelector>(strip->Fields()->ItemByID(id));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->SelectorTargetIDs(), grid);
+    EXPECT_EQ(back->SelectorAliasForAll(), "All");
+    EXPECT_EQ(back->SelectorDHTMLStyle(), 1);
+    EXPECT_TRUE(Node(back->COMControlNodeKey()));
+}
+
 TEST_F(SelectorDefinition, TheHostAddsSelectorsAndReachesTheirOwnMembers) {
     const auto fields = std::make_shared<CRWFieldsFace>(strip->Fields());
     const auto field = fields->Add(7, 1, 1, 2, 0.5);
