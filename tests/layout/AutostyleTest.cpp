@@ -127,6 +127,21 @@ TEST_F(Autostyles, TheKeyFieldIsNearestTheTopLeftAndTheFrontOneWinsATie) {
     EXPECT_EQ(data.Record(first).Width, 1.0);
 }
 
+TEST_F(Autostyles, ASelectorAsTheKeyFieldGivesTheFormatOfItsControl) {
+    const auto addSelector = [&](CRWSubsection& strip, int32_t fill) {
+        int32_t row = -1;
+        EXPECT_EQ(strip.Fields()->AddSelector(0.5, 0.5, 2, 0.5, 0, 0, 0, row, errorInfo), RWStatus::Done);
+        strip.Fields()->Data()->Record(row).BackColor = fill;
+        return row;
+    };
+    addSelector(*Strip(Detail(*style)), 5);
+    SaveStyle();
+    const auto detail = Strip(Detail(*document));
+    const int32_t selector = addSelector(*detail, 0);
+    Apply();
+    EXPECT_EQ(detail->Fields()->Data()->Record(selector).BackColor, 5);
+}
+
 TEST_F(Autostyles, GridGraphsTakeTheKeysAutostyleElseKeepTheirOwn) {
     const auto keyStyle = std::static_pointer_cast<server::CAutostyle>(builder.AddObject(server::kTypeAutostyle, "Key"));
     const auto ownStyle = std::static_pointer_cast<server::CAutostyle>(builder.AddObject(server::kTypeAutostyle, "Own"));
