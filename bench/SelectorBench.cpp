@@ -42,7 +42,7 @@ struct SelectorDocument {
         bench::KeepFreedMemory();
         RWRuntime::ResetForThread();
         for (int64_t i = 0; i < units; ++i) {
-            const std::string name = "Unit " + std::to_string(i);
+            const std::string name = std::string("Unit ").append(std::to_string(i));
             auto object = i % 2 == 0 ? std::static_pointer_cast<IServerObject>(builder.AddAttribute(name))
                                      : std::static_pointer_cast<IServerObject>(builder.AddObject(kTypeMetric, name));
             report->AddWorkingSetObject(object, name);
@@ -145,7 +145,7 @@ BENCHMARK(BM_SelectorSourceLookup)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(ben
 // detail strip.
 struct SelectorLayout : SelectorDocument {
     explicit SelectorLayout(int64_t count) {
-        for (int64_t i = kSelectors; i < count; ++i) banded.detail.Field(kControlText, "text", "T" + std::to_string(i));
+        for (int64_t i = kSelectors; i < count; ++i) banded.detail.Field(kControlText, "text", std::string("T").append(std::to_string(i)));
         Load();
         for (int64_t i = 0; i < kSelectors; ++i) {
             int32_t row = -1;

@@ -319,8 +319,10 @@ TEST_F(Selector, EachPropertyReadsByIdFromItsOwnValue) {
 #define RW_TEST_SET(Type, Name, Id, Rule) data->Set##Name(at, Distinct<Type>(Id, round));
         RW_SELECTOR_PROPERTIES(RW_TEST_SET)
 #undef RW_TEST_SET
-#define RW_TEST_READ(Type, Name, Id, Rule) \
-    EXPECT_EQ(GetFieldPropValue(real, Id), Variant(Distinct<Type>(Id, round))) << #Name << " " << round;
+// The widget values (212, 213) are the host face's only: no reader answers them.
+#define RW_TEST_READ(Type, Name, Id, Rule)                                                             \
+    EXPECT_EQ(GetFieldPropValue(real, Id), Id < 212 ? Variant(Distinct<Type>(Id, round)) : Variant()) \
+        << #Name << " " << round;
         RW_SELECTOR_PROPERTIES(RW_TEST_READ)
 #undef RW_TEST_READ
     }
