@@ -6,6 +6,7 @@
 
 #include "DocumentPaths.h"
 #include "FieldTable.h"
+#include "TimedMaking.h"
 
 #include "core/CRWDocument.h"
 #include "core/CRWDocumentFace.h"
@@ -90,14 +91,9 @@ void BM_SelectorGetDomain(benchmark::State& state) {
     for (int64_t i = 1; i < state.range(0); ++i) layout.Add(i % 2 == 0 ? RWFieldType::GridGraph : RWFieldType::Line);
     const auto selector = layout.Selector(layout.Add(RWFieldType::Selector));
     bench::MergeFreedChunks();
-    for (auto _ : state) {
-        auto domain = selector->GetDomain();
-        benchmark::DoNotOptimize(domain->Count());
-        state.PauseTiming();
-        domain.reset();
-        bench::MergeFreedChunks();
-        state.ResumeTiming();
-    }
+    std::shared_ptr<CRWFieldsCollection> domain;
+    bench::TimeMaking(state, domain, [&] { return selector->GetDomain(); });
+    if (domain->Count() != (state.range(0) - 1) / 2) state.SkipWithError("grid/graphs missing");
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_SelectorGetDomain)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
@@ -108,15 +104,13 @@ void BM_SelectorSourceList(benchmark::State& state) {
     dataset.Load();
     const auto selector = dataset.Selector(dataset.Add(RWFieldType::Selector));
     bench::MergeFreedChunks();
-    for (auto _ : state) {
-        std::vector<Variant> sources;
-        selector->QuerySupportedValues(134, sources);
-        if (sources.size() != static_cast<size_t>((state.range(0) + 1) / 2)) state.SkipWithError("sources missing");
-        state.PauseTiming();
-        sources = {};
-        bench::MergeFreedChunks();
-        state.ResumeTiming();
-    }
+    std::vector<Variant> sources;
+    bench::TimeMaking(state, sources, [&] {
+        std::vector<Variant> made;
+        selector->QuerySupportedValues(134, made);
+        return made;
+    });
+    if (sources.size() != static_cast<size_t>((state.range(0) + 1) / 2)) state.SkipWithError("sources missing");
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_SelectorSourceList)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

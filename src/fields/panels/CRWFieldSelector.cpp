@@ -327,6 +327,7 @@ void CRWFieldSelector::AddSources(std::vector<Variant>& collection) {
     for (int32_t index = 1; index <= datasets->Count(); ++index) {
         const auto& records = RWRequire(datasets->ItemByIndex(index), "dataset")->DatasetObjects();
         listed.Reserve(listed.Size() + records.size());
+        collection.reserve(collection.size() + records.size());
         for (const auto& record : records) {
             const auto& unit = record.Object;
             if (!unit || !IsSourceType(unit->Type()) || IsEmbedded(unit)) continue;
