@@ -9,13 +9,19 @@
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
 #include "core/RWRuntime.h"
+#include "fields/CRWFields.h"
+#include "fields/CRWFieldsData.h"
+#include "fields/panels/CRWFieldSelector.h"
 #include "fields/panels/CRWSelectorTargets.h"
+#include "layout/CRWLayout.h"
+#include "layout/CRWLayoutSubsections.h"
+#include "layout/CRWLayouts.h"
+#include "layout/CRWSubsection.h"
 #include "platform/server/CServerBuilder.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "reportwriting/ZEPRWFactory.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "support/PanelStackStandIn.h"
-#include "support/SelectorStandIn.h"
 #include "tracking/CRWUndoStack.h"
 
 // A selector of a loaded document with N panel-stack targets, each on a node of its own: setting
@@ -32,17 +38,19 @@ struct SelectorDocument {
         const std::string controlKey = banded.content.Child(kNodeControl, 0).Key();
         document->Load(session, banded.definition, false, info, status);
         Check();
-        selector->stub.Set("COMControlNodeKey", controlKey);
-        selector->stub.Set("SelectorActionType", 2);
-        selector->stub.Set("SelectorMultiselect", false);
-        selector->stub.Set("SelectorCurrentElement", "");
-        Register(selector);
+        // The selector's values are set in its record, as a load sets them.
+        const auto table = document->Layouts()->ItemByIndex(1)->Subsections()->ItemByIndex(1)->Fields()->Data();
+        int32_t row = -1;
+        table->AddNew(RWFieldType::Selector, row, info, 0, status);
+        Check();
+        table->SetCOMControlNodeKey(row, controlKey);
+        table->SetSelectorActionType(row, 2);
+        selector = std::dynamic_pointer_cast<CRWFieldSelector>(document->Storage()->GetObject(table->ID(row)));
+        if (!selector) throw RWError(5, "no selector");
         for (int64_t i = 0; i < 2 * count; ++i) {
             ids.push_back("S" + std::to_string(i));
             Register(std::make_shared<test::StackStandIn>(ids.back(), nodeKeys[static_cast<size_t>(i)]));
         }
-        Targets().Construct(*document, *selector, info, status);
-        Check();
     }
     void Register(const std::shared_ptr<IRWObject>& object) {
         document->Storage()->Add1(object, document->ID(), info, status);
@@ -51,7 +59,7 @@ struct SelectorDocument {
     void Check() const {
         if (status != RWStatus::Done) throw RWError(info ? info->Number() : 5, info ? info->Description() : "failed");
     }
-    CRWSelectorTargets& Targets() { return *selector->list; }
+    CRWSelectorTargets& Targets() { return *selector->SelectorTargets(); }
     // The targets ids[from, from + count).
     void Set(int64_t from, int64_t count) {
         Targets().SetTargets({ids.begin() + from, ids.begin() + from + count}, info, status);
@@ -70,7 +78,7 @@ struct SelectorDocument {
     std::shared_ptr<IServerSession> session = builder.NewSession();
     std::shared_ptr<IZEPRWDocument> face = ZEPRWFactory::Create()->NewZEPRWDocument();
     std::shared_ptr<CRWDocument> document = std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
-    std::shared_ptr<test::SelectorStandIn> selector = std::make_shared<test::SelectorStandIn>("SEL");
+    std::shared_ptr<CRWFieldSelector> selector;
     std::vector<std::string> nodeKeys;
     std::vector<std::string> ids;
     ErrorInfoPtr info;

@@ -9,34 +9,42 @@
 #include "FuzzDocuments.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "fields/CRWFields.h"
+#include "fields/CRWFieldsData.h"
+#include "fields/panels/CRWFieldSelector.h"
 #include "fields/panels/CRWSelectorTarget.h"
 #include "fields/panels/CRWSelectorItem.h"
 #include "fields/panels/CRWSelectorTargets.h"
+#include "layout/CRWLayout.h"
+#include "layout/CRWLayoutSubsections.h"
+#include "layout/CRWLayouts.h"
+#include "layout/CRWSubsection.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "support/FieldKinds.h"
-#include "support/SelectorStandIn.h"
 #include "tracking/CRWUndoStack.h"
 
 namespace {
 
-// A selector "SEL" and the fields "T1" and "T2" it may target, among the loaded document's objects.
+// A selector of the loaded document's first strip and the fields "T1" and "T2" it may target,
+// among the document's objects.
 struct Fixture {
     Fixture() {
         loaded.Load(banded);
-        auto& storage = *loaded.document->Storage();
-        for (const char* id : {"SEL", "T1", "T2"}) {
-            std::shared_ptr<rw::IRWObject> object =
-                id == std::string("SEL") ? std::static_pointer_cast<rw::IRWObject>(selector)
-                                         : rw::test::MakeField(rw::RWFieldType::GridGraph, id);
-            storage.Add1(object, loaded.document->ID(), loaded.errorInfo, loaded.status);
+        const auto fields = loaded.document->Layouts()->ItemByIndex(1)->Subsections()->ItemByIndex(1)->Fields();
+        int32_t row = -1;
+        fields->Data()->AddNew(rw::RWFieldType::Selector, row, loaded.errorInfo, 0, loaded.status);
+        loaded.Check("the selector is made");
+        selector = std::dynamic_pointer_cast<rw::CRWFieldSelector>(fields->ItemByIndex(row));
+        rw::fuzz::Require(selector && selector->SelectorTargets(), "the selector has its targets");
+        for (const char* id : {"T1", "T2"}) {
+            loaded.document->Storage()->Add1(rw::test::MakeField(rw::RWFieldType::GridGraph, id),
+                                             loaded.document->ID(), loaded.errorInfo, loaded.status);
             loaded.Check("a field is registered");
         }
-        selector->list->Construct(*loaded.document, *selector, loaded.errorInfo, loaded.status);
-        loaded.Check("the targets are made");
     }
     rw::fuzz::LoadedDocument loaded;
     rw::server::BandedDefinition banded = loaded.builder.AddBandedDefinition("Selector");
-    std::shared_ptr<rw::test::SelectorStandIn> selector = std::make_shared<rw::test::SelectorStandIn>("SEL");
+    std::shared_ptr<rw::CRWFieldSelector> selector;
 };
 
 std::string TargetsXML(rw::CRWSelectorTargets& targets) {
@@ -51,7 +59,7 @@ std::string ItemXML(rw::CRWSelectorItem& item) {
 
 void ReadTargets(Fixture& fixture, const rw::XMLDOMElement& root) {
     using rw::fuzz::Require;
-    auto& targets = *fixture.selector->list;
+    auto& targets = *fixture.selector->SelectorTargets();
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Failed;
     targets.LoadFromXML(root, errorInfo, status);

@@ -170,15 +170,7 @@ TEST_F(PropertyValues, ValuesAreBoxedAsTheGettersAnswerThem) {
 }
 
 TEST_F(PropertyValues, ObjectValuedProperties) {
-    // A selector's targets read as the names of the target fields.
-    auto selector = std::make_shared<test::TestSelector>("S");
-    selector->targets->text = "Text1, Grid2";
-    EXPECT_EQ(GetFieldPropValue(selector, 135), Variant("Text1, Grid2"));
-    selector->targets = nullptr;
-    EXPECT_TRUE(GetFieldPropValue(selector, 135).IsEmpty());
-    ASSERT_EQ(Reports(), 1u);
-    EXPECT_EQ(LastReport().procedureName, "GetFieldSelectorPropValue");
-
+    // A selector's targets (135) are read in the selector targets' tests.
     // A grid/graph's autostyle is the one object reference among the values.
     auto grid = std::make_shared<test::StubGridGraph>("G");
     grid->autoStyle = std::make_shared<test::TestServerObject>();
@@ -194,7 +186,7 @@ TEST_F(PropertyValues, ObjectValuedProperties) {
     EXPECT_EQ(GetDocumentPropValue(document, 24), Variant(""));
     properties->stub.Set("DefaultGridStyleID", "5A3F");
     EXPECT_EQ(GetDocumentPropValue(document, 24), Variant("5A3F"));
-    EXPECT_EQ(Reports(), 1u);
+    EXPECT_EQ(Reports(), 0u);
 }
 
 TEST_F(PropertyValues, AFailingGetterGivesEmptyAndIsReportedByAllButTheCommonReader) {

@@ -134,13 +134,8 @@ public:
     RW_TEST_PANEL_CONTAINER
 };
 
-class TestSelectorTargets : public CRWSelectorTargets {
-public:
-    void Save(ErrorInfoPtr&, RWStatus& status) override { status = RWStatus::Failed; }
-    std::string Text() override { return text; }
-    std::string text;
-};
-
+// A selector as the property readers and the selection see it: each getter names itself and can
+// be made to fail. The selector's own tests use the real class; this one has no targets.
 class TestSelector : public TestField, public IRWFieldSelector {
 public:
     explicit TestSelector(std::string id) : TestField(std::move(id), RWFieldType::Selector) {}
@@ -161,14 +156,11 @@ public:
     RW_STUB(std::string, SelectorSourceID)
     std::shared_ptr<CRWSelectorTargets> SelectorTargets() override {
         stub.lastGetter = "SelectorTargets";
-        return targets;
+        return nullptr;
     }
     RW_STUB(bool, SelectorUseDesiredElement)
     RW_STUB(int32_t, VerticalAlignment)
-    std::shared_ptr<IServerObject> SourceUnit() override { return sourceUnit; }
-
-    std::shared_ptr<IServerObject> sourceUnit;
-    std::shared_ptr<TestSelectorTargets> targets = std::make_shared<TestSelectorTargets>();
+    std::shared_ptr<IServerObject> SourceUnit() override { return nullptr; }
 };
 
 // A shape by its kind code only, like the line.

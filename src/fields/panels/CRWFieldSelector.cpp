@@ -6,6 +6,8 @@
 #include <unordered_set>
 
 #include "core/CRWDocument.h"
+#include "core/FlatKeyIndex.h"
+#include "core/modCommonFunctions.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "data/CRWDataset.h"
@@ -316,18 +318,22 @@ void CRWFieldSelector::AddWidgets(std::vector<Variant>& collection) {
     }
 }
 
-// A unit two datasets share is offered once, with the first dataset's alias.
+// A unit two datasets share is offered once, with the first dataset's alias. The dataset's records
+// are read in place (each holds its object and alias, so no unit list is made and no alias looked
+// up), and the IDs listed are kept in one flat set with no allocation per ID.
 void CRWFieldSelector::AddSources(std::vector<Variant>& collection) {
     const auto datasets = RWRequire(Document().Datasets(), "datasets");
-    std::unordered_set<std::string> listed;
+    KeySet listed;
     for (int32_t index = 1; index <= datasets->Count(); ++index) {
-        const auto dataset = RWRequire(datasets->ItemByIndex(index), "dataset");
-        const auto units = RWRequire(dataset->GetWorkingSetUnits(), "units of the dataset");
-        for (int32_t position = 1; position <= units->Count(); ++position) {
-            const auto unit = units->Item(Variant(position));
-            if (!unit || !IsSourceType(unit->Type())) continue;
-            if (!listed.insert(unit->ID()).second) continue;
-            collection.emplace_back(unit->ID() + "\t" + dataset->GetAlias(unit));
+        const auto& records = RWRequire(datasets->ItemByIndex(index), "dataset")->DatasetObjects();
+        listed.Reserve(listed.Size() + records.size());
+        collection.reserve(collection.size() + records.size());
+        for (const auto& record : records) {
+            const auto& unit = record.Object;
+            if (!unit || !IsSourceType(unit->Type()) || IsEmbedded(unit)) continue;
+            std::string id = unit->ID();
+            if (!listed.Insert(id)) continue;
+            collection.emplace_back(std::move(id.append("\t").append(record.Alias)));
         }
     }
 }

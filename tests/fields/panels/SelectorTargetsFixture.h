@@ -6,28 +6,30 @@
 
 #include "core/CRWStringConcatenator.h"
 #include "fields/SharedFieldFixture.h"
+#include "fields/CRWFields.h"
 #include "fields/gridgraph/CRWReferences.h"
+#include "fields/panels/CRWFieldSelector.h"
 #include "fields/panels/CRWSelectorTargets.h"
 #include "support/PanelStackStandIn.h"
-#include "support/SelectorStandIn.h"
 #include "tracking/RWCommandRecords.h"
 
 namespace rw::test {
 
-// A selector "SEL" in a real strip of a loaded document, with grid/graph records and panel-stack
-// stand-ins to target.
+// A selector "Selector" in a real strip of a loaded document, with grid/graph records and
+// panel-stack stand-ins to target. The tests set its values straight in its record, as a load
+// would, so nothing is logged or notified for them.
 class SelectorTargetsFixture : public SharedFields {
 protected:
     SelectorTargetsFixture() {
-        selector->stub.Set("SelectorActionType", 0);
-        selector->stub.Set("Name", "Selector");
-        Register(selector, strip->Fields()->ID());
-        Targets().Construct(*document, *selector, errorInfo, status);
+        data->AddNew(RWFieldType::Selector, row, errorInfo, 0, status);
         EXPECT_EQ(status, RWStatus::Done);
+        data->SetName(row, "Selector");
+        selector = std::dynamic_pointer_cast<CRWFieldSelector>(strip->Fields()->ItemByIndex(row));
+        EXPECT_TRUE(selector && selector->SelectorTargets());
         Forget();
     }
 
-    CRWSelectorTargets& Targets() { return *selector->list; }
+    CRWSelectorTargets& Targets() { return *selector->SelectorTargets(); }
     // A new grid/graph record of that name; answers its ID.
     std::string Grid(const std::string& name) {
         int32_t row = -1;
@@ -67,10 +69,11 @@ protected:
     int32_t Notifications() const { return static_cast<int32_t>(recorder->heard.size()); }
     // The IDs in the selector's cluster, resolved or not, as the registry holds them.
     std::string Cluster() {
-        return std::dynamic_pointer_cast<CRWReferences>(document->References())->GetTargetIDs("SEL", 135);
+        return std::dynamic_pointer_cast<CRWReferences>(document->References())->GetTargetIDs(selector->ID(), 135);
     }
 
-    std::shared_ptr<SelectorStandIn> selector = std::make_shared<SelectorStandIn>("SEL");
+    int32_t row = -1;
+    std::shared_ptr<CRWFieldSelector> selector;
 };
 
 }  // namespace rw::test

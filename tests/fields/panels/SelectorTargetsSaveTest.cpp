@@ -6,7 +6,10 @@
 #include "fields/panels/SelectorTargetsFixture.h"
 #include "platform/server/CControlList.h"
 #include "platform/server/CDefinitionNode.h"
-#include "platform/server/CServerObject.h"
+#include "data/CRWDataset.h"
+#include "data/CRWDatasets.h"
+#include "platform/server/CAttribute.h"
+#include "platform/server/CReport.h"
 #include "reportwriting/server/ServerConstants.h"
 
 namespace rw {
@@ -25,12 +28,19 @@ protected:
         controlNode->Controls()->Insert(0, control);
         stackNode = banded.content.Section(server::kSectionPanelStack).Node();
         stack = Stack("S1", stackNode->NodeKey());
-        selector->stub.Set("COMControlNodeKey", controlNode->NodeKey());
-        selector->stub.Set("SelectorCurrentElement", "ELEM");
-        selector->stub.Set("SelectorMultiselect", true);
-        selector->stub.Set("SelectorSourceID", kUnitID);
-        selector->sourceUnit = unit;
+        // The selector's source is a unit of a dataset of the document.
+        auto report = builder.AddReport("Sales");
+        report->AddWorkingSetObject(unit, "Region");
+        std::shared_ptr<CRWDataset> dataset;
+        document->Datasets()->Add(0, report, nullptr, dataset, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        data->SetCOMControlNodeKey(row, controlNode->NodeKey());
+        data->SetSelectorCurrentElement(row, "ELEM");
+        data->SetSelectorMultiselect(row, true);
+        data->SetSelectorSourceID(row, kUnitID);
+        Forget();
     }
+    std::string Key() const { return data->COMKey(row); }
     RWStatus Save() {
         Targets().Save(errorInfo, status);
         return status;
@@ -44,8 +54,7 @@ protected:
     }
 
     static constexpr const char* kUnitID = "0123456789ABCDEF0123456789ABCDEF";
-    std::shared_ptr<server::CServerObject> unit =
-        std::make_shared<server::CServerObject>(builder.Server(), kUnitID, 12);
+    std::shared_ptr<server::CAttribute> unit = builder.AddAttribute("Region", kUnitID);
     std::shared_ptr<server::CDefinitionNode> controlNode;
     std::shared_ptr<server::CDefinitionNode> stackNode;
     std::string stack;
@@ -53,7 +62,7 @@ protected:
 
 TEST_F(TargetsSave, AControlStillShowingTheCurrentElementKeepsItsKeyAndTakesTheTargets) {
     ASSERT_EQ(Save(), RWStatus::Done) << errorInfo->Description();
-    EXPECT_EQ(selector->key, "OLD");
+    EXPECT_EQ(Key(), "OLD");
     EXPECT_EQ(controlNode->ControlCount(), 1);
     EXPECT_TRUE(Control()->targetKeys.empty());  // no targets: no keys
 
@@ -77,13 +86,13 @@ TEST_F(TargetsSave, AnyOtherControlIsRebuiltForTheActionType) {
         {2, "ELEM", 3, false},
     };
     for (const auto& test : cases) {
-        selector->stub.Set("SelectorActionType", test.actionType);
-        selector->stub.Set("SelectorCurrentElement", test.current);
+        data->SetSelectorActionType(row, test.actionType);
+        data->SetSelectorCurrentElement(row, test.current);
         Targets().SetTargets({stack, "R999"}, errorInfo, status);
         ASSERT_EQ(Save(), RWStatus::Done) << test.actionType;
         ASSERT_EQ(controlNode->ControlCount(), 1);
         const auto control = Control();
-        EXPECT_EQ(selector->key, control->key);
+        EXPECT_EQ(Key(), control->key);
         EXPECT_NE(control->key, "OLD");
         EXPECT_EQ(control->kind, test.serverAction);
         EXPECT_TRUE(control->multiselect);
@@ -97,7 +106,7 @@ TEST_F(TargetsSave, AnyOtherControlIsRebuiltForTheActionType) {
 
 TEST_F(TargetsSave, TheGroupBySectionOfATargetIsMadeOnceAndShowsTheSelectorsElement) {
     const std::string element = "el:" + std::string(kUnitID);
-    selector->stub.Set("SelectorCurrentElement", element);
+    data->SetSelectorCurrentElement(row, element);
     Add(stack);
     ASSERT_EQ(Save(), RWStatus::Done) << errorInfo->Description();
     const std::string first = Control()->targetKeys.at(0);
@@ -111,13 +120,13 @@ TEST_F(TargetsSave, FailsWhenANodeIsMissingOrTheGroupByCannotBeMade) {
     EXPECT_EQ(Save(), RWStatus::Failed);  // its group-by section cannot be made
     ASSERT_TRUE(errorInfo);
     for (const int32_t actionType : {1, 2}) {
-        selector->stub.Set("SelectorActionType", actionType);
+        data->SetSelectorActionType(row, actionType);
         EXPECT_EQ(Save(), RWStatus::Failed) << actionType;
     }
     Targets().SetTargets({}, errorInfo, status);
-    selector->stub.Set("COMControlNodeKey", "no-such-control-node");
+    data->SetCOMControlNodeKey(row, "no-such-control-node");
     EXPECT_EQ(Save(), RWStatus::Failed);
-    EXPECT_EQ(selector->key, "");
+    EXPECT_EQ(Key(), "");
 }
 
 }  // namespace

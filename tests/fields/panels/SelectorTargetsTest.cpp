@@ -9,6 +9,7 @@
 #include "fields/panels/SelectorTargetsFixture.h"
 #include "platform/server/CControlList.h"
 #include "platform/xml/XMLDOMDocument.h"
+#include "properties/modRWProperties.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "reportwriting/IZEPRWSelectorTargets.h"
 #include "support/ErrorOf.h"
@@ -41,6 +42,18 @@ TEST_F(SelectorTargets, EachAddAndRemoveIsLoggedAndNotifiedOnItsOwn) {
     Add(grid, false);  // the undo replay's and the XML reader's way: not logged, still notified
     EXPECT_TRUE(Logged().empty());
     EXPECT_EQ(Notifications(), 1);
+}
+
+TEST_F(SelectorTargets, TheTargetsPropertyReadsAsTheNamesOfTheTargetFields) {
+    Add(Grid("Text1"));
+    Add(Stack("Grid2"));
+    EXPECT_EQ(GetFieldPropValue(selector, 135), Variant("Text1, Grid2"));
+    EXPECT_TRUE(reporter->Records().empty());
+    // A selector whose list is gone reads nothing and says so.
+    selector->Terminate(TerminateMode{});
+    EXPECT_TRUE(GetFieldPropValue(selector, 135).IsEmpty());
+    ASSERT_EQ(reporter->Records().size(), 1u);
+    EXPECT_EQ(reporter->Records().back().procedureName, "GetFieldSelectorPropValue");
 }
 
 TEST_F(SelectorTargets, TheHostIsRefusedATargetTwiceOrOneThatIsNone) {
@@ -156,11 +169,11 @@ TEST_F(SelectorTargets, SwitchingPanelStacksKeepsOnlyASingleStack) {
     };
     for (const auto& test : cases) {
         Targets().SetTargets(test.before, errorInfo, status);
-        selector->stub.Set("SelectorActionType", test.actionType);
+        data->SetSelectorActionType(row, test.actionType);
         Targets().ChangeActionType(0, errorInfo, status);
         EXPECT_EQ(status, RWStatus::Done);
         EXPECT_EQ(Cluster(), test.after) << test.actionType << " " << test.before.size();
-        selector->stub.Set("SelectorActionType", 0);
+        data->SetSelectorActionType(row, 0);
         Targets().SetTargets({}, errorInfo, status);
         Targets().Remove("R999", false, errorInfo, status);
     }
@@ -172,7 +185,7 @@ TEST_F(SelectorTargets, ATargetDroppedBySwitchingPanelStacksComesBackOnUndo) {
     Add(grid);
     Add(stack);
     Forget();
-    selector->stub.Set("SelectorActionType", 2);
+    data->SetSelectorActionType(row, 2);
     Targets().ChangeActionType(0, errorInfo, status);
     ASSERT_EQ(status, RWStatus::Done);
     EXPECT_EQ(Logged(), Strings{"24:" + grid});

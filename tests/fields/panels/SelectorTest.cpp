@@ -1,4 +1,5 @@
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "fields/panels/SelectorTargetsFixture.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "platform/xml/XMLDOMDocument.h"
+#include "properties/modRWProperties.h"
 #include "support/SparseFormat.h"
 
 namespace rw {
@@ -16,19 +18,10 @@ namespace {
 using Strings = std::vector<std::string>;
 using Longs = std::vector<int32_t>;
 
-// A real selector "in" the strip of the targets fixture, next to its grid/graph records and
-// panel-stack stand-ins.
+// The selector of the targets fixture, next to its grid/graph records and panel-stack stand-ins.
 class Selector : public test::SelectorTargetsFixture {
 protected:
-    Selector() {
-        int32_t row = -1;
-        data->AddNew(RWFieldType::Selector, row, errorInfo, 0, status);
-        EXPECT_EQ(status, RWStatus::Done);
-        real = QueryInterface<CRWFieldSelector>(Storage().GetObject(data->ID(row)));
-        id = real->ID();
-        Forget();
-        services->manager->captions.clear();
-    }
+    Selector() { services->manager->captions.clear(); }
 
     // Every record logged since the last Forget: "property:old>new" or "type:target".
     Strings Log() const {
@@ -70,8 +63,7 @@ protected:
         return "<eF aF=\"7\"><eC aL=\"1\" aT=\"1\" aW=\"2\" aH=\"1\"/><eS " + style + "/></eF>";
     }
 
-    std::shared_ptr<CRWFieldSelector> real;
-    std::string id;
+    std::shared_ptr<CRWFieldSelector>& real = selector;
 };
 
 // ---- The action type and the rules tied to it ----
@@ -305,6 +297,36 @@ TEST_F(Selector, PastedFormattingRestoresDefaultsAndRefusesABadValueWhole) {
               RWStatus::Failed);
     EXPECT_TRUE(real->FontBold());
     EXPECT_EQ(real->FontSize(), 14);
+}
+
+// ---- Reading by id ----
+
+// The value of a property in round `round`: any two ids differ in some round, whatever the type.
+template <class Type>
+Type Distinct(int32_t id, int32_t round) {
+    if constexpr (std::is_same_v<Type, bool>) {
+        return ((id >> round) & 1) != 0;
+    } else if constexpr (std::is_same_v<Type, std::string>) {
+        return "v" + std::to_string(id);
+    } else {
+        return id * 10 + round;
+    }
+}
+
+TEST_F(Selector, EachPropertyReadsByIdFromItsOwnValue) {
+    const int32_t at = real->RowIndex();
+    for (int32_t round = 0; round < 8; ++round) {
+#define RW_TEST_SET(Type, Name, Id, Rule) data->Set##Name(at, Distinct<Type>(Id, round));
+        RW_SELECTOR_PROPERTIES(RW_TEST_SET)
+#undef RW_TEST_SET
+// The widget values (212, 213) are the host face's only: no reader answers them.
+#define RW_TEST_READ(Type, Name, Id, Rule)                                                             \
+    EXPECT_EQ(GetFieldPropValue(real, Id), Id < 212 ? Variant(Distinct<Type>(Id, round)) : Variant()) \
+        << #Name << " " << round;
+        RW_SELECTOR_PROPERTIES(RW_TEST_READ)
+#undef RW_TEST_READ
+    }
+    EXPECT_TRUE(reporter->Records().empty());
 }
 
 }  // namespace
