@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/server/IServerObject.h"
@@ -18,6 +19,8 @@ public:
     virtual void CopyFrom(const std::shared_ptr<IThresholdSet>& source) = 0;
     // The set's 1-based position in its list.
     virtual int32_t Index() const = 0;
+    // Whether the server applies the set; a new set is enabled.
+    virtual bool IsEnabled() const = 0;
 };
 
 // An ordered list of threshold sets, numbered from 1. Sets are only ever added.
@@ -39,6 +42,13 @@ public:
     // Replaces the list; fails with NoInterface for a list that is not the server's own and with
     // InvalidArgument for none.
     virtual void SetThresholdSets(const std::shared_ptr<IThresholdSetList>& list) = 0;
+};
+
+// A grid/graph template's entries that carry threshold sets of their own, in order.
+class IThresholdEntries : public virtual IUnknown {
+public:
+    // Empty while the template has none; fails with ObjectNotFound once the template was deleted.
+    virtual std::vector<std::shared_ptr<IThresholdSetOwner>> ThresholdEntries() = 0;
 };
 
 }  // namespace rw

@@ -50,11 +50,13 @@ CDocumentDefinition::CDocumentDefinition(std::weak_ptr<CServer> server, std::str
 std::shared_ptr<IDefinitionNode> CDocumentDefinition::FindNode(int32_t treeType,
                                                                const std::string& key) {
     CheckAlive();
+    ++walkCount_;
     return NodeIn(treeType, key);
 }
 
 std::shared_ptr<IDefinitionNode> CDocumentDefinition::GetTree(int32_t treeType) {
     CheckAlive();
+    ++walkCount_;
     return Root(treeType);
 }
 

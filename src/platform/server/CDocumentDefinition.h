@@ -81,6 +81,9 @@ public:
     void SetThresholdsHidden(bool hidden) { thresholdsHidden_ = hidden; }
     // The server the definition belongs to; fails when it is gone.
     std::shared_ptr<CServer> OwnServer() const { return Server(); }
+    // How often a caller entered a tree (GetTree or FindNode): tests assert that an answer the
+    // library keeps walks nothing.
+    uint64_t WalkCount() const { return walkCount_; }
 
 private:
     static void CheckTree(int32_t tree);
@@ -94,6 +97,7 @@ private:
     KeySet keys_;
     uint64_t lastKey_ = 0;
     bool thresholdsHidden_ = false;
+    uint64_t walkCount_ = 0;
     std::shared_ptr<CDatasetCollection> datasets_ = std::make_shared<CDatasetCollection>();
     std::map<int32_t, std::shared_ptr<CFormatObject>> defaultFormats_;
 };

@@ -56,4 +56,16 @@ std::shared_ptr<ITemplateUnitEntry> CTemplate::AddUnitTo(bool metricsAxis, int32
     return unit;
 }
 
+std::vector<std::shared_ptr<IThresholdSetOwner>> CTemplate::ThresholdEntries() {
+    CheckAlive();
+    return thresholdEntries_;
+}
+
+std::shared_ptr<CThresholdEntry> CTemplate::AddThresholdEntry() {
+    CheckAlive();
+    auto entry = std::make_shared<CThresholdEntry>();
+    thresholdEntries_.push_back(entry);
+    return entry;
+}
+
 }  // namespace rw::server

@@ -7,6 +7,7 @@
 
 #include "platform/server/CServerObject.h"
 #include "platform/server/CTemplateUnit.h"
+#include "platform/server/CThresholdSetList.h"
 #include "reportwriting/server/IAttributeForms.h"
 #include "reportwriting/server/IServerObject.h"
 #include "reportwriting/server/ServerConstants.h"
@@ -39,6 +40,7 @@ struct TemplateState {
 class CTemplate : public CServerObject,
                  public IReportTemplate,
                  public ITemplateAxes,
+                 public IThresholdEntries,
                  public std::enable_shared_from_this<CTemplate> {
 public:
     CTemplate(std::weak_ptr<CServer> server, std::string id);
@@ -55,10 +57,16 @@ public:
     // axis does not hold, and with ObjectNotFound once the template was deleted.
     std::shared_ptr<ITemplateUnitEntry> AddUnitTo(bool metricsAxis, int32_t kind);
 
+    std::vector<std::shared_ptr<IThresholdSetOwner>> ThresholdEntries() override;
+    // Appends an entry without threshold sets; fails with ObjectNotFound once the template was
+    // deleted.
+    std::shared_ptr<CThresholdEntry> AddThresholdEntry();
+
 private:
     TemplateState state_;
     std::vector<std::shared_ptr<ITemplateUnitEntry>> unitAxis_;
     std::vector<std::shared_ptr<ITemplateUnitEntry>> metricsAxis_;
+    std::vector<std::shared_ptr<IThresholdSetOwner>> thresholdEntries_;
 };
 
 }  // namespace rw::server

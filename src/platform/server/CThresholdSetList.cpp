@@ -14,6 +14,7 @@ void CThresholdSet::CopyFrom(const std::shared_ptr<IThresholdSet>& source) {
     const auto own = OwnObject<CThresholdSet>(source, "threshold set");
     if (own.get() == this) return;
     format_->Sets()->CopyFrom(*own->format_->Sets());
+    enabled_ = own->enabled_;
 }
 
 std::shared_ptr<IThresholdSet> CThresholdSetList::Item(int32_t position) const {

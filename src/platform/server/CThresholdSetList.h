@@ -17,11 +17,14 @@ public:
     std::shared_ptr<IFormatObject> Format() override { return format_; }
     void CopyFrom(const std::shared_ptr<IThresholdSet>& source) override;
     int32_t Index() const override { return index_; }
+    bool IsEnabled() const override { return enabled_; }
 
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
     const std::shared_ptr<CFormatObject>& OwnFormat() const { return format_; }
 
 private:
     int32_t index_;
+    bool enabled_ = true;
     std::shared_ptr<CFormatObject> format_;
 };
 
@@ -44,6 +47,16 @@ public:
 
 private:
     std::shared_ptr<CThresholdSetList> list_;
+};
+
+// An entry of a template that carries threshold sets (one of its metrics, as the server sees it).
+class CThresholdEntry : public IThresholdSetOwner {
+public:
+    std::shared_ptr<IThresholdSetList> ThresholdSets() override { return thresholds_.Get(); }
+    void SetThresholdSets(const std::shared_ptr<IThresholdSetList>& list) override { thresholds_.Set(list); }
+
+private:
+    CThresholdSetSlot thresholds_;
 };
 
 }  // namespace rw::server
