@@ -4,6 +4,7 @@
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "editing/CRWLayoutSelection.h"
+#include "formatting/CRWCondFmt.h"
 #include "layout/CRWLayout.h"
 #include "core/modRWCalls.h"
 #include "tracking/CRWDocumentManipulator.h"
@@ -44,6 +45,8 @@ void CRWDocumentSelection::ExecuteCmdToggleAllCondFormatting(bool flag) {
     RWRequire(document_->DocumentManipulator(false), "document manipulator")
         ->ManipHideDocumentThresholds(!flag, errorInfo, status);
     if (status == RWStatus::Failed) RWRaiseError(errorInfo);
+    // The server now answers the thresholds differently; the next query walks them again.
+    RWRequire(document_->CondFmt(), "conditional formatting")->InvalidateCache();
 }
 
 void CRWDocumentSelection::Terminate(TerminateMode) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "editing/CRWDocumentSelection.h"
 #include "formatting/CRWCondFmt.h"
 #include "platform/server/CTemplate.h"
 #include "properties/modRWPropSets.h"
@@ -165,6 +166,17 @@ TEST_F(CondFmt, ACancelledDialogChangesNothingAndAnAcceptedOneMakesTheNextReadWa
     EXPECT_EQ(Walks(), before);
     EXPECT_EQ(Read(), (Answers{true, true}));
     EXPECT_EQ(Walks(), before + 1);
+}
+
+TEST_F(CondFmt, SwitchingAllConditionalFormattingMakesTheNextReadWalk) {
+    const auto field = FieldOf(banded.detail);
+    EXPECT_EQ(Read(), (Answers{false, false}));
+    AddThreshold(field, true);
+    const uint64_t before = Walks();
+    document->Selection()->ExecuteCmdToggleAllCondFormatting(true);
+    EXPECT_FALSE(State().CacheValid());
+    EXPECT_EQ(Read(), (Answers{true, true}));
+    EXPECT_GT(Walks(), before);
 }
 
 TEST_F(CondFmt, ADialogThatCannotBeShownFailsWithTheAnswersAndTheDirtyMarkKept) {
