@@ -116,7 +116,6 @@ const std::vector<DefaultObject>& DefaultObjects() {
     return objects;
 }
 
-
 // The field type's element of the kind table; the types outside 1-9 have none.
 bool IsFieldType(int32_t fieldType) { return fieldType >= 1 && fieldType <= 9; }
 

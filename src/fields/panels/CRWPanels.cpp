@@ -376,8 +376,10 @@ RWStatus CRWPanels::MovePanel(int32_t from, int32_t to, ErrorInfoPtr& errorInfo)
         const std::string moved = storage.GetChildIDByIndex(id_, from);
         const std::string relative = storage.GetChildIDByIndex(id_, to);
         const auto panel = RWRequire(ItemByIndex(from), "panel");
-        if (RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "manipulator"),
-                         &CRWDocumentManipulator::ManipMovePanel, StackKey(), panel->AsIRWField().COMKey(),
+        const std::string stackKey = StackKey();  // none outside any strip: nothing to move there
+        if (!stackKey.empty() &&
+            RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "manipulator"),
+                         &CRWDocumentManipulator::ManipMovePanel, stackKey, panel->AsIRWField().COMKey(),
                          std::to_string(to)))
             return RWStatus::Failed;
         RWStatus placed = RWStatus::Failed;
