@@ -26,6 +26,8 @@ namespace rw {
 namespace {
 
 constexpr const char* kClass = "RWDefaults";
+// The format writers' mode that writes formatting and size, as a default object holds them.
+constexpr int32_t kFormattingOnly = 1;
 
 // A value of the table: a number of its own type, or (textId not 0) the message text of a resource.
 struct DefaultValue {
@@ -88,23 +90,25 @@ const std::vector<DefaultObject>& DefaultObjects() {
           {"FormattingBorder", "RightColor", Long(kGrey)}, {"FormattingBorder", "RightStyle", Long(0)},
           {"FormattingBorder", "TopColor", Long(kGrey)}, {"FormattingBorder", "TopStyle", Long(0)},
           {"FormattingPatterns", "FillStyle", Long(1)}}},
-        {RWDefaultsElement::PanelStack, join({{{"FormattingAppearance", "HasRoundedCorners", Variant(true)},
-                    {"FormattingBorder", "BottomColor", Long(kGrey)},
-                    {"FormattingBorder", "LeftColor", Long(kGrey)},
-                    {"FormattingBorder", "RightColor", Long(kGrey)},
-                    {"FormattingBorder", "TopColor", Long(kGrey)}},
-                   padding,
-                   {{"FormattingPatterns", "FillColor", Long(kLightGrey)},
-                    {"FormattingSize", "Height", Short(3)},
-                    {"FormattingSize", "Width", Short(4)},
-                    {"FormattingView", "ShowTitleBar", Variant(true)}}})},
-        {RWDefaultsElement::Selector, join({{{"FormattingAlignment", "Horizontal", Long(0)}, {"FormattingAlignment", "Vertical", Long(0)}},
-                   borderStyles(0),
-                   {{"FormattingFont", "Name", Variant(), 10915}, {"FormattingFont", "Size", Variant(), 10917}},
-                   padding,
-                   {{"FormattingPatterns", "FillStyle", Long(1)},
-                    {"FormattingSize", "Height", Variant(0.2)},
-                    {"FormattingSize", "HeightMode", Long(2)}}})},
+        {RWDefaultsElement::PanelStack,
+         join({{{"FormattingAppearance", "HasRoundedCorners", Variant(true)},
+               {"FormattingBorder", "BottomColor", Long(kGrey)},
+               {"FormattingBorder", "LeftColor", Long(kGrey)},
+               {"FormattingBorder", "RightColor", Long(kGrey)},
+               {"FormattingBorder", "TopColor", Long(kGrey)}},
+              padding,
+              {{"FormattingPatterns", "FillColor", Long(kLightGrey)},
+               {"FormattingSize", "Height", Short(3)},
+               {"FormattingSize", "Width", Short(4)},
+               {"FormattingView", "ShowTitleBar", Variant(true)}}})},
+        {RWDefaultsElement::Selector,
+         join({{{"FormattingAlignment", "Horizontal", Long(0)}, {"FormattingAlignment", "Vertical", Long(0)}},
+              borderStyles(0),
+              {{"FormattingFont", "Name", Variant(), 10915}, {"FormattingFont", "Size", Variant(), 10917}},
+              padding,
+              {{"FormattingPatterns", "FillStyle", Long(1)},
+               {"FormattingSize", "Height", Variant(0.2)},
+               {"FormattingSize", "HeightMode", Long(2)}}})},
         {RWDefaultsElement::Shape,
          {{"FormattingAppearance", "BottomLeftCornerRadius", Short(4)},
           {"FormattingAppearance", "BottomRightCornerRadius", Short(4)},
@@ -173,7 +177,6 @@ void CRWDefaults::GetFieldDefaults(int32_t fieldType, std::shared_ptr<IFormatObj
 
 void CRWDefaults::PopulateFromSubsection(CRWSubsection& subsection, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "PopulateFromSubsection", errorInfo, status, [&] {
-        constexpr int32_t kFormattingOnly = 1;
         std::shared_ptr<IFormatObject> format;
         if (RWCallFailed(errorInfo, *this, &CRWDefaults::GetSubsectionDefaults, format) ||
             RWCallFailed(errorInfo, subsection, &CRWSubsection::SaveToFormat, std::shared_ptr<IServerObject>(format),
@@ -184,7 +187,6 @@ void CRWDefaults::PopulateFromSubsection(CRWSubsection& subsection, ErrorInfoPtr
 }
 
 void CRWDefaults::PopulateFromField(CRWFieldsData& data, int32_t row, ErrorInfoPtr& errorInfo, RWStatus& status) {
-    constexpr int32_t kFormattingOnly = 1;
     status = Trapped(kClass, "PopulateFromField", errorInfo, [&] {
         const int32_t fieldType = data.FieldType(row);
         std::shared_ptr<IFormatObject> format;
@@ -219,7 +221,6 @@ void CRWDefaults::PopulateFromField(CRWFieldsData& data, int32_t row, ErrorInfoP
 // The current panel (panel 1 when none is) found by its ID: rows of the panel table are appended
 // while the registry keeps the order, so a position says nothing about a row.
 RWStatus CRWDefaults::PopulateFromPanel(CRWFieldsData& data, int32_t row, ErrorInfoPtr& errorInfo) {
-    constexpr int32_t kFormattingOnly = 1;
     const auto stack = RWRequire(
         QueryInterface<CRWFieldPanelStack>(RWRequire(Document().Storage(), "object registry")->GetObject(data.ID(row))),
         "panel stack");
