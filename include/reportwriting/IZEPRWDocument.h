@@ -39,6 +39,7 @@ public:
     virtual bool CanShowViewFilterDialog(bool forSelection) = 0;
     // Plain.
     virtual UnknownPtr Datasets() = 0;
+    // The document's IZEPRWDefaults; null after Terminate.
     virtual UnknownPtr Defaults() = 0;
     virtual std::shared_ptr<IDocumentDefinition> VKBDocumentDefinition() = 0;
     virtual std::shared_ptr<IDocumentInstance> VKBDocumentInstance() = 0;

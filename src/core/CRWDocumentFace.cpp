@@ -21,6 +21,7 @@
 #include "layout/CRWLayouts.h"
 #include "layout/CRWLayoutsFace.h"
 #include "properties/modRWProperties.h"
+#include "reportwriting/IZEPRWDefaults.h"
 #include "reportwriting/IZEPRWDocumentProperties.h"
 #include "reportwriting/IZEPRWUndoStack.h"
 #include "reportwriting/server/IServerSession.h"
@@ -162,7 +163,10 @@ UnknownPtr CRWDocumentFace::Datasets() {
     return datasets ? UnknownPtr(datasets->Face()) : nullptr;
 }
 
-UnknownPtr CRWDocumentFace::Defaults() { return document_->Defaults(); }
+UnknownPtr CRWDocumentFace::Defaults() {
+    const auto& defaults = document_->Defaults();
+    return defaults ? UnknownPtr(defaults->Face()) : nullptr;
+}
 
 std::shared_ptr<IDocumentDefinition> CRWDocumentFace::VKBDocumentDefinition() {
     return document_->VKBDocumentDefinition();

@@ -313,6 +313,8 @@ std::shared_ptr<CRWSubsection> CRWFieldsData::Subsection() {
 
 std::shared_ptr<IDefinitionNode> CRWFieldsData::GetTemplateNode(int32_t index) {
     return ReportAndSwallow(kClass, "Get GetTemplateNode", std::shared_ptr<IDefinitionNode>(), [&] {
+        // A field outside any strip (one made for the defaults' element) has no node to find.
+        if (Row(index).COMKey.empty()) return std::shared_ptr<IDefinitionNode>();
         const auto subsection = RWRequire(Subsection(), "subsection");
         const auto definition = RWRequire(Document().VKBDocumentDefinition(), "document definition");
         return definition->FindNode(subsection->COMTreeType(), Row(index).COMKey);

@@ -118,7 +118,8 @@ public:
     // The subsection that holds the collection, through any panels and panel stacks; null (the
     // failure reported) when there is none.
     std::shared_ptr<CRWSubsection> Subsection();
-    // The field's node in the definition tree of its subsection; null (reported) on failure.
+    // The field's node in the definition tree of its subsection; null for a field without a server
+    // key, null (reported) on failure.
     std::shared_ptr<IDefinitionNode> GetTemplateNode(int32_t index);
     // The grid/graph's template: the one its template node links to in the document instance
     // when Linked, else the node's own. Null (reported) without a template node.

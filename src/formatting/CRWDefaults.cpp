@@ -1,10 +1,22 @@
 #include "formatting/CRWDefaults.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/CRWDocument.h"
+#include "core/CRWStorage.h"
 #include "core/RWRuntime.h"
+#include "core/modRWCalls.h"
 #include "core/modRWErrorTrap.h"
+#include "fields/CRWFieldsData.h"
+#include "fields/RWFieldType.h"
+#include "fields/panels/CRWFieldPanel.h"
+#include "fields/panels/CRWFieldPanelStack.h"
+#include "fields/panels/CRWPanels.h"
+#include "formatting/CRWDefaultsFace.h"
+#include "formatting/CRWDocumentProperties.h"
+#include "layout/CRWSubsection.h"
 #include "properties/modRWPropSets.h"
 #include "reportwriting/IMessageService.h"
 #include "reportwriting/server/IDocumentDefinition.h"
@@ -13,7 +25,9 @@ namespace rw {
 
 namespace {
 
-constexpr const char* kClass = "CRWDefaults";
+constexpr const char* kClass = "RWDefaults";
+// The format writers' mode that writes formatting and size, as a default object holds them.
+constexpr int32_t kFormattingOnly = 1;
 
 // A value of the table: a number of its own type, or (textId not 0) the message text of a resource.
 struct DefaultValue {
@@ -24,7 +38,7 @@ struct DefaultValue {
 };
 
 struct DefaultObject {
-    int32_t kind;
+    RWDefaultsElement element;
     std::vector<DefaultValue> values;
 };
 
@@ -70,41 +84,58 @@ const std::vector<DefaultObject>& DefaultObjects() {
                       {"FormattingSize", "Height", Variant(0.2)}}});
     };
     static const std::vector<DefaultObject> objects = {
-        {4,
+        {RWDefaultsElement::GridGraph,
          {{"FormattingBorder", "BottomColor", Long(kGrey)}, {"FormattingBorder", "BottomStyle", Long(0)},
           {"FormattingBorder", "LeftColor", Long(kGrey)}, {"FormattingBorder", "LeftStyle", Long(0)},
           {"FormattingBorder", "RightColor", Long(kGrey)}, {"FormattingBorder", "RightStyle", Long(0)},
           {"FormattingBorder", "TopColor", Long(kGrey)}, {"FormattingBorder", "TopStyle", Long(0)},
           {"FormattingPatterns", "FillStyle", Long(1)}}},
-        {10, join({{{"FormattingAppearance", "HasRoundedCorners", Variant(true)},
-                    {"FormattingBorder", "BottomColor", Long(kGrey)},
-                    {"FormattingBorder", "LeftColor", Long(kGrey)},
-                    {"FormattingBorder", "RightColor", Long(kGrey)},
-                    {"FormattingBorder", "TopColor", Long(kGrey)}},
-                   padding,
-                   {{"FormattingPatterns", "FillColor", Long(kLightGrey)},
-                    {"FormattingSize", "Height", Short(3)},
-                    {"FormattingSize", "Width", Short(4)},
-                    {"FormattingView", "ShowTitleBar", Variant(true)}}})},
-        {11, join({{{"FormattingAlignment", "Horizontal", Long(0)}, {"FormattingAlignment", "Vertical", Long(0)}},
-                   borderStyles(0),
-                   {{"FormattingFont", "Name", Variant(), 10915}, {"FormattingFont", "Size", Variant(), 10917}},
-                   padding,
-                   {{"FormattingPatterns", "FillStyle", Long(1)},
-                    {"FormattingSize", "Height", Variant(0.2)},
-                    {"FormattingSize", "HeightMode", Long(2)}}})},
-        {6,
+        {RWDefaultsElement::PanelStack,
+         join({{{"FormattingAppearance", "HasRoundedCorners", Variant(true)},
+               {"FormattingBorder", "BottomColor", Long(kGrey)},
+               {"FormattingBorder", "LeftColor", Long(kGrey)},
+               {"FormattingBorder", "RightColor", Long(kGrey)},
+               {"FormattingBorder", "TopColor", Long(kGrey)}},
+              padding,
+              {{"FormattingPatterns", "FillColor", Long(kLightGrey)},
+               {"FormattingSize", "Height", Short(3)},
+               {"FormattingSize", "Width", Short(4)},
+               {"FormattingView", "ShowTitleBar", Variant(true)}}})},
+        {RWDefaultsElement::Selector,
+         join({{{"FormattingAlignment", "Horizontal", Long(0)}, {"FormattingAlignment", "Vertical", Long(0)}},
+              borderStyles(0),
+              {{"FormattingFont", "Name", Variant(), 10915}, {"FormattingFont", "Size", Variant(), 10917}},
+              padding,
+              {{"FormattingPatterns", "FillStyle", Long(1)},
+               {"FormattingSize", "Height", Variant(0.2)},
+               {"FormattingSize", "HeightMode", Long(2)}}})},
+        {RWDefaultsElement::Shape,
          {{"FormattingAppearance", "BottomLeftCornerRadius", Short(4)},
           {"FormattingAppearance", "BottomRightCornerRadius", Short(4)},
           {"FormattingAppearance", "TopLeftCornerRadius", Short(4)},
           {"FormattingAppearance", "TopRightCornerRadius", Short(4)}}},
-        {15, titleBar(0, 0, true)},
-        {16, titleBar(2, 1, false)},
+        {RWDefaultsElement::GridGraphTitle, titleBar(0, 0, true)},
+        {RWDefaultsElement::PanelStackTitle, titleBar(2, 1, false)},
     };
     return objects;
 }
 
+// The field type's element of the kind table; the types outside 1-9 have none.
+bool IsFieldType(int32_t fieldType) { return fieldType >= 1 && fieldType <= 9; }
+
 }  // namespace
+
+CRWDocument& CRWDefaults::Document() const {
+    if (!document_) throw RWError::MissingObject("document of the defaults");
+    return *document_;
+}
+
+std::shared_ptr<IFormatObject> CRWDefaults::DefaultObject(int32_t kind) const {
+    const auto definition = RWRequire(Document().VKBDocumentDefinition(), "document definition");
+    auto format = definition->DefaultFormat(kind);
+    if (!format) throw RWError::MissingObject("default format object of kind " + std::to_string(kind));
+    return format;
+}
 
 void CRWDefaults::Construct(CRWDocument& document, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Construct", errorInfo, status, [&] {
@@ -115,12 +146,9 @@ void CRWDefaults::Construct(CRWDocument& document, ErrorInfoPtr& errorInfo, RWSt
 
 void CRWDefaults::Initialize(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Initialize", errorInfo, status, [&] {
-        if (!document_) throw RWError::MissingObject("document");
-        const auto definition = document_->VKBDocumentDefinition();
-        if (!definition) throw RWError::MissingObject("document definition");
         const auto messages = RWRuntime::Current()->MessageService();
         for (const auto& object : DefaultObjects()) {
-            const auto format = QueryInterface<IServerObject>(definition->DefaultFormat(object.kind));
+            const auto format = QueryInterface<IServerObject>(DefaultObject(RWDefaultsKindOf(object.element)));
             for (const auto& entry : object.values) {
                 const Variant value = entry.textId ? Variant(messages->GetString(entry.textId)) : entry.value;
                 RWSaveVKBPropertyValue(RWGetPropertySet(format, entry.set), entry.property, value);
@@ -133,28 +161,93 @@ void CRWDefaults::Initialize(ErrorInfoPtr& errorInfo, RWStatus& status) {
 void CRWDefaults::GetSubsectionDefaults(std::shared_ptr<IFormatObject>& format, ErrorInfoPtr& errorInfo,
                                         RWStatus& status) {
     RunTraced(kClass, "GetSubsectionDefaults", errorInfo, status, [&] {
-        constexpr int32_t kSubsectionDefaults = 7;
-        if (!document_) throw RWError::MissingObject("document");
-        format = RWRequire(RWRequire(document_->VKBDocumentDefinition(), "document definition")
-                               ->DefaultFormat(kSubsectionDefaults),
-                           "default subsection format");
+        format = DefaultObject(RWDefaultsKindOf(RWDefaultsElement::Subsection));
         return RWStatus::Done;
     });
 }
 
-// The definition's default object of each field kind, by field type 1-9; 0 for none (HTML).
-constexpr int32_t kFieldDefaults[] = {0, 4, 0, 3, 5, 17, 10, 11, 6, 2};
-
 void CRWDefaults::GetFieldDefaults(int32_t fieldType, std::shared_ptr<IFormatObject>& format, ErrorInfoPtr& errorInfo,
                                    RWStatus& status) {
     RunTraced(kClass, "GetFieldDefaults", errorInfo, status, [&] {
-        const int32_t kind = fieldType >= 1 && fieldType <= 9 ? kFieldDefaults[fieldType] : 0;
-        if (kind == 0) throw RWError(errors::InvalidProcedureCall, "No default format of field kind " + std::to_string(fieldType));
-        if (!document_) throw RWError::MissingObject("document");
-        format = RWRequire(RWRequire(document_->VKBDocumentDefinition(), "document definition")->DefaultFormat(kind),
-                           "default field format");
+        const int32_t kind = IsFieldType(fieldType) ? RWDefaultsKindOf(static_cast<RWDefaultsElement>(fieldType)) : 0;
+        if (kind != 0) format = DefaultObject(kind);
         return RWStatus::Done;
     });
+}
+
+void CRWDefaults::PopulateFromSubsection(CRWSubsection& subsection, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "PopulateFromSubsection", errorInfo, status, [&] {
+        std::shared_ptr<IFormatObject> format;
+        if (RWCallFailed(errorInfo, *this, &CRWDefaults::GetSubsectionDefaults, format) ||
+            RWCallFailed(errorInfo, subsection, &CRWSubsection::SaveToFormat, std::shared_ptr<IServerObject>(format),
+                         kFormattingOnly))
+            return RWStatus::Failed;
+        return RWStatus::Done;
+    });
+}
+
+void CRWDefaults::PopulateFromField(CRWFieldsData& data, int32_t row, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    status = Trapped(kClass, "PopulateFromField", errorInfo, [&] {
+        const int32_t fieldType = data.FieldType(row);
+        std::shared_ptr<IFormatObject> format;
+        if (RWCallFailed(errorInfo, *this, &CRWDefaults::GetFieldDefaults, fieldType, format)) return RWStatus::Failed;
+        // Nothing is written for a kind without a default object (HTML).
+        if (!format) throw RWError(errors::InvalidProcedureCall, fieldType == static_cast<int32_t>(RWFieldType::HTML)
+                                                                     ? "HTML fields have no default formatting"
+                                                                     : "This field has no default formatting");
+        if (RWCallFailed(errorInfo, data, &CRWFieldsData::SaveToFormat, row, std::shared_ptr<IServerObject>(format),
+                         kFormattingOnly))
+            return RWStatus::Failed;
+        const auto title = [&](RWDefaultsElement element) {
+            return !RWCallFailed(errorInfo, data, &CRWFieldsData::SaveToFormatTitle, row,
+                                 std::shared_ptr<IServerObject>(DefaultObject(RWDefaultsKindOf(element))));
+        };
+        switch (static_cast<RWFieldType>(fieldType)) {
+            case RWFieldType::GridGraph:
+                if (!title(RWDefaultsElement::GridGraphTitle)) return RWStatus::Failed;
+                // The setter compares, logs and notifies; no template clears the style.
+                RWRequire(Document().Properties(), "document properties")
+                    ->SetDefaultGridStyle(data.SelectedAutostyleID(row));
+                break;
+            case RWFieldType::PanelStack:
+                if (!title(RWDefaultsElement::PanelStackTitle)) return RWStatus::Failed;
+                return PopulateFromPanel(data, row, errorInfo);
+            default: break;
+        }
+        return RWStatus::Done;
+    });
+}
+
+// The current panel (panel 1 when none is) found by its ID: rows of the panel table are appended
+// while the registry keeps the order, so a position says nothing about a row.
+RWStatus CRWDefaults::PopulateFromPanel(CRWFieldsData& data, int32_t row, ErrorInfoPtr& errorInfo) {
+    const auto stack = RWRequire(
+        QueryInterface<CRWFieldPanelStack>(RWRequire(Document().Storage(), "object registry")->GetObject(data.ID(row))),
+        "panel stack");
+    const auto panels = RWRequire(stack->Panels(), "panels of the stack");
+    const auto panel = panels->Current();
+    if (!panel) return RWStatus::Done;
+    auto& table = *RWRequire(panels->Data(), "panel records");
+    int32_t panelRow = -1;
+    if (RWCallFailed(errorInfo, table, &CRWFieldsData::GetIndex, panel->ID(), panelRow) ||
+        RWCallFailed(errorInfo, table, &CRWFieldsData::SaveToFormat, panelRow,
+                     std::shared_ptr<IServerObject>(DefaultObject(RWDefaultsKindOf(RWDefaultsElement::Panel))),
+                     kFormattingOnly))
+        return RWStatus::Failed;
+    return RWStatus::Done;
+}
+
+void CRWDefaults::Terminate(TerminateMode) {
+    document_ = nullptr;
+}
+
+std::shared_ptr<IZEPRWDefaults> CRWDefaults::Face() {
+    auto face = face_.lock();
+    if (!face) {
+        face = std::make_shared<CRWDefaultsFace>(Document().weak_from_this());
+        face_ = face;
+    }
+    return face;
 }
 
 }  // namespace rw

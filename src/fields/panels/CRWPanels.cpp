@@ -217,13 +217,16 @@ RWStatus CRWPanels::InsertPanel(int32_t mode, int32_t position, const XMLDOMElem
             insertion.Panel(made);
             if (made->Load(nullptr, errorInfo, CRWFieldPanel::KeptFieldsID(mode, element)) == RWStatus::Failed)
                 return RWStatus::Failed;
-            std::string key;
-            const int32_t serverPosition = mode == kNewPanel ? position : GetIndex(made->ID());
-            RWRequire(document.DocumentManipulator(false), "manipulator")
-                ->ManipAddPanelToPanelStack(StackKey(), serverPosition, key, errorInfo, step);
-            if (step == RWStatus::Failed) return RWStatus::Failed;
-            insertion.ServerNode();
-            made->SetCOMKey(key);
+            // A stack outside any strip has no node on the server, and so its panels have none.
+            if (const std::string stackKey = StackKey(); !stackKey.empty()) {
+                std::string key;
+                const int32_t serverPosition = mode == kNewPanel ? position : GetIndex(made->ID());
+                RWRequire(document.DocumentManipulator(false), "manipulator")
+                    ->ManipAddPanelToPanelStack(stackKey, serverPosition, key, errorInfo, step);
+                if (step == RWStatus::Failed) return RWStatus::Failed;
+                insertion.ServerNode();
+                made->SetCOMKey(key);
+            }
             if (mode == kNewPanel) {
                 FillNewPanel(row);
                 if (SetCurrent(made, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
@@ -373,8 +376,10 @@ RWStatus CRWPanels::MovePanel(int32_t from, int32_t to, ErrorInfoPtr& errorInfo)
         const std::string moved = storage.GetChildIDByIndex(id_, from);
         const std::string relative = storage.GetChildIDByIndex(id_, to);
         const auto panel = RWRequire(ItemByIndex(from), "panel");
-        if (RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "manipulator"),
-                         &CRWDocumentManipulator::ManipMovePanel, StackKey(), panel->AsIRWField().COMKey(),
+        const std::string stackKey = StackKey();  // none outside any strip: nothing to move there
+        if (!stackKey.empty() &&
+            RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "manipulator"),
+                         &CRWDocumentManipulator::ManipMovePanel, stackKey, panel->AsIRWField().COMKey(),
                          std::to_string(to)))
             return RWStatus::Failed;
         RWStatus placed = RWStatus::Failed;

@@ -458,5 +458,23 @@ TEST_F(PanelStack, AFillLetWithoutPanelsRaisesBeforeStoring) {
     EXPECT_TRUE(Offered(*stack, 3).empty());
 }
 
+TEST_F(PanelStack, PanelsOfAStackOutsideAStripLiveWithoutServerNodes) {
+    auto fields = std::make_shared<CRWFields>();
+    fields->Construct(*document, "", errorInfo, status);
+    Storage().Add1(fields, detail->ID(), errorInfo, status);  // in no subsection
+    const std::string server = FieldsXml();
+    const auto stack = AddStack(3, fields);  // made without a panel of its own, then two inserted
+    ASSERT_TRUE(stack);
+    auto& panels = *stack->Panels();
+    ASSERT_EQ(panels.Count(), 2);
+    const std::string last = panels.ItemByIndex(2)->ID();
+    EXPECT_EQ(panels.Move(2, 1, errorInfo), RWStatus::Done);
+    EXPECT_EQ(panels.ItemByIndex(1)->ID(), last);
+    EXPECT_EQ(panels.ItemByIndex(1)->AsIRWField().COMKey(), "");
+    EXPECT_EQ(panels.Remove(1, errorInfo), RWStatus::Done);
+    EXPECT_EQ(panels.Count(), 1);
+    EXPECT_EQ(FieldsXml(), server);  // the strip and its server nodes untouched
+}
+
 }  // namespace
 }  // namespace rw
