@@ -279,6 +279,27 @@ TEST_F(KeyedObjectTree, PositionsFollowEveryKindOfChange) {
     }
 }
 
+// A root "R" with `count` children c0, c1, …, whose keys `model` gets in order.
+void AddChildren(CKeyedObjectTree& tree, int count, std::vector<std::string>& model) {
+    tree.AddRoot("R", nullptr);
+    for (int n = 0; n < count; ++n) {
+        model.push_back(std::string("c").append(std::to_string(n)));
+        tree.Add(model.back(), nullptr, "R");
+    }
+}
+
+// Every position of R's children asked both ways, back to front, against `model`; then a child
+// appended is answered as the last.
+void ExpectEveryPosition(CKeyedObjectTree& tree, const std::vector<std::string>& model) {
+    ASSERT_EQ(tree.ChildCount("R"), static_cast<int32_t>(model.size()));
+    for (size_t at = model.size(); at-- > 0;) {
+        ASSERT_EQ(tree.IndexOfChild("R", model[at]), static_cast<int32_t>(at + 1));
+        ASSERT_EQ(tree.ChildKeyAt("R", static_cast<int32_t>(at + 1)), model[at]);
+    }
+    tree.Add("last", nullptr, "R");
+    EXPECT_EQ(tree.IndexOfChild("R", "last"), static_cast<int32_t>(model.size() + 1));
+}
+
 // Removals leave holes in a parent's index of positions; these runs take away most children at
 // random (holes past the majority close), put some back before and after indexed ones, and ask
 // positions both ways between every change.
@@ -292,12 +313,8 @@ TEST_F(KeyedObjectTree, PositionsHoldThroughRemovalsAtRandom) {
     for (const Run run : {Run{1, 1, 0, 0}, Run{2, 2, 0, 0}, Run{700, 650, 0, 0},
                           Run{700, 690, 7, 0}, Run{300, 299, 3, 0}, Run{400, 390, 0, 3}}) {
         CKeyedObjectTree big;
-        big.AddRoot("R", nullptr);
         std::vector<std::string> model;
-        for (int n = 0; n < run.children; ++n) {
-            model.push_back(std::string("c").append(std::to_string(n)));
-            big.Add(model.back(), nullptr, "R");
-        }
+        AddChildren(big, run.children, model);
         EXPECT_EQ(big.ChildKeyAt("R", run.children / 2 + 1), model[model.size() / 2]);
         std::mt19937 random(static_cast<unsigned>(run.children + run.removals));
         const auto pick = [&](size_t size) {
@@ -322,13 +339,7 @@ TEST_F(KeyedObjectTree, PositionsHoldThroughRemovalsAtRandom) {
             ASSERT_EQ(big.ChildKeyAt("R", static_cast<int32_t>(other + 1)), model[other])
                 << run.children << " " << removal;
         }
-        ASSERT_EQ(big.ChildCount("R"), static_cast<int32_t>(model.size()));
-        for (size_t at = 0; at < model.size(); ++at) {
-            ASSERT_EQ(big.IndexOfChild("R", model[at]), static_cast<int32_t>(at + 1));
-            ASSERT_EQ(big.ChildKeyAt("R", static_cast<int32_t>(at + 1)), model[at]);
-        }
-        big.Add("last", nullptr, "R");
-        EXPECT_EQ(big.IndexOfChild("R", "last"), static_cast<int32_t>(model.size() + 1));
+        ExpectEveryPosition(big, model);
     }
 }
 
@@ -346,12 +357,8 @@ TEST_F(KeyedObjectTree, PositionsHoldThroughInsertionsNearTheFront) {
     for (const Run run : {Run{3, 200, 2, 0}, Run{500, 600, 4, 0}, Run{500, 600, 12, 3},
                           Run{200, 900, 1, 2}, Run{2000, 400, 40, 5}}) {
         CKeyedObjectTree big;
-        big.AddRoot("R", nullptr);
         std::vector<std::string> model;
-        for (int n = 0; n < run.children; ++n) {
-            model.push_back(std::string("c").append(std::to_string(n)));
-            big.Add(model.back(), nullptr, "R");
-        }
+        AddChildren(big, run.children, model);
         EXPECT_EQ(big.IndexOfChild("R", model[model.size() - 2]), static_cast<int32_t>(model.size() - 1));
         std::mt19937 random(static_cast<unsigned>(run.children + run.changes));
         const auto pick = [&](size_t size) {
@@ -380,13 +387,7 @@ TEST_F(KeyedObjectTree, PositionsHoldThroughInsertionsNearTheFront) {
             ASSERT_EQ(big.ChildKeyAt("R", static_cast<int32_t>(other + 1)), model[other])
                 << run.children << " " << change;
         }
-        ASSERT_EQ(big.ChildCount("R"), static_cast<int32_t>(model.size()));
-        for (size_t at = model.size(); at-- > 0;) {
-            ASSERT_EQ(big.IndexOfChild("R", model[at]), static_cast<int32_t>(at + 1));
-            ASSERT_EQ(big.ChildKeyAt("R", static_cast<int32_t>(at + 1)), model[at]);
-        }
-        big.Add("last", nullptr, "R");
-        EXPECT_EQ(big.IndexOfChild("R", "last"), static_cast<int32_t>(model.size() + 1));
+        ExpectEveryPosition(big, model);
     }
 }
 
