@@ -8,6 +8,7 @@
 #include "core/CRWStorage.h"
 #include "fields/CRWFieldsData.h"
 #include "reportwriting/RWError.h"
+#include "TimedMaking.h"
 
 // The record table of one field container "F" right under a constructed document, for the
 // benchmarks of the field store.
@@ -18,14 +19,6 @@ namespace rw::bench {
 inline void KeepFreedMemory() {
     mallopt(M_MMAP_THRESHOLD, 512 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-}
-
-// The small chunks freed while a run was set up are merged by the allocator at its next large
-// request; one made here, outside the timed region, keeps that pass (O(size of the setup)) out of
-// the run.
-inline void MergeFreedChunks() {
-    void* volatile large = malloc(1 << 16);
-    free(large);
 }
 
 struct FieldTable {

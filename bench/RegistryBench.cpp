@@ -120,6 +120,20 @@ void BM_RegistryBringToFront(benchmark::State& state) {
     });
 }
 
+// A thousand children placed near the front, each followed by a question about a position near
+// the end (an index that a placement cut back would be rebuilt each time).
+void BM_RegistryInsertNearFront(benchmark::State& state) {
+    Run(state, true, [](Children& children) {
+        auto& storage = children.Storage();
+        const auto& keys = children.Keys();
+        for (int i = 0; i < 1000; ++i) {
+            storage.Insert2(std::string("N").append(std::to_string(i)), keys[1 + i % 3], TreeRelation::Before,
+                            children.errorInfo_, children.status_);
+            benchmark::DoNotOptimize(storage.GetChildIndex(kParent, keys[keys.size() - 2]));
+        }
+    });
+}
+
 // Every child removed, in a scattered order.
 void BM_RegistryRemove(benchmark::State& state) {
     Run(state, true, [](Children& children) {
@@ -150,6 +164,7 @@ RW_REGISTRY_BENCHMARK(BM_RegistryIndex);
 RW_REGISTRY_BENCHMARK(BM_RegistryMove);
 RW_REGISTRY_BENCHMARK(BM_RegistryBringToFront);
 RW_REGISTRY_BENCHMARK(BM_RegistryRemove);
+RW_REGISTRY_BENCHMARK(BM_RegistryInsertNearFront);
 RW_REGISTRY_BENCHMARK(BM_HashedLookupFloor);
 
 }  // namespace

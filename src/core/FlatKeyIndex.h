@@ -80,9 +80,15 @@ private:
     };
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-    // The low bits pick the home slot, so they are kept as they are; only a hash of 0 moves.
+    // The low bits pick the home slot. Keys that differ only in their last character (a counter's
+    // last digit: keys issued one after another) get neighbouring home slots, so filling or
+    // reading a large index in key order touches its memory in runs instead of at random (a cache
+    // miss per key); what comes before the last character is hashed as usual, so at most 16 keys
+    // of one stem come close, and none of another stem more than by chance. A hash of 0 moves.
     static std::size_t HashOf(std::string_view key) {
-        const std::size_t hash = std::hash<std::string_view>()(key);
+        if (key.empty()) return 1;
+        const std::size_t stem = std::hash<std::string_view>()(key.substr(0, key.size() - 1));
+        const std::size_t hash = stem + (static_cast<unsigned char>(key.back()) & 0x0F);
         return hash == 0 ? 1 : hash;
     }
     std::size_t Mask() const { return slots_.size() - 1; }

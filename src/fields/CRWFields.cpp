@@ -7,6 +7,7 @@
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/RWXMLElementStage.h"
 #include "core/RWXMLWriter.h"
 #include "core/modRWCalls.h"
 #include "core/modRWErrorTrap.h"
@@ -145,11 +146,15 @@ void CRWFields::LoadFromXML(int32_t loadMode, const XMLDOMElement& element, Erro
 
 void CRWFields::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
+        // Most strips hold no field: their start and end reach the buffer as one piece.
         RWXMLWriter xml(buffer, errorInfo);
-        if (xml.Text("<eFs").Attribute("aID", id_).Text(">").Status() == RWStatus::Failed) return RWStatus::Failed;
-        if (RWRequire(data_, "field records")->SaveLiveFieldsToXML(buffer, errorInfo) == RWStatus::Failed)
+        RWXMLElementStage stage(xml);
+        stage.Text("<eFs").Attribute("aID", id_).Text(">");
+        auto& data = *RWRequire(data_, "field records");
+        if (Storage().GetFirstChildID(data.ContainerID()).empty()) return stage.Text("</eFs>").Flush();
+        if (stage.Flush() == RWStatus::Failed || data.SaveLiveFieldsToXML(buffer, errorInfo) == RWStatus::Failed)
             return RWStatus::Failed;
-        return xml.Text("</eFs>").Status();
+        return stage.Text("</eFs>").Flush();
     });
 }
 

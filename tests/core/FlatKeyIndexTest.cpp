@@ -11,10 +11,17 @@ namespace rw {
 namespace {
 
 // Random insertions and removals against std::map: removals close their runs (entries that had
-// wrapped past the end of the array included), so every key stays findable.
+// wrapped past the end of the array included), so every key stays findable. Keys of one stem lie
+// side by side, and those whose last characters agree in their low bits ("1", "A", "Q", "a", "q")
+// share their hash.
 TEST(FlatKeyIndexTest, AgreesWithAMapThroughInsertionsAndRemovals) {
     std::vector<std::string> keys;
     for (int i = 0; i < 600; ++i) keys.push_back("key " + std::to_string(i * 7919 % 1000));
+    for (int stem = 0; stem < 12; ++stem) {
+        for (const char last : std::string("1AQaq0@Pp")) {
+            keys.push_back(std::string("stem ").append(std::to_string(stem)).append(1, last));
+        }
+    }
     std::mt19937 random(7);
     FlatKeyIndex<int> index;
     std::map<std::string, int> model;

@@ -6,41 +6,53 @@ namespace rw {
 namespace {
 
 // A parent's index of positions: slots for its first children in order, each child knowing its
-// slot. A child that leaves leaves a hole instead of moving every later slot. While there are
-// holes, a tree of counts over the slots (Fenwick) tells how many lie before a slot; it is built
-// by the first question asked over holes, so removals with no question between them cost constant
-// time, and kept by later removals in O(log N). The holes are closed in one pass once they are the
-// majority, or once enough questions have been asked over them to pay for the pass. A child
-// placed before an indexed one cuts the slots back to it; questions extend them again as far as
-// they need.
+// slot. A child that leaves leaves a hole instead of moving every later slot; a child placed
+// before an indexed one is counted in that one's slot (placed) instead of taking a slot of its
+// own, so no later slot moves either. While the index is irregular (holes or placed children), a
+// tree of counts over the slots (Fenwick) tells how many children lie before a slot; it is built
+// by the first question asked then, so changes with no question between them cost constant time,
+// and kept by later changes in O(log N). The index is made regular again in one pass once holes or
+// placed children are the majority, or once enough questions have been asked to pay for the pass.
 struct ChildIndex {
     std::vector<CKeyedObjectTree::Node*> slots;  // null where a child left
-    std::vector<uint32_t> holeCounts;  // the tree of counts; empty while not built or no holes
+    // The tree of counts of each slot's shortfall: 1 for a hole, minus the children placed in it
+    // for a live one; empty while not built or regular.
+    std::vector<int32_t> counts;
     size_t holes = 0;
-    size_t questionsOverHoles = 0;
-    CKeyedObjectTree::Node* lastIndexed = nullptr;  // the live child in the last filled slot
+    size_t placed = 0;
+    size_t paid = 0;  // questions and walks since the index became irregular
+    CKeyedObjectTree::Node* lastIndexed = nullptr;  // the live child in the last slot
 
-    size_t Live() const { return slots.size() - holes; }
-    bool Counted() const { return !holeCounts.empty(); }
+    size_t Live() const { return slots.size() - holes + placed; }
+    bool Regular() const { return holes == 0 && placed == 0; }
+    bool Counted() const { return !counts.empty(); }
 
-    // Holes among the slots before `slot`; the counts are built when there are holes.
-    size_t HolesBefore(size_t slot) const {
-        size_t sum = 0;
-        if (holes == 0) return sum;
-        for (size_t i = slot; i > 0; i &= i - 1) sum += holeCounts[i - 1];
+    // The shortfall of the slots before `slot` (how many fewer children they hold than slots);
+    // the counts are built when the index is irregular.
+    ptrdiff_t ShortBefore(size_t slot) const {
+        ptrdiff_t sum = 0;
+        if (Regular()) return sum;
+        for (size_t i = slot; i > 0; i &= i - 1) sum += counts[i - 1];
         return sum;
     }
 
     void Append(CKeyedObjectTree::Node& child);
     void Leave(CKeyedObjectTree::Node& child);
-    void CutBackTo(size_t slot, CKeyedObjectTree::Node* lastBefore);
-    // Readies the index for a question about positions (the counts built, or the holes closed).
-    void PrepareToAnswer();
-    void CountHoles();
+    void Place(CKeyedObjectTree::Node& child, size_t slot);
+    void LeavePlaced(CKeyedObjectTree::Node& child);
+    // Readies the index for a question about positions (the counts built, or the index rebuilt).
+    void PrepareToAnswer(CKeyedObjectTree::Node& parent);
+    void Count();
+    void Adjust(size_t slot, int32_t shortfall);
     void CloseHoles();
-    void Closed();  // no holes left: nothing to count
-    // The slot of the `index`th live child (0-based); `index` < Live(), after PrepareToAnswer.
-    size_t SlotOfLive(size_t index) const;
+    void Rebuild(CKeyedObjectTree::Node& parent);
+    void SettleIfRegular();
+    void Settled();  // regular: nothing to count
+    // The position of an indexed child, after PrepareToAnswer.
+    size_t PositionOf(const CKeyedObjectTree::Node& child) const;
+    // The slot holding the child at `position` (< Live()) and how many children of that slot
+    // lie before it, after PrepareToAnswer.
+    size_t SlotAt(size_t position, size_t& offset) const;
 };
 
 }  // namespace
@@ -54,7 +66,9 @@ struct CKeyedObjectTree::Node : std::enable_shared_from_this<Node> {
     Node* first = nullptr;
     Node* last = nullptr;
     size_t childCount = 0;
-    size_t slot = 0;  // in the parent's index, when it is there
+    size_t slot = 0;  // in the parent's index, when it is there (its own, or the one it is placed in)
+    uint32_t ahead = 0;  // children placed in its slot (just before it), while it is indexed
+    bool placed = false;  // counted in the slot of a later child instead of one of its own
     std::unique_ptr<ChildIndex> index;  // made with the first child
 
     ChildIndex& Index() {
@@ -67,72 +81,88 @@ namespace {
 
 size_t LowestBit(size_t i) { return i & (~i + 1); }
 
-// A question over holes costs a walk of the counts (about log N steps); this many of them cost
-// about as much as one pass closing the holes over N slots.
+// A question over an irregular index costs a walk of the counts (about log N steps); this many of
+// them cost about as much as one pass rebuilding the index over N slots.
 constexpr size_t kQuestionsPerClosing = 16;
 
 void ChildIndex::Append(CKeyedObjectTree::Node& child) {
     const size_t i = slots.size() + 1;  // the new slot, counted from 1 as the tree counts
     slots.push_back(&child);
-    // A count covers the slots (i - lowest bit of i, i]; the new slot is no hole.
-    if (Counted()) {
-        const size_t covered = HolesBefore(i - 1) - HolesBefore(i - LowestBit(i));
-        holeCounts.push_back(static_cast<uint32_t>(covered));
-    }
+    // A count covers the slots (i - lowest bit of i, i]; the new slot falls short of nothing.
+    if (Counted()) counts.push_back(static_cast<int32_t>(ShortBefore(i - 1) - ShortBefore(i - LowestBit(i))));
     child.slot = i - 1;
+    child.ahead = 0;
     lastIndexed = &child;
 }
 
+void ChildIndex::Adjust(size_t slot, int32_t shortfall) {
+    if (!Counted()) return;
+    for (size_t i = slot + 1; i <= slots.size(); i += LowestBit(i)) counts[i - 1] += shortfall;
+}
+
 void ChildIndex::Leave(CKeyedObjectTree::Node& child) {
+    if (child.ahead > 0) {  // the child placed just before it takes its slot over
+        CKeyedObjectTree::Node& heir = *child.prev;
+        heir.placed = false;
+        heir.slot = child.slot;
+        heir.ahead = child.ahead - 1;
+        child.ahead = 0;
+        slots[child.slot] = &heir;
+        if (&child == lastIndexed) lastIndexed = &heir;
+        --placed;
+        Adjust(child.slot, 1);
+        SettleIfRegular();
+        return;
+    }
     if (&child == lastIndexed) lastIndexed = child.prev;
     if (child.slot + 1 == slots.size()) {  // the last slot goes, and any holes before it
         slots.pop_back();
-        if (Counted()) holeCounts.pop_back();
+        if (Counted()) counts.pop_back();
         while (!slots.empty() && !slots.back()) {
             slots.pop_back();
-            if (Counted()) holeCounts.pop_back();
+            if (Counted()) counts.pop_back();
             --holes;
         }
-        if (holes == 0) Closed();
+        SettleIfRegular();
         return;
     }
     slots[child.slot] = nullptr;
     ++holes;
-    if (Counted()) {
-        for (size_t i = child.slot + 1; i <= slots.size(); i += LowestBit(i)) ++holeCounts[i - 1];
-    }
-    if (holes * 2 > slots.size()) CloseHoles();
+    Adjust(child.slot, 1);
+    if (holes * 2 > slots.size() && placed == 0) CloseHoles();
 }
 
-void ChildIndex::CutBackTo(size_t slot, CKeyedObjectTree::Node* lastBefore) {
-    if (Counted()) {
-        holes = HolesBefore(slot);  // the counts of the slots kept cover only those slots
-        holeCounts.resize(slot);
-    } else {
-        for (size_t cut = slot; cut < slots.size(); ++cut) {
-            if (!slots[cut]) --holes;
-        }
-    }
-    slots.resize(slot);
-    if (holes == 0) Closed();
-    lastIndexed = lastBefore;
+void ChildIndex::Place(CKeyedObjectTree::Node& child, size_t slot) {
+    child.placed = true;
+    child.slot = slot;
+    ++slots[slot]->ahead;
+    ++placed;
+    Adjust(slot, -1);
 }
 
-void ChildIndex::PrepareToAnswer() {
-    if (holes == 0) return;
-    if (++questionsOverHoles * kQuestionsPerClosing >= slots.size()) {
-        CloseHoles();
+void ChildIndex::LeavePlaced(CKeyedObjectTree::Node& child) {
+    child.placed = false;
+    --slots[child.slot]->ahead;
+    --placed;
+    Adjust(child.slot, 1);
+    SettleIfRegular();
+}
+
+void ChildIndex::PrepareToAnswer(CKeyedObjectTree::Node& parent) {
+    if (Regular()) return;
+    if (++paid * kQuestionsPerClosing >= slots.size() || placed * 2 > slots.size()) {
+        Rebuild(parent);
     } else if (!Counted()) {
-        CountHoles();
+        Count();
     }
 }
 
-void ChildIndex::CountHoles() {
-    holeCounts.resize(slots.size());
-    for (size_t i = 0; i < slots.size(); ++i) holeCounts[i] = slots[i] == nullptr;
+void ChildIndex::Count() {
+    counts.resize(slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) counts[i] = slots[i] ? -static_cast<int32_t>(slots[i]->ahead) : 1;
     for (size_t i = 1; i <= slots.size(); ++i) {  // each count adds itself to the one covering it
         const size_t up = i + LowestBit(i);
-        if (up <= slots.size()) holeCounts[up - 1] += holeCounts[i - 1];
+        if (up <= slots.size()) counts[up - 1] += counts[i - 1];
     }
 }
 
@@ -145,29 +175,54 @@ void ChildIndex::CloseHoles() {
     }
     slots.resize(kept);
     holes = 0;
-    Closed();
+    Settled();
 }
 
-void ChildIndex::Closed() {
-    holeCounts.clear();
-    questionsOverHoles = 0;
+// Every child up to the last indexed one gets a slot of its own again, in list order.
+void ChildIndex::Rebuild(CKeyedObjectTree::Node& parent) {
+    slots.clear();
+    for (CKeyedObjectTree::Node* child = lastIndexed ? parent.first : nullptr; child; child = child->next) {
+        child->slot = slots.size();
+        child->placed = false;
+        child->ahead = 0;
+        slots.push_back(child);
+        if (child == lastIndexed) break;
+    }
+    holes = 0;
+    placed = 0;
+    Settled();
 }
 
-size_t ChildIndex::SlotOfLive(size_t index) const {
-    if (holes == 0) return index;
-    // Descends the Fenwick tree to the last slot before which fewer than index + 1 children live.
+void ChildIndex::SettleIfRegular() {
+    if (Regular()) Settled();
+}
+
+void ChildIndex::Settled() {
+    counts.clear();
+    paid = 0;
+}
+
+size_t ChildIndex::PositionOf(const CKeyedObjectTree::Node& child) const {
+    return static_cast<size_t>(static_cast<ptrdiff_t>(child.slot) - ShortBefore(child.slot)) + child.ahead;
+}
+
+size_t ChildIndex::SlotAt(size_t position, size_t& offset) const {
+    offset = 0;
+    if (Regular()) return position;
+    // Descends the Fenwick tree to the last slot before which fewer than position + 1 children lie.
     size_t slot = 0;
-    size_t wanted = index + 1;
+    size_t wanted = position + 1;
     size_t step = 1;
     while (step * 2 <= slots.size()) step *= 2;
     for (; step > 0; step /= 2) {
         if (slot + step > slots.size()) continue;
-        const size_t live = step - holeCounts[slot + step - 1];
-        if (live < wanted) {
+        const auto children = static_cast<size_t>(static_cast<ptrdiff_t>(step) - counts[slot + step - 1]);
+        if (children < wanted) {
             slot += step;
-            wanted -= live;
+            wanted -= children;
         }
     }
+    offset = wanted - 1;
     return slot;
 }
 
@@ -194,12 +249,17 @@ size_t PositionOf(Node& child) {
     Node& parent = *child.parent;
     if (&child == parent.first) return 0;
     if (&child == parent.last) return parent.childCount - 1;
-    if (!Indexed(child)) {
-        for (Node* next = IndexNext(parent); next && next != &child;) next = IndexNext(parent);
+    // A placed child lies the steps to the child whose slot it is counted in before that one.
+    size_t steps = 0;
+    Node* indexed = &child;
+    for (; indexed->placed; indexed = indexed->next) ++steps;
+    if (!Indexed(*indexed)) {
+        for (Node* next = IndexNext(parent); next && next != indexed;) next = IndexNext(parent);
     }
     ChildIndex& index = *parent.index;
-    index.PrepareToAnswer();
-    return child.slot - index.HolesBefore(child.slot);
+    index.PrepareToAnswer(parent);
+    index.paid += steps;
+    return index.PositionOf(*indexed) - steps;
 }
 
 Node* ChildAt(Node& parent, size_t position) {
@@ -208,14 +268,23 @@ Node* ChildAt(Node& parent, size_t position) {
     if (position == parent.childCount - 1) return parent.last;
     ChildIndex& index = parent.Index();
     while (index.Live() <= position) IndexNext(parent);
-    index.PrepareToAnswer();
-    return index.slots[index.SlotOfLive(position)];
+    index.PrepareToAnswer(parent);
+    size_t offset = 0;
+    Node* child = index.slots[index.SlotAt(position, offset)];
+    const size_t back = child->ahead - offset;  // the placed children of the slot lie before it
+    index.paid += back;
+    for (size_t step = 0; step < back; ++step) child = child->prev;
+    return child;
 }
 
 void Unlink(Node& node) {
     Node* parent = node.parent;
     if (!parent) return;
-    if (Indexed(node)) parent->index->Leave(node);
+    if (node.placed) {
+        parent->index->LeavePlaced(node);
+    } else if (Indexed(node)) {
+        parent->index->Leave(node);
+    }
     (node.prev ? node.prev->next : parent->first) = node.next;
     (node.next ? node.next->prev : parent->last) = node.prev;
     --parent->childCount;
@@ -225,7 +294,7 @@ void Unlink(Node& node) {
 // Links a detached node into `parent` before `before`, or as the last child when that is null.
 void LinkBefore(Node& node, Node& parent, Node* before) {
     if (before) {
-        if (Indexed(*before)) parent.index->CutBackTo(before->slot, before->prev);
+        if (before->placed || Indexed(*before)) parent.index->Place(node, before->slot);
     } else if (ChildIndex& index = parent.Index(); index.Live() == parent.childCount) {
         index.Append(node);  // appending keeps a complete index complete
     }

@@ -13,9 +13,9 @@ namespace rw {
 
 // The default keyed object tree. Keys are hashed; siblings form a linked list, so inserting,
 // moving and removing anywhere costs constant time; each parent keeps a lazily extended index of
-// its children in which a removal leaves a hole counted in O(log N), so positions cost O(log N)
-// through any mix of removals and queries; a child placed before the end of the index cuts it
-// back to that place (see docs/host-services.md).
+// its children in which a removal leaves a hole and a child placed before an indexed one is
+// counted in that one's slot, both in O(log N), so positions cost O(log N) amortised through any
+// mix of changes and queries (see docs/host-services.md).
 class CKeyedObjectTree : public IKeyedObjectTree {
 public:
     CKeyedObjectTree() = default;

@@ -1,12 +1,20 @@
 #include "platform/server/CFieldNode.h"
 
+#include <algorithm>
+
 #include "platform/server/CFormatObject.h"
 #include "platform/server/ServerCommon.h"
 
 namespace rw::server {
 
-CFieldNode::CFieldNode(std::string key, int32_t controlType)
-    : key_(std::move(key)), controlType_(controlType), value_(std::string()) {}
+CFieldNode::CFieldNode(std::string_view key, int32_t controlType) : controlType_(controlType), value_(std::string()) {
+    if (key.size() > kKeyRoom) {
+        longKey_ = key;
+        return;
+    }
+    std::copy(key.begin(), key.end(), key_);
+    keySize_ = static_cast<uint8_t>(key.size());
+}
 
 void CFieldNode::SetFormat(const std::shared_ptr<IFormatObject>& format) {
     format_ = format ? OwnObject<CFormatObject>(format, "format object") : nullptr;

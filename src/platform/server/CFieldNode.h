@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/server/CFormatObject.h"
 #include "platform/server/CServerObject.h"
@@ -15,9 +16,9 @@ namespace rw::server {
 // A field of a field group: key, control type, name, content and format object.
 class CFieldNode : public IFieldNode, public IFormatOwnerNode, public IThresholdSetOwner, public OrderedSlot {
 public:
-    CFieldNode(std::string key, int32_t controlType);
+    CFieldNode(std::string_view key, int32_t controlType);
 
-    std::string Key() const override { return key_; }
+    std::string Key() const override { return std::string(OwnKey()); }
     int32_t ControlType() const override { return controlType_; }
     std::string Name() const override { return name_; }
     std::string Text() const override { return value_.ToString(); }
@@ -28,7 +29,7 @@ public:
     std::shared_ptr<IThresholdSetList> ThresholdSets() override { return thresholds_.Get(); }
     void SetThresholdSets(const std::shared_ptr<IThresholdSetList>& list) override { thresholds_.Set(list); }
 
-    const std::string& OwnKey() const { return key_; }
+    std::string_view OwnKey() const { return longKey_.empty() ? std::string_view(key_, keySize_) : longKey_; }
     const Variant& Value() const { return value_; }
     void SetControlType(int32_t controlType) { controlType_ = controlType; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -37,7 +38,12 @@ public:
     void SetOwnFormat(std::shared_ptr<CFormatObject> format) { format_ = std::move(format); }
 
 private:
-    std::string key_;
+    // A key of the server's own length is kept in the node, not in an allocation of its own: a
+    // group may hold fields by the hundred thousand. A longer one is kept in longKey_.
+    static constexpr std::size_t kKeyRoom = 32;
+    char key_[kKeyRoom];
+    uint8_t keySize_ = 0;
+    std::string longKey_;
     int32_t controlType_;
     std::string name_;
     Variant value_;

@@ -105,7 +105,8 @@ Variant ReadValue(pugi::xml_node node, const char* name, const char* typeName) {
 // a lookup by name finds it): a group may hold fields by the hundred thousand.
 struct FieldAttributes {
     explicit FieldAttributes(pugi::xml_node element) {
-        for (auto attribute : element.attributes()) {
+        // Stepped by hand: each call into the parser's library costs more than what it answers.
+        for (auto attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
             auto& slot = Slot(attribute.name());
             if (!slot) slot = attribute;
         }
@@ -681,13 +682,15 @@ private:
         if (const auto list = element.child("fields"); list.child("field")) {
             const auto fields = node->FieldList();
             // Room for them all at once: a group may hold fields by the hundred thousand.
-            const auto count = std::size_t(std::distance(list.children().begin(), list.children().end()));
+            std::size_t count = 0;
+            for (auto child = list.first_child(); child; child = child.next_sibling()) ++count;
             fields->Reserve(count);
             definition.ReserveKeys(count);
             for (auto field : list.children("field")) {
                 const FieldAttributes attributes(field);
-                ClaimKey(definition, field, attributes.key.as_string());
-                fields->Insert(fields->Fields().Size(), Field(field, attributes));
+                const std::string_view key = attributes.key.as_string();
+                ClaimKey(definition, field, key);
+                fields->Insert(fields->Fields().Size(), Field(field, attributes, key));
             }
         }
         for (auto child : element.children("node")) {
@@ -725,8 +728,8 @@ private:
         return control;
     }
 
-    std::shared_ptr<CFieldNode> Field(pugi::xml_node element, const FieldAttributes& attributes) {
-        auto field = std::make_shared<CFieldNode>(attributes.key.as_string(), attributes.controlType.as_int());
+    std::shared_ptr<CFieldNode> Field(pugi::xml_node element, const FieldAttributes& attributes, std::string_view key) {
+        auto field = std::make_shared<CFieldNode>(key, attributes.controlType.as_int());
         field->SetName(attributes.fieldName.as_string());
         field->SetValue(ReadValue(element, attributes.value, attributes.valueType.as_string()));
         if (auto format = element.child("format")) field->SetOwnFormat(Format(format));

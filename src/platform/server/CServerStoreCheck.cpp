@@ -127,7 +127,8 @@ uint64_t CServerStoreCheck::Check(pugi::xml_node root) {
         ForEachElement(objects[owner], [&](pugi::xml_node element) {
             // Property sets have ids of their own kind; every other id shares the server's counter.
             const bool counted = std::strcmp(element.name(), "set") != 0;
-            for (auto attribute : element.attributes()) {
+            // Stepped by hand: each call into the parser's library costs more than what it answers.
+            for (auto attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
                 if (!MayMatter(attribute.name())) continue;
                 const std::string_view name = attribute.name();
                 const bool reference = IsReference(name);

@@ -160,7 +160,7 @@ public:
     // key is taken.
     void Insert(std::size_t index, std::shared_ptr<T> item) {
         if (!byKey_.Insert(item->OwnKey(), item).second) {
-            Fail(failures::InvalidArgument, "The list already holds " + item->OwnKey());
+            Fail(failures::InvalidArgument, "The list already holds " + std::string(item->OwnKey()));
         }
         items_.Insert(index, std::move(item));
     }

@@ -279,6 +279,27 @@ TEST_F(KeyedObjectTree, PositionsFollowEveryKindOfChange) {
     }
 }
 
+// A root "R" with `count` children c0, c1, …, whose keys `model` gets in order.
+void AddChildren(CKeyedObjectTree& tree, int count, std::vector<std::string>& model) {
+    tree.AddRoot("R", nullptr);
+    for (int n = 0; n < count; ++n) {
+        model.push_back(std::string("c").append(std::to_string(n)));
+        tree.Add(model.back(), nullptr, "R");
+    }
+}
+
+// Every position of R's children asked both ways, back to front, against `model`; then a child
+// appended is answered as the last.
+void ExpectEveryPosition(CKeyedObjectTree& tree, const std::vector<std::string>& model) {
+    ASSERT_EQ(tree.ChildCount("R"), static_cast<int32_t>(model.size()));
+    for (size_t at = model.size(); at-- > 0;) {
+        ASSERT_EQ(tree.IndexOfChild("R", model[at]), static_cast<int32_t>(at + 1));
+        ASSERT_EQ(tree.ChildKeyAt("R", static_cast<int32_t>(at + 1)), model[at]);
+    }
+    tree.Add("last", nullptr, "R");
+    EXPECT_EQ(tree.IndexOfChild("R", "last"), static_cast<int32_t>(model.size() + 1));
+}
+
 // Removals leave holes in a parent's index of positions; these runs take away most children at
 // random (holes past the majority close), put some back before and after indexed ones, and ask
 // positions both ways between every change.
@@ -292,12 +313,8 @@ TEST_F(KeyedObjectTree, PositionsHoldThroughRemovalsAtRandom) {
     for (const Run run : {Run{1, 1, 0, 0}, Run{2, 2, 0, 0}, Run{700, 650, 0, 0},
                           Run{700, 690, 7, 0}, Run{300, 299, 3, 0}, Run{400, 390, 0, 3}}) {
         CKeyedObjectTree big;
-        big.AddRoot("R", nullptr);
         std::vector<std::string> model;
-        for (int n = 0; n < run.children; ++n) {
-            model.push_back(std::string("c").append(std::to_string(n)));
-            big.Add(model.back(), nullptr, "R");
-        }
+        AddChildren(big, run.children, model);
         EXPECT_EQ(big.ChildKeyAt("R", run.children / 2 + 1), model[model.size() / 2]);
         std::mt19937 random(static_cast<unsigned>(run.children + run.removals));
         const auto pick = [&](size_t size) {
@@ -322,13 +339,55 @@ TEST_F(KeyedObjectTree, PositionsHoldThroughRemovalsAtRandom) {
             ASSERT_EQ(big.ChildKeyAt("R", static_cast<int32_t>(other + 1)), model[other])
                 << run.children << " " << removal;
         }
-        ASSERT_EQ(big.ChildCount("R"), static_cast<int32_t>(model.size()));
-        for (size_t at = 0; at < model.size(); ++at) {
-            ASSERT_EQ(big.IndexOfChild("R", model[at]), static_cast<int32_t>(at + 1));
-            ASSERT_EQ(big.ChildKeyAt("R", static_cast<int32_t>(at + 1)), model[at]);
+        ExpectEveryPosition(big, model);
+    }
+}
+
+// Children placed before indexed ones are counted in those ones' slots; these runs put them near
+// the front (before one child, before one just placed, after one), take away placed children and
+// the children they are counted with, and ask positions near the end and near the front between
+// every change.
+TEST_F(KeyedObjectTree, PositionsHoldThroughInsertionsNearTheFront) {
+    struct Run {
+        int children;
+        int changes;
+        size_t front;     // insertions before or after one of this many first children
+        int removeEvery;  // a removal among the first `front` children every this many changes
+    };
+    for (const Run run : {Run{3, 200, 2, 0}, Run{500, 600, 4, 0}, Run{500, 600, 12, 3},
+                          Run{200, 900, 1, 2}, Run{2000, 400, 40, 5}}) {
+        CKeyedObjectTree big;
+        std::vector<std::string> model;
+        AddChildren(big, run.children, model);
+        EXPECT_EQ(big.IndexOfChild("R", model[model.size() - 2]), static_cast<int32_t>(model.size() - 1));
+        std::mt19937 random(static_cast<unsigned>(run.children + run.changes));
+        const auto pick = [&](size_t size) {
+            return std::uniform_int_distribution<size_t>(0, size - 1)(random);
+        };
+        for (int change = 1; change <= run.changes; ++change) {
+            const size_t near = std::min(run.front, model.size());
+            if (run.removeEvery && change % run.removeEvery == 0 && model.size() > 2) {
+                const size_t at = pick(near);
+                big.Remove(model[at]);
+                model.erase(model.begin() + static_cast<long>(at));
+            } else {
+                const size_t at = pick(near);
+                const bool after = change % 3 == 0;
+                const std::string key = std::string("i").append(std::to_string(change));
+                big.Insert(key, nullptr, model[at], after ? TreeRelation::After : TreeRelation::Before);
+                model.insert(model.begin() + static_cast<long>(after ? at + 1 : at), key);
+            }
+            const size_t late = model.size() - 1 - pick(std::min<size_t>(model.size(), 5));
+            ASSERT_EQ(big.IndexOfChild("R", model[late]), static_cast<int32_t>(late + 1))
+                << run.children << " " << change;
+            const size_t early = pick(std::min(model.size(), run.front + 3));
+            ASSERT_EQ(big.IndexOfChild("R", model[early]), static_cast<int32_t>(early + 1))
+                << run.children << " " << change;
+            const size_t other = pick(model.size());
+            ASSERT_EQ(big.ChildKeyAt("R", static_cast<int32_t>(other + 1)), model[other])
+                << run.children << " " << change;
         }
-        big.Add("last", nullptr, "R");
-        EXPECT_EQ(big.IndexOfChild("R", "last"), static_cast<int32_t>(model.size() + 1));
+        ExpectEveryPosition(big, model);
     }
 }
 
