@@ -93,7 +93,10 @@ std::shared_ptr<IDefinitionNode> CDocumentDefinition::AddSectionNode(const std::
                                                                      int32_t sectionType) {
     CheckAlive();
     auto own = OwnObject<CDefinitionNode>(parent, "parent node");
-    if (own->NodeType() != kNodeSection) Fail(failures::InvalidArgument, "The parent is not a section node");
+    // Checked before a key is issued, so that a refused node leaves the definition as it was.
+    if (own->NodeType() != kNodeSection || own->Tree() == 0 || !Holds(*own)) {
+        Fail(failures::InvalidArgument, "The parent is not a section node of this definition");
+    }
     auto child = NewNode(kNodeSection, sectionType, IssueKey());
     Attach(*own, own->Children().Size(), child);
     return child;
