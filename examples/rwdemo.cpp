@@ -1,10 +1,12 @@
 // A small command-line host: drives the library end to end and prints what it did.
 //
-//   rwdemo [store-file]
+//   rwdemo [--empty] [store-file]
 //
 // The in-memory server is kept in the store file (by default rwdemo-server.xml beside the
-// program). Without the file the demo builds a document definition; with it, it opens the
-// definition saved by an earlier run.
+// program, rwdemo-empty-server.xml with --empty). Without the file the demo builds a document
+// definition; with it, it opens the definition saved by an earlier run. With --empty the
+// definition is the library's empty document (its standard sections and default formats) with
+// the report as its dataset, and the steps that need more than that are skipped.
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
@@ -32,6 +34,7 @@
 #include "fields/gridgraph/CRWReferences.h"
 #include "fields/gridgraph/CRWSDP.h"
 #include "fields/gridgraph/IRWWidgets.h"
+#include "formatting/CRWDocumentCreator.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "formatting/CRWLayoutProperties.h"
 #include "tracking/CRWUndoStack.h"
@@ -95,13 +98,44 @@ using rw::server::CDocumentDefinition;
 using rw::server::CServer;
 using rw::server::CServerStore;
 
-// A report grouped by region: a dataset, one group-by level and a text field in the detail.
-std::shared_ptr<CServer> BuildServer() {
-    rw::server::CServerBuilder builder;
+// Set by --empty: the demo's definition is the empty document the library's creator makes.
+bool emptyDocument = false;
+
+// The report the demo's definition takes as its dataset, with region and revenue in its working
+// set, and the region.
+std::pair<std::shared_ptr<rw::server::CReport>, std::shared_ptr<rw::server::CAttribute>> AddSales(
+    rw::server::CServerBuilder& builder) {
     auto sales = builder.AddReport("Sales");
     auto region = builder.AddAttribute("Region");
     sales->AddWorkingSetObject(region, "Region");
     sales->AddWorkingSetObject(builder.AddObject(rw::server::kTypeMetric, "Revenue"), "Revenue");
+    return {sales, region};
+}
+
+// The library's empty document: its standard sections, one empty strip each, and its default
+// formats; the report is its dataset.
+std::shared_ptr<CServer> BuildEmptyServer() {
+    rw::server::CServerBuilder builder;
+    const auto sales = AddSales(builder).first;
+    rw::CRWDocumentCreator creator;
+    std::shared_ptr<rw::IDocumentDefinition2> definition;
+    rw::ErrorInfoPtr errorInfo;
+    rw::RWStatus status = rw::RWStatus::Failed;
+    creator.Initialize(errorInfo, status);
+    if (status == rw::RWStatus::Done) creator.CreateEmptyDocument(builder.NewSession(), definition, errorInfo, status);
+    if (status == rw::RWStatus::Done) creator.PopulateDefaults(definition, errorInfo, status);
+    creator.Terminate();
+    if (status != rw::RWStatus::Done) throw rw::RWError(errorInfo->Number(), errorInfo->Description());
+    std::dynamic_pointer_cast<CDocumentDefinition>(definition)->OwnDatasets()->Add(sales, true);
+    return builder.Server();
+}
+
+// A report grouped by region: a dataset, one group-by level and a text field in the detail; with
+// --empty, the empty document instead.
+std::shared_ptr<CServer> BuildServer() {
+    if (emptyDocument) return BuildEmptyServer();
+    rw::server::CServerBuilder builder;
+    const auto [sales, region] = AddSales(builder);
     auto banded = builder.AddBandedDefinition("Sales by region", {{region}});
     banded.definition->OwnDatasets()->Add(sales, true);
     // Fields listed out of their z-order: the load puts the underline behind the text and the
@@ -754,13 +788,23 @@ bool StyleTheSales(CServer& server) {
     return units > 0 && styled;
 }
 
+// A step that needs more than the empty document: said and counted as done.
+bool Skipped(const char* step) {
+    std::printf("%s: skipped, the empty document has no group-by level\n", step);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
+        emptyDocument = argc > 1 && std::string(argv[1]) == "--empty";
+        const int storeArgument = emptyDocument ? 2 : 1;
         const std::filesystem::path store =
-            argc > 1 ? std::filesystem::path(argv[1])
-                     : std::filesystem::absolute(argv[0]).lexically_normal().parent_path() / "rwdemo-server.xml";
+            argc > storeArgument
+                ? std::filesystem::path(argv[storeArgument])
+                : std::filesystem::absolute(argv[0]).lexically_normal().parent_path() /
+                      (emptyDocument ? "rwdemo-empty-server.xml" : "rwdemo-server.xml");
         const bool earlier = std::filesystem::exists(store);
         auto server = earlier ? CServerStore::Load(store.string()) : BuildServer();
         std::printf("%s %s\n", earlier ? "opened the server saved in" : "built a definition; it will be kept in",
@@ -778,7 +822,7 @@ int main(int argc, char** argv) {
         const bool done[] = {same,
                              FormatDocument(*reloaded) && ChangeMargin(*reloaded),
                              LoadPictureAndShow(store.parent_path()),
-                             GroupByCity(),
+                             emptyDocument ? Skipped("grouping by city") : GroupByCity(),
                              AddLayoutFirst(),
                              LinkTheText(*reloaded),
                              AddFields(store.parent_path()),

@@ -349,8 +349,8 @@ std::shared_ptr<Face> LateBound(const UnknownPtr& object, const char* member) {
     return face;
 }
 
-std::shared_ptr<IFormatObject> NewNodeFormat(const IRWServerDocument& document) {
-    auto source = LateBound<IDefinitionSource>(document.VKBDocumentDefinition(), "document definition");
+std::shared_ptr<IFormatObject> NewNodeFormat(const std::shared_ptr<IDocumentDefinition>& definition) {
+    auto source = LateBound<IDefinitionSource>(definition, "document definition");
     auto factory = RWRequire(RWRequire(source->ServerObject(), "definition object")->FormatFactory(),
                              "format factory");
     auto object = factory->NewObject(server::kTypeFormat, nullptr);
@@ -418,20 +418,25 @@ RWStatus RWGetCOMTreeTypeFromNodeKey(const IRWServerDocument& document, const st
 
 std::shared_ptr<IFormatObject> RWGetNodeFormat(const IRWServerDocument& document,
                                                const std::shared_ptr<IDefinitionTreeNode>& node) {
+    return RWGetNodeFormat(document.VKBDocumentDefinition(), node);
+}
+
+std::shared_ptr<IFormatObject> RWGetNodeFormat(const std::shared_ptr<IDocumentDefinition>& definition,
+                                               const std::shared_ptr<IDefinitionTreeNode>& node) {
     RWRequire(node, "definition node");
-    if (!node->Format()) node->SetFormat(NewNodeFormat(document));
+    if (!node->Format()) node->SetFormat(NewNodeFormat(definition));
     return node->Format();
 }
 
 std::shared_ptr<IFormatObject> RWNewFormatObject(const IRWServerDocument& document) {
-    return NewNodeFormat(document);
+    return NewNodeFormat(document.VKBDocumentDefinition());
 }
 
 std::shared_ptr<IFormatObject> RWGetNodeFormatByIndex(const IRWServerDocument& document,
                                                       const std::shared_ptr<IControlContainerNode>& node,
                                                       int32_t index) {
     RWRequire(node, "control container node");
-    if (!node->FormatByIndex(index)) node->SetFormatByIndex(index, NewNodeFormat(document));
+    if (!node->FormatByIndex(index)) node->SetFormatByIndex(index, NewNodeFormat(document.VKBDocumentDefinition()));
     return node->FormatByIndex(index);
 }
 

@@ -169,6 +169,9 @@ RWStatus RWGetCOMTreeTypeFromNodeKey(const IRWServerDocument& document, const st
 // the node has none. Traps nothing: a failure reaches the caller.
 std::shared_ptr<IFormatObject> RWGetNodeFormat(const IRWServerDocument& document,
                                                const std::shared_ptr<IDefinitionTreeNode>& node);
+// The same for a node of a definition that no document holds.
+std::shared_ptr<IFormatObject> RWGetNodeFormat(const std::shared_ptr<IDocumentDefinition>& definition,
+                                               const std::shared_ptr<IDefinitionTreeNode>& node);
 // A new format object (type 23) made by the definition's format factory, attached to nothing.
 // Traps nothing: a failure reaches the caller.
 std::shared_ptr<IFormatObject> RWNewFormatObject(const IRWServerDocument& document);

@@ -33,6 +33,8 @@ public:
 class IDefinitionSource : public virtual IUnknown {
 public:
     virtual std::shared_ptr<IServerObject> ServerObject() = 0;
+    // Readies a definition just made through the object source; the library passes 3.
+    virtual void Prepare(int32_t mode) = 0;
 };
 
 // A document definition: three node trees (1 content, 2 page header, 3 page footer), its datasets
@@ -49,7 +51,16 @@ public:
     virtual std::shared_ptr<IFormatObject> DefaultFormat(int32_t kind) = 0;
 };
 
-// How a host hands the definition over.
-class IDocumentDefinition2 : public virtual IDocumentDefinition {};
+// How a host hands the definition over, and how a new definition gets its sections.
+class IDocumentDefinition2 : public virtual IDocumentDefinition {
+public:
+    // Puts a new section node of that section type at the root of the tree and answers it. Fails
+    // with InvalidArgument for a tree type outside 1..3 or a tree whose root holds nodes.
+    virtual std::shared_ptr<IDefinitionNode> CreateTree(int32_t treeType, int32_t sectionType) = 0;
+    // Adds a section node of that section type as the parent's last child and answers it. Fails
+    // with InvalidArgument when the parent is not a section node of this definition.
+    virtual std::shared_ptr<IDefinitionNode> AddSectionNode(const std::shared_ptr<ISectionNodeList>& parent,
+                                                            int32_t sectionType) = 0;
+};
 
 }  // namespace rw

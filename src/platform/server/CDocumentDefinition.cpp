@@ -76,6 +76,34 @@ std::shared_ptr<IServerObject> CDocumentDefinition::ServerObject() {
     return shared_from_this();
 }
 
+void CDocumentDefinition::Prepare(int32_t mode) {
+    CheckAlive();
+    preparedMode_ = mode;
+}
+
+std::shared_ptr<IDefinitionNode> CDocumentDefinition::CreateTree(int32_t treeType, int32_t sectionType) {
+    CheckAlive();
+    // Nothing a tree holds is dropped for a new root.
+    if (Root(treeType)->ChildCount() > 0) {
+        Fail(failures::InvalidArgument, "Tree " + std::to_string(treeType) + " already holds nodes");
+    }
+    SetRoot(treeType, NewNode(kNodeSection, sectionType, IssueKey()));
+    return Root(treeType);
+}
+
+std::shared_ptr<IDefinitionNode> CDocumentDefinition::AddSectionNode(const std::shared_ptr<ISectionNodeList>& parent,
+                                                                     int32_t sectionType) {
+    CheckAlive();
+    auto own = OwnObject<CDefinitionNode>(parent, "parent node");
+    // Checked before a key is issued, so that a refused node leaves the definition as it was.
+    if (own->NodeType() != kNodeSection || own->Tree() == 0 || !Holds(*own)) {
+        Fail(failures::InvalidArgument, "The parent is not a section node of this definition");
+    }
+    auto child = NewNode(kNodeSection, sectionType, IssueKey());
+    Attach(*own, own->Children().Size(), child);
+    return child;
+}
+
 std::string CDocumentDefinition::IssueKey() {
     std::string key;
     do {

@@ -36,6 +36,13 @@ public:
     std::shared_ptr<IDatasetCollection> Datasets() override;
     std::shared_ptr<IFormatObject> DefaultFormat(int32_t kind) override;
     std::shared_ptr<IServerObject> ServerObject() override;
+    // Keeps the mode; the in-memory server gives it no further meaning.
+    void Prepare(int32_t mode) override;
+    std::shared_ptr<IDefinitionNode> CreateTree(int32_t treeType, int32_t sectionType) override;
+    std::shared_ptr<IDefinitionNode> AddSectionNode(const std::shared_ptr<ISectionNodeList>& parent,
+                                                    int32_t sectionType) override;
+    // What Prepare was given; 0 before.
+    int32_t PreparedMode() const { return preparedMode_; }
 
     // A key no node or field of this definition has had.
     std::string IssueKey();
@@ -98,6 +105,7 @@ private:
     uint64_t lastKey_ = 0;
     bool thresholdsHidden_ = false;
     uint64_t walkCount_ = 0;
+    int32_t preparedMode_ = 0;
     std::shared_ptr<CDatasetCollection> datasets_ = std::make_shared<CDatasetCollection>();
     std::map<int32_t, std::shared_ptr<CFormatObject>> defaultFormats_;
 };

@@ -27,6 +27,7 @@ constexpr SchemaProperty kAppearance[] = {
     {13, "TopRightCornerRadius", I4(0)},
     {14, "BottomLeftCornerRadius", I4(0)},
     {15, "BottomRightCornerRadius", I4(0)},
+    {0, "HideDuplicates", Bool(false)},
 };
 constexpr SchemaProperty kPosition[] = {
     {1, "Top", R8(0)},
@@ -38,6 +39,8 @@ constexpr SchemaProperty kSize[] = {
     {6, "HeightMode", I4(0)},
     {7, "WidthMode", I4(0)},
     {9, "LockAspectRatio", Bool(false)},
+    {0, "CanShrink", Bool(false)},
+    {0, "LineOrientation", I4(0)},
 };
 constexpr SchemaProperty kBorder[] = {
     {3, "TopStyle", I4(0)},
@@ -135,6 +138,7 @@ constexpr SchemaProperty kWidget[] = {
 };
 constexpr SchemaProperty kSection[] = {
     {5, "Expanded", Bool(true)},
+    {0, "HideIfEmpty", Bool(false)},
 };
 constexpr SchemaProperty kGroup[] = {
     {1, "KeepGroupTogether", I4(0)},
