@@ -9,6 +9,7 @@
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
 #include "core/RWRuntime.h"
+#include "FieldTable.h"
 #include "fields/panels/CRWSelectorTargets.h"
 #include "platform/server/CServerBuilder.h"
 #include "platform/xml/XMLDOMDocument.h"
@@ -118,6 +119,9 @@ void BM_SelectorTargetsSave(benchmark::State& state) {
     RWRuntime::ResetForThread();
     SelectorDocument selector(state.range(0));
     selector.Set(0, state.range(0));
+    // One untimed save warms the heap: at 100k a single run is timed.
+    bench::KeepFreedMemory();
+    selector.Targets().Save(selector.info, selector.status);
     for (auto _ : state) {
         selector.Targets().Save(selector.info, selector.status);
         selector.Check();
@@ -131,6 +135,7 @@ void BM_SelectorTargetsTerminate(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         selector.Set(0, state.range(0));
+        bench::MergeFreedChunks();
         state.ResumeTiming();
         selector.Targets().Terminate(TerminateMode::Field);
         state.PauseTiming();

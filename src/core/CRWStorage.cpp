@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/CRWDocument.h"
+#include "core/RWExactCast.h"
 #include "core/RWRuntime.h"
 #include "core/modRWErrorTrap.h"
 #include "fields/IRWFields.h"
@@ -169,7 +170,7 @@ std::shared_ptr<IRWFieldContainer> CRWStorage::GetFieldContainer(const std::stri
     using Container = std::shared_ptr<IRWFieldContainer>;
     return TracedReportAndSwallow(kClass, "GetFieldContainer", Container(), [&] {
         auto& tree = Tree();
-        auto container = QueryInterface<IRWFieldContainer>(tree.Parent(tree.ParentKey(fieldId)));
+        auto container = QueryInterfaceByClass<IRWFieldContainer>(tree.Parent(tree.ParentKey(fieldId)));
         if (!container) {
             throw RWError(errors::TypeMismatch, "No field container holds " + fieldId);
         }
