@@ -26,7 +26,7 @@ const std::string kParking = "TEMP";
 // away it answers null rather than a dangling pointer.
 std::shared_ptr<IRWObject> AsRWObject(CRWDocument* document, const UnknownPtr& object) {
     if (!object) return nullptr;
-    auto registered = QueryInterface<IRWObject>(object);
+    auto registered = QueryInterfaceByClass<IRWObject>(object);
     if (!registered) throw RWError(errors::TypeMismatch, "Not an object of the registry");
     if (document && registered.get() == static_cast<IRWObject*>(document)) {
         return document->weak_from_this().lock();
