@@ -6,6 +6,7 @@
 
 #include "core/CRWDocument.h"
 #include "core/RWRuntime.h"
+#include "FieldTable.h"
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/gridgraph/CRWGridGraphTarget.h"
@@ -81,13 +82,19 @@ struct ReferencedGridGraphs {
     RWStatus status = RWStatus::Failed;
 };
 
-// Runs `timed` on a registry `Fill` made afresh (with `byKey`) before each run.
+// Runs `timed` on a registry `Fill` made afresh (with `byKey`) before each run, after one untimed
+// round that warms the heap: at 100k a single run is timed, which would otherwise pay the first
+// touch of every page its work takes.
 template <class Timed>
 void OverFreshRegistry(benchmark::State& state, bool byKey, Timed&& timed) {
+    bench::KeepFreedMemory();
     ReferencedGridGraphs fields(state.range(0));
+    fields.Fill(byKey);
+    timed(fields);
     for (auto _ : state) {
         state.PauseTiming();
         fields.Fill(byKey);
+        bench::MergeFreedChunks();
         state.ResumeTiming();
         timed(fields);
     }

@@ -13,6 +13,7 @@
 #include "fields/CRWFieldsData.h"
 #include "fields/panels/CRWFieldSelector.h"
 #include "fields/panels/CRWSelectorTargets.h"
+#include "FieldTable.h"
 #include "layout/CRWLayout.h"
 #include "layout/CRWLayoutSubsections.h"
 #include "layout/CRWLayouts.h"
@@ -126,6 +127,9 @@ void BM_SelectorTargetsSave(benchmark::State& state) {
     RWRuntime::ResetForThread();
     SelectorDocument selector(state.range(0));
     selector.Set(0, state.range(0));
+    // One untimed save warms the heap: at 100k a single run is timed.
+    bench::KeepFreedMemory();
+    selector.Targets().Save(selector.info, selector.status);
     for (auto _ : state) {
         selector.Targets().Save(selector.info, selector.status);
         selector.Check();
@@ -139,6 +143,7 @@ void BM_SelectorTargetsTerminate(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         selector.Set(0, state.range(0));
+        bench::MergeFreedChunks();
         state.ResumeTiming();
         selector.Targets().Terminate(TerminateMode::Field);
         state.PauseTiming();

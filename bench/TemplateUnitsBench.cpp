@@ -6,6 +6,7 @@
 #include "core/CRWDocument.h"
 #include "core/CRWDocumentFace.h"
 #include "core/RWRuntime.h"
+#include "FieldTable.h"
 #include "core/modCommonFunctions.h"
 #include "fields/CRWFields.h"
 #include "fields/gridgraph/CRWAutostyle.h"
@@ -17,6 +18,7 @@
 #include "platform/server/CServerBuilder.h"
 #include "reportwriting/ZEPRWFactory.h"
 #include "reportwriting/server/ServerConstants.h"
+#include "tracking/CRWUndoStack.h"
 
 namespace rw {
 namespace {
@@ -35,11 +37,18 @@ void BM_GetDatasetUnits(benchmark::State& state) {
         report->AddWorkingSetObject(object, name);
     }
     const auto session = builder.NewSession();
-    for (auto _ : state) {
+    const auto listed = [&] {
         std::shared_ptr<IServerObjectList> units;
         ErrorInfoPtr info;
-        if (GetDatasetUnits(session, report, units, info) != RWStatus::Done) state.SkipWithError("no units");
+        const bool done = GetDatasetUnits(session, report, units, info) == RWStatus::Done;
         benchmark::DoNotOptimize(units);
+        return done;
+    };
+    // One untimed call warms the heap: no size times the first touch of its pages.
+    bench::KeepFreedMemory();
+    listed();
+    for (auto _ : state) {
+        if (!listed()) state.SkipWithError("no units");
     }
     state.SetComplexityN(state.range(0));
 }
@@ -65,9 +74,24 @@ void BM_ApplyAutostyle(benchmark::State& state) {
         int32_t row = -1;
         fields.AddText("t", static_cast<double>(i % 50) * 0.1, static_cast<double>(i / 50) * 0.1, 0.1, 0.1, row, info);
     }
+    // Each application leaves an undo step of N records: the step goes outside the timed region,
+    // or every run would style a document with a longer history than the last. One untimed
+    // application first warms the heap (at 100k a single run is timed).
+    bench::KeepFreedMemory();
+    const auto apply = [&] {
+        return CRWAutostyle().ApplyAutostyle(*document, layout, style.definition, info) == RWStatus::Done;
+    };
+    const auto forget = [&] {
+        document->UndoStack()->Clear();
+        bench::MergeFreedChunks();
+    };
+    apply();
+    forget();
     for (auto _ : state) {
-        if (CRWAutostyle().ApplyAutostyle(*document, layout, style.definition, info) != RWStatus::Done)
-            state.SkipWithError("not styled");
+        if (!apply()) state.SkipWithError("not styled");
+        state.PauseTiming();
+        forget();
+        state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
     document->Terminate();

@@ -293,9 +293,10 @@ void CRWDocument::ClearControls(const std::shared_ptr<IDefinitionNode>& node, Er
             RWStatus cleared = RWStatus::Failed;
             ClearControls(*child, errorInfo, cleared);
             if (cleared == RWStatus::Failed) return RWStatus::Failed;
-            const auto section = QueryInterface<ISectionNode>(*child);
-            if ((*child)->NodeType() == server::kNodeSection && section &&
-                section->SectionType() == server::kSectionControlGroupBy) {
+            // The node type first: a cast that fails costs a search of every base.
+            const auto section =
+                (*child)->NodeType() == server::kNodeSection ? QueryInterface<ISectionNode>(*child) : nullptr;
+            if (section && section->SectionType() == server::kSectionControlGroupBy) {
                 RWStatus removed = RWStatus::Failed;
                 RWRequire(DocumentManipulator(false), "document manipulator")
                     ->ManipRemoveControlGroupBySection((*child)->NodeKey(), errorInfo, removed);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/CRWDocument.h"
+#include "core/RWExactCast.h"
 #include "core/RWRuntime.h"
 #include "core/modRWErrorTrap.h"
 #include "fields/IRWFields.h"
@@ -25,7 +26,7 @@ const std::string kParking = "TEMP";
 // away it answers null rather than a dangling pointer.
 std::shared_ptr<IRWObject> AsRWObject(CRWDocument* document, const UnknownPtr& object) {
     if (!object) return nullptr;
-    auto registered = QueryInterface<IRWObject>(object);
+    auto registered = QueryInterfaceByClass<IRWObject>(object);
     if (!registered) throw RWError(errors::TypeMismatch, "Not an object of the registry");
     if (document && registered.get() == static_cast<IRWObject*>(document)) {
         return document->weak_from_this().lock();
@@ -169,7 +170,7 @@ std::shared_ptr<IRWFieldContainer> CRWStorage::GetFieldContainer(const std::stri
     using Container = std::shared_ptr<IRWFieldContainer>;
     return TracedReportAndSwallow(kClass, "GetFieldContainer", Container(), [&] {
         auto& tree = Tree();
-        auto container = QueryInterface<IRWFieldContainer>(tree.Parent(tree.ParentKey(fieldId)));
+        auto container = QueryInterfaceByClass<IRWFieldContainer>(tree.Parent(tree.ParentKey(fieldId)));
         if (!container) {
             throw RWError(errors::TypeMismatch, "No field container holds " + fieldId);
         }

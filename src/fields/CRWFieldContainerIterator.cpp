@@ -3,8 +3,8 @@
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/HostFaces.h"
+#include "core/RWExactCast.h"
 #include "core/modRWErrorTrap.h"
-#include "fields/CRWFieldsCollection.h"
 #include "fields/IRWFieldContainer.h"
 #include "fields/IRWFields.h"
 
@@ -24,12 +24,11 @@ void CRWFieldContainerIterator::Initialize(CRWDocument& document,
         document_ = document.weak_from_this();
         count_ = 0;
         position_ = 0;
-        ids_ = std::make_shared<CRWFieldsCollection>();
+        ids_.clear();
         RWStatus step = RWStatus::Failed;
-        ids_->Initialize(document.shared_from_this(), errorInfo, step);
-        if (step == RWStatus::Done) AddContainerFields(*walked, errorInfo, step);
+        AddContainerFields(*walked, errorInfo, step);
         if (step != RWStatus::Done) return RWStatus::Failed;
-        count_ = ids_->Count();
+        count_ = static_cast<int32_t>(ids_.size());
         return RWStatus::Done;
     });
 }
@@ -44,10 +43,10 @@ void CRWFieldContainerIterator::AddContainerFields(IRWFieldContainer& container,
         }
         RWRequire(fields, "walk over the fields");
         while (fields->MoveNext()) {
-            const auto field = RWRequire(QueryInterface<IRWObject>(fields->Current()), "field");
-            RWStatus step = RWStatus::Failed;
-            ids_->Add(field->ID(), errorInfo, step);
-            if (step == RWStatus::Done && field->IsFieldContainer()) {
+            const auto field = RWRequire(QueryInterfaceByClass<IRWObject>(fields->Current()), "field");
+            ids_.push_back(field->ID());
+            RWStatus step = RWStatus::Done;
+            if (field->IsFieldContainer()) {
                 AddContainerFields(*RWRequire(QueryInterface<IRWFieldContainer>(field), "field container"),
                                    errorInfo, step);
             }
@@ -67,7 +66,7 @@ UnknownPtr CRWFieldContainerIterator::Current() {
     if (position_ < 1 || position_ > count_) {
         throw RWError(errors::SubscriptOutOfRange, "The iterator stands on no field");
     }
-    return handles_.ResolveInContainer(RWLockDocument(document_), ids_->Item(position_).ToString(),
+    return handles_.ResolveInContainer(RWLockDocument(document_), ids_[static_cast<std::size_t>(position_ - 1)],
                                        RWFieldHandleSet::Binding::Repoint);
 }
 

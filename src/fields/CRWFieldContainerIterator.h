@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "fields/RWFieldHandleSet.h"
 #include "reportwriting/ErrorInfo.h"
@@ -11,7 +13,6 @@
 namespace rw {
 
 class CRWDocument;
-class CRWFieldsCollection;
 class IRWFieldContainer;
 
 // Walks every field inside a container, depth first: each level from the back to the front, a
@@ -34,14 +35,15 @@ public:
 
 private:
     // Appends the IDs of the container's fields, each followed by what it holds when it is a
-    // container itself. Status 3 with `errorInfo` at the first failure.
+    // container itself. Status 3 with `errorInfo` at the first failure. A walk of the registry's
+    // tree meets each field once, so the IDs are kept as they come, without a set to check them.
     void AddContainerFields(IRWFieldContainer& container, ErrorInfoPtr& errorInfo, RWStatus& status);
 
     int32_t count_ = 0;
     int32_t position_ = 0;
     std::weak_ptr<CRWDocument> document_;
     RWFieldHandleSet handles_;
-    std::shared_ptr<CRWFieldsCollection> ids_;
+    std::vector<std::string> ids_;
 };
 
 }  // namespace rw

@@ -122,6 +122,26 @@ TEST_F(FieldIterators, TheContainerWalkFailsLoudlyOffItsList) {
     EXPECT_ANY_THROW(all->Current());
 }
 
+TEST_F(FieldIterators, AContainerWalkMadeAgainListsOnlyWhatIsThereNow) {
+    const std::string line = AddRow(RWFieldType::Line);
+    std::string stack, panel;
+    AddHolder(RWFieldType::Panel, panel, AddHolder(RWFieldType::PanelStack, stack));
+    const auto all = WalkAll();
+    ASSERT_TRUE(all->MoveNext());
+    const std::string image = AddRow(RWFieldType::Image);
+    all->Initialize(*document, strip, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(all->Count(), 4);
+    EXPECT_EQ(IDs(*all), (IDList{line, stack, panel, image}));
+    // A walk that fails leaves nothing of the last one to visit.
+    const test::KindEntry noHandle(RWFieldType::GridGraph, nullptr);
+    AddRow(RWFieldType::GridGraph);
+    all->Initialize(*document, strip, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    EXPECT_EQ(all->Count(), 0);
+    EXPECT_FALSE(all->MoveNext());
+}
+
 TEST_F(FieldIterators, AContainerWalkOverAKindWithoutHandleFails) {
     const test::KindEntry noHandle(RWFieldType::GridGraph, nullptr);  // a kind whose class is not built
     AddRow(RWFieldType::GridGraph);

@@ -1,5 +1,6 @@
 #include "fields/gridgraph/CRWAutostyle.h"
 
+#include "core/RWExactCast.h"
 #include "fields/panels/CRWFieldSelector.h"
 #include <string>
 #include <utility>
@@ -141,7 +142,7 @@ void ForEachOwnField(CRWSubsection& subsection, Visit&& visit) {
     RWRequire(subsection.Fields(), "fields")->GetIterator(0, iterator, errorInfo, status);
     if (status == RWStatus::Failed) RWRaiseError(errorInfo);
     while (iterator->MoveNext()) {
-        const auto field = RWRequire(QueryInterface<IRWField>(iterator->Current()), "field");
+        const auto field = RWRequire(QueryInterfaceByClass<IRWField>(iterator->Current()), "field");
         if (!visit(*field)) return;
     }
 }

@@ -7,6 +7,7 @@
 
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
+#include "core/RWExactCast.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "editing/CRWDocumentSelection.h"
@@ -46,9 +47,9 @@ void AddGridGraphsOf(const std::shared_ptr<CRWSubsection>& subsection, const std
     subsection->GetFieldContainerIterator(fields, errorInfo, status);
     if (status == RWStatus::Failed) return;
     while (fields->MoveNext()) {
-        const auto field = RWRequire(QueryInterface<IRWField>(fields->Current()), "field");
+        const auto field = RWRequire(QueryInterfaceByClass<IRWField>(fields->Current()), "field");
         if (field->FieldType() != RWFieldType::GridGraph) continue;
-        const std::string id = QueryInterface<IRWObject>(field)->ID();
+        const std::string id = field->ID();
         if (id == own) continue;
         providers.Add(id, errorInfo, status);
         if (status == RWStatus::Failed) return;

@@ -7,6 +7,7 @@
 
 #include "core/CRWDocument.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/RWExactCast.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "fields/CRWFieldContainerIterator.h"
@@ -70,7 +71,7 @@ RWStatus CollectLoadedTargets(CRWDocument& document, LoadedTargets& targets, Err
             fields.Initialize(document, QueryInterface<IRWFieldContainer>(strips->Current()), errorInfo, made);
             if (made == RWStatus::Failed) return RWStatus::Failed;
             while (fields.MoveNext()) {
-                const auto field = RWRequire(QueryInterface<IRWField>(fields.Current()), "field");
+                const auto field = RWRequire(QueryInterfaceByClass<IRWField>(fields.Current()), "field");
                 const auto type = field->FieldType();
                 if (type != RWFieldType::GridGraph && type != RWFieldType::PanelStack) continue;
                 const std::string key = field->COMKey();

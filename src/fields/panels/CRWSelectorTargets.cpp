@@ -6,6 +6,7 @@
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/RWExactCast.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "fields/CRWFieldsCollection.h"
@@ -122,7 +123,7 @@ std::shared_ptr<IRWField> CRWSelectorTargets::FieldOf(const IRWReference& target
     return TrapSilently(std::shared_ptr<IRWField>(), [&] {
         CRWStorage& storage = *RWRequire(document_->Storage(), "registry");
         storage.GetParentID(id);
-        return QueryInterface<IRWField>(storage.GetObject(id));
+        return QueryInterfaceByClass<IRWField>(storage.GetObject(id));
     });
 }
 
