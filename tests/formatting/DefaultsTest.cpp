@@ -288,6 +288,11 @@ TEST_F(Defaults, ReadingTheElementSetsOnlyTheDefaultGridStyleAndABadOneNothing) 
         {"an ID live in the document", "<eDe><eGd aID=\"" + style->ID() + "\"/>" + replace(field, "R9000", liveID) + "</eDe>"},
         {"a strip that does not convert", "<eDe><eGd aID=\"" + style->ID() + "\"/><eSu><eP aH=\"x\"/><eFs/></eSu></eDe>"},
         {"another element", "<eD/>"},
+        {"a panel's list taking a live key", [&] {
+             std::string text = saved;
+             const auto at = text.find("<eFs aID=\"", text.find("<ePs")) + 10;
+             return text.replace(at, text.find('"', at) - at, Fields().ID());
+         }()},
     };
     Forget();
     const std::string server = ServerText();
@@ -300,6 +305,7 @@ TEST_F(Defaults, ReadingTheElementSetsOnlyTheDefaultGridStyleAndABadOneNothing) 
     }
     EXPECT_EQ(data->Text(live), "kept");
     EXPECT_TRUE(data->IsLive(liveID));
+    EXPECT_EQ(Storage().GetChildCount(Fields().ID()), 1);
 
     EXPECT_EQ(Load(saved), RWStatus::Done);
     EXPECT_EQ(document->Properties()->DefaultGridStyle(), std::shared_ptr<IServerObject>(style));

@@ -123,9 +123,11 @@ RWStatus CRWFieldPanel::Load(const std::shared_ptr<IDefinitionNode>& node, Error
         RWStatus step = RWStatus::Failed;
         fields->Construct(document, fieldsID, errorInfo, step);
         if (step == RWStatus::Failed) return RWStatus::Failed;
-        fields_ = fields;
+        // Kept only once registered: a key taken by another object must not make this panel's
+        // Terminate end that object.
         storage.Add1(fields, ID(), errorInfo, step);
         if (step == RWStatus::Failed) return RWStatus::Failed;
+        fields_ = fields;
         if (node) fields->Data()->LoadSubsectionFields(node, errorInfo, step);
         return step;
     });
