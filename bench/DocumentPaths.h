@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include "HeapMeter.h"
 #include "PugixmlFloor.h"
 #include "TimedMaking.h"
 
@@ -46,17 +47,24 @@ void DocumentSavePath(benchmark::State& state) {
     RWRuntime::ResetForThread();
     Definition definition(state.range(0));
     auto document = definition.Loaded();
+    document->Save(Variant());  // the first save also walks the trees once (BM_FirstManipulatorAccess)
     for (auto _ : state) benchmark::DoNotOptimize(document->Save(Variant()));
     state.SetComplexityN(state.range(0));
 }
 
+// Beside the time, the most heap one save holds at once (its text included) per byte of text.
 template <class Definition>
 void DocumentSaveToXMLPath(benchmark::State& state) {
     RWRuntime::ResetForThread();
     Definition definition(state.range(0));
     auto document = definition.Loaded();
+    benchmark::DoNotOptimize(document->SaveToXML());  // a first save sets up what every later one reuses
     for (auto _ : state) benchmark::DoNotOptimize(document->SaveToXML());
     state.SetComplexityN(state.range(0));
+    HeapMeter meter;
+    const std::string xml = document->SaveToXML();
+    state.counters["text_bytes"] = static_cast<double>(xml.size());
+    state.counters["peak_heap_per_text_byte"] = static_cast<double>(meter.PeakBytes()) / static_cast<double>(xml.size());
 }
 
 // The floor: pugixml printing the same document into a string reserved for it.
