@@ -125,16 +125,6 @@ uint64_t CServerStoreCheck::CounterNumber(std::string_view text, pugi::xml_node 
     return number;
 }
 
-CServerStoreCheck::FieldSlot CServerStoreCheck::SlotOf(const char* name) {
-    switch (name[0]) {
-        case 'k': return NameIs(name, "key") ? &FieldAttributes::key : nullptr;
-        case 'c': return NameIs(name, "controlType") ? &FieldAttributes::controlType : nullptr;
-        case 'n': return NameIs(name, "name") ? &FieldAttributes::name : nullptr;
-        case 'v': return NameIs(name, "value") ? &FieldAttributes::value : NameIs(name, "valueType") ? &FieldAttributes::valueType : nullptr;
-        default: return nullptr;
-    }
-}
-
 uint64_t CServerStoreCheck::Check(pugi::xml_node root, std::vector<FieldAttributes>& fields) {
     std::vector<pugi::xml_node> objects;
     std::unordered_map<std::string_view, std::size_t> byId;

@@ -54,10 +54,22 @@ public:
 
 private:
     // The member of FieldAttributes an attribute of that name goes to; null for a name the reader
-    // does not take.
+    // does not take. Inline: it is asked once per attribute of every field.
     using FieldSlot = pugi::xml_attribute FieldAttributes::*;
     static FieldSlot SlotOf(const char* name);
 };
+
+inline CServerStoreCheck::FieldSlot CServerStoreCheck::SlotOf(const char* name) {
+    switch (name[0]) {
+        case 'k': return NameIs(name, "key") ? &FieldAttributes::key : nullptr;
+        case 'c': return NameIs(name, "controlType") ? &FieldAttributes::controlType : nullptr;
+        case 'n': return NameIs(name, "name") ? &FieldAttributes::name : nullptr;
+        case 'v': return NameIs(name, "value")       ? &FieldAttributes::value
+                         : NameIs(name, "valueType") ? &FieldAttributes::valueType
+                                                     : nullptr;
+        default: return nullptr;
+    }
+}
 
 template <class Other>
 CServerStoreCheck::FieldAttributes CServerStoreCheck::ReadField(pugi::xml_node element, Other&& other) {
