@@ -7,7 +7,10 @@
 
 namespace rw::server {
 
-CFieldNode::CFieldNode(std::string_view key, int32_t controlType) : controlType_(controlType), value_(std::string()) {
+CFieldNode::CFieldNode(std::string_view key, int32_t controlType) : CFieldNode(key, controlType, {}, Variant(std::string())) {}
+
+CFieldNode::CFieldNode(std::string_view key, int32_t controlType, std::string name, Variant value)
+    : controlType_(controlType), name_(std::move(name)), value_(std::move(value)) {
     if (key.size() > kKeyRoom) {
         longKey_ = key;
         return;

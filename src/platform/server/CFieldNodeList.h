@@ -22,6 +22,9 @@ public:
     // Inserts before a 0-based index (appends past the end); fails with InvalidArgument when
     // the key is taken.
     void Insert(std::size_t index, std::shared_ptr<CFieldNode> field) { fields_.Insert(index, std::move(field)); }
+    // Appends a field whose key the caller claimed in its definition (keys are unique there, so
+    // not in this list); it is found by key from the next lookup on.
+    void AppendNew(std::shared_ptr<CFieldNode> field) { fields_.AppendNew(std::move(field)); }
     // The index the field had; nothing when the list does not hold the key.
     std::optional<std::size_t> Remove(const std::string& key) { return fields_.Remove(key); }
     const OrderedChildren<CFieldNode>& Fields() const { return fields_.Items(); }

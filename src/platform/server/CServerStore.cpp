@@ -35,7 +35,7 @@ constexpr std::size_t kFirstReserve = 64 * 1024;
 // Values are written as a type name and a text; Empty is not written at all.
 struct ValueType {
     VariantType type;
-    const char* name;
+    std::string_view name;
 };
 constexpr ValueType kValueTypes[] = {
     {VariantType::Null, "NULL"}, {VariantType::Bool, "BOOL"}, {VariantType::I2, "I2"},
@@ -82,49 +82,29 @@ void WriteValue(CStoreXMLWriter& xml, std::string_view prefix, const Variant& va
     xml.Attribute(prefix, value.Type() == VariantType::R8 ? DoubleText(value.ToDouble()) : value.ToString());
 }
 
-// A value from its text and the name of its type, both attributes of `node`.
-Variant ReadValue(pugi::xml_node node, pugi::xml_attribute text, std::string_view type) {
-    if (type == "NULL") return Variant::Null();
-    if (type == "BOOL") return Variant(std::string_view(text.as_string()) == "True");
-    if (type == "I2") return Variant(static_cast<int16_t>(text.as_int()));
-    if (type == "I4") return Variant(static_cast<int32_t>(text.as_int()));
-    if (type == "R8") return Variant(ParseDouble(text.as_string()));
-    if (type == "BSTR") return Variant(std::string(text.as_string()));
-    if (!type.empty()) {
+// A value from its text and the name of its type (as the parser holds it), both attributes of
+// `node`. The name is compared in place: a group may hold values by the hundred thousand.
+Variant ReadValue(pugi::xml_node node, pugi::xml_attribute text, const char* type) {
+    if (type[0] == '\0') return Variant();
+    const ValueType* entry = std::begin(kValueTypes);
+    while (entry != std::end(kValueTypes) && !CServerStoreCheck::NameIs(type, entry->name)) ++entry;
+    if (entry == std::end(kValueTypes)) {
         Fail(failures::InvalidArgument, "The <" + std::string(node.name()) + "> element has a value of the unknown type '" +
                                             std::string(type) + "'");
     }
-    return Variant();
+    switch (entry->type) {
+        case VariantType::Null: return Variant::Null();
+        case VariantType::Bool: return Variant(CServerStoreCheck::NameIs(text.as_string(), "True"));
+        case VariantType::I2: return Variant(static_cast<int16_t>(text.as_int()));
+        case VariantType::I4: return Variant(static_cast<int32_t>(text.as_int()));
+        case VariantType::R8: return Variant(ParseDouble(text.as_string()));
+        default: return Variant(std::string(text.as_string()));
+    }
 }
 
 Variant ReadValue(pugi::xml_node node, const char* name, const char* typeName) {
     return ReadValue(node, node.attribute(name), node.attribute(typeName).as_string());
 }
-
-// What a <field> element says, read in one pass over its attributes (the first of each name, as
-// a lookup by name finds it): a group may hold fields by the hundred thousand.
-struct FieldAttributes {
-    explicit FieldAttributes(pugi::xml_node element) {
-        // Stepped by hand: each call into the parser's library costs more than what it answers.
-        for (auto attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-            auto& slot = Slot(attribute.name());
-            if (!slot) slot = attribute;
-        }
-    }
-
-    pugi::xml_attribute& Slot(const char* name) {
-        const auto is = [name](std::string_view word) { return CServerStoreCheck::NameIs(name, word); };
-        switch (name[0]) {
-            case 'k': return is("key") ? key : other;
-            case 'c': return is("controlType") ? controlType : other;
-            case 'n': return is("name") ? fieldName : other;
-            case 'v': return is("value") ? value : is("valueType") ? valueType : other;
-            default: return other;
-        }
-    }
-
-    pugi::xml_attribute key, controlType, fieldName, value, valueType, other;
-};
 
 void WriteText(CStoreXMLWriter& xml, std::string_view name, std::string_view text) {
     if (!text.empty()) xml.Attribute(name, text);
@@ -446,7 +426,7 @@ public:
 
     void Server(pugi::xml_node root) {
         // Nothing is built from a file that could not be saved back or would never be freed.
-        const uint64_t highest = CServerStoreCheck::Check(root);
+        const uint64_t highest = CServerStoreCheck::Check(root, checkedFields_);
         // Objects refer to each other in any order: make them all first, then fill them in.
         for (auto element : root.children("object")) Identity(element);
         for (auto set : root.child("project").children("set")) {
@@ -654,7 +634,7 @@ private:
             Fail(failures::InvalidArgument,
                  "The key '" + std::string(key) + "' of a <" + element.name() + "> element is repeated");
         }
-        highestKey_ = std::max(highestKey_, CServerStoreCheck::CounterNumber(key, element.name()));
+        highestKey_ = std::max(highestKey_, CServerStoreCheck::CounterNumber(key, element));
     }
 
     std::shared_ptr<CDefinitionNode> Node(CDocumentDefinition& definition, pugi::xml_node element, int depth) {
@@ -687,10 +667,10 @@ private:
             fields->Reserve(count);
             definition.ReserveKeys(count);
             for (auto field : list.children("field")) {
-                const FieldAttributes attributes(field);
+                const auto attributes = CheckedField(field);
                 const std::string_view key = attributes.key.as_string();
                 ClaimKey(definition, field, key);
-                fields->Insert(fields->Fields().Size(), Field(field, attributes, key));
+                fields->AppendNew(Field(field, attributes, key));
             }
         }
         for (auto child : element.children("node")) {
@@ -728,15 +708,26 @@ private:
         return control;
     }
 
-    std::shared_ptr<CFieldNode> Field(pugi::xml_node element, const FieldAttributes& attributes, std::string_view key) {
-        auto field = std::make_shared<CFieldNode>(key, attributes.controlType.as_int());
-        field->SetName(attributes.fieldName.as_string());
-        field->SetValue(ReadValue(element, attributes.value, attributes.valueType.as_string()));
+    // What the check read of a <field> element. The reader meets the fields in the check's order in
+    // any file the store wrote; one met out of that order is read again.
+    CServerStoreCheck::FieldAttributes CheckedField(pugi::xml_node element) {
+        if (nextChecked_ < checkedFields_.size() && checkedFields_[nextChecked_].element == element) {
+            return checkedFields_[nextChecked_++];
+        }
+        return CServerStoreCheck::ReadField(element);
+    }
+
+    std::shared_ptr<CFieldNode> Field(pugi::xml_node element, const CServerStoreCheck::FieldAttributes& attributes,
+                                      std::string_view key) {
+        auto field = std::make_shared<CFieldNode>(key, attributes.controlType.as_int(), attributes.name.as_string(),
+                                                  ReadValue(element, attributes.value, attributes.valueType.as_string()));
         if (auto format = element.child("format")) field->SetOwnFormat(Format(format));
         return field;
     }
 
     std::shared_ptr<CServer> server_;
+    std::vector<CServerStoreCheck::FieldAttributes> checkedFields_;
+    std::size_t nextChecked_ = 0;
     std::unordered_map<std::string, std::shared_ptr<CFormatObject>> formats_;
     std::unordered_map<std::string, std::shared_ptr<CServerObject>> missing_;
     // The highest counter number among the keys of the definition being read.

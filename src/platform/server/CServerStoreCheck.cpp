@@ -17,31 +17,48 @@ namespace {
 constexpr std::string_view kReferences[] = {"ref",         "content",       "target",     "dataSource", "viewFilter",
                                             "attribute",   "metric",        "consolidation", "customGroup"};
 
-// The first letters of the names above and of "id": most attributes (keys, types, values) are
-// told apart by their first letter, without measuring their name.
-bool MayMatter(const char* name) {
-    switch (name[0]) {
-        case 'r': case 'c': case 't': case 'd': case 'v': case 'a': case 'm': case 'i': return true;
-        default: return false;
+enum class Role { None, Id, Reference };
+
+// Eight digits at a time: a key's high half is compared once per field of a file.
+bool AllZeros(std::string_view digits) {
+    constexpr uint64_t kEightZeros = 0x3030303030303030;
+    for (; digits.size() >= 8; digits.remove_prefix(8)) {
+        uint64_t eight;
+        std::memcpy(&eight, digits.data(), 8);
+        if (eight != kEightZeros) return false;
     }
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0'; });
 }
 
-bool IsReference(std::string_view name) {
-    return std::find(std::begin(kReferences), std::end(kReferences), name) != std::end(kReferences);
+// Told apart by the first letter and compared in place: most attributes (keys, types, values)
+// are passed over without their name being measured.
+Role RoleOf(const char* name) {
+    if (name[0] == 'i') return CServerStoreCheck::NameIs(name, "id") ? Role::Id : Role::None;
+    for (const std::string_view word : kReferences) {
+        if (word[0] == name[0] && CServerStoreCheck::NameIs(name, word)) return Role::Reference;
+    }
+    return Role::None;
 }
 
 // Visits `top` and every element below it in document order, without recursion.
 template <class Visit>
 void ForEachElement(pugi::xml_node top, Visit&& visit) {
     pugi::xml_node node = top;
-    while (node) {
+    for (;;) {
         if (node.type() == pugi::node_element) visit(node);
-        if (node.first_child()) {
-            node = node.first_child();
+        if (const auto child = node.first_child()) {
+            node = child;
             continue;
         }
-        while (node != top && !node.next_sibling()) node = node.parent();
-        node = node == top ? pugi::xml_node() : node.next_sibling();
+        // Up to the first node with a next sibling, never above `top`.
+        for (;;) {
+            if (node == top) return;
+            if (const auto next = node.next_sibling()) {
+                node = next;
+                break;
+            }
+            node = node.parent();
+        }
     }
 }
 
@@ -90,13 +107,11 @@ void FindLoop(const std::vector<pugi::xml_node>& objects, const std::vector<std:
 
 }  // namespace
 
-uint64_t CServerStoreCheck::CounterNumber(std::string_view text, std::string_view element) {
+uint64_t CServerStoreCheck::CounterNumber(std::string_view text, pugi::xml_node element) {
     constexpr std::size_t kDigits = 32;
     constexpr std::size_t kHigh = 16;  // digits a 64-bit counter always leaves at zero
     // A high half that is not all zeros, like a character that is no digit, counts nothing.
-    constexpr std::string_view kZeros = "0000000000000000";
-    static_assert(kZeros.size() == kHigh);
-    if (text.size() != kDigits || text.substr(0, kHigh) != kZeros) return 0;
+    if (text.size() != kDigits || !AllZeros(text.substr(0, kHigh))) return 0;
     uint64_t number = 0;
     for (const char c : text.substr(kHigh)) {
         const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
@@ -104,13 +119,13 @@ uint64_t CServerStoreCheck::CounterNumber(std::string_view text, std::string_vie
         number = number * 16 + uint64_t(digit);
     }
     if (number == std::numeric_limits<uint64_t>::max()) {
-        Fail(failures::InvalidArgument, "The <" + std::string(element) + "> element holds '" + std::string(text) +
+        Fail(failures::InvalidArgument, "The <" + std::string(element.name()) + "> element holds '" + std::string(text) +
                                             "', the last key or id the server could issue");
     }
     return number;
 }
 
-uint64_t CServerStoreCheck::Check(pugi::xml_node root) {
+uint64_t CServerStoreCheck::Check(pugi::xml_node root, std::vector<FieldAttributes>& fields) {
     std::vector<pugi::xml_node> objects;
     std::unordered_map<std::string_view, std::size_t> byId;
     for (auto element : root.children("object")) {
@@ -126,19 +141,25 @@ uint64_t CServerStoreCheck::Check(pugi::xml_node root) {
     for (std::size_t owner = 0; owner < objects.size(); ++owner) {
         ForEachElement(objects[owner], [&](pugi::xml_node element) {
             // Property sets have ids of their own kind; every other id shares the server's counter.
-            const bool counted = std::strcmp(element.name(), "set") != 0;
-            // Stepped by hand: each call into the parser's library costs more than what it answers.
-            for (auto attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-                if (!MayMatter(attribute.name())) continue;
-                const std::string_view name = attribute.name();
-                const bool reference = IsReference(name);
-                if (reference || (counted && name == "id")) {
-                    highest = std::max(highest, CounterNumber(attribute.value(), element.name()));
+            const char* elementName = element.name();
+            const bool counted = !NameIs(elementName, "set");
+            const auto look = [&](pugi::xml_attribute attribute, const char* name) {
+                const Role role = RoleOf(name);
+                if (role == Role::Reference || (counted && role == Role::Id)) {
+                    highest = std::max(highest, CounterNumber(attribute.value(), element));
                 }
-                if (!reference) continue;
+                if (role != Role::Reference) return;
                 if (const auto target = byId.find(attribute.value()); target != byId.end()) {
                     links[owner].push_back({target->second, element, attribute});
                 }
+            };
+            if (NameIs(elementName, "field")) {
+                fields.push_back(ReadField(element, look));
+                return;
+            }
+            // Stepped by hand: each call into the parser's library costs more than what it answers.
+            for (auto attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+                look(attribute, attribute.name());
             }
         });
     }

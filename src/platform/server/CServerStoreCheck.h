@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -11,16 +12,36 @@ namespace rw::server {
 // own, and no object owns itself through the references of its content (a definition's units,
 // datasets, node contents, sorts, controls; a template's sources; an attribute's forms; a
 // report's working set) — such a loop would keep every object on it alive for ever.
+//
+// The check reads every attribute of the file once; what a <field> element says is kept for the
+// reader, so that a definition of a hundred thousand fields has their attributes read once, not
+// once for the check and again for the model.
 class CServerStoreCheck {
 public:
+    // The attributes of a <field> element the reader takes: the first of each name, as a lookup
+    // by name finds it; null where the element has none.
+    struct FieldAttributes {
+        pugi::xml_node element;
+        pugi::xml_attribute key, controlType, name, value, valueType;
+    };
+
     // Fails with InvalidArgument naming the element and what is wrong. Answers the highest
-    // counter number among the ids and references the file holds (0 when none is one).
-    static uint64_t Check(pugi::xml_node root);
+    // counter number among the ids and references the file holds (0 when none is one), and
+    // leaves in `fields` the attributes of every <field> element, in document order.
+    static uint64_t Check(pugi::xml_node root, std::vector<FieldAttributes>& fields);
+
+    // The attributes of one <field> element, read in one pass; `other(attribute, name)` sees each
+    // attribute that is not the first of a name the reader takes.
+    template <class Other>
+    static FieldAttributes ReadField(pugi::xml_node element, Other&& other);
+    static FieldAttributes ReadField(pugi::xml_node element) {
+        return ReadField(element, [](pugi::xml_attribute, const char*) {});
+    }
 
     // The counter number of a key or id issued by the server ("%032llX"); 0 for any other text.
-    // Fails with InvalidArgument for the last number a counter can reach, which leaves no room
-    // for the next one.
-    static uint64_t CounterNumber(std::string_view text, std::string_view element);
+    // Fails with InvalidArgument, naming `element`, for the last number a counter can reach, which
+    // leaves no room for the next one.
+    static uint64_t CounterNumber(std::string_view text, pugi::xml_node element);
 
     // Whether the attribute or element name `name` (as the parser holds it, ended by a zero) is
     // `word`, without measuring `name` first: most names differ from a word in their first bytes.
@@ -30,6 +51,40 @@ public:
         }
         return *name == '\0';
     }
+
+private:
+    // The member of FieldAttributes an attribute of that name goes to; null for a name the reader
+    // does not take. Inline: it is asked once per attribute of every field.
+    using FieldSlot = pugi::xml_attribute FieldAttributes::*;
+    static FieldSlot SlotOf(const char* name);
 };
+
+inline CServerStoreCheck::FieldSlot CServerStoreCheck::SlotOf(const char* name) {
+    switch (name[0]) {
+        case 'k': return NameIs(name, "key") ? &FieldAttributes::key : nullptr;
+        case 'c': return NameIs(name, "controlType") ? &FieldAttributes::controlType : nullptr;
+        case 'n': return NameIs(name, "name") ? &FieldAttributes::name : nullptr;
+        case 'v': return NameIs(name, "value")       ? &FieldAttributes::value
+                         : NameIs(name, "valueType") ? &FieldAttributes::valueType
+                                                     : nullptr;
+        default: return nullptr;
+    }
+}
+
+template <class Other>
+CServerStoreCheck::FieldAttributes CServerStoreCheck::ReadField(pugi::xml_node element, Other&& other) {
+    FieldAttributes field{element, {}, {}, {}, {}, {}};
+    // Stepped by hand: each call into the parser's library costs more than what it answers.
+    for (auto attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        const char* name = attribute.name();
+        const FieldSlot slot = SlotOf(name);
+        if (slot && (field.*slot).empty()) {
+            field.*slot = attribute;
+        } else {
+            other(attribute, name);
+        }
+    }
+    return field;
+}
 
 }  // namespace rw::server

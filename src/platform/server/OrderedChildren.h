@@ -146,27 +146,37 @@ private:
 };
 
 // An ordered list of items found by their key in constant time. The index views each item's own
-// key, which must not change while the item is in the list.
+// key, which must not change while the item is in the list. Items appended as new (AppendNew) are
+// indexed by the first lookup or insertion after them, in one pass: a list filled from a file
+// whose keys were checked elsewhere hashes nothing until it is searched (docs/performance.md,
+// "Store load in one pass over the fields").
 template <class T>
 class KeyedOrderedList {
 public:
     std::size_t Size() const { return items_.Size(); }
     // Null when there is none.
     std::shared_ptr<T> Find(const std::string& key) const {
-        const auto* found = byKey_.Find(key);
+        const auto* found = Index().Find(key);
         return found ? *found : nullptr;
     }
     // Inserts before a 0-based index (appends past the end); fails with InvalidArgument when the
     // key is taken.
     void Insert(std::size_t index, std::shared_ptr<T> item) {
-        if (!byKey_.Insert(item->OwnKey(), item).second) {
+        if (!Index().Insert(item->OwnKey(), item).second) {
             Fail(failures::InvalidArgument, "The list already holds " + std::string(item->OwnKey()));
         }
         items_.Insert(index, std::move(item));
     }
+    // Appends an item whose key the caller knows the list does not hold (one it claimed where
+    // keys are unique); a list that is indexed takes it in its index at once.
+    void AppendNew(std::shared_ptr<T> item) {
+        if (indexed_ && !items_.Empty()) Index().Insert(item->OwnKey(), item);
+        else indexed_ = false;
+        items_.Insert(items_.Size(), std::move(item));
+    }
     // The index the item had; nothing when the list does not hold the key.
     std::optional<std::size_t> Remove(const std::string& key) {
-        const auto* found = byKey_.Find(key);
+        const auto* found = Index().Find(key);
         if (!found) return std::nullopt;
         const auto index = items_.IndexOf(**found);
         byKey_.Erase(key);
@@ -174,19 +184,29 @@ public:
         return index;
     }
     const OrderedChildren<T>& Items() const { return items_; }
-    // Makes room for `count` more items, so that filling a long list never rehashes.
-    void Reserve(std::size_t count) {
-        items_.Reserve(count);
-        byKey_.Reserve(count);
-    }
+    // Makes room for `count` more items (the index makes its own room when it is filled).
+    void Reserve(std::size_t count) { items_.Reserve(count); }
     void Clear() {
         items_ = OrderedChildren<T>();
         byKey_.Clear();
+        indexed_ = true;
     }
 
 private:
+    // The index of every item, made whole first if items were appended without it.
+    FlatKeyIndex<std::shared_ptr<T>>& Index() const {
+        if (!indexed_) {
+            byKey_.Clear();
+            byKey_.Reserve(items_.Size());
+            for (const auto& item : items_.Items()) byKey_.Insert(item->OwnKey(), item);
+            indexed_ = true;
+        }
+        return byKey_;
+    }
+
     OrderedChildren<T> items_;
-    FlatKeyIndex<std::shared_ptr<T>> byKey_;
+    mutable FlatKeyIndex<std::shared_ptr<T>> byKey_;
+    mutable bool indexed_ = true;  // false while appended items wait for the index
 };
 
 }  // namespace rw::server

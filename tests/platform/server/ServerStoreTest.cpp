@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/server/CDerivedMetric.h"
+#include "platform/server/CFieldNodeList.h"
 #include "platform/server/CFormatFactory.h"
 #include "platform/server/CObjectSource.h"
 #include "platform/server/CProjectServices.h"
@@ -194,6 +195,9 @@ TEST(ServerStoreFile, AFileItCouldNotSaveBackOrFreeIsRefusedNamingTheElement) {
          "<workingSetObject> element refers to no object"},
         {"unit owning its own definition", DefinitionFile(R"(<tree type="1"><node key="A" type="1"><units><unit ref="D" unitType="1"/></units></node></tree>)"),
          "The <unit> element of object 'D' refers (ref) to its own object"},
+        {"field owning its own definition",
+         DefinitionFile(R"(<tree type="1"><node key="A" type="4"><fields><field key="F" ref="D"/></fields></node></tree>)"),
+         "The <field> element of object 'D' refers (ref) to its own object"},
         {"dataset owning its own definition", DefinitionFile(R"(<datasets><dataset ref="D"/></datasets>)" + kContentTree),
          "The <dataset> element of object 'D' refers (ref) to its own object"},
         {"two definitions owning each other",
@@ -237,6 +241,31 @@ TEST(ServerStoreFile, KeysOutsideTheCounterDoNotMoveIt) {
         R"(<field key="0000000000000000000000000000G0A0" controlType="1"/></fields></node></tree>)");
     auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(CServerStore::LoadFromText(text)->Objects()->Find("D"));
     EXPECT_EQ(definition->Root(kTreePageHeader)->NodeKey(), "0000000000000000000000000000000B");
+}
+
+// The reader takes a field's attributes as the check read them in document order; a hand-made file
+// whose child node comes before its parent's fields is read in another order, and a field may
+// repeat an attribute (the first counts).
+TEST(ServerStoreFile, FieldsReadOutOfTheFilesOrderAreReadAlike) {
+    const std::string text = DefinitionFile(
+        R"(<tree type="1"><node key="A" type="4">)"
+        R"(<node key="B" type="4"><fields><field key="B1" controlType="1" name="inner"/></fields></node>)"
+        R"(<fields><field key="A1" controlType="2" name="outer" name="second" valueType="BSTR" value="x"/>)"
+        R"(<field key="A2" controlType="3"/></fields></node></tree>)");
+    auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(CServerStore::LoadFromText(text)->Objects()->Find("D"));
+    const auto outer = definition->Node("A")->FieldList();
+    ASSERT_EQ(outer->Count(), 2);
+    EXPECT_EQ(outer->Fields().At(0)->Name(), "outer");
+    EXPECT_EQ(outer->Fields().At(0)->ControlType(), 2);
+    EXPECT_EQ(outer->Fields().At(0)->Text(), "x");
+    EXPECT_EQ(outer->Fields().At(1)->Key(), "A2");
+    EXPECT_EQ(definition->Node("B")->FieldList()->Fields().At(0)->Name(), "inner");
+    // Found by key once loaded, a taken key refused, a removal answering its place.
+    EXPECT_EQ(outer->Find("A2"), outer->Fields().At(1));
+    EXPECT_EQ(FailureOf([&] { outer->Insert(0, std::make_shared<CFieldNode>("A1", 1)); }), failures::InvalidArgument);
+    EXPECT_EQ(outer->Remove("A1"), std::optional<std::size_t>(0));
+    EXPECT_EQ(outer->Find("A1"), nullptr);
+    EXPECT_EQ(outer->Fields().At(0)->Key(), "A2");
 }
 
 TEST(ServerStoreFile, WhatItLoadsSavesToTextThatLoadsToTheSameText) {
