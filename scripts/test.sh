@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# test.sh [cmake options…]: installs what is missing, builds (with the options given, if any),
+# and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh build
+bash scripts/build.sh build "$@"
 ctest --test-dir build --output-on-failure -j "$(nproc)"
