@@ -95,4 +95,6 @@ RWStatus RWXMLElementStage::Flush() {
     return writer_.Status();
 }
 
+RWStatus RWXMLElementStage::Status() const { return writer_.Status(); }
+
 }  // namespace rw

@@ -34,6 +34,8 @@ public:
     RWXMLWriter& Writer();
     // Hands what is gathered to the writer; answers the writer's status.
     RWStatus Flush();
+    // The writer's status so far, without handing anything over: Failed once a piece failed.
+    RWStatus Status() const;
 
 private:
     static constexpr std::size_t kRoom = 480;

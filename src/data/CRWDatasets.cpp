@@ -275,12 +275,10 @@ bool CRWDatasets::HasInvalids() {
 
 void CRWDatasets::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
-        RWStatus written = RWStatus::Done;
         for (const auto& dataset : datasets_) {
-            dataset->SaveToXML(buffer, errorInfo, written);
-            if (written == RWStatus::Failed) break;
+            if (dataset->SaveToXMLInWalk(buffer, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
         }
-        return written;
+        return RWStatus::Done;
     });
 }
 
