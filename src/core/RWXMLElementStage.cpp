@@ -50,7 +50,7 @@ char* RWXMLElementStage::Room(std::size_t size) {
     return size <= kRoom ? pending_ + used_ : nullptr;
 }
 
-RWXMLElementStage& RWXMLElementStage::Text(std::string_view text) {
+RWXMLElementStage& RWXMLElementStage::TextAfterFlush(std::string_view text) {
     if (char* at = Room(text.size())) {
         used_ = std::size_t(Put(at, text) - pending_);
     } else {
@@ -59,7 +59,7 @@ RWXMLElementStage& RWXMLElementStage::Text(std::string_view text) {
     return *this;
 }
 
-RWXMLElementStage& RWXMLElementStage::Attribute(std::string_view name, std::string_view text) {
+RWXMLElementStage& RWXMLElementStage::AttributeAfterFlush(std::string_view name, std::string_view text) {
     if (char* at = Room(AttributeFrame(name) + text.size())) {
         used_ = std::size_t(PutAttribute(at, name, text) - pending_);
     } else {
@@ -94,5 +94,7 @@ RWStatus RWXMLElementStage::Flush() {
     used_ = 0;
     return writer_.Status();
 }
+
+RWStatus RWXMLElementStage::Status() const { return writer_.Status(); }
 
 }  // namespace rw

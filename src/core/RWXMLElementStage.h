@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "reportwriting/RWStatus.h"
@@ -25,8 +26,28 @@ public:
 
     // As RWXMLWriter's members of the same names (same text; a double that is NaN or an infinity
     // fails the writer, with what was gathered before it written).
-    RWXMLElementStage& Text(std::string_view text);
-    RWXMLElementStage& Attribute(std::string_view name, std::string_view text);
+    // The pieces that fit are copied here, in line: most are literals whose length the compiler
+    // knows, so the copy is a move or two.
+    RWXMLElementStage& Text(std::string_view text) {
+        if (used_ + text.size() > kRoom) return TextAfterFlush(text);
+        if (!text.empty()) std::memcpy(pending_ + used_, text.data(), text.size());
+        used_ += text.size();
+        return *this;
+    }
+    RWXMLElementStage& Attribute(std::string_view name, std::string_view text) {
+        if (used_ + name.size() + text.size() + 4 > kRoom) return AttributeAfterFlush(name, text);
+        char* at = pending_ + used_;
+        *at++ = ' ';
+        std::memcpy(at, name.data(), name.size());
+        at += name.size();
+        *at++ = '=';
+        *at++ = '"';
+        if (!text.empty()) std::memcpy(at, text.data(), text.size());
+        at += text.size();
+        *at++ = '"';
+        used_ = std::size_t(at - pending_);
+        return *this;
+    }
     RWXMLElementStage& Attribute(std::string_view name, int32_t number);
     RWXMLElementStage& Attribute(std::string_view name, double number);
     // The writer, with everything gathered handed to it first: for the pieces the stage does not
@@ -34,6 +55,8 @@ public:
     RWXMLWriter& Writer();
     // Hands what is gathered to the writer; answers the writer's status.
     RWStatus Flush();
+    // The writer's status so far, without handing anything over: Failed once a piece failed.
+    RWStatus Status() const;
 
 private:
     static constexpr std::size_t kRoom = 480;
@@ -41,6 +64,9 @@ private:
     // Room for `size` more bytes on the stage, handing what is gathered over when it is short;
     // null when the piece is larger than the stage.
     char* Room(std::size_t size);
+    // Text and Attribute for a piece that does not fit beside what is gathered.
+    RWXMLElementStage& TextAfterFlush(std::string_view text);
+    RWXMLElementStage& AttributeAfterFlush(std::string_view name, std::string_view text);
 
     RWXMLWriter& writer_;
     std::size_t used_ = 0;

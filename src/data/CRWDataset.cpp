@@ -214,13 +214,21 @@ void CRWDataset::Save(const std::shared_ptr<IDatasetDefinition>&, ErrorInfoPtr& 
 }
 
 void CRWDataset::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
-    RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
-        const std::string objectId = RWRequire(object_, "dataset report")->ID();
-        RWXMLWriter writer(buffer, errorInfo);
-        writer.Text("<eDS").Attribute("aID", id_).Attribute("aOID", objectId);
-        if (JoinBehavior() != 1) writer.Attribute("aJB", JoinBehavior());
-        return writer.Text("/>").Status();
-    });
+    RunTraced(kClass, "SaveToXML", errorInfo, status, [&] { return AppendXML(buffer, errorInfo); });
+}
+
+RWStatus CRWDataset::SaveToXMLInWalk(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) {
+    return Trapped(kClass, "SaveToXML", errorInfo, [&] { return AppendXML(buffer, errorInfo); });
+}
+
+RWStatus CRWDataset::AppendXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) {
+    // The dataset's ID is its report's (a server object's ID never changes): written from the
+    // dataset's own copy, the report is not touched for it.
+    RWRequire(object_, "dataset report");
+    RWXMLWriter writer(buffer, errorInfo);
+    writer.Text("<eDS").Attribute("aID", id_).Attribute("aOID", id_);
+    if (JoinBehavior() != 1) writer.Attribute("aJB", JoinBehavior());
+    return writer.Text("/>").Status();
 }
 
 void CRWDataset::Terminate(TerminateMode) {

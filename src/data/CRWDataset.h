@@ -84,6 +84,9 @@ public:
     // Appends the dataset's "eDS" record. Status 3 with `errorInfo` when the report is gone or
     // the append fails.
     void SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The same inside the collection's traced walk: no trace lines of its own, a failure reported
+    // as SaveToXML reports it.
+    RWStatus SaveToXMLInWalk(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo);
     // Releases the derived metrics, the document and the report; the ID, the name and the
     // records stay. Never raises.
     void Terminate(TerminateMode mode);
@@ -94,6 +97,8 @@ public:
     std::shared_ptr<CRWDatasetFace> Face();
 
 private:
+    // The body of SaveToXML, raising its failures.
+    RWStatus AppendXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo);
     void LoadDatasetObjects(ErrorInfoPtr& errorInfo, RWStatus& status);
     const DatasetObjectRecord* FindRecord(const std::string& id) const;
     // The derived metric of the definition entry with that ID; null when there is none.

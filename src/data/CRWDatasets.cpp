@@ -275,12 +275,16 @@ bool CRWDatasets::HasInvalids() {
 
 void CRWDatasets::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
-        RWStatus written = RWStatus::Done;
-        for (const auto& dataset : datasets_) {
-            dataset->SaveToXML(buffer, errorInfo, written);
-            if (written == RWStatus::Failed) break;
+        // In a large document each dataset and its ID's text are cache misses, one after the other:
+        // both are asked for a few datasets ahead, so that the misses overlap with the writing.
+        constexpr std::size_t kAhead = 4;
+        const std::size_t count = datasets_.size();
+        for (std::size_t at = 0; at < count; ++at) {
+            if (at + 2 * kAhead < count) __builtin_prefetch(datasets_[at + 2 * kAhead].get());
+            if (at + kAhead < count) __builtin_prefetch(datasets_[at + kAhead]->ID().data());
+            if (datasets_[at]->SaveToXMLInWalk(buffer, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
         }
-        return written;
+        return RWStatus::Done;
     });
 }
 

@@ -146,16 +146,27 @@ void CRWFields::LoadFromXML(int32_t loadMode, const XMLDOMElement& element, Erro
 
 void CRWFields::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
-        // Most strips hold no field: their start and end reach the buffer as one piece.
         RWXMLWriter xml(buffer, errorInfo);
         RWXMLElementStage stage(xml);
-        stage.Text("<eFs").Attribute("aID", id_).Text(">");
-        auto& data = *RWRequire(data_, "field records");
-        if (Storage().GetFirstChildID(data.ContainerID()).empty()) return stage.Text("</eFs>").Flush();
-        if (stage.Flush() == RWStatus::Failed || data.SaveLiveFieldsToXML(buffer, errorInfo) == RWStatus::Failed)
-            return RWStatus::Failed;
-        return stage.Text("</eFs>").Flush();
+        return AppendXML(stage, buffer, errorInfo) == RWStatus::Failed ? RWStatus::Failed : stage.Flush();
     });
+}
+
+RWStatus CRWFields::SaveToXMLInWalk(RWXMLElementStage& stage, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) {
+    return Trapped(kClass, "SaveToXML", errorInfo, [&] { return AppendXML(stage, buffer, errorInfo); });
+}
+
+RWStatus CRWFields::AppendXML(RWXMLElementStage& stage, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) {
+    // Most strips hold no field: their start and end stay on the stage with what came before.
+    stage.Text("<eFs").Attribute("aID", id_).Text(">");
+    auto& data = *RWRequire(data_, "field records");
+    // A table that never had a row has no live field: the registry is not asked (at 100k strips
+    // its lookup was most of a section's text).
+    const std::string first = data.IsArrayEmpty() ? std::string() : Storage().GetFirstChildID(data.ContainerID());
+    if (!first.empty() &&
+        (stage.Flush() == RWStatus::Failed || data.SaveLiveFieldsToXML(buffer, first, errorInfo) == RWStatus::Failed))
+        return RWStatus::Failed;
+    return stage.Text("</eFs>").Status();
 }
 
 // Each field leaves on its own; a field that cannot be removed is passed over so that the walk

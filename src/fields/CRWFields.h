@@ -24,6 +24,7 @@ class CRWFieldsData;
 class CRWStorage;
 class CRWStringConcatenator;
 class CRWSubsection;
+class RWXMLElementStage;
 class IRWFieldContainer;
 class IServerObject;
 class IServerObjectList;
@@ -134,6 +135,11 @@ public:
                              RWStatus& status);
     // Appends the "eFs" element with its "aID" and the fields in z-order.
     virtual void SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The same inside a traced walk over many collections (a section's strips): no trace lines of
+    // its own, a failure reported as SaveToXML reports it.
+    // The element is gathered on `stage` (the strip's own) as far as it can be; the fields' records
+    // go to `buffer` after what the stage holds.
+    RWStatus SaveToXMLInWalk(RWXMLElementStage& stage, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo);
     // Mode 6 passes the first teardown pass to every field and keeps the collection; 0 lets the
     // record table go without touching the registry; any other ends every field and takes the
     // collection out of the registry. A field that cannot be removed is passed over. Never raises.
@@ -143,6 +149,9 @@ public:
 
 private:
     class Creation;
+
+    // The body of SaveToXML, raising its failures.
+    RWStatus AppendXML(RWXMLElementStage& stage, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo);
 
     CRWStorage& Storage() const;
     CRWDocument& Document() const;

@@ -186,6 +186,8 @@ public:
     // Appends the "eF" element of every live field, in registry order. Status 3 with `errorInfo`
     // at the first that fails; what was appended before stays.
     RWStatus SaveLiveFieldsToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo);
+    // The same for a caller that has asked the registry for the first live field's key already.
+    RWStatus SaveLiveFieldsToXML(CRWStringConcatenator& buffer, const std::string& first, ErrorInfoPtr& errorInfo);
     // Reads an "eF" element into the row AddFromXML made, straight into the row (no undo record,
     // no notification), taking the groups `what` has and `except` has not (-1: everything).
     // Status 3 with `errorInfo` for an element without "eC", without "eS" when an "eS" attribute

@@ -396,7 +396,13 @@ int32_t CRWFieldsData::LiveFieldType(const std::string& id) const {
 
 RWStatus CRWFieldsData::SaveLiveFieldsToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) {
     auto& storage = *RWRequire(Document().Storage(), "registry");
-    for (auto key = storage.GetFirstChildID(containerID_); !key.empty(); key = storage.GetNextSiblingID(key)) {
+    return SaveLiveFieldsToXML(buffer, storage.GetFirstChildID(containerID_), errorInfo);
+}
+
+RWStatus CRWFieldsData::SaveLiveFieldsToXML(CRWStringConcatenator& buffer, const std::string& first,
+                                            ErrorInfoPtr& errorInfo) {
+    auto& storage = *RWRequire(Document().Storage(), "registry");
+    for (auto key = first; !key.empty(); key = storage.GetNextSiblingID(key)) {
         int32_t index = -1;
         if (RWCallFailed(errorInfo, *this, &CRWFieldsData::GetIndex, key, index) ||
             RWCallFailed(errorInfo, *this, &CRWFieldsData::SaveToXML, index, buffer))

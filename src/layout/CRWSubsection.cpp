@@ -754,25 +754,30 @@ void CRWSubsection::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& error
 
 void CRWSubsection::SaveToXMLAt(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
                                 RWStatus& status) {
-    SectionFlagToWrite section;
-    SaveToXMLInWalk(index, section, buffer, errorInfo, status);
+    RunTraced(kClass, "SaveToXMLAt", errorInfo, status, [&] {
+        SectionFlagToWrite section;
+        return AppendXML(index, section, buffer, errorInfo);
+    });
 }
 
 void CRWSubsection::SaveToXMLInWalk(int32_t index, SectionFlagToWrite& section, CRWStringConcatenator& buffer,
                                     ErrorInfoPtr& errorInfo, RWStatus& status) {
-    RunTraced(kClass, "SaveToXMLAt", errorInfo, status, [&] {
-        RWXMLWriter xml(buffer, errorInfo);
-        {
-            // The strip's start and its properties reach the buffer as one piece.
-            RWXMLElementStage start(xml);
-            start.Text("<eSu").Attribute("aID", id_).Attribute("aIx", index).Text(">");
-            WriteProperties(start, index, section);
-        }
-        const bool written = xml.Status() != RWStatus::Failed &&
-                             !RWCallFailed(errorInfo, *RWRequire(Fields(), "fields"), &CRWFields::SaveToXML, buffer) &&
-                             xml.Text("</eSu>").Status() != RWStatus::Failed;
-        return written ? RWStatus::Done : RWStatus::Failed;
-    });
+    status = RWStatus::Failed;
+    status = Trapped(kClass, "SaveToXMLAt", errorInfo, [&] { return AppendXML(index, section, buffer, errorInfo); });
+}
+
+RWStatus CRWSubsection::AppendXML(int32_t index, SectionFlagToWrite& section, CRWStringConcatenator& buffer,
+                                  ErrorInfoPtr& errorInfo) {
+    RWXMLWriter xml(buffer, errorInfo);
+    // The strip's start, its properties, its fields' element when it holds no field and its end
+    // reach the buffer as one piece.
+    RWXMLElementStage stage(xml);
+    stage.Text("<eSu").Attribute("aID", id_).Attribute("aIx", index).Text(">");
+    WriteProperties(stage, index, section);
+    const bool written = stage.Status() != RWStatus::Failed &&
+                         RWRequire(Fields(), "fields")->SaveToXMLInWalk(stage, buffer, errorInfo) != RWStatus::Failed &&
+                         stage.Text("</eSu>").Flush() != RWStatus::Failed;
+    return written ? RWStatus::Done : RWStatus::Failed;
 }
 
 void CRWSubsection::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo, RWStatus& status) {

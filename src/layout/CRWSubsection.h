@@ -219,7 +219,9 @@ public:
         bool settled = false;
         std::optional<bool> expanded;  // none: the section is shared or missing, the flag is left out
     };
-    // SaveToXMLAt within a walk over the strips of one section, sharing `section` among them.
+    // SaveToXMLAt within a walk over the strips of one section, sharing `section` among them: the
+    // walk's own traced call frames it, so the strip and its fields write no trace lines of their
+    // own (a failure is reported as SaveToXMLAt reports it).
     void SaveToXMLInWalk(int32_t index, SectionFlagToWrite& section, CRWStringConcatenator& buffer,
                          ErrorInfoPtr& errorInfo, RWStatus& status);
     // Ends the strip (see TerminateMode). Never raises.
@@ -246,6 +248,9 @@ private:
     std::shared_ptr<CRWFields> FindFields();
     // The strip's "eP" element, straight into the writer.
     void WriteProperties(RWXMLElementStage& xml, int32_t index, SectionFlagToWrite& section);
+    // The "eSu" element with its properties and fields, raising what fails.
+    RWStatus AppendXML(int32_t index, SectionFlagToWrite& section, CRWStringConcatenator& buffer,
+                       ErrorInfoPtr& errorInfo);
 
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its subsections
     std::string id_;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/CRWStorage.h"
 #include "formatting/CRWDefaults.h"
 #include "support/DocumentParts.h"
@@ -184,8 +187,15 @@ public:
 };
 
 TEST_F(PanelField, AFailedPanelCreationInAStripLeavesNothing) {
-    CRWStringConcatenator before;
-    strip->Fields()->SaveToXML(before, errorInfo, status);
+    // The collection's children in the registry, in order (the stack stand-in is registered there
+    // without a record, so the collection's XML cannot be written to compare).
+    const auto children = [&] {
+        std::vector<std::string> keys;
+        for (auto key = Storage().GetFirstChildID(strip->Fields()->ID()); !key.empty(); key = Storage().GetNextSiblingID(key))
+            keys.push_back(key);
+        return keys;
+    };
+    const auto before = children();
     const auto stripNode = document->VKBDocumentDefinition()->FindNode(1, strip->COMKey());
     const int32_t serverChildren = stripNode->ChildCount();
     const int32_t registered = Storage().GetChildCount(strip->Fields()->ID());
@@ -194,9 +204,7 @@ TEST_F(PanelField, AFailedPanelCreationInAStripLeavesNothing) {
     int32_t row = -1;
     EXPECT_EQ(strip->Fields()->AddPanel(0, 0, 1, 1, row, errorInfo), RWStatus::Failed);
     test::DocumentPeer::SetDefaults(*document, defaults);
-    CRWStringConcatenator after;
-    strip->Fields()->SaveToXML(after, errorInfo, status);
-    EXPECT_EQ(after.GetString(), before.GetString());
+    EXPECT_EQ(children(), before);
     EXPECT_EQ(stripNode->ChildCount(), serverChildren);
     // Neither the panel nor its collection (which would take the panel's place) stayed.
     EXPECT_EQ(Storage().GetChildCount(strip->Fields()->ID()), registered);
