@@ -72,6 +72,14 @@ public:
         size_ = 0;
     }
 
+    // Calls `visit(value)` for every entry, in no particular order.
+    template <class Visit>
+    void ForEach(Visit&& visit) {
+        for (Slot& slot : slots_) {
+            if (slot.hash != 0) visit(slot.value);
+        }
+    }
+
 private:
     struct Slot {
         std::size_t hash = 0;  // 0 marks a free slot; a key's hash is never 0
@@ -160,6 +168,36 @@ private:
     struct Nothing {};
     KeyArena arena_;
     FlatKeyIndex<Nothing> index_;
+};
+
+// A map from keys to values, each key held once in the map's own storage (copies in large blocks,
+// next to each other in the order they came): a lookup touches its slot run and the kept key,
+// never the value's owner. Keys are never taken out; Clear lets them all go.
+template <class V>
+class KeyMap {
+public:
+    std::size_t Size() const { return index_.Size(); }
+    V* Find(std::string_view key) { return index_.Find(key); }
+    const V* Find(std::string_view key) const { return index_.Find(key); }
+    // Adds the entry unless `key` is held (false then, and the key keeps its value).
+    bool Add(std::string_view key, V value) { return Insert(key, std::move(value)).second; }
+    // Adds the entry, or gives a held key `value` instead of what it had.
+    void Assign(std::string_view key, V value) {
+        auto [held, added] = Insert(key, value);
+        if (!added) *held = std::move(value);
+    }
+    void Clear() {
+        index_.Clear();
+        arena_ = KeyArena();
+    }
+
+private:
+    std::pair<V*, bool> Insert(std::string_view key, V value) {
+        return index_.Insert(key, std::move(value), [&](std::string_view kept) { return arena_.Keep(kept); });
+    }
+
+    KeyArena arena_;
+    FlatKeyIndex<V> index_;
 };
 
 }  // namespace rw

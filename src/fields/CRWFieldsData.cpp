@@ -76,7 +76,7 @@ void CRWFieldsData::Construct(CRWDocument& document, const std::string& containe
     status = Trapped(kClass, "Construct", errorInfo, [&] {
         document_ = &document;
         containerID_ = containerID;
-        keyIndex_.clear();
+        keyIndex_.Clear();
         terminated_ = false;
         return RWStatus::Done;
     });
@@ -92,7 +92,7 @@ std::shared_ptr<CRWFieldsData> CRWFieldsData::MakeBound(CRWDocument& document, s
 
 void CRWFieldsData::Terminate(TerminateMode) {
     document_ = nullptr;
-    keyIndex_.clear();
+    keyIndex_.Clear();
     terminated_ = true;
 }
 
@@ -131,12 +131,11 @@ void CRWFieldsData::Allocate(int32_t capacity) {
 
 const int32_t* CRWFieldsData::FindKey(const std::string& key) const {
     if (terminated_) throw RWError::MissingObject("key index of the field records");
-    const auto found = keyIndex_.find(FoldKey(key));
-    return found == keyIndex_.end() ? nullptr : &found->second;
+    return keyIndex_.Find(FoldKey(key));
 }
 
 void CRWFieldsData::IndexKey(const std::string& key, int32_t index) {
-    keyIndex_.insert_or_assign(FoldKey(key), index);
+    keyIndex_.Assign(FoldKey(key), index);
 }
 
 void CRWFieldsData::AddNew(RWFieldType fieldType, int32_t& index, ErrorInfoPtr& errorInfo,
@@ -187,7 +186,7 @@ int32_t CRWFieldsData::TakeRow(const std::string& key, RWFieldType fieldType) {
         index = *known;
     } else {
         index = recordCount_++;
-        keyIndex_.emplace(FoldKey(key), index);
+        keyIndex_.Assign(FoldKey(key), index);
     }
     FieldRecord& row = Row(index);
     row.ID = key;

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "core/FlatKeyIndex.h"
 #include "core/TerminateMode.h"
 #include "fields/FieldRecord.h"
 #include "fields/RWFieldType.h"
@@ -273,7 +273,9 @@ private:
     std::vector<FieldRecord> first_;
     std::vector<std::unique_ptr<FieldRecord[]>> blocks_;
     int32_t capacity_ = 0;
-    std::unordered_map<std::string, int32_t> keyIndex_;  // keys folded to lower case
+    // Keys folded to lower case, kept inline with the index rather than read from the rows: a
+    // lookup touches no record row (a row is over a kilobyte).
+    KeyMap<int32_t> keyIndex_;
     int32_t recordCount_ = 0;
     CRWDocument* document_ = nullptr;  // the document owns its registry and so the tables
     std::string containerID_;

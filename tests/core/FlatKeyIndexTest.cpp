@@ -71,5 +71,31 @@ TEST(FlatKeyIndexTest, KeySetHoldsItsOwnCopies) {
     EXPECT_EQ(set.Size(), 5001u);
 }
 
+// A map keeps its own copies too; Add keeps the first value of a key, Assign the last.
+TEST(FlatKeyIndexTest, KeyMapAddKeepsAndAssignReplaces) {
+    KeyMap<std::string> map;
+    for (int i = 0; i < 3000; ++i) {
+        std::string key = std::string(40, 'm') + std::to_string(i);
+        ASSERT_TRUE(map.Add(key, "first " + std::to_string(i)));
+        ASSERT_FALSE(map.Add(key, "ignored"));
+        if (i % 2 == 0) map.Assign(key, "last " + std::to_string(i));
+    }
+    map.Assign("new", "assigned");
+    EXPECT_EQ(map.Size(), 3001u);
+    for (int i = 0; i < 3000; ++i) {
+        const std::string* value = map.Find(std::string(40, 'm') + std::to_string(i));
+        ASSERT_NE(value, nullptr) << i;
+        EXPECT_EQ(*value, (i % 2 == 0 ? "last " : "first ") + std::to_string(i));
+    }
+    ASSERT_NE(map.Find("new"), nullptr);
+    EXPECT_EQ(*map.Find("new"), "assigned");
+    EXPECT_EQ(map.Find(std::string(40, 'm')), nullptr);
+    map.Clear();
+    EXPECT_EQ(map.Size(), 0u);
+    EXPECT_EQ(map.Find("new"), nullptr);
+    EXPECT_TRUE(map.Add("new", "again"));
+    EXPECT_EQ(*map.Find("new"), "again");
+}
+
 }  // namespace
 }  // namespace rw

@@ -7,6 +7,7 @@
 
 #include "core/CRWDocument.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/FlatKeyIndex.h"
 #include "core/RWExactCast.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
@@ -55,7 +56,7 @@ struct LoadedTarget {
     std::string id;
     std::size_t walkIndex = 0;
 };
-using LoadedTargets = std::unordered_map<std::string, LoadedTarget>;
+using LoadedTargets = KeyMap<LoadedTarget>;  // by node key, the keys kept in the map's own blocks
 
 RWStatus CollectLoadedTargets(CRWDocument& document, LoadedTargets& targets, ErrorInfoPtr& errorInfo) {
     const auto layouts = RWRequire(RWRequire(document.Layouts(), "layouts")->GetIterator(), "layout walk");
@@ -75,7 +76,7 @@ RWStatus CollectLoadedTargets(CRWDocument& document, LoadedTargets& targets, Err
                 const auto type = field->FieldType();
                 if (type != RWFieldType::GridGraph && type != RWFieldType::PanelStack) continue;
                 const std::string key = field->COMKey();
-                if (!key.empty()) targets.try_emplace(key, LoadedTarget{field->ID(), walkIndex});
+                if (!key.empty()) targets.Add(key, LoadedTarget{field->ID(), walkIndex});
                 ++walkIndex;
             }
         }
@@ -321,15 +322,15 @@ void CRWReferences::FinalizeLoad(ErrorInfoPtr& errorInfo, RWStatus& status) {
         if (!document_) throw RWError::MissingObject("document");
         LoadedTargets targets;
         if (CollectLoadedTargets(*document_, targets, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
-        if (targets.empty()) return RWStatus::Done;
+        if (targets.Size() == 0) return RWStatus::Done;
         for (const auto& cluster : order_) {
             // The references each field takes, fields in walk order, each field's from the last to
             // the first: the first one a target gets is the one that stays.
             std::vector<std::tuple<std::size_t, std::size_t, CRWReferenceSlot*, const LoadedTarget*>> taken;
             cluster->ForEach([&](CRWReferenceSlot& slot) {
-                const auto target = targets.find(slot.reference->COMTargetNodeKey());
-                if (target == targets.end()) return;
-                taken.emplace_back(target->second.walkIndex, ~slot.index, &slot, &target->second);
+                const LoadedTarget* target = targets.Find(slot.reference->COMTargetNodeKey());
+                if (!target) return;
+                taken.emplace_back(target->walkIndex, ~slot.index, &slot, target);
             });
             std::sort(taken.begin(), taken.end());
             for (const auto& [walkIndex, place, slot, target] : taken) {

@@ -60,6 +60,9 @@ struct ChildIndex {
 struct CKeyedObjectTree::Node : std::enable_shared_from_this<Node> {
     std::string key;
     UnknownPtr object;
+    // The tree's own reference, from the node's making to its removal; a walk that still holds the
+    // node keeps it past that.
+    std::shared_ptr<Node> held;
     Node* parent = nullptr;
     Node* prev = nullptr;
     Node* next = nullptr;
@@ -358,17 +361,21 @@ private:
 }  // namespace
 
 CKeyedObjectTree::~CKeyedObjectTree() {
-    // Walks still held elsewhere keep their nodes alive; cut every link so they end at once.
-    for (auto& entry : nodes_) {
-        Node& node = *entry.second;
-        node.parent = node.prev = node.next = node.first = node.last = nullptr;
-        node.index.reset();
-    }
+    // Walks still held elsewhere keep their nodes alive; cut every link so they end at once. The
+    // nodes (and their objects) go once the index is empty, so nothing finds a node going.
+    std::vector<std::shared_ptr<Node>> going;
+    going.reserve(nodes_.Size());
+    nodes_.ForEach([&going](Node* node) {
+        node->parent = node->prev = node->next = node->first = node->last = nullptr;
+        node->index.reset();
+        going.push_back(std::move(node->held));
+    });
+    nodes_.Clear();
 }
 
 CKeyedObjectTree::Node* CKeyedObjectTree::FindOrNull(const std::string& key) const {
-    const auto found = nodes_.find(key);
-    return found == nodes_.end() ? nullptr : found->second.get();
+    Node* const* found = nodes_.Find(key);
+    return found ? *found : nullptr;
 }
 
 CKeyedObjectTree::Node& CKeyedObjectTree::Find(const std::string& key) const {
@@ -381,15 +388,15 @@ CKeyedObjectTree::Node& CKeyedObjectTree::Find(const std::string& key) const {
 CKeyedObjectTree::Node& CKeyedObjectTree::NewNode(const std::string& key,
                                                   const UnknownPtr& object) {
     if (key.empty()) Refuse("A tree key is empty");
-    if (FindOrNull(key)) {
-        throw RWError(errors::DuplicateKey, "Key already in the tree: " + key, "KeyedObjectTree");
-    }
     auto node = std::make_shared<Node>();
     node->key = key;
+    // One hashing of the key both refuses a taken one and files the new node.
+    if (!nodes_.Insert(node->key, node.get()).second) {
+        throw RWError(errors::DuplicateKey, "Key already in the tree: " + key, "KeyedObjectTree");
+    }
     node->object = object;
-    Node& created = *node;
-    nodes_.emplace(created.key, std::move(node));
-    return created;
+    node->held = node;
+    return *node;
 }
 
 void CKeyedObjectTree::CheckPlacement(const Node& relative, TreeRelation relation) const {
@@ -478,7 +485,8 @@ void CKeyedObjectTree::Remove(const std::string& key) {
         }
     }
     node.object.reset();
-    nodes_.erase(nodes_.find(key));
+    nodes_.Erase(key);
+    node.held.reset();  // last: `key` may be the node's own
 }
 
 UnknownPtr CKeyedObjectTree::Item(const std::string& key) { return Find(key).object; }

@@ -4,18 +4,19 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "core/FlatKeyIndex.h"
 #include "reportwriting/IKeyedObjectTree.h"
 
 namespace rw {
 
-// The default keyed object tree. Keys are hashed; siblings form a linked list, so inserting,
-// moving and removing anywhere costs constant time; each parent keeps a lazily extended index of
-// its children in which a removal leaves a hole and a child placed before an indexed one is
-// counted in that one's slot, both in O(log N), so positions cost O(log N) amortised through any
-// mix of changes and queries (see docs/host-services.md).
+// The default keyed object tree. Keys are hashed into one flat array whose entries view each
+// node's own key, so a lookup touches a slot and the node it finds; siblings form a linked list,
+// so inserting, moving and removing anywhere costs constant time; each parent keeps a lazily
+// extended index of its children in which a removal leaves a hole and a child placed before an
+// indexed one is counted in that one's slot, both in O(log N), so positions cost O(log N)
+// amortised through any mix of changes and queries (see docs/host-services.md).
 class CKeyedObjectTree : public IKeyedObjectTree {
 public:
     CKeyedObjectTree() = default;
@@ -57,7 +58,7 @@ private:
     void CheckPlacement(const Node& relative, TreeRelation relation) const;
     void Place(Node& node, Node& relative, TreeRelation relation);
 
-    std::unordered_map<std::string_view, std::shared_ptr<Node>> nodes_;
+    FlatKeyIndex<Node*> nodes_;  // keyed by a view of each node's own key; each node holds itself
     Node* root_ = nullptr;
 };
 

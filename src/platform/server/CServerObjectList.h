@@ -2,9 +2,9 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "core/FlatKeyIndex.h"
 #include "reportwriting/server/IServerObject.h"
 
 namespace rw::server {
@@ -20,7 +20,7 @@ private:
     std::vector<std::shared_ptr<IServerObject>> objects_;
     // First of each ID, by folded ID; indexed on the first lookup by ID, so that a list only
     // walked by position never pays for it.
-    mutable std::unordered_map<std::string, std::shared_ptr<IServerObject>> byId_;
+    mutable KeyMap<std::shared_ptr<IServerObject>> byId_;
     mutable std::size_t indexed_ = 0;  // objects_[0, indexed_) are in byId_
 };
 
