@@ -1,9 +1,12 @@
 #include "core/CRWNameManager.h"
 
+#include <array>
+#include <charconv>
 #include <limits>
 #include <optional>
 
 #include "core/CRWDocument.h"
+#include "core/RWExactCast.h"
 #include "core/RWRuntime.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
@@ -45,21 +48,27 @@ void NextNumber(int32_t& counter) {
 
 // The first name of `prefix()` and a number, from the counter's next number on, that is not
 // taken. The names in scope are asked for after the first step of the counter, so each attempt
-// costs one lookup however many names there are; none (a listing that failed) gives "".
+// costs one lookup however many names there are; none (a listing that failed) gives "". Each
+// attempt writes its number into the same buffer after the prefix.
 template <class NamesInScope, class Prefix>
 std::string FreeName(int32_t& counter, NamesInScope&& namesInScope, Prefix&& prefix) {
     NextNumber(counter);
     const RWNamesInScope* taken = namesInScope();
     if (!taken) return {};
+    std::string candidate;
     for (;; NextNumber(counter)) {
-        std::string candidate = prefix() + std::to_string(counter);
+        candidate = prefix();
+        std::array<char, 16> digits;
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), counter).ptr;
+        candidate.append(digits.data(), end);
         if (!taken->Contains(candidate)) return candidate;
     }
 }
 
+// The walks meet objects of a few classes, each many times: the cast is learnt per class.
 template <class Item>
 std::shared_ptr<Item> CurrentAs(IZEPIterator& items, const char* what) {
-    return RWRequire(QueryInterface<Item>(items.Current()), what);
+    return RWRequire(QueryInterfaceByClass<Item>(items.Current()), what);
 }
 
 std::shared_ptr<IZEPIterator> WalkLayouts(CRWDocument& document) {
@@ -163,7 +172,7 @@ std::string CRWNameManager::GetFieldName(int32_t fieldType) {
         const std::string& prefix = prefixes_[static_cast<size_t>(fieldType)];
         return FreeName(
             counters_[static_cast<size_t>(fieldType)], [&] { return FieldNames(); },
-            [&] { return prefix; });
+            [&]() -> const std::string& { return prefix; });
     });
 }
 

@@ -80,6 +80,14 @@ public:
         }
     }
 
+    // Calls `visit(key, value)` for every entry, in no particular order.
+    template <class Visit>
+    void ForEachEntry(Visit&& visit) const {
+        for (const Slot& slot : slots_) {
+            if (slot.hash != 0) visit(slot.key, slot.value);
+        }
+    }
+
 private:
     struct Slot {
         std::size_t hash = 0;  // 0 marks a free slot; a key's hash is never 0

@@ -2,6 +2,7 @@
 
 #include "core/CRWDocument.h"
 #include "core/modRWCommon.h"
+#include "core/RWExactCast.h"
 #include "core/modRWErrorTrap.h"
 #include "dialogs/RWDialogs.h"
 #include "properties/modRWPropSets.h"
@@ -108,7 +109,7 @@ void CRWCondFmt::ForEachChild(const IDefinitionNode& node, Visit&& visit) {
 
 void CRWCondFmt::ProcessSectionNode(const std::shared_ptr<IDefinitionNode>& node) {
     ReportAndSwallow(kClass, "ProcessSectionNode", false, [&] {
-        const auto section = RWRequire(QueryInterface<ISectionNodeList>(node), "section node");
+        const auto section = RWRequire(QueryInterfaceByClass<ISectionNodeList>(node), "section node");
         const SectionDispatch* row = DispatchOf(section->SectionType());
         if (!row) return true;
         ForEachChild(*node, [&](const std::shared_ptr<IDefinitionNode>& child) {
@@ -124,7 +125,7 @@ void CRWCondFmt::ProcessSectionNode(const std::shared_ptr<IDefinitionNode>& node
 
 void CRWCondFmt::ProcessSubsectionNode(const std::shared_ptr<IDefinitionNode>& node) {
     ReportAndSwallow(kClass, "ProcessSubsectionNode", false, [&] {
-        const auto own = RWRequire(QueryInterface<IThresholdSetOwner>(node), "subsection thresholds");
+        const auto own = RWRequire(QueryInterfaceByClass<IThresholdSetOwner>(node), "subsection thresholds");
         if (NoteThresholds(*RWRequire(own->ThresholdSets(), "threshold list"))) return true;
         ForEachChild(*node, [&](const std::shared_ptr<IDefinitionNode>& child) {
             switch (child->NodeType()) {
@@ -150,11 +151,11 @@ bool CRWCondFmt::NoteThresholds(const IThresholdSetList& list) {
 }
 
 bool CRWCondFmt::NoteFieldGroup(const std::shared_ptr<IDefinitionNode>& group) {
-    const auto fields = RWRequire(RWRequire(QueryInterface<IThresholdsOwner>(group), "field group")->FieldNodes(),
+    const auto fields = RWRequire(RWRequire(QueryInterfaceByClass<IThresholdsOwner>(group), "field group")->FieldNodes(),
                                   "field list");
     const int32_t count = fields->Count();
     for (int32_t position = 1; position <= count; ++position) {
-        const auto field = RWRequire(QueryInterface<IThresholdSetOwner>(fields->Item(Variant(position))),
+        const auto field = RWRequire(QueryInterfaceByClass<IThresholdSetOwner>(fields->Item(Variant(position))),
                                      "field thresholds");
         if (NoteThresholds(*RWRequire(field->ThresholdSets(), "threshold list"))) return true;
     }
