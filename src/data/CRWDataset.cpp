@@ -73,8 +73,7 @@ void CRWDataset::Initialize(CRWDocument& document, const std::shared_ptr<IDatase
 void CRWDataset::LoadDatasetObjects(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "LoadDatasetObjects", errorInfo, status, [&] {
         records_.clear();
-        positions_.Clear();
-        ids_ = KeyArena();
+        positions_.clear();
         units_.clear();
         metricAliases_.clear();
         metricAliasesCounted_ = false;
@@ -84,15 +83,12 @@ void CRWDataset::LoadDatasetObjects(ErrorInfoPtr& errorInfo, RWStatus& status) {
         const auto objects = RWRequire(workingSet->ObjectList(0, nullptr), "working-set objects");
         const int32_t count = objects->Count();
         records_.reserve(static_cast<std::size_t>(count));
-        positions_.Reserve(static_cast<std::size_t>(count));
+        positions_.reserve(static_cast<std::size_t>(count));
         for (int32_t position = 1; position <= count; ++position) {
             auto object = RWRequire(objects->Item(Variant(position)), "working-set object");
             const int32_t type = object->Type();
             if (type == kSkippedObjectType) continue;
-            auto& at = *positions_
-                            .Insert(object->ID(), Positions{records_.size(), kNone},
-                                    [&](std::string_view id) { return ids_.Keep(id); })
-                            .first;
+            auto& at = positions_.try_emplace(object->ID(), Positions{records_.size(), kNone}).first->second;
             if (type != kNoUnitObjectType && !IsEmbedded(object)) {
                 if (at.unit == kNone) at.unit = units_.size();
                 units_.push_back(object);
@@ -116,8 +112,8 @@ std::shared_ptr<IDatasetDefinition> CRWDataset::DatasetDefinition() {
 }
 
 const DatasetObjectRecord* CRWDataset::FindRecord(const std::string& id) const {
-    const Positions* found = positions_.Find(id);
-    return found ? &records_[found->record] : nullptr;
+    const auto found = positions_.find(id);
+    return found == positions_.end() ? nullptr : &records_[found->second.record];
 }
 
 std::shared_ptr<IServerObject> CRWDataset::FindDerivedMetric(const std::string& id) {
@@ -152,9 +148,9 @@ std::shared_ptr<IReportInstance> CRWDataset::GetReportInstance() {
 
 std::shared_ptr<IServerObject> CRWDataset::GetUnit(const std::string& id) {
     return TracedReportAndSwallow(kClass, "GetUnit", std::shared_ptr<IServerObject>(), [&] {
-        const Positions* found = positions_.Find(id);
-        if (!found || found->unit == kNone) return std::shared_ptr<IServerObject>();
-        return units_[found->unit];
+        const auto found = positions_.find(id);
+        if (found == positions_.end() || found->second.unit == kNone) return std::shared_ptr<IServerObject>();
+        return units_[found->second.unit];
     });
 }
 

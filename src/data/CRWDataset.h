@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/FlatKeyIndex.h"
 #include "core/TerminateMode.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IUnknown.h"
@@ -117,10 +116,7 @@ private:
         std::size_t unit;
     };
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    // The IDs lie side by side in large blocks (no allocation per object), in one flat array:
-    // IDs the server issued one after another fill neighbouring slots.
-    KeyArena ids_;
-    FlatKeyIndex<Positions> positions_;
+    std::unordered_map<std::string, Positions> positions_;
     // Folded alias → metrics of the working set, counted on first use.
     mutable std::unordered_map<std::string, int32_t> metricAliases_;
     mutable bool metricAliasesCounted_ = false;
