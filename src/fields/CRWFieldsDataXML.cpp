@@ -436,15 +436,14 @@ RWStatus CRWFieldsData::SaveLiveFieldsToXML(CRWStringConcatenator& buffer, const
     const int32_t* known = FindKey(key);
     while (!key.empty()) {
         ++position;
-        int32_t index = -1;
         // A key without a row fails as GetIndex fails for it, reported by GetIndex.
-        if (!known) return RWCallFailed(errorInfo, *this, &CRWFieldsData::GetIndex, key, index) ? RWStatus::Failed
-                                                                                                 : RWStatus::Done;
+        int32_t index = known ? *known : -1;
+        if (!known && RWCallFailed(errorInfo, *this, &CRWFieldsData::GetIndex, key, index)) return RWStatus::Failed;
         std::string next = storage.GetNextSiblingID(key);
         const int32_t* nextKnown = next.empty() ? nullptr : FindKey(next);
         if (nextKnown) PrefetchRow(*nextKnown);
         const RWStatus written = Guarded("SaveToXML", errorInfo, [&] {
-            WriteFieldHandingOver(*known, position, storage, walk, errorInfo);
+            WriteFieldHandingOver(index, position, storage, walk, errorInfo);
         });
         if (written == RWStatus::Failed) return RWStatus::Failed;
         key = std::move(next);
