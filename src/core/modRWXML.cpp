@@ -122,7 +122,11 @@ std::size_t RWEscapedSize(std::string_view text) {
 void RWAppendEscaped(std::string& out, std::string_view text, std::size_t escapedSize) {
     const size_t start = out.size();
     out.resize(start + escapedSize);
-    char* next = out.data() + start;
+    char* const next = RWWriteEscaped(out.data() + start, text, escapedSize);
+    out.resize(static_cast<size_t>(next - out.data()));  // only shorter when the size was wrong
+}
+
+char* RWWriteEscaped(char* next, std::string_view text, std::size_t escapedSize) {
     char* const end = next + escapedSize;
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const inEnd = in + text.size();
@@ -135,7 +139,7 @@ void RWAppendEscaped(std::string& out, std::string_view text, std::size_t escape
         std::memcpy(next, kEscapeTable.written[*in].data(), kEscapeTable.length[*in]);
         next += kEscapeTable.length[*in];
     }
-    out.resize(static_cast<size_t>(next - out.data()));  // only shorter when the size was wrong
+    return next;
 }
 
 std::string RWReplaceWithEscapeChars(const std::string& text) {

@@ -48,6 +48,8 @@ std::size_t RWEscapedSize(std::string_view text);
 // `escapedSize` is RWEscapedSize(text). It never writes more than `escapedSize` bytes: a smaller
 // size cuts the escaped text there.
 void RWAppendEscaped(std::string& out, std::string_view text, std::size_t escapedSize);
+// The same written at `out`, which has room for `escapedSize` bytes; answers the end of what it wrote.
+char* RWWriteEscaped(char* out, std::string_view text, std::size_t escapedSize);
 
 // Decodes "&#38;", "&#35;", "&#59;", "&#62;", "&#60;" and "&#34;" in that order, one pass each,
 // then turns every LF into CR LF. For text that did not come through an XML parser: it is no

@@ -117,6 +117,20 @@ const FieldRecord& CRWFieldsData::Row(int32_t index) const {
     return block ? block[static_cast<size_t>(index % kBlockRows)] : kZeroRow;
 }
 
+void CRWFieldsData::PrefetchRow(int32_t index) const {
+    if (index < 0 || index >= capacity_) return;
+    const FieldRecord* row = nullptr;
+    if (index < kBlockRows) {
+        row = &first_[static_cast<size_t>(index)];
+    } else if (const auto& block = blocks_[static_cast<size_t>(index / kBlockRows - 1)]) {
+        row = &block[static_cast<size_t>(index % kBlockRows)];
+    }
+    if (!row) return;
+    constexpr std::size_t kLine = 64;
+    const auto* bytes = reinterpret_cast<const char*>(row);
+    for (std::size_t at = 0; at < sizeof(FieldRecord); at += kLine) __builtin_prefetch(bytes + at);
+}
+
 void CRWFieldsData::CheckRow(int32_t index) const {
     if (index < 0 || index >= capacity_) {
         throw RWError(errors::SubscriptOutOfRange, "No field record " + std::to_string(index));

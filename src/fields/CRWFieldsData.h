@@ -18,8 +18,10 @@
 namespace rw {
 
 class CRWDocument;
+class CRWStorage;
 class CRWStringConcatenator;
 class CRWSubsection;
+class FieldXMLWriter;
 class IThresholdSetList;
 class ISelectorDefinition;
 
@@ -236,12 +238,22 @@ private:
     RWStatus SaveGridGraph(int32_t index, ErrorInfoPtr& errorInfo);
     RWStatus SavePlainField(int32_t index, std::shared_ptr<IDefinitionNode>& group, ErrorInfoPtr& errorInfo);
 
+    struct XMLWalk;
     // The field's threshold sets on the server; throws what the lookups throw.
     std::shared_ptr<IThresholdSetList> ServerThresholds(int32_t index);
+    // The same with the field group's list found once per walk.
+    std::shared_ptr<IThresholdSetList> ServerThresholds(int32_t index, XMLWalk& walk);
+    // The same with `fields` the field group's list, looked up when null and kept there.
+    std::shared_ptr<IThresholdSetList> ServerThresholds(int32_t index, std::shared_ptr<IFieldNodeList>& fields);
+    void SerializeThresholds(int32_t index, XMLWalk& walk, ErrorInfoPtr& errorInfo, RWStatus& status);
     // The kind of the live field `id` of this document; 0 for anything else.
     int32_t LiveFieldType(const std::string& id) const;
-    void WriteField(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo);
-    void WriteStyle(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo);
+    // The field's "eF" at `position` among its siblings, gathered in the walk's writer and handed
+    // over at its end (and, on a failure, what was gathered before the failure).
+    void WriteFieldHandingOver(int32_t index, int32_t position, CRWStorage& storage, XMLWalk& walk,
+                               ErrorInfoPtr& errorInfo);
+    void WriteField(int32_t index, int32_t position, CRWStorage& storage, XMLWalk& walk, ErrorInfoPtr& errorInfo);
+    void WriteStyle(int32_t index, FieldXMLWriter& out);
     void ReadKindChildren(int32_t mode, int32_t index, const XMLDOMElement& element, int32_t what,
                           int32_t except, ErrorInfoPtr& errorInfo);
     void ReadProviders(int32_t index, const XMLDOMElement& element, ErrorInfoPtr& errorInfo);
@@ -252,6 +264,8 @@ private:
     const FieldRecord& Row(int32_t index) const;
     // Raises 9 for an index outside the allocated rows.
     void CheckRow(int32_t index) const;
+    // Asks for the row's memory ahead of its use; nothing for an index outside the rows.
+    void PrefetchRow(int32_t index) const;
     CRWDocument& Document() const;
     // Takes a new row for `key` (or the row the key already has) and stamps it.
     int32_t TakeRow(const std::string& key, RWFieldType fieldType);

@@ -9,10 +9,12 @@
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/RWExactCast.h"
 #include "core/modRWCalls.h"
 #include "core/modRWErrorTrap.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/FieldXMLAttributes.h"
+#include "fields/FieldXMLWriter.h"
 #include "fields/IRWField.h"
 #include "fields/IRWFieldContainer.h"
 #include "fields/IRWFields.h"
@@ -60,79 +62,44 @@ RWStatus Guarded(const char* procedure, ErrorInfoPtr& errorInfo, Body&& body) {
     });
 }
 
-// The appends of one writer, each ending the writer when it fails.
-class Out {
-public:
-    Out(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) : buffer_(buffer), errorInfo_(errorInfo) {}
-
-    void Text(std::string_view text) { Checked([&](RWStatus& s) { buffer_.Append(text, errorInfo_, s); }); }
-    void Attribute(std::string_view name, std::string_view text) {
-        Checked([&](RWStatus& s) { buffer_.AppendAttribute(name, text, errorInfo_, s); });
-    }
-    void Attribute(std::string_view name, int32_t number) {
-        Checked([&](RWStatus& s) { buffer_.AppendAttribute(name, number, errorInfo_, s); });
-    }
-    void Attribute(std::string_view name, double number) {
-        Checked([&](RWStatus& s) { buffer_.AppendAttribute(name, number, errorInfo_, s); });
-    }
-    void Attribute(std::string_view name, bool flag) {
-        Attribute(name, flag ? std::string_view("True") : std::string_view("False"));
-    }
-    void Escaped(std::string_view name, std::string_view text) {
-        Checked([&](RWStatus& s) { buffer_.AppendEscapedAttribute(name, text, errorInfo_, s); });
-    }
-    CRWStringConcatenator& Buffer() { return buffer_; }
-
-private:
-    template <class Append>
-    void Checked(Append&& append) {
-        RWStatus status = RWStatus::Failed;
-        append(status);
-        Check(status);
-    }
-
-    CRWStringConcatenator& buffer_;
-    ErrorInfoPtr& errorInfo_;
-};
-
-// One attribute of a record member, left out at its default unless it is always written.
-struct WriteMember {
-    const FieldXMLAttribute& attribute;
-    Out& out;
-
-    void operator()(std::monostate) const {}
-    void operator()(int32_t FieldRecord::*member, const FieldRecord& row) const {
-        const int32_t value = row.*member;
-        if (attribute.encoding == FieldXMLEncoding::NumberText) return out.Escaped(attribute.name, std::to_string(value));
-        if (attribute.always || value != static_cast<int32_t>(attribute.number)) out.Attribute(attribute.name, value);
-    }
-    void operator()(bool FieldRecord::*member, const FieldRecord& row) const {
-        const bool value = row.*member;
-        if (attribute.always || value != (attribute.number != 0)) out.Attribute(attribute.name, value);
-    }
-    void operator()(double FieldRecord::*member, const FieldRecord& row) const {
-        const double value = row.*member;
-        if (attribute.always || value != attribute.number) out.Attribute(attribute.name, value);
-    }
-    void operator()(std::string FieldRecord::*member, const FieldRecord& row) const { Text(row.*member); }
-    void Text(const std::string& value) const {
-        if (!attribute.always && value == attribute.text) return;
-        if (attribute.encoding == FieldXMLEncoding::Escaped) return out.Escaped(attribute.name, value);
-        out.Attribute(attribute.name, std::string_view(value));
-    }
-};
-
-void WriteAttribute(const FieldXMLAttribute& attribute, const FieldRecord& row, Out& out) {
-    const WriteMember write{attribute, out};
-    std::visit([&](auto member) {
-        if constexpr (std::is_same_v<decltype(member), std::monostate>) {
-            write(member);
-        } else {
-            write(member, row);
-        }
-    }, attribute.member);
+// A text attribute, left out at its default unless it is always written.
+void WriteText(const FieldXMLStep& step, const std::string& value, FieldXMLWriter& out) {
+    const FieldXMLAttribute& attribute = *step.attribute;
+    if (!attribute.always && (*attribute.text == '\0' ? value.empty() : value == attribute.text)) return;
+    if (attribute.encoding == FieldXMLEncoding::Escaped) return out.EscapedAttribute(step.name, value);
+    out.Attribute(step.name, std::string_view(value));
 }
 
+// One attribute of a record member, left out at its default unless it is always written.
+void WriteStep(const FieldXMLStep& step, const FieldRecord& row, FieldXMLWriter& out) {
+    const FieldXMLAttribute& attribute = *step.attribute;
+    switch (attribute.encoding) {
+        case FieldXMLEncoding::Integer: {
+            const int32_t value = row.*std::get<int32_t FieldRecord::*>(attribute.member);
+            if (attribute.always || value != static_cast<int32_t>(attribute.number)) out.Attribute(step.name, value);
+            return;
+        }
+        case FieldXMLEncoding::NumberText:
+            // Offered as text, so never equal to its default; its digits need no escaping.
+            return out.Attribute(step.name, row.*std::get<int32_t FieldRecord::*>(attribute.member));
+        case FieldXMLEncoding::Boolean: {
+            const bool value = row.*std::get<bool FieldRecord::*>(attribute.member);
+            if (attribute.always || value != (attribute.number != 0))
+                out.Attribute(step.name, value ? std::string_view("True") : std::string_view("False"));
+            return;
+        }
+        case FieldXMLEncoding::Double: {
+            const double value = row.*std::get<double FieldRecord::*>(attribute.member);
+            if (attribute.always || value != attribute.number) Check(out.Attribute(step.name, value));
+            return;
+        }
+        case FieldXMLEncoding::Escaped:
+        case FieldXMLEncoding::Stored:
+            return WriteText(step, row.*std::get<std::string FieldRecord::*>(attribute.member), out);
+        default:
+            return;
+    }
+}
 
 // The attributes an "eR" must carry; a missing one is bad input.
 std::string RequiredAttribute(const XMLDOMElement& element, const char* name) {
@@ -164,70 +131,108 @@ std::shared_ptr<IThresholdSetList> CRWFieldsData::ThresholdsXML(int32_t index) c
 
 // ---- Writing ----
 
+// What the fields of one walk share, found once, by the first field that needs it and inside
+// that field's trap, so a failure is reported where it was when each field asked for itself.
+struct CRWFieldsData::XMLWalk {
+    XMLWalk(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) : buffer(buffer), out(buffer, errorInfo) {}
+
+    // The key of the collection's parent, which every "eF" names.
+    const std::string& ParentID(CRWStorage& storage, const std::string& containerID) {
+        if (!parentKnown) {
+            parentID = storage.GetParentID(containerID);
+            parentKnown = true;
+        }
+        return parentID;
+    }
+
+    CRWStringConcatenator& buffer;
+    FieldXMLWriter out;
+    std::string parentID;
+    bool parentKnown = false;
+    // The fields of the container's field group on the server, once a field found them (a lookup
+    // that fails is made again by the next field, as each field made it).
+    std::shared_ptr<IFieldNodeList> serverFields;
+};
+
 void CRWFieldsData::SaveToXML(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
                               RWStatus& status) {
-    status = Guarded("SaveToXML", errorInfo, [&] { WriteField(index, buffer, errorInfo); });
+    XMLWalk walk(buffer, errorInfo);
+    status = Guarded("SaveToXML", errorInfo, [&] {
+        CRWStorage& storage = *RWRequire(Document().Storage(), "registry");
+        WriteFieldHandingOver(index, storage.GetIndex(Row(index).ID), storage, walk, errorInfo);
+    });
 }
 
-void CRWFieldsData::WriteField(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) {
-    CRWStorage& storage = *RWRequire(Document().Storage(), "registry");
+void CRWFieldsData::WriteFieldHandingOver(int32_t index, int32_t position, CRWStorage& storage, XMLWalk& walk,
+                                          ErrorInfoPtr& errorInfo) {
+    try {
+        WriteField(index, position, storage, walk, errorInfo);
+    } catch (...) {
+        // What was written before the failure reaches the builder, as when each piece went alone.
+        walk.out.Flush();
+        throw;
+    }
+}
+
+void CRWFieldsData::WriteField(int32_t index, int32_t position, CRWStorage& storage, XMLWalk& walk,
+                               ErrorInfoPtr& errorInfo) {
     const FieldRecord& row = std::as_const(*this).Row(index);
-    const std::string id = row.ID;
-    Out out(buffer, errorInfo);
+    FieldXMLWriter& out = walk.out;
     out.Text("<eF");
-    out.Attribute("aID", std::string_view(id));
-    out.Attribute("aIx", storage.GetIndex(id));
+    out.Attribute("aID", std::string_view(row.ID));
+    out.Attribute("aIx", position);
     out.Attribute("aF", row.FieldType);
-    out.Attribute("aPID", std::string_view(storage.GetParentID(containerID_)));
+    out.Attribute("aPID", std::string_view(walk.ParentID(storage, containerID_)));
     out.Text("><eC");
-    for (const auto& attribute : FieldXMLCommonAttributes()) WriteAttribute(attribute, row, out);
+    for (const FieldXMLStep& step : FieldXMLCommonSteps()) WriteStep(step, row, out);
     out.Text("/>");
-    WriteStyle(index, buffer, errorInfo);
+    WriteStyle(index, out);
 
     const auto type = static_cast<RWFieldType>(row.FieldType);
     if (const auto writer = FieldKindEntry(type).writeXML; writer && IsLastingFieldKind(type)) {
+        const auto object = RWRequire(storage.GetObject(Row(index).ID), "field object");
+        Check(out.Flush());
         RWStatus written = RWStatus::Failed;
-        writer(*RWRequire(storage.GetObject(id), "field object"), buffer, errorInfo, written);
+        writer(*object, walk.buffer, errorInfo, written);
         Check(written);
     }
     if (type == RWFieldType::GridGraph || type == RWFieldType::PanelStack) {
         const auto references = std::dynamic_pointer_cast<CRWReferences>(Document().References());
-        out.Text(RWRequire(references, "reference registry")->SaveToXML(id));
+        out.Text(RWRequire(references, "reference registry")->SaveToXML(Row(index).ID));
     }
     RWStatus thresholds = RWStatus::Failed;
-    SerializeThresholds(index, buffer, errorInfo, thresholds);
+    SerializeThresholds(index, walk, errorInfo, thresholds);
     Check(thresholds);
     out.Text("</eF>");
+    Check(out.Flush());
 }
 
-void CRWFieldsData::WriteStyle(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) {
-    Out out(buffer, errorInfo);
+void CRWFieldsData::WriteStyle(int32_t index, FieldXMLWriter& out) {
     out.Text("<eS");
     const FieldRecord& row = std::as_const(*this).Row(index);
     const int32_t type = row.FieldType;
-    const std::vector<char>* applying = FieldXMLStyleAttributesApplying(type);
-    const auto attributes = FieldXMLStyleAttributes();
-    for (std::size_t at = 0; at < attributes.size(); ++at) {
-        const FieldXMLAttribute& attribute = attributes[at];
-        if (applying ? !(*applying)[at] : !FieldXMLAttributeApplies(attribute, type)) continue;
-        switch (attribute.encoding) {
+    std::vector<FieldXMLStep> asked;
+    const std::vector<FieldXMLStep>* steps = FieldXMLStyleStepsKept(type);
+    if (!steps) steps = &(asked = FieldXMLStyleStepsFor(type));
+    for (const FieldXMLStep& step : *steps) {
+        switch (step.attribute->encoding) {
             case FieldXMLEncoding::DataSourceID:
-                if (const auto source = QueryInterface<IServerObject>(row.DataSource)) {
-                    out.Attribute(attribute.name, std::string_view(source->ID()));
+                if (const auto source = QueryInterfaceByClass<IServerObject>(row.DataSource)) {
+                    out.Attribute(step.name, std::string_view(source->ID()));
                 }
                 break;
             case FieldXMLEncoding::TemplateID: {
                 // A grid/graph whose template cannot be found still copies; the ID is only a hint
                 // for the server.
                 const auto chosen = Template(index);
-                out.Attribute(attribute.name, std::string_view(chosen ? chosen->ID() : std::string()));
+                out.Attribute(step.name, std::string_view(chosen ? chosen->ID() : std::string()));
                 break;
             }
             case FieldXMLEncoding::ProviderIDs:
-                WriteMember{attribute, out}.Text(SecondaryDataProviders(index));
+                WriteText(step, SecondaryDataProviders(index), out);
                 break;
             default:
-                WriteAttribute(attribute, row, out);
+                WriteStep(step, row, out);
         }
     }
     out.Text("/>");
@@ -235,20 +240,28 @@ void CRWFieldsData::WriteStyle(int32_t index, CRWStringConcatenator& buffer, Err
 
 void CRWFieldsData::SerializeThresholds(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
                                         RWStatus& status) {
+    XMLWalk walk(buffer, errorInfo);
+    SerializeThresholds(index, walk, errorInfo, status);
+    if (walk.out.Flush() == RWStatus::Failed) status = RWStatus::Failed;
+}
+
+void CRWFieldsData::SerializeThresholds(int32_t index, XMLWalk& walk, ErrorInfoPtr& errorInfo, RWStatus& status) {
     status = Guarded("SerializeThresholds", errorInfo, [&] {
         auto list = ThresholdsXML(index);
         // A field without a server key has no node and so no sets on the server.
         if ((!list || list->Count() == 0) && !Row(index).COMKey.empty()) {
-            list = TrapSilently(std::shared_ptr<IThresholdSetList>(), [&] { return ServerThresholds(index); });
+            list = TrapSilently(std::shared_ptr<IThresholdSetList>(), [&] { return ServerThresholds(index, walk); });
         }
         if (!list || list->Count() == 0) return;
         const auto pool = PoolOf(Document());
-        Out out(buffer, errorInfo);
+        FieldXMLWriter& out = walk.out;
         out.Text("<eTs>");
         for (int32_t position = 1; position <= list->Count(); ++position) {
             const auto copy = RWRequire(pool->Add(0), "threshold set");
             copy->CopyFrom(list->Item(position));
-            out.Text("<eT aIx=\"" + std::to_string(copy->Index()) + "\"/>");
+            out.Text("<eT");
+            out.Attribute("aIx", copy->Index());
+            out.Text("/>");
         }
         out.Text("</eTs>");
     });
@@ -371,16 +384,27 @@ std::shared_ptr<IThresholdSetList> CRWFieldsData::Thresholds(int32_t index) {
 }
 
 std::shared_ptr<IThresholdSetList> CRWFieldsData::ServerThresholds(int32_t index) {
-    const std::string key = Row(index).COMKey;
-    const auto container = RWRequire(Document().Storage(), "registry")->GetFieldContainer(Row(index).ID);
-    std::shared_ptr<IDefinitionNode> group;
-    ErrorInfoPtr ignored;
-    if (RWRequire(container, "field container")->GetVKBFieldGroupNode(false, group, ignored) == RWStatus::Failed ||
-        !group) {
-        return std::shared_ptr<IThresholdSetList>();
+    std::shared_ptr<IFieldNodeList> fields;
+    return ServerThresholds(index, fields);
+}
+
+std::shared_ptr<IThresholdSetList> CRWFieldsData::ServerThresholds(int32_t index, XMLWalk& walk) {
+    return ServerThresholds(index, walk.serverFields);
+}
+
+std::shared_ptr<IThresholdSetList> CRWFieldsData::ServerThresholds(int32_t index,
+                                                                   std::shared_ptr<IFieldNodeList>& fields) {
+    if (!fields) {
+        const auto container = RWRequire(Document().Storage(), "registry")->GetFieldContainer(Row(index).ID);
+        std::shared_ptr<IDefinitionNode> group;
+        ErrorInfoPtr ignored;
+        if (RWRequire(container, "field container")->GetVKBFieldGroupNode(false, group, ignored) == RWStatus::Failed ||
+            !group) {
+            return std::shared_ptr<IThresholdSetList>();
+        }
+        fields = RWRequire(RWRequire(QueryInterface<IThresholdsOwner>(group), "field group")->FieldNodes(), "field list");
     }
-    const auto fields = RWRequire(QueryInterface<IThresholdsOwner>(group), "field group")->FieldNodes();
-    const auto field = QueryInterface<IThresholdSetOwner>(RWRequire(fields, "field list")->Item(Variant(key)));
+    const auto field = QueryInterfaceByClass<IThresholdSetOwner>(fields->Item(Variant(Row(index).COMKey)));
     return RWRequire(field, "field node")->ThresholdSets();
 }
 
@@ -402,11 +426,28 @@ RWStatus CRWFieldsData::SaveLiveFieldsToXML(CRWStringConcatenator& buffer, Error
 RWStatus CRWFieldsData::SaveLiveFieldsToXML(CRWStringConcatenator& buffer, const std::string& first,
                                             ErrorInfoPtr& errorInfo) {
     auto& storage = *RWRequire(Document().Storage(), "registry");
-    for (auto key = first; !key.empty(); key = storage.GetNextSiblingID(key)) {
-        int32_t index = -1;
-        if (RWCallFailed(errorInfo, *this, &CRWFieldsData::GetIndex, key, index) ||
-            RWCallFailed(errorInfo, *this, &CRWFieldsData::SaveToXML, index, buffer))
-            return RWStatus::Failed;
+    XMLWalk walk(buffer, errorInfo);
+    // The walk goes through the children in order, so each field's position is the count so far.
+    // Each field's successor and its row are found before the field is written, and the row (over
+    // a kilobyte, read almost whole) is asked for then: in a large collection the rows are cache
+    // misses, which then overlap with the writing.
+    int32_t position = 0;
+    std::string key = first;
+    const int32_t* known = FindKey(key);
+    while (!key.empty()) {
+        ++position;
+        // A key without a row fails as GetIndex fails for it, reported by GetIndex.
+        int32_t index = known ? *known : -1;
+        if (!known && RWCallFailed(errorInfo, *this, &CRWFieldsData::GetIndex, key, index)) return RWStatus::Failed;
+        std::string next = storage.GetNextSiblingID(key);
+        const int32_t* nextKnown = next.empty() ? nullptr : FindKey(next);
+        if (nextKnown) PrefetchRow(*nextKnown);
+        const RWStatus written = Guarded("SaveToXML", errorInfo, [&] {
+            WriteFieldHandingOver(index, position, storage, walk, errorInfo);
+        });
+        if (written == RWStatus::Failed) return RWStatus::Failed;
+        key = std::move(next);
+        known = nextKnown;
     }
     return RWStatus::Done;
 }

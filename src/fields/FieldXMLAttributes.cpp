@@ -237,6 +237,8 @@ namespace {
 struct KeptStyleKinds {
     uint64_t revision = 0;
     std::array<std::vector<char>, kFieldTypeColumns> applying;  // empty: not worked out yet
+    std::array<std::vector<FieldXMLStep>, kFieldTypeColumns> steps;
+    std::array<bool, kFieldTypeColumns> stepsKnown{};
 };
 
 // Whether every question the style attributes ask of the catalogue has an answer it would not
@@ -247,9 +249,9 @@ bool AnswersAreKept(const RWPropertyCatalogue* catalogue) {
                        [](const FieldXMLAttribute& attribute) { return attribute.guard >= 0 && attribute.guard < kPropertyCount; });
 }
 
-}  // namespace
-
-const std::vector<char>* FieldXMLStyleAttributesApplying(int32_t fieldType) {
+// The thread's kept answers, renewed when the catalogue's kind tables changed; null when the
+// answers are not kept.
+KeptStyleKinds* KeptFor(int32_t fieldType) {
     if (fieldType < static_cast<int32_t>(RWFieldType::GridGraph) || fieldType > static_cast<int32_t>(RWFieldType::Text)) {
         return nullptr;
     }
@@ -257,8 +259,46 @@ const std::vector<char>* FieldXMLStyleAttributesApplying(int32_t fieldType) {
     const RWPropertyCatalogue* catalogue = runtime ? &runtime->PropertyCatalogue() : nullptr;
     if (!AnswersAreKept(catalogue)) return nullptr;
     thread_local KeptStyleKinds kept;
-    if (kept.revision != catalogue->kindsRevision) kept = KeptStyleKinds{catalogue->kindsRevision, {}};
-    auto& applying = kept.applying[static_cast<std::size_t>(fieldType)];
+    if (kept.revision != catalogue->kindsRevision) kept = KeptStyleKinds{catalogue->kindsRevision, {}, {}, {}};
+    return &kept;
+}
+
+FieldXMLStep StepOf(const FieldXMLAttribute& attribute) { return {&attribute, attribute.name}; }
+
+}  // namespace
+
+std::span<const FieldXMLStep> FieldXMLCommonSteps() {
+    static const auto steps = [] {
+        std::array<FieldXMLStep, std::size(kCommon)> all{};
+        std::transform(std::begin(kCommon), std::end(kCommon), all.begin(), StepOf);
+        return all;
+    }();
+    return steps;
+}
+
+std::vector<FieldXMLStep> FieldXMLStyleStepsFor(int32_t fieldType) {
+    std::vector<FieldXMLStep> steps;
+    for (const FieldXMLAttribute& attribute : kStyle) {
+        if (FieldXMLAttributeApplies(attribute, fieldType)) steps.push_back(StepOf(attribute));
+    }
+    return steps;
+}
+
+const std::vector<FieldXMLStep>* FieldXMLStyleStepsKept(int32_t fieldType) {
+    KeptStyleKinds* kept = KeptFor(fieldType);
+    if (!kept) return nullptr;
+    const auto column = static_cast<std::size_t>(fieldType);
+    if (!kept->stepsKnown[column]) {
+        kept->steps[column] = FieldXMLStyleStepsFor(fieldType);
+        kept->stepsKnown[column] = true;
+    }
+    return &kept->steps[column];
+}
+
+const std::vector<char>* FieldXMLStyleAttributesApplying(int32_t fieldType) {
+    KeptStyleKinds* kept = KeptFor(fieldType);
+    if (!kept) return nullptr;
+    auto& applying = kept->applying[static_cast<std::size_t>(fieldType)];
     if (applying.empty()) {
         applying.reserve(std::size(kStyle));
         for (const FieldXMLAttribute& attribute : kStyle) applying.push_back(FieldXMLAttributeApplies(attribute, fieldType));

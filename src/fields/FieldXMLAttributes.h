@@ -63,6 +63,19 @@ bool FieldXMLAttributeApplies(const FieldXMLAttribute& attribute, int32_t fieldT
 // while the thread's catalogue of kinds stays as it was. Null for a code outside 1-9, and when
 // the catalogue would refuse a question (no runtime, no kind table): ask each attribute then.
 const std::vector<char>* FieldXMLStyleAttributesApplying(int32_t fieldType);
+// An attribute as the writer takes it: its row and its name, measured once.
+struct FieldXMLStep {
+    const FieldXMLAttribute* attribute;
+    std::string_view name;
+};
+// The "eC" attributes as steps, in writing order.
+std::span<const FieldXMLStep> FieldXMLCommonSteps();
+// The style attributes fields of `fieldType` carry, as steps in writing order, kept as
+// FieldXMLStyleAttributesApplying keeps its answers (null when it answers null).
+const std::vector<FieldXMLStep>* FieldXMLStyleStepsKept(int32_t fieldType);
+// The same worked out now, each attribute asked through FieldXMLAttributeApplies (which reports
+// what the catalogue refuses); empty for a code outside 1-9.
+std::vector<FieldXMLStep> FieldXMLStyleStepsFor(int32_t fieldType);
 // Whether the reader takes the attribute under the masks.
 bool FieldXMLAttributeRead(const FieldXMLAttribute& attribute, int32_t what, int32_t except);
 

@@ -514,6 +514,46 @@ TEST_F(FieldXML, ThresholdsAreEmptyWithoutAFieldGroupNode) {
     EXPECT_EQ(reporter->Records().size(), reports + 1);
 }
 
+// The collection's walk shares its lookups between fields and counts positions itself: after a
+// removal and a move it must write each live field exactly as the field's own writer does, in
+// registry order, and still find each field's sets on the server.
+TEST_F(FieldXML, TheCollectionWritesEachLiveFieldAsItsOwnWriterDoes) {
+    std::vector<int32_t> rows;
+    for (const auto type : {RWFieldType::Text, RWFieldType::Line, RWFieldType::Shape, RWFieldType::Text,
+                            RWFieldType::Text}) {
+        rows.push_back(Add(type));
+    }
+    data->SetLeft(rows[0], 0.37);
+    data->SetTop(rows[3], 1.0 / 3);
+    data->SetName(rows[4], "a \"b\" <c>");
+    const auto fields = strip->Fields();
+    ASSERT_EQ(fields->Remove(rows[1], true, errorInfo), RWStatus::Done);
+    document->Storage()->Move(data->ID(rows[4]), data->ID(rows[0]), TreeRelation::Before, -1, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+
+    const auto collection = [&] {
+        CRWStringConcatenator buffer;
+        fields->SaveToXML(buffer, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        return buffer.GetString();
+    };
+    std::string expected = "<eFs aID=\"" + fields->ID() + "\">";
+    auto& storage = *document->Storage();
+    for (auto key = storage.GetFirstChildID(data->ContainerID()); !key.empty(); key = storage.GetNextSiblingID(key)) {
+        int32_t row = -1;
+        data->GetIndex(key, row, errorInfo, status);
+        expected += Xml(row);
+    }
+    EXPECT_EQ(collection(), expected + "</eFs>");
+
+    // The strip's own text field has a set on the server; the walk finds it through the list it
+    // looked up once.
+    SetsOf(fieldNode->ThresholdSets()->Add(0))->SetPropertyValue(kZIndexSet, 1, 10);
+    const std::string xml = collection();
+    EXPECT_NE(xml.find("<eTs><eT aIx=\""), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("<eTs>"), xml.rfind("<eTs>")) << xml;
+}
+
 TEST_F(FieldXML, ThresholdSetsTravelThroughThePool) {
     const int32_t text = Add(RWFieldType::Text);
     data->SetCOMKey(text, fieldNode->Key());

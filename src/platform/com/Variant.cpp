@@ -193,39 +193,39 @@ std::string NumberText(double value) {
 
 namespace {
 
-// A value of a few binary places (0.5, 1.25, 0.375) has a short exact decimal form, and that is
-// what 15 significant digits print when it has no more of them; writing it digit by digit costs
-// far less than the general conversion. False, with nothing written, for any other value.
-bool ShortBinaryFractionText(double value, char (&out)[kNumberTextRoom], std::size_t& length) {
-    constexpr int kMostPlaces = 12;
-    constexpr int kSignificant = 15;
+// A value with a short decimal form (0.37, 0.1, 1.25, 0.000244140625) prints as that form: when
+// some decimal of at most 15 significant digits reads back as the value, the value lies within
+// half a unit of its last binary place of it, far closer than half a step of the 15th digit, so
+// 15 significant digits print that decimal (its trailing zeros dropped). The fewest places that
+// read back give it: the value scaled by 10^places is within a quarter of that decimal's digits
+// (all below 10^15, so exact), and dividing them by 10^places is one correctly rounded division,
+// which is reading the decimal back. Between 1e-4 and 1e15 fifteen digits print in fixed
+// notation. False, with nothing kept, for any other value.
+bool ShortDecimalText(double value, char (&out)[kNumberTextRoom], std::size_t& length) {
+    constexpr int kMostPlaces = 15;
+    constexpr double kDigitsBound = 1e15;  // 15 significant digits at most
     const double magnitude = std::fabs(value);
     if (magnitude < 1e-4 || magnitude >= 1e15) return false;
-    int places = 0;
-    for (double scaled = magnitude; std::trunc(scaled) != scaled; scaled *= 2) {
-        if (++places > kMostPlaces) return false;
+    double power = 1;
+    for (int places = 1; places <= kMostPlaces; ++places) {
+        power *= 10;
+        const double digits = std::nearbyint(magnitude * power);
+        if (digits >= kDigitsBound) return false;
+        if (digits / power != magnitude) continue;
+        const auto whole = static_cast<uint64_t>(digits / power);
+        uint64_t fraction = static_cast<uint64_t>(digits) - whole * static_cast<uint64_t>(power);
+        char* at = out;
+        if (value < 0) *at++ = '-';
+        at = std::to_chars(at, out + kNumberTextRoom, whole).ptr;
+        *at++ = '.';
+        for (int place = places - 1; place >= 0; --place) {
+            at[place] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        length = static_cast<std::size_t>(at + places - out);
+        return true;
     }
-    const double whole = std::trunc(magnitude);
-    // Each step is exact: the fraction is k / 2^places, and ten times it still fits the mantissa.
-    char fraction[kMostPlaces];
-    double rest = magnitude - whole;
-    int leadingZeros = 0;
-    for (int at = 0; at < places; ++at) {
-        rest *= 10;
-        const double digit = std::trunc(rest);
-        rest -= digit;
-        fraction[at] = static_cast<char>('0' + static_cast<int>(digit));
-        if (whole == 0 && leadingZeros == at && digit == 0) ++leadingZeros;
-    }
-    char* at = out;
-    if (value < 0) *at++ = '-';
-    at = std::to_chars(at, out + kNumberTextRoom, static_cast<int64_t>(whole)).ptr;
-    const int wholeDigits = whole == 0 ? 0 : static_cast<int>(at - out) - (value < 0 ? 1 : 0);
-    if (wholeDigits + places - leadingZeros > kSignificant) return false;
-    *at++ = '.';
-    at = std::copy(fraction, fraction + places, at);
-    length = static_cast<std::size_t>(at - out);
-    return true;
+    return false;
 }
 
 }  // namespace
@@ -238,7 +238,7 @@ std::string_view NumberTextInto(double value, char (&out)[kNumberTextRoom]) {
         const auto whole = std::to_chars(out, out + kNumberTextRoom, static_cast<int64_t>(value));
         return {out, static_cast<std::size_t>(whole.ptr - out)};
     }
-    if (std::size_t length = 0; ShortBinaryFractionText(value, out, length)) return {out, length};
+    if (std::size_t length = 0; ShortDecimalText(value, out, length)) return {out, length};
     const auto result = std::to_chars(out, out + kNumberTextRoom, value, std::chars_format::general, 15);
     const std::string_view text(out, static_cast<std::size_t>(result.ptr - out));
     if (const auto e = text.find('e'); e != std::string_view::npos) out[e] = 'E';

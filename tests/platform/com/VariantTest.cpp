@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "reportwriting/RWError.h"
@@ -131,24 +132,44 @@ TEST(Variant, NumbersUseThePointWhateverTheProcessLocale) {
     std::setlocale(LC_ALL, saved.c_str());
 }
 
-// Values of a few binary places take a short path; it must print what 15 significant digits
-// print, including where a value has too many digits for it (those round).
+// What 15 significant digits print, with the library's capital exponent.
+std::string FifteenDigits(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    std::string result(text);
+    if (const auto e = result.find('e'); e != std::string::npos) result[e] = 'E';
+    return result;
+}
+
+// Values of a few binary places have short decimal forms and take the short path; it must print
+// what 15 significant digits print, including where a value has too many digits for it (those round).
 TEST(Variant, NumberTextOfBinaryFractionsIsThatOfFifteenDigits) {
-    const auto general = [](double value) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%.15g", value);
-        std::string result(text);
-        if (const auto e = result.find('e'); e != std::string::npos) result[e] = 'E';
-        return result;
-    };
     const double cases[] = {0.5,      -0.5,     1.25,       0.125,          0.375,           1e-4 + 0.0,
                             0.000244140625,     0.00006103515625,           123456789012.375, 1234567890123.375,
                             99999999999999.5,   999999999999999.5,          -7.75,           0.1,  0.3};
-    for (const double value : cases) EXPECT_EQ(NumberText(value), general(value)) << value;
+    for (const double value : cases) EXPECT_EQ(NumberText(value), FifteenDigits(value)) << value;
     // Every multiple of 1/4096 over a range, both signs.
     for (int step = -40000; step <= 40000; step += 7) {
         const double value = step / 4096.0;
-        EXPECT_EQ(NumberText(value), general(value)) << value;
+        EXPECT_EQ(NumberText(value), FifteenDigits(value)) << value;
+    }
+}
+
+// Decimal fractions take the shortest text that reads back when it has at most 15 significant
+// digits; values with more (1/3, most random doubles) and the edges of fixed notation must still
+// print what 15 significant digits print.
+TEST(Variant, NumberTextOfDecimalFractionsIsThatOfFifteenDigits) {
+    const double cases[] = {0.37,    -0.01,   0.1 + 0.2,          1.0 / 3,        2.0 / 3,           1e-4 * 1.5,
+                            9.99e-5, 0.00012, 123456789.123456,   12345678901234.5, 99999999999999.9, 999999999999999.9,
+                            1e15 + 0.5, 0.3 * 3, 4.35,            -1234.5678,     1e-5 * 3.3,        314.159265358979};
+    for (const double value : cases) EXPECT_EQ(NumberText(value), FifteenDigits(value)) << value;
+    std::mt19937_64 random(11);
+    for (int n = 0; n < 20000; ++n) {
+        const double scale = std::pow(10.0, static_cast<int>(random() % 24) - 8);
+        const double value = static_cast<double>(random() % 2000001 - 1000000) / 1000.0 * scale;
+        const double raw = std::uniform_real_distribution<double>(-1e6, 1e6)(random);
+        EXPECT_EQ(NumberText(value), FifteenDigits(value)) << value;
+        EXPECT_EQ(NumberText(raw), FifteenDigits(raw)) << raw;
     }
 }
 

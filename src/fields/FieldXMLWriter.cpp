@@ -1,0 +1,63 @@
+#include "fields/FieldXMLWriter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <iterator>
+
+#include "core/CRWStringConcatenator.h"
+#include "core/modRWXML.h"
+#include "reportwriting/Variant.h"
+
+namespace rw {
+
+void FieldXMLWriter::Attribute(std::string_view name, int32_t number) {
+    char digits[16];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+    Attribute(name, std::string_view(digits, std::size_t(written.ptr - digits)));
+}
+
+RWStatus FieldXMLWriter::Attribute(std::string_view name, double number) {
+    if (!std::isfinite(number)) {
+        if (Flush() == RWStatus::Failed) return RWStatus::Failed;
+        RWStatus status = RWStatus::Failed;
+        buffer_.AppendAttribute(name, number, errorInfo_, status);
+        return status;
+    }
+    char digits[kNumberTextRoom];
+    Attribute(name, NumberTextInto(number, digits));
+    return RWStatus::Done;
+}
+
+void FieldXMLWriter::EscapedAttribute(std::string_view name, std::string_view text) {
+    const std::size_t escaped = RWEscapedSize(text);
+    char* at = Room(name.size() + escaped + 4);
+    *at++ = ' ';
+    at = Put(at, name);
+    *at++ = '=';
+    *at++ = '"';
+    at = RWWriteEscaped(at, text, escaped);
+    *at++ = '"';
+    at_ = at;
+}
+
+RWStatus FieldXMLWriter::Flush() {
+    RWStatus status = RWStatus::Done;
+    if (at_ != begin_) buffer_.Append(std::string_view(begin_, std::size_t(at_ - begin_)), errorInfo_, status);
+    at_ = begin_;
+    return status;
+}
+
+char* FieldXMLWriter::Grow(std::size_t size) {
+    const std::size_t used = std::size_t(at_ - begin_);
+    const std::size_t capacity = std::max(2 * std::size_t(end_ - begin_), used + size);
+    std::unique_ptr<char[]> larger(new char[capacity]);  // not zero-filled
+    std::memcpy(larger.get(), begin_, used);
+    heap_ = std::move(larger);
+    begin_ = heap_.get();
+    at_ = begin_ + used;
+    end_ = begin_ + capacity;
+    return at_;
+}
+
+}  // namespace rw

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "reportwriting/ErrorInfo.h"
+#include "reportwriting/RWStatus.h"
+
+namespace rw {
+
+class CRWStringConcatenator;
+
+// Gathers the text of a field's element in a scratch area and hands it to the builder in one
+// append per Flush, so that the hundred-odd short pieces of an "eF" cost a copy each instead of a
+// trapped append each. The builder receives exactly the text the pieces would have given it one
+// by one; a failure is the builder's own (reported by it, with what came before in the builder).
+// The scratch area is kept from one Flush to the next: one writer serves a whole walk of fields.
+class FieldXMLWriter {
+public:
+    FieldXMLWriter(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) : buffer_(buffer), errorInfo_(errorInfo) {}
+    FieldXMLWriter(const FieldXMLWriter&) = delete;
+    FieldXMLWriter& operator=(const FieldXMLWriter&) = delete;
+
+    // Markup as it stands.
+    void Text(std::string_view text) { at_ = Put(Room(text.size()), text); }
+    // ` name="text"` with a text that needs no escaping (keys, IDs) as it stands.
+    void Attribute(std::string_view name, std::string_view text) {
+        char* at = Room(name.size() + text.size() + 4);
+        *at++ = ' ';
+        at = Put(at, name);
+        *at++ = '=';
+        *at++ = '"';
+        at = Put(at, text);
+        *at++ = '"';
+        at_ = at;
+    }
+    void Attribute(std::string_view name, int32_t number);
+    // A double as NumberText writes it. NaN or an infinity has no text: what is gathered is
+    // handed over, then the builder is asked for the attribute and reports it; Failed then.
+    RWStatus Attribute(std::string_view name, double number);
+    // ` name="text"` with the text escaped as RWReplaceWithEscapeChars escapes it.
+    void EscapedAttribute(std::string_view name, std::string_view text);
+    // Hands what is gathered to the builder; the builder's status (Done when nothing was gathered).
+    RWStatus Flush();
+
+private:
+    static constexpr std::size_t kInline = 4096;
+
+    // Room for `size` more bytes at at_.
+    char* Room(std::size_t size) { return std::size_t(end_ - at_) >= size ? at_ : Grow(size); }
+    char* Grow(std::size_t size);
+    // Copies `text`; the pieces are mostly a few bytes long, where a call to memcpy costs more
+    // than the copy.
+    static char* Put(char* at, std::string_view text) {
+        const std::size_t size = text.size();
+        if (size <= 16 && size >= 8) {
+            std::memcpy(at, text.data(), 8);
+            std::memcpy(at + size - 8, text.data() + size - 8, 8);
+        } else if (size < 8 && size >= 4) {
+            std::memcpy(at, text.data(), 4);
+            std::memcpy(at + size - 4, text.data() + size - 4, 4);
+        } else if (size < 4) {
+            for (std::size_t i = 0; i < size; ++i) at[i] = text[i];
+        } else {
+            std::memcpy(at, text.data(), size);
+        }
+        return at + size;
+    }
+
+    CRWStringConcatenator& buffer_;
+    ErrorInfoPtr& errorInfo_;
+    std::unique_ptr<char[]> heap_;  // the scratch area once it outgrew inline_
+    char* begin_ = inline_;
+    char* at_ = inline_;
+    char* end_ = inline_ + kInline;
+    char inline_[kInline];
+};
+
+}  // namespace rw
