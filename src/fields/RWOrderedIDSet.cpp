@@ -14,7 +14,10 @@ size_t LowBit(size_t index) { return index & (~index + 1); }
 
 }  // namespace
 
-std::string_view RWOrderedIDSet::Folded(std::string_view id) const { return FoldAsciiInto(id, scratch_); }
+std::string_view RWOrderedIDSet::Folded(std::string_view id) const {
+    scratch_ = FoldAscii(id);
+    return scratch_;
+}
 
 bool RWOrderedIDSet::Add(const std::string& id) {
     const size_t slot = ids_.size();

@@ -34,7 +34,7 @@ private:
     void AddCount(size_t slot, int32_t delta);
     // Drops the holes removals left once they outnumber the entries.
     void Compact();
-    // The ID folded, in a buffer reused by every call (no allocation per lookup).
+    // The ID folded, in a buffer reused by every call.
     std::string_view Folded(std::string_view id) const;
 
     std::vector<std::string> ids_;

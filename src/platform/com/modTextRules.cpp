@@ -7,15 +7,9 @@ constexpr char FoldChar(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' +
 }  // namespace
 
 std::string FoldAscii(std::string_view text) {
-    std::string folded;
-    FoldAsciiInto(text, folded);
+    std::string folded(text);
+    for (auto& c : folded) c = FoldChar(c);
     return folded;
-}
-
-std::string_view FoldAsciiInto(std::string_view text, std::string& buffer) {
-    buffer.assign(text);
-    for (auto& c : buffer) c = FoldChar(c);
-    return buffer;
 }
 
 bool EqualsIgnoringAsciiCase(std::string_view left, std::string_view right) {

@@ -11,8 +11,6 @@ namespace rw {
 
 // `text` with A–Z turned into a–z; every other byte as it is.
 std::string FoldAscii(std::string_view text);
-// The same into `buffer` (its room reused), answering a view of it.
-std::string_view FoldAsciiInto(std::string_view text, std::string& buffer);
 
 // Equal when equal after FoldAscii.
 bool EqualsIgnoringAsciiCase(std::string_view left, std::string_view right);
