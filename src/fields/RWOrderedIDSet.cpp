@@ -14,9 +14,15 @@ size_t LowBit(size_t index) { return index & (~index + 1); }
 
 }  // namespace
 
+std::string_view RWOrderedIDSet::Folded(std::string_view id) const {
+    scratch_ = FoldAscii(id);
+    return scratch_;
+}
+
 bool RWOrderedIDSet::Add(const std::string& id) {
     const size_t slot = ids_.size();
-    if (!slotOf_.emplace(FoldAscii(id), slot).second) return false;
+    if (!slotOf_.Insert(Folded(id), slot, [&](std::string_view kept) { return folded_.Keep(kept); }).second)
+        return false;
     ids_.push_back(id);
     live_slots_.push_back(true);
     // The new tree node covers the slots (index - lowbit, index]: the earlier ones are summed
@@ -32,8 +38,8 @@ bool RWOrderedIDSet::Add(const std::string& id) {
 bool RWOrderedIDSet::Contains(const std::string& id) const { return Find(id) != nullptr; }
 
 const std::string* RWOrderedIDSet::Find(const std::string& id) const {
-    const auto found = slotOf_.find(FoldAscii(id));
-    return found == slotOf_.end() ? nullptr : &ids_[found->second];
+    const size_t* slot = slotOf_.Find(Folded(id));
+    return slot ? &ids_[*slot] : nullptr;
 }
 
 const std::string* RWOrderedIDSet::At(int32_t position) const {
@@ -55,10 +61,11 @@ size_t RWOrderedIDSet::SlotAt(int32_t position) const {
 }
 
 bool RWOrderedIDSet::Remove(const std::string& id) {
-    const auto found = slotOf_.find(FoldAscii(id));
-    if (found == slotOf_.end()) return false;
-    const size_t slot = found->second;
-    slotOf_.erase(found);
+    const std::string_view folded = Folded(id);
+    const size_t* found = slotOf_.Find(folded);
+    if (!found) return false;
+    const size_t slot = *found;
+    slotOf_.Erase(folded);
     RemoveSlot(slot);
     return true;
 }
@@ -66,7 +73,7 @@ bool RWOrderedIDSet::Remove(const std::string& id) {
 bool RWOrderedIDSet::RemoveAt(int32_t position) {
     if (position < 1 || position > live_) return false;
     const size_t slot = SlotAt(position);
-    slotOf_.erase(FoldAscii(ids_[slot]));
+    slotOf_.Erase(Folded(ids_[slot]));
     RemoveSlot(slot);
     return true;
 }
@@ -95,7 +102,13 @@ void RWOrderedIDSet::Compact() {
     // Every slot counts one: a node covers lowbit(index) slots.
     tree_.resize(ids_.size());
     for (size_t index = 1; index <= tree_.size(); ++index) tree_[index - 1] = static_cast<int32_t>(LowBit(index));
-    for (size_t slot = 0; slot < ids_.size(); ++slot) slotOf_[FoldAscii(ids_[slot])] = slot;
+    // The index and the folded IDs are made anew, so the removed entries' IDs go.
+    folded_ = KeyArena();
+    slotOf_ = FlatKeyIndex<size_t>();
+    slotOf_.Reserve(ids_.size());
+    for (size_t slot = 0; slot < ids_.size(); ++slot) {
+        slotOf_.Insert(Folded(ids_[slot]), slot, [&](std::string_view kept) { return folded_.Keep(kept); });
+    }
 }
 
 }  // namespace rw

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
+
+#include "core/FlatKeyIndex.h"
 
 namespace rw {
 
@@ -32,11 +34,18 @@ private:
     void AddCount(size_t slot, int32_t delta);
     // Drops the holes removals left once they outnumber the entries.
     void Compact();
+    // The ID folded, in a buffer reused by every call.
+    std::string_view Folded(std::string_view id) const;
 
     std::vector<std::string> ids_;
     std::vector<bool> live_slots_;
     std::vector<int32_t> tree_;  // Fenwick tree of the live slots, 1-based
-    std::unordered_map<std::string, size_t> slotOf_;  // keyed by the folded ID
+    // Slots by folded ID in one flat array, the folded IDs kept side by side in the order added:
+    // a lookup reads a slot and a few bytes of a block, not a bucket and a node of its own. The
+    // folded IDs of removed entries stay in their block until the next compaction.
+    KeyArena folded_;
+    FlatKeyIndex<size_t> slotOf_;
+    mutable std::string scratch_;
     int32_t live_ = 0;
 };
 

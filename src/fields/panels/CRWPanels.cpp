@@ -5,6 +5,7 @@
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/RWExactCast.h"
 #include "core/RWRuntime.h"
 #include "core/RWXMLWriter.h"
 #include "core/modRWCalls.h"
@@ -282,9 +283,10 @@ std::string CRWPanels::GenerateNewPanelName() {
         std::vector<bool> taken(count + 2, false);
         const auto walk = Storage().GetChildren(id_);
         while (walk->MoveNext()) {
-            const auto panel = QueryInterface<CRWFieldPanel>(walk->Current());
+            // The panels of a list are all of one class: no search through the bases per panel.
+            const auto panel = QueryInterfaceExactFirst<CRWFieldPanel>(walk->Current());
             if (!panel) continue;
-            const std::string name = data_->Name(panel->RowIndex());
+            const std::string& name = data_->Record(panel->RowIndex()).Name;
             if (name.size() <= stem.size() || name.compare(0, stem.size(), stem) != 0 || name[stem.size()] == '0')
                 continue;
             size_t number = 0;

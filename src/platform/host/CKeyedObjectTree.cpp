@@ -1,5 +1,10 @@
 #include "platform/host/CKeyedObjectTree.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <new>
+#include <utility>
+
 #include "reportwriting/RWError.h"
 
 namespace rw {
@@ -57,21 +62,27 @@ struct ChildIndex {
 
 }  // namespace
 
-struct CKeyedObjectTree::Node : std::enable_shared_from_this<Node> {
-    std::string key;
+// What an operation reads once the key is found lies in one cache line with the key: a node is
+// made by std::allocate_shared into a chunk of the pool that starts on a line, where its reference
+// counts and allocator take the first 32 bytes, the object and the tree's own reference the next
+// 32 (a walk reads them with the links), so the key starts the second line and the links and slot
+// fill it. The third line holds what only a parent or a removal reads.
+struct CKeyedObjectTree::Node {
     UnknownPtr object;
     // The tree's own reference, from the node's making to its removal; a walk that still holds the
     // node keeps it past that.
     std::shared_ptr<Node> held;
+    std::string key;
     Node* parent = nullptr;
     Node* prev = nullptr;
     Node* next = nullptr;
+    uint32_t slot = 0;  // in the parent's index, when it is there (its own, or the one it is placed in)
+    uint32_t ahead : 30 = 0;  // children placed in its slot (just before it), while it is indexed
+    uint32_t placed : 1 = false;  // counted in the slot of a later child instead of one of its own
+    uint32_t indexed : 1 = false;  // holds a slot of its own in the parent's index
     Node* first = nullptr;
     Node* last = nullptr;
     size_t childCount = 0;
-    size_t slot = 0;  // in the parent's index, when it is there (its own, or the one it is placed in)
-    uint32_t ahead = 0;  // children placed in its slot (just before it), while it is indexed
-    bool placed = false;  // counted in the slot of a later child instead of one of its own
     std::unique_ptr<ChildIndex> index;  // made with the first child
 
     ChildIndex& Index() {
@@ -80,7 +91,76 @@ struct CKeyedObjectTree::Node : std::enable_shared_from_this<Node> {
     }
 };
 
+// Chunks of one size (the size of a node with its reference counts) carved from blocks that
+// double up to a limit; a chunk given back goes on a list and is the next one taken, so a removal
+// followed by an insertion reuses memory still in the caches. Chunks start on cache lines.
+class CKeyedObjectTree::NodePool {
+public:
+    NodePool() = default;
+    NodePool(const NodePool&) = delete;
+    NodePool& operator=(const NodePool&) = delete;
+    ~NodePool() {
+        for (void* block : blocks_) ::operator delete(block, kLine);
+    }
+
+    void* Take(size_t size) {
+        if (chunk_ == 0) chunk_ = (size + kLine_ - 1) / kLine_ * kLine_;
+        if (size > chunk_) return ::operator new(size);
+        if (free_) return std::exchange(free_, free_->next);
+        if (room_ == 0) Carve();
+        --room_;
+        return std::exchange(next_, next_ + chunk_);
+    }
+
+    void Give(void* chunk, size_t size) {
+        if (size > chunk_) return ::operator delete(chunk);
+        free_ = ::new (chunk) Free{free_};
+    }
+
+private:
+    struct Free {
+        Free* next;
+    };
+    static constexpr size_t kLine_ = 64;
+    static constexpr std::align_val_t kLine{kLine_};
+    static constexpr size_t kMostChunksPerBlock = 4096;
+
+    void Carve() {
+        const size_t chunks = std::min(kMostChunksPerBlock, size_t{16} << std::min<size_t>(blocks_.size(), 8));
+        blocks_.push_back(::operator new(chunks * chunk_, kLine));
+        next_ = static_cast<std::byte*>(blocks_.back());
+        room_ = chunks;
+    }
+
+    std::vector<void*> blocks_;
+    size_t chunk_ = 0;
+    std::byte* next_ = nullptr;
+    size_t room_ = 0;
+    Free* free_ = nullptr;
+};
+
 namespace {
+
+// Hands the pool's chunks to std::allocate_shared; every copy (the one inside each node's reference
+// counts among them) keeps the pool alive.
+template <class T>
+struct PoolAllocator {
+    using value_type = T;
+    using Pool = CKeyedObjectTree::NodePool;
+
+    explicit PoolAllocator(std::shared_ptr<Pool> owner) : pool(std::move(owner)) {}
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>& other) : pool(other.pool) {}  // NOLINT: rebinding converts
+
+    T* allocate(size_t count) { return static_cast<T*>(pool->Take(count * sizeof(T))); }
+    void deallocate(T* chunk, size_t count) { pool->Give(chunk, count * sizeof(T)); }
+    template <class U>
+    bool operator==(const PoolAllocator<U>& other) const {
+        return pool == other.pool;
+    }
+
+    std::shared_ptr<Pool> pool;
+};
 
 size_t LowestBit(size_t i) { return i & (~i + 1); }
 
@@ -93,8 +173,9 @@ void ChildIndex::Append(CKeyedObjectTree::Node& child) {
     slots.push_back(&child);
     // A count covers the slots (i - lowest bit of i, i]; the new slot falls short of nothing.
     if (Counted()) counts.push_back(static_cast<int32_t>(ShortBefore(i - 1) - ShortBefore(i - LowestBit(i))));
-    child.slot = i - 1;
+    child.slot = static_cast<uint32_t>(i - 1);
     child.ahead = 0;
+    child.indexed = true;
     lastIndexed = &child;
 }
 
@@ -107,9 +188,11 @@ void ChildIndex::Leave(CKeyedObjectTree::Node& child) {
     if (child.ahead > 0) {  // the child placed just before it takes its slot over
         CKeyedObjectTree::Node& heir = *child.prev;
         heir.placed = false;
+        heir.indexed = true;
         heir.slot = child.slot;
         heir.ahead = child.ahead - 1;
         child.ahead = 0;
+        child.indexed = false;
         slots[child.slot] = &heir;
         if (&child == lastIndexed) lastIndexed = &heir;
         --placed;
@@ -118,6 +201,7 @@ void ChildIndex::Leave(CKeyedObjectTree::Node& child) {
         return;
     }
     if (&child == lastIndexed) lastIndexed = child.prev;
+    child.indexed = false;
     if (child.slot + 1 == slots.size()) {  // the last slot goes, and any holes before it
         slots.pop_back();
         if (Counted()) counts.pop_back();
@@ -137,7 +221,7 @@ void ChildIndex::Leave(CKeyedObjectTree::Node& child) {
 
 void ChildIndex::Place(CKeyedObjectTree::Node& child, size_t slot) {
     child.placed = true;
-    child.slot = slot;
+    child.slot = static_cast<uint32_t>(slot);
     ++slots[slot]->ahead;
     ++placed;
     Adjust(slot, -1);
@@ -173,7 +257,7 @@ void ChildIndex::CloseHoles() {
     size_t kept = 0;
     for (CKeyedObjectTree::Node* child : slots) {
         if (!child) continue;
-        child->slot = kept;
+        child->slot = static_cast<uint32_t>(kept);
         slots[kept++] = child;
     }
     slots.resize(kept);
@@ -185,8 +269,9 @@ void ChildIndex::CloseHoles() {
 void ChildIndex::Rebuild(CKeyedObjectTree::Node& parent) {
     slots.clear();
     for (CKeyedObjectTree::Node* child = lastIndexed ? parent.first : nullptr; child; child = child->next) {
-        child->slot = slots.size();
+        child->slot = static_cast<uint32_t>(slots.size());
         child->placed = false;
+        child->indexed = true;
         child->ahead = 0;
         slots.push_back(child);
         if (child == lastIndexed) break;
@@ -235,10 +320,9 @@ using Node = CKeyedObjectTree::Node;
     throw RWError(errors::InvalidProcedureCall, why, "KeyedObjectTree");
 }
 
-bool Indexed(const Node& child) {
-    const ChildIndex* index = child.parent->index.get();
-    return index && child.slot < index->slots.size() && index->slots[child.slot] == &child;
-}
+// Kept in the node, so that asking does not read the parent's slots (a cache miss of its own at
+// 100k children).
+bool Indexed(const Node& child) { return child.indexed; }
 
 // Indexes the next child after those indexed; answers it, or null when every child is indexed.
 Node* IndexNext(Node& parent) {
@@ -309,6 +393,11 @@ void LinkBefore(Node& node, Node& parent, Node* before) {
     ++parent.childCount;
 }
 
+void PrefetchNeighbours(const Node& node) {
+    if (node.prev) __builtin_prefetch(&node.prev->next, 1);
+    if (node.next) __builtin_prefetch(&node.next->prev, 1);
+}
+
 bool IsWithin(const Node* node, const Node& ancestor) {
     for (; node; node = node->parent) {
         if (node == &ancestor) return true;
@@ -345,7 +434,7 @@ public:
     void Reset() override {
         children_.clear();
         for (Node* child = parent_->first; child; child = child->next) {
-            children_.push_back(child->shared_from_this());
+            children_.push_back(child->held);
         }
         next_ = 0;
         current_.reset();
@@ -379,16 +468,21 @@ CKeyedObjectTree::Node* CKeyedObjectTree::FindOrNull(const std::string& key) con
 }
 
 CKeyedObjectTree::Node& CKeyedObjectTree::Find(const std::string& key) const {
+    return Find(key, FlatKeyIndex<Node*>::Hash(key));
+}
+
+CKeyedObjectTree::Node& CKeyedObjectTree::Find(const std::string& key, size_t hash) const {
     if (key.empty()) Refuse("A tree key is empty");
-    Node* node = FindOrNull(key);
-    if (!node) Refuse("Key not in the tree: " + key);
-    return *node;
+    Node* const* found = const_cast<FlatKeyIndex<Node*>&>(nodes_).Find(key, hash);
+    if (!found) Refuse("Key not in the tree: " + key);
+    return **found;
 }
 
 CKeyedObjectTree::Node& CKeyedObjectTree::NewNode(const std::string& key,
                                                   const UnknownPtr& object) {
     if (key.empty()) Refuse("A tree key is empty");
-    auto node = std::make_shared<Node>();
+    if (!pool_) pool_ = std::make_shared<NodePool>();
+    auto node = std::allocate_shared<Node>(PoolAllocator<Node>(pool_));
     node->key = key;
     // One hashing of the key both refuses a taken one and files the new node.
     if (!nodes_.Insert(node->key, node.get()).second) {
@@ -459,8 +553,16 @@ void CKeyedObjectTree::Insert(const std::string& key, const UnknownPtr& object,
 
 void CKeyedObjectTree::Move(const std::string& key, const std::string& relativeKey,
                             TreeRelation relation, int32_t, int32_t& result) {
-    Node& node = Find(key);
-    Node& relative = Find(relativeKey);
+    // Both lookups, then the neighbours both ends will relink, are asked for before any is
+    // waited on: at 100k children each is a cache miss of its own.
+    const size_t keyHash = FlatKeyIndex<Node*>::Hash(key);
+    const size_t relativeHash = FlatKeyIndex<Node*>::Hash(relativeKey);
+    nodes_.Prefetch(keyHash);
+    nodes_.Prefetch(relativeHash);
+    Node& node = Find(key, keyHash);
+    Node& relative = Find(relativeKey, relativeHash);
+    PrefetchNeighbours(node);
+    PrefetchNeighbours(relative);
     CheckPlacement(relative, relation);
     if (IsWithin(&relative, node)) Refuse("A tree node cannot be placed inside itself: " + key);
     Unlink(node);
@@ -522,7 +624,7 @@ int32_t CKeyedObjectTree::ChildCount(const std::string& key) {
 }
 
 std::shared_ptr<IZEPIterator> CKeyedObjectTree::Children(const std::string& key) {
-    return std::make_shared<ChildWalk>(Find(key).shared_from_this());
+    return std::make_shared<ChildWalk>(Find(key).held);
 }
 
 bool CKeyedObjectTree::HasChild(const std::string& parentKey, const std::string& childKey) {

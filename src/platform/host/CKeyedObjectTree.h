@@ -50,9 +50,11 @@ public:
     std::string ChildKeyAt(const std::string& parentKey, int32_t index) override;
 
     struct Node;
+    class NodePool;
 
 private:
     Node& Find(const std::string& key) const;
+    Node& Find(const std::string& key, size_t hash) const;
     Node* FindOrNull(const std::string& key) const;
     Node& NewNode(const std::string& key, const UnknownPtr& object);
     void CheckPlacement(const Node& relative, TreeRelation relation) const;
@@ -60,6 +62,10 @@ private:
 
     FlatKeyIndex<Node*> nodes_;  // keyed by a view of each node's own key; each node holds itself
     Node* root_ = nullptr;
+    // Where the nodes live: a removal gives its chunk back to the pool instead of freeing it (the
+    // allocator merging it with its neighbours missed the caches); a walk holding a node past the
+    // tree keeps the pool too.
+    std::shared_ptr<NodePool> pool_;
 };
 
 }  // namespace rw
