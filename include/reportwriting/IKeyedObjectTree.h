@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/IZEPIterator.h"
@@ -57,6 +58,11 @@ public:
     // child's object. A child moved away or removed before it is reached is skipped, so moving
     // the current child elsewhere never cuts the walk short.
     virtual std::shared_ptr<IZEPIterator> Children(const std::string& key) = 0;
+    // The objects of the node's children in order, appended to `objects` as plain pointers (null
+    // for a child without one), for a reader that visits every child without changing the tree:
+    // no reference is taken, so a pointer is valid only while its node stays in the tree. Raises
+    // as Children does.
+    virtual void ChildObjects(const std::string& key, std::vector<IUnknown*>& objects) = 0;
 
     // Whether `childKey` is a child of `parentKey`, in constant time; false when either is not
     // in the tree.

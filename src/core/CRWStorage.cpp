@@ -119,6 +119,10 @@ std::shared_ptr<IZEPIterator> CRWStorage::GetChildren(const std::string& id) {
     return Tree().Children(id);
 }
 
+void CRWStorage::GetChildObjects(const std::string& id, std::vector<IUnknown*>& objects) {
+    Tree().ChildObjects(id, objects);
+}
+
 std::string CRWStorage::GetLastChildID(const std::string& id) { return Tree().LastChildKey(id); }
 
 std::shared_ptr<IRWObject> CRWStorage::GetNextSibling(const std::string& id) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/IRWObject.h"
 #include "core/TerminateMode.h"
@@ -49,6 +50,9 @@ public:
     // Null for a child of the root; raises for the root itself, which has no parent.
     std::shared_ptr<IRWObject> GetGrandparent(const std::string& id);
     std::shared_ptr<IZEPIterator> GetChildren(const std::string& id);
+    // The children's objects as plain pointers, appended in order (null for a record), for a
+    // reader that changes nothing in the registry while it holds them (see IKeyedObjectTree).
+    void GetChildObjects(const std::string& id, std::vector<IUnknown*>& objects);
     std::string GetLastChildID(const std::string& id);
     std::shared_ptr<IRWObject> GetNextSibling(const std::string& id);
     std::string GetNextSiblingID(const std::string& id);

@@ -22,6 +22,13 @@ std::shared_ptr<T> QueryInterfaceExactFirst(const std::shared_ptr<U>& object) {
     return QueryInterface<T>(object);
 }
 
+// The same for a plain pointer (a walk that holds no reference): dynamic_cast's answer.
+template <class T, class U>
+T* ExactFirstCast(U* object) {
+    if (object && typeid(*object) == typeid(T)) return static_cast<T*>(dynamic_cast<void*>(object));
+    return dynamic_cast<T*>(object);
+}
+
 // QueryInterface for a walk over objects of a few classes (the fields of a layout, say), where a
 // cross cast through a deep hierarchy of virtual bases costs a thousand instructions. Where T
 // lies in an object depends only on the object's class and on where the U it is asked through

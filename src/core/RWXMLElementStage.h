@@ -50,6 +50,17 @@ public:
     }
     RWXMLElementStage& Attribute(std::string_view name, int32_t number);
     RWXMLElementStage& Attribute(std::string_view name, double number);
+    // For a writer that puts a short piece in place itself: room for `size` bytes (at most the
+    // stage's room, kRowRoom always fits) after what is gathered, handing that over first when it
+    // is short; what is put there counts once Commit is given its end. Null when `size` is larger
+    // than the stage.
+    char* Reserve(std::size_t size) { return used_ + size <= kRoom ? pending_ + used_ : Room(size); }
+    void Commit(const char* end) { used_ = std::size_t(end - pending_); }
+    static constexpr std::size_t kRowRoom = 64;
+    // Put in place: the decimal digits of `number`, and a finite double as NumberText writes it
+    // (whole ones and halves digit by digit); each answers the end of what it put, at most 32 bytes.
+    static char* PutNumber(char* at, int32_t number);
+    static char* PutDouble(char* at, double number);
     // The writer, with everything gathered handed to it first: for the pieces the stage does not
     // write itself (escaped text, values).
     RWXMLWriter& Writer();

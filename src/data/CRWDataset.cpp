@@ -5,6 +5,7 @@
 #include "core/modCommonFunctions.h"
 #include "core/modRWCommon.h"
 #include "core/HostFaces.h"
+#include "core/RWXMLElementStage.h"
 #include "core/RWXMLWriter.h"
 #include "core/modRWErrorTrap.h"
 #include "core/modRWXML.h"
@@ -226,9 +227,11 @@ RWStatus CRWDataset::AppendXML(CRWStringConcatenator& buffer, ErrorInfoPtr& erro
     // dataset's own copy, the report is not touched for it.
     RWRequire(object_, "dataset report");
     RWXMLWriter writer(buffer, errorInfo);
-    writer.Text("<eDS").Attribute("aID", id_).Attribute("aOID", id_);
-    if (JoinBehavior() != 1) writer.Attribute("aJB", JoinBehavior());
-    return writer.Text("/>").Status();
+    // The element reaches the buffer in one piece.
+    RWXMLElementStage stage(writer);
+    stage.Text("<eDS").Attribute("aID", id_).Attribute("aOID", id_);
+    if (JoinBehavior() != 1) stage.Attribute("aJB", JoinBehavior());
+    return stage.Text("/>").Flush();
 }
 
 void CRWDataset::Terminate(TerminateMode) {

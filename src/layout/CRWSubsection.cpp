@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 #include <variant>
 
@@ -176,14 +177,45 @@ void WriteUnlessDefault(RWXMLElementStage& xml, const XmlRow& row, const T& valu
 struct XmlWriteRow {
     enum class Kind : uint8_t { Index, SectionExpanded, Tooltip, Flag, Number, Double, General };
     const XmlRow* row = nullptr;
+    // ` name="`, copied as eight bytes at once (the names are short; a longer one is General).
+    char start[8] = {};
+    union {
+        bool flag;
+        int32_t number;
+        double real = 0.0;
+    } defaultValue;
+    uint16_t offset = 0;  // of the member in the values
     Kind kind = Kind::General;
-    bool V::* flag = nullptr;
-    int32_t V::* number = nullptr;
-    double V::* real = nullptr;
-    bool flagDefault = false;
-    int32_t numberDefault = 0;
-    double realDefault = 0.0;
+    uint8_t startSize = 0;
+
+    // The member's value in `values`, of the row's kind.
+    template <class T>
+    T ValueIn(const V& values) const {
+        T value;
+        std::memcpy(&value, reinterpret_cast<const char*>(&values) + offset, sizeof value);
+        return value;
+    }
 };
+
+// Where a member lies in the values.
+template <class T>
+uint16_t OffsetOf(T V::* member) {
+    static const V probe;
+    return static_cast<uint16_t>(reinterpret_cast<const char*>(&(probe.*member)) - reinterpret_cast<const char*>(&probe));
+}
+
+// ` name="` fits the eight bytes of a row's start.
+constexpr std::size_t kLongestPackedName = 5;
+
+// Puts ` name="`, the value `put` writes and `"` in place on the stage.
+template <class Put>
+void PutRow(RWXMLElementStage& xml, const XmlWriteRow& write, Put&& put) {
+    char* at = xml.Reserve(RWXMLElementStage::kRowRoom);
+    std::memcpy(at, write.start, sizeof write.start);
+    at = put(at + write.startSize);
+    *at++ = '"';
+    xml.Commit(at);
+}
 
 XmlWriteRow ResolveXmlRow(const XmlRow& row) {
     using Kind = XmlWriteRow::Kind;
@@ -194,17 +226,31 @@ XmlWriteRow ResolveXmlRow(const XmlRow& row) {
         resolved.kind = Kind::Index;
     } else if (row.id == kSectionExpanded) {
         resolved.kind = type == VariantType::Bool ? Kind::SectionExpanded : Kind::General;
-        if (type == VariantType::Bool) resolved.flagDefault = row.defaultValue.ToBool();
+        if (type == VariantType::Bool) resolved.defaultValue.flag = row.defaultValue.ToBool();
     } else if (row.id == 186) {
         resolved.kind = Kind::Tooltip;
     } else if (const PropertyRow* property = FindProperty(row.id)) {
         if (const auto* flag = std::get_if<bool V::*>(&property->field); flag && type == VariantType::Bool) {
-            resolved = {&row, Kind::Flag, *flag, nullptr, nullptr, row.defaultValue.ToBool(), 0, 0.0};
+            resolved.kind = Kind::Flag;
+            resolved.offset = OffsetOf(*flag);
+            resolved.defaultValue.flag = row.defaultValue.ToBool();
         } else if (const auto* number = std::get_if<int32_t V::*>(&property->field); number && type == VariantType::I4) {
-            resolved = {&row, Kind::Number, nullptr, *number, nullptr, false, row.defaultValue.ToLong(), 0.0};
+            resolved.kind = Kind::Number;
+            resolved.offset = OffsetOf(*number);
+            resolved.defaultValue.number = row.defaultValue.ToLong();
         } else if (const auto* real = std::get_if<double V::*>(&property->field); real && type == VariantType::R8) {
-            resolved = {&row, Kind::Double, nullptr, nullptr, *real, false, 0, row.defaultValue.ToDouble()};
+            resolved.kind = Kind::Double;
+            resolved.offset = OffsetOf(*real);
+            resolved.defaultValue.real = row.defaultValue.ToDouble();
         }
+    }
+    if (row.name.size() > kLongestPackedName) {
+        if (resolved.kind != Kind::Tooltip) resolved.kind = Kind::General;
+    } else {
+        resolved.start[0] = ' ';
+        std::memcpy(resolved.start + 1, row.name.data(), row.name.size());
+        std::memcpy(resolved.start + 1 + row.name.size(), "=\"", 2);
+        resolved.startSize = static_cast<uint8_t>(row.name.size() + 3);
     }
     return resolved;
 }
@@ -218,8 +264,12 @@ const std::array<XmlWriteRow, std::size(kXmlRows)>& XmlWriteRows() {
     return rows;
 }
 
-void WriteFlagUnlessDefault(RWXMLElementStage& xml, std::string_view name, bool value, bool defaultValue) {
-    if (value != defaultValue) xml.Attribute(name, value ? std::string_view("True") : std::string_view("False"));
+void WriteFlagUnlessDefault(RWXMLElementStage& xml, const XmlWriteRow& write, bool value) {
+    if (value == write.defaultValue.flag) return;
+    PutRow(xml, write, [value](char* at) {
+        std::memcpy(at, value ? "True\0\0\0\0" : "False\0\0\0", 8);
+        return at + (value ? 4 : 5);
+    });
 }
 
 CRWDocument& Required(CRWDocument* document) {
@@ -422,7 +472,20 @@ std::shared_ptr<CRWFields> CRWSubsection::Fields() {
     if (auto cached = fields_.lock(); cached && cached->IsBound()) return cached;
     auto found = FindFields();
     fields_ = found;
+    fieldsSeen_ = found.get();
     return found;
+}
+
+void CRWSubsection::PrefetchForXML() const {
+    constexpr std::size_t kLine = 64;
+    const char* const from = reinterpret_cast<const char*>(this);
+    const char* const to = reinterpret_cast<const char*>(&values_ + 1);
+    for (const char* line = from; line < to; line += kLine) __builtin_prefetch(line);
+    __builtin_prefetch(fieldsSeen_);
+}
+
+void CRWSubsection::PrefetchFieldsForXML() const {
+    if (fieldsSeen_ && !fields_.expired()) fieldsSeen_->PrefetchForXML();
 }
 
 std::shared_ptr<CRWFields> CRWSubsection::FindFields() {
@@ -711,25 +774,31 @@ void CRWSubsection::WriteProperties(RWXMLElementStage& xml, int32_t index, Secti
     for (const XmlWriteRow& write : XmlWriteRows()) {
         const XmlRow& row = *write.row;
         switch (write.kind) {
-            case Kind::Index: xml.Attribute(row.name, index); break;
+            case Kind::Index:
+                PutRow(xml, write, [index](char* at) { return RWXMLElementStage::PutNumber(at, index); });
+                break;
             case Kind::SectionExpanded:
-                if (section.expanded) WriteFlagUnlessDefault(xml, row.name, *section.expanded, write.flagDefault);
+                if (section.expanded) WriteFlagUnlessDefault(xml, write, *section.expanded);
                 break;
             case Kind::Tooltip:
                 if (!values_.Tooltip.empty()) xml.Writer().EscapedAttribute(row.name, values_.Tooltip);
                 break;
-            case Kind::Flag: WriteFlagUnlessDefault(xml, row.name, values_.*write.flag, write.flagDefault); break;
+            case Kind::Flag: WriteFlagUnlessDefault(xml, write, write.ValueIn<bool>(values_)); break;
             case Kind::Number:
-                if (values_.*write.number != write.numberDefault) xml.Attribute(row.name, values_.*write.number);
+                if (const auto value = write.ValueIn<int32_t>(values_); value != write.defaultValue.number)
+                    PutRow(xml, write, [value](char* at) { return RWXMLElementStage::PutNumber(at, value); });
                 break;
             case Kind::Double: {
-                const double value = values_.*write.real;
+                const auto value = write.ValueIn<double>(values_);
                 if (!std::isfinite(value)) WriteUnlessDefault(xml, row, value);
-                else if (value != write.realDefault) xml.Attribute(row.name, value);
+                else if (value != write.defaultValue.real)
+                    PutRow(xml, write, [value](char* at) { return RWXMLElementStage::PutDouble(at, value); });
                 break;
             }
             case Kind::General:
-                if (row.id == kSectionExpanded) {
+                if (row.id == kIndex) {
+                    xml.Attribute(row.name, index);
+                } else if (row.id == kSectionExpanded) {
                     if (section.expanded) WriteUnlessDefault(xml, row, *section.expanded);
                 } else if (const PropertyRow* property = FindProperty(row.id)) {
                     std::visit([&](auto member) { WriteUnlessDefault(xml, row, values_.*member); }, property->field);

@@ -627,6 +627,29 @@ std::shared_ptr<IZEPIterator> CKeyedObjectTree::Children(const std::string& key)
     return std::make_shared<ChildWalk>(Find(key).held);
 }
 
+// A complete and regular index holds the children in an array, so the walk asks for the nodes a
+// few ahead instead of missing the caches on each in turn (a list of 100k nodes is one miss after
+// another); a regular index is first completed in the same pass over the list.
+void CKeyedObjectTree::ChildObjects(const std::string& key, std::vector<IUnknown*>& objects) {
+    Node& parent = Find(key);
+    objects.reserve(objects.size() + parent.childCount);
+    if (parent.childCount == 0) return;
+    ChildIndex& index = parent.Index();
+    if (index.Regular() && index.Live() < parent.childCount) {
+        while (IndexNext(parent)) {}
+    }
+    if (!index.Regular() || index.Live() != parent.childCount) {
+        for (const Node* child = parent.first; child; child = child->next) objects.push_back(child->object.get());
+        return;
+    }
+    constexpr size_t kAhead = 8;
+    const std::vector<Node*>& slots = index.slots;
+    for (size_t at = 0; at < slots.size(); ++at) {
+        if (at + kAhead < slots.size()) __builtin_prefetch(&slots[at + kAhead]->object);
+        objects.push_back(slots[at]->object.get());
+    }
+}
+
 bool CKeyedObjectTree::HasChild(const std::string& parentKey, const std::string& childKey) {
     const Node* parent = FindOrNull(parentKey);
     const Node* child = FindOrNull(childKey);

@@ -44,6 +44,7 @@ public:
     std::string PrevSiblingKey(const std::string& key) override;
     int32_t ChildCount(const std::string& key) override;
     std::shared_ptr<IZEPIterator> Children(const std::string& key) override;
+    void ChildObjects(const std::string& key, std::vector<IUnknown*>& objects) override;
 
     bool HasChild(const std::string& parentKey, const std::string& childKey) override;
     int32_t IndexOfChild(const std::string& parentKey, const std::string& childKey) override;

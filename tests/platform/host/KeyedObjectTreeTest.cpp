@@ -343,6 +343,42 @@ TEST_F(KeyedObjectTree, PositionsHoldThroughRemovalsAtRandom) {
     }
 }
 
+// The plain walk over a parent's objects answers what the iterator does in every state of the
+// parent's index of positions: none, partly built, complete, with holes, with placed children.
+TEST_F(KeyedObjectTree, ChildObjectsFollowTheChildrenInEveryStateOfTheIndex) {
+    for (const bool askFirst : {false, true}) {
+        CKeyedObjectTree big;
+        big.AddRoot("R", nullptr);
+        std::vector<UnknownPtr> kept;
+        for (int i = 0; i < 40; ++i) {
+            kept.push_back(std::make_shared<Thing>());
+            big.Add("k" + std::to_string(i), i % 7 == 3 ? nullptr : kept.back(), "R");
+        }
+        if (askFirst) {
+            EXPECT_EQ(big.IndexOfChild("R", "k3"), 4);
+        }
+        const auto expectAsTheWalk = [&](const char* when) {
+            std::vector<IUnknown*> plain;
+            big.ChildObjects("R", plain);
+            std::vector<IUnknown*> walked;
+            for (const auto walk = big.Children("R"); walk->MoveNext();) walked.push_back(walk->Current().get());
+            EXPECT_EQ(plain, walked) << when << (askFirst ? ", positions asked first" : "");
+        };
+        expectAsTheWalk("fresh");
+        expectAsTheWalk("again");
+        big.Remove("k5");
+        expectAsTheWalk("after a removal");
+        big.Insert("x", kept[0], "k10", TreeRelation::Before);
+        expectAsTheWalk("after an insertion before an indexed child");
+        big.Add("y", kept[1], "R");
+        expectAsTheWalk("after an append");
+        std::vector<IUnknown*> none;
+        big.ChildObjects("k1", none);
+        EXPECT_TRUE(none.empty());
+        EXPECT_THROW(big.ChildObjects("missing", none), RWError);
+    }
+}
+
 // Children placed before indexed ones are counted in those ones' slots; these runs put them near
 // the front (before one child, before one just placed, after one), take away placed children and
 // the children they are counted with, and ask positions near the end and near the front between
