@@ -82,9 +82,10 @@ void WriteValue(CStoreXMLWriter& xml, std::string_view prefix, const Variant& va
     xml.Attribute(prefix, value.Type() == VariantType::R8 ? DoubleText(value.ToDouble()) : value.ToString());
 }
 
-// A value from its text and the name of its type (as the parser holds it), both attributes of
-// `node`. The name is compared in place: a group may hold values by the hundred thousand.
-Variant ReadValue(pugi::xml_node node, pugi::xml_attribute text, const char* type) {
+// A value from its attribute, that attribute's text and the name of its type (texts as the parser
+// holds them), attributes of `node`. The name is compared in place: a group may hold values by the
+// hundred thousand.
+Variant ReadValue(pugi::xml_node node, pugi::xml_attribute value, const char* text, const char* type) {
     if (type[0] == '\0') return Variant();
     const ValueType* entry = std::begin(kValueTypes);
     while (entry != std::end(kValueTypes) && !CServerStoreCheck::NameIs(type, entry->name)) ++entry;
@@ -94,16 +95,17 @@ Variant ReadValue(pugi::xml_node node, pugi::xml_attribute text, const char* typ
     }
     switch (entry->type) {
         case VariantType::Null: return Variant::Null();
-        case VariantType::Bool: return Variant(CServerStoreCheck::NameIs(text.as_string(), "True"));
-        case VariantType::I2: return Variant(static_cast<int16_t>(text.as_int()));
-        case VariantType::I4: return Variant(static_cast<int32_t>(text.as_int()));
-        case VariantType::R8: return Variant(ParseDouble(text.as_string()));
-        default: return Variant(std::string(text.as_string()));
+        case VariantType::Bool: return Variant(CServerStoreCheck::NameIs(text, "True"));
+        case VariantType::I2: return Variant(static_cast<int16_t>(value.as_int()));
+        case VariantType::I4: return Variant(static_cast<int32_t>(value.as_int()));
+        case VariantType::R8: return Variant(ParseDouble(text));
+        default: return Variant(std::string(text));
     }
 }
 
 Variant ReadValue(pugi::xml_node node, const char* name, const char* typeName) {
-    return ReadValue(node, node.attribute(name), node.attribute(typeName).as_string());
+    const auto value = node.attribute(name);
+    return ReadValue(node, value, value.as_string(), node.attribute(typeName).as_string());
 }
 
 void WriteText(CStoreXMLWriter& xml, std::string_view name, std::string_view text) {
@@ -659,20 +661,7 @@ private:
             node->UnitList()->Add(unitType == 2 ? Ref(unit, "ref") : RequiredRef(unit, "ref"), unitType);
         }
         for (auto entry : element.child("sorts").children("entry")) SortEntry(*node->SortList(), entry);
-        if (const auto list = element.child("fields"); list.child("field")) {
-            const auto fields = node->FieldList();
-            // Room for them all at once: a group may hold fields by the hundred thousand.
-            std::size_t count = 0;
-            for (auto child = list.first_child(); child; child = child.next_sibling()) ++count;
-            fields->Reserve(count);
-            definition.ReserveKeys(count);
-            for (auto field : list.children("field")) {
-                const auto attributes = CheckedField(field);
-                const std::string_view key = attributes.key.as_string();
-                ClaimKey(definition, field, key);
-                fields->AppendNew(Field(field, attributes, key));
-            }
-        }
+        if (const auto list = element.child("fields"); list.child("field")) Fields(definition, *node->FieldList(), list);
         for (auto child : element.children("node")) {
             node->InsertChild(node->Children().Size(), Node(definition, child, depth + 1));
         }
@@ -708,19 +697,38 @@ private:
         return control;
     }
 
-    // What the check read of a <field> element. The reader meets the fields in the check's order in
-    // any file the store wrote; one met out of that order is read again.
-    CServerStoreCheck::FieldAttributes CheckedField(pugi::xml_node element) {
-        if (nextChecked_ < checkedFields_.size() && checkedFields_[nextChecked_].element == element) {
-            return checkedFields_[nextChecked_++];
+    // The fields of a list in document order. The check kept what they say one after another, so
+    // in any file the store wrote they are the next it kept, up to the first whose parent is not
+    // this list; a field met out of that order (a hand-made file) is read again, so the model and
+    // the errors are those of a reading of each field in turn.
+    void Fields(CDocumentDefinition& definition, CFieldNodeList& fields, pugi::xml_node list) {
+        std::size_t end = nextChecked_;
+        while (end < checkedFields_.size() && checkedFields_[end].parent == list) ++end;
+        // Room for them all at once: a group may hold fields by the hundred thousand.
+        fields.Reserve(end - nextChecked_);
+        definition.ReserveKeys(end - nextChecked_);
+        pugi::xml_node last;
+        for (; nextChecked_ < end; ++nextChecked_) {
+            last = checkedFields_[nextChecked_].element;
+            ListedField(definition, fields, checkedFields_[nextChecked_]);
         }
-        return CServerStoreCheck::ReadField(element);
+        for (auto field = last ? last.next_sibling("field") : list.child("field"); field; field = field.next_sibling("field")) {
+            ListedField(definition, fields, CServerStoreCheck::ReadField(field));
+        }
+    }
+
+    void ListedField(CDocumentDefinition& definition, CFieldNodeList& fields,
+                     const CServerStoreCheck::FieldAttributes& attributes) {
+        const std::string_view key = attributes.keyText;
+        ClaimKey(definition, attributes.element, key);
+        fields.AppendNew(Field(attributes.element, attributes, key));
     }
 
     std::shared_ptr<CFieldNode> Field(pugi::xml_node element, const CServerStoreCheck::FieldAttributes& attributes,
                                       std::string_view key) {
-        auto field = std::make_shared<CFieldNode>(key, attributes.controlType.as_int(), attributes.name.as_string(),
-                                                  ReadValue(element, attributes.value, attributes.valueType.as_string()));
+        auto field = std::make_shared<CFieldNode>(key, attributes.controlTypeNumber, attributes.nameText,
+                                                  ReadValue(element, attributes.value, attributes.valueText,
+                                                            attributes.valueTypeText));
         if (auto format = element.child("format")) field->SetOwnFormat(Format(format));
         return field;
     }

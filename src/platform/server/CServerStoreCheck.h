@@ -19,10 +19,18 @@ namespace rw::server {
 class CServerStoreCheck {
 public:
     // The attributes of a <field> element the reader takes: the first of each name, as a lookup
-    // by name finds it; null where the element has none.
+    // by name finds it; null where the element has none. Their texts ("" where there is none) and
+    // the control type as a number are read here, while the check has the attributes at hand: by
+    // the time the reader comes to a field of a large file they have left the caches.
     struct FieldAttributes {
         pugi::xml_node element;
+        pugi::xml_node parent;  // null when it was read on its own
         pugi::xml_attribute key, controlType, name, value, valueType;
+        const char* keyText = "";
+        const char* nameText = "";
+        const char* valueText = "";
+        const char* valueTypeText = "";
+        int controlTypeNumber = 0;
     };
 
     // Fails with InvalidArgument naming the element and what is wrong. Answers the highest
@@ -30,12 +38,13 @@ public:
     // leaves in `fields` the attributes of every <field> element, in document order.
     static uint64_t Check(pugi::xml_node root, std::vector<FieldAttributes>& fields);
 
-    // The attributes of one <field> element, read in one pass; `other(attribute, name)` sees each
-    // attribute that is not the first of a name the reader takes.
+    // The attributes of one <field> element (whose parent the caller knows, or null), read in one
+    // pass; `other(attribute, name)` sees each attribute that is not the first of a name the
+    // reader takes.
     template <class Other>
-    static FieldAttributes ReadField(pugi::xml_node element, Other&& other);
+    static FieldAttributes ReadField(pugi::xml_node element, pugi::xml_node parent, Other&& other);
     static FieldAttributes ReadField(pugi::xml_node element) {
-        return ReadField(element, [](pugi::xml_attribute, const char*) {});
+        return ReadField(element, pugi::xml_node(), [](pugi::xml_attribute, const char*) {});
     }
 
     // The counter number of a key or id issued by the server ("%032llX"); 0 for any other text.
@@ -53,37 +62,55 @@ public:
     }
 
 private:
-    // The member of FieldAttributes an attribute of that name goes to; null for a name the reader
-    // does not take. Inline: it is asked once per attribute of every field.
+    // The member of FieldAttributes an attribute of that name goes to, and its bit among the slots
+    // filled; no slot for a name the reader does not take. Inline: it is asked once per attribute
+    // of every field.
     using FieldSlot = pugi::xml_attribute FieldAttributes::*;
-    static FieldSlot SlotOf(const char* name);
+    struct Slot {
+        FieldSlot member;
+        unsigned bit;
+    };
+    static Slot SlotOf(const char* name);
 };
 
-inline CServerStoreCheck::FieldSlot CServerStoreCheck::SlotOf(const char* name) {
+inline CServerStoreCheck::Slot CServerStoreCheck::SlotOf(const char* name) {
     switch (name[0]) {
-        case 'k': return NameIs(name, "key") ? &FieldAttributes::key : nullptr;
-        case 'c': return NameIs(name, "controlType") ? &FieldAttributes::controlType : nullptr;
-        case 'n': return NameIs(name, "name") ? &FieldAttributes::name : nullptr;
-        case 'v': return NameIs(name, "value")       ? &FieldAttributes::value
-                         : NameIs(name, "valueType") ? &FieldAttributes::valueType
-                                                     : nullptr;
-        default: return nullptr;
+        case 'k': return NameIs(name, "key") ? Slot{&FieldAttributes::key, 1} : Slot{};
+        case 'c': return NameIs(name, "controlType") ? Slot{&FieldAttributes::controlType, 2} : Slot{};
+        case 'n': return NameIs(name, "name") ? Slot{&FieldAttributes::name, 4} : Slot{};
+        case 'v': return NameIs(name, "value")       ? Slot{&FieldAttributes::value, 8}
+                         : NameIs(name, "valueType") ? Slot{&FieldAttributes::valueType, 16}
+                                                     : Slot{};
+        default: return Slot{};
     }
 }
 
 template <class Other>
-CServerStoreCheck::FieldAttributes CServerStoreCheck::ReadField(pugi::xml_node element, Other&& other) {
-    FieldAttributes field{element, {}, {}, {}, {}, {}};
-    // Stepped by hand: each call into the parser's library costs more than what it answers.
+CServerStoreCheck::FieldAttributes CServerStoreCheck::ReadField(pugi::xml_node element, pugi::xml_node parent,
+                                                                Other&& other) {
+    // Copied from one made once: each null handle made anew would be a call into the library.
+    static const FieldAttributes kNone{};
+    FieldAttributes field = kNone;
+    field.element = element;
+    field.parent = parent;
+    // Stepped by hand, and the slots filled kept as bits: each call into the parser's library
+    // costs more than what it answers.
+    unsigned filled = 0;
     for (auto attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         const char* name = attribute.name();
-        const FieldSlot slot = SlotOf(name);
-        if (slot && (field.*slot).empty()) {
-            field.*slot = attribute;
+        const Slot slot = SlotOf(name);
+        if (slot.bit & ~filled) {
+            field.*slot.member = attribute;
+            filled |= slot.bit;
         } else {
             other(attribute, name);
         }
     }
+    if (filled & 1) field.keyText = field.key.value();
+    if (filled & 2) field.controlTypeNumber = field.controlType.as_int();
+    if (filled & 4) field.nameText = field.name.value();
+    if (filled & 8) field.valueText = field.value.value();
+    if (filled & 16) field.valueTypeText = field.valueType.value();
     return field;
 }
 
