@@ -719,16 +719,17 @@ private:
 
     void ListedField(CDocumentDefinition& definition, CFieldNodeList& fields,
                      const CServerStoreCheck::FieldAttributes& attributes) {
-        const std::string_view key = attributes.keyText;
+        const std::string_view key = attributes.key;
         ClaimKey(definition, attributes.element, key);
         fields.AppendNew(Field(attributes.element, attributes, key));
     }
 
     std::shared_ptr<CFieldNode> Field(pugi::xml_node element, const CServerStoreCheck::FieldAttributes& attributes,
                                       std::string_view key) {
-        auto field = std::make_shared<CFieldNode>(key, attributes.controlTypeNumber, attributes.nameText,
+        auto field = std::make_shared<CFieldNode>(key, attributes.controlType, attributes.name,
                                                   ReadValue(element, attributes.value, attributes.valueText,
-                                                            attributes.valueTypeText));
+                                                            attributes.valueType));
+        if (!attributes.hasChildren) return field;
         if (auto format = element.child("format")) field->SetOwnFormat(Format(format));
         return field;
     }

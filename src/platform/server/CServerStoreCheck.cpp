@@ -42,14 +42,16 @@ Role RoleOf(const char* name) {
 }
 
 // Visits `top` and every element below it in document order, without recursion, with its parent
-// (null for `top`): the walk keeps the way down, so no step asks the parser for a parent.
+// (null for `top`) and whether it has children: the walk keeps the way down, so no step asks
+// the parser for a parent.
 template <class Visit>
 void ForEachElement(pugi::xml_node top, Visit&& visit) {
     std::vector<pugi::xml_node> above;
     pugi::xml_node node = top;
     for (;;) {
-        if (node.type() == pugi::node_element) visit(node, above.empty() ? pugi::xml_node() : above.back());
-        if (const auto child = node.first_child()) {
+        const auto child = node.first_child();
+        if (node.type() == pugi::node_element) visit(node, above.empty() ? pugi::xml_node() : above.back(), bool(child));
+        if (child) {
             above.push_back(node);
             node = child;
             continue;
@@ -156,7 +158,7 @@ uint64_t CServerStoreCheck::Check(pugi::xml_node root, std::vector<FieldAttribut
     uint64_t highest = 0;
     std::vector<std::vector<Link>> links(objects.size());
     for (std::size_t owner = 0; owner < objects.size(); ++owner) {
-        ForEachElement(objects[owner], [&](pugi::xml_node element, pugi::xml_node parent) {
+        ForEachElement(objects[owner], [&](pugi::xml_node element, pugi::xml_node parent, bool hasChildren) {
             // Property sets have ids of their own kind; every other id shares the server's counter.
             const char* elementName = element.name();
             const bool counted = !NameIs(elementName, "set");
@@ -172,6 +174,7 @@ uint64_t CServerStoreCheck::Check(pugi::xml_node root, std::vector<FieldAttribut
             };
             if (NameIs(elementName, "field")) {
                 fields.push_back(ReadField(element, parent, look));
+                fields.back().hasChildren = hasChildren;
                 return;
             }
             // Stepped by hand: each call into the parser's library costs more than what it answers.

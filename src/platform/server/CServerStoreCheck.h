@@ -18,19 +18,20 @@ namespace rw::server {
 // once for the check and again for the model.
 class CServerStoreCheck {
 public:
-    // The attributes of a <field> element the reader takes: the first of each name, as a lookup
-    // by name finds it; null where the element has none. Their texts ("" where there is none) and
-    // the control type as a number are read here, while the check has the attributes at hand: by
-    // the time the reader comes to a field of a large file they have left the caches.
+    // What a <field> element says that the reader takes: the first attribute of each name, as a
+    // lookup by name finds it. Texts ("" where there is none) and the control type as a number are
+    // read here, while the check has the attributes at hand: by the time the reader comes to a
+    // field of a large file they have left the caches.
     struct FieldAttributes {
         pugi::xml_node element;
-        pugi::xml_node parent;  // null when it was read on its own
-        pugi::xml_attribute key, controlType, name, value, valueType;
-        const char* keyText = "";
-        const char* nameText = "";
+        pugi::xml_node parent;     // null when it was read on its own
+        pugi::xml_attribute value;  // null when there is none
+        const char* key = "";
+        const char* name = "";
         const char* valueText = "";
-        const char* valueTypeText = "";
-        int controlTypeNumber = 0;
+        const char* valueType = "";
+        int controlType = 0;
+        bool hasChildren = true;  // false only where the check saw none
     };
 
     // Fails with InvalidArgument naming the element and what is wrong. Answers the highest
@@ -62,26 +63,19 @@ public:
     }
 
 private:
-    // The member of FieldAttributes an attribute of that name goes to, and its bit among the slots
-    // filled; no slot for a name the reader does not take. Inline: it is asked once per attribute
-    // of every field.
-    using FieldSlot = pugi::xml_attribute FieldAttributes::*;
-    struct Slot {
-        FieldSlot member;
-        unsigned bit;
-    };
-    static Slot SlotOf(const char* name);
+    // The bit of the attribute name among those the reader takes; 0 for any other name. Inline: it
+    // is asked once per attribute of every field.
+    static constexpr unsigned kKey = 1, kControlType = 2, kName = 4, kValue = 8, kValueType = 16;
+    static unsigned BitOf(const char* name);
 };
 
-inline CServerStoreCheck::Slot CServerStoreCheck::SlotOf(const char* name) {
+inline unsigned CServerStoreCheck::BitOf(const char* name) {
     switch (name[0]) {
-        case 'k': return NameIs(name, "key") ? Slot{&FieldAttributes::key, 1} : Slot{};
-        case 'c': return NameIs(name, "controlType") ? Slot{&FieldAttributes::controlType, 2} : Slot{};
-        case 'n': return NameIs(name, "name") ? Slot{&FieldAttributes::name, 4} : Slot{};
-        case 'v': return NameIs(name, "value")       ? Slot{&FieldAttributes::value, 8}
-                         : NameIs(name, "valueType") ? Slot{&FieldAttributes::valueType, 16}
-                                                     : Slot{};
-        default: return Slot{};
+        case 'k': return NameIs(name, "key") ? kKey : 0;
+        case 'c': return NameIs(name, "controlType") ? kControlType : 0;
+        case 'n': return NameIs(name, "name") ? kName : 0;
+        case 'v': return NameIs(name, "value") ? kValue : NameIs(name, "valueType") ? kValueType : 0;
+        default: return 0;
     }
 }
 
@@ -93,24 +87,28 @@ CServerStoreCheck::FieldAttributes CServerStoreCheck::ReadField(pugi::xml_node e
     FieldAttributes field = kNone;
     field.element = element;
     field.parent = parent;
-    // Stepped by hand, and the slots filled kept as bits: each call into the parser's library
+    // Stepped by hand, and the names taken kept as bits: each call into the parser's library
     // costs more than what it answers.
-    unsigned filled = 0;
+    unsigned taken = 0;
     for (auto attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         const char* name = attribute.name();
-        const Slot slot = SlotOf(name);
-        if (slot.bit & ~filled) {
-            field.*slot.member = attribute;
-            filled |= slot.bit;
-        } else {
+        const unsigned bit = BitOf(name);
+        if (!(bit & ~taken)) {
             other(attribute, name);
+            continue;
+        }
+        taken |= bit;
+        switch (bit) {
+            case kKey: field.key = attribute.value(); break;
+            case kControlType: field.controlType = attribute.as_int(); break;
+            case kName: field.name = attribute.value(); break;
+            case kValue:
+                field.value = attribute;
+                field.valueText = attribute.value();
+                break;
+            default: field.valueType = attribute.value(); break;
         }
     }
-    if (filled & 1) field.keyText = field.key.value();
-    if (filled & 2) field.controlTypeNumber = field.controlType.as_int();
-    if (filled & 4) field.nameText = field.name.value();
-    if (filled & 8) field.valueText = field.value.value();
-    if (filled & 16) field.valueTypeText = field.valueType.value();
     return field;
 }
 
