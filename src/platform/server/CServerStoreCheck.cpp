@@ -144,7 +144,7 @@ uint64_t CServerStoreCheck::CounterNumber(std::string_view text, pugi::xml_node 
     return number;
 }
 
-uint64_t CServerStoreCheck::Check(pugi::xml_node root, std::vector<FieldAttributes>& fields) {
+uint64_t CServerStoreCheck::Check(pugi::xml_node root, const std::function<void(const FieldAttributes&)>& onField) {
     std::vector<pugi::xml_node> objects;
     std::unordered_map<std::string_view, std::size_t> byId;
     for (auto element : root.children("object")) {
@@ -173,8 +173,9 @@ uint64_t CServerStoreCheck::Check(pugi::xml_node root, std::vector<FieldAttribut
                 }
             };
             if (NameIs(elementName, "field")) {
-                fields.push_back(ReadField(element, parent, look));
-                fields.back().hasChildren = hasChildren;
+                auto field = ReadField(element, parent, look);
+                field.hasChildren = hasChildren;
+                onField(field);
                 return;
             }
             // Stepped by hand: each call into the parser's library costs more than what it answers.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -35,9 +36,11 @@ public:
     };
 
     // Fails with InvalidArgument naming the element and what is wrong. Answers the highest
-    // counter number among the ids and references the file holds (0 when none is one), and
-    // leaves in `fields` the attributes of every <field> element, in document order.
-    static uint64_t Check(pugi::xml_node root, std::vector<FieldAttributes>& fields);
+    // counter number among the ids and references the file holds (0 when none is one), and hands
+    // `onField` the attributes of every <field> element, in document order, as it meets them
+    // (while they are in the caches); what it makes of them must not be seen before the check
+    // has passed.
+    static uint64_t Check(pugi::xml_node root, const std::function<void(const FieldAttributes&)>& onField);
 
     // The attributes of one <field> element (whose parent the caller knows, or null), read in one
     // pass; `other(attribute, name)` sees each attribute that is not the first of a name the
