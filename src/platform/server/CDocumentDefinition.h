@@ -14,6 +14,7 @@
 #include "platform/server/CFormatObject.h"
 #include "core/FlatKeyIndex.h"
 #include "platform/server/CServerObject.h"
+#include "platform/server/NodeKeySet.h"
 #include "reportwriting/server/IDocumentDefinition.h"
 
 namespace rw::server {
@@ -101,7 +102,7 @@ private:
 
     std::array<std::shared_ptr<CDefinitionNode>, 3> roots_;
     FlatKeyIndex<CDefinitionNode*> nodes_;  // views of the nodes' own keys
-    KeySet keys_;
+    NodeKeySet keys_;
     uint64_t lastKey_ = 0;
     bool thresholdsHidden_ = false;
     uint64_t walkCount_ = 0;

@@ -82,28 +82,37 @@ void WriteValue(CStoreXMLWriter& xml, std::string_view prefix, const Variant& va
     xml.Attribute(prefix, value.Type() == VariantType::R8 ? DoubleText(value.ToDouble()) : value.ToString());
 }
 
-// A value from its text and the name of its type (as the parser holds it), both attributes of
-// `node`. The name is compared in place: a group may hold values by the hundred thousand.
-Variant ReadValue(pugi::xml_node node, pugi::xml_attribute text, const char* type) {
+// The entry of a type's name (as the parser holds it); null for an unknown one.
+const ValueType* FindValueType(const char* type) {
+    for (const ValueType& entry : kValueTypes) {
+        if (CServerStoreCheck::NameIs(type, entry.name)) return &entry;
+    }
+    return nullptr;
+}
+
+// A value from its attribute, that attribute's text and the name of its type (texts as the parser
+// holds them), attributes of `node`. The name is compared in place: a group may hold values by the
+// hundred thousand.
+Variant ReadValue(pugi::xml_node node, pugi::xml_attribute value, const char* text, const char* type) {
     if (type[0] == '\0') return Variant();
-    const ValueType* entry = std::begin(kValueTypes);
-    while (entry != std::end(kValueTypes) && !CServerStoreCheck::NameIs(type, entry->name)) ++entry;
-    if (entry == std::end(kValueTypes)) {
+    const ValueType* entry = FindValueType(type);
+    if (!entry) {
         Fail(failures::InvalidArgument, "The <" + std::string(node.name()) + "> element has a value of the unknown type '" +
                                             std::string(type) + "'");
     }
     switch (entry->type) {
         case VariantType::Null: return Variant::Null();
-        case VariantType::Bool: return Variant(CServerStoreCheck::NameIs(text.as_string(), "True"));
-        case VariantType::I2: return Variant(static_cast<int16_t>(text.as_int()));
-        case VariantType::I4: return Variant(static_cast<int32_t>(text.as_int()));
-        case VariantType::R8: return Variant(ParseDouble(text.as_string()));
-        default: return Variant(std::string(text.as_string()));
+        case VariantType::Bool: return Variant(CServerStoreCheck::NameIs(text, "True"));
+        case VariantType::I2: return Variant(static_cast<int16_t>(value.as_int()));
+        case VariantType::I4: return Variant(static_cast<int32_t>(value.as_int()));
+        case VariantType::R8: return Variant(ParseDouble(text));
+        default: return Variant(std::string(text));
     }
 }
 
 Variant ReadValue(pugi::xml_node node, const char* name, const char* typeName) {
-    return ReadValue(node, node.attribute(name), node.attribute(typeName).as_string());
+    const auto value = node.attribute(name);
+    return ReadValue(node, value, value.as_string(), node.attribute(typeName).as_string());
 }
 
 void WriteText(CStoreXMLWriter& xml, std::string_view name, std::string_view text) {
@@ -426,7 +435,11 @@ public:
 
     void Server(pugi::xml_node root) {
         // Nothing is built from a file that could not be saved back or would never be freed.
-        const uint64_t highest = CServerStoreCheck::Check(root, checkedFields_);
+        // A field is made as the check meets it, while its texts are in the caches; the made
+        // fields are let go unseen if the check fails.
+        const uint64_t highest = CServerStoreCheck::Check(root, [&](const CServerStoreCheck::FieldAttributes& field) {
+            checkedFields_.push_back({field.element, field.parent, MadeField(field), field.hasChildren});
+        });
         // Objects refer to each other in any order: make them all first, then fill them in.
         for (auto element : root.children("object")) Identity(element);
         for (auto set : root.child("project").children("set")) {
@@ -659,20 +672,7 @@ private:
             node->UnitList()->Add(unitType == 2 ? Ref(unit, "ref") : RequiredRef(unit, "ref"), unitType);
         }
         for (auto entry : element.child("sorts").children("entry")) SortEntry(*node->SortList(), entry);
-        if (const auto list = element.child("fields"); list.child("field")) {
-            const auto fields = node->FieldList();
-            // Room for them all at once: a group may hold fields by the hundred thousand.
-            std::size_t count = 0;
-            for (auto child = list.first_child(); child; child = child.next_sibling()) ++count;
-            fields->Reserve(count);
-            definition.ReserveKeys(count);
-            for (auto field : list.children("field")) {
-                const auto attributes = CheckedField(field);
-                const std::string_view key = attributes.key.as_string();
-                ClaimKey(definition, field, key);
-                fields->AppendNew(Field(field, attributes, key));
-            }
-        }
+        if (const auto list = element.child("fields"); list.child("field")) Fields(definition, *node->FieldList(), list);
         for (auto child : element.children("node")) {
             node->InsertChild(node->Children().Size(), Node(definition, child, depth + 1));
         }
@@ -708,25 +708,67 @@ private:
         return control;
     }
 
-    // What the check read of a <field> element. The reader meets the fields in the check's order in
-    // any file the store wrote; one met out of that order is read again.
-    CServerStoreCheck::FieldAttributes CheckedField(pugi::xml_node element) {
-        if (nextChecked_ < checkedFields_.size() && checkedFields_[nextChecked_].element == element) {
-            return checkedFields_[nextChecked_++];
+    // The fields of a list in document order. The check met them one after another, so in any file
+    // the store wrote they are the next it met, up to the first whose parent is not this list; a
+    // field met out of that order (a hand-made file) is read again, so the model and the errors
+    // are those of a reading of each field in turn.
+    void Fields(CDocumentDefinition& definition, CFieldNodeList& fields, pugi::xml_node list) {
+        std::size_t end = nextChecked_;
+        while (end < checkedFields_.size() && checkedFields_[end].parent == list) ++end;
+        // Room for them all at once: a group may hold fields by the hundred thousand.
+        fields.Reserve(end - nextChecked_);
+        definition.ReserveKeys(end - nextChecked_);
+        pugi::xml_node last;
+        for (; nextChecked_ < end; ++nextChecked_) {
+            auto& checked = checkedFields_[nextChecked_];
+            last = checked.element;
+            if (!checked.made) {
+                ListedField(definition, fields, CServerStoreCheck::ReadField(checked.element));
+                continue;
+            }
+            ClaimKey(definition, checked.element, checked.made->OwnKey());
+            if (checked.hasChildren) ReadFormat(*checked.made, checked.element);
+            fields.AppendNew(std::move(checked.made));
         }
-        return CServerStoreCheck::ReadField(element);
+        for (auto field = last ? last.next_sibling("field") : list.child("field"); field; field = field.next_sibling("field")) {
+            ListedField(definition, fields, CServerStoreCheck::ReadField(field));
+        }
     }
 
-    std::shared_ptr<CFieldNode> Field(pugi::xml_node element, const CServerStoreCheck::FieldAttributes& attributes,
-                                      std::string_view key) {
-        auto field = std::make_shared<CFieldNode>(key, attributes.controlType.as_int(), attributes.name.as_string(),
-                                                  ReadValue(element, attributes.value, attributes.valueType.as_string()));
-        if (auto format = element.child("format")) field->SetOwnFormat(Format(format));
-        return field;
+    void ListedField(CDocumentDefinition& definition, CFieldNodeList& fields,
+                     const CServerStoreCheck::FieldAttributes& attributes) {
+        const std::string_view key = attributes.key;
+        ClaimKey(definition, attributes.element, key);
+        auto field = std::make_shared<CFieldNode>(key, attributes.controlType, attributes.name,
+                                                  ReadValue(attributes.element, attributes.value, attributes.valueText,
+                                                            attributes.valueType));
+        if (attributes.hasChildren) ReadFormat(*field, attributes.element);
+        fields.AppendNew(std::move(field));
     }
+
+    // A field as the check met it; null for one whose value is of an unknown type, which is read
+    // again in turn and fails there.
+    static std::shared_ptr<CFieldNode> MadeField(const CServerStoreCheck::FieldAttributes& attributes) {
+        if (attributes.valueType[0] != '\0' && !FindValueType(attributes.valueType)) return nullptr;
+        return std::make_shared<CFieldNode>(attributes.key, attributes.controlType, attributes.name,
+                                            ReadValue(attributes.element, attributes.value, attributes.valueText,
+                                                      attributes.valueType));
+    }
+
+    void ReadFormat(CFieldNode& field, pugi::xml_node element) {
+        if (auto format = element.child("format")) field.SetOwnFormat(Format(format));
+    }
+
+    // A <field> element as the check met it.
+    struct CheckedField {
+        pugi::xml_node element;
+        pugi::xml_node parent;
+        std::shared_ptr<CFieldNode> made;
+        bool hasChildren;
+    };
 
     std::shared_ptr<CServer> server_;
-    std::vector<CServerStoreCheck::FieldAttributes> checkedFields_;
+    std::vector<CheckedField> checkedFields_;
     std::size_t nextChecked_ = 0;
     std::unordered_map<std::string, std::shared_ptr<CFormatObject>> formats_;
     std::unordered_map<std::string, std::shared_ptr<CServerObject>> missing_;

@@ -1,6 +1,7 @@
 #include "platform/server/CServerStoreCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -40,24 +41,30 @@ Role RoleOf(const char* name) {
     return Role::None;
 }
 
-// Visits `top` and every element below it in document order, without recursion.
+// Visits `top` and every element below it in document order, without recursion, with its parent
+// (null for `top`) and whether it has children: the walk keeps the way down, so no step asks
+// the parser for a parent.
 template <class Visit>
 void ForEachElement(pugi::xml_node top, Visit&& visit) {
+    std::vector<pugi::xml_node> above;
     pugi::xml_node node = top;
     for (;;) {
-        if (node.type() == pugi::node_element) visit(node);
-        if (const auto child = node.first_child()) {
+        const auto child = node.first_child();
+        if (node.type() == pugi::node_element) visit(node, above.empty() ? pugi::xml_node() : above.back(), bool(child));
+        if (child) {
+            above.push_back(node);
             node = child;
             continue;
         }
         // Up to the first node with a next sibling, never above `top`.
         for (;;) {
-            if (node == top) return;
+            if (above.empty()) return;
             if (const auto next = node.next_sibling()) {
                 node = next;
                 break;
             }
-            node = node.parent();
+            node = above.back();
+            above.pop_back();
         }
     }
 }
@@ -107,17 +114,29 @@ void FindLoop(const std::vector<pugi::xml_node>& objects, const std::vector<std:
 
 }  // namespace
 
+// The value of each hex digit a counter is written with; -1 for every other byte.
+constexpr std::array<int8_t, 256> kHexDigits = [] {
+    std::array<int8_t, 256> digits{};
+    for (auto& digit : digits) digit = -1;
+    for (int c = '0'; c <= '9'; ++c) digits[size_t(c)] = int8_t(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) digits[size_t(c)] = int8_t(c - 'A' + 10);
+    return digits;
+}();
+
 uint64_t CServerStoreCheck::CounterNumber(std::string_view text, pugi::xml_node element) {
     constexpr std::size_t kDigits = 32;
     constexpr std::size_t kHigh = 16;  // digits a 64-bit counter always leaves at zero
     // A high half that is not all zeros, like a character that is no digit, counts nothing.
     if (text.size() != kDigits || !AllZeros(text.substr(0, kHigh))) return 0;
+    // Without a branch per digit: a counter's last digits are as often letters as numbers.
     uint64_t number = 0;
+    int invalid = 0;
     for (const char c : text.substr(kHigh)) {
-        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-        if (digit < 0) return 0;
-        number = number * 16 + uint64_t(digit);
+        const int digit = kHexDigits[static_cast<unsigned char>(c)];
+        invalid |= digit;
+        number = number * 16 + uint64_t(digit & 0x0F);
     }
+    if (invalid < 0) return 0;
     if (number == std::numeric_limits<uint64_t>::max()) {
         Fail(failures::InvalidArgument, "The <" + std::string(element.name()) + "> element holds '" + std::string(text) +
                                             "', the last key or id the server could issue");
@@ -125,7 +144,7 @@ uint64_t CServerStoreCheck::CounterNumber(std::string_view text, pugi::xml_node 
     return number;
 }
 
-uint64_t CServerStoreCheck::Check(pugi::xml_node root, std::vector<FieldAttributes>& fields) {
+uint64_t CServerStoreCheck::Check(pugi::xml_node root, const std::function<void(const FieldAttributes&)>& onField) {
     std::vector<pugi::xml_node> objects;
     std::unordered_map<std::string_view, std::size_t> byId;
     for (auto element : root.children("object")) {
@@ -139,7 +158,7 @@ uint64_t CServerStoreCheck::Check(pugi::xml_node root, std::vector<FieldAttribut
     uint64_t highest = 0;
     std::vector<std::vector<Link>> links(objects.size());
     for (std::size_t owner = 0; owner < objects.size(); ++owner) {
-        ForEachElement(objects[owner], [&](pugi::xml_node element) {
+        ForEachElement(objects[owner], [&](pugi::xml_node element, pugi::xml_node parent, bool hasChildren) {
             // Property sets have ids of their own kind; every other id shares the server's counter.
             const char* elementName = element.name();
             const bool counted = !NameIs(elementName, "set");
@@ -154,7 +173,9 @@ uint64_t CServerStoreCheck::Check(pugi::xml_node root, std::vector<FieldAttribut
                 }
             };
             if (NameIs(elementName, "field")) {
-                fields.push_back(ReadField(element, look));
+                auto field = ReadField(element, parent, look);
+                field.hasChildren = hasChildren;
+                onField(field);
                 return;
             }
             // Stepped by hand: each call into the parser's library costs more than what it answers.

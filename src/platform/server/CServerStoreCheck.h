@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -18,24 +19,36 @@ namespace rw::server {
 // once for the check and again for the model.
 class CServerStoreCheck {
 public:
-    // The attributes of a <field> element the reader takes: the first of each name, as a lookup
-    // by name finds it; null where the element has none.
+    // What a <field> element says that the reader takes: the first attribute of each name, as a
+    // lookup by name finds it. Texts ("" where there is none) and the control type as a number are
+    // read here, while the check has the attributes at hand: by the time the reader comes to a
+    // field of a large file they have left the caches.
     struct FieldAttributes {
         pugi::xml_node element;
-        pugi::xml_attribute key, controlType, name, value, valueType;
+        pugi::xml_node parent;     // null when it was read on its own
+        pugi::xml_attribute value;  // null when there is none
+        const char* key = "";
+        const char* name = "";
+        const char* valueText = "";
+        const char* valueType = "";
+        int controlType = 0;
+        bool hasChildren = true;  // false only where the check saw none
     };
 
     // Fails with InvalidArgument naming the element and what is wrong. Answers the highest
-    // counter number among the ids and references the file holds (0 when none is one), and
-    // leaves in `fields` the attributes of every <field> element, in document order.
-    static uint64_t Check(pugi::xml_node root, std::vector<FieldAttributes>& fields);
+    // counter number among the ids and references the file holds (0 when none is one), and hands
+    // `onField` the attributes of every <field> element, in document order, as it meets them
+    // (while they are in the caches); what it makes of them must not be seen before the check
+    // has passed.
+    static uint64_t Check(pugi::xml_node root, const std::function<void(const FieldAttributes&)>& onField);
 
-    // The attributes of one <field> element, read in one pass; `other(attribute, name)` sees each
-    // attribute that is not the first of a name the reader takes.
+    // The attributes of one <field> element (whose parent the caller knows, or null), read in one
+    // pass; `other(attribute, name)` sees each attribute that is not the first of a name the
+    // reader takes.
     template <class Other>
-    static FieldAttributes ReadField(pugi::xml_node element, Other&& other);
+    static FieldAttributes ReadField(pugi::xml_node element, pugi::xml_node parent, Other&& other);
     static FieldAttributes ReadField(pugi::xml_node element) {
-        return ReadField(element, [](pugi::xml_attribute, const char*) {});
+        return ReadField(element, pugi::xml_node(), [](pugi::xml_attribute, const char*) {});
     }
 
     // The counter number of a key or id issued by the server ("%032llX"); 0 for any other text.
@@ -53,35 +66,50 @@ public:
     }
 
 private:
-    // The member of FieldAttributes an attribute of that name goes to; null for a name the reader
-    // does not take. Inline: it is asked once per attribute of every field.
-    using FieldSlot = pugi::xml_attribute FieldAttributes::*;
-    static FieldSlot SlotOf(const char* name);
+    // The bit of the attribute name among those the reader takes; 0 for any other name. Inline: it
+    // is asked once per attribute of every field.
+    static constexpr unsigned kKey = 1, kControlType = 2, kName = 4, kValue = 8, kValueType = 16;
+    static unsigned BitOf(const char* name);
 };
 
-inline CServerStoreCheck::FieldSlot CServerStoreCheck::SlotOf(const char* name) {
+inline unsigned CServerStoreCheck::BitOf(const char* name) {
     switch (name[0]) {
-        case 'k': return NameIs(name, "key") ? &FieldAttributes::key : nullptr;
-        case 'c': return NameIs(name, "controlType") ? &FieldAttributes::controlType : nullptr;
-        case 'n': return NameIs(name, "name") ? &FieldAttributes::name : nullptr;
-        case 'v': return NameIs(name, "value")       ? &FieldAttributes::value
-                         : NameIs(name, "valueType") ? &FieldAttributes::valueType
-                                                     : nullptr;
-        default: return nullptr;
+        case 'k': return NameIs(name, "key") ? kKey : 0;
+        case 'c': return NameIs(name, "controlType") ? kControlType : 0;
+        case 'n': return NameIs(name, "name") ? kName : 0;
+        case 'v': return NameIs(name, "value") ? kValue : NameIs(name, "valueType") ? kValueType : 0;
+        default: return 0;
     }
 }
 
 template <class Other>
-CServerStoreCheck::FieldAttributes CServerStoreCheck::ReadField(pugi::xml_node element, Other&& other) {
-    FieldAttributes field{element, {}, {}, {}, {}, {}};
-    // Stepped by hand: each call into the parser's library costs more than what it answers.
+CServerStoreCheck::FieldAttributes CServerStoreCheck::ReadField(pugi::xml_node element, pugi::xml_node parent,
+                                                                Other&& other) {
+    // Copied from one made once: each null handle made anew would be a call into the library.
+    static const FieldAttributes kNone{};
+    FieldAttributes field = kNone;
+    field.element = element;
+    field.parent = parent;
+    // Stepped by hand, and the names taken kept as bits: each call into the parser's library
+    // costs more than what it answers.
+    unsigned taken = 0;
     for (auto attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         const char* name = attribute.name();
-        const FieldSlot slot = SlotOf(name);
-        if (slot && (field.*slot).empty()) {
-            field.*slot = attribute;
-        } else {
+        const unsigned bit = BitOf(name);
+        if (!(bit & ~taken)) {
             other(attribute, name);
+            continue;
+        }
+        taken |= bit;
+        switch (bit) {
+            case kKey: field.key = attribute.value(); break;
+            case kControlType: field.controlType = attribute.as_int(); break;
+            case kName: field.name = attribute.value(); break;
+            case kValue:
+                field.value = attribute;
+                field.valueText = attribute.value();
+                break;
+            default: field.valueType = attribute.value(); break;
         }
     }
     return field;

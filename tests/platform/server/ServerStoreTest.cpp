@@ -266,6 +266,18 @@ TEST(ServerStoreFile, FieldsReadOutOfTheFilesOrderAreReadAlike) {
     EXPECT_EQ(outer->Remove("A1"), std::optional<std::size_t>(0));
     EXPECT_EQ(outer->Find("A1"), nullptr);
     EXPECT_EQ(outer->Fields().At(0)->Key(), "A2");
+
+    // A <field> inside a field's format stands between two fields of the list in document order.
+    const std::string nested = DefinitionFile(
+        R"(<tree type="1"><node key="A" type="4"><fields>)"
+        R"(<field key="A1" controlType="1"><format id="F"><field key="N1" name="nested"/></format></field>)"
+        R"(<field key="A2" controlType="2" name="after" valueType="I4" value="7"/></fields></node></tree>)");
+    auto second = std::dynamic_pointer_cast<CDocumentDefinition>(CServerStore::LoadFromText(nested)->Objects()->Find("D"));
+    const auto list = second->Node("A")->FieldList();
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->Fields().At(1)->Name(), "after");
+    EXPECT_EQ(list->Fields().At(1)->Value(), Variant(int32_t(7)));
+    EXPECT_EQ(list->Find("N1"), nullptr);
 }
 
 TEST(ServerStoreFile, WhatItLoadsSavesToTextThatLoadsToTheSameText) {
