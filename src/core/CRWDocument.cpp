@@ -7,6 +7,7 @@
 #include "core/CRWNameManager.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/RWExactCast.h"
 #include "core/RWXMLWriter.h"
 #include "core/RWRuntime.h"
 #include "core/modCommonFunctions.h"
@@ -293,9 +294,10 @@ void CRWDocument::ClearControls(const std::shared_ptr<IDefinitionNode>& node, Er
             RWStatus cleared = RWStatus::Failed;
             ClearControls(*child, errorInfo, cleared);
             if (cleared == RWStatus::Failed) return RWStatus::Failed;
-            // The node type first: a cast that fails costs a search of every base.
+            // The node type first: a cast that fails costs a search of every base. Every node is of
+            // the server's one node class, so where its section face lies is learnt once.
             const auto section =
-                (*child)->NodeType() == server::kNodeSection ? QueryInterface<ISectionNode>(*child) : nullptr;
+                (*child)->NodeType() == server::kNodeSection ? QueryInterfaceByClass<ISectionNode>(*child) : nullptr;
             if (section && section->SectionType() == server::kSectionControlGroupBy) {
                 RWStatus removed = RWStatus::Failed;
                 RWRequire(DocumentManipulator(false), "document manipulator")

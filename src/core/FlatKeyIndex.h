@@ -14,7 +14,10 @@ namespace rw {
 // touches one slot run and the key it finds, instead of a bucket, a node and the node's own
 // string, which is what a definition of 100,000 nodes or fields pays for on every lookup. The
 // index holds views: every key must outlive its entry (an item's own key, or a KeyArena's).
-template <class V>
+// `kNeighbourHomes` false hashes every key whole: for an index that takes keys out in bulk or
+// looks up many keys it does not hold, where neighbouring homes make long runs (each removal
+// moves back the rest of its run; each miss reads to the run's end).
+template <class V, bool kNeighbourHomes = true>
 class FlatKeyIndex {
 public:
     std::size_t Size() const { return size_; }
@@ -26,6 +29,13 @@ public:
     }
     const V* Find(std::string_view key) const { return const_cast<FlatKeyIndex*>(this)->Find(key); }
     bool Contains(std::string_view key) const { return Find(key) != nullptr; }
+    // What a key is hashed to, for PrefetchSlot.
+    static std::size_t KeyHash(std::string_view key) { return HashOf(key); }
+    // Asks for the slot where a lookup of the key of that hash starts, ahead of the lookup (for a
+    // walk that knows its next keys); reads nothing.
+    void PrefetchSlot(std::size_t hash) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & Mask()]);
+    }
 
     // The same lookup for a key whose hash the caller took already (Hash), as for a lookup
     // announced earlier by Prefetch.
@@ -115,6 +125,10 @@ private:
     // miss per key); what comes before the last character is hashed as usual, so at most 16 keys
     // of one stem come close, and none of another stem more than by chance. A hash of 0 moves.
     static std::size_t HashOf(std::string_view key) {
+        if constexpr (!kNeighbourHomes) {
+            const std::size_t whole = std::hash<std::string_view>()(key);
+            return whole == 0 ? 1 : whole;
+        }
         if (key.empty()) return 1;
         const std::size_t stem = std::hash<std::string_view>()(key.substr(0, key.size() - 1));
         const std::size_t hash = stem + (static_cast<unsigned char>(key.back()) & 0x0F);

@@ -102,13 +102,13 @@ void CRWDatasets::Initialize(CRWDocument& document, ErrorInfoPtr& errorInfo, RWS
     RunTraced(kClass, "Initialize", errorInfo, status, [&] {
         document_ = &document;
         datasets_.clear();
-        byId_.clear();
+        byId_.Clear();
         return RWStatus::Done;
     });
 }
 
 void CRWDatasets::Append(std::shared_ptr<CRWDataset> dataset) {
-    if (!byId_.emplace(FoldAscii(dataset->ID()), dataset).second) {
+    if (!byId_.Add(FoldAscii(dataset->ID()), dataset)) {
         throw RWError(457, "This key is already associated with an element of this collection");
     }
     datasets_.push_back(std::move(dataset));
@@ -121,6 +121,8 @@ void CRWDatasets::Load(ErrorInfoPtr& errorInfo, RWStatus& status) {
         const auto definition = RWRequire(document_->VKBDocumentDefinition(), "document definition");
         const auto entries = RWRequire(definition->Datasets(), "dataset list");
         const int32_t count = entries->Count();
+        datasets_.reserve(static_cast<std::size_t>(count));
+        byId_.Reserve(static_cast<std::size_t>(count));
         for (int32_t position = 1; position <= count; ++position) {
             auto dataset = std::make_shared<CRWDataset>();
             RWStatus initialized = RWStatus::Failed;
@@ -141,7 +143,7 @@ void CRWDatasets::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
         for (int32_t position = 1; position <= count; ++position) {
             const auto entry = RWRequire(entries->Item(position), "dataset entry");
             const std::string reportId = RWRequire(entry->Report(), "dataset report")->ID();
-            const auto dataset = Item(reportId);
+            const auto dataset = ItemAt(position, reportId);
             if (!dataset) throw RWError(5, "The document has no dataset for the report " + reportId);
             RWStatus saved = RWStatus::Failed;
             dataset->Save(entry, errorInfo, saved);
@@ -151,11 +153,22 @@ void CRWDatasets::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
     });
 }
 
-bool CRWDatasets::Exists(const std::string& id) const { return byId_.contains(FoldAscii(id)); }
+bool CRWDatasets::Exists(const std::string& id) const { return byId_.Contains(FoldAscii(id)); }
 
 std::shared_ptr<CRWDataset> CRWDatasets::Item(const std::string& id) const {
-    const auto found = byId_.find(FoldAscii(id));
-    return found == byId_.end() ? nullptr : found->second;
+    const auto* found = byId_.Find(FoldAscii(id));
+    return found ? *found : nullptr;
+}
+
+// The list is read in the definition's order, so the dataset at the entry's position is nearly
+// always the one: taken when its ID matches (IDs are unique without regard to case), without a
+// hashed lookup whose slot leaves the caches in a long list.
+std::shared_ptr<CRWDataset> CRWDatasets::ItemAt(int32_t position, const std::string& id) const {
+    const auto at = static_cast<std::size_t>(position - 1);
+    if (position >= 1 && at < datasets_.size() && EqualsIgnoringAsciiCase(datasets_[at]->ID(), id)) {
+        return datasets_[at];
+    }
+    return Item(id);
 }
 
 std::shared_ptr<CRWDataset> CRWDatasets::ItemByIndex(int32_t position) const {
@@ -166,7 +179,7 @@ std::shared_ptr<CRWDataset> CRWDatasets::ItemByIndex(int32_t position) const {
 void CRWDatasets::Clear() {
     TracedReportAndSwallow(kClass, "Clear", false, [&] {
         while (!datasets_.empty()) {
-            byId_.erase(FoldAscii(datasets_.back()->ID()));
+            byId_.Erase(FoldAscii(datasets_.back()->ID()));
             datasets_.pop_back();
         }
         return true;
@@ -292,13 +305,13 @@ void CRWDatasets::Terminate(TerminateMode mode) {
     TracedReportAndSwallow(kClass, "Terminate", false, [&] {
         while (!datasets_.empty()) {
             datasets_.back()->Terminate(mode);
-            byId_.erase(FoldAscii(datasets_.back()->ID()));
+            byId_.Erase(FoldAscii(datasets_.back()->ID()));
             datasets_.pop_back();
         }
         return true;
     });
     datasets_.clear();
-    byId_.clear();
+    byId_.Clear();
     document_ = nullptr;
 }
 
@@ -565,10 +578,11 @@ RWStatus CRWDatasets::RepointLayouts(const std::string& id, ErrorInfoPtr& errorI
 }
 
 void CRWDatasets::Drop(const std::string& id) {
-    const auto found = byId_.find(FoldAscii(id));
-    if (found == byId_.end()) return;
-    const auto dataset = found->second;
-    byId_.erase(found);
+    const std::string folded = FoldAscii(id);
+    const auto* found = byId_.Find(folded);
+    if (!found) return;
+    const auto dataset = *found;
+    byId_.Erase(folded);
     std::erase(datasets_, dataset);
 }
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "core/KeyTable.h"
 #include "core/TerminateMode.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IUnknown.h"
@@ -24,7 +24,7 @@ class CRWStringConcatenator;
 class XMLDOMElement;
 
 // The document's datasets in order of loading, keyed by dataset ID without regard to case
-// (hashed). The members with a status answer 3 with `errorInfo` when a step fails.
+// (a flat hash array). The members with a status answer 3 with `errorInfo` when a step fails.
 class CRWDatasets : public virtual IUnknown, public std::enable_shared_from_this<CRWDatasets> {
 public:
     // Keeps the document and makes the empty list.
@@ -105,6 +105,8 @@ public:
 private:
     static std::string AddDelimeters(const std::string& text);
     static bool IsDatasetValid(const std::shared_ptr<CRWDataset>& dataset);
+    // The same as Item(id), for the dataset expected at a 1-based position; any position is taken.
+    std::shared_ptr<CRWDataset> ItemAt(int32_t position, const std::string& id) const;
     // Appends a dataset under its ID; raises 457 when a dataset has it already.
     void Append(std::shared_ptr<CRWDataset> dataset);
     // How many metrics of the document go by that alias, counted until more than one.
@@ -146,7 +148,7 @@ private:
 
     CRWDocument* document_ = nullptr;  // the document owns its datasets
     std::vector<std::shared_ptr<CRWDataset>> datasets_;
-    std::unordered_map<std::string, std::shared_ptr<CRWDataset>> byId_;  // by folded ID
+    KeyTable<std::shared_ptr<CRWDataset>> byId_;  // by folded ID
     std::weak_ptr<CRWDatasetsFace> face_;
 };
 

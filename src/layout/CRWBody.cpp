@@ -5,6 +5,7 @@
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/RWExactCast.h"
 #include "core/RWXMLWriter.h"
 #include "core/modRWCalls.h"
 #include "core/modRWCommon.h"
@@ -119,7 +120,7 @@ void CRWBody::Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& e
         if (RWCallFailed(errorInfo, *this, &CRWBody::LoadFromFormat, format, 0)) return RWStatus::Failed;
         if (!RWNewChild<CRWSorts>(RWBoundDocument(document_), id_, std::string(), errorInfo)) return RWStatus::Failed;
         for (auto child = node->FirstChild(); child; child = child->NextSibling()) {
-            const auto sectionNode = QueryInterface<ISectionNode>(child->Definition());
+            const auto sectionNode = QueryInterfaceByClass<ISectionNode>(child->Definition());
             RWSectionType type{};
             if (!sectionNode || !RWSectionTypeFromServerCode(sectionNode->SectionType(), type) || !IsDetailKind(type))
                 continue;

@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/server/InlineKey.h"
 #include "platform/server/OrderedChildren.h"
 #include "reportwriting/server/IDocumentDefinition.h"
 
@@ -18,7 +20,7 @@ public:
         : report_(std::move(report)), reportId_(report_ ? report_->ID() : std::string()) {}
     std::shared_ptr<IServerObject> Report() const override { return report_; }
     // The report's ID, kept so that finding an entry by it copies nothing; empty without a report.
-    const std::string& ReportID() const { return reportId_; }
+    std::string_view ReportID() const { return reportId_.View(); }
     // The derived metrics in order, each as an IDerivedMetricEntry.
     std::vector<std::shared_ptr<ITemplateUnit>> DerivedMetrics() const override;
 
@@ -27,7 +29,7 @@ public:
 
 private:
     std::shared_ptr<IServerObject> report_;
-    std::string reportId_;
+    InlineKey reportId_;
     std::vector<std::shared_ptr<CDerivedMetric>> metrics_;
 };
 

@@ -1,13 +1,15 @@
 #include "platform/server/CDefinitionNode.h"
 
+#include <stdexcept>
+
 #include "platform/server/CFormatObject.h"
 #include "platform/server/CTemplate.h"
 #include "platform/server/ServerCommon.h"
 
 namespace rw::server {
 
-CDefinitionNode::CDefinitionNode(std::string key, int32_t nodeType, int32_t subtype)
-    : key_(std::move(key)), nodeType_(nodeType), subtype_(subtype) {}
+CDefinitionNode::CDefinitionNode(std::string_view key, int32_t nodeType, int32_t subtype)
+    : key_(key), nodeType_(nodeType), subtype_(subtype) {}
 
 std::shared_ptr<IDefinitionNode> CDefinitionNode::FirstChild() const {
     return children_.Empty() ? nullptr : children_.At(0);
@@ -71,6 +73,14 @@ void CDefinitionNode::RemoveChild(std::size_t index) {
     children_.RemoveAt(index)->parent_.reset();
 }
 
+std::size_t CDefinitionNode::RemoveChild(const CDefinitionNode& child) {
+    std::size_t index = 0;
+    const auto taken = children_.Remove(child, index);
+    if (!taken) throw std::out_of_range("CDefinitionNode::RemoveChild");
+    taken->parent_.reset();
+    return index;
+}
+
 bool CDefinitionNode::Contains(const CDefinitionNode& node) const {
     for (auto walk = node.shared_from_this(); walk; walk = walk->parent_.lock()) {
         if (walk.get() == this) return true;
@@ -79,20 +89,20 @@ bool CDefinitionNode::Contains(const CDefinitionNode& node) const {
 }
 
 std::shared_ptr<CGroupByUnitList> CDefinitionNode::UnitList() {
-    if (nodeType_ != kNodeSection) Fail(failures::NotSupported, "Node " + key_ + " has no units");
+    if (nodeType_ != kNodeSection) Fail(failures::NotSupported, "Node " + NodeKey() + " has no units");
     if (!units_) units_ = std::make_shared<CGroupByUnitList>(SortList());
     return units_;
 }
 
 std::shared_ptr<CFieldNodeList> CDefinitionNode::FieldList() {
-    if (nodeType_ != kNodeFieldGroup) Fail(failures::NotSupported, "Node " + key_ + " has no fields");
+    if (nodeType_ != kNodeFieldGroup) Fail(failures::NotSupported, "Node " + NodeKey() + " has no fields");
     if (!fields_) fields_ = std::make_shared<CFieldNodeList>();
     return fields_;
 }
 
 std::shared_ptr<CControlList> CDefinitionNode::Controls() {
     if (nodeType_ != kNodeControl && nodeType_ != kNodeTemplate) {
-        Fail(failures::NotSupported, "Node " + key_ + " has no controls");
+        Fail(failures::NotSupported, "Node " + NodeKey() + " has no controls");
     }
     if (!controls_) controls_ = std::make_shared<CControlList>();
     return controls_;
@@ -112,7 +122,7 @@ std::shared_ptr<IServerObject> CDefinitionNode::GetLinkedTemplate(const UnknownP
 }
 
 std::shared_ptr<IControlList> CDefinitionNode::ControlList() {
-    if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + key_ + " is no template node");
+    if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + NodeKey() + " is no template node");
     return controls_;
 }
 
@@ -134,7 +144,7 @@ void CControl::SetFormatByIndex(int32_t index, const std::shared_ptr<IFormatObje
 }
 
 int32_t CDefinitionNode::ControlCount() {
-    if (nodeType_ != kNodeControl) Fail(failures::NotSupported, "Node " + key_ + " is no control node");
+    if (nodeType_ != kNodeControl) Fail(failures::NotSupported, "Node " + NodeKey() + " is no control node");
     return controls_ ? static_cast<int32_t>(controls_->Size()) : 0;
 }
 
@@ -148,7 +158,7 @@ std::string CControl::TargetKey(int32_t position) const {
 }
 
 int32_t CDefinitionNode::ControlDefinitionCount() {
-    if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + key_ + " is no template node");
+    if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + NodeKey() + " is no template node");
     return controls_ ? static_cast<int32_t>(controls_->Size()) : 0;
 }
 
@@ -176,25 +186,25 @@ const TemplateState* StateOf(const UnknownPtr& object) {
 }  // namespace
 
 std::shared_ptr<IServerObject> CDefinitionNode::TemplateDataSource() {
-    if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + key_ + " is no template node");
+    if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + NodeKey() + " is no template node");
     const auto* state = StateOf(content_);
     return state ? state->dataSource : nullptr;
 }
 
 int32_t CDefinitionNode::TemplateViewMode() {
-    if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + key_ + " is no template node");
+    if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + NodeKey() + " is no template node");
     const auto* state = StateOf(content_);
     return state ? state->displayMode : 1;
 }
 
 bool CDefinitionNode::TemplateLinked() {
-    if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + key_ + " is no template node");
+    if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + NodeKey() + " is no template node");
     const auto* state = StateOf(content_);
     return linkedTemplate_ || (state && state->origin == kTemplateLinked);
 }
 
 std::shared_ptr<ITemplateHolder> CDefinitionNode::TemplateHolder() {
-    if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + key_ + " is no template node");
+    if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + NodeKey() + " is no template node");
     return shared_from_this();
 }
 

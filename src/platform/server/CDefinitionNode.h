@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/server/CControlList.h"
 #include "platform/server/CFieldNodeList.h"
@@ -13,6 +14,7 @@
 #include "platform/server/CServerObject.h"
 #include "platform/server/CSortList.h"
 #include "platform/server/CThresholdSetList.h"
+#include "platform/server/InlineKey.h"
 #include "platform/server/OrderedChildren.h"
 #include "reportwriting/server/IDefinitionNode.h"
 
@@ -38,11 +40,11 @@ class CDefinitionNode : public IDefinitionNode,
                         public OrderedSlot,
                         public std::enable_shared_from_this<CDefinitionNode> {
 public:
-    CDefinitionNode(std::string key, int32_t nodeType, int32_t subtype);
+    CDefinitionNode(std::string_view key, int32_t nodeType, int32_t subtype);
 
-    std::string NodeKey() const override { return key_; }
+    std::string NodeKey() const override { return key_.Text(); }
     // The key itself, which never changes: indexes view it.
-    const std::string& OwnKey() const { return key_; }
+    std::string_view OwnKey() const { return key_.View(); }
     int32_t NodeType() const override { return nodeType_; }
     std::shared_ptr<IDefinitionNode> Parent() const override { return parent_.lock(); }
     std::shared_ptr<IDefinitionNode> FirstChild() const override;
@@ -108,6 +110,11 @@ public:
     std::optional<std::size_t> Index() const;
     void InsertChild(std::size_t index, const std::shared_ptr<CDefinitionNode>& child);
     void RemoveChild(std::size_t index);
+    // Whether `child` is one of this node's children.
+    bool HasChild(const CDefinitionNode& child) const { return children_.Contains(child); }
+    // Takes out one of this node's children and answers the index it had; fails with
+    // std::out_of_range when it is none of them. The caller keeps the child alive.
+    std::size_t RemoveChild(const CDefinitionNode& child);
     // True when `node` is this node or lies below it.
     bool Contains(const CDefinitionNode& node) const;
 
@@ -125,7 +132,7 @@ public:
     const std::shared_ptr<CControlList>& ExistingControls() const { return controls_; }
 
 private:
-    std::string key_;
+    InlineKey key_;
     int32_t nodeType_;
     int32_t subtype_;
     std::string name_;

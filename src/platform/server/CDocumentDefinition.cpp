@@ -12,9 +12,14 @@ namespace rw::server {
 
 namespace {
 
-// Walks a node and every node below it, the node first.
+// Walks a node and every node below it, the node first. A node without children (most of those
+// a batch takes out) costs no list.
 template <class Visit>
 void ForSubtree(CDefinitionNode& top, Visit&& visit) {
+    if (top.Children().Empty()) {
+        visit(top);
+        return;
+    }
     std::vector<CDefinitionNode*> pending{&top};
     while (!pending.empty()) {
         CDefinitionNode* node = pending.back();
@@ -169,6 +174,15 @@ bool CDocumentDefinition::Holds(const CDefinitionNode& node) const {
     return found && *found == &node;
 }
 
+void CDocumentDefinition::FetchNodeAhead(std::size_t keyHash, const CDefinitionNode* node) const {
+    nodes_.PrefetchSlot(keyHash);
+    // The node's own lines: its counts, its key, its tree, parent and children.
+    const char* first = reinterpret_cast<const char*>(node) - 2 * sizeof(void*);
+    for (std::size_t line = 0; line < sizeof(CDefinitionNode) + 2 * sizeof(void*); line += 64) {
+        __builtin_prefetch(first + line);
+    }
+}
+
 std::shared_ptr<CDefinitionNode> CDocumentDefinition::NodeIn(int32_t tree, const std::string& key) const {
     CheckTree(tree);
     const auto found = nodes_.Find(key);
@@ -190,13 +204,11 @@ void CDocumentDefinition::Attach(CDefinitionNode& parent, std::size_t index,
 
 std::size_t CDocumentDefinition::Detach(CDefinitionNode& node) {
     const auto parent = node.OwnParent();
-    const auto index = node.Index();
-    if (!parent || !index || !Holds(node)) {
+    if (!parent || !parent->HasChild(node) || !Holds(node)) {
         Fail(failures::InvalidArgument, "The node '" + node.NodeKey() + "' cannot be taken out");
     }
     Unindex(node);
-    parent->RemoveChild(*index);
-    return *index;
+    return parent->RemoveChild(node);
 }
 
 std::size_t CDocumentDefinition::Relink(CDefinitionNode& node, CDefinitionNode& parent, std::size_t index) {

@@ -67,6 +67,11 @@ public:
     std::shared_ptr<CDefinitionNode> Node(const std::string& key) const;
     // Whether this very node is indexed here under its key.
     bool Holds(const CDefinitionNode& node) const;
+    // What a node key is hashed to in the index, for FetchNodeAhead.
+    static std::size_t NodeKeyHash(std::string_view key) { return decltype(nodes_)::KeyHash(key); }
+    // Asks for the index slot of the key of that hash and the memory of `node` (which may be
+    // gone: only asked for, never read) ahead of a lookup a walk knows it will make.
+    void FetchNodeAhead(std::size_t keyHash, const CDefinitionNode* node) const;
     // The node of that key in that tree; fails like FindNode.
     std::shared_ptr<CDefinitionNode> NodeIn(int32_t tree, const std::string& key) const;
     // Links `node` (with everything below it) under `parent` before a 0-based index.
@@ -101,7 +106,9 @@ private:
     void Unindex(CDefinitionNode& top);
 
     std::array<std::shared_ptr<CDefinitionNode>, 3> roots_;
-    FlatKeyIndex<CDefinitionNode*> nodes_;  // views of the nodes' own keys
+    // Views of the nodes' own keys, each hashed whole: a batch takes many nodes out, and keys
+    // issued one after another would otherwise share long runs that every removal walks.
+    FlatKeyIndex<CDefinitionNode*, false> nodes_;
     NodeKeySet keys_;
     uint64_t lastKey_ = 0;
     bool thresholdsHidden_ = false;

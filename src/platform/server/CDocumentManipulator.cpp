@@ -69,10 +69,16 @@ CDocumentManipulator::CDocumentManipulator(std::shared_ptr<CDocumentDefinition> 
     : definition_(std::move(definition)) {}
 
 void CDocumentManipulator::Commit() {
+    // How many steps ahead a node and its index slot are asked for: enough for a miss to arrive
+    // while the steps between run.
+    constexpr std::size_t kAhead = 8;
     std::vector<Undo> applied;
     applied.reserve(steps_.size());
     try {
-        for (auto& step : steps_) applied.push_back(step());
+        for (std::size_t i = 0; i < steps_.size(); ++i) {
+            if (i + kAhead < steps_.size()) FetchAhead(i + kAhead);
+            applied.push_back(steps_[i].apply());
+        }
     } catch (...) {
         std::for_each(applied.rbegin(), applied.rend(), [](Undo& undo) { undo(); });
         throw;
@@ -111,13 +117,15 @@ std::string CDocumentManipulator::AddNode(int32_t treeType, int32_t nodeType, in
 }
 
 void CDocumentManipulator::RemoveNode(int32_t treeType, const std::string& key) {
-    RequireNode(treeType, key);
-    steps_.push_back([=, this]() -> Undo {
-        auto node = LiveNode(treeType, key);
-        auto parent = node->OwnParent();
-        const std::size_t index = definition_->Detach(*node);
-        return [=, this] { definition_->Attach(*parent, index, node); };
-    });
+    const PendingNode found = RequireNode(treeType, key);
+    steps_.push_back(Step(
+        [=, this]() -> Undo {
+            auto node = LiveNode(treeType, key);
+            auto parent = node->OwnParent();
+            const std::size_t index = definition_->Detach(*node);
+            return [=, this] { definition_->Attach(*parent, index, node); };
+        },
+        key, found.live));
 }
 
 void CDocumentManipulator::MoveNode(int32_t treeType, const std::string& key,
@@ -666,15 +674,22 @@ CDocumentManipulator::PendingNode CDocumentManipulator::Describe(int32_t tree, c
     const auto pending = pendingNodes_.find(key);
     if (pending != pendingNodes_.end() && pending->second.tree == tree) return pending->second;
     const auto node = definition_->NodeIn(tree, key);
-    return {tree, node->NodeType(), node->SectionType()};
+    return {tree, node->NodeType(), node->SectionType(), node.get()};
 }
 
-void CDocumentManipulator::RequireNode(int32_t tree, const std::string& key, int32_t nodeType,
-                                       int32_t sectionType) const {
+CDocumentManipulator::PendingNode CDocumentManipulator::RequireNode(int32_t tree, const std::string& key,
+                                                                    int32_t nodeType, int32_t sectionType) const {
     const PendingNode found = Describe(tree, key);
     if ((nodeType != 0 && found.nodeType != nodeType) || (sectionType != 0 && found.sectionType != sectionType)) {
         Fail(failures::InvalidArgument, "The node '" + key + "' is not of the kind this change needs");
     }
+    return found;
+}
+
+void CDocumentManipulator::FetchAhead(std::size_t ahead) const {
+    const Step& step = steps_[ahead];
+    if (!step.node) return;
+    definition_->FetchNodeAhead(step.keyHash, step.node);
 }
 
 void CDocumentManipulator::RequireField(int32_t tree, const std::string& fieldGroupKey,

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -121,19 +122,36 @@ public:
     std::size_t PendingCount() const { return steps_.size(); }
 
 private:
-    using Step = std::function<Undo()>;
+    // A held change and, for one that starts by finding a node by key, the node it named when
+    // the change was told and its key's hash: the commit asks for the node and its index slot a
+    // few steps ahead, since in a batch over a large definition each lookup would otherwise wait
+    // for memory. The node is a hint only (it may be gone by the commit: fetching ahead never
+    // faults); the step finds it anew.
+    struct Step {
+        template <class Apply>
+        Step(Apply apply) : apply(std::move(apply)) {}  // NOLINT: every held change converts
+        template <class Apply>
+        Step(Apply apply, std::string_view key, const CDefinitionNode* node)
+            : apply(std::move(apply)), node(node), keyHash(CDocumentDefinition::NodeKeyHash(key)) {}
+        std::function<Undo()> apply;
+        const CDefinitionNode* node = nullptr;
+        std::size_t keyHash = 0;
+    };
     struct PendingNode {
         int32_t tree;
         int32_t nodeType;
         int32_t sectionType;
+        const CDefinitionNode* live = nullptr;  // the definition's node; null for a held one
     };
 
     // What the key names in the tree, a node a held change adds included; fails when nothing.
     PendingNode Describe(int32_t tree, const std::string& key) const;
     // Call-time checks: the key names a node of the tree (or one a held change adds), of the
-    // node type and section type when they are given.
-    void RequireNode(int32_t tree, const std::string& key, int32_t nodeType = 0,
-                     int32_t sectionType = 0) const;
+    // node type and section type when they are given. Answers what it found.
+    PendingNode RequireNode(int32_t tree, const std::string& key, int32_t nodeType = 0,
+                            int32_t sectionType = 0) const;
+    // Asks for what the step `ahead` places after the current one will read first.
+    void FetchAhead(std::size_t ahead) const;
     void RequireField(int32_t tree, const std::string& fieldGroupKey, const std::string& fieldKey) const;
     void RequireControl(int32_t tree, const std::string& controlNodeKey, const std::string& controlKey) const;
     // Keeps the keys of nodes built for a held change, so later changes can name them.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -65,24 +66,41 @@ public:
     std::shared_ptr<T> RemoveAt(std::size_t index) {
         if (index >= Size()) throw std::out_of_range("OrderedChildren::RemoveAt");
         if (holes_ == 0) StartHoles();
-        const std::size_t slot = SlotAt(index);
-        auto item = std::move(items_[slot]);
-        items_[slot] = nullptr;
-        ++holes_;
-        CountDown(slot);
-        return item;
+        return TakeSlot(SlotAt(index));
+    }
+
+    // Takes out this very item, found by its slot (no search by index), and sets `index` to the
+    // index it had; null, and nothing changed, when it is not in this list.
+    std::shared_ptr<T> Remove(const T& item, std::size_t& index) {
+        if (!Contains(item)) return nullptr;
+        index = *IndexOf(item);
+        if (holes_ == 0) StartHoles();
+        return TakeSlot(item.orderSlot);
+    }
+
+    // Whether this very item is in this list.
+    bool Contains(const T& item) const {
+        if (Holds(item)) return true;
+        NumberAll();
+        return Holds(item);
     }
 
     // The item's index, or nothing when it is not in this list.
     std::optional<std::size_t> IndexOf(const T& item) const {
-        if (!Holds(item)) {
-            NumberAll();
-            if (!Holds(item)) return std::nullopt;
-        }
+        if (!Contains(item)) return std::nullopt;
         return holes_ == 0 ? item.orderSlot : LiveBefore(item.orderSlot);
     }
 
 private:
+    std::shared_ptr<T> TakeSlot(std::size_t slot) {
+        auto item = std::move(items_[slot]);
+        items_[slot] = nullptr;
+        ++holes_;
+        firstHole_ = std::min(firstHole_, slot);
+        CountDown(slot);
+        return item;
+    }
+
     bool Holds(const T& item) const {
         return item.orderSlot < numbered_ && items_[item.orderSlot].get() == &item;
     }
@@ -97,6 +115,7 @@ private:
     // only walk the tree.
     void StartHoles() {
         NumberAll();
+        firstHole_ = items_.size();
         live_.assign(items_.size() + 1, 0);
         for (std::size_t i = 1; i <= items_.size(); ++i) {
             live_[i] += 1;
@@ -130,10 +149,13 @@ private:
         return slot;
     }
 
+    // The items before the first hole keep their slots: holes at the end (the last items taken
+    // out) close without touching the items before them.
     void Compact() const {
         if (holes_ == 0) return;
-        std::erase(items_, nullptr);
-        for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->orderSlot = i;
+        const auto from = items_.begin() + static_cast<std::ptrdiff_t>(firstHole_);
+        items_.erase(std::remove(from, items_.end(), nullptr), items_.end());
+        for (std::size_t i = firstHole_; i < items_.size(); ++i) items_[i]->orderSlot = i;
         numbered_ = items_.size();
         holes_ = 0;
         live_.clear();
@@ -142,7 +164,10 @@ private:
     mutable std::vector<std::shared_ptr<T>> items_;  // null where an item was removed
     mutable std::size_t numbered_ = 0;               // items_[0, numbered_) know their slot
     mutable std::size_t holes_ = 0;
-    mutable std::vector<std::size_t> live_;          // counts of items per slot range, while holes_ > 0
+    mutable std::size_t firstHole_ = 0;              // the lowest slot of a hole, while holes_ > 0
+    // Counts of items per slot range, while holes_ > 0; 32 bits halve what a large list's first
+    // removal clears and what its later ones read (a list never nears four billion items).
+    mutable std::vector<uint32_t> live_;
 };
 
 // An ordered list of items found by their key in constant time. The index views each item's own
