@@ -62,6 +62,12 @@ public:
                     ErrorInfoPtr& errorInfo, RWStatus& status);
     // The row of `key` (letter case ignored). Status 3 with `index` unchanged for a key never seen.
     void GetIndex(const std::string& key, int32_t& index, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The row of `key`, -1 when the table holds none: neither traced nor a failure, for a walk
+    // that notes the row of every field it meets.
+    int32_t RowOf(const std::string& key) const {
+        const int32_t* known = FindKey(key);
+        return known ? *known : -1;
+    }
     // Whether `key` is a field of this table that is live: registered as a child of ContainerID.
     // False for an unknown key, after Terminate, or when the registry cannot answer.
     bool IsLive(const std::string& key) const;

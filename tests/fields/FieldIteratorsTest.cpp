@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +141,40 @@ TEST_F(FieldIterators, AContainerWalkMadeAgainListsOnlyWhatIsThereNow) {
     EXPECT_EQ(status, RWStatus::Failed);
     EXPECT_EQ(all->Count(), 0);
     EXPECT_FALSE(all->MoveNext());
+}
+
+// The walk notes each field's row and uses it while the registry is as it was; after any change
+// each field is found through the registry again, so a line moved into a panel since is no longer
+// the strip's row and fails as a field its container's table does not know.
+TEST_F(FieldIterators, AContainerWalkFindsItsFieldsAgainOnceTheRegistryChanged) {
+    struct Case {
+        const char* change;
+        std::function<void(const std::string& line, const CRWFieldsData& panel)> apply;
+        bool resolves;
+    };
+    const Case cases[] = {
+        {"none", [](const std::string&, const CRWFieldsData&) {}, true},
+        {"another field added", [&](const std::string&, const CRWFieldsData&) { AddRow(RWFieldType::Shape); }, true},
+        {"the line moved into the panel",
+         [&](const std::string& line, const CRWFieldsData& panel) {
+             Storage().Move(line, panel.ContainerID(), TreeRelation::Inside, -1, errorInfo, status);
+             ASSERT_EQ(status, RWStatus::Done);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        std::string panelId;
+        const auto panel = AddHolder(RWFieldType::Panel, panelId);
+        const std::string line = AddRow(RWFieldType::Line);  // the last field of the walk
+        const auto all = WalkAll();
+        for (int32_t step = 0; step < all->Count(); ++step) ASSERT_TRUE(all->MoveNext());
+        c.apply(line, *panel);
+        if (c.resolves) {
+            EXPECT_EQ(QueryInterface<IRWObject>(all->Current())->ID(), line) << c.change;
+        } else {
+            EXPECT_ANY_THROW(all->Current()) << c.change;
+        }
+    }
 }
 
 TEST_F(FieldIterators, AContainerWalkOverAKindWithoutHandleFails) {
