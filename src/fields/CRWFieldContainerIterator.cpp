@@ -46,12 +46,13 @@ void CRWFieldContainerIterator::AddContainerFields(IRWFieldContainer& container,
         if (collection->GetIterator(fields, errorInfo) != RWStatus::Done) return RWStatus::Failed;
         RWRequire(fields, "walk over the fields");
         const auto table = static_cast<uint32_t>(tables_.size());
-        tables_.push_back(collection->Data());
+        const auto& records = collection->Data();
+        tables_.push_back(Table{records, records ? records->KeyResets() : 0});
         while (fields->MoveNext()) {
             const auto field = RWRequire(QueryInterfaceByClass<IRWObject>(fields->Current()), "field");
             Walked& walkedField = fields_.emplace_back(Walked{field->ID(), table});
             // The walk's own step just looked this key up, so the table's slot is in the caches.
-            if (tables_[table]) walkedField.row = tables_[table]->RowOf(walkedField.id);
+            if (tables_[table].records) walkedField.row = tables_[table].records->RowOf(walkedField.id);
             RWStatus step = RWStatus::Done;
             if (field->IsFieldContainer()) {
                 AddContainerFields(*RWRequire(QueryInterface<IRWFieldContainer>(field), "field container"),
@@ -75,16 +76,17 @@ UnknownPtr CRWFieldContainerIterator::Current() {
     }
     auto& document = RWLockDocument(document_);
     const Walked& field = fields_[static_cast<std::size_t>(position_ - 1)];
-    if (field.row >= 0 && RegistryUnchanged(document)) {
-        return handles_.ResolveRow(document, tables_[field.table], field.id, field.row,
-                                   RWFieldHandleSet::Binding::Repoint);
+    const Table& table = tables_[field.table];
+    if (field.row >= 0 && Unchanged(document, table)) {
+        return handles_.ResolveRow(document, table.records, field.id, field.row, RWFieldHandleSet::Binding::Repoint);
     }
     return handles_.ResolveInContainer(document, field.id, RWFieldHandleSet::Binding::Repoint);
 }
 
-bool CRWFieldContainerIterator::RegistryUnchanged(CRWDocument& document) const {
+bool CRWFieldContainerIterator::Unchanged(CRWDocument& document, const Table& table) const {
     const auto& registry = document.Storage();
-    return registry && registry.get() == registry_ && registry->Changes() == changes_;
+    return registry && registry.get() == registry_ && registry->Changes() == changes_ &&
+           table.records->KeyResets() == table.keyResets;
 }
 
 }  // namespace rw

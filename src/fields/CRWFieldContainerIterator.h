@@ -37,12 +37,17 @@ public:
     int32_t Count() const { return count_; }
 
 private:
+    struct Table {
+        std::shared_ptr<CRWFieldsData> records;
+        uint32_t keyResets = 0;  // the table's count then
+    };
     // Appends the IDs of the container's fields, each followed by what it holds when it is a
     // container itself. Status 3 with `errorInfo` at the first failure. A walk of the registry's
     // tree meets each field once, so the IDs are kept as they come, without a set to check them.
     void AddContainerFields(IRWFieldContainer& container, ErrorInfoPtr& errorInfo, RWStatus& status);
-    // The registry is the one the walk read, and unchanged since.
-    bool RegistryUnchanged(CRWDocument& document) const;
+    // The registry is the one the walk read and the field's table has kept its keys, both
+    // unchanged since.
+    bool Unchanged(CRWDocument& document, const Table& table) const;
 
     struct Walked {
         std::string id;
@@ -55,7 +60,7 @@ private:
     std::weak_ptr<CRWDocument> document_;
     RWFieldHandleSet handles_;
     std::vector<Walked> fields_;
-    std::vector<std::shared_ptr<CRWFieldsData>> tables_;  // one per container walked
+    std::vector<Table> tables_;  // one per container walked
     const void* registry_ = nullptr;  // the registry walked, and its count of changes then
     uint64_t changes_ = 0;
 };

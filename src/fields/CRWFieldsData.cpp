@@ -77,6 +77,7 @@ void CRWFieldsData::Construct(CRWDocument& document, const std::string& containe
         document_ = &document;
         containerID_ = containerID;
         keyIndex_.Clear();
+        ++keyResets_;
         terminated_ = false;
         return RWStatus::Done;
     });
@@ -93,6 +94,7 @@ std::shared_ptr<CRWFieldsData> CRWFieldsData::MakeBound(CRWDocument& document, s
 void CRWFieldsData::Terminate(TerminateMode) {
     document_ = nullptr;
     keyIndex_.Clear();
+    ++keyResets_;
     terminated_ = true;
 }
 

@@ -62,12 +62,15 @@ public:
                     ErrorInfoPtr& errorInfo, RWStatus& status);
     // The row of `key` (letter case ignored). Status 3 with `index` unchanged for a key never seen.
     void GetIndex(const std::string& key, int32_t& index, ErrorInfoPtr& errorInfo, RWStatus& status);
-    // The row of `key`, -1 when the table holds none: neither traced nor a failure, for a walk
-    // that notes the row of every field it meets.
+    // The row of `key`, -1 when the table holds none or its keys are let go: neither traced nor
+    // a failure, for a walk that notes the row of every field it meets.
     int32_t RowOf(const std::string& key) const {
-        const int32_t* known = FindKey(key);
+        const int32_t* known = terminated_ ? nullptr : FindKey(key);
         return known ? *known : -1;
     }
+    // Rises each time the keys are cleared (Construct, Terminate): a row noted for a key is still
+    // that key's while this stays the same and the registry has not changed.
+    uint32_t KeyResets() const { return keyResets_; }
     // Whether `key` is a field of this table that is live: registered as a child of ContainerID.
     // False for an unknown key, after Terminate, or when the registry cannot answer.
     bool IsLive(const std::string& key) const;
@@ -300,6 +303,7 @@ private:
     CRWDocument* document_ = nullptr;  // the document owns its registry and so the tables
     std::string containerID_;
     bool terminated_ = false;
+    uint32_t keyResets_ = 0;
 };
 
 }  // namespace rw

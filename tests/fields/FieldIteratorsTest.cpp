@@ -143,36 +143,49 @@ TEST_F(FieldIterators, AContainerWalkMadeAgainListsOnlyWhatIsThereNow) {
     EXPECT_FALSE(all->MoveNext());
 }
 
-// The walk notes each field's row and uses it while the registry is as it was; after any change
-// each field is found through the registry again, so a line moved into a panel since is no longer
-// the strip's row and fails as a field its container's table does not know.
+// The walk notes each field's row and uses it while the registry and the field's table are as they
+// were; after any change each field is found through them again, so a line moved into another
+// panel since, or one whose table let its keys go, fails as a field its container's table does
+// not know. Each case walks a panel of its own.
 TEST_F(FieldIterators, AContainerWalkFindsItsFieldsAgainOnceTheRegistryChanged) {
     struct Case {
         const char* change;
-        std::function<void(const std::string& line, const CRWFieldsData& panel)> apply;
+        std::function<void(const std::string& line, CRWFieldsData& walked, CRWFieldsData& other)> apply;
         bool resolves;
     };
     const Case cases[] = {
-        {"none", [](const std::string&, const CRWFieldsData&) {}, true},
-        {"another field added", [&](const std::string&, const CRWFieldsData&) { AddRow(RWFieldType::Shape); }, true},
-        {"the line moved into the panel",
-         [&](const std::string& line, const CRWFieldsData& panel) {
-             Storage().Move(line, panel.ContainerID(), TreeRelation::Inside, -1, errorInfo, status);
+        {"none", [](const std::string&, CRWFieldsData&, CRWFieldsData&) {}, true},
+        {"another field added",
+         [&](const std::string&, CRWFieldsData&, CRWFieldsData& other) {
+             int32_t row = -1;
+             other.AddNew(RWFieldType::Shape, row, errorInfo, 0, status);
+             ASSERT_EQ(status, RWStatus::Done);
+         },
+         true},
+        {"the line moved into another panel",
+         [&](const std::string& line, CRWFieldsData&, CRWFieldsData& other) {
+             Storage().Move(line, other.ContainerID(), TreeRelation::Inside, -1, errorInfo, status);
              ASSERT_EQ(status, RWStatus::Done);
          },
          false},
+        {"the panel's table let go",
+         [](const std::string&, CRWFieldsData& walked, CRWFieldsData&) { walked.Terminate(TerminateMode::Layout); },
+         false},
     };
     for (const Case& c : cases) {
-        std::string panelId;
-        const auto panel = AddHolder(RWFieldType::Panel, panelId);
-        const std::string line = AddRow(RWFieldType::Line);  // the last field of the walk
-        const auto all = WalkAll();
-        for (int32_t step = 0; step < all->Count(); ++step) ASSERT_TRUE(all->MoveNext());
-        c.apply(line, *panel);
+        std::string panelId, otherId;
+        const auto walked = AddHolder(RWFieldType::Panel, panelId);
+        const auto other = AddHolder(RWFieldType::Panel, otherId);
+        const std::string line = AddRow(RWFieldType::Line, walked);
+        CRWFieldContainerIterator all;
+        all.Initialize(*document, QueryInterface<IRWFieldContainer>(Storage().GetObject(panelId)), errorInfo, status);
+        ASSERT_EQ(status, RWStatus::Done) << c.change;
+        ASSERT_TRUE(all.MoveNext());
+        c.apply(line, *walked, *other);
         if (c.resolves) {
-            EXPECT_EQ(QueryInterface<IRWObject>(all->Current())->ID(), line) << c.change;
+            EXPECT_EQ(QueryInterface<IRWObject>(all.Current())->ID(), line) << c.change;
         } else {
-            EXPECT_ANY_THROW(all->Current()) << c.change;
+            EXPECT_ANY_THROW(all.Current()) << c.change;
         }
     }
 }
