@@ -1,6 +1,7 @@
 // The record table's half that writes and reads a field's "eF" element and carries its threshold
 // sets through the definition's pool.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,38 +65,36 @@ RWStatus Guarded(const char* procedure, ErrorInfoPtr& errorInfo, Body&& body) {
 
 // A text attribute, left out at its default unless it is always written.
 void WriteText(const FieldXMLStep& step, const std::string& value, FieldXMLWriter& out) {
-    const FieldXMLAttribute& attribute = *step.attribute;
-    if (!attribute.always && (*attribute.text == '\0' ? value.empty() : value == attribute.text)) return;
-    if (attribute.encoding == FieldXMLEncoding::Escaped) return out.EscapedAttribute(step.name, value);
+    if (!step.always && value == step.text) return;
+    if (step.encoding == FieldXMLEncoding::Escaped) return out.EscapedAttribute(step.name, value);
     out.Attribute(step.name, std::string_view(value));
 }
 
 // One attribute of a record member, left out at its default unless it is always written.
 void WriteStep(const FieldXMLStep& step, const FieldRecord& row, FieldXMLWriter& out) {
-    const FieldXMLAttribute& attribute = *step.attribute;
-    switch (attribute.encoding) {
+    switch (step.encoding) {
         case FieldXMLEncoding::Integer: {
-            const int32_t value = row.*std::get<int32_t FieldRecord::*>(attribute.member);
-            if (attribute.always || value != static_cast<int32_t>(attribute.number)) out.Attribute(step.name, value);
+            const int32_t value = row.*step.member.integer;
+            if (step.always || value != step.integer) out.Attribute(step.name, value);
             return;
         }
         case FieldXMLEncoding::NumberText:
             // Offered as text, so never equal to its default; its digits need no escaping.
-            return out.Attribute(step.name, row.*std::get<int32_t FieldRecord::*>(attribute.member));
+            return out.Attribute(step.name, row.*step.member.integer);
         case FieldXMLEncoding::Boolean: {
-            const bool value = row.*std::get<bool FieldRecord::*>(attribute.member);
-            if (attribute.always || value != (attribute.number != 0))
+            const bool value = row.*step.member.flag;
+            if (step.always || value != (step.integer != 0))
                 out.Attribute(step.name, value ? std::string_view("True") : std::string_view("False"));
             return;
         }
         case FieldXMLEncoding::Double: {
-            const double value = row.*std::get<double FieldRecord::*>(attribute.member);
-            if (attribute.always || value != attribute.number) Check(out.Attribute(step.name, value));
+            const double value = row.*step.member.number;
+            if (step.always || value != step.number) Check(out.Attribute(step.name, value));
             return;
         }
         case FieldXMLEncoding::Escaped:
         case FieldXMLEncoding::Stored:
-            return WriteText(step, row.*std::get<std::string FieldRecord::*>(attribute.member), out);
+            return WriteText(step, row.*step.member.text, out);
         default:
             return;
     }
@@ -215,7 +214,7 @@ void CRWFieldsData::WriteStyle(int32_t index, FieldXMLWriter& out) {
     const std::vector<FieldXMLStep>* steps = FieldXMLStyleStepsKept(type);
     if (!steps) steps = &(asked = FieldXMLStyleStepsFor(type));
     for (const FieldXMLStep& step : *steps) {
-        switch (step.attribute->encoding) {
+        switch (step.encoding) {
             case FieldXMLEncoding::DataSourceID:
                 if (const auto source = QueryInterfaceByClass<IServerObject>(row.DataSource)) {
                     out.Attribute(step.name, std::string_view(source->ID()));
@@ -383,29 +382,28 @@ std::shared_ptr<IThresholdSetList> CRWFieldsData::Thresholds(int32_t index) {
                             [&] { return ServerThresholds(index); });
 }
 
-std::shared_ptr<IThresholdSetList> CRWFieldsData::ServerThresholds(int32_t index) {
-    std::shared_ptr<IFieldNodeList> fields;
-    return ServerThresholds(index, fields);
-}
-
 std::shared_ptr<IThresholdSetList> CRWFieldsData::ServerThresholds(int32_t index, XMLWalk& walk) {
-    return ServerThresholds(index, walk.serverFields);
+    if (!walk.serverFields) walk.serverFields = ServerFieldNodes(index);
+    // Most fields have no sets: the list answers that by the key as it stands, making no list.
+    return walk.serverFields ? walk.serverFields->ThresholdSetsOf(Row(index).COMKey) : nullptr;
 }
 
-std::shared_ptr<IThresholdSetList> CRWFieldsData::ServerThresholds(int32_t index,
-                                                                   std::shared_ptr<IFieldNodeList>& fields) {
-    if (!fields) {
-        const auto container = RWRequire(Document().Storage(), "registry")->GetFieldContainer(Row(index).ID);
-        std::shared_ptr<IDefinitionNode> group;
-        ErrorInfoPtr ignored;
-        if (RWRequire(container, "field container")->GetVKBFieldGroupNode(false, group, ignored) == RWStatus::Failed ||
-            !group) {
-            return std::shared_ptr<IThresholdSetList>();
-        }
-        fields = RWRequire(RWRequire(QueryInterface<IThresholdsOwner>(group), "field group")->FieldNodes(), "field list");
-    }
+std::shared_ptr<IThresholdSetList> CRWFieldsData::ServerThresholds(int32_t index) {
+    const auto fields = ServerFieldNodes(index);
+    if (!fields) return std::shared_ptr<IThresholdSetList>();
     const auto field = QueryInterfaceByClass<IThresholdSetOwner>(fields->Item(Variant(Row(index).COMKey)));
     return RWRequire(field, "field node")->ThresholdSets();
+}
+
+std::shared_ptr<IFieldNodeList> CRWFieldsData::ServerFieldNodes(int32_t index) {
+    const auto container = RWRequire(Document().Storage(), "registry")->GetFieldContainer(Row(index).ID);
+    std::shared_ptr<IDefinitionNode> group;
+    ErrorInfoPtr ignored;
+    if (RWRequire(container, "field container")->GetVKBFieldGroupNode(false, group, ignored) == RWStatus::Failed ||
+        !group) {
+        return nullptr;
+    }
+    return RWRequire(RWRequire(QueryInterface<IThresholdsOwner>(group), "field group")->FieldNodes(), "field list");
 }
 
 int32_t CRWFieldsData::LiveFieldType(const std::string& id) const {
@@ -419,35 +417,37 @@ int32_t CRWFieldsData::LiveFieldType(const std::string& id) const {
 }
 
 RWStatus CRWFieldsData::SaveLiveFieldsToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) {
-    auto& storage = *RWRequire(Document().Storage(), "registry");
-    return SaveLiveFieldsToXML(buffer, storage.GetFirstChildID(containerID_), errorInfo);
+    std::vector<std::string_view> keys;
+    RWRequire(Document().Storage(), "registry")->GetChildKeys(containerID_, keys);
+    return SaveLiveFieldsToXML(buffer, keys, errorInfo);
 }
 
-RWStatus CRWFieldsData::SaveLiveFieldsToXML(CRWStringConcatenator& buffer, const std::string& first,
+RWStatus CRWFieldsData::SaveLiveFieldsToXML(CRWStringConcatenator& buffer, std::span<const std::string_view> keys,
                                             ErrorInfoPtr& errorInfo) {
     auto& storage = *RWRequire(Document().Storage(), "registry");
+    // Every key's row first: the lookups do not wait for one another, so in a large collection
+    // their cache misses overlap instead of coming one after another between the fields.
+    std::vector<int32_t> rows(keys.size(), -1);
+    for (std::size_t at = 0; at < keys.size(); ++at) {
+        if (const int32_t* known = FindKey(keys[at])) rows[at] = *known;
+    }
     XMLWalk walk(buffer, errorInfo);
     // The walk goes through the children in order, so each field's position is the count so far.
-    // Each field's successor and its row are found before the field is written, and the row (over
-    // a kilobyte, read almost whole) is asked for then: in a large collection the rows are cache
-    // misses, which then overlap with the writing.
-    int32_t position = 0;
-    std::string key = first;
-    const int32_t* known = FindKey(key);
-    while (!key.empty()) {
-        ++position;
+    // A row (over a kilobyte, read almost whole) is asked for a few fields before it is written.
+    constexpr std::size_t kRowsAhead = 2;
+    for (std::size_t at = 0; at < keys.size(); ++at) {
+        if (at + kRowsAhead < keys.size()) PrefetchRow(rows[at + kRowsAhead]);
+        int32_t index = rows[at];
         // A key without a row fails as GetIndex fails for it, reported by GetIndex.
-        int32_t index = known ? *known : -1;
-        if (!known && RWCallFailed(errorInfo, *this, &CRWFieldsData::GetIndex, key, index)) return RWStatus::Failed;
-        std::string next = storage.GetNextSiblingID(key);
-        const int32_t* nextKnown = next.empty() ? nullptr : FindKey(next);
-        if (nextKnown) PrefetchRow(*nextKnown);
+        if (index < 0 &&
+            RWCallFailed(errorInfo, *this, &CRWFieldsData::GetIndex, std::string(keys[at]), index)) {
+            return RWStatus::Failed;
+        }
+        const auto position = static_cast<int32_t>(at + 1);
         const RWStatus written = Guarded("SaveToXML", errorInfo, [&] {
             WriteFieldHandingOver(index, position, storage, walk, errorInfo);
         });
         if (written == RWStatus::Failed) return RWStatus::Failed;
-        key = std::move(next);
-        known = nextKnown;
     }
     return RWStatus::Done;
 }

@@ -12,9 +12,12 @@
 namespace rw {
 
 void FieldXMLWriter::Attribute(std::string_view name, int32_t number) {
-    char digits[16];
-    const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
-    Attribute(name, std::string_view(digits, std::size_t(written.ptr - digits)));
+    // The digits go straight into the scratch area: a field has a dozen of these.
+    constexpr std::size_t kDigits = 11;  // "-2147483648"
+    char* at = Opening(Room(name.size() + kDigits + 4), name);
+    at = std::to_chars(at, at + kDigits, number).ptr;
+    *at++ = '"';
+    at_ = at;
 }
 
 RWStatus FieldXMLWriter::Attribute(std::string_view name, double number) {
@@ -31,11 +34,7 @@ RWStatus FieldXMLWriter::Attribute(std::string_view name, double number) {
 
 void FieldXMLWriter::EscapedAttribute(std::string_view name, std::string_view text) {
     const std::size_t escaped = RWEscapedSize(text);
-    char* at = Room(name.size() + escaped + 4);
-    *at++ = ' ';
-    at = Put(at, name);
-    *at++ = '=';
-    *at++ = '"';
+    char* at = Opening(Room(name.size() + escaped + 4), name);
     at = RWWriteEscaped(at, text, escaped);
     *at++ = '"';
     at_ = at;

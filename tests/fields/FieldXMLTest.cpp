@@ -554,6 +554,31 @@ TEST_F(FieldXML, TheCollectionWritesEachLiveFieldAsItsOwnWriterDoes) {
     EXPECT_EQ(xml.find("<eTs>"), xml.rfind("<eTs>")) << xml;
 }
 
+// A registry child of the collection that has no row stops the walk there: GetIndex reports it,
+// and the builder holds the fields before it.
+TEST_F(FieldXML, AChildWithoutARowStopsTheCollectionAfterTheFieldsBeforeIt) {
+    const int32_t first = Add(RWFieldType::Text);
+    const int32_t last = Add(RWFieldType::Text);
+    auto& storage = *document->Storage();
+    storage.Insert2("STRAY", data->ID(last), TreeRelation::Before, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    std::string expected = "<eFs aID=\"" + strip->Fields()->ID() + "\">";
+    for (auto key = storage.GetFirstChildID(data->ContainerID()); key != "STRAY"; key = storage.GetNextSiblingID(key)) {
+        int32_t row = -1;
+        data->GetIndex(key, row, errorInfo, status);
+        expected += Xml(row);
+    }
+    ASSERT_NE(expected.find("aID=\"" + data->ID(first) + "\""), std::string::npos);
+
+    const size_t reports = reporter->Records().size();
+    CRWStringConcatenator buffer;
+    strip->Fields()->SaveToXML(buffer, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    ASSERT_GT(reporter->Records().size(), reports);
+    EXPECT_EQ(reporter->Records()[reports].procedureName, "GetIndex");
+    EXPECT_EQ(buffer.GetString(), expected);
+}
+
 TEST_F(FieldXML, ThresholdSetsTravelThroughThePool) {
     const int32_t text = Add(RWFieldType::Text);
     data->SetCOMKey(text, fieldNode->Key());
