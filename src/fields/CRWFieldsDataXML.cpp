@@ -70,8 +70,10 @@ void WriteText(const FieldXMLStep& step, const std::string& value, FieldXMLWrite
     out.Attribute(step.name, std::string_view(value));
 }
 
-// One attribute of a record member, left out at its default unless it is always written.
-void WriteStep(const FieldXMLStep& step, const FieldRecord& row, FieldXMLWriter& out) {
+// One attribute of a record member, left out at its default unless it is always written. Inlined
+// into the walks over the steps: most steps write nothing, and a call each cost as much as the
+// step.
+[[gnu::always_inline]] inline void WriteStep(const FieldXMLStep& step, const FieldRecord& row, FieldXMLWriter& out) {
     switch (step.encoding) {
         case FieldXMLEncoding::Integer: {
             const int32_t value = row.*step.member.integer;

@@ -15,7 +15,9 @@ void FieldXMLWriter::Attribute(std::string_view name, int32_t number) {
     // The digits go straight into the scratch area: a field has a dozen of these.
     constexpr std::size_t kDigits = 11;  // "-2147483648"
     char* at = Opening(Room(name.size() + kDigits + 4), name);
-    at = std::to_chars(at, at + kDigits, number).ptr;
+    // Most are a single digit (colours and styles at 0).
+    if (static_cast<uint32_t>(number) < 10) *at++ = static_cast<char>('0' + number);
+    else at = std::to_chars(at, at + kDigits, number).ptr;
     *at++ = '"';
     at_ = at;
 }
