@@ -1,6 +1,7 @@
 // The record table's half that writes and reads a field's "eF" element and carries its threshold
 // sets through the definition's pool.
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <string_view>
@@ -153,6 +154,28 @@ struct CRWFieldsData::XMLWalk {
     // The fields of the container's field group on the server, once a field found them (a lookup
     // that fails is made again by the next field, as each field made it).
     std::shared_ptr<IFieldNodeList> serverFields;
+    // The server's sets of the collection's fields from `answeredFrom` on (its position counted
+    // from 0), asked a batch at a time once the list is known: lookups side by side wait for their
+    // cache misses together, where one lookup between two fields' writing waited in full. The
+    // answers make nothing and report nothing, so asking them early changes nothing.
+    std::vector<std::shared_ptr<IThresholdSetList>> answers;
+    std::size_t answeredFrom = 0;
+    std::size_t position = 0;
+
+    // Moves to the field at `at` among the collection's `rows`, asking the server for the next
+    // batch when the list is known and the answers run out.
+    void MoveTo(const CRWFieldsData& data, std::span<const int32_t> rows, std::size_t at) {
+        position = at;
+        if (!serverFields || at < answeredFrom + answers.size()) return;
+        constexpr std::size_t kBatch = 32;
+        answeredFrom = at;
+        answers.assign(std::min(kBatch, rows.size() - at), nullptr);
+        for (std::size_t next = 0; next < answers.size(); ++next) {
+            if (rows[at + next] < 0) continue;
+            const std::string& key = data.Record(rows[at + next]).COMKey;
+            if (!key.empty()) answers[next] = serverFields->ThresholdSetsOf(key);
+        }
+    }
 };
 
 void CRWFieldsData::SaveToXML(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
@@ -386,9 +409,12 @@ std::shared_ptr<IThresholdSetList> CRWFieldsData::Thresholds(int32_t index) {
 
 std::shared_ptr<IThresholdSetList> CRWFieldsData::ServerThresholds(int32_t index, XMLWalk& walk) {
     if (!walk.serverFields) walk.serverFields = ServerFieldNodes(index);
+    if (!walk.serverFields) return nullptr;
+    if (walk.position - walk.answeredFrom < walk.answers.size()) return walk.answers[walk.position - walk.answeredFrom];
     // Most fields have no sets: the list answers that by the key as it stands, making no list.
-    return walk.serverFields ? walk.serverFields->ThresholdSetsOf(Row(index).COMKey) : nullptr;
+    return walk.serverFields->ThresholdSetsOf(Row(index).COMKey);
 }
+
 
 std::shared_ptr<IThresholdSetList> CRWFieldsData::ServerThresholds(int32_t index) {
     const auto fields = ServerFieldNodes(index);
@@ -430,7 +456,9 @@ RWStatus CRWFieldsData::SaveLiveFieldsToXML(CRWStringConcatenator& buffer, std::
     // Every key's row first: the lookups do not wait for one another, so in a large collection
     // their cache misses overlap instead of coming one after another between the fields.
     std::vector<int32_t> rows(keys.size(), -1);
+    constexpr std::size_t kKeysAhead = 8;
     for (std::size_t at = 0; at < keys.size(); ++at) {
+        if (at + kKeysAhead < keys.size()) __builtin_prefetch(keys[at + kKeysAhead].data());
         if (const int32_t* known = FindKey(keys[at])) rows[at] = *known;
     }
     XMLWalk walk(buffer, errorInfo);
@@ -445,6 +473,7 @@ RWStatus CRWFieldsData::SaveLiveFieldsToXML(CRWStringConcatenator& buffer, std::
             RWCallFailed(errorInfo, *this, &CRWFieldsData::GetIndex, std::string(keys[at]), index)) {
             return RWStatus::Failed;
         }
+        walk.MoveTo(*this, rows, at);
         const auto position = static_cast<int32_t>(at + 1);
         const RWStatus written = Guarded("SaveToXML", errorInfo, [&] {
             WriteFieldHandingOver(index, position, storage, walk, errorInfo);
