@@ -162,6 +162,9 @@ struct CRWFieldsData::XMLWalk {
     std::size_t answeredFrom = 0;
     std::size_t position = 0;
 
+    // The rows of a collection's `keys`, in order; -1 for a key without one.
+    static std::vector<int32_t> RowsOf(const CRWFieldsData& data, std::span<const std::string_view> keys);
+
     // Moves to the field at `at` among the collection's `rows`, asking the server for the next
     // batch when the list is known and the answers run out.
     void MoveTo(const CRWFieldsData& data, std::span<const int32_t> rows, std::size_t at) {
@@ -177,6 +180,29 @@ struct CRWFieldsData::XMLWalk {
         }
     }
 };
+
+// Every key's row (-1 for none) before any field is written: the lookups do not wait for one
+// another, so in a large collection their cache misses overlap instead of coming one after another
+// between the fields. Fields mostly stand in the order their rows were taken, so the row after the
+// last one found is tried first: a row whose ID is the key is the key's one row (a key is given the
+// row it has, and IDs are read-only), and that row is read next anyway, where the hashed lookup
+// reads an index slot and a kept key.
+std::vector<int32_t> CRWFieldsData::XMLWalk::RowsOf(const CRWFieldsData& data, std::span<const std::string_view> keys) {
+    if (data.terminated_) throw RWError::MissingObject("key index of the field records");
+    std::vector<int32_t> rows(keys.size(), -1);
+    constexpr std::size_t kKeysAhead = 8;
+    int32_t guess = 0;
+    for (std::size_t at = 0; at < keys.size(); ++at) {
+        if (at + kKeysAhead < keys.size()) __builtin_prefetch(keys[at + kKeysAhead].data());
+        if (guess < data.recordCount_ && guess < data.capacity_ && data.Row(guess).ID == keys[at]) {
+            rows[at] = guess;
+        } else if (const int32_t* known = data.FindKey(keys[at])) {
+            rows[at] = *known;
+        }
+        guess = rows[at] + 1;
+    }
+    return rows;
+}
 
 void CRWFieldsData::SaveToXML(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
                               RWStatus& status) {
@@ -453,14 +479,7 @@ RWStatus CRWFieldsData::SaveLiveFieldsToXML(CRWStringConcatenator& buffer, Error
 RWStatus CRWFieldsData::SaveLiveFieldsToXML(CRWStringConcatenator& buffer, std::span<const std::string_view> keys,
                                             ErrorInfoPtr& errorInfo) {
     auto& storage = *RWRequire(Document().Storage(), "registry");
-    // Every key's row first: the lookups do not wait for one another, so in a large collection
-    // their cache misses overlap instead of coming one after another between the fields.
-    std::vector<int32_t> rows(keys.size(), -1);
-    constexpr std::size_t kKeysAhead = 8;
-    for (std::size_t at = 0; at < keys.size(); ++at) {
-        if (at + kKeysAhead < keys.size()) __builtin_prefetch(keys[at + kKeysAhead].data());
-        if (const int32_t* known = FindKey(keys[at])) rows[at] = *known;
-    }
+    const std::vector<int32_t> rows = XMLWalk::RowsOf(*this, keys);
     XMLWalk walk(buffer, errorInfo);
     // The walk goes through the children in order, so each field's position is the count so far.
     // A row (over a kilobyte, read almost whole) is asked for a few fields before it is written.
