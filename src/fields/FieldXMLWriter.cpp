@@ -35,9 +35,14 @@ RWStatus FieldXMLWriter::Attribute(std::string_view name, double number) {
 }
 
 void FieldXMLWriter::EscapedAttribute(std::string_view name, std::string_view text) {
-    const std::size_t escaped = RWEscapedSize(text);
-    char* at = Opening(Room(name.size() + escaped + 4), name);
-    at = RWWriteEscaped(at, text, escaped);
+    // A short text is given room for its longest escaping (a character never takes more than
+    // eight bytes) instead of being measured first, so that every character is stored eight bytes
+    // at a time; a long one is measured, so that the scratch area grows only by what it needs.
+    constexpr std::size_t kShort = 256;
+    constexpr std::size_t kWidest = 8;
+    const std::size_t room = text.size() <= kShort ? kWidest * text.size() : RWEscapedSize(text);
+    char* at = Opening(Room(name.size() + room + 4), name);
+    at = RWWriteEscaped(at, text, room);
     *at++ = '"';
     at_ = at;
 }

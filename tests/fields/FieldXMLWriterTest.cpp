@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/CRWStringConcatenator.h"
+#include "core/modRWXML.h"
 #include "fields/FieldXMLWriter.h"
 
 namespace rw {
@@ -23,6 +24,23 @@ TEST(FieldXMLWriterTest, WholeNumbersAreWrittenAsTheirDecimalText) {
     }
     EXPECT_EQ(out.Flush(), RWStatus::Done);
     EXPECT_EQ(buffer.GetString(), expected);
+}
+
+// Texts are escaped as RWReplaceWithEscapeChars escapes them, whatever their length: short ones are
+// given room for their longest escaping, long ones are measured first.
+TEST(FieldXMLWriterTest, TextsAreEscapedWhateverTheirLength) {
+    const std::string special = "a&#;<> \"\t\n\r\x01z";
+    const std::string cases[] = {"", "x", "&", special, std::string(255, 'y') + "&", std::string(256, '&'),
+                                 std::string(257, 'y') + special, std::string(5000, '<')};
+    for (const auto& text : cases) {
+        CRWStringConcatenator buffer;
+        ErrorInfoPtr errorInfo;
+        FieldXMLWriter out(buffer, errorInfo);
+        out.EscapedAttribute("aTx", text);
+        out.Attribute("aN", std::string_view("after"));
+        EXPECT_EQ(out.Flush(), RWStatus::Done);
+        EXPECT_EQ(buffer.GetString(), " aTx=\"" + RWReplaceWithEscapeChars(text) + "\" aN=\"after\"") << text.size();
+    }
 }
 
 // A field larger than the inline scratch area moves to the heap with what it gathered; the
