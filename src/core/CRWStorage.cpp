@@ -126,6 +126,10 @@ void CRWStorage::GetChildObjects(const std::string& id, std::vector<IUnknown*>& 
     Tree().ChildObjects(id, objects);
 }
 
+void CRWStorage::GetChildKeys(const std::string& id, std::vector<std::string_view>& keys) {
+    Tree().ChildKeys(id, keys);
+}
+
 std::string CRWStorage::GetLastChildID(const std::string& id) { return Tree().LastChildKey(id); }
 
 std::shared_ptr<IRWObject> CRWStorage::GetNextSibling(const std::string& id) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/IRWObject.h"
@@ -53,6 +54,9 @@ public:
     // The children's objects as plain pointers, appended in order (null for a record), for a
     // reader that changes nothing in the registry while it holds them (see IKeyedObjectTree).
     void GetChildObjects(const std::string& id, std::vector<IUnknown*>& objects);
+    // The children's keys as views, appended in order, on the same terms (a field kept as a record
+    // has a key but no object).
+    void GetChildKeys(const std::string& id, std::vector<std::string_view>& keys);
     std::string GetLastChildID(const std::string& id);
     std::shared_ptr<IRWObject> GetNextSibling(const std::string& id);
     std::string GetNextSiblingID(const std::string& id);
