@@ -9,8 +9,8 @@ namespace rw::server {
 
 CFieldNode::CFieldNode(std::string_view key, int32_t controlType) : CFieldNode(key, controlType, {}, Variant(std::string())) {}
 
-CFieldNode::CFieldNode(std::string_view key, int32_t controlType, std::string name, Variant value)
-    : controlType_(controlType), name_(std::move(name)), value_(std::move(value)) {
+CFieldNode::CFieldNode(std::string_view key, int32_t controlType, std::string_view name, Variant&& value)
+    : controlType_(controlType), name_(name), value_(std::move(value)) {
     if (key.size() > kKeyRoom) {
         longKey_ = key;
         return;

@@ -17,8 +17,9 @@ namespace rw::server {
 class CFieldNode : public IFieldNode, public IFormatOwnerNode, public IThresholdSetOwner, public OrderedSlot {
 public:
     CFieldNode(std::string_view key, int32_t controlType);
-    // A field as a file describes it.
-    CFieldNode(std::string_view key, int32_t controlType, std::string name, Variant value);
+    // A field as a file describes it. The name is copied and the value moved straight into the
+    // node: a load makes fields by the hundred thousand.
+    CFieldNode(std::string_view key, int32_t controlType, std::string_view name, Variant&& value);
 
     std::string Key() const override { return std::string(OwnKey()); }
     int32_t ControlType() const override { return controlType_; }

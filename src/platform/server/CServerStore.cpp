@@ -32,14 +32,15 @@ constexpr const char* kRoot = "server";
 constexpr int kMaxNodeDepth = 1000;
 constexpr std::size_t kFirstReserve = 64 * 1024;
 
-// Values are written as a type name and a text; Empty is not written at all.
+// Values are written as a type name and a text; Empty is not written at all. Texts first: a
+// reading looks a type's name up in turn, and most values of a large file are texts.
 struct ValueType {
     VariantType type;
     std::string_view name;
 };
 constexpr ValueType kValueTypes[] = {
-    {VariantType::Null, "NULL"}, {VariantType::Bool, "BOOL"}, {VariantType::I2, "I2"},
-    {VariantType::I4, "I4"},     {VariantType::R8, "R8"},     {VariantType::String, "BSTR"},
+    {VariantType::String, "BSTR"}, {VariantType::Null, "NULL"}, {VariantType::Bool, "BOOL"},
+    {VariantType::I2, "I2"},       {VariantType::I4, "I4"},     {VariantType::R8, "R8"},
 };
 
 std::string DoubleText(double value) {
@@ -85,9 +86,21 @@ void WriteValue(CStoreXMLWriter& xml, std::string_view prefix, const Variant& va
 // The entry of a type's name (as the parser holds it); null for an unknown one.
 const ValueType* FindValueType(const char* type) {
     for (const ValueType& entry : kValueTypes) {
-        if (CServerStoreCheck::NameIs(type, entry.name)) return &entry;
+        if (entry.name[0] == type[0] && CServerStoreCheck::NameIs(type, entry.name)) return &entry;
     }
     return nullptr;
+}
+
+// A value of a known type from its attribute and that attribute's text (as the parser holds it).
+Variant ValueOf(const ValueType& entry, pugi::xml_attribute value, const char* text) {
+    switch (entry.type) {
+        case VariantType::Null: return Variant::Null();
+        case VariantType::Bool: return Variant(CServerStoreCheck::NameIs(text, "True"));
+        case VariantType::I2: return Variant(static_cast<int16_t>(value.as_int()));
+        case VariantType::I4: return Variant(static_cast<int32_t>(value.as_int()));
+        case VariantType::R8: return Variant(ParseDouble(text));
+        default: return Variant(std::string(text));
+    }
 }
 
 // A value from its attribute, that attribute's text and the name of its type (texts as the parser
@@ -100,14 +113,7 @@ Variant ReadValue(pugi::xml_node node, pugi::xml_attribute value, const char* te
         Fail(failures::InvalidArgument, "The <" + std::string(node.name()) + "> element has a value of the unknown type '" +
                                             std::string(type) + "'");
     }
-    switch (entry->type) {
-        case VariantType::Null: return Variant::Null();
-        case VariantType::Bool: return Variant(CServerStoreCheck::NameIs(text, "True"));
-        case VariantType::I2: return Variant(static_cast<int16_t>(value.as_int()));
-        case VariantType::I4: return Variant(static_cast<int32_t>(value.as_int()));
-        case VariantType::R8: return Variant(ParseDouble(text));
-        default: return Variant(std::string(text));
-    }
+    return ValueOf(*entry, value, text);
 }
 
 Variant ReadValue(pugi::xml_node node, const char* name, const char* typeName) {
@@ -749,10 +755,13 @@ private:
     // A field as the check met it; null for one whose value is of an unknown type, which is read
     // again in turn and fails there.
     static std::shared_ptr<CFieldNode> MadeField(const CServerStoreCheck::FieldAttributes& attributes) {
-        if (attributes.valueType[0] != '\0' && !FindValueType(attributes.valueType)) return nullptr;
+        if (attributes.valueType[0] == '\0') {
+            return std::make_shared<CFieldNode>(attributes.key, attributes.controlType, attributes.name, Variant());
+        }
+        const ValueType* type = FindValueType(attributes.valueType);
+        if (!type) return nullptr;
         return std::make_shared<CFieldNode>(attributes.key, attributes.controlType, attributes.name,
-                                            ReadValue(attributes.element, attributes.value, attributes.valueText,
-                                                      attributes.valueType));
+                                            ValueOf(*type, attributes.value, attributes.valueText));
     }
 
     void ReadFormat(CFieldNode& field, pugi::xml_node element) {
