@@ -33,6 +33,13 @@ public:
     void SetThresholdSets(const std::shared_ptr<IThresholdSetList>& list) override { thresholds_.Set(list); }
 
     std::string_view OwnKey() const { return longKey_.empty() ? std::string_view(key_, keySize_) : longKey_; }
+    // Asks for the memory a list's append and a key's claim read and write: a load does both for a
+    // field long after it made it, when a large file's fields have left the caches.
+    void Prefetch() const {
+        __builtin_prefetch(static_cast<const OrderedSlot*>(this), 1);
+        __builtin_prefetch(key_);
+        __builtin_prefetch(&longKey_);
+    }
     const Variant& Value() const { return value_; }
     void SetControlType(int32_t controlType) { controlType_ = controlType; }
     void SetName(std::string name) { name_ = std::move(name); }

@@ -444,7 +444,11 @@ public:
         // A field is made as the check meets it, while its texts are in the caches; the made
         // fields are let go unseen if the check fails.
         const uint64_t highest = CServerStoreCheck::Check(root, [&](const CServerStoreCheck::FieldAttributes& field) {
-            checkedFields_.push_back({field.element, field.parent, MadeField(field), field.hasChildren});
+            // The key's number read from the parser's text: the copy just written into the node
+            // would be read back before its stores have settled.
+            const std::string_view key = field.key;
+            checkedFields_.push_back({field.element, field.parent, MadeField(field, key), CServerStoreCheck::CounterValue(key),
+                                      field.hasChildren});
         });
         // Objects refer to each other in any order: make them all first, then fill them in.
         for (auto element : root.children("object")) Identity(element);
@@ -646,6 +650,11 @@ private:
     }
 
     void ClaimKey(CDocumentDefinition& definition, pugi::xml_node element, std::string_view key) {
+        ClaimKey(definition, element, key, CServerStoreCheck::CounterValue(key));
+    }
+
+    // The same for a key whose counter number was read before (`CServerStoreCheck::CounterValue`).
+    void ClaimKey(CDocumentDefinition& definition, pugi::xml_node element, std::string_view key, uint64_t counter) {
         if (key.empty()) Fail(failures::InvalidArgument, "A <" + std::string(element.name()) + "> element has no key");
         try {
             definition.ClaimKey(key);
@@ -653,7 +662,7 @@ private:
             Fail(failures::InvalidArgument,
                  "The key '" + std::string(key) + "' of a <" + element.name() + "> element is repeated");
         }
-        highestKey_ = std::max(highestKey_, CServerStoreCheck::CounterNumber(key, element));
+        highestKey_ = std::max(highestKey_, CServerStoreCheck::CounterGoesOn(counter, key, element));
     }
 
     std::shared_ptr<CDefinitionNode> Node(CDocumentDefinition& definition, pugi::xml_node element, int depth) {
@@ -726,13 +735,18 @@ private:
         definition.ReserveKeys(end - nextChecked_);
         pugi::xml_node last;
         for (; nextChecked_ < end; ++nextChecked_) {
+            // A field some way ahead is asked for now, so that at 100k the misses overlap.
+            constexpr std::size_t kAhead = 8;
+            if (nextChecked_ + kAhead < end) {
+                if (const auto& ahead = checkedFields_[nextChecked_ + kAhead].made) ahead->Prefetch();
+            }
             auto& checked = checkedFields_[nextChecked_];
             last = checked.element;
             if (!checked.made) {
                 ListedField(definition, fields, CServerStoreCheck::ReadField(checked.element));
                 continue;
             }
-            ClaimKey(definition, checked.element, checked.made->OwnKey());
+            ClaimKey(definition, checked.element, checked.made->OwnKey(), checked.keyCounter);
             if (checked.hasChildren) ReadFormat(*checked.made, checked.element);
             fields.AppendNew(std::move(checked.made));
         }
@@ -754,13 +768,13 @@ private:
 
     // A field as the check met it; null for one whose value is of an unknown type, which is read
     // again in turn and fails there.
-    static std::shared_ptr<CFieldNode> MadeField(const CServerStoreCheck::FieldAttributes& attributes) {
+    static std::shared_ptr<CFieldNode> MadeField(const CServerStoreCheck::FieldAttributes& attributes, std::string_view key) {
         if (attributes.valueType[0] == '\0') {
-            return std::make_shared<CFieldNode>(attributes.key, attributes.controlType, attributes.name, Variant());
+            return std::make_shared<CFieldNode>(key, attributes.controlType, attributes.name, Variant());
         }
         const ValueType* type = FindValueType(attributes.valueType);
         if (!type) return nullptr;
-        return std::make_shared<CFieldNode>(attributes.key, attributes.controlType, attributes.name,
+        return std::make_shared<CFieldNode>(key, attributes.controlType, attributes.name,
                                             ValueOf(*type, attributes.value, attributes.valueText));
     }
 
@@ -773,6 +787,7 @@ private:
         pugi::xml_node element;
         pugi::xml_node parent;
         std::shared_ptr<CFieldNode> made;
+        uint64_t keyCounter;  // of the made field's key
         bool hasChildren;
     };
 

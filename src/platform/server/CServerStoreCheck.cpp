@@ -137,7 +137,7 @@ std::optional<uint32_t> EightHexDigits(const char* text) {
 
 }  // namespace
 
-uint64_t CServerStoreCheck::CounterNumber(std::string_view text, pugi::xml_node element) {
+uint64_t CServerStoreCheck::CounterValue(std::string_view text) {
     constexpr std::size_t kDigits = 32;
     constexpr std::size_t kHigh = 16;  // digits a 64-bit counter always leaves at zero
     // A high half that is not all zeros, like a character that is no digit, counts nothing.
@@ -145,7 +145,10 @@ uint64_t CServerStoreCheck::CounterNumber(std::string_view text, pugi::xml_node 
     const auto high = EightHexDigits(text.data() + kHigh);
     const auto low = EightHexDigits(text.data() + kHigh + 8);
     if (!high || !low) return 0;
-    const uint64_t number = uint64_t(*high) << 32 | *low;
+    return uint64_t(*high) << 32 | *low;
+}
+
+uint64_t CServerStoreCheck::CounterGoesOn(uint64_t number, std::string_view text, pugi::xml_node element) {
     if (number == std::numeric_limits<uint64_t>::max()) {
         Fail(failures::InvalidArgument, "The <" + std::string(element.name()) + "> element holds '" + std::string(text) +
                                             "', the last key or id the server could issue");

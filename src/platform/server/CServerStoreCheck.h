@@ -54,7 +54,15 @@ public:
     // The counter number of a key or id issued by the server ("%032llX"); 0 for any other text.
     // Fails with InvalidArgument, naming `element`, for the last number a counter can reach, which
     // leaves no room for the next one.
-    static uint64_t CounterNumber(std::string_view text, pugi::xml_node element);
+    static uint64_t CounterNumber(std::string_view text, pugi::xml_node element) {
+        return CounterGoesOn(CounterValue(text), text, element);
+    }
+    // The same without the failure, which `CounterGoesOn` then raises where the caller's order of
+    // errors wants it: the check reads a field's key while the parser's text is in the caches, the
+    // reader claims it later.
+    static uint64_t CounterValue(std::string_view text);
+    // `number` (of `text`); fails as CounterNumber does for the counter's last number.
+    static uint64_t CounterGoesOn(uint64_t number, std::string_view text, pugi::xml_node element);
 
     // Whether the attribute or element name `name` (as the parser holds it, ended by a zero) is
     // `word`, without measuring `name` first: most names differ from a word in their first bytes.
