@@ -1,6 +1,7 @@
 #include "platform/server/CFieldNode.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/server/CFormatObject.h"
 #include "platform/server/ServerCommon.h"
@@ -15,7 +16,12 @@ CFieldNode::CFieldNode(std::string_view key, int32_t controlType, std::string_vi
         longKey_ = key;
         return;
     }
-    std::copy(key.begin(), key.end(), key_);
+    // A key of the server's own length, as every key a load reads, in one fixed-size copy.
+    if (key.size() == kKeyRoom) {
+        std::memcpy(key_, key.data(), kKeyRoom);
+    } else {
+        std::copy(key.begin(), key.end(), key_);
+    }
     keySize_ = static_cast<uint8_t>(key.size());
 }
 
