@@ -8,10 +8,9 @@
 
 namespace rw::server {
 
-CFieldNode::CFieldNode(std::string_view key, int32_t controlType) : CFieldNode(key, controlType, {}, Variant(std::string())) {}
+CFieldNode::CFieldNode(std::string_view key, int32_t controlType) : CFieldNode(key, controlType, {}, std::string()) {}
 
-CFieldNode::CFieldNode(std::string_view key, int32_t controlType, std::string_view name, Variant&& value)
-    : controlType_(controlType), name_(name), value_(std::move(value)) {
+void CFieldNode::SetOwnKey(std::string_view key) {
     if (key.size() > kKeyRoom) {
         longKey_ = key;
         return;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/server/CFormatObject.h"
 #include "platform/server/CServerObject.h"
@@ -17,9 +18,14 @@ namespace rw::server {
 class CFieldNode : public IFieldNode, public IFormatOwnerNode, public IThresholdSetOwner, public OrderedSlot {
 public:
     CFieldNode(std::string_view key, int32_t controlType);
-    // A field as a file describes it. The name is copied and the value moved straight into the
-    // node: a load makes fields by the hundred thousand.
-    CFieldNode(std::string_view key, int32_t controlType, std::string_view name, Variant&& value);
+    // A field as a file describes it. The name is copied and the value made in the node from
+    // whatever a `Variant` is made from (a file's text as a `std::string_view`, say), so that it is
+    // not moved on the way: a load makes fields by the hundred thousand.
+    template <class Value>
+    CFieldNode(std::string_view key, int32_t controlType, std::string_view name, Value&& value)
+        : controlType_(controlType), name_(name), value_(std::forward<Value>(value)) {
+        SetOwnKey(key);
+    }
 
     std::string Key() const override { return std::string(OwnKey()); }
     int32_t ControlType() const override { return controlType_; }
@@ -48,6 +54,8 @@ public:
     void SetOwnFormat(std::shared_ptr<CFormatObject> format) { format_ = std::move(format); }
 
 private:
+    void SetOwnKey(std::string_view key);
+
     // A key of the server's own length is kept in the node, not in an allocation of its own: a
     // group may hold fields by the hundred thousand. A longer one is kept in longKey_.
     static constexpr std::size_t kKeyRoom = 32;

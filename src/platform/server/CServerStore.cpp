@@ -774,6 +774,11 @@ private:
         }
         const ValueType* type = FindValueType(attributes.valueType);
         if (!type) return nullptr;
+        // Most values of a large file are texts: made in the node straight from the parser's text.
+        if (type->type == VariantType::String) {
+            return std::make_shared<CFieldNode>(key, attributes.controlType, attributes.name,
+                                                std::string_view(attributes.valueText));
+        }
         return std::make_shared<CFieldNode>(key, attributes.controlType, attributes.name,
                                             ValueOf(*type, attributes.value, attributes.valueText));
     }
