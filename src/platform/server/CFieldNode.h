@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/server/CFormatObject.h"
 #include "platform/server/CServerObject.h"
@@ -17,8 +18,14 @@ namespace rw::server {
 class CFieldNode : public IFieldNode, public IFormatOwnerNode, public IThresholdSetOwner, public OrderedSlot {
 public:
     CFieldNode(std::string_view key, int32_t controlType);
-    // A field as a file describes it.
-    CFieldNode(std::string_view key, int32_t controlType, std::string name, Variant value);
+    // A field as a file describes it. The name is copied and the value made in the node from
+    // whatever a `Variant` is made from (a file's text as a `std::string_view`, say), so that it is
+    // not moved on the way: a load makes fields by the hundred thousand.
+    template <class Value>
+    CFieldNode(std::string_view key, int32_t controlType, std::string_view name, Value&& value)
+        : controlType_(controlType), name_(name), value_(std::forward<Value>(value)) {
+        SetOwnKey(key);
+    }
 
     std::string Key() const override { return std::string(OwnKey()); }
     int32_t ControlType() const override { return controlType_; }
@@ -34,6 +41,13 @@ public:
     std::shared_ptr<IThresholdSetList> ThresholdSetsIfAny() const { return thresholds_.IfAny(); }
 
     std::string_view OwnKey() const { return longKey_.empty() ? std::string_view(key_, keySize_) : longKey_; }
+    // Asks for the memory a list's append and a key's claim read and write: a load does both for a
+    // field long after it made it, when a large file's fields have left the caches.
+    void Prefetch() const {
+        __builtin_prefetch(static_cast<const OrderedSlot*>(this), 1);
+        __builtin_prefetch(key_);
+        __builtin_prefetch(&longKey_);
+    }
     const Variant& Value() const { return value_; }
     void SetControlType(int32_t controlType) { controlType_ = controlType; }
     void SetName(std::string name) { name_ = std::move(name); }
@@ -42,6 +56,8 @@ public:
     void SetOwnFormat(std::shared_ptr<CFormatObject> format) { format_ = std::move(format); }
 
 private:
+    void SetOwnKey(std::string_view key);
+
     // A key of the server's own length is kept in the node, not in an allocation of its own: a
     // group may hold fields by the hundred thousand. A longer one is kept in longKey_.
     static constexpr std::size_t kKeyRoom = 32;

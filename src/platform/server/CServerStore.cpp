@@ -32,14 +32,15 @@ constexpr const char* kRoot = "server";
 constexpr int kMaxNodeDepth = 1000;
 constexpr std::size_t kFirstReserve = 64 * 1024;
 
-// Values are written as a type name and a text; Empty is not written at all.
+// Values are written as a type name and a text; Empty is not written at all. Texts first: a
+// reading looks a type's name up in turn, and most values of a large file are texts.
 struct ValueType {
     VariantType type;
     std::string_view name;
 };
 constexpr ValueType kValueTypes[] = {
-    {VariantType::Null, "NULL"}, {VariantType::Bool, "BOOL"}, {VariantType::I2, "I2"},
-    {VariantType::I4, "I4"},     {VariantType::R8, "R8"},     {VariantType::String, "BSTR"},
+    {VariantType::String, "BSTR"}, {VariantType::Null, "NULL"}, {VariantType::Bool, "BOOL"},
+    {VariantType::I2, "I2"},       {VariantType::I4, "I4"},     {VariantType::R8, "R8"},
 };
 
 std::string DoubleText(double value) {
@@ -85,9 +86,21 @@ void WriteValue(CStoreXMLWriter& xml, std::string_view prefix, const Variant& va
 // The entry of a type's name (as the parser holds it); null for an unknown one.
 const ValueType* FindValueType(const char* type) {
     for (const ValueType& entry : kValueTypes) {
-        if (CServerStoreCheck::NameIs(type, entry.name)) return &entry;
+        if (entry.name[0] == type[0] && CServerStoreCheck::NameIs(type, entry.name)) return &entry;
     }
     return nullptr;
+}
+
+// A value of a known type from its attribute and that attribute's text (as the parser holds it).
+Variant ValueOf(const ValueType& entry, pugi::xml_attribute value, const char* text) {
+    switch (entry.type) {
+        case VariantType::Null: return Variant::Null();
+        case VariantType::Bool: return Variant(CServerStoreCheck::NameIs(text, "True"));
+        case VariantType::I2: return Variant(static_cast<int16_t>(value.as_int()));
+        case VariantType::I4: return Variant(static_cast<int32_t>(value.as_int()));
+        case VariantType::R8: return Variant(ParseDouble(text));
+        default: return Variant(std::string(text));
+    }
 }
 
 // A value from its attribute, that attribute's text and the name of its type (texts as the parser
@@ -100,14 +113,7 @@ Variant ReadValue(pugi::xml_node node, pugi::xml_attribute value, const char* te
         Fail(failures::InvalidArgument, "The <" + std::string(node.name()) + "> element has a value of the unknown type '" +
                                             std::string(type) + "'");
     }
-    switch (entry->type) {
-        case VariantType::Null: return Variant::Null();
-        case VariantType::Bool: return Variant(CServerStoreCheck::NameIs(text, "True"));
-        case VariantType::I2: return Variant(static_cast<int16_t>(value.as_int()));
-        case VariantType::I4: return Variant(static_cast<int32_t>(value.as_int()));
-        case VariantType::R8: return Variant(ParseDouble(text));
-        default: return Variant(std::string(text));
-    }
+    return ValueOf(*entry, value, text);
 }
 
 Variant ReadValue(pugi::xml_node node, const char* name, const char* typeName) {
@@ -438,7 +444,11 @@ public:
         // A field is made as the check meets it, while its texts are in the caches; the made
         // fields are let go unseen if the check fails.
         const uint64_t highest = CServerStoreCheck::Check(root, [&](const CServerStoreCheck::FieldAttributes& field) {
-            checkedFields_.push_back({field.element, field.parent, MadeField(field), field.hasChildren});
+            // The key's number read from the parser's text: the copy just written into the node
+            // would be read back before its stores have settled.
+            const std::string_view key = field.key;
+            checkedFields_.push_back({field.element, field.parent, MadeField(field, key), CServerStoreCheck::CounterValue(key),
+                                      field.hasChildren});
         });
         // Objects refer to each other in any order: make them all first, then fill them in.
         for (auto element : root.children("object")) Identity(element);
@@ -640,6 +650,11 @@ private:
     }
 
     void ClaimKey(CDocumentDefinition& definition, pugi::xml_node element, std::string_view key) {
+        ClaimKey(definition, element, key, CServerStoreCheck::CounterValue(key));
+    }
+
+    // The same for a key whose counter number was read before (`CServerStoreCheck::CounterValue`).
+    void ClaimKey(CDocumentDefinition& definition, pugi::xml_node element, std::string_view key, uint64_t counter) {
         if (key.empty()) Fail(failures::InvalidArgument, "A <" + std::string(element.name()) + "> element has no key");
         try {
             definition.ClaimKey(key);
@@ -647,7 +662,7 @@ private:
             Fail(failures::InvalidArgument,
                  "The key '" + std::string(key) + "' of a <" + element.name() + "> element is repeated");
         }
-        highestKey_ = std::max(highestKey_, CServerStoreCheck::CounterNumber(key, element));
+        highestKey_ = std::max(highestKey_, CServerStoreCheck::CounterGoesOn(counter, key, element));
     }
 
     std::shared_ptr<CDefinitionNode> Node(CDocumentDefinition& definition, pugi::xml_node element, int depth) {
@@ -720,13 +735,18 @@ private:
         definition.ReserveKeys(end - nextChecked_);
         pugi::xml_node last;
         for (; nextChecked_ < end; ++nextChecked_) {
+            // A field some way ahead is asked for now, so that at 100k the misses overlap.
+            constexpr std::size_t kAhead = 8;
+            if (nextChecked_ + kAhead < end) {
+                if (const auto& ahead = checkedFields_[nextChecked_ + kAhead].made) ahead->Prefetch();
+            }
             auto& checked = checkedFields_[nextChecked_];
             last = checked.element;
             if (!checked.made) {
                 ListedField(definition, fields, CServerStoreCheck::ReadField(checked.element));
                 continue;
             }
-            ClaimKey(definition, checked.element, checked.made->OwnKey());
+            ClaimKey(definition, checked.element, checked.made->OwnKey(), checked.keyCounter);
             if (checked.hasChildren) ReadFormat(*checked.made, checked.element);
             fields.AppendNew(std::move(checked.made));
         }
@@ -748,11 +768,19 @@ private:
 
     // A field as the check met it; null for one whose value is of an unknown type, which is read
     // again in turn and fails there.
-    static std::shared_ptr<CFieldNode> MadeField(const CServerStoreCheck::FieldAttributes& attributes) {
-        if (attributes.valueType[0] != '\0' && !FindValueType(attributes.valueType)) return nullptr;
-        return std::make_shared<CFieldNode>(attributes.key, attributes.controlType, attributes.name,
-                                            ReadValue(attributes.element, attributes.value, attributes.valueText,
-                                                      attributes.valueType));
+    static std::shared_ptr<CFieldNode> MadeField(const CServerStoreCheck::FieldAttributes& attributes, std::string_view key) {
+        if (attributes.valueType[0] == '\0') {
+            return std::make_shared<CFieldNode>(key, attributes.controlType, attributes.name, Variant());
+        }
+        const ValueType* type = FindValueType(attributes.valueType);
+        if (!type) return nullptr;
+        // Most values of a large file are texts: made in the node straight from the parser's text.
+        if (type->type == VariantType::String) {
+            return std::make_shared<CFieldNode>(key, attributes.controlType, attributes.name,
+                                                std::string_view(attributes.valueText));
+        }
+        return std::make_shared<CFieldNode>(key, attributes.controlType, attributes.name,
+                                            ValueOf(*type, attributes.value, attributes.valueText));
     }
 
     void ReadFormat(CFieldNode& field, pugi::xml_node element) {
@@ -764,6 +792,7 @@ private:
         pugi::xml_node element;
         pugi::xml_node parent;
         std::shared_ptr<CFieldNode> made;
+        uint64_t keyCounter;  // of the made field's key
         bool hasChildren;
     };
 

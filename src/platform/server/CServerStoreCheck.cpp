@@ -1,7 +1,7 @@
 #include "platform/server/CServerStoreCheck.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -112,31 +112,45 @@ void FindLoop(const std::vector<pugi::xml_node>& objects, const std::vector<std:
     }
 }
 
+// The number eight hex digits stand for (the first the highest, as written), or kNoDigits when a
+// byte is no digit ('0'-'9', 'A'-'F'). All eight at once in one word: a counter's low half is
+// read for every key of a file, and a branch or a table look-up per digit cost more than the
+// rest of the key's claim. A plain number, not an optional: one handed back through memory stalled
+// every key's claim on its flag.
+constexpr uint64_t kNoDigits = ~uint64_t(0);
+
+inline uint64_t EightHexDigits(const char* text) {
+    constexpr uint64_t kOnes = 0x0101010101010101, kHigh = kOnes * 0x80;
+    uint64_t word;
+    std::memcpy(&word, text, 8);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    // Bytes below 0x80 only, so that adding to each byte carries into none other.
+    if (word & kHigh) return kNoDigits;
+    const uint64_t digits = (word + kOnes * (0x80 - '0')) & ~(word + kOnes * (0x7F - '9')) & kHigh;
+    const uint64_t letters = (word + kOnes * (0x80 - 'A')) & ~(word + kOnes * (0x7F - 'F')) & kHigh;
+    if ((digits | letters) != kHigh) return kNoDigits;
+    // Each byte's value ('A' is 0x41: its low four bits and nine more), then the halves of each
+    // pair, quad and octet put together, the first byte (the lowest in the word) the highest.
+    uint64_t value = (word & (kOnes * 0x0F)) + (letters >> 7) * 9;
+    value = ((value & 0x000F000F000F000F) << 4) | ((value >> 8) & 0x000F000F000F000F);
+    value = ((value & 0x000000FF000000FF) << 8) | ((value >> 16) & 0x000000FF000000FF);
+    return ((value & 0xFFFF) << 16) | (value >> 32);
+}
+
 }  // namespace
 
-// The value of each hex digit a counter is written with; -1 for every other byte.
-constexpr std::array<int8_t, 256> kHexDigits = [] {
-    std::array<int8_t, 256> digits{};
-    for (auto& digit : digits) digit = -1;
-    for (int c = '0'; c <= '9'; ++c) digits[size_t(c)] = int8_t(c - '0');
-    for (int c = 'A'; c <= 'F'; ++c) digits[size_t(c)] = int8_t(c - 'A' + 10);
-    return digits;
-}();
-
-uint64_t CServerStoreCheck::CounterNumber(std::string_view text, pugi::xml_node element) {
+uint64_t CServerStoreCheck::CounterValue(std::string_view text) {
     constexpr std::size_t kDigits = 32;
     constexpr std::size_t kHigh = 16;  // digits a 64-bit counter always leaves at zero
     // A high half that is not all zeros, like a character that is no digit, counts nothing.
     if (text.size() != kDigits || !AllZeros(text.substr(0, kHigh))) return 0;
-    // Without a branch per digit: a counter's last digits are as often letters as numbers.
-    uint64_t number = 0;
-    int invalid = 0;
-    for (const char c : text.substr(kHigh)) {
-        const int digit = kHexDigits[static_cast<unsigned char>(c)];
-        invalid |= digit;
-        number = number * 16 + uint64_t(digit & 0x0F);
-    }
-    if (invalid < 0) return 0;
+    const auto high = EightHexDigits(text.data() + kHigh);
+    const auto low = EightHexDigits(text.data() + kHigh + 8);
+    if (high == kNoDigits || low == kNoDigits) return 0;
+    return high << 32 | low;
+}
+
+uint64_t CServerStoreCheck::CounterGoesOn(uint64_t number, std::string_view text, pugi::xml_node element) {
     if (number == std::numeric_limits<uint64_t>::max()) {
         Fail(failures::InvalidArgument, "The <" + std::string(element.name()) + "> element holds '" + std::string(text) +
                                             "', the last key or id the server could issue");

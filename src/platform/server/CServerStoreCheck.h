@@ -54,7 +54,15 @@ public:
     // The counter number of a key or id issued by the server ("%032llX"); 0 for any other text.
     // Fails with InvalidArgument, naming `element`, for the last number a counter can reach, which
     // leaves no room for the next one.
-    static uint64_t CounterNumber(std::string_view text, pugi::xml_node element);
+    static uint64_t CounterNumber(std::string_view text, pugi::xml_node element) {
+        return CounterGoesOn(CounterValue(text), text, element);
+    }
+    // The same without the failure, which `CounterGoesOn` then raises where the caller's order of
+    // errors wants it: the check reads a field's key while the parser's text is in the caches, the
+    // reader claims it later.
+    static uint64_t CounterValue(std::string_view text);
+    // `number` (of `text`); fails as CounterNumber does for the counter's last number.
+    static uint64_t CounterGoesOn(uint64_t number, std::string_view text, pugi::xml_node element);
 
     // Whether the attribute or element name `name` (as the parser holds it, ended by a zero) is
     // `word`, without measuring `name` first: most names differ from a word in their first bytes.
@@ -64,13 +72,37 @@ public:
         }
         return *name == '\0';
     }
+    // The same for a word written in the code, its ending zero included: unrolled into one compare
+    // with a constant per character, as each field's five attribute names are tested this way.
+    template <std::size_t N>
+    static bool NameIs(const char* name, const char (&word)[N]) {
+#pragma GCC unroll 16
+        for (std::size_t at = 0; at < N; ++at) {
+            if (name[at] != word[at]) return false;
+        }
+        return true;
+    }
 
 private:
     // The bit of the attribute name among those the reader takes; 0 for any other name. Inline: it
     // is asked once per attribute of every field.
     static constexpr unsigned kKey = 1, kControlType = 2, kName = 4, kValue = 8, kValueType = 16;
     static unsigned BitOf(const char* name);
+    // The attribute's number as the parser's as_int answers it; a short run of decimal digits,
+    // as the store writes a control type, is read here without the parser's general conversion.
+    static int IntOf(pugi::xml_attribute attribute);
 };
+
+inline int CServerStoreCheck::IntOf(pugi::xml_attribute attribute) {
+    const char* text = attribute.value();
+    int number = 0;
+    for (int at = 0; at < 9; ++at) {
+        const unsigned digit = static_cast<unsigned char>(text[at]) - unsigned('0');
+        if (digit > 9) return at > 0 && text[at] == '\0' ? number : attribute.as_int();
+        number = number * 10 + int(digit);
+    }
+    return attribute.as_int();
+}
 
 inline unsigned CServerStoreCheck::BitOf(const char* name) {
     switch (name[0]) {
@@ -103,7 +135,7 @@ CServerStoreCheck::FieldAttributes CServerStoreCheck::ReadField(pugi::xml_node e
         taken |= bit;
         switch (bit) {
             case kKey: field.key = attribute.value(); break;
-            case kControlType: field.controlType = attribute.as_int(); break;
+            case kControlType: field.controlType = IntOf(attribute); break;
             case kName: field.name = attribute.value(); break;
             case kValue:
                 field.value = attribute;

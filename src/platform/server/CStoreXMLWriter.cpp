@@ -51,7 +51,9 @@ void CStoreXMLWriter::Open(const char* name) {
     startTagOpen_ = true;
 }
 
-void CStoreXMLWriter::Attribute(std::string_view name, std::string_view value) {
+// Placed at the start of a cache line: a store's save spends a third of its time here, and where
+// the linker happened to put it (moved by changes to other code) swung the save by 15-20 %.
+[[gnu::aligned(64)]] void CStoreXMLWriter::Attribute(std::string_view name, std::string_view value) {
     text_ += ' ';
     text_ += name;
     text_ += "=\"";

@@ -16,10 +16,17 @@ uint64_t Mixed(uint64_t hash, uint64_t word) {
     return hash ^ (hash >> 29);
 }
 
+// A hexadecimal digit's value, so that the sixteen keys of a counter's stem get sixteen distinct
+// homes: the low four bits alone put 'A'–'F' on the homes of '1'–'6', and each of those six keys
+// then walked the run of ten before it. Any other byte gets some small number.
+uint64_t HexDigitValue(unsigned char digit) {
+    return (digit & 0x0F) + 9 * (digit >> 6);
+}
+
 }  // namespace
 
-// What comes before the last character is mixed eight bytes at a time; the last character's low
-// four bits are added to the home slot, so that keys issued one after another (a counter's last
+// What comes before the last character is mixed eight bytes at a time; the last character's
+// digit value is added to the home slot, so that keys issued one after another (a counter's last
 // digit) get neighbouring home slots and fill the slots in runs, as FlatKeyIndex does. The tag
 // takes the whole last character, so that those neighbours are told apart without their text.
 NodeKeySet::Hash NodeKeySet::HashOf(std::string_view key) {
@@ -48,7 +55,7 @@ NodeKeySet::Hash NodeKeySet::HashOf(std::string_view key) {
     hash *= 0xFF51AFD7ED558CCDull;
     hash ^= hash >> 33;
     const auto last = static_cast<unsigned char>(key.back());
-    return {hash + (last & 0x0F), ((hash >> 32) + last) << 32};
+    return {hash + HexDigitValue(last), ((hash >> 32) + last) << 32};
 }
 
 bool NodeKeySet::Insert(std::string_view key) {

@@ -11,6 +11,7 @@
 #include "platform/server/CReport.h"
 #include "platform/server/CServerBuilder.h"
 #include "platform/server/CServerStore.h"
+#include "platform/server/CServerStoreCheck.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "support/ServerFailure.h"
 
@@ -241,6 +242,56 @@ TEST(ServerStoreFile, KeysOutsideTheCounterDoNotMoveIt) {
         R"(<field key="0000000000000000000000000000G0A0" controlType="1"/></fields></node></tree>)");
     auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(CServerStore::LoadFromText(text)->Objects()->Find("D"));
     EXPECT_EQ(definition->Root(kTreePageHeader)->NodeKey(), "0000000000000000000000000000000B");
+}
+
+// A counter's number as a digit-by-digit reading gives it: 32 characters, the high half zeros,
+// the low half upper-case hex digits; 0 for anything else.
+uint64_t PlainCounterNumber(const std::string& text) {
+    if (text.size() != 32 || text.find_first_not_of('0') < 16) return 0;
+    uint64_t number = 0;
+    for (const char c : text.substr(16)) {
+        const auto digit = std::string_view("0123456789ABCDEF").find(c);
+        if (digit == std::string_view::npos) return 0;
+        number = number * 16 + digit;
+    }
+    return number;
+}
+
+// Every byte in each place of the low half, between digits of every value: the words are read
+// eight bytes at a time, so a byte next to a digit's range, or with its high bit set, must not
+// pass for a digit nor spill into its neighbours.
+TEST(ServerStoreFile, ACountersLowHalfIsReadAsItsHexDigits) {
+    const std::string zeros(16, '0');
+    const std::string lows[] = {"0123456789ABCDEF", "FEDCBA9876543210", "00000000FFFFFFFE", "A0A0A0A0A0A0A0A0"};
+    for (const auto& low : lows) {
+        EXPECT_EQ(CServerStoreCheck::CounterNumber(zeros + low, {}), PlainCounterNumber(zeros + low)) << low;
+        for (const std::size_t place : {0, 3, 7, 8, 12, 15}) {
+            for (int byte = 1; byte < 256; ++byte) {
+                std::string text = zeros + low;
+                text[16 + place] = char(byte);
+                ASSERT_EQ(CServerStoreCheck::CounterNumber(text, {}), PlainCounterNumber(text)) << low << " " << place << " " << byte;
+            }
+        }
+    }
+    EXPECT_EQ(CServerStoreCheck::CounterNumber("000000000000000000000000000000A", {}), 0u);
+    EXPECT_EQ(CServerStoreCheck::CounterNumber("0000000000000000000000000000000A", {}), 10u);
+}
+
+// A field's control type is the number the parser's own conversion gives, whatever the text:
+// short runs of digits are read without it.
+TEST(ServerStoreFile, AControlTypeIsTheNumberTheParserReads) {
+    const char* texts[] = {"0",  "7",  "12",  "007", "123456789", "1234567890", "99999999999", "-3",
+                           "+4", " 5", "5 ",  "0x1F", "12ab",     "",           "x",           "4294967301", "1:", "9/"};
+    for (const char* text : texts) {
+        pugi::xml_document parsed;
+        parsed.append_child("f").append_attribute("t").set_value(text);
+        const std::string file = DefinitionFile(std::string(R"(<tree type="1"><node key="A" type="4"><fields><field key="A1" controlType=")") +
+                                                text + R"("/></fields></node></tree>)");
+        auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(CServerStore::LoadFromText(file)->Objects()->Find("D"));
+        EXPECT_EQ(definition->Node("A")->FieldList()->Fields().At(0)->ControlType(),
+                  parsed.child("f").attribute("t").as_int())
+            << "'" << text << "'";
+    }
 }
 
 // The reader takes a field's attributes as the check read them in document order; a hand-made file
