@@ -97,5 +97,37 @@ TEST(FlatKeyIndexTest, KeyMapAddKeepsAndAssignReplaces) {
     EXPECT_EQ(*map.Find("new"), "again");
 }
 
+// Keys taken out leave their bytes behind until those outweigh the live keys; the pass that then
+// copies the live keys into fresh blocks must keep every key and its value (keys of 200 bytes, so
+// that the run makes several such passes), and the map stays usable after.
+TEST(FlatKeyIndexTest, KeyMapKeepsItsKeysThroughRemovals) {
+    const auto keyOf = [](unsigned i) { return std::string(200, 'r') + std::to_string(i % 1500); };
+    std::mt19937 random(3);
+    KeyMap<int> map;
+    std::map<std::string, int> model;
+    for (int step = 0; step < 30000; ++step) {
+        const std::string key = keyOf(random());
+        if (random() % 2 == 0) {
+            ASSERT_EQ(map.Erase(key), model.erase(key) == 1) << key;
+        } else {
+            ASSERT_EQ(map.Add(key, step), model.emplace(key, step).second) << key;
+        }
+        ASSERT_EQ(map.Size(), model.size());
+    }
+    for (unsigned i = 0; i < 1500; ++i) {
+        const std::string key = keyOf(i);
+        const auto found = model.find(key);
+        const int* value = map.Find(key);
+        ASSERT_EQ(value != nullptr, found != model.end()) << i;
+        if (value) {
+            EXPECT_EQ(*value, found->second) << i;
+        }
+    }
+    for (const auto& [key, value] : model) ASSERT_TRUE(map.Erase(key)) << key;
+    EXPECT_EQ(map.Size(), 0u);
+    EXPECT_TRUE(map.Add(keyOf(0), 1));
+    EXPECT_EQ(*map.Find(keyOf(0)), 1);
+}
+
 }  // namespace
 }  // namespace rw

@@ -468,12 +468,12 @@ CKeyedObjectTree::Node* CKeyedObjectTree::FindOrNull(const std::string& key) con
 }
 
 CKeyedObjectTree::Node& CKeyedObjectTree::Find(const std::string& key) const {
-    return Find(key, FlatKeyIndex<Node*>::Hash(key));
+    return Find(key, FlatKeyIndex<Node*>::KeyHash(key));
 }
 
 CKeyedObjectTree::Node& CKeyedObjectTree::Find(const std::string& key, size_t hash) const {
     if (key.empty()) Refuse("A tree key is empty");
-    Node* const* found = const_cast<FlatKeyIndex<Node*>&>(nodes_).Find(key, hash);
+    Node* const* found = nodes_.Find(key, hash);
     if (!found) Refuse("Key not in the tree: " + key);
     return **found;
 }
@@ -555,10 +555,10 @@ void CKeyedObjectTree::Move(const std::string& key, const std::string& relativeK
                             TreeRelation relation, int32_t, int32_t& result) {
     // Both lookups, then the neighbours both ends will relink, are asked for before any is
     // waited on: at 100k children each is a cache miss of its own.
-    const size_t keyHash = FlatKeyIndex<Node*>::Hash(key);
-    const size_t relativeHash = FlatKeyIndex<Node*>::Hash(relativeKey);
-    nodes_.Prefetch(keyHash);
-    nodes_.Prefetch(relativeHash);
+    const size_t keyHash = FlatKeyIndex<Node*>::KeyHash(key);
+    const size_t relativeHash = FlatKeyIndex<Node*>::KeyHash(relativeKey);
+    nodes_.PrefetchSlot(keyHash);
+    nodes_.PrefetchSlot(relativeHash);
     Node& node = Find(key, keyHash);
     Node& relative = Find(relativeKey, relativeHash);
     PrefetchNeighbours(node);
