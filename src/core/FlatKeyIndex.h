@@ -35,9 +35,10 @@ std::size_t Hash(std::string_view key) {
 
 // Linear probing: from the home slot of `hash`, on to the first slot that is free (not
 // `taken(at)`) or `matches(at)`; answers that slot. Removals close their runs, so a lookup never
-// stops early and the first free slot is where a new key goes.
+// stops early and the first free slot is where a new key goes. Always in line: the loop is the
+// lookup itself, and the compiler otherwise calls it from some lookups, which then pay a call.
 template <class Taken, class Matches>
-std::size_t Probe(std::size_t hash, std::size_t mask, Taken&& taken, Matches&& matches) {
+[[gnu::always_inline]] inline std::size_t Probe(std::size_t hash, std::size_t mask, Taken&& taken, Matches&& matches) {
     std::size_t at = hash & mask;
     while (taken(at) && !matches(at)) at = (at + 1) & mask;
     return at;

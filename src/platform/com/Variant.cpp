@@ -235,25 +235,23 @@ std::string_view NumberTextInto(double value, char (&out)[kNumberTextRoom]) {
 }
 
 char* PutNumberText(char* at, double value) {
-    if (value == 0.0) {  // also -0
-        *at = '0';
-        return at + 1;
-    }
-    if (std::isnan(value) || std::isinf(value)) RaiseOverflow();
     // Whole numbers and halves are most of what layouts hold (sizes in inches), and print as their
-    // digits when they have at most 15: no scaling by powers of ten for them.
+    // digits when they have at most 15: no scaling by powers of ten for them. The conversion cuts
+    // the fraction off in one instruction, where std::trunc is a call into the maths library.
+    // Zero is one of them, and -0 prints without its sign (it is not below 0).
     const double magnitude = std::fabs(value);
     if (magnitude < 1e15) {
-        const double whole = std::trunc(magnitude);
-        const double rest = magnitude - whole;
+        const auto whole = static_cast<int64_t>(magnitude);
+        const double rest = magnitude - static_cast<double>(whole);
         if (rest == 0.0 || (rest == 0.5 && magnitude < 1e14)) {
             if (value < 0) *at++ = '-';
-            at = std::to_chars(at, at + kNumberTextRoom, static_cast<int64_t>(whole)).ptr;
+            at = std::to_chars(at, at + kNumberTextRoom, whole).ptr;
             if (rest == 0.0) return at;
             std::memcpy(at, ".5", 2);
             return at + 2;
         }
     }
+    if (!std::isfinite(value)) RaiseOverflow();
     if (char* end = PutShortDecimal(at, value)) return end;
     char* const end = std::to_chars(at, at + kNumberTextRoom, value, std::chars_format::general, 15).ptr;
     std::replace(at, end, 'e', 'E');
