@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -15,6 +17,39 @@ namespace rw {
 // one growth policy.
 namespace flatkeys {
 
+inline uint64_t Mixed(uint64_t hash, uint64_t word) {
+    hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+    return hash ^ (hash >> 29);
+}
+
+// The text mixed eight bytes at a time, in line (a key of the server's form is 32 bytes: four
+// words, where a call to the library's string hash costs more than the mixing).
+inline uint64_t MixedText(std::string_view text) {
+    const std::size_t size = text.size();
+    uint64_t hash = Mixed(0x243F6A8885A308D3ull, size);
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        hash = Mixed(hash, word);
+    }
+    if (at < size) {
+        // The last eight bytes, overlapping the words before when the text is long enough; no
+        // copy of a measured length then.
+        uint64_t word = 0;
+        if (size >= 8) {
+            std::memcpy(&word, text.data() + size - 8, 8);
+        } else {
+            std::memcpy(&word, text.data(), size);
+        }
+        hash = Mixed(hash, word);
+    }
+    // The words' bits reach only upwards through the multiplications: fold them down again.
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    return hash ^ (hash >> 33);
+}
+
 // A key's hash; never 0, which marks a free slot. With neighbouring homes the low bits pick the
 // home slot so that keys differing only in their last character (a counter's last digit: keys
 // issued one after another) get neighbouring home slots, and filling or reading a large index in
@@ -23,14 +58,14 @@ namespace flatkeys {
 // none of another stem more than by chance. Without, the key is hashed whole.
 template <bool kNeighbourHomes = true>
 std::size_t Hash(std::string_view key) {
-    if constexpr (!kNeighbourHomes) {
-        const std::size_t whole = std::hash<std::string_view>()(key);
-        return whole == 0 ? 1 : whole;
+    uint64_t hash = 0;
+    if constexpr (kNeighbourHomes) {
+        if (key.empty()) return 1;
+        hash = MixedText(key.substr(0, key.size() - 1)) + (static_cast<unsigned char>(key.back()) & 0x0F);
+    } else {
+        hash = MixedText(key);
     }
-    if (key.empty()) return 1;
-    const std::size_t stem = std::hash<std::string_view>()(key.substr(0, key.size() - 1));
-    const std::size_t hash = stem + (static_cast<unsigned char>(key.back()) & 0x0F);
-    return hash == 0 ? 1 : hash;
+    return hash == 0 ? 1 : static_cast<std::size_t>(hash);
 }
 
 // Linear probing: from the home slot of `hash`, on to the first slot that is free (not
