@@ -34,13 +34,20 @@ inline uint64_t MixedText(std::string_view text) {
         hash = Mixed(hash, word);
     }
     if (at < size) {
-        // The last eight bytes, overlapping the words before when the text is long enough; no
-        // copy of a measured length then.
+        // What is left, read in reads of a fixed width that overlap (a copy of a measured length
+        // is a call): the last eight bytes, or the first and last four, or the first, middle and
+        // last byte. Texts of one length are told apart by every byte; the length is mixed in first.
         uint64_t word = 0;
         if (size >= 8) {
             std::memcpy(&word, text.data() + size - 8, 8);
+        } else if (size >= 4) {
+            uint32_t first = 0, last = 0;
+            std::memcpy(&first, text.data(), 4);
+            std::memcpy(&last, text.data() + size - 4, 4);
+            word = first | uint64_t(last) << 32;
         } else {
-            std::memcpy(&word, text.data(), size);
+            const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+            word = bytes[0] | uint64_t(bytes[size / 2]) << 8 | uint64_t(bytes[size - 1]) << 16;
         }
         hash = Mixed(hash, word);
     }

@@ -50,6 +50,20 @@ TEST(FlatKeyIndexTest, AgreesWithAMapThroughInsertionsAndRemovals) {
     EXPECT_EQ(index.Find(keys[0]), nullptr);
 }
 
+// The hash reads every byte of a key, whatever its length (short keys are read in overlapping
+// pieces): changing any one byte changes it, hashed whole or with neighbouring homes.
+TEST(FlatKeyIndexTest, EveryByteOfAKeyCountsInItsHash) {
+    for (std::size_t size = 1; size <= 40; ++size) {
+        const std::string key(size, 'k');
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string other = key;
+            other[at] = 'j';
+            EXPECT_NE(flatkeys::Hash<false>(other), flatkeys::Hash<false>(key)) << size << " " << at;
+            EXPECT_NE(flatkeys::Hash<true>(other), flatkeys::Hash<true>(key)) << size << " " << at;
+        }
+    }
+}
+
 // A set keeps its own copies: the caller's strings may go, across many storage blocks.
 TEST(FlatKeyIndexTest, KeySetHoldsItsOwnCopies) {
     KeySet set;

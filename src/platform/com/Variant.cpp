@@ -237,7 +237,7 @@ std::string_view NumberTextInto(double value, char (&out)[kNumberTextRoom]) {
 char* PutNumberText(char* at, double value) {
     // Whole numbers and halves are most of what layouts hold (sizes in inches), and print as their
     // digits when they have at most 15: no scaling by powers of ten for them. The conversion cuts
-    // the fraction off in one instruction, where std::trunc is a call into the maths library.
+    // the fraction off in one instruction, where std::trunc is a sequence of them on this target.
     // Zero is one of them, and -0 prints without its sign (it is not below 0).
     const double magnitude = std::fabs(value);
     if (magnitude < 1e15) {
