@@ -468,7 +468,7 @@ CKeyedObjectTree::Node* CKeyedObjectTree::FindOrNull(const std::string& key) con
 }
 
 CKeyedObjectTree::Node& CKeyedObjectTree::Find(const std::string& key) const {
-    return Find(key, FlatKeyIndex<Node*>::KeyHash(key));
+    return Find(key, FlatKeyIndex<Node*>::Hash(key));
 }
 
 CKeyedObjectTree::Node& CKeyedObjectTree::Find(const std::string& key, size_t hash) const {
@@ -555,10 +555,10 @@ void CKeyedObjectTree::Move(const std::string& key, const std::string& relativeK
                             TreeRelation relation, int32_t, int32_t& result) {
     // Both lookups, then the neighbours both ends will relink, are asked for before any is
     // waited on: at 100k children each is a cache miss of its own.
-    const size_t keyHash = FlatKeyIndex<Node*>::KeyHash(key);
-    const size_t relativeHash = FlatKeyIndex<Node*>::KeyHash(relativeKey);
-    nodes_.PrefetchSlot(keyHash);
-    nodes_.PrefetchSlot(relativeHash);
+    const size_t keyHash = FlatKeyIndex<Node*>::Hash(key);
+    const size_t relativeHash = FlatKeyIndex<Node*>::Hash(relativeKey);
+    nodes_.Prefetch(keyHash);
+    nodes_.Prefetch(relativeHash);
     Node& node = Find(key, keyHash);
     Node& relative = Find(relativeKey, relativeHash);
     PrefetchNeighbours(node);
