@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${BUILD_DIR:-build-rel}
 filter=${1:-.}
+bash scripts/setup.sh
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DRW_BENCHMARKS=ON "${launcher[@]}" >/dev/null

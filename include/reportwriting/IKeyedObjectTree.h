@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reportwriting/IUnknown.h"
@@ -63,6 +64,9 @@ public:
     // no reference is taken, so a pointer is valid only while its node stays in the tree. Raises
     // as Children does.
     virtual void ChildObjects(const std::string& key, std::vector<IUnknown*>& objects) = 0;
+    // The keys of the node's children in order, appended to `keys` as views of the nodes' own
+    // keys, on the same terms: a view is valid only while its node stays in the tree.
+    virtual void ChildKeys(const std::string& key, std::vector<std::string_view>& keys) = 0;
 
     // Whether `childKey` is a child of `parentKey`, in constant time; false when either is not
     // in the tree.

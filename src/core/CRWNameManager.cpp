@@ -76,8 +76,10 @@ std::shared_ptr<IZEPIterator> WalkLayouts(CRWDocument& document) {
                      "walk over the layouts");
 }
 
-// Adds the names of the fields the subsection holds directly; false when they cannot be listed.
-bool AddFieldNames(CRWSubsection& subsection, RWNamesInScope& names) {
+// Hands the names of the fields the subsection holds directly to `add`; false when they cannot
+// be listed.
+template <class Add>
+bool AddFieldNames(CRWSubsection& subsection, Add& add) {
     std::shared_ptr<CRWFieldsIterator> fields;
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;
@@ -85,13 +87,14 @@ bool AddFieldNames(CRWSubsection& subsection, RWNamesInScope& names) {
         ->GetIterator(0, fields, errorInfo, status);
     if (status == RWStatus::Failed) return false;
     RWRequire(fields, "walk over the fields");
-    while (fields->MoveNext()) names.Add(CurrentAs<IRWField>(*fields, "field")->Name());
+    while (fields->MoveNext()) add(CurrentAs<IRWField>(*fields, "field")->Name());
     return true;
 }
 
-// Adds the names of the fields of the layout's flat subsection list, which leaves out hidden
-// sections; false when they cannot be listed.
-bool AddFieldNames(CRWLayout& layout, RWNamesInScope& names) {
+// Hands the names of the fields of the layout's flat subsection list, which leaves out hidden
+// sections, to `add`; false when they cannot be listed.
+template <class Add>
+bool AddFieldNames(CRWLayout& layout, Add& add) {
     std::shared_ptr<CRWLayoutSubsectionsIterator> subsections;
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;
@@ -100,7 +103,7 @@ bool AddFieldNames(CRWLayout& layout, RWNamesInScope& names) {
     if (status == RWStatus::Failed) return false;
     RWRequire(subsections, "walk over the subsections");
     while (subsections->MoveNext()) {
-        if (!AddFieldNames(*CurrentAs<CRWSubsection>(*subsections, "subsection"), names)) {
+        if (!AddFieldNames(*CurrentAs<CRWSubsection>(*subsections, "subsection"), add)) {
             return false;
         }
     }
@@ -108,22 +111,24 @@ bool AddFieldNames(CRWLayout& layout, RWNamesInScope& names) {
 }
 
 std::optional<RWNamesInScope> FieldNamesInScope(CRWDocument& document) {
-    RWNamesInScope names;
-    const auto layouts = WalkLayouts(document);
-    while (layouts->MoveNext()) {
-        if (!AddFieldNames(*CurrentAs<CRWLayout>(*layouts, "layout"), names)) return std::nullopt;
-    }
-    return names;
+    return RWNamesInScope::Gather([&](auto&& add) {
+        const auto layouts = WalkLayouts(document);
+        while (layouts->MoveNext()) {
+            if (!AddFieldNames(*CurrentAs<CRWLayout>(*layouts, "layout"), add)) return false;
+        }
+        return true;
+    });
 }
 
 std::optional<RWNamesInScope> LayoutNamesInScope(CRWDocument& document) {
-    RWNamesInScope names;
-    const auto layouts = WalkLayouts(document);
-    while (layouts->MoveNext()) {
-        const auto layout = CurrentAs<CRWLayout>(*layouts, "layout");
-        names.Add(RWRequire(layout->Properties(), "layout properties")->Name());
-    }
-    return names;
+    return RWNamesInScope::Gather([&](auto&& add) {
+        const auto layouts = WalkLayouts(document);
+        while (layouts->MoveNext()) {
+            const auto layout = CurrentAs<CRWLayout>(*layouts, "layout");
+            add(RWRequire(layout->Properties(), "layout properties")->Name());
+        }
+        return true;
+    });
 }
 
 // The names gathered, gathering them first when there are none; null when they cannot be.

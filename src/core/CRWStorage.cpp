@@ -56,6 +56,7 @@ std::shared_ptr<IRWObject> CRWStorage::ObjectAt(const std::string& key) const {
 template <class Body>
 void CRWStorage::Change(const char* procedure, ErrorInfoPtr& errorInfo, RWStatus& status,
                         Body&& body) {
+    ++changes_;
     RunTraced(kClass, procedure, errorInfo, status, [&] {
         body(Tree());
         return RWStatus::Done;
@@ -72,11 +73,13 @@ void CRWStorage::Construct(CRWDocument& document, ErrorInfoPtr& errorInfo, RWSta
         tree->AddRoot(document.ID(),
                       std::shared_ptr<IRWObject>(std::shared_ptr<void>(), &document));
         tree_ = std::move(tree);
+        ++changes_;
         return RWStatus::Done;
     });
 }
 
 void CRWStorage::Terminate(TerminateMode) {
+    ++changes_;
     tree_.reset();
     document_ = nullptr;
 }
@@ -121,6 +124,10 @@ std::shared_ptr<IZEPIterator> CRWStorage::GetChildren(const std::string& id) {
 
 void CRWStorage::GetChildObjects(const std::string& id, std::vector<IUnknown*>& objects) {
     Tree().ChildObjects(id, objects);
+}
+
+void CRWStorage::GetChildKeys(const std::string& id, std::vector<std::string_view>& keys) {
+    Tree().ChildKeys(id, keys);
 }
 
 std::string CRWStorage::GetLastChildID(const std::string& id) { return Tree().LastChildKey(id); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/IRWObject.h"
@@ -53,6 +54,9 @@ public:
     // The children's objects as plain pointers, appended in order (null for a record), for a
     // reader that changes nothing in the registry while it holds them (see IKeyedObjectTree).
     void GetChildObjects(const std::string& id, std::vector<IUnknown*>& objects);
+    // The children's keys as views, appended in order, on the same terms (a field kept as a record
+    // has a key but no object).
+    void GetChildKeys(const std::string& id, std::vector<std::string_view>& keys);
     std::string GetLastChildID(const std::string& id);
     std::shared_ptr<IRWObject> GetNextSibling(const std::string& id);
     std::string GetNextSiblingID(const std::string& id);
@@ -71,6 +75,10 @@ public:
     // The subsection, panel or panel stack that holds the field: the field's grandparent. A
     // grandparent that is no field container is a failure.
     std::shared_ptr<IRWFieldContainer> GetFieldContainer(const std::string& fieldId);
+    // Rises with every change the registry is asked for (made or refused) and when it is made or
+    // let go: a reader that keeps what it found (a walk's containers and rows) may use it while
+    // this stays the same, instead of looking each object up again.
+    uint64_t Changes() const { return changes_; }
     // The object under `id`; for a field kept as a record, a new handle from its collection on
     // every call. A record its collection does not know is a failure.
     std::shared_ptr<IRWObject> GetObject(const std::string& id);
@@ -118,6 +126,7 @@ private:
 
     std::shared_ptr<IKeyedObjectTree> tree_;
     CRWDocument* document_ = nullptr;
+    uint64_t changes_ = 0;
 };
 
 }  // namespace rw

@@ -8,12 +8,20 @@ namespace rw {
 namespace {
 
 constexpr std::size_t kUnheldKept = 1024;  // entries at 0 kept before any are dropped
+constexpr std::size_t kSlotsAhead = 16;     // how far ahead a bulk count asks for a name's slot
 
 }  // namespace
 
 void RWNamesInScope::Add(std::string_view name) {
-    int32_t& count = *counts_.Insert(name, 0, [&](std::string_view kept) { return names_.Keep(kept); }).first;
-    if (count++ == 0) ++held_;
+    Bear(*counts_.Insert(name, 0, [&](std::string_view kept) { return names_.Keep(kept); }).first);
+}
+
+void RWNamesInScope::CountKept(const std::vector<std::string_view>& kept) {
+    counts_.Reserve(kept.size());
+    for (std::size_t at = 0; at < kept.size(); ++at) {
+        if (at + kSlotsAhead < kept.size()) counts_.Prefetch(counts_.Hash(kept[at + kSlotsAhead]));
+        Bear(*counts_.Insert(kept[at], 0).first);
+    }
 }
 
 void RWNamesInScope::Remove(std::string_view name) {

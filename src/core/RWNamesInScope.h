@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/FlatKeyIndex.h"
 
@@ -13,6 +15,22 @@ namespace rw {
 // document's names allocates nothing per name, and a lookup touches a slot run and the name.
 class RWNamesInScope {
 public:
+    // The names `walk` hands to the callable it is given, counted; nothing when `walk` answers
+    // false. The names are copied in as they come and counted once the walk is over, so the
+    // flat array is sized once for all of them (no rehash per doubling, each of which moved
+    // every name to a slot at random) and each name's slot is asked for a few names ahead of
+    // its insertion: at 100k names those are cache misses that otherwise follow one another.
+    template <class Walk>
+    static std::optional<RWNamesInScope> Gather(Walk&& walk) {
+        RWNamesInScope names;
+        std::vector<std::string_view> kept;
+        if (!walk([&](std::string_view name) { kept.push_back(names.names_.Keep(name)); })) {
+            return std::nullopt;
+        }
+        names.CountKept(kept);
+        return names;
+    }
+
     bool Contains(std::string_view name) const {
         const int32_t* count = counts_.Find(name);
         return count && *count > 0;
@@ -25,6 +43,12 @@ public:
     std::size_t Size() const { return held_; }
 
 private:
+    // Counts names `names_` keeps already.
+    void CountKept(const std::vector<std::string_view>& kept);
+    // One more bearer of the name whose count this is.
+    void Bear(int32_t& count) {
+        if (count++ == 0) ++held_;
+    }
     // A name whose last bearer went keeps its entry at 0, so that a name taken and given back
     // (undo, redo) is not copied again; once such entries outnumber the held ones, they go.
     void DropUnheld();

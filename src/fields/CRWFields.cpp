@@ -162,9 +162,10 @@ RWStatus CRWFields::AppendXML(RWXMLElementStage& stage, CRWStringConcatenator& b
     auto& data = *RWRequire(data_, "field records");
     // A table that never had a row has no live field: the registry is not asked (at 100k strips
     // its lookup was most of a section's text).
-    const std::string first = data.IsArrayEmpty() ? std::string() : Storage().GetFirstChildID(data.ContainerID());
-    if (!first.empty() &&
-        (stage.Flush() == RWStatus::Failed || data.SaveLiveFieldsToXML(buffer, first, errorInfo) == RWStatus::Failed))
+    std::vector<std::string_view> keys;
+    if (!data.IsArrayEmpty()) Storage().GetChildKeys(data.ContainerID(), keys);
+    if (!keys.empty() &&
+        (stage.Flush() == RWStatus::Failed || data.SaveLiveFieldsToXML(buffer, keys, errorInfo) == RWStatus::Failed))
         return RWStatus::Failed;
     return stage.Text("</eFs>").Status();
 }

@@ -29,13 +29,35 @@ constexpr int32_t kPanelBackColor = 0xC0C0C0;
 constexpr int32_t kSecondaryDataProvider = 122;
 
 // Keys compare without regard to letter case; only ASCII letters fold, as in the registry.
+char FoldChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 std::string FoldKey(const std::string& key) {
     std::string folded = key;
-    std::transform(folded.begin(), folded.end(), folded.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
+    std::transform(folded.begin(), folded.end(), folded.begin(), FoldChar);
     return folded;
 }
+
+// A key folded on the stack: a walk looks up every field's key, and keys are short.
+class FoldedKey {
+public:
+    explicit FoldedKey(std::string_view key) {
+        char* at = room_;
+        if (key.size() > sizeof(room_)) {
+            spill_.resize(key.size());
+            at = spill_.data();
+        }
+        std::transform(key.begin(), key.end(), at, FoldChar);
+        view_ = std::string_view(at, key.size());
+    }
+    FoldedKey(const FoldedKey&) = delete;
+    FoldedKey& operator=(const FoldedKey&) = delete;
+    std::string_view View() const { return view_; }
+
+private:
+    char room_[64];
+    std::string spill_;  // a longer key
+    std::string_view view_;
+};
 
 // The whole-number value of a required attribute; raises 5 when it is missing and 13 when it is
 // no number.
@@ -77,6 +99,7 @@ void CRWFieldsData::Construct(CRWDocument& document, const std::string& containe
         document_ = &document;
         containerID_ = containerID;
         keyIndex_.Clear();
+        ++keyResets_;
         terminated_ = false;
         return RWStatus::Done;
     });
@@ -93,6 +116,7 @@ std::shared_ptr<CRWFieldsData> CRWFieldsData::MakeBound(CRWDocument& document, s
 void CRWFieldsData::Terminate(TerminateMode) {
     document_ = nullptr;
     keyIndex_.Clear();
+    ++keyResets_;
     terminated_ = true;
 }
 
@@ -143,13 +167,13 @@ void CRWFieldsData::Allocate(int32_t capacity) {
     capacity_ = capacity;
 }
 
-const int32_t* CRWFieldsData::FindKey(const std::string& key) const {
+const int32_t* CRWFieldsData::FindKey(std::string_view key) const {
     if (terminated_) throw RWError::MissingObject("key index of the field records");
-    return keyIndex_.Find(FoldKey(key));
+    return keyIndex_.Find(FoldedKey(key).View());
 }
 
 void CRWFieldsData::IndexKey(const std::string& key, int32_t index) {
-    keyIndex_.Assign(FoldKey(key), index);
+    keyIndex_.Assign(FoldedKey(key).View(), index);
 }
 
 void CRWFieldsData::AddNew(RWFieldType fieldType, int32_t& index, ErrorInfoPtr& errorInfo,

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/FlatKeyIndex.h"
@@ -62,6 +64,15 @@ public:
                     ErrorInfoPtr& errorInfo, RWStatus& status);
     // The row of `key` (letter case ignored). Status 3 with `index` unchanged for a key never seen.
     void GetIndex(const std::string& key, int32_t& index, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The row of `key`, -1 when the table holds none or its keys are let go: neither traced nor
+    // a failure, for a walk that notes the row of every field it meets.
+    int32_t RowOf(const std::string& key) const {
+        const int32_t* known = terminated_ ? nullptr : FindKey(key);
+        return known ? *known : -1;
+    }
+    // Rises each time the keys are cleared (Construct, Terminate): a row noted for a key is still
+    // that key's while this stays the same and the registry has not changed.
+    uint32_t KeyResets() const { return keyResets_; }
     // Whether `key` is a field of this table that is live: registered as a child of ContainerID.
     // False for an unknown key, after Terminate, or when the registry cannot answer.
     bool IsLive(const std::string& key) const;
@@ -188,8 +199,10 @@ public:
     // Appends the "eF" element of every live field, in registry order. Status 3 with `errorInfo`
     // at the first that fails; what was appended before stays.
     RWStatus SaveLiveFieldsToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo);
-    // The same for a caller that has asked the registry for the first live field's key already.
-    RWStatus SaveLiveFieldsToXML(CRWStringConcatenator& buffer, const std::string& first, ErrorInfoPtr& errorInfo);
+    // The same for a caller that has asked the registry for the live fields' keys already
+    // (CRWStorage::GetChildKeys of ContainerID, the registry unchanged since).
+    RWStatus SaveLiveFieldsToXML(CRWStringConcatenator& buffer, std::span<const std::string_view> keys,
+                                 ErrorInfoPtr& errorInfo);
     // Reads an "eF" element into the row AddFromXML made, straight into the row (no undo record,
     // no notification), taking the groups `what` has and `except` has not (-1: everything).
     // Status 3 with `errorInfo` for an element without "eC", without "eS" when an "eS" attribute
@@ -241,10 +254,12 @@ private:
     struct XMLWalk;
     // The field's threshold sets on the server; throws what the lookups throw.
     std::shared_ptr<IThresholdSetList> ServerThresholds(int32_t index);
-    // The same with the field group's list found once per walk.
+    // The same with the field group's list found once per walk, null also for a field with no
+    // sets (none is made for it).
     std::shared_ptr<IThresholdSetList> ServerThresholds(int32_t index, XMLWalk& walk);
-    // The same with `fields` the field group's list, looked up when null and kept there.
-    std::shared_ptr<IThresholdSetList> ServerThresholds(int32_t index, std::shared_ptr<IFieldNodeList>& fields);
+    // The list of fields of the field group of the field's container; null when the container has
+    // no field group; throws what the lookups throw.
+    std::shared_ptr<IFieldNodeList> ServerFieldNodes(int32_t index);
     void SerializeThresholds(int32_t index, XMLWalk& walk, ErrorInfoPtr& errorInfo, RWStatus& status);
     // The kind of the live field `id` of this document; 0 for anything else.
     int32_t LiveFieldType(const std::string& id) const;
@@ -272,7 +287,7 @@ private:
     // Registers the row's key under ContainerID at `position` (0 appends).
     RWStatus Register(int32_t index, RWFieldType fieldType, int32_t position,
                       ErrorInfoPtr& errorInfo);
-    const int32_t* FindKey(const std::string& key) const;
+    const int32_t* FindKey(std::string_view key) const;
     // Files the row under its key (letter case ignored), replacing what the key had.
     void IndexKey(const std::string& key, int32_t index);
 
@@ -294,6 +309,7 @@ private:
     CRWDocument* document_ = nullptr;  // the document owns its registry and so the tables
     std::string containerID_;
     bool terminated_ = false;
+    uint32_t keyResets_ = 0;
 };
 
 }  // namespace rw

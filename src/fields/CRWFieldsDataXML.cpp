@@ -1,6 +1,8 @@
 // The record table's half that writes and reads a field's "eF" element and carries its threshold
 // sets through the definition's pool.
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -64,38 +66,38 @@ RWStatus Guarded(const char* procedure, ErrorInfoPtr& errorInfo, Body&& body) {
 
 // A text attribute, left out at its default unless it is always written.
 void WriteText(const FieldXMLStep& step, const std::string& value, FieldXMLWriter& out) {
-    const FieldXMLAttribute& attribute = *step.attribute;
-    if (!attribute.always && (*attribute.text == '\0' ? value.empty() : value == attribute.text)) return;
-    if (attribute.encoding == FieldXMLEncoding::Escaped) return out.EscapedAttribute(step.name, value);
+    if (!step.always && value == step.text) return;
+    if (step.encoding == FieldXMLEncoding::Escaped) return out.EscapedAttribute(step.name, value);
     out.Attribute(step.name, std::string_view(value));
 }
 
-// One attribute of a record member, left out at its default unless it is always written.
-void WriteStep(const FieldXMLStep& step, const FieldRecord& row, FieldXMLWriter& out) {
-    const FieldXMLAttribute& attribute = *step.attribute;
-    switch (attribute.encoding) {
+// One attribute of a record member, left out at its default unless it is always written. Inlined
+// into the walks over the steps: most steps write nothing, and a call each cost as much as the
+// step.
+[[gnu::always_inline]] inline void WriteStep(const FieldXMLStep& step, const FieldRecord& row, FieldXMLWriter& out) {
+    switch (step.encoding) {
         case FieldXMLEncoding::Integer: {
-            const int32_t value = row.*std::get<int32_t FieldRecord::*>(attribute.member);
-            if (attribute.always || value != static_cast<int32_t>(attribute.number)) out.Attribute(step.name, value);
+            const int32_t value = row.*step.member.integer;
+            if (step.always || value != step.integer) out.Attribute(step.name, value);
             return;
         }
         case FieldXMLEncoding::NumberText:
             // Offered as text, so never equal to its default; its digits need no escaping.
-            return out.Attribute(step.name, row.*std::get<int32_t FieldRecord::*>(attribute.member));
+            return out.Attribute(step.name, row.*step.member.integer);
         case FieldXMLEncoding::Boolean: {
-            const bool value = row.*std::get<bool FieldRecord::*>(attribute.member);
-            if (attribute.always || value != (attribute.number != 0))
+            const bool value = row.*step.member.flag;
+            if (step.always || value != (step.integer != 0))
                 out.Attribute(step.name, value ? std::string_view("True") : std::string_view("False"));
             return;
         }
         case FieldXMLEncoding::Double: {
-            const double value = row.*std::get<double FieldRecord::*>(attribute.member);
-            if (attribute.always || value != attribute.number) Check(out.Attribute(step.name, value));
+            const double value = row.*step.member.number;
+            if (step.always || value != step.number) Check(out.Attribute(step.name, value));
             return;
         }
         case FieldXMLEncoding::Escaped:
         case FieldXMLEncoding::Stored:
-            return WriteText(step, row.*std::get<std::string FieldRecord::*>(attribute.member), out);
+            return WriteText(step, row.*step.member.text, out);
         default:
             return;
     }
@@ -152,7 +154,55 @@ struct CRWFieldsData::XMLWalk {
     // The fields of the container's field group on the server, once a field found them (a lookup
     // that fails is made again by the next field, as each field made it).
     std::shared_ptr<IFieldNodeList> serverFields;
+    // The server's sets of the collection's fields from `answeredFrom` on (its position counted
+    // from 0), asked a batch at a time once the list is known: lookups side by side wait for their
+    // cache misses together, where one lookup between two fields' writing waited in full. The
+    // answers make nothing and report nothing, so asking them early changes nothing.
+    std::vector<std::shared_ptr<IThresholdSetList>> answers;
+    std::size_t answeredFrom = 0;
+    std::size_t position = 0;
+
+    // The rows of a collection's `keys`, in order; -1 for a key without one.
+    static std::vector<int32_t> RowsOf(const CRWFieldsData& data, std::span<const std::string_view> keys);
+
+    // Moves to the field at `at` among the collection's `rows`, asking the server for the next
+    // batch when the list is known and the answers run out.
+    void MoveTo(const CRWFieldsData& data, std::span<const int32_t> rows, std::size_t at) {
+        position = at;
+        if (!serverFields || at < answeredFrom + answers.size()) return;
+        constexpr std::size_t kBatch = 32;
+        answeredFrom = at;
+        answers.assign(std::min(kBatch, rows.size() - at), nullptr);
+        for (std::size_t next = 0; next < answers.size(); ++next) {
+            if (rows[at + next] < 0) continue;
+            const std::string& key = data.Record(rows[at + next]).COMKey;
+            if (!key.empty()) answers[next] = serverFields->ThresholdSetsOf(key);
+        }
+    }
 };
+
+// Every key's row (-1 for none) before any field is written: the lookups do not wait for one
+// another, so in a large collection their cache misses overlap instead of coming one after another
+// between the fields. Fields mostly stand in the order their rows were taken, so the row after the
+// last one found is tried first: a row whose ID is the key is the key's one row (a key is given the
+// row it has, and IDs are read-only), and that row is read next anyway, where the hashed lookup
+// reads an index slot and a kept key.
+std::vector<int32_t> CRWFieldsData::XMLWalk::RowsOf(const CRWFieldsData& data, std::span<const std::string_view> keys) {
+    if (data.terminated_) throw RWError::MissingObject("key index of the field records");
+    std::vector<int32_t> rows(keys.size(), -1);
+    constexpr std::size_t kKeysAhead = 8;
+    int32_t guess = 0;
+    for (std::size_t at = 0; at < keys.size(); ++at) {
+        if (at + kKeysAhead < keys.size()) __builtin_prefetch(keys[at + kKeysAhead].data());
+        if (guess < data.recordCount_ && guess < data.capacity_ && data.Row(guess).ID == keys[at]) {
+            rows[at] = guess;
+        } else if (const int32_t* known = data.FindKey(keys[at])) {
+            rows[at] = *known;
+        }
+        guess = rows[at] + 1;
+    }
+    return rows;
+}
 
 void CRWFieldsData::SaveToXML(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
                               RWStatus& status) {
@@ -215,7 +265,7 @@ void CRWFieldsData::WriteStyle(int32_t index, FieldXMLWriter& out) {
     const std::vector<FieldXMLStep>* steps = FieldXMLStyleStepsKept(type);
     if (!steps) steps = &(asked = FieldXMLStyleStepsFor(type));
     for (const FieldXMLStep& step : *steps) {
-        switch (step.attribute->encoding) {
+        switch (step.encoding) {
             case FieldXMLEncoding::DataSourceID:
                 if (const auto source = QueryInterfaceByClass<IServerObject>(row.DataSource)) {
                     out.Attribute(step.name, std::string_view(source->ID()));
@@ -383,29 +433,31 @@ std::shared_ptr<IThresholdSetList> CRWFieldsData::Thresholds(int32_t index) {
                             [&] { return ServerThresholds(index); });
 }
 
-std::shared_ptr<IThresholdSetList> CRWFieldsData::ServerThresholds(int32_t index) {
-    std::shared_ptr<IFieldNodeList> fields;
-    return ServerThresholds(index, fields);
-}
-
 std::shared_ptr<IThresholdSetList> CRWFieldsData::ServerThresholds(int32_t index, XMLWalk& walk) {
-    return ServerThresholds(index, walk.serverFields);
+    if (!walk.serverFields) walk.serverFields = ServerFieldNodes(index);
+    if (!walk.serverFields) return nullptr;
+    if (walk.position - walk.answeredFrom < walk.answers.size()) return walk.answers[walk.position - walk.answeredFrom];
+    // Most fields have no sets: the list answers that by the key as it stands, making no list.
+    return walk.serverFields->ThresholdSetsOf(Row(index).COMKey);
 }
 
-std::shared_ptr<IThresholdSetList> CRWFieldsData::ServerThresholds(int32_t index,
-                                                                   std::shared_ptr<IFieldNodeList>& fields) {
-    if (!fields) {
-        const auto container = RWRequire(Document().Storage(), "registry")->GetFieldContainer(Row(index).ID);
-        std::shared_ptr<IDefinitionNode> group;
-        ErrorInfoPtr ignored;
-        if (RWRequire(container, "field container")->GetVKBFieldGroupNode(false, group, ignored) == RWStatus::Failed ||
-            !group) {
-            return std::shared_ptr<IThresholdSetList>();
-        }
-        fields = RWRequire(RWRequire(QueryInterface<IThresholdsOwner>(group), "field group")->FieldNodes(), "field list");
-    }
+
+std::shared_ptr<IThresholdSetList> CRWFieldsData::ServerThresholds(int32_t index) {
+    const auto fields = ServerFieldNodes(index);
+    if (!fields) return std::shared_ptr<IThresholdSetList>();
     const auto field = QueryInterfaceByClass<IThresholdSetOwner>(fields->Item(Variant(Row(index).COMKey)));
     return RWRequire(field, "field node")->ThresholdSets();
+}
+
+std::shared_ptr<IFieldNodeList> CRWFieldsData::ServerFieldNodes(int32_t index) {
+    const auto container = RWRequire(Document().Storage(), "registry")->GetFieldContainer(Row(index).ID);
+    std::shared_ptr<IDefinitionNode> group;
+    ErrorInfoPtr ignored;
+    if (RWRequire(container, "field container")->GetVKBFieldGroupNode(false, group, ignored) == RWStatus::Failed ||
+        !group) {
+        return nullptr;
+    }
+    return RWRequire(RWRequire(QueryInterface<IThresholdsOwner>(group), "field group")->FieldNodes(), "field list");
 }
 
 int32_t CRWFieldsData::LiveFieldType(const std::string& id) const {
@@ -419,35 +471,33 @@ int32_t CRWFieldsData::LiveFieldType(const std::string& id) const {
 }
 
 RWStatus CRWFieldsData::SaveLiveFieldsToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) {
-    auto& storage = *RWRequire(Document().Storage(), "registry");
-    return SaveLiveFieldsToXML(buffer, storage.GetFirstChildID(containerID_), errorInfo);
+    std::vector<std::string_view> keys;
+    RWRequire(Document().Storage(), "registry")->GetChildKeys(containerID_, keys);
+    return SaveLiveFieldsToXML(buffer, keys, errorInfo);
 }
 
-RWStatus CRWFieldsData::SaveLiveFieldsToXML(CRWStringConcatenator& buffer, const std::string& first,
+RWStatus CRWFieldsData::SaveLiveFieldsToXML(CRWStringConcatenator& buffer, std::span<const std::string_view> keys,
                                             ErrorInfoPtr& errorInfo) {
     auto& storage = *RWRequire(Document().Storage(), "registry");
+    const std::vector<int32_t> rows = XMLWalk::RowsOf(*this, keys);
     XMLWalk walk(buffer, errorInfo);
     // The walk goes through the children in order, so each field's position is the count so far.
-    // Each field's successor and its row are found before the field is written, and the row (over
-    // a kilobyte, read almost whole) is asked for then: in a large collection the rows are cache
-    // misses, which then overlap with the writing.
-    int32_t position = 0;
-    std::string key = first;
-    const int32_t* known = FindKey(key);
-    while (!key.empty()) {
-        ++position;
+    // A row (over a kilobyte, read almost whole) is asked for a few fields before it is written.
+    constexpr std::size_t kRowsAhead = 2;
+    for (std::size_t at = 0; at < keys.size(); ++at) {
+        if (at + kRowsAhead < keys.size()) PrefetchRow(rows[at + kRowsAhead]);
+        int32_t index = rows[at];
         // A key without a row fails as GetIndex fails for it, reported by GetIndex.
-        int32_t index = known ? *known : -1;
-        if (!known && RWCallFailed(errorInfo, *this, &CRWFieldsData::GetIndex, key, index)) return RWStatus::Failed;
-        std::string next = storage.GetNextSiblingID(key);
-        const int32_t* nextKnown = next.empty() ? nullptr : FindKey(next);
-        if (nextKnown) PrefetchRow(*nextKnown);
+        if (index < 0 &&
+            RWCallFailed(errorInfo, *this, &CRWFieldsData::GetIndex, std::string(keys[at]), index)) {
+            return RWStatus::Failed;
+        }
+        walk.MoveTo(*this, rows, at);
+        const auto position = static_cast<int32_t>(at + 1);
         const RWStatus written = Guarded("SaveToXML", errorInfo, [&] {
             WriteFieldHandingOver(index, position, storage, walk, errorInfo);
         });
         if (written == RWStatus::Failed) return RWStatus::Failed;
-        key = std::move(next);
-        known = nextKnown;
     }
     return RWStatus::Done;
 }

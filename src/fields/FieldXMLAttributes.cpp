@@ -263,7 +263,21 @@ KeptStyleKinds* KeptFor(int32_t fieldType) {
     return &kept;
 }
 
-FieldXMLStep StepOf(const FieldXMLAttribute& attribute) { return {&attribute, attribute.name}; }
+FieldXMLStep StepOf(const FieldXMLAttribute& attribute) {
+    FieldXMLStep step{&attribute, attribute.name, attribute.encoding, attribute.always, 0, attribute.number,
+                      attribute.text, {}};
+    if (const auto* integer = std::get_if<int32_t R::*>(&attribute.member)) {
+        step.member.integer = *integer;
+        if (attribute.encoding == E::Integer) step.integer = static_cast<int32_t>(attribute.number);
+    }
+    if (const auto* flag = std::get_if<bool R::*>(&attribute.member)) {
+        step.member.flag = *flag;
+        step.integer = attribute.number != 0 ? 1 : 0;
+    }
+    if (const auto* number = std::get_if<double R::*>(&attribute.member)) step.member.number = *number;
+    if (const auto* text = std::get_if<std::string R::*>(&attribute.member)) step.member.text = *text;
+    return step;
+}
 
 }  // namespace
 

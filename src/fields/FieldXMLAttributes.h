@@ -63,10 +63,24 @@ bool FieldXMLAttributeApplies(const FieldXMLAttribute& attribute, int32_t fieldT
 // while the thread's catalogue of kinds stays as it was. Null for a code outside 1-9, and when
 // the catalogue would refuse a question (no runtime, no kind table): ask each attribute then.
 const std::vector<char>* FieldXMLStyleAttributesApplying(int32_t fieldType);
-// An attribute as the writer takes it: its row and its name, measured once.
+// An attribute as the writer takes it: its row, its name measured once, and what the writer reads
+// resolved from the row once (the member by its own type, the default in the member's type), so
+// that each of the many attributes a field leaves at their defaults costs a load and a compare.
 struct FieldXMLStep {
     const FieldXMLAttribute* attribute;
     std::string_view name;
+    FieldXMLEncoding encoding;
+    bool always;
+    int32_t integer;        // the default of an Integer; of a Boolean, 1 for True
+    double number;          // the default of a Double
+    std::string_view text;  // the default of a text
+    // The member the encoding reads (none for the special encodings).
+    union Member {
+        int32_t FieldRecord::*integer = nullptr;
+        bool FieldRecord::*flag;
+        double FieldRecord::*number;
+        std::string FieldRecord::*text;
+    } member;
 };
 // The "eC" attributes as steps, in writing order.
 std::span<const FieldXMLStep> FieldXMLCommonSteps();

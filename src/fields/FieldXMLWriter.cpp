@@ -12,9 +12,14 @@
 namespace rw {
 
 void FieldXMLWriter::Attribute(std::string_view name, int32_t number) {
-    char digits[16];
-    const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
-    Attribute(name, std::string_view(digits, std::size_t(written.ptr - digits)));
+    // The digits go straight into the scratch area: a field has a dozen of these.
+    constexpr std::size_t kDigits = 11;  // "-2147483648"
+    char* at = Opening(Room(name.size() + kDigits + 4), name);
+    // Most are a single digit (colours and styles at 0).
+    if (static_cast<uint32_t>(number) < 10) *at++ = static_cast<char>('0' + number);
+    else at = std::to_chars(at, at + kDigits, number).ptr;
+    *at++ = '"';
+    at_ = at;
 }
 
 RWStatus FieldXMLWriter::Attribute(std::string_view name, double number) {
@@ -30,13 +35,14 @@ RWStatus FieldXMLWriter::Attribute(std::string_view name, double number) {
 }
 
 void FieldXMLWriter::EscapedAttribute(std::string_view name, std::string_view text) {
-    const std::size_t escaped = RWEscapedSize(text);
-    char* at = Room(name.size() + escaped + 4);
-    *at++ = ' ';
-    at = Put(at, name);
-    *at++ = '=';
-    *at++ = '"';
-    at = RWWriteEscaped(at, text, escaped);
+    // A short text is given room for its longest escaping (a character never takes more than
+    // eight bytes) instead of being measured first, so that every character is stored eight bytes
+    // at a time; a long one is measured, so that the scratch area grows only by what it needs.
+    constexpr std::size_t kShort = 256;
+    constexpr std::size_t kWidest = 8;
+    const std::size_t room = text.size() <= kShort ? kWidest * text.size() : RWEscapedSize(text);
+    char* at = Opening(Room(name.size() + room + 4), name);
+    at = RWWriteEscaped(at, text, room);
     *at++ = '"';
     at_ = at;
 }

@@ -28,11 +28,7 @@ public:
     void Text(std::string_view text) { at_ = Put(Room(text.size()), text); }
     // ` name="text"` with a text that needs no escaping (keys, IDs) as it stands.
     void Attribute(std::string_view name, std::string_view text) {
-        char* at = Room(name.size() + text.size() + 4);
-        *at++ = ' ';
-        at = Put(at, name);
-        *at++ = '=';
-        *at++ = '"';
+        char* at = Opening(Room(name.size() + text.size() + 4), name);
         at = Put(at, text);
         *at++ = '"';
         at_ = at;
@@ -52,6 +48,14 @@ private:
     // Room for `size` more bytes at at_.
     char* Room(std::size_t size) { return std::size_t(end_ - at_) >= size ? at_ : Grow(size); }
     char* Grow(std::size_t size);
+    // ` name="` at `at`; the end of it.
+    static char* Opening(char* at, std::string_view name) {
+        *at++ = ' ';
+        at = Put(at, name);
+        *at++ = '=';
+        *at++ = '"';
+        return at;
+    }
     // Copies `text`; the pieces are mostly a few bytes long, where a call to memcpy costs more
     // than the copy.
     static char* Put(char* at, std::string_view text) {

@@ -32,7 +32,12 @@ UnknownPtr RWFieldHandleSet::Resolve(CRWDocument& document, const std::shared_pt
     RWStatus found = RWStatus::Failed;
     records.GetIndex(id, row, errorInfo, found);
     if (found != RWStatus::Done) throw RWError(errors::InvalidProcedureCall, "No field " + id + " in the record table");
-    const int32_t type = records.FieldType(row);
+    return ResolveRow(document, table, id, row, binding);
+}
+
+UnknownPtr RWFieldHandleSet::ResolveRow(CRWDocument& document, const std::shared_ptr<CRWFieldsData>& table,
+                                        const std::string& id, int32_t row, Binding binding) {
+    const int32_t type = table->FieldType(row);
     if (IsLastingFieldKind(static_cast<RWFieldType>(type))) {
         return RWRequire(document.Storage(), "object registry")->GetObject(id);
     }

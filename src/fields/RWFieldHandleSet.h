@@ -32,6 +32,10 @@ public:
     UnknownPtr Resolve(CRWDocument& document, const std::shared_ptr<CRWFieldsData>& table,
                        const std::string& id, Binding binding);
 
+    // The same for a field whose row the caller found already.
+    UnknownPtr ResolveRow(CRWDocument& document, const std::shared_ptr<CRWFieldsData>& table,
+                          const std::string& id, int32_t row, Binding binding);
+
     // The same for a field found through the registry: its container's collection holds the
     // record table. Raises 91 when the registry knows no container of `id` (the lookup reported).
     UnknownPtr ResolveInContainer(CRWDocument& document, const std::string& id, Binding binding);

@@ -1,6 +1,7 @@
 #include "formatting/CRWCondFmt.h"
 
 #include <array>
+#include <exception>
 
 #include "core/CRWDocument.h"
 #include "core/modRWCommon.h"
@@ -102,10 +103,22 @@ void CRWCondFmt::QueryCF() {
     });
 }
 
+// Each child's next sibling is asked for before the child is visited: in a large definition the
+// sibling is a cache miss, which then overlaps with the visit instead of following it. A sibling
+// that cannot be had fails after the visit, as when it was asked for then.
 template <class Visit>
 void CRWCondFmt::ForEachChild(const IDefinitionNode& node, Visit&& visit) {
-    for (auto child = node.FirstChild(); child && !hasEnabledConditionalFormatting_; child = child->NextSibling()) {
+    for (auto child = node.FirstChild(); child && !hasEnabledConditionalFormatting_;) {
+        std::shared_ptr<IDefinitionNode> next;
+        std::exception_ptr noNext;
+        try {
+            next = child->NextSibling();
+        } catch (...) {
+            noNext = std::current_exception();
+        }
         visit(child);
+        if (noNext) std::rethrow_exception(noNext);
+        child = std::move(next);
     }
 }
 

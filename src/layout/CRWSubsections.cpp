@@ -360,7 +360,9 @@ void CRWSubsections::RenameSubsections(ErrorInfoPtr& errorInfo, RWStatus& status
         const int32_t count = Count();
         const auto strips = GetIterator();
         for (int32_t number = 1; strips->MoveNext(); ++number) {
-            auto strip = QueryInterface<CRWSubsection>(strips->Current());
+            // Every strip is of one or two classes: the cast is learnt per class (a cross cast
+            // through the virtual bases was a fifth of a reset).
+            auto strip = QueryInterfaceByClass<CRWSubsection>(strips->Current());
             if (!strip) continue;
             strip->SetName(count == 1 ? base + suffix : base + " " + std::to_string(number) + suffix);
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +141,53 @@ TEST_F(FieldIterators, AContainerWalkMadeAgainListsOnlyWhatIsThereNow) {
     EXPECT_EQ(status, RWStatus::Failed);
     EXPECT_EQ(all->Count(), 0);
     EXPECT_FALSE(all->MoveNext());
+}
+
+// The walk notes each field's row and uses it while the registry and the field's table are as they
+// were; after any change each field is found through them again, so a line moved into another
+// panel since, or one whose table let its keys go, fails as a field its container's table does
+// not know. Each case walks a panel of its own.
+TEST_F(FieldIterators, AContainerWalkFindsItsFieldsAgainOnceTheRegistryChanged) {
+    struct Case {
+        const char* change;
+        std::function<void(const std::string& line, CRWFieldsData& walked, CRWFieldsData& other)> apply;
+        bool resolves;
+    };
+    const Case cases[] = {
+        {"none", [](const std::string&, CRWFieldsData&, CRWFieldsData&) {}, true},
+        {"another field added",
+         [&](const std::string&, CRWFieldsData&, CRWFieldsData& other) {
+             int32_t row = -1;
+             other.AddNew(RWFieldType::Shape, row, errorInfo, 0, status);
+             ASSERT_EQ(status, RWStatus::Done);
+         },
+         true},
+        {"the line moved into another panel",
+         [&](const std::string& line, CRWFieldsData&, CRWFieldsData& other) {
+             Storage().Move(line, other.ContainerID(), TreeRelation::Inside, -1, errorInfo, status);
+             ASSERT_EQ(status, RWStatus::Done);
+         },
+         false},
+        {"the panel's table let go",
+         [](const std::string&, CRWFieldsData& walked, CRWFieldsData&) { walked.Terminate(TerminateMode::Layout); },
+         false},
+    };
+    for (const Case& c : cases) {
+        std::string panelId, otherId;
+        const auto walked = AddHolder(RWFieldType::Panel, panelId);
+        const auto other = AddHolder(RWFieldType::Panel, otherId);
+        const std::string line = AddRow(RWFieldType::Line, walked);
+        CRWFieldContainerIterator all;
+        all.Initialize(*document, QueryInterface<IRWFieldContainer>(Storage().GetObject(panelId)), errorInfo, status);
+        ASSERT_EQ(status, RWStatus::Done) << c.change;
+        ASSERT_TRUE(all.MoveNext());
+        c.apply(line, *walked, *other);
+        if (c.resolves) {
+            EXPECT_EQ(QueryInterface<IRWObject>(all.Current())->ID(), line) << c.change;
+        } else {
+            EXPECT_ANY_THROW(all.Current()) << c.change;
+        }
+    }
 }
 
 TEST_F(FieldIterators, AContainerWalkOverAKindWithoutHandleFails) {

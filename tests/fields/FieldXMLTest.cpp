@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <clocale>
 #include <string>
 #include <vector>
@@ -552,6 +553,59 @@ TEST_F(FieldXML, TheCollectionWritesEachLiveFieldAsItsOwnWriterDoes) {
     const std::string xml = collection();
     EXPECT_NE(xml.find("<eTs><eT aIx=\""), std::string::npos) << xml;
     EXPECT_EQ(xml.find("<eTs>"), xml.rfind("<eTs>")) << xml;
+}
+
+// The walk asks the server for its fields' sets a batch at a time: each field that has sets on
+// the server writes them, wherever it stands among the batches, and a field whose list is empty
+// writes none.
+TEST_F(FieldXML, TheCollectionWritesTheServerSetsOfEachFieldThatHasThem) {
+    const auto fields = strip->Fields();
+    std::vector<int32_t> rows;
+    for (int32_t n = 0; n < 70; ++n) {
+        int32_t row = -1;
+        ASSERT_EQ(fields->AddText("Text", 0.1 * n, 0.1, 1, 0.25, row, errorInfo), RWStatus::Done);
+        rows.push_back(row);
+    }
+    const std::vector<int32_t> withSets = {0, 30, 31, 32, 63, 64, 69};
+    for (const int32_t n : withSets) ASSERT_TRUE(data->Thresholds(rows[n])->Add(0));
+    ASSERT_EQ(data->Thresholds(rows[10])->Count(), 0);  // made, and empty
+
+    CRWStringConcatenator buffer;
+    fields->SaveToXML(buffer, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    const std::string xml = buffer.GetString();
+    for (int32_t n = 0; n < 70; ++n) {
+        const size_t start = xml.find("<eF aID=\"" + data->ID(rows[n]) + "\"");
+        ASSERT_NE(start, std::string::npos) << n;
+        const std::string element = xml.substr(start, xml.find("</eF>", start) - start);
+        const bool expected = std::find(withSets.begin(), withSets.end(), n) != withSets.end();
+        EXPECT_EQ(element.find("<eTs><eT aIx=") != std::string::npos, expected) << n;
+    }
+}
+
+// A registry child of the collection that has no row stops the walk there: GetIndex reports it,
+// and the builder holds the fields before it.
+TEST_F(FieldXML, AChildWithoutARowStopsTheCollectionAfterTheFieldsBeforeIt) {
+    const int32_t first = Add(RWFieldType::Text);
+    const int32_t last = Add(RWFieldType::Text);
+    auto& storage = *document->Storage();
+    storage.Insert2("STRAY", data->ID(last), TreeRelation::Before, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    std::string expected = "<eFs aID=\"" + strip->Fields()->ID() + "\">";
+    for (auto key = storage.GetFirstChildID(data->ContainerID()); key != "STRAY"; key = storage.GetNextSiblingID(key)) {
+        int32_t row = -1;
+        data->GetIndex(key, row, errorInfo, status);
+        expected += Xml(row);
+    }
+    ASSERT_NE(expected.find("aID=\"" + data->ID(first) + "\""), std::string::npos);
+
+    const size_t reports = reporter->Records().size();
+    CRWStringConcatenator buffer;
+    strip->Fields()->SaveToXML(buffer, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    ASSERT_GT(reporter->Records().size(), reports);
+    EXPECT_EQ(reporter->Records()[reports].procedureName, "GetIndex");
+    EXPECT_EQ(buffer.GetString(), expected);
 }
 
 TEST_F(FieldXML, ThresholdSetsTravelThroughThePool) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/Variant.h"
@@ -12,6 +13,7 @@
 namespace rw {
 
 class IDefinitionNode;
+class IThresholdSetList;
 
 // A node of one of the three trees of a document definition. Every node answers all the node
 // faces below; a face that does not fit the node's type fails with NotSupported where it says so.
@@ -193,6 +195,10 @@ public:
     virtual int32_t Count() const = 0;
     // A number is a 1-based position, a text a field key; fails with BadIndex when there is none.
     virtual std::shared_ptr<IFieldNode> Item(const Variant& index) const = 0;
+    // The threshold sets of the field of `key` when it has one or more; null when the list holds
+    // no such field or the field has none. Makes no list, and fails on nothing: a walk over every
+    // field asks it of fields that mostly have none.
+    virtual std::shared_ptr<IThresholdSetList> ThresholdSetsOf(std::string_view key) const = 0;
 };
 
 class IThresholdsOwner : public virtual IUnknown {

@@ -7,6 +7,7 @@
 
 #include "core/CRWDocument.h"
 #include "core/FlatKeyIndex.h"
+#include "core/RWExactCast.h"
 #include "core/modCommonFunctions.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
@@ -373,7 +374,8 @@ std::shared_ptr<CRWFieldsCollection> CRWFieldSelector::GetDomain() {
             walk.Initialize(document, RWRequire(strips->ItemByIndex(position), "strip"), errorInfo, status);
             if (status == RWStatus::Failed) RWRaiseError(errorInfo);
             while (walk.MoveNext()) {
-                const auto field = RWRequire(QueryInterface<IRWField>(walk.Current()), "field");
+                // The walk hands out a handle per kind: the cast is learnt per class.
+                const auto field = RWRequire(QueryInterfaceByClass<IRWField>(walk.Current()), "field");
                 const auto type = field->FieldType();
                 if (type != RWFieldType::GridGraph && type != RWFieldType::PanelStack) continue;
                 domain->Add(field->ID(), errorInfo, status);

@@ -627,27 +627,47 @@ std::shared_ptr<IZEPIterator> CKeyedObjectTree::Children(const std::string& key)
     return std::make_shared<ChildWalk>(Find(key).held);
 }
 
+namespace {
+
 // A complete and regular index holds the children in an array, so the walk asks for the nodes a
 // few ahead instead of missing the caches on each in turn (a list of 100k nodes is one miss after
-// another); a regular index is first completed in the same pass over the list.
-void CKeyedObjectTree::ChildObjects(const std::string& key, std::vector<IUnknown*>& objects) {
-    Node& parent = Find(key);
-    objects.reserve(objects.size() + parent.childCount);
+// another); a regular index is first completed in the same pass over the list. `ahead(node)` asks
+// for what `take(node)` will read of it.
+template <class Ahead, class Take>
+void VisitChildren(Node& parent, Ahead&& ahead, Take&& take) {
     if (parent.childCount == 0) return;
     ChildIndex& index = parent.Index();
     if (index.Regular() && index.Live() < parent.childCount) {
         while (IndexNext(parent)) {}
     }
     if (!index.Regular() || index.Live() != parent.childCount) {
-        for (const Node* child = parent.first; child; child = child->next) objects.push_back(child->object.get());
+        for (const Node* child = parent.first; child; child = child->next) take(*child);
         return;
     }
     constexpr size_t kAhead = 8;
     const std::vector<Node*>& slots = index.slots;
     for (size_t at = 0; at < slots.size(); ++at) {
-        if (at + kAhead < slots.size()) __builtin_prefetch(&slots[at + kAhead]->object);
-        objects.push_back(slots[at]->object.get());
+        if (at + kAhead < slots.size()) ahead(*slots[at + kAhead]);
+        take(*slots[at]);
     }
+}
+
+}  // namespace
+
+void CKeyedObjectTree::ChildObjects(const std::string& key, std::vector<IUnknown*>& objects) {
+    Node& parent = Find(key);
+    objects.reserve(objects.size() + parent.childCount);
+    VisitChildren(
+        parent, [](const Node& child) { __builtin_prefetch(&child.object); },
+        [&](const Node& child) { objects.push_back(child.object.get()); });
+}
+
+void CKeyedObjectTree::ChildKeys(const std::string& key, std::vector<std::string_view>& keys) {
+    Node& parent = Find(key);
+    keys.reserve(keys.size() + parent.childCount);
+    VisitChildren(
+        parent, [](const Node& child) { __builtin_prefetch(&child.key); },
+        [&](const Node& child) { keys.emplace_back(child.key); });
 }
 
 bool CKeyedObjectTree::HasChild(const std::string& parentKey, const std::string& childKey) {

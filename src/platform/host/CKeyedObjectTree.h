@@ -45,6 +45,7 @@ public:
     int32_t ChildCount(const std::string& key) override;
     std::shared_ptr<IZEPIterator> Children(const std::string& key) override;
     void ChildObjects(const std::string& key, std::vector<IUnknown*>& objects) override;
+    void ChildKeys(const std::string& key, std::vector<std::string_view>& keys) override;
 
     bool HasChild(const std::string& parentKey, const std::string& childKey) override;
     int32_t IndexOfChild(const std::string& parentKey, const std::string& childKey) override;

@@ -30,6 +30,8 @@ public:
     void SetFormat(const std::shared_ptr<IFormatObject>& format) override;
     std::shared_ptr<IThresholdSetList> ThresholdSets() override { return thresholds_.Get(); }
     void SetThresholdSets(const std::shared_ptr<IThresholdSetList>& list) override { thresholds_.Set(list); }
+    // The list when it holds a set; null otherwise (none is made).
+    std::shared_ptr<IThresholdSetList> ThresholdSetsIfAny() const { return thresholds_.IfAny(); }
 
     std::string_view OwnKey() const { return longKey_.empty() ? std::string_view(key_, keySize_) : longKey_; }
     const Variant& Value() const { return value_; }

@@ -13,4 +13,9 @@ std::shared_ptr<IFieldNode> CFieldNodeList::Item(const Variant& index) const {
     return field;
 }
 
+std::shared_ptr<IThresholdSetList> CFieldNodeList::ThresholdSetsOf(std::string_view key) const {
+    const CFieldNode* field = fields_.Peek(key);
+    return field ? field->ThresholdSetsIfAny() : nullptr;
+}
+
 }  // namespace rw::server

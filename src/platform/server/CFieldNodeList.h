@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/server/CFieldNode.h"
@@ -16,6 +17,7 @@ class CFieldNodeList : public IFieldNodeList {
 public:
     int32_t Count() const override { return static_cast<int32_t>(fields_.Size()); }
     std::shared_ptr<IFieldNode> Item(const Variant& index) const override;
+    std::shared_ptr<IThresholdSetList> ThresholdSetsOf(std::string_view key) const override;
 
     // Null when there is none.
     std::shared_ptr<CFieldNode> Find(const std::string& key) const { return fields_.Find(key); }

@@ -43,6 +43,8 @@ private:
 class CThresholdSetSlot {
 public:
     std::shared_ptr<IThresholdSetList> Get();
+    // The list when it was made and holds a set; null otherwise.
+    std::shared_ptr<IThresholdSetList> IfAny() const { return list_ && list_->Count() > 0 ? list_ : nullptr; }
     void Set(const std::shared_ptr<IThresholdSetList>& list);
 
 private:

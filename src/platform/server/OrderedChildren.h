@@ -184,6 +184,11 @@ public:
         const auto* found = Index().Find(key);
         return found ? *found : nullptr;
     }
+    // The same without a reference taken: valid while the list holds the item.
+    T* Peek(std::string_view key) const {
+        const auto* found = Index().Find(key);
+        return found ? found->get() : nullptr;
+    }
     // Inserts before a 0-based index (appends past the end); fails with InvalidArgument when the
     // key is taken.
     void Insert(std::size_t index, std::shared_ptr<T> item) {

@@ -343,9 +343,10 @@ TEST_F(KeyedObjectTree, PositionsHoldThroughRemovalsAtRandom) {
     }
 }
 
-// The plain walk over a parent's objects answers what the iterator does in every state of the
-// parent's index of positions: none, partly built, complete, with holes, with placed children.
-TEST_F(KeyedObjectTree, ChildObjectsFollowTheChildrenInEveryStateOfTheIndex) {
+// The plain walks over a parent's objects and keys answer what the iterator and the sibling links
+// do in every state of the parent's index of positions: none, partly built, complete, with holes,
+// with placed children.
+TEST_F(KeyedObjectTree, ChildObjectsAndKeysFollowTheChildrenInEveryStateOfTheIndex) {
     for (const bool askFirst : {false, true}) {
         CKeyedObjectTree big;
         big.AddRoot("R", nullptr);
@@ -363,6 +364,12 @@ TEST_F(KeyedObjectTree, ChildObjectsFollowTheChildrenInEveryStateOfTheIndex) {
             std::vector<IUnknown*> walked;
             for (const auto walk = big.Children("R"); walk->MoveNext();) walked.push_back(walk->Current().get());
             EXPECT_EQ(plain, walked) << when << (askFirst ? ", positions asked first" : "");
+            std::vector<std::string_view> keys;
+            big.ChildKeys("R", keys);
+            std::vector<std::string> linked;
+            for (auto key = big.FirstChildKey("R"); !key.empty(); key = big.NextSiblingKey(key)) linked.push_back(key);
+            EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.end()), linked)
+                << when << (askFirst ? ", positions asked first" : "");
         };
         expectAsTheWalk("fresh");
         expectAsTheWalk("again");
@@ -376,6 +383,10 @@ TEST_F(KeyedObjectTree, ChildObjectsFollowTheChildrenInEveryStateOfTheIndex) {
         big.ChildObjects("k1", none);
         EXPECT_TRUE(none.empty());
         EXPECT_THROW(big.ChildObjects("missing", none), RWError);
+        std::vector<std::string_view> noKeys;
+        big.ChildKeys("k1", noKeys);
+        EXPECT_TRUE(noKeys.empty());
+        EXPECT_THROW(big.ChildKeys("missing", noKeys), RWError);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/server/CDefinitionNode.h"
 #include "platform/server/CFieldNode.h"
+#include "platform/server/CFieldNodeList.h"
 #include "platform/server/CPropertySets.h"
 #include "platform/server/CThresholdSetList.h"
 
@@ -49,6 +50,27 @@ TEST(ThresholdSets, AnOwnerTakesOnlyTheServersOwnList) {
     EXPECT_THROW(root.SetThresholdSets(std::make_shared<ForeignList>()), RWError);
     EXPECT_THROW(root.SetThresholdSets(nullptr), RWError);
     EXPECT_EQ(root.ThresholdSets(), mine);
+}
+
+// A walk over every field asks the list for each field's sets by key: only a field with a set
+// answers its list; an unknown key (keys compare exactly), a field whose list was never made and
+// one whose list is empty answer none.
+TEST(ThresholdSets, AFieldListAnswersTheSetsOfFieldsThatHaveThem) {
+    CFieldNodeList fields;
+    for (const char* key : {"NEVER", "EMPTY", "SETS"}) fields.AppendNew(std::make_shared<CFieldNode>(key, 3));
+    fields.Find("EMPTY")->ThresholdSets();
+    fields.Find("SETS")->ThresholdSets()->Add(0);
+    const struct {
+        const char* key;
+        bool answered;
+    } cases[] = {{"NEVER", false}, {"EMPTY", false}, {"SETS", true}, {"sets", false}, {"MISSING", false}};
+    for (const auto& c : cases) {
+        const auto sets = fields.ThresholdSetsOf(c.key);
+        EXPECT_EQ(sets != nullptr, c.answered) << c.key;
+        if (c.answered) {
+            EXPECT_EQ(sets, fields.Find(c.key)->ThresholdSets()) << c.key;
+        }
+    }
 }
 
 }  // namespace
