@@ -84,6 +84,9 @@ inline constexpr std::size_t kNumberTextRoom = 32;
 // NumberText written into `out`, for writers that append it without a string of its own; answers
 // the text, a view of `out`. Raises as NumberText.
 std::string_view NumberTextInto(double value, char (&out)[kNumberTextRoom]);
+// NumberText put in place at `at`, which has room for kNumberTextRoom bytes, for a writer that
+// reserved room in its own buffer; answers the end of the text. Raises as NumberText.
+char* PutNumberText(char* at, double value);
 
 // Reads a number in the C locale, blanks around it allowed, with an optional exponent.
 // Raises type mismatch (13) for anything else, overflow (6) when it is out of range.

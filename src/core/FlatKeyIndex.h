@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -9,6 +11,99 @@
 #include <vector>
 
 namespace rw {
+
+// What every flat structure of keys here shares (FlatKeyIndex and the sets and maps over it, and
+// the server's NodeKeySet, whose slots are eight bytes): one hashing scheme, one probe loop and
+// one growth policy.
+namespace flatkeys {
+
+inline uint64_t Mixed(uint64_t hash, uint64_t word) {
+    hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+    return hash ^ (hash >> 29);
+}
+
+// The text mixed eight bytes at a time, in line (a key of the server's form is 32 bytes: four
+// words, where a call to the library's string hash costs more than the mixing).
+inline uint64_t MixedText(std::string_view text) {
+    const std::size_t size = text.size();
+    uint64_t hash = Mixed(0x243F6A8885A308D3ull, size);
+    std::size_t at = 0;
+    for (; at + 8 <= size; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        hash = Mixed(hash, word);
+    }
+    if (at < size) {
+        // What is left, read in reads of a fixed width that overlap (a copy of a measured length
+        // is a call): the last eight bytes, or the first and last four, or the first, middle and
+        // last byte. Texts of one length are told apart by every byte; the length is mixed in first.
+        uint64_t word = 0;
+        if (size >= 8) {
+            std::memcpy(&word, text.data() + size - 8, 8);
+        } else if (size >= 4) {
+            uint32_t first = 0, last = 0;
+            std::memcpy(&first, text.data(), 4);
+            std::memcpy(&last, text.data() + size - 4, 4);
+            word = first | uint64_t(last) << 32;
+        } else {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+            word = bytes[0] | uint64_t(bytes[size / 2]) << 8 | uint64_t(bytes[size - 1]) << 16;
+        }
+        hash = Mixed(hash, word);
+    }
+    // The words' bits reach only upwards through the multiplications: fold them down again.
+    hash ^= hash >> 33;
+    hash *= 0xFF51AFD7ED558CCDull;
+    return hash ^ (hash >> 33);
+}
+
+// A hexadecimal digit's value, so that the sixteen keys of a counter's stem get sixteen distinct
+// homes: the low four bits alone put 'A'–'F' on the homes of '1'–'6', and each of those six keys
+// then walked the run of ten before it. Any other byte gets some small number.
+inline uint64_t HexDigitValue(unsigned char digit) {
+    return (digit & 0x0F) + 9 * (digit >> 6);
+}
+
+// A key's hash; never 0, which marks a free slot. With neighbouring homes the low bits pick the
+// home slot so that keys differing only in their last character (a counter's last digit: keys
+// issued one after another) get neighbouring home slots, and filling or reading a large index in
+// key order touches its memory in runs instead of at random (a cache miss per key); what comes
+// before the last character is hashed as usual, so at most 16 keys of one stem come close, and
+// none of another stem more than by chance. Without, the key is hashed whole.
+template <bool kNeighbourHomes = true>
+std::size_t Hash(std::string_view key) {
+    uint64_t hash = 0;
+    if constexpr (kNeighbourHomes) {
+        if (key.empty()) return 1;
+        hash = MixedText(key.substr(0, key.size() - 1)) + HexDigitValue(static_cast<unsigned char>(key.back()));
+    } else {
+        hash = MixedText(key);
+    }
+    return hash == 0 ? 1 : static_cast<std::size_t>(hash);
+}
+
+// Linear probing: from the home slot of `hash`, on to the first slot that is free (not
+// `taken(at)`) or `matches(at)`; answers that slot. Removals close their runs, so a lookup never
+// stops early and the first free slot is where a new key goes. Always in line: the loop is the
+// lookup itself, and the compiler otherwise calls it from some lookups, which then pay a call.
+template <class Taken, class Matches>
+[[gnu::always_inline]] inline std::size_t Probe(std::size_t hash, std::size_t mask, Taken&& taken, Matches&& matches) {
+    std::size_t at = hash & mask;
+    while (taken(at) && !matches(at)) at = (at + 1) & mask;
+    return at;
+}
+
+// Whether `slots` hold `count` keys: at most half full, so that runs stay short.
+inline bool Fits(std::size_t slots, std::size_t count) { return count * 2 <= slots; }
+// How many slots (a power of two) an array of `slots` grows to for `count` keys; never less than
+// doubling, so that filling it one key at a time costs O(1) amortised.
+inline std::size_t SlotsFor(std::size_t slots, std::size_t count) {
+    std::size_t capacity = slots == 0 ? 16 : slots * 2;
+    while (!Fits(capacity, count)) capacity *= 2;
+    return capacity;
+}
+
+}  // namespace flatkeys
 
 // A hash index from keys to values in one array (open addressing, linear probing). A lookup
 // touches one slot run and the key it finds, instead of a bucket, a node and the node's own
@@ -29,13 +124,6 @@ public:
     }
     const V* Find(std::string_view key) const { return const_cast<FlatKeyIndex*>(this)->Find(key); }
     bool Contains(std::string_view key) const { return Find(key) != nullptr; }
-    // What a key is hashed to, for PrefetchSlot.
-    static std::size_t KeyHash(std::string_view key) { return HashOf(key); }
-    // Asks for the slot where a lookup of the key of that hash starts, ahead of the lookup (for a
-    // walk that knows its next keys); reads nothing.
-    void PrefetchSlot(std::size_t hash) const {
-        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & Mask()]);
-    }
 
     // The same lookup for a key whose hash the caller took already (Hash), as for a lookup
     // announced earlier by Prefetch.
@@ -43,9 +131,13 @@ public:
         const std::size_t at = Locate(key, hash);
         return at == kNone ? nullptr : &slots_[at].value;
     }
+    const V* Find(std::string_view key, std::size_t hash) const {
+        return const_cast<FlatKeyIndex*>(this)->Find(key, hash);
+    }
     static std::size_t Hash(std::string_view key) { return HashOf(key); }
-    // Asks the memory for the slot a lookup of the key hashed to `hash` starts at, so that two
-    // lookups of one operation wait for their cache misses side by side.
+    // Asks the memory for the slot a lookup of the key hashed to `hash` starts at, reading
+    // nothing: for a walk that knows its next keys, or two lookups of one operation, so that
+    // their cache misses are waited for side by side.
     void Prefetch(std::size_t hash) const {
         if (!slots_.empty()) __builtin_prefetch(&slots_[hash & Mask()]);
     }
@@ -55,13 +147,10 @@ public:
     // so a set can store its own copy. The pointers answered stay valid until the next insertion.
     template <class Keep = std::identity>
     std::pair<V*, bool> Insert(std::string_view key, V value, Keep keep = {}) {
-        if ((size_ + 1) * 2 > slots_.size()) Grow(size_ + 1);
+        if (!flatkeys::Fits(slots_.size(), size_ + 1)) Grow(size_ + 1);
         const std::size_t hash = HashOf(key);
-        // Removals close their runs, so the first free slot of the run is where the key goes.
-        std::size_t at = hash & Mask();
-        for (; slots_[at].hash != 0; at = (at + 1) & Mask()) {
-            if (slots_[at].hash == hash && slots_[at].key == key) return {&slots_[at].value, false};
-        }
+        const std::size_t at = Probe(key, hash);
+        if (slots_[at].hash != 0) return {&slots_[at].value, false};
         slots_[at] = Slot{hash, std::string_view(keep(key)), std::move(value)};
         ++size_;
         return {&slots_[at].value, true};
@@ -87,7 +176,7 @@ public:
 
     // Makes room for `count` more entries at once.
     void Reserve(std::size_t count) {
-        if ((size_ + count) * 2 > slots_.size()) Grow(size_ + count);
+        if (!flatkeys::Fits(slots_.size(), size_ + count)) Grow(size_ + count);
     }
 
     void Clear() {
@@ -106,9 +195,11 @@ public:
     // Calls `visit(key, value)` for every entry, in no particular order.
     template <class Visit>
     void ForEachEntry(Visit&& visit) const {
-        for (const Slot& slot : slots_) {
-            if (slot.hash != 0) visit(slot.key, slot.value);
-        }
+        VisitEntries(*this, visit);
+    }
+    template <class Visit>
+    void ForEachEntry(Visit&& visit) {
+        VisitEntries(*this, visit);
     }
 
 private:
@@ -119,41 +210,36 @@ private:
     };
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-    // The low bits pick the home slot. Keys that differ only in their last character (a counter's
-    // last digit: keys issued one after another) get neighbouring home slots, so filling or
-    // reading a large index in key order touches its memory in runs instead of at random (a cache
-    // miss per key); what comes before the last character is hashed as usual, so at most 16 keys
-    // of one stem come close, and none of another stem more than by chance. A hash of 0 moves.
-    static std::size_t HashOf(std::string_view key) {
-        if constexpr (!kNeighbourHomes) {
-            const std::size_t whole = std::hash<std::string_view>()(key);
-            return whole == 0 ? 1 : whole;
-        }
-        if (key.empty()) return 1;
-        const std::size_t stem = std::hash<std::string_view>()(key.substr(0, key.size() - 1));
-        const std::size_t hash = stem + (static_cast<unsigned char>(key.back()) & 0x0F);
-        return hash == 0 ? 1 : hash;
-    }
+    static std::size_t HashOf(std::string_view key) { return flatkeys::Hash<kNeighbourHomes>(key); }
     std::size_t Mask() const { return slots_.size() - 1; }
+    // The slot holding `key`, or the free slot that ends its run.
+    std::size_t Probe(std::string_view key, std::size_t hash) const {
+        return flatkeys::Probe(
+            hash, Mask(), [&](std::size_t at) { return slots_[at].hash != 0; },
+            [&](std::size_t at) { return slots_[at].hash == hash && slots_[at].key == key; });
+    }
+
+    template <class Self, class Visit>
+    static void VisitEntries(Self& self, Visit& visit) {
+        for (auto& slot : self.slots_) {
+            if (slot.hash != 0) visit(slot.key, slot.value);
+        }
+    }
 
     std::size_t Locate(std::string_view key, std::size_t hash) const {
         if (size_ == 0) return kNone;
-        for (std::size_t at = hash & Mask(); slots_[at].hash != 0; at = (at + 1) & Mask()) {
-            if (slots_[at].hash == hash && slots_[at].key == key) return at;
-        }
-        return kNone;
+        const std::size_t at = Probe(key, hash);
+        return slots_[at].hash == 0 ? kNone : at;
     }
 
-    // At most half full, so that runs stay short; never less than doubling.
     void Grow(std::size_t count) {
-        std::size_t capacity = slots_.empty() ? 16 : slots_.size() * 2;
-        while (count * 2 > capacity) capacity *= 2;
-        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(capacity));
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(flatkeys::SlotsFor(slots_.size(), count)));
         for (Slot& slot : old) {
             if (slot.hash == 0) continue;
-            std::size_t at = slot.hash & Mask();
-            while (slots_[at].hash != 0) at = (at + 1) & Mask();
-            slots_[at] = std::move(slot);
+            const std::size_t free = flatkeys::Probe(
+                slot.hash, Mask(), [&](std::size_t at) { return slots_[at].hash != 0; },
+                [](std::size_t) { return false; });
+            slots_[free] = std::move(slot);
         }
     }
 
@@ -188,32 +274,19 @@ private:
     std::size_t room_ = 0;
 };
 
-// A set of keys, each held once in the set's own storage.
-class KeySet {
-public:
-    std::size_t Size() const { return index_.Size(); }
-    bool Contains(std::string_view key) const { return index_.Contains(key); }
-    // False, and nothing added, when the key is held already.
-    bool Insert(std::string_view key) {
-        return index_.Insert(key, Nothing(), [&](std::string_view kept) { return arena_.Keep(kept); }).second;
-    }
-    void Reserve(std::size_t count) { index_.Reserve(count); }
-
-private:
-    struct Nothing {};
-    KeyArena arena_;
-    FlatKeyIndex<Nothing> index_;
-};
-
 // A map from keys to values, each key held once in the map's own storage (copies in large blocks,
 // next to each other in the order they came): a lookup touches its slot run and the kept key,
-// never the value's owner. Keys are never taken out; Clear lets them all go.
+// never the value's owner, and no entry has a node or a string of its own. The bytes of keys taken
+// out stay in their block until they outweigh the live keys; then every live key is copied into
+// fresh blocks in one pass, so memory stays within about twice the live keys and a removal costs
+// O(1) amortised. Clear lets every key go at once.
 template <class V>
 class KeyMap {
 public:
     std::size_t Size() const { return index_.Size(); }
     V* Find(std::string_view key) { return index_.Find(key); }
     const V* Find(std::string_view key) const { return index_.Find(key); }
+    bool Contains(std::string_view key) const { return index_.Contains(key); }
     // Adds the entry unless `key` is held (false then, and the key keeps its value).
     bool Add(std::string_view key, V value) { return Insert(key, std::move(value)).second; }
     // Adds the entry, or gives a held key `value` instead of what it had.
@@ -221,18 +294,58 @@ public:
         auto [held, added] = Insert(key, value);
         if (!added) *held = std::move(value);
     }
+    // Takes the entry of `key` out; false when there is none.
+    bool Erase(std::string_view key) {
+        if (!index_.Erase(key)) return false;
+        deadBytes_ += key.size();
+        if (deadBytes_ > kSlack && deadBytes_ * 2 > keptBytes_) CopyLiveKeys();
+        return true;
+    }
+    // Makes room for `count` more entries at once.
+    void Reserve(std::size_t count) { index_.Reserve(count); }
     void Clear() {
         index_.Clear();
         arena_ = KeyArena();
+        keptBytes_ = 0;
+        deadBytes_ = 0;
     }
 
 private:
+    // Below this many bytes of keys taken out, a copying pass would cost more than it frees.
+    static constexpr std::size_t kSlack = 64 * 1024;
+
     std::pair<V*, bool> Insert(std::string_view key, V value) {
-        return index_.Insert(key, std::move(value), [&](std::string_view kept) { return arena_.Keep(kept); });
+        const auto inserted = index_.Insert(key, std::move(value), [&](std::string_view kept) { return arena_.Keep(kept); });
+        if (inserted.second) keptBytes_ += key.size();
+        return inserted;
+    }
+    void CopyLiveKeys() {
+        FlatKeyIndex<V> old = std::exchange(index_, FlatKeyIndex<V>());
+        const KeyArena oldKeys = std::exchange(arena_, KeyArena());  // holds the keys until they are copied
+        keptBytes_ = 0;
+        deadBytes_ = 0;
+        index_.Reserve(old.Size());
+        old.ForEachEntry([&](std::string_view key, V& value) { Insert(key, std::move(value)); });
     }
 
     KeyArena arena_;
     FlatKeyIndex<V> index_;
+    std::size_t keptBytes_ = 0;  // bytes of keys copied into the arena
+    std::size_t deadBytes_ = 0;  // of them, those of keys taken out
+};
+
+// A set of keys, each held once in the set's own storage.
+class KeySet {
+public:
+    std::size_t Size() const { return keys_.Size(); }
+    bool Contains(std::string_view key) const { return keys_.Contains(key); }
+    // False, and nothing added, when the key is held already.
+    bool Insert(std::string_view key) { return keys_.Add(key, Nothing()); }
+    void Reserve(std::size_t count) { keys_.Reserve(count); }
+
+private:
+    struct Nothing {};
+    KeyMap<Nothing> keys_;
 };
 
 }  // namespace rw

@@ -9,23 +9,27 @@
 
 namespace rw {
 
+// The object as a T when its class is exactly T, from one look at its dynamic type; else null.
+template <class T, class U>
+T* IfExactly(U* object) {
+    // The most derived object is a T, so its address is the T's.
+    return object && typeid(*object) == typeid(T) ? static_cast<T*>(dynamic_cast<void*>(object)) : nullptr;
+}
+
 // QueryInterface for a walk whose objects are almost all of exactly class T (the strips of a
-// section, say): one look at the dynamic type answers those without the search through the bases
-// that a cross cast makes; any other object (a subclass, another class, null) is asked through
-// QueryInterface. The same answer as QueryInterface<T>.
+// section, say): those are answered without the search through the bases that a cross cast
+// makes; any other object (a subclass, another class, null) is asked through QueryInterface. The
+// same answer as QueryInterface<T>.
 template <class T, class U>
 std::shared_ptr<T> QueryInterfaceExactFirst(const std::shared_ptr<U>& object) {
-    if (object && typeid(*object) == typeid(T)) {
-        // The most derived object is a T, so its address is the T's.
-        return std::shared_ptr<T>(object, static_cast<T*>(dynamic_cast<void*>(object.get())));
-    }
+    if (T* exact = IfExactly<T>(object.get())) return std::shared_ptr<T>(object, exact);
     return QueryInterface<T>(object);
 }
 
 // The same for a plain pointer (a walk that holds no reference): dynamic_cast's answer.
 template <class T, class U>
 T* ExactFirstCast(U* object) {
-    if (object && typeid(*object) == typeid(T)) return static_cast<T*>(dynamic_cast<void*>(object));
+    if (T* exact = IfExactly<T>(object)) return exact;
     return dynamic_cast<T*>(object);
 }
 

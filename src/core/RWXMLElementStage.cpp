@@ -98,30 +98,6 @@ char* RWXMLElementStage::PutNumber(char* at, int32_t number) {
     return std::to_chars(at, at + kNumberTextRoom, number).ptr;
 }
 
-char* RWXMLElementStage::PutDouble(char* at, double number) {
-    if (number == 0.0) {  // also -0
-        *at = '0';
-        return at + 1;
-    }
-    // Whole numbers and halves below 2^31 are most of what layouts hold (sizes in inches).
-    const double magnitude = std::fabs(number);
-    if (magnitude < 2147483648.0) {
-        const auto whole = static_cast<int32_t>(magnitude);
-        const double rest = magnitude - whole;
-        if (rest == 0.0 || rest == 0.5) {
-            if (number < 0) *at++ = '-';
-            at = std::to_chars(at, at + kNumberTextRoom, whole).ptr;
-            if (rest == 0.0) return at;
-            std::memcpy(at, ".5", 2);
-            return at + 2;
-        }
-    }
-    char digits[kNumberTextRoom];
-    const std::string_view text = NumberTextInto(number, digits);
-    std::memcpy(at, text.data(), text.size());
-    return at + text.size();
-}
-
 RWXMLWriter& RWXMLElementStage::Writer() {
     Flush();
     return writer_;

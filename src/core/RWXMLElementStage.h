@@ -57,10 +57,9 @@ public:
     char* Reserve(std::size_t size) { return used_ + size <= kRoom ? pending_ + used_ : Room(size); }
     void Commit(const char* end) { used_ = std::size_t(end - pending_); }
     static constexpr std::size_t kRowRoom = 64;
-    // Put in place: the decimal digits of `number`, and a finite double as NumberText writes it
-    // (whole ones and halves digit by digit); each answers the end of what it put, at most 32 bytes.
+    // Puts the decimal digits of `number` in place (a double goes by PutNumberText); answers the
+    // end of what it put, at most 32 bytes.
     static char* PutNumber(char* at, int32_t number);
-    static char* PutDouble(char* at, double number);
     // The writer, with everything gathered handed to it first: for the pieces the stage does not
     // write itself (escaped text, values).
     RWXMLWriter& Writer();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/KeyTable.h"
+#include "core/FlatKeyIndex.h"
 #include "core/TerminateMode.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IUnknown.h"
@@ -148,7 +148,7 @@ private:
 
     CRWDocument* document_ = nullptr;  // the document owns its datasets
     std::vector<std::shared_ptr<CRWDataset>> datasets_;
-    KeyTable<std::shared_ptr<CRWDataset>> byId_;  // by folded ID
+    KeyMap<std::shared_ptr<CRWDataset>> byId_;  // by folded ID
     std::weak_ptr<CRWDatasetsFace> face_;
 };
 

@@ -21,8 +21,7 @@ std::string_view RWOrderedIDSet::Folded(std::string_view id) const {
 
 bool RWOrderedIDSet::Add(const std::string& id) {
     const size_t slot = ids_.size();
-    if (!slotOf_.Insert(Folded(id), slot, [&](std::string_view kept) { return folded_.Keep(kept); }).second)
-        return false;
+    if (!slotOf_.Add(Folded(id), slot)) return false;
     ids_.push_back(id);
     live_slots_.push_back(true);
     // The new tree node covers the slots (index - lowbit, index]: the earlier ones are summed
@@ -103,12 +102,9 @@ void RWOrderedIDSet::Compact() {
     tree_.resize(ids_.size());
     for (size_t index = 1; index <= tree_.size(); ++index) tree_[index - 1] = static_cast<int32_t>(LowBit(index));
     // The index and the folded IDs are made anew, so the removed entries' IDs go.
-    folded_ = KeyArena();
-    slotOf_ = FlatKeyIndex<size_t>();
+    slotOf_.Clear();
     slotOf_.Reserve(ids_.size());
-    for (size_t slot = 0; slot < ids_.size(); ++slot) {
-        slotOf_.Insert(Folded(ids_[slot]), slot, [&](std::string_view kept) { return folded_.Keep(kept); });
-    }
+    for (size_t slot = 0; slot < ids_.size(); ++slot) slotOf_.Add(Folded(ids_[slot]), slot);
 }
 
 }  // namespace rw

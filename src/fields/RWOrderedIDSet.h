@@ -41,10 +41,8 @@ private:
     std::vector<bool> live_slots_;
     std::vector<int32_t> tree_;  // Fenwick tree of the live slots, 1-based
     // Slots by folded ID in one flat array, the folded IDs kept side by side in the order added:
-    // a lookup reads a slot and a few bytes of a block, not a bucket and a node of its own. The
-    // folded IDs of removed entries stay in their block until the next compaction.
-    KeyArena folded_;
-    FlatKeyIndex<size_t> slotOf_;
+    // a lookup reads a slot and a few bytes of a block, not a bucket and a node of its own.
+    KeyMap<size_t> slotOf_;
     mutable std::string scratch_;
     int32_t live_ = 0;
 };

@@ -792,7 +792,7 @@ void CRWSubsection::WriteProperties(RWXMLElementStage& xml, int32_t index, Secti
                 const auto value = write.ValueIn<double>(values_);
                 if (!std::isfinite(value)) WriteUnlessDefault(xml, row, value);
                 else if (value != write.defaultValue.real)
-                    PutRow(xml, write, [value](char* at) { return RWXMLElementStage::PutDouble(at, value); });
+                    PutRow(xml, write, [value](char* at) { return PutNumberText(at, value); });
                 break;
             }
             case Kind::General:

@@ -37,13 +37,16 @@ struct Many : Right {
     int many = N;
 };
 
+std::vector<std::shared_ptr<IUnknown>> Objects() {
+    return {std::make_shared<Left>(),    std::make_shared<Right>(),   std::make_shared<Both>(),
+            std::make_shared<Plain>(),   std::make_shared<Many<1>>(),
+            std::make_shared<Many<2>>(), std::make_shared<Many<3>>(), std::make_shared<Many<4>>(),
+            std::make_shared<Many<5>>(), std::make_shared<Many<6>>(), std::make_shared<Many<7>>(),
+            std::make_shared<Both>(),    nullptr,                     std::make_shared<Left>()};
+}
+
 TEST(ExactCast, ACastRememberedByClassAnswersWhatTheCastAnswers) {
-    std::vector<std::shared_ptr<IUnknown>> objects = {
-        std::make_shared<Left>(),    std::make_shared<Right>(),   std::make_shared<Both>(),
-        std::make_shared<Plain>(),   std::make_shared<Many<1>>(),
-        std::make_shared<Many<2>>(), std::make_shared<Many<3>>(), std::make_shared<Many<4>>(),
-        std::make_shared<Many<5>>(), std::make_shared<Many<6>>(), std::make_shared<Many<7>>(),
-        std::make_shared<Both>(),    nullptr,                     std::make_shared<Left>()};
+    const std::vector<std::shared_ptr<IUnknown>> objects = Objects();
     // Each object several times over, in an order that makes the remembered classes come and go
     // (more classes than are remembered), asked through IUnknown and through each base it has.
     for (int round = 0; round < 3; ++round) {
@@ -73,6 +76,21 @@ TEST(ExactCast, ACastRememberedByClassAnswersWhatTheCastAnswers) {
         }
         EXPECT_EQ(QueryInterfaceByClass<Plain>(firstUnknown), first);
         EXPECT_EQ(QueryInterfaceByClass<Plain>(secondUnknown), second);
+    }
+}
+
+// A class met exactly is answered from its dynamic type; a subclass (Both is a Left and a Right;
+// Many a Right), another class or null goes through the cast. Asked through IUnknown and through
+// a virtual base, whose address is not the object's.
+TEST(ExactCast, AnExactFirstCastAnswersWhatTheCastAnswers) {
+    for (const auto& object : Objects()) {
+        const auto named = QueryInterface<Named>(object);
+        EXPECT_EQ(QueryInterfaceExactFirst<Left>(object), QueryInterface<Left>(object));
+        EXPECT_EQ(QueryInterfaceExactFirst<Right>(object), QueryInterface<Right>(object));
+        EXPECT_EQ(QueryInterfaceExactFirst<Right>(named), QueryInterface<Right>(named));
+        EXPECT_EQ(ExactFirstCast<Left>(object.get()), QueryInterface<Left>(object).get());
+        EXPECT_EQ(ExactFirstCast<Both>(object.get()), QueryInterface<Both>(object).get());
+        EXPECT_EQ(ExactFirstCast<Right>(named.get()), QueryInterface<Right>(named).get());
     }
 }
 

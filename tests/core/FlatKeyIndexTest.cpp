@@ -50,6 +50,20 @@ TEST(FlatKeyIndexTest, AgreesWithAMapThroughInsertionsAndRemovals) {
     EXPECT_EQ(index.Find(keys[0]), nullptr);
 }
 
+// The hash reads every byte of a key, whatever its length (short keys are read in overlapping
+// pieces): changing any one byte changes it, hashed whole or with neighbouring homes.
+TEST(FlatKeyIndexTest, EveryByteOfAKeyCountsInItsHash) {
+    for (std::size_t size = 1; size <= 40; ++size) {
+        const std::string key(size, 'k');
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string other = key;
+            other[at] = 'j';
+            EXPECT_NE(flatkeys::Hash<false>(other), flatkeys::Hash<false>(key)) << size << " " << at;
+            EXPECT_NE(flatkeys::Hash<true>(other), flatkeys::Hash<true>(key)) << size << " " << at;
+        }
+    }
+}
+
 // A set keeps its own copies: the caller's strings may go, across many storage blocks.
 TEST(FlatKeyIndexTest, KeySetHoldsItsOwnCopies) {
     KeySet set;
@@ -95,6 +109,38 @@ TEST(FlatKeyIndexTest, KeyMapAddKeepsAndAssignReplaces) {
     EXPECT_EQ(map.Find("new"), nullptr);
     EXPECT_TRUE(map.Add("new", "again"));
     EXPECT_EQ(*map.Find("new"), "again");
+}
+
+// Keys taken out leave their bytes behind until those outweigh the live keys; the pass that then
+// copies the live keys into fresh blocks must keep every key and its value (keys of 200 bytes, so
+// that the run makes several such passes), and the map stays usable after.
+TEST(FlatKeyIndexTest, KeyMapKeepsItsKeysThroughRemovals) {
+    const auto keyOf = [](unsigned i) { return std::string(200, 'r') + std::to_string(i % 1500); };
+    std::mt19937 random(3);
+    KeyMap<int> map;
+    std::map<std::string, int> model;
+    for (int step = 0; step < 30000; ++step) {
+        const std::string key = keyOf(random());
+        if (random() % 2 == 0) {
+            ASSERT_EQ(map.Erase(key), model.erase(key) == 1) << key;
+        } else {
+            ASSERT_EQ(map.Add(key, step), model.emplace(key, step).second) << key;
+        }
+        ASSERT_EQ(map.Size(), model.size());
+    }
+    for (unsigned i = 0; i < 1500; ++i) {
+        const std::string key = keyOf(i);
+        const auto found = model.find(key);
+        const int* value = map.Find(key);
+        ASSERT_EQ(value != nullptr, found != model.end()) << i;
+        if (value) {
+            EXPECT_EQ(*value, found->second) << i;
+        }
+    }
+    for (const auto& [key, value] : model) ASSERT_TRUE(map.Erase(key)) << key;
+    EXPECT_EQ(map.Size(), 0u);
+    EXPECT_TRUE(map.Add(keyOf(0), 1));
+    EXPECT_EQ(*map.Find(keyOf(0)), 1);
 }
 
 }  // namespace

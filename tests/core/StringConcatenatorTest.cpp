@@ -141,17 +141,9 @@ TEST_F(StringConcatenator, AStagedElementIsTheTextOfItsPiecesWrittenOneByOne) {
     EXPECT_EQ(builder.GetString(), expected);
 }
 
-// Numbers put in place read as their one text form: whole numbers and halves (digit by digit) at
-// and around the edges of that path, and every other double through the general form.
-TEST_F(StringConcatenator, NumbersPutInPlaceReadAsTheirTextForm) {
-    const double doubles[] = {0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 12.5, -12.5, 0.25, 1.75, 1e-7, 123456.789,
-                              2147483647.0, 2147483647.5, 2147483648.0, -2147483648.0, -2147483648.5,
-                              1e15, 1e15 + 0.5, 4503599627370495.5, 0.1, 1.0 / 3, 6.02e23};
-    for (const double value : doubles) {
-        char room[RWXMLElementStage::kRowRoom];
-        const char* end = RWXMLElementStage::PutDouble(room, value);
-        EXPECT_EQ(std::string(room, std::size_t(end - room)), NumberText(value)) << value;
-    }
+// Integers put in place read as their decimal digits (doubles go by PutNumberText, whose table is
+// with NumberText's).
+TEST_F(StringConcatenator, IntegersPutInPlaceReadAsTheirDigits) {
     for (const int32_t value : {0, 7, -7, 2147483647, -2147483647 - 1}) {
         char room[RWXMLElementStage::kRowRoom];
         const char* end = RWXMLElementStage::PutNumber(room, value);

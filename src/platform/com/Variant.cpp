@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -200,17 +201,17 @@ namespace {
 // read back give it: the value scaled by 10^places is within a quarter of that decimal's digits
 // (all below 10^15, so exact), and dividing them by 10^places is one correctly rounded division,
 // which is reading the decimal back. Between 1e-4 and 1e15 fifteen digits print in fixed
-// notation. False, with nothing kept, for any other value.
-bool ShortDecimalText(double value, char (&out)[kNumberTextRoom], std::size_t& length) {
+// notation. Null, with nothing kept, for any other value.
+char* PutShortDecimal(char* out, double value) {
     constexpr int kMostPlaces = 15;
     constexpr double kDigitsBound = 1e15;  // 15 significant digits at most
     const double magnitude = std::fabs(value);
-    if (magnitude < 1e-4 || magnitude >= 1e15) return false;
+    if (magnitude < 1e-4 || magnitude >= 1e15) return nullptr;
     double power = 1;
     for (int places = 1; places <= kMostPlaces; ++places) {
         power *= 10;
         const double digits = std::nearbyint(magnitude * power);
-        if (digits >= kDigitsBound) return false;
+        if (digits >= kDigitsBound) return nullptr;
         if (digits / power != magnitude) continue;
         const auto whole = static_cast<uint64_t>(digits / power);
         uint64_t fraction = static_cast<uint64_t>(digits) - whole * static_cast<uint64_t>(power);
@@ -222,27 +223,39 @@ bool ShortDecimalText(double value, char (&out)[kNumberTextRoom], std::size_t& l
             at[place] = static_cast<char>('0' + fraction % 10);
             fraction /= 10;
         }
-        length = static_cast<std::size_t>(at + places - out);
-        return true;
+        return at + places;
     }
-    return false;
+    return nullptr;
 }
 
 }  // namespace
 
 std::string_view NumberTextInto(double value, char (&out)[kNumberTextRoom]) {
-    if (value == 0.0) return "0";  // also for -0
-    if (std::isnan(value) || std::isinf(value)) RaiseOverflow();
-    // A whole number of at most 15 digits prints as its digits either way; integers are cheap.
-    if (std::fabs(value) < 1e15 && std::trunc(value) == value) {
-        const auto whole = std::to_chars(out, out + kNumberTextRoom, static_cast<int64_t>(value));
-        return {out, static_cast<std::size_t>(whole.ptr - out)};
+    return {out, static_cast<std::size_t>(PutNumberText(out, value) - out)};
+}
+
+char* PutNumberText(char* at, double value) {
+    // Whole numbers and halves are most of what layouts hold (sizes in inches), and print as their
+    // digits when they have at most 15: no scaling by powers of ten for them. The conversion cuts
+    // the fraction off in one instruction, where std::trunc is a sequence of them on this target.
+    // Zero is one of them, and -0 prints without its sign (it is not below 0).
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e15) {
+        const auto whole = static_cast<int64_t>(magnitude);
+        const double rest = magnitude - static_cast<double>(whole);
+        if (rest == 0.0 || (rest == 0.5 && magnitude < 1e14)) {
+            if (value < 0) *at++ = '-';
+            at = std::to_chars(at, at + kNumberTextRoom, whole).ptr;
+            if (rest == 0.0) return at;
+            std::memcpy(at, ".5", 2);
+            return at + 2;
+        }
     }
-    if (std::size_t length = 0; ShortDecimalText(value, out, length)) return {out, length};
-    const auto result = std::to_chars(out, out + kNumberTextRoom, value, std::chars_format::general, 15);
-    const std::string_view text(out, static_cast<std::size_t>(result.ptr - out));
-    if (const auto e = text.find('e'); e != std::string_view::npos) out[e] = 'E';
-    return text;
+    if (!std::isfinite(value)) RaiseOverflow();
+    if (char* end = PutShortDecimal(at, value)) return end;
+    char* const end = std::to_chars(at, at + kNumberTextRoom, value, std::chars_format::general, 15).ptr;
+    std::replace(at, end, 'e', 'E');
+    return end;
 }
 
 double ParseNumber(std::string_view text) {

@@ -473,7 +473,7 @@ CKeyedObjectTree::Node& CKeyedObjectTree::Find(const std::string& key) const {
 
 CKeyedObjectTree::Node& CKeyedObjectTree::Find(const std::string& key, size_t hash) const {
     if (key.empty()) Refuse("A tree key is empty");
-    Node* const* found = const_cast<FlatKeyIndex<Node*>&>(nodes_).Find(key, hash);
+    Node* const* found = nodes_.Find(key, hash);
     if (!found) Refuse("Key not in the tree: " + key);
     return **found;
 }

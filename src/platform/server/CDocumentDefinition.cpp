@@ -175,7 +175,7 @@ bool CDocumentDefinition::Holds(const CDefinitionNode& node) const {
 }
 
 void CDocumentDefinition::FetchNodeAhead(std::size_t keyHash, const CDefinitionNode* node) const {
-    nodes_.PrefetchSlot(keyHash);
+    nodes_.Prefetch(keyHash);
     // The node's own lines: its counts, its key, its tree, parent and children.
     const char* first = reinterpret_cast<const char*>(node) - 2 * sizeof(void*);
     for (std::size_t line = 0; line < sizeof(CDefinitionNode) + 2 * sizeof(void*); line += 64) {

@@ -68,7 +68,7 @@ public:
     // Whether this very node is indexed here under its key.
     bool Holds(const CDefinitionNode& node) const;
     // What a node key is hashed to in the index, for FetchNodeAhead.
-    static std::size_t NodeKeyHash(std::string_view key) { return decltype(nodes_)::KeyHash(key); }
+    static std::size_t NodeKeyHash(std::string_view key) { return decltype(nodes_)::Hash(key); }
     // Asks for the index slot of the key of that hash and the memory of `node` (which may be
     // gone: only asked for, never read) ahead of a lookup a walk knows it will make.
     void FetchNodeAhead(std::size_t keyHash, const CDefinitionNode* node) const;

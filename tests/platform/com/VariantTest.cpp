@@ -141,18 +141,37 @@ std::string FifteenDigits(double value) {
     return result;
 }
 
-// Values of a few binary places have short decimal forms and take the short path; it must print
-// what 15 significant digits print, including where a value has too many digits for it (those round).
+// The one formatter, put in place at the start of a buffer of exactly the room it asks for, and
+// NumberText, which goes through it, both print what 15 significant digits print.
+void ExpectFifteenDigits(double value) {
+    char room[kNumberTextRoom];
+    const char* const begin = room;
+    const char* end = PutNumberText(room, value);
+    ASSERT_LE(end, std::end(room)) << value;
+    EXPECT_EQ(std::string(begin, end), FifteenDigits(value)) << value;
+    EXPECT_EQ(NumberText(value), FifteenDigits(value)) << value;
+}
+
+// Whole numbers and halves take the shortest path and values of a few binary places the short
+// one; both must print what 15 significant digits print, at and around the edges of each path,
+// including where a value has too many digits for it (those round).
 TEST(Variant, NumberTextOfBinaryFractionsIsThatOfFifteenDigits) {
     const double cases[] = {0.5,      -0.5,     1.25,       0.125,          0.375,           1e-4 + 0.0,
                             0.000244140625,     0.00006103515625,           123456789012.375, 1234567890123.375,
-                            99999999999999.5,   999999999999999.5,          -7.75,           0.1,  0.3};
-    for (const double value : cases) EXPECT_EQ(NumberText(value), FifteenDigits(value)) << value;
-    // Every multiple of 1/4096 over a range, both signs.
-    for (int step = -40000; step <= 40000; step += 7) {
-        const double value = step / 4096.0;
-        EXPECT_EQ(NumberText(value), FifteenDigits(value)) << value;
+                            99999999999999.5,   999999999999999.5,          -7.75,           0.1,  0.3,
+                            1.0,      -1.0,     12.5,       -12.5,          1.75,            1e-7,
+                            2147483647.0,       2147483647.5,               2147483648.0,    -2147483648.0,
+                            -2147483648.5,      99999999999999.0,           999999999999999.0, 1e15,
+                            1e15 + 0.5,         4503599627370495.5,         -99999999999999.5, 6.02e23,
+                            0.25};
+    for (const double value : cases) ExpectFifteenDigits(value);
+    for (const double zero : {0.0, -0.0}) {  // the one place the library drops a sign
+        char room[kNumberTextRoom];
+        const char* end = PutNumberText(room, zero);
+        EXPECT_EQ(std::string_view(room, std::size_t(end - room)), "0");
     }
+    // Every multiple of 1/4096 over a range, both signs.
+    for (int step = -40000; step <= 40000; step += 7) ExpectFifteenDigits(step / 4096.0);
 }
 
 // Decimal fractions take the shortest text that reads back when it has at most 15 significant
@@ -161,15 +180,16 @@ TEST(Variant, NumberTextOfBinaryFractionsIsThatOfFifteenDigits) {
 TEST(Variant, NumberTextOfDecimalFractionsIsThatOfFifteenDigits) {
     const double cases[] = {0.37,    -0.01,   0.1 + 0.2,          1.0 / 3,        2.0 / 3,           1e-4 * 1.5,
                             9.99e-5, 0.00012, 123456789.123456,   12345678901234.5, 99999999999999.9, 999999999999999.9,
-                            1e15 + 0.5, 0.3 * 3, 4.35,            -1234.5678,     1e-5 * 3.3,        314.159265358979};
-    for (const double value : cases) EXPECT_EQ(NumberText(value), FifteenDigits(value)) << value;
+                            1e15 + 0.5, 0.3 * 3, 4.35,            -1234.5678,     1e-5 * 3.3,        314.159265358979,
+                            123456.789};
+    for (const double value : cases) ExpectFifteenDigits(value);
     std::mt19937_64 random(11);
     for (int n = 0; n < 20000; ++n) {
         const double scale = std::pow(10.0, static_cast<int>(random() % 24) - 8);
         const double value = static_cast<double>(random() % 2000001 - 1000000) / 1000.0 * scale;
         const double raw = std::uniform_real_distribution<double>(-1e6, 1e6)(random);
-        EXPECT_EQ(NumberText(value), FifteenDigits(value)) << value;
-        EXPECT_EQ(NumberText(raw), FifteenDigits(raw)) << raw;
+        ExpectFifteenDigits(value);
+        ExpectFifteenDigits(raw);
     }
 }
 
