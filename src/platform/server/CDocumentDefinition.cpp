@@ -175,12 +175,9 @@ bool CDocumentDefinition::Holds(const CDefinitionNode& node) const {
 }
 
 void CDocumentDefinition::FetchNodeAhead(std::size_t keyHash, const CDefinitionNode* node) const {
-    nodes_.PrefetchSlot(keyHash);
-    // The node's own lines: its counts, its key, its tree, parent and children.
-    const char* first = reinterpret_cast<const char*>(node) - 2 * sizeof(void*);
-    for (std::size_t line = 0; line < sizeof(CDefinitionNode) + 2 * sizeof(void*); line += 64) {
-        __builtin_prefetch(first + line);
-    }
+    // Taking the key out moves back the rest of its run, which goes on past the home slot.
+    for (std::size_t slot = 0; slot < 3; ++slot) nodes_.PrefetchSlot(keyHash + slot);
+    CDefinitionNode::FetchLinksAhead(node);
 }
 
 std::shared_ptr<CDefinitionNode> CDocumentDefinition::NodeIn(int32_t tree, const std::string& key) const {

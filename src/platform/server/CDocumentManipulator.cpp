@@ -69,9 +69,6 @@ CDocumentManipulator::CDocumentManipulator(std::shared_ptr<CDocumentDefinition> 
     : definition_(std::move(definition)) {}
 
 void CDocumentManipulator::Commit() {
-    // How many steps ahead a node and its index slot are asked for: enough for a miss to arrive
-    // while the steps between run.
-    constexpr std::size_t kAhead = 8;
     std::vector<Undo> applied;
     applied.reserve(steps_.size());
     try {
@@ -83,7 +80,18 @@ void CDocumentManipulator::Commit() {
         std::for_each(applied.rbegin(), applied.rend(), [](Undo& undo) { undo(); });
         throw;
     }
+    Release(applied);
     Cancel();
+}
+
+void CDocumentManipulator::Release(std::vector<Undo>& applied) const {
+    // A step's undo holds what the step took out, so dropping it frees the node the step named.
+    // The last steps' nodes are the likeliest still in the caches, so they go first; the rest
+    // are asked for as many steps ahead as the commit asked.
+    for (std::size_t i = applied.size(); i-- > 0;) {
+        if (i >= kAhead) CDefinitionNode::FetchWholeAhead(steps_[i - kAhead].node);
+        applied[i] = nullptr;
+    }
 }
 
 void CDocumentManipulator::Cancel() {
