@@ -108,10 +108,15 @@ void CDefinitionNode::RemoveChild(std::size_t index) {
 
 std::size_t CDefinitionNode::RemoveChild(const CDefinitionNode& child) {
     std::size_t index = 0;
-    const auto taken = children_.Remove(child, index);
+    TakeChild(child, index);
+    return index;
+}
+
+std::shared_ptr<CDefinitionNode> CDefinitionNode::TakeChild(const CDefinitionNode& child, std::size_t& index) {
+    auto taken = children_.Remove(child, index);
     if (!taken) throw std::out_of_range("CDefinitionNode::RemoveChild");
     taken->parent_.reset();
-    return index;
+    return taken;
 }
 
 bool CDefinitionNode::Contains(const CDefinitionNode& node) const {

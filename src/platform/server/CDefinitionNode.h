@@ -115,6 +115,9 @@ public:
     // Takes out one of this node's children and answers the index it had; fails with
     // std::out_of_range when it is none of them. The caller keeps the child alive.
     std::size_t RemoveChild(const CDefinitionNode& child);
+    // The same, handing over the list's own reference to the child, so that a caller keeping the
+    // child takes no reference of its own.
+    std::shared_ptr<CDefinitionNode> TakeChild(const CDefinitionNode& child, std::size_t& index);
     // True when `node` is this node or lies below it.
     bool Contains(const CDefinitionNode& node) const;
     // Ask for the memory of the node at `node` (which may be gone: only asked for, never read)

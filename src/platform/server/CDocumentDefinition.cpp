@@ -181,13 +181,17 @@ void CDocumentDefinition::FetchNodeAhead(std::size_t keyHash, const CDefinitionN
 }
 
 std::shared_ptr<CDefinitionNode> CDocumentDefinition::NodeIn(int32_t tree, const std::string& key) const {
+    return NodeAt(tree, key).shared_from_this();
+}
+
+CDefinitionNode& CDocumentDefinition::NodeAt(int32_t tree, const std::string& key) const {
     CheckTree(tree);
     const auto found = nodes_.Find(key);
     if (!found || (*found)->Tree() != tree) {
         Fail(failures::ElementNotFound,
              "Tree " + std::to_string(tree) + " holds no node with the key '" + key + "'");
     }
-    return (*found)->shared_from_this();
+    return **found;
 }
 
 void CDocumentDefinition::Attach(CDefinitionNode& parent, std::size_t index,
@@ -200,12 +204,18 @@ void CDocumentDefinition::Attach(CDefinitionNode& parent, std::size_t index,
 }
 
 std::size_t CDocumentDefinition::Detach(CDefinitionNode& node) {
-    const auto parent = node.OwnParent();
+    std::size_t index = 0;
+    Take(node, node.OwnParent().get(), index);
+    return index;
+}
+
+std::shared_ptr<CDefinitionNode> CDocumentDefinition::Take(CDefinitionNode& node, CDefinitionNode* parent,
+                                                           std::size_t& index) {
     if (!parent || !parent->HasChild(node) || !Holds(node)) {
         Fail(failures::InvalidArgument, "The node '" + node.NodeKey() + "' cannot be taken out");
     }
     Unindex(node);
-    return parent->RemoveChild(node);
+    return parent->TakeChild(node, index);
 }
 
 std::size_t CDocumentDefinition::Relink(CDefinitionNode& node, CDefinitionNode& parent, std::size_t index) {

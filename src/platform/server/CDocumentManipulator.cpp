@@ -128,10 +128,15 @@ void CDocumentManipulator::RemoveNode(int32_t treeType, const std::string& key) 
     const PendingNode found = RequireNode(treeType, key);
     steps_.push_back(Step(
         [=, this]() -> Undo {
-            auto node = LiveNode(treeType, key);
-            auto parent = node->OwnParent();
-            const std::size_t index = definition_->Detach(*node);
-            return [=, this] { definition_->Attach(*parent, index, node); };
+            CDefinitionNode& found = definition_->NodeAt(treeType, key);
+            auto parent = found.OwnParent();
+            std::size_t index = 0;
+            auto node = definition_->Take(found, parent.get(), index);
+            // Moved, not copied: each copy of a shared pointer is a locked operation, which in a
+            // batch waits for the cache misses before it.
+            return [this, index, node = std::move(node), parent = std::move(parent)] {
+                definition_->Attach(*parent, index, node);
+            };
         },
         key, found.live));
 }

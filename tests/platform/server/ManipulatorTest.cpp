@@ -341,6 +341,27 @@ TEST_F(Manipulator, ABatchLetsTheNodesItRemovedGoOnlyOnceItsCommitHasPassed) {
     EXPECT_EQ(expired(), static_cast<std::ptrdiff_t>(removed.size()));
 }
 
+// A removal whose node an earlier step of the batch took out finds nothing; the batch is then
+// undone, every node back under its parent and in the index.
+TEST_F(Manipulator, ARemovalOfANodeTheBatchTookOutAlreadyUndoesTheBatch) {
+    const struct {
+        const char* what;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"the same node twice", {banded.reportFooter.Key(), banded.reportFooter.Key()}},
+        {"a node below one taken out", {banded.body.Key(), banded.detail.Key()}},
+    };
+    const std::string before = State();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto manipulator = NewManipulator();
+        for (const auto& key : c.keys) manipulator->RemoveNode(kTreeContent, key);
+        EXPECT_EQ(FailureOf([&] { manipulator->Commit(); }), failures::ElementNotFound);
+        EXPECT_EQ(State(), before);
+        for (const auto& key : c.keys) EXPECT_NE(banded.definition->FindNode(kTreeContent, key)->Parent(), nullptr);
+    }
+}
+
 // Many datasets added and some taken out in one batch: found by their report, in order, with
 // the default following its entry; a failing commit leaves the list as it was.
 TEST_F(Manipulator, ABatchOfDatasetsKeepsOrderAndTheDefault) {
