@@ -1,5 +1,6 @@
 #include "platform/server/CDefinitionNode.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "platform/server/CFormatObject.h"
@@ -10,6 +11,38 @@ namespace rw::server {
 
 CDefinitionNode::CDefinitionNode(std::string_view key, int32_t nodeType, int32_t subtype)
     : key_(key), nodeType_(nodeType), subtype_(subtype) {}
+
+namespace {
+
+// Asks for every cache line of [first, last).
+void FetchLines(std::uintptr_t first, std::uintptr_t last) {
+    constexpr std::uintptr_t kLine = 64;
+    for (auto line = first & ~(kLine - 1); line < last; line += kLine) {
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+    }
+}
+
+// A node made by std::make_shared lies after its shared counts (two words), which lie after the
+// allocator's header.
+constexpr std::uintptr_t kCountsBefore = 2 * sizeof(void*);
+constexpr std::uintptr_t kHeaderBefore = kCountsBefore + sizeof(void*);
+
+}  // namespace
+
+void CDefinitionNode::FetchLinksAhead(const CDefinitionNode* node) {
+    if (!node) return;
+    const auto start = reinterpret_cast<std::uintptr_t>(node);
+    FetchLines(start - kCountsBefore, start);
+    FetchLines(reinterpret_cast<std::uintptr_t>(static_cast<const OrderedSlot*>(node)),
+               reinterpret_cast<std::uintptr_t>(&node->children_ + 1));
+}
+
+void CDefinitionNode::FetchWholeAhead(const CDefinitionNode* node) {
+    if (!node) return;
+    // Freeing reads the header of the next block too, to merge free neighbours.
+    const auto start = reinterpret_cast<std::uintptr_t>(node);
+    FetchLines(start - kHeaderBefore, reinterpret_cast<std::uintptr_t>(node + 1) + 2 * sizeof(void*));
+}
 
 std::shared_ptr<IDefinitionNode> CDefinitionNode::FirstChild() const {
     return children_.Empty() ? nullptr : children_.At(0);
@@ -75,10 +108,15 @@ void CDefinitionNode::RemoveChild(std::size_t index) {
 
 std::size_t CDefinitionNode::RemoveChild(const CDefinitionNode& child) {
     std::size_t index = 0;
-    const auto taken = children_.Remove(child, index);
+    TakeChild(child, index);
+    return index;
+}
+
+std::shared_ptr<CDefinitionNode> CDefinitionNode::TakeChild(const CDefinitionNode& child, std::size_t& index) {
+    auto taken = children_.Remove(child, index);
     if (!taken) throw std::out_of_range("CDefinitionNode::RemoveChild");
     taken->parent_.reset();
-    return index;
+    return taken;
 }
 
 bool CDefinitionNode::Contains(const CDefinitionNode& node) const {

@@ -115,8 +115,17 @@ public:
     // Takes out one of this node's children and answers the index it had; fails with
     // std::out_of_range when it is none of them. The caller keeps the child alive.
     std::size_t RemoveChild(const CDefinitionNode& child);
+    // The same, handing over the list's own reference to the child, so that a caller keeping the
+    // child takes no reference of its own.
+    std::shared_ptr<CDefinitionNode> TakeChild(const CDefinitionNode& child, std::size_t& index);
     // True when `node` is this node or lies below it.
     bool Contains(const CDefinitionNode& node) const;
+    // Ask for the memory of the node at `node` (which may be gone: only asked for, never read)
+    // ahead of a step that will need it: the lines a lookup by key and a removal read (its shared
+    // counts, order slot, key, tree, parent and children), or the whole node with the allocator's
+    // headers around it, which letting it go reads.
+    static void FetchLinksAhead(const CDefinitionNode* node);
+    static void FetchWholeAhead(const CDefinitionNode* node);
 
     const std::map<int32_t, std::shared_ptr<CFormatObject>>& Formats() const { return formats_; }
     void SetOwnFormat(int32_t index, std::shared_ptr<CFormatObject> format);
@@ -132,17 +141,19 @@ public:
     const std::shared_ptr<CControlList>& ExistingControls() const { return controls_; }
 
 private:
+    // What a lookup by key and a removal read lies side by side after the order slot, so that
+    // FetchLinksAhead asks for a few lines, not the whole node.
     InlineKey key_;
     int32_t nodeType_;
     int32_t subtype_;
+    int32_t tree_ = 0;
+    std::weak_ptr<CDefinitionNode> parent_;
+    OrderedChildren<CDefinitionNode> children_;
     std::string name_;
     int32_t pageByStyle_ = 0;
     std::string currentElement_;
     std::string currentNodeKey_;
-    int32_t tree_ = 0;
     UnknownPtr content_;
-    std::weak_ptr<CDefinitionNode> parent_;
-    OrderedChildren<CDefinitionNode> children_;
     std::map<int32_t, std::shared_ptr<CFormatObject>> formats_;
     std::shared_ptr<CGroupByUnitList> units_;
     std::shared_ptr<CFieldNodeList> fields_;

@@ -175,22 +175,23 @@ bool CDocumentDefinition::Holds(const CDefinitionNode& node) const {
 }
 
 void CDocumentDefinition::FetchNodeAhead(std::size_t keyHash, const CDefinitionNode* node) const {
-    nodes_.Prefetch(keyHash);
-    // The node's own lines: its counts, its key, its tree, parent and children.
-    const char* first = reinterpret_cast<const char*>(node) - 2 * sizeof(void*);
-    for (std::size_t line = 0; line < sizeof(CDefinitionNode) + 2 * sizeof(void*); line += 64) {
-        __builtin_prefetch(first + line);
-    }
+    // Taking the key out moves back the rest of its run, which goes on past the home slot.
+    for (std::size_t slot = 0; slot < 3; ++slot) nodes_.Prefetch(keyHash + slot);
+    CDefinitionNode::FetchLinksAhead(node);
 }
 
 std::shared_ptr<CDefinitionNode> CDocumentDefinition::NodeIn(int32_t tree, const std::string& key) const {
+    return NodeAt(tree, key).shared_from_this();
+}
+
+CDefinitionNode& CDocumentDefinition::NodeAt(int32_t tree, const std::string& key) const {
     CheckTree(tree);
     const auto found = nodes_.Find(key);
     if (!found || (*found)->Tree() != tree) {
         Fail(failures::ElementNotFound,
              "Tree " + std::to_string(tree) + " holds no node with the key '" + key + "'");
     }
-    return (*found)->shared_from_this();
+    return **found;
 }
 
 void CDocumentDefinition::Attach(CDefinitionNode& parent, std::size_t index,
@@ -203,12 +204,18 @@ void CDocumentDefinition::Attach(CDefinitionNode& parent, std::size_t index,
 }
 
 std::size_t CDocumentDefinition::Detach(CDefinitionNode& node) {
-    const auto parent = node.OwnParent();
+    std::size_t index = 0;
+    Take(node, node.OwnParent().get(), index);
+    return index;
+}
+
+std::shared_ptr<CDefinitionNode> CDocumentDefinition::Take(CDefinitionNode& node, CDefinitionNode* parent,
+                                                           std::size_t& index) {
     if (!parent || !parent->HasChild(node) || !Holds(node)) {
         Fail(failures::InvalidArgument, "The node '" + node.NodeKey() + "' cannot be taken out");
     }
     Unindex(node);
-    return parent->RemoveChild(node);
+    return parent->TakeChild(node, index);
 }
 
 std::size_t CDocumentDefinition::Relink(CDefinitionNode& node, CDefinitionNode& parent, std::size_t index) {

@@ -74,11 +74,18 @@ public:
     void FetchNodeAhead(std::size_t keyHash, const CDefinitionNode* node) const;
     // The node of that key in that tree; fails like FindNode.
     std::shared_ptr<CDefinitionNode> NodeIn(int32_t tree, const std::string& key) const;
+    // The same node, without a reference of the caller's own: valid while the tree holds it.
+    CDefinitionNode& NodeAt(int32_t tree, const std::string& key) const;
     // Links `node` (with everything below it) under `parent` before a 0-based index.
     void Attach(CDefinitionNode& parent, std::size_t index, const std::shared_ptr<CDefinitionNode>& node);
     // Unlinks a node with everything below it and answers the index it had; fails with
     // InvalidArgument for a root or a node outside the trees.
     std::size_t Detach(CDefinitionNode& node);
+    // The same for a caller that holds the node's parent (null fails) and keeps it through the
+    // call; sets `index` and hands over the tree's reference to the node. A batch removal would
+    // otherwise lock the parent's and the node's shared counts once more per node, each a locked
+    // operation that waits for the cache misses before it.
+    std::shared_ptr<CDefinitionNode> Take(CDefinitionNode& node, CDefinitionNode* parent, std::size_t& index);
     // Moves a node with everything below it under another parent of its tree, before a 0-based
     // index, and answers the index it had. Nothing below it is indexed again, so a move costs
     // the same however much it carries. Fails with InvalidArgument for a root, a node outside

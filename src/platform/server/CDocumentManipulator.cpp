@@ -69,9 +69,6 @@ CDocumentManipulator::CDocumentManipulator(std::shared_ptr<CDocumentDefinition> 
     : definition_(std::move(definition)) {}
 
 void CDocumentManipulator::Commit() {
-    // How many steps ahead a node and its index slot are asked for: enough for a miss to arrive
-    // while the steps between run.
-    constexpr std::size_t kAhead = 8;
     std::vector<Undo> applied;
     applied.reserve(steps_.size());
     try {
@@ -83,7 +80,18 @@ void CDocumentManipulator::Commit() {
         std::for_each(applied.rbegin(), applied.rend(), [](Undo& undo) { undo(); });
         throw;
     }
+    Release(applied);
     Cancel();
+}
+
+void CDocumentManipulator::Release(std::vector<Undo>& applied) const {
+    // A step's undo holds what the step took out, so dropping it frees the node the step named.
+    // The last steps' nodes are the likeliest still in the caches, so they go first; the rest
+    // are asked for as many steps ahead as the commit asked.
+    for (std::size_t i = applied.size(); i-- > 0;) {
+        if (i >= kAhead) CDefinitionNode::FetchWholeAhead(steps_[i - kAhead].node);
+        applied[i] = nullptr;
+    }
 }
 
 void CDocumentManipulator::Cancel() {
@@ -120,10 +128,15 @@ void CDocumentManipulator::RemoveNode(int32_t treeType, const std::string& key) 
     const PendingNode found = RequireNode(treeType, key);
     steps_.push_back(Step(
         [=, this]() -> Undo {
-            auto node = LiveNode(treeType, key);
-            auto parent = node->OwnParent();
-            const std::size_t index = definition_->Detach(*node);
-            return [=, this] { definition_->Attach(*parent, index, node); };
+            CDefinitionNode& found = definition_->NodeAt(treeType, key);
+            auto parent = found.OwnParent();
+            std::size_t index = 0;
+            auto node = definition_->Take(found, parent.get(), index);
+            // Moved, not copied: each copy of a shared pointer is a locked operation, which in a
+            // batch waits for the cache misses before it.
+            return [this, index, node = std::move(node), parent = std::move(parent)] {
+                definition_->Attach(*parent, index, node);
+            };
         },
         key, found.live));
 }

@@ -137,6 +137,9 @@ private:
         const CDefinitionNode* node = nullptr;
         std::size_t keyHash = 0;
     };
+    // How many steps ahead a node and its index slot are asked for: enough for a miss to arrive
+    // while the steps between run.
+    static constexpr std::size_t kAhead = 8;
     struct PendingNode {
         int32_t tree;
         int32_t nodeType;
@@ -152,6 +155,8 @@ private:
                             int32_t sectionType = 0) const;
     // Asks for what the step `ahead` places after the current one will read first.
     void FetchAhead(std::size_t ahead) const;
+    // Drops the undo of every applied step, in order.
+    void Release(std::vector<Undo>& applied) const;
     void RequireField(int32_t tree, const std::string& fieldGroupKey, const std::string& fieldKey) const;
     void RequireControl(int32_t tree, const std::string& controlNodeKey, const std::string& controlKey) const;
     // Keeps the keys of nodes built for a held change, so later changes can name them.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "platform/server/CDocumentManipulator.h"
@@ -304,6 +305,60 @@ TEST_F(Manipulator, ABatchRemovingManyChildrenKeepsTheOthersInOrder) {
     ASSERT_EQ(node->ChildCount(), static_cast<int32_t>(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(node->Child(static_cast<int32_t>(i + 1))->NodeKey(), expected[i]);
+    }
+}
+
+// The nodes a batch takes out, and what lies below them, live until its commit has ended: a
+// failing commit puts back every one, a passing one lets them all go by its end.
+TEST_F(Manipulator, ABatchLetsTheNodesItRemovedGoOnlyOnceItsCommitHasPassed) {
+    auto parent = banded.reportFooter.Node()->OwnParent();
+    CNodeBuilder band(banded.definition, parent, builder.Server()->Formats());
+    std::vector<std::weak_ptr<CDefinitionNode>> removed;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 20; ++i) {
+        auto subsection = band.Subsection();
+        if (i % 2 == 1) subsection.Subsection();  // one below it, which goes with it
+        removed.push_back(subsection.Node());
+        if (i % 2 == 1) removed.push_back(subsection.Node()->Children().At(0));
+        keys.push_back(subsection.Key());
+    }
+    const auto removeAll = [&](IDocumentManipulator4& manipulator) {
+        for (const auto& key : keys) manipulator.RemoveNode(kTreeContent, key);
+    };
+    const auto expired = [&] {
+        return std::count_if(removed.begin(), removed.end(), [](const auto& node) { return node.expired(); });
+    };
+
+    auto failing = NewManipulator();
+    removeAll(*failing);
+    failing->MoveNode(kTreeContent, banded.body.Key(), banded.detail.Key(), 0);  // below itself
+    EXPECT_EQ(FailureOf([&] { failing->Commit(); }), failures::InvalidArgument);
+    EXPECT_EQ(expired(), 0);
+
+    auto manipulator = NewManipulator();
+    removeAll(*manipulator);
+    manipulator->Commit();
+    EXPECT_EQ(expired(), static_cast<std::ptrdiff_t>(removed.size()));
+}
+
+// A removal whose node an earlier step of the batch took out finds nothing; the batch is then
+// undone, every node back under its parent and in the index.
+TEST_F(Manipulator, ARemovalOfANodeTheBatchTookOutAlreadyUndoesTheBatch) {
+    const struct {
+        const char* what;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"the same node twice", {banded.reportFooter.Key(), banded.reportFooter.Key()}},
+        {"a node below one taken out", {banded.body.Key(), banded.detail.Key()}},
+    };
+    const std::string before = State();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto manipulator = NewManipulator();
+        for (const auto& key : c.keys) manipulator->RemoveNode(kTreeContent, key);
+        EXPECT_EQ(FailureOf([&] { manipulator->Commit(); }), failures::ElementNotFound);
+        EXPECT_EQ(State(), before);
+        for (const auto& key : c.keys) EXPECT_NE(banded.definition->FindNode(kTreeContent, key)->Parent(), nullptr);
     }
 }
 
