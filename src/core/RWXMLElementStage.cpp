@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/RWPutText.h"
 #include "core/RWXMLWriter.h"
 #include "reportwriting/Variant.h"
 
@@ -14,31 +15,12 @@ namespace {
 // ` name="` and `"`: the bytes an attribute adds around its value.
 constexpr std::size_t AttributeFrame(std::string_view name) { return name.size() + 4; }
 
-// Copies `text`; the pieces are mostly a few bytes long, where a call to memcpy would cost more
-// than the copy: two overlapping moves of a fixed width do it.
-char* Put(char* at, std::string_view text) {
-    const char* from = text.data();
-    const std::size_t size = text.size();
-    if (size >= 8 && size <= 16) {
-        std::memcpy(at, from, 8);
-        std::memcpy(at + size - 8, from + size - 8, 8);
-    } else if (size >= 4 && size < 8) {
-        std::memcpy(at, from, 4);
-        std::memcpy(at + size - 4, from + size - 4, 4);
-    } else if (size < 4) {
-        for (std::size_t i = 0; i < size; ++i) at[i] = from[i];
-    } else {
-        std::memcpy(at, from, size);
-    }
-    return at + size;
-}
-
 char* PutAttribute(char* at, std::string_view name, std::string_view text) {
     *at++ = ' ';
-    at = Put(at, name);
+    at = PutText(at, name);
     *at++ = '=';
     *at++ = '"';
-    at = Put(at, text);
+    at = PutText(at, text);
     *at++ = '"';
     return at;
 }
@@ -52,7 +34,7 @@ char* RWXMLElementStage::Room(std::size_t size) {
 
 RWXMLElementStage& RWXMLElementStage::TextAfterFlush(std::string_view text) {
     if (char* at = Room(text.size())) {
-        used_ = std::size_t(Put(at, text) - pending_);
+        used_ = std::size_t(PutText(at, text) - pending_);
     } else {
         writer_.Text(text);
     }
@@ -71,7 +53,7 @@ RWXMLElementStage& RWXMLElementStage::AttributeAfterFlush(std::string_view name,
 RWXMLElementStage& RWXMLElementStage::Attribute(std::string_view name, int32_t number) {
     if (char* at = Reserve(AttributeFrame(name) + kNumberTextRoom)) {
         *at++ = ' ';
-        at = Put(at, name);
+        at = PutText(at, name);
         *at++ = '=';
         *at++ = '"';
         at = PutNumber(at, number);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "core/RWPutText.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/RWStatus.h"
 
@@ -25,11 +26,11 @@ public:
     FieldXMLWriter& operator=(const FieldXMLWriter&) = delete;
 
     // Markup as it stands.
-    void Text(std::string_view text) { at_ = Put(Room(text.size()), text); }
+    void Text(std::string_view text) { at_ = PutText(Room(text.size()), text); }
     // ` name="text"` with a text that needs no escaping (keys, IDs) as it stands.
     void Attribute(std::string_view name, std::string_view text) {
         char* at = Opening(Room(name.size() + text.size() + 4), name);
-        at = Put(at, text);
+        at = PutText(at, text);
         *at++ = '"';
         at_ = at;
     }
@@ -51,27 +52,10 @@ private:
     // ` name="` at `at`; the end of it.
     static char* Opening(char* at, std::string_view name) {
         *at++ = ' ';
-        at = Put(at, name);
+        at = PutText(at, name);
         *at++ = '=';
         *at++ = '"';
         return at;
-    }
-    // Copies `text`; the pieces are mostly a few bytes long, where a call to memcpy costs more
-    // than the copy.
-    static char* Put(char* at, std::string_view text) {
-        const std::size_t size = text.size();
-        if (size <= 16 && size >= 8) {
-            std::memcpy(at, text.data(), 8);
-            std::memcpy(at + size - 8, text.data() + size - 8, 8);
-        } else if (size < 8 && size >= 4) {
-            std::memcpy(at, text.data(), 4);
-            std::memcpy(at + size - 4, text.data() + size - 4, 4);
-        } else if (size < 4) {
-            for (std::size_t i = 0; i < size; ++i) at[i] = text[i];
-        } else {
-            std::memcpy(at, text.data(), size);
-        }
-        return at + size;
     }
 
     CRWStringConcatenator& buffer_;
