@@ -2,7 +2,8 @@
 # bench.sh [filter]: builds the benchmarks in Release, runs them at 1k, 10k and 100k and prints
 # one table: time per size, the growth from 1k to 10k and from 10k to 100k (above 11 marked),
 # and each XML path's share of its pugixml floor (the floor's time over the path's: 100 % is as
-# fast as pugixml). Settings: BUILD_DIR (build-rel), JOBS (3), MIN_TIME (0.5 seconds per case).
+# fast as pugixml). Settings: BUILD_DIR (build-rel), JOBS (3), MIN_TIME (0.5 seconds per case),
+# REPS (3 repetitions of each case, in random order across all cases; the table takes the median).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${BUILD_DIR:-build-rel}
@@ -16,6 +17,11 @@ cmake --build "$dir" -j "${JOBS:-3}" --target rwbench >/dev/null
 # pays the first touch of every page its heap takes, which on a virtual machine can outweigh the
 # work.
 out="$dir/bench.json"
+# The machine's speed drifts from minute to minute: repetitions spread over the whole run in random
+# order, and their medians, let a path and its floor, or one size and the next, be compared as if
+# measured side by side.
 "$dir/rwbench" --benchmark_filter="$filter" --benchmark_min_time="${MIN_TIME:-0.5}" \
+    --benchmark_repetitions="${REPS:-3}" --benchmark_enable_random_interleaving=true \
+    --benchmark_report_aggregates_only=true \
     --benchmark_out="$out" --benchmark_out_format=json >/dev/null 2>"$dir/bench.log"
 python3 scripts/bench_table.py "$out"

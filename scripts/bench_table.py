@@ -32,10 +32,12 @@ def load(paths):
 
 
 def add_runs(report, times):
-    for run in report["benchmarks"]:
-        if run.get("run_type") != "iteration" or run.get("error_occurred"):
-            continue
-        match = re.fullmatch(r"(\w+?)(?:/(\d+))?", run["name"].split("/min_time")[0])
+    """Each run's time; where a benchmark was repeated, the median of its repetitions."""
+    runs = [run for run in report["benchmarks"] if not run.get("error_occurred")]
+    medians = [run for run in runs if run.get("aggregate_name") == "median"]
+    for run in medians or [run for run in runs if run.get("run_type") == "iteration"]:
+        name = run.get("run_name", run["name"]) if medians else run["name"]
+        match = re.fullmatch(r"(\w+?)(?:/(\d+))?", name.split("/min_time")[0].split("/repeats")[0])
         if not match:
             continue
         size = int(match.group(2)) if match.group(2) else None
