@@ -155,7 +155,8 @@ private:
                             int32_t sectionType = 0) const;
     // Asks for what the step `ahead` places after the current one will read first.
     void FetchAhead(std::size_t ahead) const;
-    // Drops the undo of every applied step, in order.
+    // Drops the undo of every applied step, the last applied first (its node is the likeliest
+    // still in the caches). Dropping an undo frees only memory: no event, no registry call.
     void Release(std::vector<Undo>& applied) const;
     void RequireField(int32_t tree, const std::string& fieldGroupKey, const std::string& fieldKey) const;
     void RequireControl(int32_t tree, const std::string& controlNodeKey, const std::string& controlKey) const;
