@@ -194,6 +194,18 @@ std::string NumberText(double value) {
 
 namespace {
 
+// std::nearbyint of a value that is not negative, without its call (a call to the library on this
+// target, once per place tried): below 2^52 adding 2^52 leaves no binary place after the point,
+// so that sum is the value rounded as the current mode rounds (to even on a tie), and taking 2^52
+// off again is exact. From 2^52 on the answer is still at least 2^52, past any bound of 15 digits.
+// The empty asm keeps the value as it was rounded: on a target with fused multiply-add the
+// compiler may otherwise fuse a product handed in with the addition and round the exact product.
+double NearestWhole(double value) {
+    constexpr double kNoFraction = 0x1p52;
+    __asm__("" : "+r"(value));
+    return (value + kNoFraction) - kNoFraction;
+}
+
 // A value with a short decimal form (0.37, 0.1, 1.25, 0.000244140625) prints as that form: when
 // some decimal of at most 15 significant digits reads back as the value, the value lies within
 // half a unit of its last binary place of it, far closer than half a step of the 15th digit, so
@@ -210,7 +222,7 @@ char* PutShortDecimal(char* out, double value) {
     double power = 1;
     for (int places = 1; places <= kMostPlaces; ++places) {
         power *= 10;
-        const double digits = std::nearbyint(magnitude * power);
+        const double digits = NearestWhole(magnitude * power);
         if (digits >= kDigitsBound) return nullptr;
         if (digits / power != magnitude) continue;
         const auto whole = static_cast<uint64_t>(digits / power);

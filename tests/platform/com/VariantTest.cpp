@@ -181,7 +181,12 @@ TEST(Variant, NumberTextOfDecimalFractionsIsThatOfFifteenDigits) {
     const double cases[] = {0.37,    -0.01,   0.1 + 0.2,          1.0 / 3,        2.0 / 3,           1e-4 * 1.5,
                             9.99e-5, 0.00012, 123456789.123456,   12345678901234.5, 99999999999999.9, 999999999999999.9,
                             1e15 + 0.5, 0.3 * 3, 4.35,            -1234.5678,     1e-5 * 3.3,        314.159265358979,
-                            123456.789};
+                            123456.789,
+                            // Scaled by a power of ten these land on a tie, just below or on 2^52,
+                            // or just below the bound of 15 digits, where the rounding decides.
+                            0.75,    -2.25,   0.0009765625,       450359962737049.5, 450359962737049.6, -450359962737049.4,
+                            999999999999999.4, 99999999999999.95, 0.30000000000000004, 1e-4 * (1 + 0x1p-52),
+                            4503599627370.4951, 0.1 + 0x1p-56};
     for (const double value : cases) ExpectFifteenDigits(value);
     std::mt19937_64 random(11);
     for (int n = 0; n < 20000; ++n) {
