@@ -15,12 +15,17 @@ namespace {
 // ` name="` and `"`: the bytes an attribute adds around its value.
 constexpr std::size_t AttributeFrame(std::string_view name) { return name.size() + 4; }
 
-char* PutAttribute(char* at, std::string_view name, std::string_view text) {
+// ` name="`; answers its end.
+char* PutOpening(char* at, std::string_view name) {
     *at++ = ' ';
     at = PutText(at, name);
     *at++ = '=';
     *at++ = '"';
-    at = PutText(at, text);
+    return at;
+}
+
+char* PutAttribute(char* at, std::string_view name, std::string_view text) {
+    at = PutText(PutOpening(at, name), text);
     *at++ = '"';
     return at;
 }
@@ -50,17 +55,18 @@ RWXMLElementStage& RWXMLElementStage::AttributeAfterFlush(std::string_view name,
     return *this;
 }
 
+template <class Put>
+bool RWXMLElementStage::PutNumberAttribute(std::string_view name, Put put) {
+    char* at = Reserve(AttributeFrame(name) + kNumberTextRoom);
+    if (!at) return false;
+    at = put(PutOpening(at, name));
+    *at++ = '"';
+    Commit(at);
+    return true;
+}
+
 RWXMLElementStage& RWXMLElementStage::Attribute(std::string_view name, int32_t number) {
-    if (char* at = Reserve(AttributeFrame(name) + kNumberTextRoom)) {
-        *at++ = ' ';
-        at = PutText(at, name);
-        *at++ = '=';
-        *at++ = '"';
-        at = PutNumber(at, number);
-        *at++ = '"';
-        Commit(at);
-        return *this;
-    }
+    if (PutNumberAttribute(name, [number](char* at) { return PutNumber(at, number); })) return *this;
     char digits[kNumberTextRoom];
     const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
     return Attribute(name, std::string_view(digits, std::size_t(written.ptr - digits)));
@@ -72,6 +78,7 @@ RWXMLElementStage& RWXMLElementStage::Attribute(std::string_view name, double nu
         Writer().Attribute(name, number);
         return *this;
     }
+    if (PutNumberAttribute(name, [number](char* at) { return PutNumberText(at, number); })) return *this;
     char digits[kNumberTextRoom];
     return Attribute(name, NumberTextInto(number, digits));
 }

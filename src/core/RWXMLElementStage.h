@@ -74,6 +74,10 @@ private:
     // Room for `size` more bytes on the stage, handing what is gathered over when it is short;
     // null when the piece is larger than the stage.
     char* Room(std::size_t size);
+    // ` name="number"` put in place, the number by `put(at)`, which answers its end; false, with
+    // nothing put, when the name is too long for the stage.
+    template <class Put>
+    bool PutNumberAttribute(std::string_view name, Put put);
     // Text and Attribute for a piece that does not fit beside what is gathered.
     RWXMLElementStage& TextAfterFlush(std::string_view text);
     RWXMLElementStage& AttributeAfterFlush(std::string_view name, std::string_view text);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <iterator>
 
 #include "core/CRWStringConcatenator.h"
 #include "core/modRWXML.h"
@@ -29,8 +28,9 @@ RWStatus FieldXMLWriter::Attribute(std::string_view name, double number) {
         buffer_.AppendAttribute(name, number, errorInfo_, status);
         return status;
     }
-    char digits[kNumberTextRoom];
-    Attribute(name, NumberTextInto(number, digits));
+    char* at = PutNumberText(Opening(Room(name.size() + kNumberTextRoom + 4), name), number);
+    *at++ = '"';
+    at_ = at;
     return RWStatus::Done;
 }
 

@@ -117,13 +117,18 @@ TEST_F(StringConcatenator, AWriterStopsAtTheFirstPieceThatFails) {
 }
 
 // An element gathered on the stage reads as the same pieces written one by one, in order, also
-// where a piece is larger than the stage or goes through the writer itself.
+// where a piece is larger than the stage or goes through the writer itself, and where a number
+// put in place meets the end of the stage's room.
 TEST_F(StringConcatenator, AStagedElementIsTheTextOfItsPiecesWrittenOneByOne) {
     const std::string longText(1000, 'k');
+    const std::string longName(600, 'n');
     const auto write = [&](auto& xml) {
         xml.Text("<eP").Attribute("aIx", int32_t{-2147483647 - 1}).Attribute("aH", 0.5).Attribute("aW", 1.0);
         xml.Attribute("aK", "R12345678").Attribute("aL", std::string_view(longText)).Attribute("aD", 1e-7);
-        for (int at = 0; at < 40; ++at) xml.Attribute("aN", int32_t{at}).Text(" ");  // past the stage's room
+        xml.Attribute(std::string_view(longName), 0.37).Attribute(std::string_view(longName), int32_t{-5});
+        for (int at = 0; at < 40; ++at) {  // past the stage's room, more than once
+            xml.Attribute("aN", int32_t{at}).Attribute("aX", at / 3.0).Attribute("aY", at * 0.25).Text(" ");
+        }
     };
     RWXMLWriter plain(builder, errorInfo);
     write(plain);
