@@ -479,6 +479,10 @@ RWStatus CRWFieldsData::SaveLiveFieldsToXML(CRWStringConcatenator& buffer, Error
 RWStatus CRWFieldsData::SaveLiveFieldsToXML(CRWStringConcatenator& buffer, std::span<const std::string_view> keys,
                                             ErrorInfoPtr& errorInfo) {
     auto& storage = *RWRequire(Document().Storage(), "registry");
+    // The keys are views of the registry's own and the rows were found once, so no field's writer
+    // may change the registry: one that did ends the walk after its field, as a field gone from
+    // the registry fails a walk (ObjectRequired), instead of the walk reading what it let go.
+    const uint64_t changes = storage.Changes();
     const std::vector<int32_t> rows = XMLWalk::RowsOf(*this, keys);
     XMLWalk walk(buffer, errorInfo);
     // The walk goes through the children in order, so each field's position is the count so far.
@@ -496,6 +500,7 @@ RWStatus CRWFieldsData::SaveLiveFieldsToXML(CRWStringConcatenator& buffer, std::
         const auto position = static_cast<int32_t>(at + 1);
         const RWStatus written = Guarded("SaveToXML", errorInfo, [&] {
             WriteFieldHandingOver(index, position, storage, walk, errorInfo);
+            if (storage.Changes() != changes) throw RWError::MissingObject("fields as the walk found them");
         });
         if (written == RWStatus::Failed) return RWStatus::Failed;
     }

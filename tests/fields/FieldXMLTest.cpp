@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <clocale>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct KindLog {
     std::vector<std::string> written;                       // IDs whose children were written
     std::vector<std::pair<std::string, int32_t>> read;      // ID and the mode handed down
     std::vector<std::pair<std::string, std::string>> targets;  // selector, target
+    std::function<void()> whileWriting;                     // run inside each writer, when set
 };
 KindLog* gLog = nullptr;
 
@@ -37,6 +39,7 @@ std::shared_ptr<IRWObject> MakeStandIn(CRWDocument&, CRWFieldsData& table, int32
 }
 void WriteChildren(IRWObject& field, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
     gLog->written.push_back(field.ID());
+    if (gLog->whileWriting) gLog->whileWriting();
     buffer.Append("<eKind/>", errorInfo, status);
 }
 void ReadChildren(IRWObject& field, int32_t mode, const XMLDOMElement&, int32_t, int32_t, ErrorInfoPtr&,
@@ -605,6 +608,37 @@ TEST_F(FieldXML, AChildWithoutARowStopsTheCollectionAfterTheFieldsBeforeIt) {
     EXPECT_EQ(status, RWStatus::Failed);
     ASSERT_GT(reporter->Records().size(), reports);
     EXPECT_EQ(reporter->Records()[reports].procedureName, "GetIndex");
+    EXPECT_EQ(buffer.GetString(), expected);
+}
+
+// The walk keeps views of the registry's keys and the rows it found up front: a field's writer
+// that changes the registry ends the walk right after that field, reported, the fields before it
+// and that field itself in the builder. Any change counts, also one far from the collection.
+TEST_F(FieldXML, AWriterThatChangesTheRegistryEndsTheCollectionAfterItsField) {
+    KindLog log;
+    LastingKinds kinds(log);
+    const int32_t panel = Add(RWFieldType::Panel);
+    Add(RWFieldType::Text);
+    auto& storage = *document->Storage();
+    std::string expected = "<eFs aID=\"" + strip->Fields()->ID() + "\">";
+    for (auto key = storage.GetFirstChildID(data->ContainerID());; key = storage.GetNextSiblingID(key)) {
+        int32_t row = -1;
+        data->GetIndex(key, row, errorInfo, status);
+        expected += Xml(row);
+        if (row == panel) break;
+    }
+    log.whileWriting = [&] {
+        storage.Add2("ELSEWHERE", document->ID(), errorInfo, status);
+        ASSERT_EQ(status, RWStatus::Done);
+    };
+
+    const size_t reports = reporter->Records().size();
+    CRWStringConcatenator buffer;
+    strip->Fields()->SaveToXML(buffer, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    ASSERT_GT(reporter->Records().size(), reports);
+    EXPECT_EQ(reporter->Records()[reports].procedureName, "SaveToXML");
+    EXPECT_EQ(reporter->Records()[reports].number, errors::ObjectRequired);
     EXPECT_EQ(buffer.GetString(), expected);
 }
 
