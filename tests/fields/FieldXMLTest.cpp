@@ -13,6 +13,7 @@
 #include "fields/gridgraph/CRWReferences.h"
 #include "fields/gridgraph/CRWSDP.h"
 #include "layout/BandsFixture.h"
+#include "platform/messaging/CErrorHandler.h"
 #include "platform/server/CPropertySets.h"
 #include "platform/server/CThresholdSetList.h"
 #include "properties/modRWProperties.h"
@@ -123,6 +124,34 @@ protected:
                std::to_string(data->FieldType(row)) + "\" aPID=\"" + strip->ID() + "\">";
     }
     CRWReferences& References() { return *std::dynamic_pointer_cast<CRWReferences>(document->References()); }
+    // The strip's collection as each field's own writer writes it, from its start to the child
+    // `stop` of the registry, that child's field included when `through`.
+    std::string CollectionUpTo(const std::string& stop, bool through) {
+        auto& storage = *document->Storage();
+        std::string text = "<eFs aID=\"" + strip->Fields()->ID() + "\">";
+        for (auto key = storage.GetFirstChildID(data->ContainerID());; key = storage.GetNextSiblingID(key)) {
+            if (key == stop && !through) break;
+            int32_t row = -1;
+            data->GetIndex(key, row, errorInfo, status);
+            text += Xml(row);
+            if (key == stop) break;
+        }
+        return text;
+    }
+    // Writes the strip's collection, which must fail with `written` in the builder; answers the
+    // first report of the failure.
+    CErrorHandler::Record CollectionFailure(const std::string& written) {
+        const size_t reports = reporter->Records().size();
+        CRWStringConcatenator buffer;
+        strip->Fields()->SaveToXML(buffer, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Failed);
+        EXPECT_EQ(buffer.GetString(), written);
+        if (reporter->Records().size() <= reports) {
+            ADD_FAILURE() << "the failure was not reported";
+            return {};
+        }
+        return reporter->Records()[reports];
+    }
 
     std::shared_ptr<server::CFieldNode> fieldNode;
     std::shared_ptr<CRWSection> section;
@@ -591,24 +620,11 @@ TEST_F(FieldXML, TheCollectionWritesTheServerSetsOfEachFieldThatHasThem) {
 TEST_F(FieldXML, AChildWithoutARowStopsTheCollectionAfterTheFieldsBeforeIt) {
     const int32_t first = Add(RWFieldType::Text);
     const int32_t last = Add(RWFieldType::Text);
-    auto& storage = *document->Storage();
-    storage.Insert2("STRAY", data->ID(last), TreeRelation::Before, errorInfo, status);
+    document->Storage()->Insert2("STRAY", data->ID(last), TreeRelation::Before, errorInfo, status);
     ASSERT_EQ(status, RWStatus::Done);
-    std::string expected = "<eFs aID=\"" + strip->Fields()->ID() + "\">";
-    for (auto key = storage.GetFirstChildID(data->ContainerID()); key != "STRAY"; key = storage.GetNextSiblingID(key)) {
-        int32_t row = -1;
-        data->GetIndex(key, row, errorInfo, status);
-        expected += Xml(row);
-    }
+    const std::string expected = CollectionUpTo("STRAY", false);
     ASSERT_NE(expected.find("aID=\"" + data->ID(first) + "\""), std::string::npos);
-
-    const size_t reports = reporter->Records().size();
-    CRWStringConcatenator buffer;
-    strip->Fields()->SaveToXML(buffer, errorInfo, status);
-    EXPECT_EQ(status, RWStatus::Failed);
-    ASSERT_GT(reporter->Records().size(), reports);
-    EXPECT_EQ(reporter->Records()[reports].procedureName, "GetIndex");
-    EXPECT_EQ(buffer.GetString(), expected);
+    EXPECT_EQ(CollectionFailure(expected).procedureName, "GetIndex");
 }
 
 // The walk keeps views of the registry's keys and the rows it found up front: a field's writer
@@ -619,27 +635,14 @@ TEST_F(FieldXML, AWriterThatChangesTheRegistryEndsTheCollectionAfterItsField) {
     LastingKinds kinds(log);
     const int32_t panel = Add(RWFieldType::Panel);
     Add(RWFieldType::Text);
-    auto& storage = *document->Storage();
-    std::string expected = "<eFs aID=\"" + strip->Fields()->ID() + "\">";
-    for (auto key = storage.GetFirstChildID(data->ContainerID());; key = storage.GetNextSiblingID(key)) {
-        int32_t row = -1;
-        data->GetIndex(key, row, errorInfo, status);
-        expected += Xml(row);
-        if (row == panel) break;
-    }
+    const std::string expected = CollectionUpTo(data->ID(panel), true);
     log.whileWriting = [&] {
-        storage.Add2("ELSEWHERE", document->ID(), errorInfo, status);
+        document->Storage()->Add2("ELSEWHERE", document->ID(), errorInfo, status);
         ASSERT_EQ(status, RWStatus::Done);
     };
-
-    const size_t reports = reporter->Records().size();
-    CRWStringConcatenator buffer;
-    strip->Fields()->SaveToXML(buffer, errorInfo, status);
-    EXPECT_EQ(status, RWStatus::Failed);
-    ASSERT_GT(reporter->Records().size(), reports);
-    EXPECT_EQ(reporter->Records()[reports].procedureName, "SaveToXML");
-    EXPECT_EQ(reporter->Records()[reports].number, errors::ObjectRequired);
-    EXPECT_EQ(buffer.GetString(), expected);
+    const auto report = CollectionFailure(expected);
+    EXPECT_EQ(report.procedureName, "SaveToXML");
+    EXPECT_EQ(report.number, errors::ObjectRequired);
 }
 
 TEST_F(FieldXML, ThresholdSetsTravelThroughThePool) {
