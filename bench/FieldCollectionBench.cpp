@@ -11,25 +11,12 @@
 
 #include "FieldTable.h"
 #include "PugixmlFloor.h"
-#include "core/CRWDocument.h"
-#include "core/CRWDocumentFace.h"
+#include "StripFields.h"
 #include "core/CRWStringConcatenator.h"
 #include "core/RWRuntime.h"
 #include "fields/CRWFields.h"
-#include "fields/CRWFieldsData.h"
-#include "fields/gridgraph/CRWReferences.h"
-#include "fields/gridgraph/CRWSDP.h"
-#include "layout/CRWLayout.h"
-#include "layout/CRWLayoutSections.h"
-#include "layout/CRWLayouts.h"
-#include "layout/CRWSection.h"
-#include "layout/CRWSubsection.h"
-#include "layout/CRWSubsections.h"
-#include "platform/server/CServerBuilder.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "reportwriting/RWError.h"
-#include "reportwriting/ZEPRWFactory.h"
-#include "tracking/CRWUndoStack.h"
 
 // The field collection of one strip of N fields: adding them one by one, pasting an "eFs" of N,
 // removing them one by one and writing the collection's "eFs" next to pugixml printing the same
@@ -37,78 +24,7 @@
 namespace rw {
 namespace {
 
-// A loaded document and the fields of its detail strip, each creation mirrored on the server and
-// logged as a host would have it.
-class StripFields {
-public:
-    StripFields() {
-        document_->Load(session_, banded_.definition, false, errorInfo_, status_);
-        Check();
-        own_ = std::dynamic_pointer_cast<CRWDocumentFace>(document_)->Document();
-        const auto sections = own_->Layouts()->ItemByIndex(1)->Sections();
-        for (int32_t index = 1; index <= sections->Count() && !fields_; ++index) {
-            const auto section = sections->ItemByIndex(index);
-            if (section->SectionType() == RWSectionType::Detail)
-                fields_ = section->Subsections()->ItemByIndex(1)->Fields();
-        }
-        if (!fields_) throw RWError(5, "the document has no detail strip");
-    }
-    ~StripFields() { document_->Terminate(); }
-    StripFields(const StripFields&) = delete;
-    StripFields& operator=(const StripFields&) = delete;
-
-    CRWFields& Fields() { return *fields_; }
-    CRWDocument& Document() { return *own_; }
-    // A text field added as the host adds one; its row.
-    int32_t AddText(int64_t n) {
-        int32_t row = -1;
-        if (fields_->AddText("Text", 0.01 * static_cast<double>(n % 500), 0.1, 1, 0.25, row, errorInfo_) !=
-            RWStatus::Done)
-            throw RWError(5, "a text field could not be added");
-        return row;
-    }
-    // `count` texts, and one reference in a hundred fields (a provider from a field to the one
-    // fifty further on), as grid/graphs and selectors would hold them. The undo log starts empty.
-    std::vector<int32_t> AddTexts(int64_t count) {
-        std::vector<int32_t> rows;
-        rows.reserve(static_cast<size_t>(count));
-        for (int64_t n = 0; n < count; ++n) rows.push_back(AddText(n));
-        const auto references = std::dynamic_pointer_cast<CRWReferences>(own_->References());
-        for (size_t from = 0; from + 50 < rows.size(); from += 100) {
-            auto provider = std::make_shared<CRWSDP>();
-            provider->Construct2(Data().ID(rows[from]), Data().ID(rows[from + 50]), errorInfo_, status_);
-            references->Add(provider);
-        }
-        own_->UndoStack()->Clear();
-        return rows;
-    }
-    CRWFieldsData& Data() { return *fields_->Data(); }
-    std::string XML() {
-        CRWStringConcatenator buffer;
-        Save(buffer);
-        return buffer.GetString();
-    }
-    void Save(CRWStringConcatenator& buffer) {
-        fields_->SaveToXML(buffer, errorInfo_, status_);
-        Check();
-    }
-    void Check() const {
-        if (status_ != RWStatus::Done)
-            throw RWError(errorInfo_ ? errorInfo_->Number() : 5, errorInfo_ ? errorInfo_->Description() : "failed");
-    }
-    ErrorInfoPtr& Errors() { return errorInfo_; }
-    RWStatus& Status() { return status_; }
-
-private:
-    server::CServerBuilder builder_;
-    server::BandedDefinition banded_ = builder_.AddBandedDefinition("Fields");
-    std::shared_ptr<IServerSession> session_ = builder_.NewSession();
-    std::shared_ptr<IZEPRWDocument> document_ = ZEPRWFactory::Create()->NewZEPRWDocument();
-    std::shared_ptr<CRWDocument> own_;
-    std::shared_ptr<CRWFields> fields_;
-    ErrorInfoPtr errorInfo_;
-    RWStatus status_ = RWStatus::Failed;
-};
+using bench::StripFields;
 
 // Runs `timed` once per iteration on a strip that `prepare` set up outside the timed region; the
 // strip is let go outside it too.

@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "FieldTable.h"
+#include "StripFields.h"
 #include "core/CRWDocument.h"
+#include "core/RWRuntime.h"
+#include "fields/CRWField.h"
+#include "fields/CRWFieldsData.h"
 #include "fields/CRWFieldsCollection.h"
 #include "properties/RWPropertyID.h"
 #include "properties/modRWProperties.h"
@@ -16,8 +21,8 @@
 #include "tracking/UndoGroup.h"
 
 // What change tracking costs a property setter: logging one undo command and sending one
-// notification, alone and inside a compound edit over many fields, and what a setter pays while
-// notifications are locked.
+// notification, alone and inside a compound edit over the fields of a strip, what a setter pays
+// while notifications are locked, and undoing and redoing that compound edit.
 namespace rw {
 namespace {
 
@@ -101,30 +106,100 @@ void BM_PropertyChangeWhileLocked(benchmark::State& state) {
 }
 BENCHMARK(BM_PropertyChangeWhileLocked);
 
-// The time per field must not grow with the number of fields.
+// The N text fields of a loaded document's detail strip, all of one width, widened by the shared
+// field implementation's let: the setter through which a host's change of a field's width is
+// logged (one record) and announced (one notification).
+class StripWidths {
+public:
+    static constexpr double kNarrow = 1;  // the width a text field is added with
+    static constexpr double kWide = 2;
+
+    explicit StripWidths(int64_t count) : rows_(strip_.AddTexts(count)) {
+        modRWProperties::Initialize();
+        strip_.Document().Observers()->Register(observer_, 1);
+        field_.Initialize(strip_.Document(), strip_.Fields().Data(), rows_.front(), strip_.Errors(),
+                          strip_.Status());
+        strip_.Check();
+    }
+
+    // Every field made wider, as one undo step with one notification.
+    void WidenAll() {
+        CRWDocument& document = strip_.Document();
+        UndoGroup group(document.UndoStack(), "Widen");
+        NotificationLock lock(document.Observers());
+        std::shared_ptr<CRWFieldsCollection> changed;
+        ErrorInfoPtr errorInfo;
+        RWStatus status = RWStatus::Failed;
+        document.GetFieldsCollection(changed, errorInfo, status);
+        const auto data = strip_.Fields().Data();
+        for (const int32_t row : rows_) {
+            field_.Reset(data, row);
+            field_.SetWidth(kWide);
+            changed->Add(field_.ID(), errorInfo, status);
+        }
+        lock.Unlock();
+        document.Observers()->OnChangeFieldsProp(changed, kWidth, errorInfo, status);
+    }
+
+    // Whether every field has `width`.
+    bool AllAre(double width) {
+        const CRWFieldsData& data = strip_.Data();
+        for (const int32_t row : rows_)
+            if (data.Width(row) != width) return false;
+        return true;
+    }
+
+    CRWUndoStack& Undo() { return *strip_.Document().UndoStack(); }
+
+private:
+    bench::StripFields strip_;
+    std::vector<int32_t> rows_;
+    std::shared_ptr<CountingObserver> observer_ = std::make_shared<CountingObserver>();
+    CRWField field_;
+};
+
+// The time per field must not grow with the number of fields. Each run's step is undone and
+// dropped outside the timed region, so every run widens the same narrow fields; the memory the
+// dropped step freed stays with the process for the next run.
 void BM_CompoundEditOverFields(benchmark::State& state) {
-    Fields fields(state.range(0));
+    bench::KeepFreedMemory();
+    RWRuntime::ResetForThread();
+    StripWidths fields(state.range(0));
+    CRWUndoStack& undo = fields.Undo();
     for (auto _ : state) {
         fields.WidenAll();
         state.PauseTiming();
-        fields.Document().UndoStack()->Clear();
+        if (!fields.AllAre(StripWidths::kWide)) state.SkipWithError("the fields were not widened");
+        undo.Undo(1);
+        if (!fields.AllAre(StripWidths::kNarrow)) state.SkipWithError("the undo did not narrow the fields");
+        undo.Clear();
+        bench::MergeFreedChunks();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CompoundEditOverFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Undoing and redoing one step that changed each of N fields: both replay N commands, so the
-// time per field must not grow with the number of fields.
+// Undoing and redoing one step that widened each of N fields: both replay N records through the
+// fields' own lets, so the time per field must not grow with the number of fields. Each run ends
+// where it began, the fields wide and the step on the undo side.
 void BM_UndoRedoStepOverFields(benchmark::State& state) {
-    Fields fields(state.range(0));
+    bench::KeepFreedMemory();
+    RWRuntime::ResetForThread();
+    StripWidths fields(state.range(0));
     fields.WidenAll();
-    CRWUndoStack& undo = *fields.Document().UndoStack();
+    CRWUndoStack& undo = fields.Undo();
+    // Once outside the timed region: a replay that failed would leave the widths as they were.
+    undo.Undo(1);
+    if (!fields.AllAre(StripWidths::kNarrow)) state.SkipWithError("the undo did not narrow the fields");
+    undo.Redo(1);
+    if (!fields.AllAre(StripWidths::kWide)) state.SkipWithError("the redo did not widen the fields");
     for (auto _ : state) {
         undo.Undo(1);
         undo.Redo(1);
     }
     if (undo.UndoCount() != 1 || undo.RedoCount() != 0) state.SkipWithError("the step did not come back");
+    if (!fields.AllAre(StripWidths::kWide)) state.SkipWithError("the fields lost their width");
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_UndoRedoStepOverFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -344,10 +344,11 @@ RWStatus ExecuteUndoCommand(CRWDocument& document, CRWCommand& command, Variant&
                             ErrorInfoPtr& errorInfo) {
     RWStatus status = RWStatus::Failed;
     RunTraced(kModule, "ExecuteUndoCommand", errorInfo, status, [&] {
-        // Kept alive for the replay's duration.
-        std::shared_ptr<IRWUndoReplay> replay = RWRuntime::Current()->UndoReplay();
-        if (!replay) replay = std::make_shared<ModelUndoReplay>();
-        return replay->ExecuteUndoCommand(document, command, reserved, errorInfo);
+        // Kept alive for the replay's duration. The library's own replay holds nothing, so one
+        // serves every command of every thread.
+        static ModelUndoReplay model;
+        const std::shared_ptr<IRWUndoReplay> replay = RWRuntime::Current()->UndoReplay();
+        return (replay ? *replay : model).ExecuteUndoCommand(document, command, reserved, errorInfo);
     });
     return status;
 }

@@ -1,5 +1,7 @@
 #include "fields/CRWFieldsCollection.h"
 
+#include <algorithm>
+
 #include "core/modRWErrorTrap.h"
 #include "fields/CRWFieldsCollectionFace.h"
 #include "fields/CRWFieldsCollectionIterator.h"
@@ -10,6 +12,9 @@ namespace rw {
 namespace {
 
 constexpr const char* kClass = "CRWFieldsCollection";
+// Up to this many IDs a scan is quicker than the set and costs no allocation; a notification of
+// one field's change, the common collection, holds one.
+constexpr std::size_t kIndexedFrom = 8;
 
 }  // namespace
 
@@ -26,20 +31,31 @@ void CRWFieldsCollection::Initialize(const std::shared_ptr<CRWDocument>& documen
 
 void CRWFieldsCollection::Add(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Add", errorInfo, status, [&] {
-        const std::string folded = FoldAscii(id);
-        if (foldedIds_.Contains(folded)) {
+        const bool indexed = ids_.size() >= kIndexedFrom;
+        const std::string folded = indexed ? FoldAscii(id) : std::string();
+        if (indexed ? foldedIds_.Contains(folded) : ScannedHolds(id)) {
             throw RWError(errors::DuplicateKey,
                           "This key is already associated with an element of this collection");
         }
         ids_.push_back(id);
         try {
-            foldedIds_.Insert(folded);
+            if (indexed) {
+                foldedIds_.Insert(folded);
+            } else if (ids_.size() == kIndexedFrom) {
+                for (const std::string& held : ids_) foldedIds_.Insert(FoldAscii(held));
+            }
         } catch (...) {
             ids_.pop_back();
+            if (!indexed) foldedIds_ = KeySet();  // made whole again when the threshold is reached
             throw;
         }
         return RWStatus::Done;
     });
+}
+
+bool CRWFieldsCollection::ScannedHolds(std::string_view id) const {
+    return std::any_of(ids_.begin(), ids_.end(),
+                       [&](const std::string& held) { return EqualsIgnoringAsciiCase(held, id); });
 }
 
 Variant CRWFieldsCollection::Item(int32_t position) {
@@ -52,7 +68,7 @@ Variant CRWFieldsCollection::Item(int32_t position) {
 }
 
 bool CRWFieldsCollection::Exists(const std::string& id) const {
-    return foldedIds_.Contains(FoldAscii(id));
+    return ids_.size() >= kIndexedFrom ? foldedIds_.Contains(FoldAscii(id)) : ScannedHolds(id);
 }
 
 std::shared_ptr<IZEPRWFieldsCollection> CRWFieldsCollection::Face() {

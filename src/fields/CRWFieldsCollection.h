@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/FlatKeyIndex.h"
@@ -43,10 +44,13 @@ public:
     std::shared_ptr<IZEPRWFieldsCollection> Face();
 
 private:
+    // Whether the collection holds `id`, by a scan: for a collection not yet indexed.
+    bool ScannedHolds(std::string_view id) const;
+
     std::weak_ptr<CRWDocument> document_;
     std::vector<std::string> ids_;
     // A compound edit may collect every field of the document: the set holds them in a few
-    // blocks rather than one allocation each.
+    // blocks rather than one allocation each. Empty while a scan of the few IDs is quicker.
     KeySet foldedIds_;
     std::weak_ptr<IZEPRWFieldsCollection> face_;
 };

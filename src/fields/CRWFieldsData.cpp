@@ -12,6 +12,7 @@
 #include "fields/gridgraph/IRWReferences.h"
 #include "fields/simple/frmRWDialogs.h"
 #include "layout/CRWSubsection.h"
+#include "platform/com/modTextRules.h"
 #include "reportwriting/Variant.h"
 #include "reportwriting/server/IAttributeForms.h"
 #include "reportwriting/server/IDocumentDefinition.h"
@@ -266,7 +267,7 @@ bool CRWFieldsData::IsLive(const std::string& key) const {
     return TrapSilently(false, [&] {
         if (!FindKey(key)) return false;
         const auto& storage = Document().Storage();
-        return storage && FoldKey(storage->GetParentID(key)) == FoldKey(containerID_);
+        return storage && EqualsIgnoringAsciiCase(storage->GetParentID(key), containerID_);
     });
 }
 

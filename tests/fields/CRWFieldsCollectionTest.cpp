@@ -68,6 +68,23 @@ TEST_F(FieldsCollection, KeepsEachIDOnceInTheOrderAdded) {
     EXPECT_EQ(reporter->Records().size(), 1u);  // the refused Add; Exists reports nothing
 }
 
+// A few IDs are scanned, many are kept in a set: either way, and across the change from one to
+// the other, every ID is found and refused again whatever the case of its letters.
+TEST_F(FieldsCollection, EveryIDIsFoundAndRefusedAgainAtAnySize) {
+    for (const int count : {1, 7, 8, 9, 30}) {
+        document->GetFieldsCollection(collection, errorInfo, status);
+        for (int i = 0; i < count; ++i) ASSERT_EQ(Add("Rx" + std::to_string(i)), RWStatus::Done) << count;
+        for (int i = 0; i < count; ++i) {
+            const std::string other = "rX" + std::to_string(i);
+            EXPECT_TRUE(collection->Exists(other)) << count << ' ' << i;
+            EXPECT_EQ(Add(other), RWStatus::Failed) << count << ' ' << i;
+        }
+        EXPECT_FALSE(collection->Exists("Rx" + std::to_string(count))) << count;
+        EXPECT_EQ(collection->Count(), count);
+        EXPECT_EQ(collection->Item(count), Variant("Rx" + std::to_string(count - 1)));
+    }
+}
+
 TEST_F(FieldsCollection, APositionOutsideTheIDsIsReportedAndAnswersEmpty) {
     Add("R7");
     for (int32_t position : {0, 2, -1}) {

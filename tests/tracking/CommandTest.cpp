@@ -159,5 +159,21 @@ TEST_F(Command, WithoutAnInstalledReplayTheLibraryReplaysItself) {
     EXPECT_TRUE(reporter->Records().empty());
 }
 
+// The library's replay of a field's change whose field is not in the document: the failure is
+// reported where the field is looked for, and forgotten, so that undo and redo still succeed.
+TEST_F(Command, TheLibrarysReplayReportsAFieldThatIsGoneAndGoesOn) {
+    UndoLog().LogCmdFieldProperty("R404", static_cast<int32_t>(RWPropertyID::Width), Variant(1.0), Variant(2.0));
+    ScopedUndoReplay none(nullptr);
+    EXPECT_EQ(LastLogged()->Undo(), 0);
+    EXPECT_EQ(LastLogged()->Redo(), 0);
+    ASSERT_EQ(reporter->Records().size(), 2u);
+    for (const auto& record : reporter->Records()) {
+        EXPECT_EQ(record.number, errors::InvalidProcedureCall);
+        EXPECT_EQ(record.description, "Key not in the tree: R404");
+        EXPECT_EQ(record.className, "modRWExecuteCommand");
+        EXPECT_EQ(record.procedureName, "ExecuteCommandFieldProperty");
+    }
+}
+
 }  // namespace
 }  // namespace rw

@@ -4,8 +4,6 @@
 
 namespace rw {
 
-std::shared_ptr<IHostServices> CHostApplication::Services() {
-    return std::make_shared<CHostServices>();
-}
+CHostApplication::CHostApplication() : services_(std::make_shared<CHostServices>()) {}
 
 }  // namespace rw

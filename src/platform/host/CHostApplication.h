@@ -6,7 +6,12 @@ namespace rw {
 
 class CHostApplication : public IHostApplication {
 public:
-    std::shared_ptr<IHostServices> Services() override;
+    CHostApplication();
+    // The same services every time: they hold nothing, and every notification asks for them.
+    std::shared_ptr<IHostServices> Services() override { return services_; }
+
+private:
+    std::shared_ptr<IHostServices> services_;
 };
 
 }  // namespace rw
