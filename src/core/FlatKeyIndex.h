@@ -157,8 +157,10 @@ public:
     }
 
     // Takes out the entry of `key`; false when there is none.
-    bool Erase(std::string_view key) {
-        std::size_t hole = Locate(key, HashOf(key));
+    bool Erase(std::string_view key) { return Erase(key, HashOf(key)); }
+    // The same for a key whose hash the caller took already (Hash), as for a lookup just made.
+    bool Erase(std::string_view key, std::size_t hash) {
+        std::size_t hole = Locate(key, hash);
         if (hole == kNone) return false;
         // Later entries of the same run move back into the hole, so no lookup ever stops early.
         for (std::size_t next = (hole + 1) & Mask(); slots_[next].hash != 0; next = (next + 1) & Mask()) {

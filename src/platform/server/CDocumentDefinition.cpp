@@ -149,7 +149,7 @@ void CDocumentDefinition::SetClaimedRoot(int32_t tree, std::shared_ptr<CDefiniti
 void CDocumentDefinition::PutRoot(int32_t tree, std::shared_ptr<CDefinitionNode> root, bool claimContents) {
     CheckTree(tree);
     auto& slot = roots_[static_cast<size_t>(tree - 1)];
-    if (slot) Unindex(*slot);
+    if (slot) Unindex(*slot, NodeKeyHash(slot->OwnKey()));
     try {
         Index(*root, tree, claimContents);
     } catch (...) {
@@ -170,7 +170,11 @@ std::shared_ptr<CDefinitionNode> CDocumentDefinition::Node(const std::string& ke
 }
 
 bool CDocumentDefinition::Holds(const CDefinitionNode& node) const {
-    const auto found = nodes_.Find(node.OwnKey());
+    return Holds(node, NodeKeyHash(node.OwnKey()));
+}
+
+bool CDocumentDefinition::Holds(const CDefinitionNode& node, std::size_t keyHash) const {
+    const auto found = nodes_.Find(node.OwnKey(), keyHash);
     return found && *found == &node;
 }
 
@@ -185,11 +189,15 @@ std::shared_ptr<CDefinitionNode> CDocumentDefinition::NodeIn(int32_t tree, const
 }
 
 CDefinitionNode& CDocumentDefinition::NodeAt(int32_t tree, const std::string& key) const {
+    return NodeAt(tree, key, NodeKeyHash(key));
+}
+
+CDefinitionNode& CDocumentDefinition::NodeAt(int32_t tree, std::string_view key, std::size_t keyHash) const {
     CheckTree(tree);
-    const auto found = nodes_.Find(key);
+    const auto found = nodes_.Find(key, keyHash);
     if (!found || (*found)->Tree() != tree) {
         Fail(failures::ElementNotFound,
-             "Tree " + std::to_string(tree) + " holds no node with the key '" + key + "'");
+             "Tree " + std::to_string(tree) + " holds no node with the key '" + std::string(key) + "'");
     }
     return **found;
 }
@@ -211,11 +219,20 @@ std::size_t CDocumentDefinition::Detach(CDefinitionNode& node) {
 
 std::shared_ptr<CDefinitionNode> CDocumentDefinition::Take(CDefinitionNode& node, CDefinitionNode* parent,
                                                            std::size_t& index) {
-    if (!parent || !parent->HasChild(node) || !Holds(node)) {
-        Fail(failures::InvalidArgument, "The node '" + node.NodeKey() + "' cannot be taken out");
-    }
-    Unindex(node);
+    const std::size_t keyHash = NodeKeyHash(node.OwnKey());
+    if (!Holds(node, keyHash)) FailTake(node);
+    return TakeFound(node, keyHash, parent, index);
+}
+
+std::shared_ptr<CDefinitionNode> CDocumentDefinition::TakeFound(CDefinitionNode& node, std::size_t keyHash,
+                                                                CDefinitionNode* parent, std::size_t& index) {
+    if (!parent || !parent->HasChild(node)) FailTake(node);
+    Unindex(node, keyHash);
     return parent->TakeChild(node, index);
+}
+
+void CDocumentDefinition::FailTake(const CDefinitionNode& node) {
+    Fail(failures::InvalidArgument, "The node '" + node.NodeKey() + "' cannot be taken out");
 }
 
 std::size_t CDocumentDefinition::Relink(CDefinitionNode& node, CDefinitionNode& parent, std::size_t index) {
@@ -261,9 +278,9 @@ void CDocumentDefinition::Index(CDefinitionNode& top, int32_t tree, bool claimCo
     });
 }
 
-void CDocumentDefinition::Unindex(CDefinitionNode& top) {
+void CDocumentDefinition::Unindex(CDefinitionNode& top, std::size_t topKeyHash) {
     ForSubtree(top, [&](CDefinitionNode& node) {
-        nodes_.Erase(node.OwnKey());
+        nodes_.Erase(node.OwnKey(), &node == &top ? topKeyHash : NodeKeyHash(node.OwnKey()));
         node.SetTree(0);
     });
 }

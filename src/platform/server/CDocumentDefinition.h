@@ -67,7 +67,7 @@ public:
     std::shared_ptr<CDefinitionNode> Node(const std::string& key) const;
     // Whether this very node is indexed here under its key.
     bool Holds(const CDefinitionNode& node) const;
-    // What a node key is hashed to in the index, for FetchNodeAhead.
+    // What a node key is hashed to in the index, for FetchNodeAhead and the lookups below that take it.
     static std::size_t NodeKeyHash(std::string_view key) { return decltype(nodes_)::Hash(key); }
     // Asks for the index slot of the key of that hash and the memory of `node` (which may be
     // gone: only asked for, never read) ahead of a lookup a walk knows it will make.
@@ -76,6 +76,8 @@ public:
     std::shared_ptr<CDefinitionNode> NodeIn(int32_t tree, const std::string& key) const;
     // The same node, without a reference of the caller's own: valid while the tree holds it.
     CDefinitionNode& NodeAt(int32_t tree, const std::string& key) const;
+    // The same for a key the caller hashed already (NodeKeyHash).
+    CDefinitionNode& NodeAt(int32_t tree, std::string_view key, std::size_t keyHash) const;
     // Links `node` (with everything below it) under `parent` before a 0-based index.
     void Attach(CDefinitionNode& parent, std::size_t index, const std::shared_ptr<CDefinitionNode>& node);
     // Unlinks a node with everything below it and answers the index it had; fails with
@@ -86,6 +88,10 @@ public:
     // otherwise lock the parent's and the node's shared counts once more per node, each a locked
     // operation that waits for the cache misses before it.
     std::shared_ptr<CDefinitionNode> Take(CDefinitionNode& node, CDefinitionNode* parent, std::size_t& index);
+    // The same for a node NodeAt has just answered for the key hashed to `keyHash`: the index is
+    // not asked again whether it holds the node, and the key is not hashed again to take it out.
+    std::shared_ptr<CDefinitionNode> TakeFound(CDefinitionNode& node, std::size_t keyHash, CDefinitionNode* parent,
+                                               std::size_t& index);
     // Moves a node with everything below it under another parent of its tree, before a 0-based
     // index, and answers the index it had. Nothing below it is indexed again, so a move costs
     // the same however much it carries. Fails with InvalidArgument for a root, a node outside
@@ -110,7 +116,9 @@ private:
     // Indexes (or drops from the index) a node and every node below it.
     void Index(CDefinitionNode& top, int32_t tree, bool claimContents = true);
     void PutRoot(int32_t tree, std::shared_ptr<CDefinitionNode> root, bool claimContents);
-    void Unindex(CDefinitionNode& top);
+    void Unindex(CDefinitionNode& top, std::size_t topKeyHash);
+    bool Holds(const CDefinitionNode& node, std::size_t keyHash) const;
+    [[noreturn]] static void FailTake(const CDefinitionNode& node);
 
     std::array<std::shared_ptr<CDefinitionNode>, 3> roots_;
     // Views of the nodes' own keys, each hashed whole: a batch takes many nodes out, and keys

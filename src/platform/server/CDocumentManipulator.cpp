@@ -84,18 +84,20 @@ void CDocumentManipulator::Commit() {
     Cancel();
 }
 
-void CDocumentManipulator::Release(std::vector<Undo>& applied) const {
-    // A step's undo holds what the step took out, so dropping it frees the node the step named.
-    // The last steps' nodes are the likeliest still in the caches, so they go first; the rest
-    // are asked for as many steps ahead as the commit asked.
-    for (std::size_t i = applied.size(); i-- > 0;) {
-        if (i >= kAhead) CDefinitionNode::FetchWholeAhead(steps_[i - kAhead].node);
-        applied[i] = nullptr;
+void CDocumentManipulator::Release(std::vector<Undo>& applied) {
+    // The last removals' nodes are the likeliest still in the caches, so they go first; the rest
+    // are asked for as many removals ahead as the commit asked.
+    for (std::size_t i = removals_.size(); i-- > 0;) {
+        if (i >= kAhead) CDefinitionNode::FetchWholeAhead(removals_[i - kAhead].node.get());
+        removals_[i].node = nullptr;
+        removals_[i].parent = nullptr;
     }
+    while (!applied.empty()) applied.pop_back();
 }
 
 void CDocumentManipulator::Cancel() {
     steps_.clear();
+    removals_.clear();
     pendingNodes_.clear();
     pendingFields_.clear();
     pendingControls_.clear();
@@ -126,19 +128,28 @@ std::string CDocumentManipulator::AddNode(int32_t treeType, int32_t nodeType, in
 
 void CDocumentManipulator::RemoveNode(int32_t treeType, const std::string& key) {
     const PendingNode found = RequireNode(treeType, key);
-    steps_.push_back(Step(
-        [=, this]() -> Undo {
-            CDefinitionNode& found = definition_->NodeAt(treeType, key);
-            auto parent = found.OwnParent();
-            std::size_t index = 0;
-            auto node = definition_->Take(found, parent.get(), index);
-            // Moved, not copied: each copy of a shared pointer is a locked operation, which in a
-            // batch waits for the cache misses before it.
-            return [this, index, node = std::move(node), parent = std::move(parent)] {
-                definition_->Attach(*parent, index, node);
-            };
-        },
-        key, found.live));
+    const std::size_t removal = removals_.size();
+    removals_.emplace_back(key, treeType);
+    steps_.push_back(Step([this, removal] { return TakeOut(removal); }, removals_.back().keyHash, found.live));
+}
+
+Undo CDocumentManipulator::TakeOut(std::size_t removal) {
+    HeldRemoval& held = removals_[removal];
+    CDefinitionNode& found = definition_->NodeAt(held.tree, held.key.View(), held.keyHash);
+    auto parent = found.OwnParent();
+    held.node = definition_->TakeFound(found, held.keyHash, parent.get(), held.index);
+    // Moved, not copied: each copy of a shared pointer is a locked operation, which in a batch
+    // waits for the cache misses before it.
+    held.parent = std::move(parent);
+    return [this, removal] { PutBack(removal); };
+}
+
+void CDocumentManipulator::PutBack(std::size_t removal) {
+    HeldRemoval& held = removals_[removal];
+    definition_->Attach(*held.parent, held.index, held.node);
+    // The steps stay for another commit; what this one took out is the tree's again.
+    held.node = nullptr;
+    held.parent = nullptr;
 }
 
 void CDocumentManipulator::MoveNode(int32_t treeType, const std::string& key,

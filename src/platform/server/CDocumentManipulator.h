@@ -11,6 +11,7 @@
 #include "platform/server/CDocumentDefinition.h"
 #include "platform/server/CTemplate.h"
 #include "platform/server/DefinitionEdits.h"
+#include "platform/server/InlineKey.h"
 #include "reportwriting/server/IDocumentManipulator.h"
 
 namespace rw::server {
@@ -131,8 +132,8 @@ private:
         template <class Apply>
         Step(Apply apply) : apply(std::move(apply)) {}  // NOLINT: every held change converts
         template <class Apply>
-        Step(Apply apply, std::string_view key, const CDefinitionNode* node)
-            : apply(std::move(apply)), node(node), keyHash(CDocumentDefinition::NodeKeyHash(key)) {}
+        Step(Apply apply, std::size_t keyHash, const CDefinitionNode* node)
+            : apply(std::move(apply)), node(node), keyHash(keyHash) {}
         std::function<Undo()> apply;
         const CDefinitionNode* node = nullptr;
         std::size_t keyHash = 0;
@@ -140,6 +141,22 @@ private:
     // How many steps ahead a node and its index slot are asked for: enough for a miss to arrive
     // while the steps between run.
     static constexpr std::size_t kAhead = 8;
+    // A held removal: what it names, told with the change, and what its commit took out, which
+    // its undo puts back and the commit's end lets go. The removal's step and undo name it by its
+    // place, which std::function holds without an allocation, and the key lies inside it: a batch
+    // of thousands of removals allocates and frees nothing of its own per removal. The key is
+    // hashed once, when the change is told: the commit asks for its index slot ahead, finds the
+    // node and takes the key out of the index with that hash.
+    struct HeldRemoval {
+        HeldRemoval(std::string_view key, int32_t tree)
+            : key(key), tree(tree), keyHash(CDocumentDefinition::NodeKeyHash(key)) {}
+        InlineKey key;
+        int32_t tree;
+        std::size_t keyHash;
+        std::shared_ptr<CDefinitionNode> node;  // what the commit took out, until it ends
+        std::shared_ptr<CDefinitionNode> parent;
+        std::size_t index = 0;
+    };
     struct PendingNode {
         int32_t tree;
         int32_t nodeType;
@@ -155,9 +172,13 @@ private:
                             int32_t sectionType = 0) const;
     // Asks for what the step `ahead` places after the current one will read first.
     void FetchAhead(std::size_t ahead) const;
-    // Drops the undo of every applied step, the last applied first (its node is the likeliest
-    // still in the caches). Dropping an undo frees only memory: no event, no registry call.
-    void Release(std::vector<Undo>& applied) const;
+    // Drops the undo of every applied step and lets go of what the removals took out, the last
+    // first (its node is the likeliest still in the caches). Dropping an undo frees only memory:
+    // no event, no registry call.
+    void Release(std::vector<Undo>& applied);
+    // A held removal's step and its undo.
+    Undo TakeOut(std::size_t removal);
+    void PutBack(std::size_t removal);
     void RequireField(int32_t tree, const std::string& fieldGroupKey, const std::string& fieldKey) const;
     void RequireControl(int32_t tree, const std::string& controlNodeKey, const std::string& controlKey) const;
     // Keeps the keys of nodes built for a held change, so later changes can name them.
@@ -179,6 +200,7 @@ private:
 
     std::shared_ptr<CDocumentDefinition> definition_;
     std::vector<Step> steps_;
+    std::vector<HeldRemoval> removals_;
     std::unordered_map<std::string, PendingNode> pendingNodes_;
     std::unordered_map<std::string, std::string> pendingFields_;    // field key -> field-group key
     std::unordered_map<std::string, std::string> pendingControls_;  // control key -> node key

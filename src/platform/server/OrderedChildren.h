@@ -73,7 +73,7 @@ public:
     // index it had; null, and nothing changed, when it is not in this list.
     std::shared_ptr<T> Remove(const T& item, std::size_t& index) {
         if (!Contains(item)) return nullptr;
-        index = *IndexOf(item);
+        index = PositionOf(item);
         if (holes_ == 0) StartHoles();
         return TakeSlot(item.orderSlot);
     }
@@ -88,10 +88,15 @@ public:
     // The item's index, or nothing when it is not in this list.
     std::optional<std::size_t> IndexOf(const T& item) const {
         if (!Contains(item)) return std::nullopt;
-        return holes_ == 0 ? item.orderSlot : LiveBefore(item.orderSlot);
+        return PositionOf(item);
     }
 
 private:
+    // The index of an item known to be in this list.
+    std::size_t PositionOf(const T& item) const {
+        return holes_ == 0 ? item.orderSlot : LiveBefore(item.orderSlot);
+    }
+
     std::shared_ptr<T> TakeSlot(std::size_t slot) {
         auto item = std::move(items_[slot]);
         items_[slot] = nullptr;

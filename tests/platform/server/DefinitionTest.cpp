@@ -28,6 +28,36 @@ TEST_F(Definition, FindNodeAnswersOnlyTheTreeThatHoldsTheKey) {
     EXPECT_EQ(FailureOf([&] { definition->GetTree(4); }), failures::InvalidArgument);
 }
 
+// A node held outside keeps itself and everything below it after its definition and server are
+// gone, and the nodes made afterwards (in memory the gone ones gave back) are others.
+TEST(DefinitionNodes, OutliveTheDefinitionAndServerThatMadeThem) {
+    const auto keysBelow = [](const IDefinitionNode& node) {
+        std::vector<std::string> keys;
+        for (auto child = node.FirstChild(); child; child = child->NextSibling()) keys.push_back(child->NodeKey());
+        return keys;
+    };
+    std::shared_ptr<IDefinitionNode> level;
+    std::string levelKey;
+    std::vector<std::string> below;
+    {
+        CServerBuilder builder;
+        auto banded = builder.AddBandedDefinition("Gone", {{builder.AddReport("Region")}});
+        level = banded.definition->GetTree(kTreeContent)->Child(2);
+        levelKey = level->NodeKey();
+        below = keysBelow(*level);
+    }
+    ASSERT_EQ(below.size(), 3u);
+    EXPECT_EQ(level->Parent(), nullptr);
+    CServerBuilder builder;
+    auto banded = builder.AddBandedDefinition("Next", {{builder.AddReport("Region")}});
+    auto next = banded.definition->GetTree(kTreeContent)->Child(2);
+    EXPECT_NE(next, level);
+    EXPECT_EQ(level->NodeKey(), levelKey);
+    EXPECT_EQ(keysBelow(*level), below);
+    EXPECT_EQ(level->FirstChild()->Parent(), level);
+    EXPECT_EQ(keysBelow(*next).size(), 3u);
+}
+
 TEST_F(Definition, NodesAnswerTheirPlaceTypeAndSectionType) {
     auto content = definition->GetTree(kTreeContent);
     ASSERT_EQ(content->ChildCount(), 3);  // report header, level, report footer

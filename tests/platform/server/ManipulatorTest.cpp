@@ -341,6 +341,51 @@ TEST_F(Manipulator, ABatchLetsTheNodesItRemovedGoOnlyOnceItsCommitHasPassed) {
     EXPECT_EQ(expired(), static_cast<std::ptrdiff_t>(removed.size()));
 }
 
+// A failing batch puts back the very nodes it took out, each with what lay below it, and nodes
+// made after a passing batch let them go take their memory without disturbing the others.
+TEST_F(Manipulator, AFailingBatchPutsBackTheVeryNodesItTookOut) {
+    CNodeBuilder band(banded.definition, banded.reportFooter.Node()->OwnParent(), builder.Server()->Formats());
+    std::vector<std::shared_ptr<IDefinitionNode>> nodes;
+    for (int i = 0; i < 12; ++i) {
+        auto subsection = band.Subsection();
+        subsection.Subsection();
+        nodes.push_back(subsection.Node());
+    }
+    const auto removeAll = [&](IDocumentManipulator4& manipulator) {
+        for (const auto& node : nodes) manipulator.RemoveNode(kTreeContent, node->NodeKey());
+    };
+    const std::string state = State();
+    auto failing = NewManipulator();
+    removeAll(*failing);
+    failing->RemoveNode(kTreeContent, nodes[5]->NodeKey());  // taken out already: the commit fails
+    EXPECT_EQ(FailureOf([&] { failing->Commit(); }), failures::ElementNotFound);
+    EXPECT_EQ(State(), state);
+    for (const auto& node : nodes) {
+        EXPECT_EQ(banded.definition->FindNode(kTreeContent, node->NodeKey()), node);
+        EXPECT_EQ(node->FirstChild()->Parent(), node);
+    }
+
+    auto manipulator = NewManipulator();
+    removeAll(*manipulator);
+    manipulator->Commit();
+    std::vector<std::string> kept;
+    for (auto& node : nodes) {
+        kept.push_back(node->FirstChild()->NodeKey());
+        node.reset();
+    }
+    const auto parent = banded.reportFooter.Node()->OwnParent();
+    const int32_t before = parent->ChildCount();
+    std::vector<std::string> made;
+    for (int i = 0; i < 12; ++i) made.push_back(band.Subsection().Key());
+    ASSERT_EQ(parent->ChildCount(), before + 12);
+    for (int32_t i = 0; i < 12; ++i) {
+        EXPECT_EQ(parent->Child(before + 1 + i)->NodeKey(), made[static_cast<std::size_t>(i)]);
+    }
+    for (const auto& key : kept) {
+        EXPECT_EQ(FailureOf([&] { banded.definition->FindNode(kTreeContent, key); }), failures::ElementNotFound);
+    }
+}
+
 // A removal whose node an earlier step of the batch took out finds nothing; the batch is then
 // undone, every node back under its parent and in the index.
 TEST_F(Manipulator, ARemovalOfANodeTheBatchTookOutAlreadyUndoesTheBatch) {
