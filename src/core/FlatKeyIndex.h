@@ -93,6 +93,13 @@ template <class Taken, class Matches>
     return at;
 }
 
+// The first free slot from the home slot of `hash` on: where a key goes that the array is known
+// not to hold, as when growth puts its keys back.
+template <class Taken>
+[[gnu::always_inline]] inline std::size_t FreeSlot(std::size_t hash, std::size_t mask, Taken&& taken) {
+    return Probe(hash, mask, std::forward<Taken>(taken), [](std::size_t) { return false; });
+}
+
 // Whether `slots` hold `count` keys: at most half full, so that runs stay short.
 inline bool Fits(std::size_t slots, std::size_t count) { return count * 2 <= slots; }
 // How many slots (a power of two) an array of `slots` grows to for `count` keys; never less than
@@ -236,10 +243,8 @@ private:
         std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(flatkeys::SlotsFor(slots_.size(), count)));
         for (Slot& slot : old) {
             if (slot.hash == 0) continue;
-            const std::size_t free = flatkeys::Probe(
-                slot.hash, Mask(), [&](std::size_t at) { return slots_[at].hash != 0; },
-                [](std::size_t) { return false; });
-            slots_[free] = std::move(slot);
+            slots_[flatkeys::FreeSlot(slot.hash, Mask(), [&](std::size_t at) { return slots_[at].hash != 0; })] =
+                std::move(slot);
         }
     }
 

@@ -15,8 +15,7 @@ NodeKeySet::Hash NodeKeySet::HashOf(std::string_view key) {
 }
 
 std::size_t NodeKeySet::FreeSlot(uint64_t home) const {
-    return flatkeys::Probe(
-        home, Mask(), [&](std::size_t at) { return slots_[at] != 0; }, [](std::size_t) { return false; });
+    return flatkeys::FreeSlot(home, Mask(), [&](std::size_t at) { return slots_[at] != 0; });
 }
 
 bool NodeKeySet::Insert(std::string_view key) {
