@@ -100,13 +100,16 @@ template <class Taken>
     return Probe(hash, mask, std::forward<Taken>(taken), [](std::size_t) { return false; });
 }
 
-// Whether `slots` hold `count` keys: at most half full, so that runs stay short.
-inline bool Fits(std::size_t slots, std::size_t count) { return count * 2 <= slots; }
+// Whether `slots` hold `count` keys with `slotsPerKey` slots for each: at most half full by
+// default, so that runs stay short.
+inline bool Fits(std::size_t slots, std::size_t count, std::size_t slotsPerKey = 2) {
+    return count * slotsPerKey <= slots;
+}
 // How many slots (a power of two) an array of `slots` grows to for `count` keys; never less than
 // doubling, so that filling it one key at a time costs O(1) amortised.
-inline std::size_t SlotsFor(std::size_t slots, std::size_t count) {
+inline std::size_t SlotsFor(std::size_t slots, std::size_t count, std::size_t slotsPerKey = 2) {
     std::size_t capacity = slots == 0 ? 16 : slots * 2;
-    while (!Fits(capacity, count)) capacity *= 2;
+    while (!Fits(capacity, count, slotsPerKey)) capacity *= 2;
     return capacity;
 }
 
