@@ -93,13 +93,23 @@ template <class Taken, class Matches>
     return at;
 }
 
-// Whether `slots` hold `count` keys: at most half full, so that runs stay short.
-inline bool Fits(std::size_t slots, std::size_t count) { return count * 2 <= slots; }
+// The first free slot from the home slot of `hash` on: where a key goes that the array is known
+// not to hold, as when growth puts its keys back.
+template <class Taken>
+[[gnu::always_inline]] inline std::size_t FreeSlot(std::size_t hash, std::size_t mask, Taken&& taken) {
+    return Probe(hash, mask, std::forward<Taken>(taken), [](std::size_t) { return false; });
+}
+
+// Whether `slots` hold `count` keys with `slotsPerKey` slots for each: at most half full by
+// default, so that runs stay short.
+inline bool Fits(std::size_t slots, std::size_t count, std::size_t slotsPerKey = 2) {
+    return count * slotsPerKey <= slots;
+}
 // How many slots (a power of two) an array of `slots` grows to for `count` keys; never less than
 // doubling, so that filling it one key at a time costs O(1) amortised.
-inline std::size_t SlotsFor(std::size_t slots, std::size_t count) {
+inline std::size_t SlotsFor(std::size_t slots, std::size_t count, std::size_t slotsPerKey = 2) {
     std::size_t capacity = slots == 0 ? 16 : slots * 2;
-    while (!Fits(capacity, count)) capacity *= 2;
+    while (!Fits(capacity, count, slotsPerKey)) capacity *= 2;
     return capacity;
 }
 
@@ -238,10 +248,8 @@ private:
         std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(flatkeys::SlotsFor(slots_.size(), count)));
         for (Slot& slot : old) {
             if (slot.hash == 0) continue;
-            const std::size_t free = flatkeys::Probe(
-                slot.hash, Mask(), [&](std::size_t at) { return slots_[at].hash != 0; },
-                [](std::size_t) { return false; });
-            slots_[free] = std::move(slot);
+            slots_[flatkeys::FreeSlot(slot.hash, Mask(), [&](std::size_t at) { return slots_[at].hash != 0; })] =
+                std::move(slot);
         }
     }
 

@@ -6,6 +6,15 @@
 
 namespace rw::server {
 
+namespace {
+
+// At most a quarter full: a counter's sixteen keys take sixteen neighbouring homes, so keys
+// claimed in order fill the array in blocks, and at half full a claim walked seven taken slots
+// on average (two at a quarter); a slot is only eight bytes.
+constexpr std::size_t kSlotsPerKey = 4;
+
+}  // namespace
+
 // The home is the flat structures' own hash; the tag takes the whole last character, so that keys
 // of one stem, whose homes are neighbours, are told apart without their text.
 NodeKeySet::Hash NodeKeySet::HashOf(std::string_view key) {
@@ -15,12 +24,11 @@ NodeKeySet::Hash NodeKeySet::HashOf(std::string_view key) {
 }
 
 std::size_t NodeKeySet::FreeSlot(uint64_t home) const {
-    return flatkeys::Probe(
-        home, Mask(), [&](std::size_t at) { return slots_[at] != 0; }, [](std::size_t) { return false; });
+    return flatkeys::FreeSlot(home, Mask(), [&](std::size_t at) { return slots_[at] != 0; });
 }
 
 bool NodeKeySet::Insert(std::string_view key) {
-    if (!flatkeys::Fits(slots_.size(), keys_.size() + 1)) Rehash(keys_.size() + 1);
+    if (!flatkeys::Fits(slots_.size(), keys_.size() + 1, kSlotsPerKey)) Rehash(keys_.size() + 1);
     const Hash hash = HashOf(key);
     const std::size_t at = flatkeys::Probe(
         hash.home, Mask(), [&](std::size_t slot) { return slots_[slot] != 0; },
@@ -38,11 +46,11 @@ bool NodeKeySet::Insert(std::string_view key) {
 
 void NodeKeySet::Reserve(std::size_t count) {
     keys_.reserve(keys_.size() + count);
-    if (!flatkeys::Fits(slots_.size(), keys_.size() + count)) Rehash(keys_.size() + count);
+    if (!flatkeys::Fits(slots_.size(), keys_.size() + count, kSlotsPerKey)) Rehash(keys_.size() + count);
 }
 
 void NodeKeySet::Rehash(std::size_t count) {
-    slots_.assign(flatkeys::SlotsFor(slots_.size(), count), 0);
+    slots_.assign(flatkeys::SlotsFor(slots_.size(), count, kSlotsPerKey), 0);
     for (std::size_t index = 0; index < keys_.size(); ++index) {
         const Hash hash = HashOf(keys_[index]);
         slots_[FreeSlot(hash.home)] = hash.tag | (index + 1);

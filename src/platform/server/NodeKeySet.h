@@ -12,7 +12,8 @@ namespace rw::server {
 // The keys a definition has issued or claimed (nodes, fields and controls alike), each held once
 // in the set's own storage. A load claims every key of a file, a hundred thousand for a large
 // group, so a slot is eight bytes (a tag of the key's hash and the key's place in claiming order)
-// instead of a FlatKeyIndex's hash and view; it hashes, probes and grows as that index does.
+// instead of a FlatKeyIndex's hash and view; it hashes, probes and grows as that index does, at a
+// lower fill.
 class NodeKeySet {
 public:
     // False, and nothing added, when the key is held already; fails with InvalidArgument past
@@ -32,7 +33,7 @@ private:
     std::size_t Mask() const { return slots_.size() - 1; }
     // The first free slot of the run that starts at `home`.
     std::size_t FreeSlot(uint64_t home) const;
-    // Sizes the slots for `count` keys (at most half full) and puts every held key back.
+    // Sizes the slots for `count` keys (at most a quarter full) and puts every held key back.
     void Rehash(std::size_t count);
 
     // 0 marks a free slot; else the key's tag above its index plus one.
