@@ -157,8 +157,12 @@ public:
     // so a set can store its own copy. The pointers answered stay valid until the next insertion.
     template <class Keep = std::identity>
     std::pair<V*, bool> Insert(std::string_view key, V value, Keep keep = {}) {
+        return InsertHashed(key, HashOf(key), std::move(value), std::move(keep));
+    }
+    // The same for a key whose hash the caller took already (Hash).
+    template <class Keep = std::identity>
+    std::pair<V*, bool> InsertHashed(std::string_view key, std::size_t hash, V value, Keep keep = {}) {
         if (!flatkeys::Fits(slots_.size(), size_ + 1)) Grow(size_ + 1);
-        const std::size_t hash = HashOf(key);
         const std::size_t at = Probe(key, hash);
         if (slots_[at].hash != 0) return {&slots_[at].value, false};
         slots_[at] = Slot{hash, std::string_view(keep(key)), std::move(value)};

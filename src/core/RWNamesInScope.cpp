@@ -1,5 +1,7 @@
 #include "core/RWNamesInScope.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -18,9 +20,17 @@ void RWNamesInScope::Add(std::string_view name) {
 
 void RWNamesInScope::CountKept(const std::vector<std::string_view>& kept) {
     counts_.Reserve(kept.size());
+    // Each name is hashed once: when its slot is asked for, kept until its insertion.
+    std::array<std::size_t, kSlotsAhead> hashes{};
+    for (std::size_t at = 0; at < std::min(kSlotsAhead, kept.size()); ++at) hashes[at] = counts_.Hash(kept[at]);
     for (std::size_t at = 0; at < kept.size(); ++at) {
-        if (at + kSlotsAhead < kept.size()) counts_.Prefetch(counts_.Hash(kept[at + kSlotsAhead]));
-        Bear(*counts_.Insert(kept[at], 0).first);
+        std::size_t& hash = hashes[at % kSlotsAhead];
+        const std::size_t own = hash;
+        if (at + kSlotsAhead < kept.size()) {
+            hash = counts_.Hash(kept[at + kSlotsAhead]);
+            counts_.Prefetch(hash);
+        }
+        Bear(*counts_.InsertHashed(kept[at], own, 0).first);
     }
 }
 
