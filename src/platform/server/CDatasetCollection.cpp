@@ -15,8 +15,12 @@ void CDatasetCollection::Add(std::shared_ptr<IServerObject> report, bool makeDef
     if (makeDefault) default_ = entries_.At(entries_.Size() - 1);
 }
 
-std::optional<std::size_t> CDatasetCollection::IndexOf(const std::string& reportId) const {
-    const ReportEntries* entries = byReport_.Find(reportId);
+std::optional<std::size_t> CDatasetCollection::IndexOf(std::string_view reportId) const {
+    return IndexOf(reportId, ReportHash(reportId));
+}
+
+std::optional<std::size_t> CDatasetCollection::IndexOf(std::string_view reportId, std::size_t hash) const {
+    const ReportEntries* entries = byReport_.Find(reportId, hash);
     if (!entries) return std::nullopt;
     std::optional<std::size_t> first = entries_.IndexOf(*entries->first);
     for (const CDatasetDefinition* other : entries->more) {
@@ -24,6 +28,13 @@ std::optional<std::size_t> CDatasetCollection::IndexOf(const std::string& report
         if (index && (!first || *index < *first)) first = index;
     }
     return first;
+}
+
+void CDatasetCollection::FetchReportAhead(std::size_t hash) const {
+    // A lookup reads the hash of each slot from the home slot on; a slot is not a whole line, so
+    // the one after the home is asked for too (it is where an ID not held mostly ends).
+    byReport_.Prefetch(hash);
+    byReport_.Prefetch(hash + 1);
 }
 
 void CDatasetCollection::Insert(std::size_t index, std::shared_ptr<CDatasetDefinition> entry) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/FlatKeyIndex.h"
@@ -29,7 +30,13 @@ public:
     // Appends an entry; `makeDefault` makes it the default.
     void Add(std::shared_ptr<IServerObject> report, bool makeDefault);
     // The 0-based index of the first entry of the report with that ID; nothing when there is none.
-    std::optional<std::size_t> IndexOf(const std::string& reportId) const;
+    std::optional<std::size_t> IndexOf(std::string_view reportId) const;
+    // The same for an ID whose ReportHash the caller took already.
+    std::optional<std::size_t> IndexOf(std::string_view reportId, std::size_t hash) const;
+    static std::size_t ReportHash(std::string_view reportId) { return ReportIndex::Hash(reportId); }
+    // Asks the memory for what a lookup of the ID hashed to `hash` reads first, reading nothing:
+    // for a batch that knows the IDs it looks up next.
+    void FetchReportAhead(std::size_t hash) const;
     // Puts an entry back before a 0-based index (appends past the end); the default keeps
     // pointing at its entry.
     void Insert(std::size_t index, std::shared_ptr<CDatasetDefinition> entry);
@@ -52,7 +59,8 @@ private:
         const CDatasetDefinition* first = nullptr;
         std::vector<const CDatasetDefinition*> more;
     };
-    FlatKeyIndex<ReportEntries> byReport_;
+    using ReportIndex = FlatKeyIndex<ReportEntries>;
+    ReportIndex byReport_;
     std::shared_ptr<CDatasetDefinition> default_;
 };
 

@@ -96,6 +96,7 @@ void CDocumentManipulator::Release(std::vector<Undo>& applied) const {
 
 void CDocumentManipulator::Cancel() {
     steps_.clear();
+    pendingDatasets_.clear();
     pendingNodes_.clear();
     pendingFields_.clear();
     pendingControls_.clear();
@@ -387,14 +388,34 @@ void CDocumentManipulator::AddDataset(const std::shared_ptr<IServerObject>& repo
     if (Given(report, "report")->Type() != kTypeReport) {
         Fail(failures::InvalidArgument, "The object " + report->ID() + " is no report");
     }
-    steps_.push_back([=, this]() -> Undo {
-        auto datasets = definition_->OwnDatasets();
-        if (datasets->IndexOf(report->ID())) {
-            Fail(failures::InvalidArgument, "The report " + report->ID() + " is a dataset already");
-        }
-        datasets->Add(report, false);
-        return [=] { datasets->RemoveAt(datasets->Entries().size() - 1); };
-    });
+    // The entry is made now, while the report is in the caches for the check above: the commit
+    // reads neither the report nor its ID again, and its step and undo fit in a std::function
+    // without an allocation of their own.
+    auto entry = std::make_shared<CDatasetDefinition>(report);
+    const std::size_t hash = CDatasetCollection::ReportHash(entry->ReportID());
+    pendingDatasets_.push_back({std::move(entry), hash});
+    steps_.push_back([this, at = pendingDatasets_.size() - 1]() -> Undo { return AppendDataset(at); });
+}
+
+Undo CDocumentManipulator::AppendDataset(std::size_t at) {
+    if (at + kAhead < pendingDatasets_.size()) FetchDatasetAhead(pendingDatasets_[at + kAhead]);
+    CDatasetCollection& datasets = *definition_->OwnDatasets();
+    PendingDataset& pending = pendingDatasets_[at];
+    if (datasets.IndexOf(pending.entry->ReportID(), pending.reportHash)) {
+        Fail(failures::InvalidArgument, "The report " + std::string(pending.entry->ReportID()) + " is a dataset already");
+    }
+    datasets.Insert(static_cast<std::size_t>(datasets.Count()), std::move(pending.entry));
+    // Taken back, the entry is held again, so that the change can still be committed.
+    return [this, at] {
+        CDatasetCollection& datasets = *definition_->OwnDatasets();
+        pendingDatasets_[at].entry = datasets.RemoveAt(static_cast<std::size_t>(datasets.Count()) - 1);
+    };
+}
+
+void CDocumentManipulator::FetchDatasetAhead(const PendingDataset& next) const {
+    definition_->OwnDatasets()->FetchReportAhead(next.reportHash);
+    // The entry's ID is compared only when a slot's hash matches; its order slot is written.
+    __builtin_prefetch(next.entry.get());
 }
 
 void CDocumentManipulator::RemoveDataset(const std::shared_ptr<IServerObject>& report) {

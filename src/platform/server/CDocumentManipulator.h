@@ -140,6 +140,12 @@ private:
     // How many steps ahead a node and its index slot are asked for: enough for a miss to arrive
     // while the steps between run.
     static constexpr std::size_t kAhead = 8;
+    // A dataset entry a held change appends, made when the change was told, and its report ID's
+    // hash in the dataset list; null while the entry is in the list.
+    struct PendingDataset {
+        std::shared_ptr<CDatasetDefinition> entry;
+        std::size_t reportHash;
+    };
     struct PendingNode {
         int32_t tree;
         int32_t nodeType;
@@ -167,6 +173,9 @@ private:
     std::shared_ptr<CFieldNode> LiveField(int32_t tree, const std::string& fieldGroupKey,
                                           const std::string& fieldKey) const;
     std::shared_ptr<CDatasetDefinition> LiveDataset(const std::shared_ptr<IServerObject>& report) const;
+    // Applies the held dataset addition `at`, the entry taken from pendingDatasets_.
+    Undo AppendDataset(std::size_t at);
+    void FetchDatasetAhead(const PendingDataset& next) const;
     // Holds a change of a template node's template.
     void ChangeTemplate(int32_t tree, const std::string& key, std::function<void(TemplateState&)> edit);
     // Holds a new template node at the end of a container, made with the template; answers its key.
@@ -179,6 +188,7 @@ private:
 
     std::shared_ptr<CDocumentDefinition> definition_;
     std::vector<Step> steps_;
+    std::vector<PendingDataset> pendingDatasets_;
     std::unordered_map<std::string, PendingNode> pendingNodes_;
     std::unordered_map<std::string, std::string> pendingFields_;    // field key -> field-group key
     std::unordered_map<std::string, std::string> pendingControls_;  // control key -> node key

@@ -401,6 +401,34 @@ TEST_F(Manipulator, ABatchOfDatasetsKeepsOrderAndTheDefault) {
     EXPECT_EQ(datasets->Default(), nullptr);
 }
 
+// A commit that fails keeps the changes it holds: once the report that made it fail is no
+// dataset any more, the same batch commits whole, each report once, in the order told.
+TEST_F(Manipulator, ABatchOfDatasetsThatFailedCommitsWholeOnceItsCauseIsGone) {
+    std::vector<std::shared_ptr<IServerObject>> reports;
+    for (int i = 0; i < 20; ++i) reports.push_back(builder.AddReport(std::string("Report ").append(std::to_string(i))));
+    const auto datasets = banded.definition->OwnDatasets();
+    auto taken = NewManipulator();
+    taken->AddDataset(reports[15], 0);
+    taken->Commit();
+    const std::string before = State();
+    const std::size_t base = static_cast<std::size_t>(datasets->Count()) - 1;
+
+    auto batch = NewManipulator();
+    for (const auto& report : reports) batch->AddDataset(report, 0);
+    EXPECT_EQ(FailureOf([&] { batch->Commit(); }), failures::InvalidArgument);
+    EXPECT_EQ(State(), before);
+    auto untake = NewManipulator();
+    untake->RemoveDataset(reports[15]);
+    untake->Commit();
+    batch->Commit();
+
+    ASSERT_EQ(static_cast<std::size_t>(datasets->Count()), base + reports.size());
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_EQ(datasets->Item(static_cast<int32_t>(base + i + 1))->Report(), reports[i]);
+        EXPECT_EQ(datasets->IndexOf(reports[i]->ID()), base + i);
+    }
+}
+
 TEST_F(Manipulator, SessionsHandOutTheirServicesAndRefuseForeignObjects) {
     EXPECT_EQ(FailureOf([&] { session->GetService(7); }), failures::InvalidArgument);
     auto factory = QueryInterface<IManipulatorFactory>(session->GetService(kManipulatorFactory));
