@@ -38,7 +38,7 @@ void CDatasetCollection::FetchReportAhead(std::size_t hash) const {
 }
 
 void CDatasetCollection::Insert(std::size_t index, std::shared_ptr<CDatasetDefinition> entry) {
-    if (entry->Report()) {
+    if (entry->HasReport()) {
         const auto [entries, added] = byReport_.Insert(entry->ReportID(), ReportEntries{entry.get(), {}});
         if (!added) entries->more.push_back(entry.get());
     }
@@ -63,7 +63,7 @@ void CDatasetCollection::SetDefaultPosition(int32_t position) {
 }
 
 void CDatasetCollection::Forget(const CDatasetDefinition& entry) {
-    if (!entry.Report()) return;
+    if (!entry.HasReport()) return;
     ReportEntries* entries = byReport_.Find(entry.ReportID());
     if (!entries) return;
     if (entries->first != &entry) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/RWExactCast.h"
 #include "platform/server/CDatasetDefinition.h"
 #include "platform/server/CDerivedMetric.h"
 #include "platform/server/CFormatFactory.h"
@@ -388,19 +389,17 @@ void CDocumentManipulator::AddDataset(const std::shared_ptr<IServerObject>& repo
     if (Given(report, "report")->Type() != kTypeReport) {
         Fail(failures::InvalidArgument, "The object " + report->ID() + " is no report");
     }
-    // The entry is made now, while the report is in the caches for the check above: the commit
-    // reads neither the report nor its ID again, and its step and undo fit in a std::function
-    // without an allocation of their own.
-    auto entry = std::make_shared<CDatasetDefinition>(report);
-    const std::size_t hash = CDatasetCollection::ReportHash(entry->ReportID());
-    pendingDatasets_.push_back({std::move(entry), hash});
+    // The step and its undo name the held addition by its place, so that both fit in a
+    // std::function without an allocation of their own.
+    pendingDatasets_.push_back({report, IfExactly<CReport>(report.get()), nullptr, 0});
     steps_.push_back([this, at = pendingDatasets_.size() - 1]() -> Undo { return AppendDataset(at); });
 }
 
 Undo CDocumentManipulator::AppendDataset(std::size_t at) {
-    if (at + kAhead < pendingDatasets_.size()) FetchDatasetAhead(pendingDatasets_[at + kAhead]);
+    PrepareDatasetsAhead(at);
     CDatasetCollection& datasets = *definition_->OwnDatasets();
     PendingDataset& pending = pendingDatasets_[at];
+    MakeEntry(pending);
     if (datasets.IndexOf(pending.entry->ReportID(), pending.reportHash)) {
         Fail(failures::InvalidArgument, "The report " + std::string(pending.entry->ReportID()) + " is a dataset already");
     }
@@ -412,10 +411,29 @@ Undo CDocumentManipulator::AppendDataset(std::size_t at) {
     };
 }
 
-void CDocumentManipulator::FetchDatasetAhead(const PendingDataset& next) const {
-    definition_->OwnDatasets()->FetchReportAhead(next.reportHash);
-    // The entry's ID is compared only when a slot's hash matches; its order slot is written.
-    __builtin_prefetch(next.entry.get());
+void CDocumentManipulator::PrepareDatasetsAhead(std::size_t at) {
+    // In a batch over a large list each addition would wait for memory three times in a row:
+    // for its report's ID, for the ID's text, and for the index slot its lookup starts at (known
+    // once the ID is hashed). So each stage is done that many additions ahead of the next: the
+    // report asked for three times kAhead ahead, the text twice, the entry made and its slot
+    // asked for once.
+    const std::size_t count = pendingDatasets_.size();
+    if (at + 3 * kAhead < count) {
+        if (const CServerObject* own = pendingDatasets_[at + 3 * kAhead].own) __builtin_prefetch(&own->StoredID());
+    }
+    if (at + 2 * kAhead < count) {
+        if (const CServerObject* own = pendingDatasets_[at + 2 * kAhead].own) __builtin_prefetch(own->StoredID().data());
+    }
+    if (at + kAhead < count) MakeEntry(pendingDatasets_[at + kAhead]);
+}
+
+void CDocumentManipulator::MakeEntry(PendingDataset& pending) const {
+    if (pending.entry) return;  // made ahead, or given back by a commit that failed
+    // The entry takes over the report: while the entry is held it answers for the report.
+    pending.entry = pending.own ? std::make_shared<CDatasetDefinition>(std::move(pending.report), pending.own->StoredID())
+                                : std::make_shared<CDatasetDefinition>(std::move(pending.report));
+    pending.reportHash = CDatasetCollection::ReportHash(pending.entry->ReportID());
+    definition_->OwnDatasets()->FetchReportAhead(pending.reportHash);
 }
 
 void CDocumentManipulator::RemoveDataset(const std::shared_ptr<IServerObject>& report) {

@@ -140,11 +140,15 @@ private:
     // How many steps ahead a node and its index slot are asked for: enough for a miss to arrive
     // while the steps between run.
     static constexpr std::size_t kAhead = 8;
-    // A dataset entry a held change appends, made when the change was told, and its report ID's
-    // hash in the dataset list; null while the entry is in the list.
+    // A dataset a held change appends: the report, with the server object it is when its class
+    // is exactly the server's report (so that its ID can be asked for ahead), until the commit
+    // makes the entry; then the entry, which takes the report over, and its report ID's hash in
+    // the dataset list. Nothing while the entry is in the list.
     struct PendingDataset {
+        std::shared_ptr<IServerObject> report;
+        const CServerObject* own = nullptr;
         std::shared_ptr<CDatasetDefinition> entry;
-        std::size_t reportHash;
+        std::size_t reportHash = 0;
     };
     struct PendingNode {
         int32_t tree;
@@ -175,7 +179,10 @@ private:
     std::shared_ptr<CDatasetDefinition> LiveDataset(const std::shared_ptr<IServerObject>& report) const;
     // Applies the held dataset addition `at`, the entry taken from pendingDatasets_.
     Undo AppendDataset(std::size_t at);
-    void FetchDatasetAhead(const PendingDataset& next) const;
+    // Asks for what the additions after `at` read first, each stage ahead of the next.
+    void PrepareDatasetsAhead(std::size_t at);
+    // Makes the entry of a held addition unless it is made, and asks for its index slot.
+    void MakeEntry(PendingDataset& pending) const;
     // Holds a change of a template node's template.
     void ChangeTemplate(int32_t tree, const std::string& key, std::function<void(TemplateState&)> edit);
     // Holds a new template node at the end of a container, made with the template; answers its key.
