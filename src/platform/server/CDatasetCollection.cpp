@@ -16,11 +16,7 @@ void CDatasetCollection::Add(std::shared_ptr<IServerObject> report, bool makeDef
 }
 
 std::optional<std::size_t> CDatasetCollection::IndexOf(std::string_view reportId) const {
-    return IndexOf(reportId, ReportHash(reportId));
-}
-
-std::optional<std::size_t> CDatasetCollection::IndexOf(std::string_view reportId, std::size_t hash) const {
-    const ReportEntries* entries = byReport_.Find(reportId, hash);
+    const ReportEntries* entries = byReport_.Find(reportId);
     if (!entries) return std::nullopt;
     std::optional<std::size_t> first = entries_.IndexOf(*entries->first);
     for (const CDatasetDefinition* other : entries->more) {
@@ -28,6 +24,12 @@ std::optional<std::size_t> CDatasetCollection::IndexOf(std::string_view reportId
         if (index && (!first || *index < *first)) first = index;
     }
     return first;
+}
+
+bool CDatasetCollection::AppendUnlessHeld(std::shared_ptr<CDatasetDefinition>&& entry) {
+    if (!byReport_.Insert(entry->ReportID(), ReportEntries{entry.get(), {}}).second) return false;
+    entries_.Insert(entries_.Size(), std::move(entry));
+    return true;
 }
 
 void CDatasetCollection::FetchReportAhead(std::size_t hash) const {

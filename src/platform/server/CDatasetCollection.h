@@ -29,10 +29,11 @@ public:
 
     // Appends an entry; `makeDefault` makes it the default.
     void Add(std::shared_ptr<IServerObject> report, bool makeDefault);
+    // Appends the entry (of a report) unless the report has one already: false then, and the
+    // entry is left with the caller. One search of the index where a lookup and an append make two.
+    bool AppendUnlessHeld(std::shared_ptr<CDatasetDefinition>&& entry);
     // The 0-based index of the first entry of the report with that ID; nothing when there is none.
     std::optional<std::size_t> IndexOf(std::string_view reportId) const;
-    // The same for an ID whose ReportHash the caller took already.
-    std::optional<std::size_t> IndexOf(std::string_view reportId, std::size_t hash) const;
     static std::size_t ReportHash(std::string_view reportId) { return ReportIndex::Hash(reportId); }
     // Asks the memory for what a lookup of the ID hashed to `hash` reads first, reading nothing:
     // for a batch that knows the IDs it looks up next.

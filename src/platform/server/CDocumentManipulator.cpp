@@ -400,10 +400,9 @@ Undo CDocumentManipulator::AppendDataset(std::size_t at) {
     CDatasetCollection& datasets = *definition_->OwnDatasets();
     PendingDataset& pending = pendingDatasets_[at];
     MakeEntry(pending);
-    if (datasets.IndexOf(pending.entry->ReportID(), pending.reportHash)) {
+    if (!datasets.AppendUnlessHeld(std::move(pending.entry))) {
         Fail(failures::InvalidArgument, "The report " + std::string(pending.entry->ReportID()) + " is a dataset already");
     }
-    datasets.Insert(static_cast<std::size_t>(datasets.Count()), std::move(pending.entry));
     // Taken back, the entry is held again, so that the change can still be committed.
     return [this, at] {
         CDatasetCollection& datasets = *definition_->OwnDatasets();
