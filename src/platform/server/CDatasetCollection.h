@@ -34,9 +34,10 @@ public:
     bool AppendUnlessHeld(std::shared_ptr<CDatasetDefinition>&& entry);
     // The 0-based index of the first entry of the report with that ID; nothing when there is none.
     std::optional<std::size_t> IndexOf(std::string_view reportId) const;
+    // The hash the index finds an ID by.
     static std::size_t ReportHash(std::string_view reportId) { return ReportIndex::Hash(reportId); }
-    // Asks the memory for what a lookup of the ID hashed to `hash` reads first, reading nothing:
-    // for a batch that knows the IDs it looks up next.
+    // Asks the memory for what a search of the index for the ID hashed to `hash` reads first,
+    // reading nothing: for a batch that knows the IDs it appends next.
     void FetchReportAhead(std::size_t hash) const;
     // Puts an entry back before a 0-based index (appends past the end); the default keeps
     // pointing at its entry.

@@ -426,7 +426,7 @@ void CDocumentManipulator::PrepareDatasetsAhead(std::size_t at) {
     if (at + kAhead < count) MakeEntry(pendingDatasets_[at + kAhead]);
 }
 
-void CDocumentManipulator::MakeEntry(PendingDataset& pending) const {
+void CDocumentManipulator::MakeEntry(PendingDataset& pending) {
     if (pending.entry) return;  // made ahead, or given back by a commit that failed
     // The entry takes over the report: while the entry is held it answers for the report.
     pending.entry = pending.own ? std::make_shared<CDatasetDefinition>(std::move(pending.report), pending.own->StoredID())

@@ -182,7 +182,7 @@ private:
     // Asks for what the additions after `at` read first, each stage ahead of the next.
     void PrepareDatasetsAhead(std::size_t at);
     // Makes the entry of a held addition unless it is made, and asks for its index slot.
-    void MakeEntry(PendingDataset& pending) const;
+    void MakeEntry(PendingDataset& pending);
     // Holds a change of a template node's template.
     void ChangeTemplate(int32_t tree, const std::string& key, std::function<void(TemplateState&)> edit);
     // Holds a new template node at the end of a container, made with the template; answers its key.
