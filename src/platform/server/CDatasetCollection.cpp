@@ -15,7 +15,7 @@ void CDatasetCollection::Add(std::shared_ptr<IServerObject> report, bool makeDef
     if (makeDefault) default_ = entries_.At(entries_.Size() - 1);
 }
 
-std::optional<std::size_t> CDatasetCollection::IndexOf(const std::string& reportId) const {
+std::optional<std::size_t> CDatasetCollection::IndexOf(std::string_view reportId) const {
     const ReportEntries* entries = byReport_.Find(reportId);
     if (!entries) return std::nullopt;
     std::optional<std::size_t> first = entries_.IndexOf(*entries->first);
@@ -26,8 +26,21 @@ std::optional<std::size_t> CDatasetCollection::IndexOf(const std::string& report
     return first;
 }
 
+bool CDatasetCollection::AppendUnlessHeld(std::shared_ptr<CDatasetDefinition>&& entry) {
+    if (!byReport_.Insert(entry->ReportID(), ReportEntries{entry.get(), {}}).second) return false;
+    entries_.Insert(entries_.Size(), std::move(entry));
+    return true;
+}
+
+void CDatasetCollection::FetchReportAhead(std::size_t hash) const {
+    // A lookup reads the hash of each slot from the home slot on; a slot is not a whole line, so
+    // the one after the home is asked for too (it is where an ID not held mostly ends).
+    byReport_.Prefetch(hash);
+    byReport_.Prefetch(hash + 1);
+}
+
 void CDatasetCollection::Insert(std::size_t index, std::shared_ptr<CDatasetDefinition> entry) {
-    if (entry->Report()) {
+    if (entry->HasReport()) {
         const auto [entries, added] = byReport_.Insert(entry->ReportID(), ReportEntries{entry.get(), {}});
         if (!added) entries->more.push_back(entry.get());
     }
@@ -52,7 +65,7 @@ void CDatasetCollection::SetDefaultPosition(int32_t position) {
 }
 
 void CDatasetCollection::Forget(const CDatasetDefinition& entry) {
-    if (!entry.Report()) return;
+    if (!entry.HasReport()) return;
     ReportEntries* entries = byReport_.Find(entry.ReportID());
     if (!entries) return;
     if (entries->first != &entry) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/FlatKeyIndex.h"
@@ -28,8 +29,16 @@ public:
 
     // Appends an entry; `makeDefault` makes it the default.
     void Add(std::shared_ptr<IServerObject> report, bool makeDefault);
+    // Appends the entry (of a report) unless the report has one already: false then, and the
+    // entry is left with the caller. One search of the index where a lookup and an append make two.
+    bool AppendUnlessHeld(std::shared_ptr<CDatasetDefinition>&& entry);
     // The 0-based index of the first entry of the report with that ID; nothing when there is none.
-    std::optional<std::size_t> IndexOf(const std::string& reportId) const;
+    std::optional<std::size_t> IndexOf(std::string_view reportId) const;
+    // The hash the index finds an ID by.
+    static std::size_t ReportHash(std::string_view reportId) { return ReportIndex::Hash(reportId); }
+    // Asks the memory for what a search of the index for the ID hashed to `hash` reads first,
+    // reading nothing: for a batch that knows the IDs it appends next.
+    void FetchReportAhead(std::size_t hash) const;
     // Puts an entry back before a 0-based index (appends past the end); the default keeps
     // pointing at its entry.
     void Insert(std::size_t index, std::shared_ptr<CDatasetDefinition> entry);
@@ -52,7 +61,8 @@ private:
         const CDatasetDefinition* first = nullptr;
         std::vector<const CDatasetDefinition*> more;
     };
-    FlatKeyIndex<ReportEntries> byReport_;
+    using ReportIndex = FlatKeyIndex<ReportEntries>;
+    ReportIndex byReport_;
     std::shared_ptr<CDatasetDefinition> default_;
 };
 

@@ -18,7 +18,12 @@ class CDatasetDefinition : public IDatasetDefinition, public OrderedSlot {
 public:
     explicit CDatasetDefinition(std::shared_ptr<IServerObject> report)
         : report_(std::move(report)), reportId_(report_ ? report_->ID() : std::string()) {}
+    // For a report whose ID the caller has at hand: the report is not asked for a copy.
+    CDatasetDefinition(std::shared_ptr<IServerObject> report, std::string_view reportId)
+        : report_(std::move(report)), reportId_(reportId) {}
     std::shared_ptr<IServerObject> Report() const override { return report_; }
+    // Whether there is a report, without a reference taken to it.
+    bool HasReport() const { return report_ != nullptr; }
     // The report's ID, kept so that finding an entry by it copies nothing; empty without a report.
     std::string_view ReportID() const { return reportId_.View(); }
     // The derived metrics in order, each as an IDerivedMetricEntry.

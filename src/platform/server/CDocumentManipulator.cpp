@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/RWExactCast.h"
 #include "platform/server/CDatasetDefinition.h"
 #include "platform/server/CDerivedMetric.h"
 #include "platform/server/CFormatFactory.h"
@@ -98,6 +99,7 @@ void CDocumentManipulator::Release(std::vector<Undo>& applied) {
 void CDocumentManipulator::Cancel() {
     steps_.clear();
     removals_.clear();
+    pendingDatasets_.clear();
     pendingNodes_.clear();
     pendingFields_.clear();
     pendingControls_.clear();
@@ -398,14 +400,50 @@ void CDocumentManipulator::AddDataset(const std::shared_ptr<IServerObject>& repo
     if (Given(report, "report")->Type() != kTypeReport) {
         Fail(failures::InvalidArgument, "The object " + report->ID() + " is no report");
     }
-    steps_.push_back([=, this]() -> Undo {
-        auto datasets = definition_->OwnDatasets();
-        if (datasets->IndexOf(report->ID())) {
-            Fail(failures::InvalidArgument, "The report " + report->ID() + " is a dataset already");
-        }
-        datasets->Add(report, false);
-        return [=] { datasets->RemoveAt(datasets->Entries().size() - 1); };
-    });
+    // The step and its undo name the held addition by its place, so that both fit in a
+    // std::function without an allocation of their own.
+    pendingDatasets_.push_back({report, IfExactly<CReport>(report.get()), nullptr, 0});
+    steps_.push_back([this, at = pendingDatasets_.size() - 1]() -> Undo { return AppendDataset(at); });
+}
+
+Undo CDocumentManipulator::AppendDataset(std::size_t at) {
+    PrepareDatasetsAhead(at);
+    CDatasetCollection& datasets = *definition_->OwnDatasets();
+    PendingDataset& pending = pendingDatasets_[at];
+    MakeEntry(pending);
+    if (!datasets.AppendUnlessHeld(std::move(pending.entry))) {
+        Fail(failures::InvalidArgument, "The report " + std::string(pending.entry->ReportID()) + " is a dataset already");
+    }
+    // Taken back, the entry is held again, so that the change can still be committed.
+    return [this, at] {
+        CDatasetCollection& datasets = *definition_->OwnDatasets();
+        pendingDatasets_[at].entry = datasets.RemoveAt(static_cast<std::size_t>(datasets.Count()) - 1);
+    };
+}
+
+void CDocumentManipulator::PrepareDatasetsAhead(std::size_t at) {
+    // In a batch over a large list each addition would wait for memory three times in a row:
+    // for its report's ID, for the ID's text, and for the index slot its lookup starts at (known
+    // once the ID is hashed). So each stage is done that many additions ahead of the next: the
+    // report asked for three times kAhead ahead, the text twice, the entry made and its slot
+    // asked for once.
+    const std::size_t count = pendingDatasets_.size();
+    if (at + 3 * kAhead < count) {
+        if (const CServerObject* own = pendingDatasets_[at + 3 * kAhead].own) __builtin_prefetch(&own->StoredID());
+    }
+    if (at + 2 * kAhead < count) {
+        if (const CServerObject* own = pendingDatasets_[at + 2 * kAhead].own) __builtin_prefetch(own->StoredID().data());
+    }
+    if (at + kAhead < count) MakeEntry(pendingDatasets_[at + kAhead]);
+}
+
+void CDocumentManipulator::MakeEntry(PendingDataset& pending) {
+    if (pending.entry) return;  // made ahead, or given back by a commit that failed
+    // The entry takes over the report: while the entry is held it answers for the report.
+    pending.entry = pending.own ? std::make_shared<CDatasetDefinition>(std::move(pending.report), pending.own->StoredID())
+                                : std::make_shared<CDatasetDefinition>(std::move(pending.report));
+    pending.reportHash = CDatasetCollection::ReportHash(pending.entry->ReportID());
+    definition_->OwnDatasets()->FetchReportAhead(pending.reportHash);
 }
 
 void CDocumentManipulator::RemoveDataset(const std::shared_ptr<IServerObject>& report) {

@@ -157,6 +157,16 @@ private:
         std::shared_ptr<CDefinitionNode> parent;
         std::size_t index = 0;
     };
+    // A dataset a held change appends: the report, with the server object it is when its class
+    // is exactly the server's report (so that its ID can be asked for ahead), until the commit
+    // makes the entry; then the entry, which takes the report over, and its report ID's hash in
+    // the dataset list. Nothing while the entry is in the list.
+    struct PendingDataset {
+        std::shared_ptr<IServerObject> report;
+        const CServerObject* own = nullptr;
+        std::shared_ptr<CDatasetDefinition> entry;
+        std::size_t reportHash = 0;
+    };
     struct PendingNode {
         int32_t tree;
         int32_t nodeType;
@@ -188,6 +198,12 @@ private:
     std::shared_ptr<CFieldNode> LiveField(int32_t tree, const std::string& fieldGroupKey,
                                           const std::string& fieldKey) const;
     std::shared_ptr<CDatasetDefinition> LiveDataset(const std::shared_ptr<IServerObject>& report) const;
+    // Applies the held dataset addition `at`, the entry taken from pendingDatasets_.
+    Undo AppendDataset(std::size_t at);
+    // Asks for what the additions after `at` read first, each stage ahead of the next.
+    void PrepareDatasetsAhead(std::size_t at);
+    // Makes the entry of a held addition unless it is made, and asks for its index slot.
+    void MakeEntry(PendingDataset& pending);
     // Holds a change of a template node's template.
     void ChangeTemplate(int32_t tree, const std::string& key, std::function<void(TemplateState&)> edit);
     // Holds a new template node at the end of a container, made with the template; answers its key.
@@ -201,6 +217,7 @@ private:
     std::shared_ptr<CDocumentDefinition> definition_;
     std::vector<Step> steps_;
     std::vector<HeldRemoval> removals_;
+    std::vector<PendingDataset> pendingDatasets_;
     std::unordered_map<std::string, PendingNode> pendingNodes_;
     std::unordered_map<std::string, std::string> pendingFields_;    // field key -> field-group key
     std::unordered_map<std::string, std::string> pendingControls_;  // control key -> node key

@@ -34,6 +34,7 @@ public:
     void MarkDeleted() { deleted_ = true; }
     bool Deleted() const { return deleted_; }
     // Identity as stored, readable also after the object was deleted.
+    const std::string& StoredID() const { return id_; }
     int32_t StoredType() const { return type_; }
     const std::string& StoredName() const { return name_; }
     int32_t StoredSubtype() const { return subtype_; }

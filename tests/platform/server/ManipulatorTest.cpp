@@ -11,6 +11,7 @@
 #include "platform/server/CTemplate.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "support/ServerFailure.h"
+#include "support/TestServerObject.h"
 
 namespace rw::server {
 namespace {
@@ -444,6 +445,68 @@ TEST_F(Manipulator, ABatchOfDatasetsKeepsOrderAndTheDefault) {
     removeDefault->Commit();
     EXPECT_EQ(datasets->DefaultPosition(), 0);
     EXPECT_EQ(datasets->Default(), nullptr);
+}
+
+// A commit that fails keeps the changes it holds: once the report that made it fail is no
+// dataset any more, the same batch commits whole, each report once, in the order told.
+TEST_F(Manipulator, ABatchOfDatasetsThatFailedCommitsWholeOnceItsCauseIsGone) {
+    std::vector<std::shared_ptr<IServerObject>> reports;
+    for (int i = 0; i < 20; ++i) reports.push_back(builder.AddReport(std::string("Report ").append(std::to_string(i))));
+    const auto datasets = banded.definition->OwnDatasets();
+    auto taken = NewManipulator();
+    taken->AddDataset(reports[15], 0);
+    taken->Commit();
+    const std::string before = State();
+    const std::size_t base = static_cast<std::size_t>(datasets->Count()) - 1;
+
+    auto batch = NewManipulator();
+    for (const auto& report : reports) batch->AddDataset(report, 0);
+    EXPECT_EQ(FailureOf([&] { batch->Commit(); }), failures::InvalidArgument);
+    EXPECT_EQ(State(), before);
+    auto untake = NewManipulator();
+    untake->RemoveDataset(reports[15]);
+    untake->Commit();
+    batch->Commit();
+
+    ASSERT_EQ(static_cast<std::size_t>(datasets->Count()), base + reports.size());
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_EQ(datasets->Item(static_cast<int32_t>(base + i + 1))->Report(), reports[i]);
+        EXPECT_EQ(datasets->IndexOf(reports[i]->ID()), base + i);
+    }
+}
+
+// A report object of another class than the server's own: its ID is asked for the usual way.
+class ForeignReport : public test::TestServerObject {
+public:
+    explicit ForeignReport(std::string id) : id_(std::move(id)) {}
+    std::string ID() const override { return id_; }
+    int32_t Type() const override { return kTypeReport; }
+
+private:
+    std::string id_;
+};
+
+// A batch longer than the distance at which the commit prepares additions ahead, mixing the
+// server's reports with report objects of another class: every report becomes one entry, in
+// the order told, found by its ID.
+TEST_F(Manipulator, ABatchOfDatasetsTakesReportsOfEveryClass) {
+    std::vector<std::shared_ptr<IServerObject>> reports;
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = std::string("Report ").append(std::to_string(i));
+        if (i % 7 == 3) reports.push_back(std::make_shared<ForeignReport>(name));
+        else reports.push_back(builder.AddReport(name));
+    }
+    const auto datasets = banded.definition->OwnDatasets();
+    const auto base = static_cast<std::size_t>(datasets->Count());
+    auto manipulator = NewManipulator();
+    for (const auto& report : reports) manipulator->AddDataset(report, 0);
+    manipulator->Commit();
+
+    ASSERT_EQ(static_cast<std::size_t>(datasets->Count()), base + reports.size());
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_EQ(datasets->Item(static_cast<int32_t>(base + i + 1))->Report(), reports[i]);
+        EXPECT_EQ(datasets->IndexOf(reports[i]->ID()), base + i);
+    }
 }
 
 TEST_F(Manipulator, SessionsHandOutTheirServicesAndRefuseForeignObjects) {
