@@ -36,7 +36,8 @@ public:
     int64_t heard = 0;
 };
 
-// A document with one observer, and N fields that each hold a width.
+// A document with one observer, and the IDs of N owners whose width changes are logged and
+// announced; nothing here replays them, so no field need bear the IDs.
 class Fields {
 public:
     explicit Fields(int64_t count) : document_(CRWDocument::Create()), widths_(size_t(count), 1) {
@@ -52,22 +53,6 @@ public:
     void SetWidth(size_t field, int32_t width) {
         SetTrackedProperty(*document_, RWPropertyOwner::Field, ids_[field], kWidth,
                            widths_[field], width);
-    }
-
-    // Every field made wider, as one undo step with one notification.
-    void WidenAll() {
-        UndoGroup group(document_->UndoStack(), "Widen");
-        NotificationLock lock(document_->Observers());
-        std::shared_ptr<CRWFieldsCollection> changed;
-        ErrorInfoPtr errorInfo;
-        RWStatus status = RWStatus::Failed;
-        document_->GetFieldsCollection(changed, errorInfo, status);
-        for (size_t i = 0; i < widths_.size(); ++i) {
-            SetWidth(i, widths_[i] + 1);
-            changed->Add(ids_[i], errorInfo, status);
-        }
-        lock.Unlock();
-        document_->Observers()->OnChangeFieldsProp(changed, kWidth, errorInfo, status);
     }
 
     CRWDocument& Document() { return *document_; }

@@ -386,7 +386,8 @@ template bool CRWField::Change<bool>(int32_t, Getter<bool>, Setter<bool>, bool, 
 template bool CRWField::Change<std::string>(int32_t, Getter<std::string>, Setter<std::string>, std::string,
                                             Rule<std::string>);
 
-// While an undo or redo replays the change, nothing is logged: the field's ID is not even read.
+// While recording is off (as while an undo or redo replays the change), nothing is logged: the
+// field's ID is not even read.
 void CRWField::Log(int32_t propertyId, const Variant& oldValue, const Variant& newValue) {
     CRWUndoStack& undoStack = *RWRequire(Document().UndoStack(), "undo log");
     if (undoStack.Recording()) undoStack.LogCmdFieldProperty(ID(), propertyId, oldValue, newValue);

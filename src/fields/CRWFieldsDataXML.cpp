@@ -480,8 +480,9 @@ RWStatus CRWFieldsData::SaveLiveFieldsToXML(CRWStringConcatenator& buffer, std::
                                             ErrorInfoPtr& errorInfo) {
     auto& storage = *RWRequire(Document().Storage(), "registry");
     // The keys are views of the registry's own and the rows were found once, so no field's writer
-    // may change the registry: one that did ends the walk after its field, as a field gone from
-    // the registry fails a walk (ObjectRequired), instead of the walk reading what it let go.
+    // may change the registry: one that did, or only tried to (the count grows with every change
+    // asked for, even one that fails), ends the walk after its field, as a field gone from the
+    // registry fails a walk (ObjectRequired), instead of the walk reading what it let go.
     const uint64_t changes = storage.Changes();
     const std::vector<int32_t> rows = XMLWalk::RowsOf(*this, keys);
     XMLWalk walk(buffer, errorInfo);

@@ -202,7 +202,13 @@ namespace {
 // compiler may otherwise fuse a product handed in with the addition and round the exact product.
 double NearestWhole(double value) {
     constexpr double kNoFraction = 0x1p52;
+#if defined(__x86_64__) || defined(__i386__)
+    __asm__("" : "+x"(value));  // in its vector register: no round trip through a general one
+#elif defined(__aarch64__)
+    __asm__("" : "+w"(value));
+#else
     __asm__("" : "+r"(value));
+#endif
     return (value + kNoFraction) - kNoFraction;
 }
 

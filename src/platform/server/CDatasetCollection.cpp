@@ -26,8 +26,8 @@ std::optional<std::size_t> CDatasetCollection::IndexOf(std::string_view reportId
     return first;
 }
 
-bool CDatasetCollection::AppendUnlessHeld(std::shared_ptr<CDatasetDefinition>&& entry) {
-    if (!byReport_.Insert(entry->ReportID(), ReportEntries{entry.get(), {}}).second) return false;
+bool CDatasetCollection::AppendUnlessHeld(std::shared_ptr<CDatasetDefinition>&& entry, std::size_t hash) {
+    if (!byReport_.InsertHashed(entry->ReportID(), hash, ReportEntries{entry.get(), {}}).second) return false;
     entries_.Insert(entries_.Size(), std::move(entry));
     return true;
 }

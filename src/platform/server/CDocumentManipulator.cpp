@@ -93,7 +93,7 @@ void CDocumentManipulator::Release(std::vector<Undo>& applied) {
         removals_[i].node = nullptr;
         removals_[i].parent = nullptr;
     }
-    while (!applied.empty()) applied.pop_back();
+    applied.clear();  // dropping the other undos only frees memory, in any order
 }
 
 void CDocumentManipulator::Cancel() {
@@ -411,7 +411,7 @@ Undo CDocumentManipulator::AppendDataset(std::size_t at) {
     CDatasetCollection& datasets = *definition_->OwnDatasets();
     PendingDataset& pending = pendingDatasets_[at];
     MakeEntry(pending);
-    if (!datasets.AppendUnlessHeld(std::move(pending.entry))) {
+    if (!datasets.AppendUnlessHeld(std::move(pending.entry), pending.reportHash)) {
         Fail(failures::InvalidArgument, "The report " + std::string(pending.entry->ReportID()) + " is a dataset already");
     }
     // Taken back, the entry is held again, so that the change can still be committed.

@@ -29,7 +29,7 @@ TEST_F(Definition, FindNodeAnswersOnlyTheTreeThatHoldsTheKey) {
 }
 
 // A node held outside keeps itself and everything below it after its definition and server are
-// gone, and the nodes made afterwards (in memory the gone ones gave back) are others.
+// gone, and the nodes made afterwards are other objects.
 TEST(DefinitionNodes, OutliveTheDefinitionAndServerThatMadeThem) {
     const auto keysBelow = [](const IDefinitionNode& node) {
         std::vector<std::string> keys;

@@ -342,8 +342,8 @@ TEST_F(Manipulator, ABatchLetsTheNodesItRemovedGoOnlyOnceItsCommitHasPassed) {
     EXPECT_EQ(expired(), static_cast<std::ptrdiff_t>(removed.size()));
 }
 
-// A failing batch puts back the very nodes it took out, each with what lay below it, and nodes
-// made after a passing batch let them go take their memory without disturbing the others.
+// A failing batch puts back the very nodes it took out, each with what lay below it; once a
+// passing batch has let them go, nodes made under the same parent keep the others' order.
 TEST_F(Manipulator, AFailingBatchPutsBackTheVeryNodesItTookOut) {
     CNodeBuilder band(banded.definition, banded.reportFooter.Node()->OwnParent(), builder.Server()->Formats());
     std::vector<std::shared_ptr<IDefinitionNode>> nodes;
