@@ -29,4 +29,12 @@ Variant CNameValueList::Item(const std::string& name) {
     return found == firstByName_.end() ? Variant() : entries_[found->second].second;
 }
 
+// The entries only: a long list's name index is not what a replay reads.
+void CNameValueList::Prefetch() const {
+    constexpr std::size_t kLine = 64;
+    const auto* from = reinterpret_cast<const char*>(entries_.data());
+    const auto* to = reinterpret_cast<const char*>(entries_.data() + entries_.size());
+    for (const char* line = from; line < to; line += kLine) __builtin_prefetch(line);
+}
+
 }  // namespace rw
