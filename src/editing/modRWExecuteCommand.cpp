@@ -238,12 +238,20 @@ RWStatus ExecuteCommandRemoveField(CRWDocument& document, CRWCommand& command, E
     return fields->Remove(index, true, errorInfo);
 }
 
+// Asks for the row memory the change will read while the lookups before it run; a property
+// that is no number is left to the change to refuse.
+void PrefetchLoggedProperty(IRWFields& fields, const std::string& id, CRWCommand& command) {
+    const auto data = fields.Data();
+    const Variant property = command.Params()->Item(kParamProperty);
+    if (data && property.Type() == VariantType::I4) data->PrefetchProperty(data->RowOf(id), property.ToLong());
+}
+
 // The kind's own ChangeProperty, with its rules off so that the logged value is taken as it is.
 RWStatus ExecuteCommandFieldProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const std::string id = ParamText(command, kParamFieldId);
-    const auto field = RWRequire(LoggedFields(document, RWRequire(document.Storage(), "object registry")->GetParentID(id))
-                                     ->ItemByID(id),
-                                 "logged field");
+    const auto fields = LoggedFields(document, RWRequire(document.Storage(), "object registry")->GetParentID(id));
+    PrefetchLoggedProperty(*fields, id, command);
+    const auto field = RWRequire(fields->ItemByID(id), "logged field");
     field->SetPropagatePropertyChanges(false);
     const RWStatus status = field->ChangeProperty(ParamProperty(command), ParamNewValue(command), errorInfo);
     field->SetPropagatePropertyChanges(true);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
+#include <vector>
 #include <utility>
 
 #include "core/CRWDocument.h"
@@ -23,6 +25,26 @@
 namespace rw {
 
 namespace {
+
+// Where in a record the member storing each property lies, by property ID; -1 for none. A record
+// is a few kilobytes, so a property's member is seldom on the line of the row's type.
+const std::vector<std::ptrdiff_t>& PropertyOffsets() {
+    static const std::vector<std::ptrdiff_t> offsets = [] {
+        std::vector<std::ptrdiff_t> at;
+        const auto probe = std::make_unique<FieldRecord>();
+        const auto* base = reinterpret_cast<const char*>(probe.get());
+        const auto note = [&](int32_t property, const void* member) {
+            if (property <= 0) return;
+            if (at.size() <= static_cast<size_t>(property)) at.resize(static_cast<size_t>(property) + 1, -1);
+            at[static_cast<size_t>(property)] = static_cast<const char*>(member) - base;
+        };
+#define RW_FIELD_RECORD_OFFSET(access, type, name, property) note(property, &probe->name);
+        RW_FIELD_RECORD(RW_FIELD_RECORD_OFFSET)
+#undef RW_FIELD_RECORD_OFFSET
+        return at;
+    }();
+    return offsets;
+}
 
 constexpr const char* kClass = "CRWFieldsData";
 constexpr int32_t kUndoReplay = 4;
@@ -142,18 +164,29 @@ const FieldRecord& CRWFieldsData::Row(int32_t index) const {
     return block ? block[static_cast<size_t>(index % kBlockRows)] : kZeroRow;
 }
 
+const FieldRecord* CRWFieldsData::AllocatedRow(int32_t index) const {
+    if (index < 0 || index >= capacity_) return nullptr;
+    if (index < kBlockRows) return &first_[static_cast<size_t>(index)];
+    const auto& block = blocks_[static_cast<size_t>(index / kBlockRows - 1)];
+    return block ? &block[static_cast<size_t>(index % kBlockRows)] : nullptr;
+}
+
 void CRWFieldsData::PrefetchRow(int32_t index) const {
-    if (index < 0 || index >= capacity_) return;
-    const FieldRecord* row = nullptr;
-    if (index < kBlockRows) {
-        row = &first_[static_cast<size_t>(index)];
-    } else if (const auto& block = blocks_[static_cast<size_t>(index / kBlockRows - 1)]) {
-        row = &block[static_cast<size_t>(index % kBlockRows)];
-    }
+    const FieldRecord* row = AllocatedRow(index);
     if (!row) return;
     constexpr std::size_t kLine = 64;
     const auto* bytes = reinterpret_cast<const char*>(row);
     for (std::size_t at = 0; at < sizeof(FieldRecord); at += kLine) __builtin_prefetch(bytes + at);
+}
+
+void CRWFieldsData::PrefetchProperty(int32_t index, int32_t propertyId) const {
+    const FieldRecord* row = AllocatedRow(index);
+    if (!row) return;
+    __builtin_prefetch(&row->FieldType);
+    const auto& offsets = PropertyOffsets();
+    if (propertyId > 0 && static_cast<size_t>(propertyId) < offsets.size() && offsets[propertyId] >= 0) {
+        __builtin_prefetch(reinterpret_cast<const char*>(row) + offsets[propertyId]);
+    }
 }
 
 void CRWFieldsData::CheckRow(int32_t index) const {

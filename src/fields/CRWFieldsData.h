@@ -70,6 +70,10 @@ public:
         const int32_t* known = terminated_ ? nullptr : FindKey(key);
         return known ? *known : -1;
     }
+    // Asks for the memory a change of `propertyId` on the row reads (the row's type and the
+    // member storing the property), reading none of it: for a replay that finds the field through
+    // several lookups before it changes it. Nothing for an index outside the rows.
+    void PrefetchProperty(int32_t index, int32_t propertyId) const;
     // Rises each time the keys are cleared (Construct, Terminate): a row noted for a key is still
     // that key's while this stays the same and the registry has not changed.
     uint32_t KeyResets() const { return keyResets_; }
@@ -281,6 +285,8 @@ private:
     void CheckRow(int32_t index) const;
     // Asks for the row's memory ahead of its use; nothing for an index outside the rows.
     void PrefetchRow(int32_t index) const;
+    // The row if its memory is allocated, otherwise null; null for an index outside the rows.
+    const FieldRecord* AllocatedRow(int32_t index) const;
     CRWDocument& Document() const;
     // Takes a new row for `key` (or the row the key already has) and stamps it.
     int32_t TakeRow(const std::string& key, RWFieldType fieldType);

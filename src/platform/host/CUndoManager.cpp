@@ -25,6 +25,23 @@ using ReplayFn = int32_t (*)(IZEPUndoCommand&);
 // than a miss.
 constexpr size_t kStride = 2;
 
+// Before the replay of the `i`th of `n` commands (`command(i)`), asks the later ones for their
+// memory. A replay's reads start some pointers away from its command: the command itself is asked
+// for three strides ahead, then each depth one stride nearer than the one before, so that what a
+// depth reads has arrived by then. Without it a long step waits for each miss of each replay in
+// turn.
+template <class At>
+void AskAhead(const At& command, size_t i, size_t n) {
+    if (i + 3 * kStride < n) {
+        constexpr std::size_t kLine = 64;
+        const auto* object = reinterpret_cast<const char*>(&command(i + 3 * kStride));
+        __builtin_prefetch(object);
+        __builtin_prefetch(object + kLine);
+    }
+    if (i + 2 * kStride < n) command(i + 2 * kStride).Prefetch(1);
+    if (i + kStride < n) command(i + kStride).Prefetch(2);
+}
+
 int32_t UndoOne(IZEPUndoCommand& command) { return command.Undo(); }
 int32_t RedoOne(IZEPUndoCommand& command) { return command.Redo(); }
 
@@ -92,20 +109,11 @@ void CUndoManager::Replay(Steps& from, Steps& to, int32_t count, Direction direc
         const auto command = [&](size_t i) -> IZEPUndoCommand& {
             return *commands[back ? n - 1 - i : i];
         };
-        // A replay's reads start some pointers away from its command: each depth is asked for one
-        // stride nearer than the one before, so that it is at hand when the next depth reads it.
-        const auto prefetch = [&](size_t i) {
-            if (i + 3 * kStride < n) {
-                const auto* object = reinterpret_cast<const char*>(&command(i + 3 * kStride));
-                __builtin_prefetch(object);
-                __builtin_prefetch(object + 64);
-            }
-            if (i + 2 * kStride < n) command(i + 2 * kStride).Prefetch(1);
-            if (i + kStride < n) command(i + kStride).Prefetch(2);
-        };
         std::exception_ptr raised;
         size_t replayed = 0;
-        while (replayed < n && (prefetch(replayed), Succeeds(command(replayed), replay, raised))) ++replayed;
+        while (replayed < n && (AskAhead(command, replayed, n), Succeeds(command(replayed), replay, raised))) {
+            ++replayed;
+        }
         if (replayed == n) {
             if (clears_ == clearsBefore) to.push_back(std::move(step));
             continue;
