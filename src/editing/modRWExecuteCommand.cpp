@@ -240,20 +240,21 @@ RWStatus ExecuteCommandRemoveField(CRWDocument& document, CRWCommand& command, E
 
 // Asks for the row memory the change will read while the lookups before it run; a property
 // that is no number is left to the change to refuse.
-void PrefetchLoggedProperty(IRWFields& fields, const std::string& id, CRWCommand& command) {
+void PrefetchLoggedProperty(IRWFields& fields, const std::string& id, const Variant& property) {
     const auto data = fields.Data();
-    const Variant property = command.Params()->Item(kParamProperty);
     if (data && property.Type() == VariantType::I4) data->PrefetchProperty(data->RowOf(id), property.ToLong());
 }
 
 // The kind's own ChangeProperty, with its rules off so that the logged value is taken as it is.
+// The property is read as logged once, and converted where the change needs it.
 RWStatus ExecuteCommandFieldProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const std::string id = ParamText(command, kParamFieldId);
     const auto fields = LoggedFields(document, RWRequire(document.Storage(), "object registry")->GetParentID(id));
-    PrefetchLoggedProperty(*fields, id, command);
+    const Variant property = command.Params()->Item(kParamProperty);
+    PrefetchLoggedProperty(*fields, id, property);
     const auto field = RWRequire(fields->ItemByID(id), "logged field");
     field->SetPropagatePropertyChanges(false);
-    const RWStatus status = field->ChangeProperty(ParamProperty(command), ParamNewValue(command), errorInfo);
+    const RWStatus status = field->ChangeProperty(property.ToLong(), ParamNewValue(command), errorInfo);
     field->SetPropagatePropertyChanges(true);
     return status;
 }
