@@ -70,7 +70,11 @@ CDocumentManipulator::CDocumentManipulator(std::shared_ptr<CDocumentDefinition> 
     : definition_(std::move(definition)) {}
 
 void CDocumentManipulator::Commit() {
-    std::vector<Undo> applied;
+    // The list is the last commit's, emptied, with its room. It is taken out of the member while
+    // the steps run, so that a commit started from inside a step (by a report object's own code,
+    // say) has a list of its own, and it goes back empty however the commit ends.
+    std::vector<Undo> applied = std::move(spareUndos_);
+    applied.clear();
     applied.reserve(steps_.size());
     try {
         for (std::size_t i = 0; i < steps_.size(); ++i) {
@@ -79,9 +83,12 @@ void CDocumentManipulator::Commit() {
         }
     } catch (...) {
         std::for_each(applied.rbegin(), applied.rend(), [](Undo& undo) { undo(); });
+        applied.clear();
+        spareUndos_ = std::move(applied);
         throw;
     }
     Release(applied);
+    spareUndos_ = std::move(applied);
     Cancel();
 }
 

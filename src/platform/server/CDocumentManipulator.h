@@ -233,6 +233,10 @@ private:
     std::vector<HeldRemoval> removals_;
     std::vector<PendingDataset> pendingDatasets_;
     std::vector<HeldDatasetRemoval> datasetRemovals_;
+    // The undo list of the last commit, empty, its room kept for the next: a batch of thousands
+    // of steps would otherwise ask for one large block per commit (the steps' own list keeps its
+    // room the same way).
+    std::vector<Undo> spareUndos_;
     std::unordered_map<std::string, PendingNode> pendingNodes_;
     std::unordered_map<std::string, std::string> pendingFields_;    // field key -> field-group key
     std::unordered_map<std::string, std::string> pendingControls_;  // control key -> node key
