@@ -28,7 +28,7 @@ std::optional<std::size_t> CDatasetCollection::IndexOf(std::string_view reportId
 
 bool CDatasetCollection::AppendUnlessHeld(std::shared_ptr<CDatasetDefinition>&& entry, std::size_t hash) {
     if (!byReport_.InsertHashed(entry->ReportID(), hash, ReportEntries{entry.get(), {}}).second) return false;
-    entries_.Insert(entries_.Size(), std::move(entry));
+    Place(entries_.Size(), std::move(entry));
     return true;
 }
 
@@ -44,7 +44,19 @@ void CDatasetCollection::Insert(std::size_t index, std::shared_ptr<CDatasetDefin
         const auto [entries, added] = byReport_.Insert(entry->ReportID(), ReportEntries{entry.get(), {}});
         if (!added) entries->more.push_back(entry.get());
     }
-    entries_.Insert(index, std::move(entry));
+    Place(index, std::move(entry));
+}
+
+void CDatasetCollection::Place(std::size_t index, std::shared_ptr<CDatasetDefinition>&& entry) {
+    // The index answers whether the entry goes in at all, so it takes the entry first; a list
+    // that cannot take it (out of memory) has the index forget it again, and the entry stays
+    // with the caller.
+    try {
+        entries_.Insert(index, std::move(entry));
+    } catch (...) {
+        Forget(*entry);
+        throw;
+    }
 }
 
 std::shared_ptr<CDatasetDefinition> CDatasetCollection::RemoveAt(std::size_t index) {

@@ -30,7 +30,7 @@ public:
     // Appends an entry; `makeDefault` makes it the default.
     void Add(std::shared_ptr<IServerObject> report, bool makeDefault);
     // Appends the entry (of a report) unless the report has one already: false then, and the
-    // entry is left with the caller. One search of the index where a lookup and an append make two;
+    // entry is left with the caller, as it is when the append fails (out of memory). One search of the index where a lookup and an append make two;
     // `hash` is the entry's ReportHash, taken by the caller when it asked for the slot ahead.
     bool AppendUnlessHeld(std::shared_ptr<CDatasetDefinition>&& entry, std::size_t hash);
     // The 0-based index of the first entry of the report with that ID; nothing when there is none.
@@ -41,7 +41,7 @@ public:
     // reading nothing: for a batch that knows the IDs it appends next.
     void FetchReportAhead(std::size_t hash) const;
     // Puts an entry back before a 0-based index (appends past the end); the default keeps
-    // pointing at its entry.
+    // pointing at its entry. Out of memory, nothing changes.
     void Insert(std::size_t index, std::shared_ptr<CDatasetDefinition> entry);
     // Takes an entry out; when it was the default there is none any more. Fails with
     // std::out_of_range past the end.
@@ -53,6 +53,8 @@ public:
     void SetDefaultPosition(int32_t position);
 
 private:
+    // Puts an entry the index holds already into the list before a 0-based index.
+    void Place(std::size_t index, std::shared_ptr<CDatasetDefinition>&& entry);
     void Forget(const CDatasetDefinition& entry);
 
     OrderedChildren<CDatasetDefinition> entries_;

@@ -70,7 +70,11 @@ CDocumentManipulator::CDocumentManipulator(std::shared_ptr<CDocumentDefinition> 
     : definition_(std::move(definition)) {}
 
 void CDocumentManipulator::Commit() {
-    std::vector<Undo> applied;
+    // The list is the last commit's, emptied, with its room. It is taken out of the member while
+    // the steps run, so that a commit started from inside a step (by a report object's own code,
+    // say) has a list of its own, and it goes back empty however the commit ends.
+    std::vector<Undo> applied = std::move(spareUndos_);
+    applied.clear();
     applied.reserve(steps_.size());
     try {
         for (std::size_t i = 0; i < steps_.size(); ++i) {
@@ -79,9 +83,12 @@ void CDocumentManipulator::Commit() {
         }
     } catch (...) {
         std::for_each(applied.rbegin(), applied.rend(), [](Undo& undo) { undo(); });
+        applied.clear();
+        spareUndos_ = std::move(applied);
         throw;
     }
     Release(applied);
+    spareUndos_ = std::move(applied);
     Cancel();
 }
 
@@ -100,6 +107,7 @@ void CDocumentManipulator::Cancel() {
     steps_.clear();
     removals_.clear();
     pendingDatasets_.clear();
+    datasetRemovals_.clear();
     pendingNodes_.clear();
     pendingFields_.clear();
     pendingControls_.clear();
@@ -448,20 +456,32 @@ void CDocumentManipulator::MakeEntry(PendingDataset& pending) {
 
 void CDocumentManipulator::RemoveDataset(const std::shared_ptr<IServerObject>& report) {
     Given(report, "report");
-    steps_.push_back([=, this]() -> Undo {
-        auto datasets = definition_->OwnDatasets();
-        const auto index = datasets->IndexOf(report->ID());
-        if (!index) Fail(failures::InvalidArgument, "The report " + report->ID() + " is no dataset");
-        const int32_t oldDefault = datasets->DefaultPosition();
-        auto entry = datasets->RemoveAt(*index);
-        auto objects = definition_->OwnServer()->Objects();
-        for (const auto& metric : entry->Metrics()) objects->Withdraw(metric->ID());
-        return [=] {
-            for (const auto& metric : entry->Metrics()) objects->Add(metric);
-            datasets->Insert(*index, entry);
-            datasets->SetDefaultPosition(oldDefault);
-        };
-    });
+    datasetRemovals_.push_back({report, IfExactly<CReport>(report.get()), nullptr, 0, 0});
+    steps_.push_back([this, at = datasetRemovals_.size() - 1]() -> Undo { return TakeOutDataset(at); });
+}
+
+Undo CDocumentManipulator::TakeOutDataset(std::size_t at) {
+    HeldDatasetRemoval& held = datasetRemovals_[at];
+    CDatasetCollection& datasets = *definition_->OwnDatasets();
+    const auto index = held.own ? datasets.IndexOf(held.own->StoredID()) : datasets.IndexOf(held.report->ID());
+    if (!index) Fail(failures::InvalidArgument, "The report " + held.report->ID() + " is no dataset");
+    held.index = *index;
+    held.oldDefault = datasets.DefaultPosition();
+    held.entry = datasets.RemoveAt(*index);
+    CObjectSource& objects = *definition_->OwnServer()->Objects();
+    for (const auto& metric : held.entry->Metrics()) objects.Withdraw(metric->ID());
+    return [this, at] { PutBackDataset(at); };
+}
+
+void CDocumentManipulator::PutBackDataset(std::size_t at) {
+    HeldDatasetRemoval& held = datasetRemovals_[at];
+    CObjectSource& objects = *definition_->OwnServer()->Objects();
+    for (const auto& metric : held.entry->Metrics()) objects.Add(metric);
+    CDatasetCollection& datasets = *definition_->OwnDatasets();
+    datasets.Insert(held.index, held.entry);
+    datasets.SetDefaultPosition(held.oldDefault);
+    // The step stays for another commit; the entry is the list's again.
+    held.entry = nullptr;
 }
 
 void CDocumentManipulator::AddDerivedMetric(const std::shared_ptr<IServerObject>& dataset,

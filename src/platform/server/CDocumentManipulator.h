@@ -167,6 +167,17 @@ private:
         std::shared_ptr<CDatasetDefinition> entry;
         std::size_t reportHash = 0;
     };
+    // A held dataset removal: the report it names (with the server object it is when its class
+    // is exactly the server's report, whose ID the commit finds the entry by without a copy),
+    // and what its commit took out, with its place and the default before, which its undo puts
+    // back and the commit's end lets go. Named by place, as a held addition is.
+    struct HeldDatasetRemoval {
+        std::shared_ptr<IServerObject> report;
+        const CServerObject* own = nullptr;
+        std::shared_ptr<CDatasetDefinition> entry;
+        std::size_t index = 0;
+        int32_t oldDefault = 0;
+    };
     struct PendingNode {
         int32_t tree;
         int32_t nodeType;
@@ -204,6 +215,9 @@ private:
     void PrepareDatasetsAhead(std::size_t at);
     // Makes the entry of a held addition unless it is made, and asks for its index slot.
     void MakeEntry(PendingDataset& pending);
+    // A held dataset removal's step and its undo.
+    Undo TakeOutDataset(std::size_t at);
+    void PutBackDataset(std::size_t at);
     // Holds a change of a template node's template.
     void ChangeTemplate(int32_t tree, const std::string& key, std::function<void(TemplateState&)> edit);
     // Holds a new template node at the end of a container, made with the template; answers its key.
@@ -218,6 +232,11 @@ private:
     std::vector<Step> steps_;
     std::vector<HeldRemoval> removals_;
     std::vector<PendingDataset> pendingDatasets_;
+    std::vector<HeldDatasetRemoval> datasetRemovals_;
+    // The undo list of the last commit, empty, its room kept for the next: a batch of thousands
+    // of steps would otherwise ask for one large block per commit (the steps' own list keeps its
+    // room the same way).
+    std::vector<Undo> spareUndos_;
     std::unordered_map<std::string, PendingNode> pendingNodes_;
     std::unordered_map<std::string, std::string> pendingFields_;    // field key -> field-group key
     std::unordered_map<std::string, std::string> pendingControls_;  // control key -> node key

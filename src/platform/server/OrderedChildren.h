@@ -49,17 +49,21 @@ public:
     // Makes room for `count` more items at once.
     void Reserve(std::size_t count) { items_.reserve(items_.size() + count); }
 
-    // Inserts before `index`; an index past the end appends.
-    void Insert(std::size_t index, std::shared_ptr<T> item) {
+    // Inserts before `index`; an index past the end appends. An insertion that fails (out of
+    // memory) changes nothing, and an item given as an rvalue stays with the caller then.
+    void Insert(std::size_t index, const std::shared_ptr<T>& item) { Insert(index, std::shared_ptr<T>(item)); }
+    void Insert(std::size_t index, std::shared_ptr<T>&& item) {
         Compact();
         index = std::min(index, items_.size());
-        if (index == items_.size() && numbered_ == items_.size()) {
-            item->orderSlot = index;
+        T& inserted = *item;
+        const bool appendsNumbered = index == items_.size() && numbered_ == items_.size();
+        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
+        if (appendsNumbered) {
+            inserted.orderSlot = index;
             ++numbered_;
         } else {
             numbered_ = std::min(numbered_, index);
         }
-        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
     }
 
     // Takes out the item at `index`; fails with std::out_of_range past the end.

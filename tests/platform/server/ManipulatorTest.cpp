@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <regex>
 
+#include "platform/server/CDerivedMetric.h"
 #include "platform/server/CDocumentManipulator.h"
 #include "platform/server/CFormatFactory.h"
+#include "platform/server/CObjectSource.h"
 #include "platform/server/CServerBuilder.h"
 #include "platform/server/CServerObjectList.h"
 #include "platform/server/CServerStore.h"
@@ -473,6 +475,53 @@ TEST_F(Manipulator, ABatchOfDatasetsThatFailedCommitsWholeOnceItsCauseIsGone) {
         EXPECT_EQ(datasets->Item(static_cast<int32_t>(base + i + 1))->Report(), reports[i]);
         EXPECT_EQ(datasets->IndexOf(reports[i]->ID()), base + i);
     }
+}
+
+// A batch taking out several datasets, the default and one with a derived metric among them,
+// that fails at its last removal puts every dataset back in its place, the metric and the
+// default with it, each time it is committed; once the cause is gone the same batch commits whole.
+TEST_F(Manipulator, ABatchOfDatasetRemovalsThatFailsPutsEveryDatasetBackInItsPlace) {
+    std::vector<std::shared_ptr<IServerObject>> reports;
+    for (int i = 0; i < 12; ++i) reports.push_back(builder.AddReport(std::string("Report ").append(std::to_string(i))));
+    const auto latecomer = builder.AddReport("Latecomer");
+    auto setUp = NewManipulator();
+    for (const auto& report : reports) setUp->AddDataset(report, 0);
+    setUp->SetDefaultDataset(reports[7]);
+    setUp->AddDerivedMetric(reports[3], Variant("[A]"), "A", 0);
+    setUp->Commit();
+    const auto datasets = banded.definition->OwnDatasets();
+    const auto objects = builder.Server()->Objects();
+    const auto entries = datasets->Entries();
+    const int32_t defaultPosition = datasets->DefaultPosition();
+    const std::string metric = entries[*datasets->IndexOf(reports[3]->ID())]->Metrics().at(0)->ID();
+    const std::string before = State();
+
+    const std::vector<std::size_t> removed{9, 3, 7, 0, 11};
+    auto batch = NewManipulator();
+    for (const std::size_t i : removed) batch->RemoveDataset(reports[i]);
+    batch->RemoveDataset(latecomer);  // no dataset: the commit fails
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(FailureOf([&] { batch->Commit(); }), failures::InvalidArgument);
+        EXPECT_EQ(State(), before);
+        EXPECT_EQ(datasets->Entries(), entries);
+        for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(datasets->IndexOf(entries[i]->ReportID()), i);
+        EXPECT_EQ(datasets->DefaultPosition(), defaultPosition);
+        EXPECT_NE(objects->Find(metric), nullptr);
+    }
+
+    auto late = NewManipulator();
+    late->AddDataset(latecomer, 0);
+    late->Commit();
+    batch->Commit();
+    std::vector<std::shared_ptr<CDatasetDefinition>> kept;
+    for (const auto& entry : entries) {
+        const auto report = std::find(reports.begin(), reports.end(), entry->Report());
+        const auto at = static_cast<std::size_t>(report - reports.begin());
+        if (std::find(removed.begin(), removed.end(), at) == removed.end()) kept.push_back(entry);
+    }
+    EXPECT_EQ(datasets->Entries(), kept);
+    EXPECT_EQ(datasets->Default(), nullptr);
+    EXPECT_EQ(objects->Find(metric), nullptr);
 }
 
 // A report object of another class than the server's own: its ID is asked for the usual way.
