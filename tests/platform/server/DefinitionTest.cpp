@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/server/CDatasetCollection.h"
+#include "platform/server/CDefinitionNode.h"
 #include "platform/server/CFormatFactory.h"
 #include "platform/server/CServerBuilder.h"
 #include "reportwriting/server/ServerConstants.h"
@@ -77,6 +78,87 @@ TEST_F(Definition, NodesAnswerTheirPlaceTypeAndSectionType) {
     EXPECT_EQ(units->Item(1)->Object()->ID(), region->ID());
     EXPECT_EQ(FailureOf([&] { units->Item(2); }), failures::BadIndex);
     EXPECT_EQ(FailureOf([&] { content->Child(4); }), failures::BadIndex);
+}
+
+// A node keeps what most nodes never set in a block it makes on first use: a node without one
+// answers as one whose members were never set, and a member set and cleared answers unset again.
+TEST_F(Definition, NodesAnswerUnsetMembersWhetherOrNotTheyEverHeldOne) {
+    auto& own = *banded.definition;
+    struct Case {
+        const char* what;
+        std::shared_ptr<CDefinitionNode> node;
+    };
+    auto setAndCleared = own.NewNode(kNodeSection, kSectionSubsection, own.IssueKey());
+    setAndCleared->SetName("Named");
+    setAndCleared->SetPageByStyle(2);
+    setAndCleared->SetCurrentElement("E1");
+    setAndCleared->SetCurrentNodeKey("K1");
+    setAndCleared->SetContent(region);
+    setAndCleared->SetTemplate(region);
+    setAndCleared->SetOwnFormat(1, builder.Server()->Formats()->NewFormat());
+    EXPECT_EQ(setAndCleared->Name(), "Named");
+    EXPECT_EQ(setAndCleared->PageByStyle(), 2);
+    EXPECT_EQ(setAndCleared->CurrentElement(), "E1");
+    EXPECT_EQ(setAndCleared->CurrentNodeKey(), "K1");
+    EXPECT_EQ(setAndCleared->Definition(), region);
+    EXPECT_EQ(setAndCleared->Template(), region);
+    EXPECT_NE(setAndCleared->Format(), nullptr);
+    setAndCleared->SetName("");
+    setAndCleared->SetPageByStyle(0);
+    setAndCleared->SetCurrentElement("");
+    setAndCleared->SetCurrentNodeKey("");
+    setAndCleared->SetContent(nullptr);
+    setAndCleared->SetTemplate(nullptr);
+    setAndCleared->SetOwnFormat(1, nullptr);
+    auto neverSet = own.NewNode(kNodeSection, kSectionSubsection, own.IssueKey());
+    // Setting what a node already answers changes nothing either.
+    auto setUnset = own.NewNode(kNodeSection, kSectionSubsection, own.IssueKey());
+    setUnset->SetName("");
+    setUnset->SetContent(nullptr);
+    setUnset->SetOwnFormat(1, nullptr);
+    setUnset->SetFormatByIndex(2, nullptr);
+    for (const auto& [what, node] : {Case{"never set", neverSet}, Case{"set and cleared", setAndCleared},
+                                     Case{"set to unset", setUnset}}) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(node->Name(), "");
+        EXPECT_EQ(node->PageByStyle(), 0);
+        EXPECT_EQ(node->CurrentElement(), "");
+        EXPECT_EQ(node->CurrentNodeKey(), "");
+        EXPECT_EQ(node->Content(), nullptr);
+        EXPECT_EQ(node->Definition(), node);
+        EXPECT_EQ(node->Template(), nullptr);
+        EXPECT_EQ(node->GetLinkedTemplate(region), nullptr);
+        EXPECT_TRUE(node->Formats().empty());
+        EXPECT_EQ(node->Format(), nullptr);
+        EXPECT_EQ(node->ExistingUnits(), nullptr);
+        EXPECT_EQ(node->ExistingFields(), nullptr);
+        EXPECT_EQ(node->ExistingSorts(), nullptr);
+        EXPECT_EQ(node->ExistingControls(), nullptr);
+        EXPECT_EQ(FailureOf([&] { node->ControlCount(); }), failures::NotSupported);
+        EXPECT_EQ(FailureOf([&] { node->FieldList(); }), failures::NotSupported);
+    }
+}
+
+// A control or template node that never held a control answers none, and asking for one by
+// position fails as for any position past the end.
+TEST_F(Definition, ControlNodesWithoutControlsAnswerNone) {
+    auto& own = *banded.definition;
+    auto control = own.NewNode(kNodeControl, 0, own.IssueKey());
+    EXPECT_EQ(control->ControlCount(), 0);
+    EXPECT_EQ(FailureOf([&] { control->ControlItem(1); }), failures::BadIndex);
+    EXPECT_NO_THROW(control->ClearControls());
+    EXPECT_EQ(FailureOf([&] { control->ControlList(); }), failures::NotSupported);
+
+    auto templateNode = own.NewNode(kNodeTemplate, 0, own.IssueKey());
+    EXPECT_EQ(templateNode->ControlDefinitionCount(), 0);
+    EXPECT_EQ(FailureOf([&] { templateNode->ControlDefinition(1); }), failures::BadIndex);
+    EXPECT_EQ(templateNode->ControlList(), nullptr);
+    EXPECT_EQ(templateNode->TemplateDataSource(), nullptr);
+    EXPECT_EQ(templateNode->TemplateViewMode(), 1);
+    EXPECT_FALSE(templateNode->TemplateLinked());
+    templateNode->SetLinkedTemplate(region);
+    EXPECT_TRUE(templateNode->TemplateLinked());
+    EXPECT_EQ(templateNode->GetLinkedTemplate(region), region);
 }
 
 TEST_F(Definition, FormatObjectsByIndexAreKeptUntilReplaced) {
