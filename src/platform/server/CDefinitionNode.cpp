@@ -52,11 +52,12 @@ void CDefinitionNode::SetLinkedTemplate(std::shared_ptr<IServerObject> object) {
 
 namespace {
 
-// Asks for every cache line of [first, last).
+// Asks for every cache line of [first, last), to be read or (kWrite) written.
+template <int kWrite = 0>
 void FetchLines(std::uintptr_t first, std::uintptr_t last) {
     constexpr std::uintptr_t kLine = 64;
     for (auto line = first & ~(kLine - 1); line < last; line += kLine) {
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
+        __builtin_prefetch(reinterpret_cast<const void*>(line), kWrite);
     }
 }
 
@@ -77,9 +78,11 @@ void CDefinitionNode::FetchLinksAhead(const CDefinitionNode* node) {
 
 void CDefinitionNode::FetchWholeAhead(const CDefinitionNode* node) {
     if (!node) return;
-    // Freeing reads the header of the next block too, to merge free neighbours.
+    // Freeing reads the header of the next block too, to merge free neighbours. Asked for to be
+    // written: the destructor stores the interfaces' table pointers (lines nothing else reads)
+    // and the free links the block into its bin.
     const auto start = reinterpret_cast<std::uintptr_t>(node);
-    FetchLines(start - kHeaderBefore, reinterpret_cast<std::uintptr_t>(node + 1) + 2 * sizeof(void*));
+    FetchLines<1>(start - kHeaderBefore, reinterpret_cast<std::uintptr_t>(node + 1) + 2 * sizeof(void*));
 }
 
 std::shared_ptr<IDefinitionNode> CDefinitionNode::FirstChild() const {
