@@ -84,52 +84,55 @@ TEST_F(Definition, NodesAnswerTheirPlaceTypeAndSectionType) {
 // answers as one whose members were never set, and a member set and cleared answers unset again.
 TEST_F(Definition, NodesAnswerUnsetMembersWhetherOrNotTheyEverHeldOne) {
     auto& own = *banded.definition;
+    struct Members {
+        std::string name;
+        int32_t pageByStyle;
+        std::string currentElement;
+        std::string currentNodeKey;
+        std::shared_ptr<IServerObject> object;  // the content and the template
+        std::shared_ptr<CFormatObject> format;
+    };
+    const Members given{"Named", 2, "E1", "K1", region, builder.Server()->Formats()->NewFormat()};
+    const Members unset{"", 0, "", "", nullptr, nullptr};
+    const auto give = [](CDefinitionNode& node, const Members& members) {
+        node.SetName(members.name);
+        node.SetPageByStyle(members.pageByStyle);
+        node.SetCurrentElement(members.currentElement);
+        node.SetCurrentNodeKey(members.currentNodeKey);
+        node.SetContent(members.object);
+        node.SetTemplate(members.object);
+        node.SetOwnFormat(1, members.format);
+    };
+    const auto expect = [](CDefinitionNode& node, const Members& members) {
+        EXPECT_EQ(node.Name(), members.name);
+        EXPECT_EQ(node.PageByStyle(), members.pageByStyle);
+        EXPECT_EQ(node.CurrentElement(), members.currentElement);
+        EXPECT_EQ(node.CurrentNodeKey(), members.currentNodeKey);
+        EXPECT_EQ(node.Content(), members.object);
+        EXPECT_EQ(node.Template(), members.object);
+        EXPECT_EQ(node.Format(), members.format);
+    };
+    auto setAndCleared = own.NewNode(kNodeSection, kSectionSubsection, own.IssueKey());
+    give(*setAndCleared, given);
+    expect(*setAndCleared, given);
+    EXPECT_EQ(setAndCleared->Definition(), region);
+    give(*setAndCleared, unset);
+    // Setting what a node already answers changes nothing either.
+    auto setUnset = own.NewNode(kNodeSection, kSectionSubsection, own.IssueKey());
+    give(*setUnset, unset);
+    setUnset->SetFormatByIndex(2, nullptr);
+    auto neverSet = own.NewNode(kNodeSection, kSectionSubsection, own.IssueKey());
     struct Case {
         const char* what;
         std::shared_ptr<CDefinitionNode> node;
     };
-    auto setAndCleared = own.NewNode(kNodeSection, kSectionSubsection, own.IssueKey());
-    setAndCleared->SetName("Named");
-    setAndCleared->SetPageByStyle(2);
-    setAndCleared->SetCurrentElement("E1");
-    setAndCleared->SetCurrentNodeKey("K1");
-    setAndCleared->SetContent(region);
-    setAndCleared->SetTemplate(region);
-    setAndCleared->SetOwnFormat(1, builder.Server()->Formats()->NewFormat());
-    EXPECT_EQ(setAndCleared->Name(), "Named");
-    EXPECT_EQ(setAndCleared->PageByStyle(), 2);
-    EXPECT_EQ(setAndCleared->CurrentElement(), "E1");
-    EXPECT_EQ(setAndCleared->CurrentNodeKey(), "K1");
-    EXPECT_EQ(setAndCleared->Definition(), region);
-    EXPECT_EQ(setAndCleared->Template(), region);
-    EXPECT_NE(setAndCleared->Format(), nullptr);
-    setAndCleared->SetName("");
-    setAndCleared->SetPageByStyle(0);
-    setAndCleared->SetCurrentElement("");
-    setAndCleared->SetCurrentNodeKey("");
-    setAndCleared->SetContent(nullptr);
-    setAndCleared->SetTemplate(nullptr);
-    setAndCleared->SetOwnFormat(1, nullptr);
-    auto neverSet = own.NewNode(kNodeSection, kSectionSubsection, own.IssueKey());
-    // Setting what a node already answers changes nothing either.
-    auto setUnset = own.NewNode(kNodeSection, kSectionSubsection, own.IssueKey());
-    setUnset->SetName("");
-    setUnset->SetContent(nullptr);
-    setUnset->SetOwnFormat(1, nullptr);
-    setUnset->SetFormatByIndex(2, nullptr);
     for (const auto& [what, node] : {Case{"never set", neverSet}, Case{"set and cleared", setAndCleared},
                                      Case{"set to unset", setUnset}}) {
         SCOPED_TRACE(what);
-        EXPECT_EQ(node->Name(), "");
-        EXPECT_EQ(node->PageByStyle(), 0);
-        EXPECT_EQ(node->CurrentElement(), "");
-        EXPECT_EQ(node->CurrentNodeKey(), "");
-        EXPECT_EQ(node->Content(), nullptr);
+        expect(*node, unset);
         EXPECT_EQ(node->Definition(), node);
-        EXPECT_EQ(node->Template(), nullptr);
         EXPECT_EQ(node->GetLinkedTemplate(region), nullptr);
         EXPECT_TRUE(node->Formats().empty());
-        EXPECT_EQ(node->Format(), nullptr);
         EXPECT_EQ(node->ExistingUnits(), nullptr);
         EXPECT_EQ(node->ExistingFields(), nullptr);
         EXPECT_EQ(node->ExistingSorts(), nullptr);
