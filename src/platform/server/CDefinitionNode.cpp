@@ -12,13 +12,52 @@ namespace rw::server {
 CDefinitionNode::CDefinitionNode(std::string_view key, int32_t nodeType, int32_t subtype)
     : key_(key), nodeType_(nodeType), subtype_(subtype) {}
 
+const NodeExtras& CDefinitionNode::Held() const {
+    static const NodeExtras none;
+    return extras_ ? *extras_ : none;
+}
+
+NodeExtras& CDefinitionNode::Extras() {
+    if (!extras_) extras_ = std::make_unique<NodeExtras>();
+    return *extras_;
+}
+
+void CDefinitionNode::SetName(std::string name) {
+    if (!Keeps(name.empty())) Extras().name = std::move(name);
+}
+
+void CDefinitionNode::SetPageByStyle(int32_t style) {
+    if (!Keeps(style == 0)) Extras().pageByStyle = style;
+}
+
+void CDefinitionNode::SetCurrentElement(std::string element) {
+    if (!Keeps(element.empty())) Extras().currentElement = std::move(element);
+}
+
+void CDefinitionNode::SetCurrentNodeKey(const std::string& key) {
+    if (!Keeps(key.empty())) Extras().currentNodeKey = key;
+}
+
+void CDefinitionNode::SetContent(UnknownPtr content) {
+    if (!Keeps(!content)) Extras().content = std::move(content);
+}
+
+void CDefinitionNode::SetTemplate(std::shared_ptr<IServerObject> object) {
+    if (!Keeps(!object)) Extras().templateObject = std::move(object);
+}
+
+void CDefinitionNode::SetLinkedTemplate(std::shared_ptr<IServerObject> object) {
+    if (!Keeps(!object)) Extras().linkedTemplate = std::move(object);
+}
+
 namespace {
 
-// Asks for every cache line of [first, last).
+// Asks for every cache line of [first, last), to be read or (kWrite) written.
+template <int kWrite = 0>
 void FetchLines(std::uintptr_t first, std::uintptr_t last) {
     constexpr std::uintptr_t kLine = 64;
     for (auto line = first & ~(kLine - 1); line < last; line += kLine) {
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
+        __builtin_prefetch(reinterpret_cast<const void*>(line), kWrite);
     }
 }
 
@@ -39,9 +78,11 @@ void CDefinitionNode::FetchLinksAhead(const CDefinitionNode* node) {
 
 void CDefinitionNode::FetchWholeAhead(const CDefinitionNode* node) {
     if (!node) return;
-    // Freeing reads the header of the next block too, to merge free neighbours.
+    // Freeing reads the header of the next block too, to merge free neighbours. Asked for to be
+    // written: the destructor stores the interfaces' table pointers (lines nothing else reads)
+    // and the free links the block into its bin.
     const auto start = reinterpret_cast<std::uintptr_t>(node);
-    FetchLines(start - kHeaderBefore, reinterpret_cast<std::uintptr_t>(node + 1) + 2 * sizeof(void*));
+    FetchLines<1>(start - kHeaderBefore, reinterpret_cast<std::uintptr_t>(node + 1) + 2 * sizeof(void*));
 }
 
 std::shared_ptr<IDefinitionNode> CDefinitionNode::FirstChild() const {
@@ -64,14 +105,15 @@ void CDefinitionNode::SetFormat(const std::shared_ptr<IFormatObject>& format) {
 }
 
 UnknownPtr CDefinitionNode::Definition() {
-    if (content_) return content_;
+    if (const auto& content = Held().content) return content;
     return shared_from_this();
 }
 
 std::shared_ptr<IFormatObject> CDefinitionNode::FormatByIndex(int32_t index) const {
     if (index < 1) Fail(failures::BadIndex, "No format object at " + std::to_string(index));
-    const auto found = formats_.find(index);
-    return found == formats_.end() ? nullptr : found->second;
+    const auto& formats = Held().formats;
+    const auto found = formats.find(index);
+    return found == formats.end() ? nullptr : found->second;
 }
 
 void CDefinitionNode::SetFormatByIndex(int32_t index, const std::shared_ptr<IFormatObject>& format) {
@@ -81,9 +123,9 @@ void CDefinitionNode::SetFormatByIndex(int32_t index, const std::shared_ptr<IFor
 
 void CDefinitionNode::SetOwnFormat(int32_t index, std::shared_ptr<CFormatObject> format) {
     if (format) {
-        formats_[index] = std::move(format);
-    } else {
-        formats_.erase(index);
+        Extras().formats[index] = std::move(format);
+    } else if (extras_) {
+        extras_->formats.erase(index);
     }
 }
 
@@ -128,32 +170,36 @@ bool CDefinitionNode::Contains(const CDefinitionNode& node) const {
 
 std::shared_ptr<CGroupByUnitList> CDefinitionNode::UnitList() {
     if (nodeType_ != kNodeSection) Fail(failures::NotSupported, "Node " + NodeKey() + " has no units");
-    if (!units_) units_ = std::make_shared<CGroupByUnitList>(SortList());
-    return units_;
+    auto& units = Extras().units;
+    if (!units) units = std::make_shared<CGroupByUnitList>(SortList());
+    return units;
 }
 
 std::shared_ptr<CFieldNodeList> CDefinitionNode::FieldList() {
     if (nodeType_ != kNodeFieldGroup) Fail(failures::NotSupported, "Node " + NodeKey() + " has no fields");
-    if (!fields_) fields_ = std::make_shared<CFieldNodeList>();
-    return fields_;
+    auto& fields = Extras().fields;
+    if (!fields) fields = std::make_shared<CFieldNodeList>();
+    return fields;
 }
 
 std::shared_ptr<CControlList> CDefinitionNode::Controls() {
     if (nodeType_ != kNodeControl && nodeType_ != kNodeTemplate) {
         Fail(failures::NotSupported, "Node " + NodeKey() + " has no controls");
     }
-    if (!controls_) controls_ = std::make_shared<CControlList>();
-    return controls_;
+    auto& controls = Extras().controls;
+    if (!controls) controls = std::make_shared<CControlList>();
+    return controls;
 }
 
 std::shared_ptr<IServerObject> CDefinitionNode::Template() {
-    if (template_ || nodeType_ != kNodeTemplate) return template_;
-    return std::dynamic_pointer_cast<IServerObject>(content_);
+    const auto& held = Held();
+    if (held.templateObject || nodeType_ != kNodeTemplate) return held.templateObject;
+    return std::dynamic_pointer_cast<IServerObject>(held.content);
 }
 
 std::shared_ptr<IServerObject> CDefinitionNode::GetLinkedTemplate(const UnknownPtr& documentInstance) {
     if (!documentInstance) Fail(failures::InvalidArgument, "No document instance");
-    if (linkedTemplate_) return linkedTemplate_;
+    if (const auto& linked = Held().linkedTemplate) return linked;
     const auto own = std::dynamic_pointer_cast<CTemplate>(Template());
     if (own && own->State().origin == kTemplateLinked) return own;
     return nullptr;
@@ -161,12 +207,13 @@ std::shared_ptr<IServerObject> CDefinitionNode::GetLinkedTemplate(const UnknownP
 
 std::shared_ptr<IControlList> CDefinitionNode::ControlList() {
     if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + NodeKey() + " is no template node");
-    return controls_;
+    return Held().controls;
 }
 
 std::shared_ptr<CSortList> CDefinitionNode::SortList() {
-    if (!sorts_) sorts_ = std::make_shared<CSortList>();
-    return sorts_;
+    auto& sorts = Extras().sorts;
+    if (!sorts) sorts = std::make_shared<CSortList>();
+    return sorts;
 }
 
 std::shared_ptr<IFormatObject> CControl::FormatByIndex(int32_t index) const {
@@ -183,12 +230,14 @@ void CControl::SetFormatByIndex(int32_t index, const std::shared_ptr<IFormatObje
 
 int32_t CDefinitionNode::ControlCount() {
     if (nodeType_ != kNodeControl) Fail(failures::NotSupported, "Node " + NodeKey() + " is no control node");
-    return controls_ ? static_cast<int32_t>(controls_->Size()) : 0;
+    const auto& controls = Held().controls;
+    return controls ? static_cast<int32_t>(controls->Size()) : 0;
 }
 
 std::shared_ptr<ISelectorDefinition> CDefinitionNode::ControlItem(int32_t position) {
     const auto count = static_cast<std::size_t>(ControlCount());
-    return controls_->Items().At(CheckPosition(position, count, "The control node"));
+    const auto at = CheckPosition(position, count, "The control node");
+    return extras_->controls->Items().At(at);
 }
 
 std::string CControl::TargetKey(int32_t position) const {
@@ -197,16 +246,18 @@ std::string CControl::TargetKey(int32_t position) const {
 
 int32_t CDefinitionNode::ControlDefinitionCount() {
     if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + NodeKey() + " is no template node");
-    return controls_ ? static_cast<int32_t>(controls_->Size()) : 0;
+    const auto& controls = Held().controls;
+    return controls ? static_cast<int32_t>(controls->Size()) : 0;
 }
 
 std::shared_ptr<ITemplateControlDefinition> CDefinitionNode::ControlDefinition(int32_t position) {
     const auto count = static_cast<std::size_t>(ControlDefinitionCount());
-    return controls_->Items().At(CheckPosition(position, count, "The template node"));
+    const auto at = CheckPosition(position, count, "The template node");
+    return extras_->controls->Items().At(at);
 }
 
 void CDefinitionNode::ClearControls() {
-    if (ControlCount() > 0) controls_->Clear();
+    if (ControlCount() > 0) extras_->controls->Clear();
 }
 
 std::string CControl::CurrentElementKey(int32_t position) const {
@@ -225,20 +276,20 @@ const TemplateState* StateOf(const UnknownPtr& object) {
 
 std::shared_ptr<IServerObject> CDefinitionNode::TemplateDataSource() {
     if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + NodeKey() + " is no template node");
-    const auto* state = StateOf(content_);
+    const auto* state = StateOf(Held().content);
     return state ? state->dataSource : nullptr;
 }
 
 int32_t CDefinitionNode::TemplateViewMode() {
     if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + NodeKey() + " is no template node");
-    const auto* state = StateOf(content_);
+    const auto* state = StateOf(Held().content);
     return state ? state->displayMode : 1;
 }
 
 bool CDefinitionNode::TemplateLinked() {
     if (nodeType_ != kNodeTemplate) Fail(failures::NotSupported, "Node " + NodeKey() + " is no template node");
-    const auto* state = StateOf(content_);
-    return linkedTemplate_ || (state && state->origin == kTemplateLinked);
+    const auto* state = StateOf(Held().content);
+    return Held().linkedTemplate || (state && state->origin == kTemplateLinked);
 }
 
 std::shared_ptr<ITemplateHolder> CDefinitionNode::TemplateHolder() {

@@ -1,20 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/server/CControlList.h"
-#include "platform/server/CFieldNodeList.h"
-#include "platform/server/CFormatObject.h"
-#include "platform/server/CGroupByUnitList.h"
-#include "platform/server/CServerObject.h"
-#include "platform/server/CSortList.h"
-#include "platform/server/CThresholdSetList.h"
 #include "platform/server/InlineKey.h"
+#include "platform/server/NodeExtras.h"
 #include "platform/server/OrderedChildren.h"
 #include "reportwriting/server/IDefinitionNode.h"
 
@@ -23,7 +16,7 @@ namespace rw::server {
 // A node of a definition tree. One class answers every node face; the faces that belong to one
 // node type only (the units of a section, the fields of a field group) fail with NotSupported on
 // the others. The definition that owns the node links and unlinks it (CDocumentDefinition).
-class CDefinitionNode : public IDefinitionNode,
+class CDefinitionNode final : public IDefinitionNode,
                         public IControlContainerNode,
                         public ISectionNode,
                         public ISectionNodeList,
@@ -54,28 +47,28 @@ public:
     std::shared_ptr<IFormatObject> Format() const override { return FormatByIndex(1); }
     void SetFormat(const std::shared_ptr<IFormatObject>& format) override;
     UnknownPtr Definition() override;
-    std::string Name() const override { return name_; }
+    std::string Name() const override { return Held().name; }
 
     std::shared_ptr<IFormatObject> FormatByIndex(int32_t index) const override;
     void SetFormatByIndex(int32_t index, const std::shared_ptr<IFormatObject>& format) override;
 
     int32_t SectionType() const override;
-    int32_t PageByStyle() const override { return pageByStyle_; }
+    int32_t PageByStyle() const override { return Held().pageByStyle; }
     std::shared_ptr<IGroupByUnitList> Units() override { return UnitList(); }
     std::shared_ptr<IGroupByUnitList> GroupByUnits() override { return UnitList(); }
     std::shared_ptr<ISortList> Sorts() override { return SortList(); }
     std::shared_ptr<IFieldNodeList> FieldNodes() override { return FieldList(); }
     std::shared_ptr<IControlList> ControlList() override;
     // Any node keeps a list; the library uses the content tree's root's as its pool.
-    std::shared_ptr<IThresholdSetList> ThresholdSets() override { return thresholds_.Get(); }
-    void SetThresholdSets(const std::shared_ptr<IThresholdSetList>& list) override { thresholds_.Set(list); }
+    std::shared_ptr<IThresholdSetList> ThresholdSets() override { return Extras().thresholds.Get(); }
+    void SetThresholdSets(const std::shared_ptr<IThresholdSetList>& list) override { Extras().thresholds.Set(list); }
     // The template set on the node, else the template the node holds as its content.
     std::shared_ptr<IServerObject> Template() override;
     // The template set as the link, else the node's own template while its origin is linked (a
     // linked template keeps its link, the data source, itself).
     std::shared_ptr<IServerObject> GetLinkedTemplate(const UnknownPtr& documentInstance) override;
-    void SetTemplate(std::shared_ptr<IServerObject> object) override { template_ = std::move(object); }
-    void SetLinkedTemplate(std::shared_ptr<IServerObject> object) { linkedTemplate_ = std::move(object); }
+    void SetTemplate(std::shared_ptr<IServerObject> object) override;
+    void SetLinkedTemplate(std::shared_ptr<IServerObject> object);
     int32_t ControlCount() override;
     std::shared_ptr<ISelectorDefinition> ControlItem(int32_t position) override;
     int32_t ControlDefinitionCount() override;
@@ -89,17 +82,17 @@ public:
     void Synchronize() override {}
 
     // A panel stack's current panel node ("CurrentNode"); empty for none.
-    std::string CurrentNodeKey() const override { return currentNodeKey_; }
-    void SetCurrentNodeKey(const std::string& key) override { currentNodeKey_ = key; }
+    std::string CurrentNodeKey() const override { return Held().currentNodeKey; }
+    void SetCurrentNodeKey(const std::string& key) override;
 
     int32_t Subtype() const { return subtype_; }
-    void SetName(std::string name) { name_ = std::move(name); }
-    void SetPageByStyle(int32_t style) { pageByStyle_ = style; }
+    void SetName(std::string name);
+    void SetPageByStyle(int32_t style);
     // The element a group-by level shows; empty for none.
-    const std::string& CurrentElement() const { return currentElement_; }
-    void SetCurrentElement(std::string element) { currentElement_ = std::move(element); }
-    const UnknownPtr& Content() const { return content_; }
-    void SetContent(UnknownPtr content) { content_ = std::move(content); }
+    const std::string& CurrentElement() const { return Held().currentElement; }
+    void SetCurrentElement(std::string element);
+    const UnknownPtr& Content() const { return Held().content; }
+    void SetContent(UnknownPtr content);
     // The tree the node lies in; 0 while it is in none.
     int32_t Tree() const { return tree_; }
     void SetTree(int32_t tree) { tree_ = tree; }
@@ -127,7 +120,7 @@ public:
     static void FetchLinksAhead(const CDefinitionNode* node);
     static void FetchWholeAhead(const CDefinitionNode* node);
 
-    const std::map<int32_t, std::shared_ptr<CFormatObject>>& Formats() const { return formats_; }
+    const std::map<int32_t, std::shared_ptr<CFormatObject>>& Formats() const { return Held().formats; }
     void SetOwnFormat(int32_t index, std::shared_ptr<CFormatObject> format);
     // Made on first use; fail with NotSupported on a node of another type.
     std::shared_ptr<CGroupByUnitList> UnitList();
@@ -135,12 +128,19 @@ public:
     std::shared_ptr<CSortList> SortList();
     std::shared_ptr<CControlList> Controls();
     // What has been made so far (null when nothing), for the server's store.
-    const std::shared_ptr<CGroupByUnitList>& ExistingUnits() const { return units_; }
-    const std::shared_ptr<CFieldNodeList>& ExistingFields() const { return fields_; }
-    const std::shared_ptr<CSortList>& ExistingSorts() const { return sorts_; }
-    const std::shared_ptr<CControlList>& ExistingControls() const { return controls_; }
+    const std::shared_ptr<CGroupByUnitList>& ExistingUnits() const { return Held().units; }
+    const std::shared_ptr<CFieldNodeList>& ExistingFields() const { return Held().fields; }
+    const std::shared_ptr<CSortList>& ExistingSorts() const { return Held().sorts; }
+    const std::shared_ptr<CControlList>& ExistingControls() const { return Held().controls; }
 
 private:
+    // The extras made so far, else a block that holds nothing (what an unset member answers).
+    const NodeExtras& Held() const;
+    // The extras, made on first use.
+    NodeExtras& Extras();
+    // Whether setting a member to `unset` can skip making the extras (it already answers that).
+    bool Keeps(bool unset) const { return !extras_ && unset; }
+
     // What a lookup by key and a removal read lies side by side after the order slot, so that
     // FetchLinksAhead asks for a few lines, not the whole node.
     InlineKey key_;
@@ -149,19 +149,7 @@ private:
     int32_t tree_ = 0;
     std::weak_ptr<CDefinitionNode> parent_;
     OrderedChildren<CDefinitionNode> children_;
-    std::string name_;
-    int32_t pageByStyle_ = 0;
-    std::string currentElement_;
-    std::string currentNodeKey_;
-    UnknownPtr content_;
-    std::map<int32_t, std::shared_ptr<CFormatObject>> formats_;
-    std::shared_ptr<CGroupByUnitList> units_;
-    std::shared_ptr<CFieldNodeList> fields_;
-    std::shared_ptr<CSortList> sorts_;
-    std::shared_ptr<CControlList> controls_;
-    std::shared_ptr<IServerObject> template_;
-    std::shared_ptr<IServerObject> linkedTemplate_;
-    CThresholdSetSlot thresholds_;
+    std::unique_ptr<NodeExtras> extras_;
 };
 
 }  // namespace rw::server

@@ -105,7 +105,7 @@ private:
         auto item = std::move(items_[slot]);
         items_[slot] = nullptr;
         ++holes_;
-        firstHole_ = std::min(firstHole_, slot);
+        holed_->first = std::min(holed_->first, slot);
         CountDown(slot);
         return item;
     }
@@ -124,35 +124,40 @@ private:
     // only walk the tree.
     void StartHoles() {
         NumberAll();
-        firstHole_ = items_.size();
-        live_.assign(items_.size() + 1, 0);
+        if (!holed_) holed_ = std::make_unique<Holes>();
+        holed_->first = items_.size();
+        auto& live = holed_->live;
+        live.assign(items_.size() + 1, 0);
         for (std::size_t i = 1; i <= items_.size(); ++i) {
-            live_[i] += 1;
+            live[i] += 1;
             const std::size_t up = i + (i & (~i + 1));
-            if (up <= items_.size()) live_[up] += live_[i];
+            if (up <= items_.size()) live[up] += live[i];
         }
     }
 
     void CountDown(std::size_t slot) {
-        for (std::size_t i = slot + 1; i < live_.size(); i += i & (~i + 1)) --live_[i];
+        auto& live = holed_->live;
+        for (std::size_t i = slot + 1; i < live.size(); i += i & (~i + 1)) --live[i];
     }
 
     // How many items lie in the slots before `slot`.
     std::size_t LiveBefore(std::size_t slot) const {
+        const auto& live = holed_->live;
         std::size_t count = 0;
-        for (std::size_t i = slot; i > 0; i -= i & (~i + 1)) count += live_[i];
+        for (std::size_t i = slot; i > 0; i -= i & (~i + 1)) count += live[i];
         return count;
     }
 
     // The slot of the item at `index` (which is below Size()).
     std::size_t SlotAt(std::size_t index) const {
         if (holes_ == 0) return index;
+        const auto& live = holed_->live;
         std::size_t slot = 0;
-        std::size_t step = std::bit_floor(live_.size() - 1);
+        std::size_t step = std::bit_floor(live.size() - 1);
         for (; step > 0; step >>= 1) {
-            if (slot + step < live_.size() && live_[slot + step] <= index) {
+            if (slot + step < live.size() && live[slot + step] <= index) {
                 slot += step;
-                index -= live_[slot];
+                index -= live[slot];
             }
         }
         return slot;
@@ -162,21 +167,28 @@ private:
     // out) close without touching the items before them.
     void Compact() const {
         if (holes_ == 0) return;
-        const auto from = items_.begin() + static_cast<std::ptrdiff_t>(firstHole_);
+        const auto first = holed_->first;
+        const auto from = items_.begin() + static_cast<std::ptrdiff_t>(first);
         items_.erase(std::remove(from, items_.end(), nullptr), items_.end());
-        for (std::size_t i = firstHole_; i < items_.size(); ++i) items_[i]->orderSlot = i;
+        for (std::size_t i = first; i < items_.size(); ++i) items_[i]->orderSlot = i;
         numbered_ = items_.size();
         holes_ = 0;
-        live_.clear();
+        holed_->live.clear();
     }
+
+    // What only a list with holes keeps, made at its first removal: most lists (a leaf node's
+    // children) never have one, and each node that holds a list is 24 bytes smaller for it.
+    struct Holes {
+        std::size_t first = 0;  // the lowest slot of a hole, while holes_ > 0
+        // Counts of items per slot range, while holes_ > 0; 32 bits halve what a large list's
+        // first removal clears and what its later ones read (a list never nears four billion items).
+        std::vector<uint32_t> live;
+    };
 
     mutable std::vector<std::shared_ptr<T>> items_;  // null where an item was removed
     mutable std::size_t numbered_ = 0;               // items_[0, numbered_) know their slot
     mutable std::size_t holes_ = 0;
-    mutable std::size_t firstHole_ = 0;              // the lowest slot of a hole, while holes_ > 0
-    // Counts of items per slot range, while holes_ > 0; 32 bits halve what a large list's first
-    // removal clears and what its later ones read (a list never nears four billion items).
-    mutable std::vector<uint32_t> live_;
+    std::unique_ptr<Holes> holed_;                   // kept once made, so its counts keep their room
 };
 
 // An ordered list of items found by their key in constant time. The index views each item's own

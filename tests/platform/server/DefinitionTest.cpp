@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/server/CDatasetCollection.h"
+#include "platform/server/CDefinitionNode.h"
 #include "platform/server/CFormatFactory.h"
 #include "platform/server/CServerBuilder.h"
 #include "reportwriting/server/ServerConstants.h"
@@ -77,6 +78,90 @@ TEST_F(Definition, NodesAnswerTheirPlaceTypeAndSectionType) {
     EXPECT_EQ(units->Item(1)->Object()->ID(), region->ID());
     EXPECT_EQ(FailureOf([&] { units->Item(2); }), failures::BadIndex);
     EXPECT_EQ(FailureOf([&] { content->Child(4); }), failures::BadIndex);
+}
+
+// A node keeps what most nodes never set in a block it makes on first use: a node without one
+// answers as one whose members were never set, and a member set and cleared answers unset again.
+TEST_F(Definition, NodesAnswerUnsetMembersWhetherOrNotTheyEverHeldOne) {
+    auto& own = *banded.definition;
+    struct Members {
+        std::string name;
+        int32_t pageByStyle;
+        std::string currentElement;
+        std::string currentNodeKey;
+        std::shared_ptr<IServerObject> object;  // the content and the template
+        std::shared_ptr<CFormatObject> format;
+    };
+    const Members given{"Named", 2, "E1", "K1", region, builder.Server()->Formats()->NewFormat()};
+    const Members unset{"", 0, "", "", nullptr, nullptr};
+    const auto give = [](CDefinitionNode& node, const Members& members) {
+        node.SetName(members.name);
+        node.SetPageByStyle(members.pageByStyle);
+        node.SetCurrentElement(members.currentElement);
+        node.SetCurrentNodeKey(members.currentNodeKey);
+        node.SetContent(members.object);
+        node.SetTemplate(members.object);
+        node.SetOwnFormat(1, members.format);
+    };
+    const auto expect = [](CDefinitionNode& node, const Members& members) {
+        EXPECT_EQ(node.Name(), members.name);
+        EXPECT_EQ(node.PageByStyle(), members.pageByStyle);
+        EXPECT_EQ(node.CurrentElement(), members.currentElement);
+        EXPECT_EQ(node.CurrentNodeKey(), members.currentNodeKey);
+        EXPECT_EQ(node.Content(), members.object);
+        EXPECT_EQ(node.Template(), members.object);
+        EXPECT_EQ(node.Format(), members.format);
+    };
+    auto setAndCleared = own.NewNode(kNodeSection, kSectionSubsection, own.IssueKey());
+    give(*setAndCleared, given);
+    expect(*setAndCleared, given);
+    EXPECT_EQ(setAndCleared->Definition(), region);
+    give(*setAndCleared, unset);
+    // Setting what a node already answers changes nothing either.
+    auto setUnset = own.NewNode(kNodeSection, kSectionSubsection, own.IssueKey());
+    give(*setUnset, unset);
+    setUnset->SetFormatByIndex(2, nullptr);
+    auto neverSet = own.NewNode(kNodeSection, kSectionSubsection, own.IssueKey());
+    struct Case {
+        const char* what;
+        std::shared_ptr<CDefinitionNode> node;
+    };
+    for (const auto& [what, node] : {Case{"never set", neverSet}, Case{"set and cleared", setAndCleared},
+                                     Case{"set to unset", setUnset}}) {
+        SCOPED_TRACE(what);
+        expect(*node, unset);
+        EXPECT_EQ(node->Definition(), node);
+        EXPECT_EQ(node->GetLinkedTemplate(region), nullptr);
+        EXPECT_TRUE(node->Formats().empty());
+        EXPECT_EQ(node->ExistingUnits(), nullptr);
+        EXPECT_EQ(node->ExistingFields(), nullptr);
+        EXPECT_EQ(node->ExistingSorts(), nullptr);
+        EXPECT_EQ(node->ExistingControls(), nullptr);
+        EXPECT_EQ(FailureOf([&] { node->ControlCount(); }), failures::NotSupported);
+        EXPECT_EQ(FailureOf([&] { node->FieldList(); }), failures::NotSupported);
+    }
+}
+
+// A control or template node that never held a control answers none, and asking for one by
+// position fails as for any position past the end.
+TEST_F(Definition, ControlNodesWithoutControlsAnswerNone) {
+    auto& own = *banded.definition;
+    auto control = own.NewNode(kNodeControl, 0, own.IssueKey());
+    EXPECT_EQ(control->ControlCount(), 0);
+    EXPECT_EQ(FailureOf([&] { control->ControlItem(1); }), failures::BadIndex);
+    EXPECT_NO_THROW(control->ClearControls());
+    EXPECT_EQ(FailureOf([&] { control->ControlList(); }), failures::NotSupported);
+
+    auto templateNode = own.NewNode(kNodeTemplate, 0, own.IssueKey());
+    EXPECT_EQ(templateNode->ControlDefinitionCount(), 0);
+    EXPECT_EQ(FailureOf([&] { templateNode->ControlDefinition(1); }), failures::BadIndex);
+    EXPECT_EQ(templateNode->ControlList(), nullptr);
+    EXPECT_EQ(templateNode->TemplateDataSource(), nullptr);
+    EXPECT_EQ(templateNode->TemplateViewMode(), 1);
+    EXPECT_FALSE(templateNode->TemplateLinked());
+    templateNode->SetLinkedTemplate(region);
+    EXPECT_TRUE(templateNode->TemplateLinked());
+    EXPECT_EQ(templateNode->GetLinkedTemplate(region), region);
 }
 
 TEST_F(Definition, FormatObjectsByIndexAreKeptUntilReplaced) {

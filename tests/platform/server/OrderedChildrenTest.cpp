@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/server/OrderedChildren.h"
+
+namespace rw::server {
+namespace {
+
+struct Item : OrderedSlot {
+    explicit Item(int value) : value(value) {}
+    int value;
+};
+
+std::vector<int> Values(const OrderedChildren<Item>& list) {
+    std::vector<int> values;
+    for (std::size_t i = 0; i < list.Size(); ++i) values.push_back(list.At(i)->value);
+    return values;
+}
+
+// Rounds of removals, each closed by an insertion: the counts of a round must start from the
+// list as the last round left it, not from what the round before counted.
+TEST(OrderedChildrenLists, RoundsOfRemovalsKeepTheOthersInOrder) {
+    OrderedChildren<Item> list;
+    std::vector<std::shared_ptr<Item>> items;
+    for (int i = 0; i < 12; ++i) {
+        items.push_back(std::make_shared<Item>(i));
+        list.Insert(list.Size(), items.back());
+    }
+    struct Round {
+        std::vector<int> removed;  // by value, in this order
+        int inserted;              // then inserted at the front
+        std::vector<int> after;
+    };
+    const std::vector<Round> rounds = {
+        {{0, 5, 11}, 100, {100, 1, 2, 3, 4, 6, 7, 8, 9, 10}},
+        {{9, 100, 2}, 101, {101, 1, 3, 4, 6, 7, 8, 10}},
+        {{10, 8, 7, 6}, 102, {102, 101, 1, 3, 4}},
+    };
+    for (const auto& round : rounds) {
+        for (const int value : round.removed) {
+            const auto& item = *std::find_if(items.begin(), items.end(), [&](const auto& i) { return i->value == value; });
+            const auto expected = list.IndexOf(*item);
+            ASSERT_TRUE(expected) << value;
+            std::size_t index = 99;
+            EXPECT_EQ(list.Remove(*item, index), item);
+            EXPECT_EQ(index, *expected);
+            EXPECT_FALSE(list.Contains(*item));
+        }
+        items.push_back(std::make_shared<Item>(round.inserted));
+        list.Insert(0, items.back());
+        EXPECT_EQ(Values(list), round.after);
+        for (std::size_t i = 0; i < list.Size(); ++i) EXPECT_EQ(list.IndexOf(*list.At(i)), i);
+    }
+}
+
+}  // namespace
+}  // namespace rw::server
