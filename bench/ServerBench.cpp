@@ -87,11 +87,16 @@ void BM_CommitAddField(benchmark::State& state) {
 }
 BENCHMARK(BM_CommitAddField)->Arg(1000)->Arg(10000)->Arg(100000);
 
-// A page footer of `count` subsections in order, built anew for every iteration.
+// A page footer of `count` subsections in order, built anew for every iteration; `formatted`
+// gives each its own format object, as every subsection the library makes or loads has.
 struct Footer {
-    explicit Footer(int64_t count) {
+    Footer(int64_t count, bool formatted) {
         CNodeBuilder footer(banded.definition, banded.definition->Root(kTreePageFooter), builder.Server()->Formats());
-        for (int64_t i = 0; i < count; ++i) keys.push_back(footer.Subsection().Key());
+        for (int64_t i = 0; i < count; ++i) {
+            auto subsection = footer.Subsection();
+            if (formatted) subsection.Format();
+            keys.push_back(subsection.Key());
+        }
     }
 
     CServerBuilder builder;
@@ -101,13 +106,13 @@ struct Footer {
 
 // One batch taking every tenth of N subsections out of their parent, committed: N/10 removals
 // among N siblings.
-void BM_BatchRemoveTenthOfSubsections(benchmark::State& state) {
+void RemoveTenth(benchmark::State& state, bool formatted) {
     std::unique_ptr<Footer> footer;
     int32_t left = 0;
     for (auto _ : state) {
         state.PauseTiming();
         footer.reset();
-        footer = std::make_unique<Footer>(state.range(0));
+        footer = std::make_unique<Footer>(state.range(0), formatted);
         CDocumentManipulator manipulator(footer->banded.definition);
         for (size_t i = 0; i < footer->keys.size(); i += 10) manipulator.RemoveNode(kTreePageFooter, footer->keys[i]);
         left = footer->banded.definition->Root(kTreePageFooter)->ChildCount() - (state.range(0) + 9) / 10;
@@ -119,7 +124,13 @@ void BM_BatchRemoveTenthOfSubsections(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
 }
+
+void BM_BatchRemoveTenthOfSubsections(benchmark::State& state) { RemoveTenth(state, false); }
 BENCHMARK(BM_BatchRemoveTenthOfSubsections)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same with every subsection formatted: each removed node lets its format go too.
+void BM_BatchRemoveTenthOfFormattedSubsections(benchmark::State& state) { RemoveTenth(state, true); }
+BENCHMARK(BM_BatchRemoveTenthOfFormattedSubsections)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A definition with N datasets and N/10 reports more, which one batch adds as datasets; they are
 // taken out again outside the timed region.

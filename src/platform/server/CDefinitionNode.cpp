@@ -111,9 +111,8 @@ UnknownPtr CDefinitionNode::Definition() {
 
 std::shared_ptr<IFormatObject> CDefinitionNode::FormatByIndex(int32_t index) const {
     if (index < 1) Fail(failures::BadIndex, "No format object at " + std::to_string(index));
-    const auto& formats = Held().formats;
-    const auto found = formats.find(index);
-    return found == formats.end() ? nullptr : found->second;
+    const auto found = formats_.find(index);
+    return found == formats_.end() ? nullptr : found->second;
 }
 
 void CDefinitionNode::SetFormatByIndex(int32_t index, const std::shared_ptr<IFormatObject>& format) {
@@ -123,9 +122,9 @@ void CDefinitionNode::SetFormatByIndex(int32_t index, const std::shared_ptr<IFor
 
 void CDefinitionNode::SetOwnFormat(int32_t index, std::shared_ptr<CFormatObject> format) {
     if (format) {
-        Extras().formats[index] = std::move(format);
-    } else if (extras_) {
-        extras_->formats.erase(index);
+        formats_[index] = std::move(format);
+    } else {
+        formats_.erase(index);
     }
 }
 

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "platform/server/CControlList.h"
 #include "platform/server/CFieldNodeList.h"
-#include "platform/server/CFormatObject.h"
 #include "platform/server/CGroupByUnitList.h"
 #include "platform/server/CServerObject.h"
 #include "platform/server/CSortList.h"
@@ -15,16 +13,15 @@
 
 namespace rw::server {
 
-// What a definition node holds beyond its place in the tree. Most nodes (a band's subsections)
-// hold none of it, so a node makes this block when something is first set and keeps only a
-// pointer: a node stays a few cache lines, which a large batch removal reads and lets go.
+// What a definition node holds beyond its place in the tree and its formats. A band's
+// subsections hold none of it, so a node makes this block when something is first set and keeps
+// only a pointer: a node stays a few cache lines, which a large batch removal reads and lets go.
 struct NodeExtras {
     std::string name;
     int32_t pageByStyle = 0;
     std::string currentElement;
     std::string currentNodeKey;
     UnknownPtr content;
-    std::map<int32_t, std::shared_ptr<CFormatObject>> formats;
     std::shared_ptr<CGroupByUnitList> units;
     std::shared_ptr<CFieldNodeList> fields;
     std::shared_ptr<CSortList> sorts;
