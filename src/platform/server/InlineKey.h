@@ -11,8 +11,8 @@ namespace rw::server {
 // A key or ID kept inside the object that owns it. One of the server's own length (32 characters)
 // needs no allocation: comparing it, which a lookup does before it reads the owner, reads the
 // owner's own memory instead of a string of its own elsewhere. A longer one is kept in a block of
-// its own, whose address takes the room's place: the key is 40 bytes, not the 72 a room beside a
-// std::string took, which keeps the objects that embed one (a definition node) a line smaller.
+// its own, whose address takes the room's place, so that the key stays 40 bytes and the objects
+// that embed one (a definition node) stay few lines.
 class InlineKey {
 public:
     InlineKey() = default;
@@ -44,7 +44,7 @@ private:
     bool IsLong() const { return size_ > kRoom; }
 
     void Assign(std::string_view text) {
-        size_ = static_cast<uint32_t>(text.size());
+        size_ = text.size();
         char* to = room_;
         if (IsLong()) to = long_ = new char[text.size()];
         std::copy(text.begin(), text.end(), to);
@@ -67,7 +67,7 @@ private:
         char room_[kRoom];
         char* long_;  // while the key is longer than the room
     };
-    uint32_t size_ = 0;
+    std::size_t size_ = 0;
 };
 
 }  // namespace rw::server

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/FlatKeyIndex.h"
@@ -33,6 +34,14 @@ struct OrderedSlot {
 template <class T>
 class OrderedChildren {
 public:
+    OrderedChildren() = default;
+    // A list moved from is left empty, not holding counts of holes it no longer has.
+    OrderedChildren(OrderedChildren&& other) noexcept { TakeFrom(other); }
+    OrderedChildren& operator=(OrderedChildren&& other) noexcept {
+        if (this != &other) TakeFrom(other);
+        return *this;
+    }
+
     std::size_t Size() const { return items_.size() - holes_; }
     bool Empty() const { return Size() == 0; }
     // Fails with std::out_of_range past the end.
@@ -176,8 +185,15 @@ private:
         holed_->live.clear();
     }
 
+    void TakeFrom(OrderedChildren& other) noexcept {
+        items_ = std::exchange(other.items_, {});
+        numbered_ = std::exchange(other.numbered_, 0);
+        holes_ = std::exchange(other.holes_, 0);
+        holed_ = std::move(other.holed_);
+    }
+
     // What only a list with holes keeps, made at its first removal: most lists (a leaf node's
-    // children) never have one, and each node that holds a list is 24 bytes smaller for it.
+    // children) never have one, so a node that holds a list does not carry its room.
     struct Holes {
         std::size_t first = 0;  // the lowest slot of a hole, while holes_ > 0
         // Counts of items per slot range, while holes_ > 0; 32 bits halve what a large list's
@@ -188,7 +204,7 @@ private:
     mutable std::vector<std::shared_ptr<T>> items_;  // null where an item was removed
     mutable std::size_t numbered_ = 0;               // items_[0, numbered_) know their slot
     mutable std::size_t holes_ = 0;
-    std::unique_ptr<Holes> holed_;                   // kept once made, so its counts keep their room
+    mutable std::unique_ptr<Holes> holed_;           // kept once made, so its counts keep their room
 };
 
 // An ordered list of items found by their key in constant time. The index views each item's own

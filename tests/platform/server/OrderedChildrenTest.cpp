@@ -57,5 +57,35 @@ TEST(OrderedChildrenLists, RoundsOfRemovalsKeepTheOthersInOrder) {
     }
 }
 
+// A list with holes, moved: the new list answers as the old one did, and the old one is empty
+// and usable (it must not keep counting holes it no longer has).
+TEST(OrderedChildrenLists, AListWithHolesMovesWhole) {
+    OrderedChildren<Item> list;
+    std::vector<std::shared_ptr<Item>> items;
+    for (int i = 0; i < 6; ++i) {
+        items.push_back(std::make_shared<Item>(i));
+        list.Insert(list.Size(), items.back());
+    }
+    std::size_t index = 0;
+    list.Remove(*items[1], index);
+    list.Remove(*items[4], index);
+    for (const bool assigned : {false, true}) {
+        OrderedChildren<Item> source;
+        for (const auto& item : list.Items()) source.Insert(source.Size(), item);
+        source.Remove(*items[2], index);
+        OrderedChildren<Item> moved;
+        if (assigned) {
+            moved = std::move(source);
+        } else {
+            moved = OrderedChildren<Item>(std::move(source));
+        }
+        EXPECT_EQ(Values(moved), (std::vector<int>{0, 3, 5})) << assigned;
+        EXPECT_EQ(moved.IndexOf(*items[5]), 2u) << assigned;
+        EXPECT_EQ(source.Size(), 0u) << assigned;  // NOLINT(bugprone-use-after-move): left empty on purpose
+        source.Insert(0, items[2]);
+        EXPECT_EQ(Values(source), (std::vector<int>{2})) << assigned;
+    }
+}
+
 }  // namespace
 }  // namespace rw::server
