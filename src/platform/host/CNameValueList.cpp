@@ -30,7 +30,7 @@ Variant CNameValueList::Item(const std::string& name) {
 }
 
 // The entries only: a long list's name index is not what a replay reads.
-void CNameValueList::Prefetch() const {
+void CNameValueList::Prefetch() const noexcept {
     constexpr std::size_t kLine = 64;
     const auto* from = reinterpret_cast<const char*>(entries_.data());
     const auto* to = reinterpret_cast<const char*>(entries_.data() + entries_.size());
