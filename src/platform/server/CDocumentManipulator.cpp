@@ -70,9 +70,17 @@ CDocumentManipulator::CDocumentManipulator(std::shared_ptr<CDocumentDefinition> 
     : definition_(std::move(definition)) {}
 
 void CDocumentManipulator::Commit() {
-    // The list is the last commit's, emptied, with its room. It is taken out of the member while
-    // the steps run, so that a commit started from inside a step (by a report object's own code,
-    // say) has a list of its own, and it goes back empty however the commit ends.
+    // A step may run host code (a report object's ID, say) that commits this manipulator again:
+    // that commit would apply the steps under way a second time and its end would empty the held
+    // lists under this one, so it fails before it touches anything.
+    if (committing_) Fail(failures::InvalidArgument, "A commit of this manipulator is under way");
+    committing_ = true;
+    struct Ended {
+        bool& committing;
+        ~Ended() { committing = false; }
+    } ended{committing_};
+    // The list is the last commit's, emptied, with its room; it goes back empty however the
+    // commit ends.
     std::vector<Undo> applied = std::move(spareUndos_);
     applied.clear();
     applied.reserve(steps_.size());

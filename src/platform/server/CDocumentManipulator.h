@@ -240,6 +240,7 @@ private:
     // of steps would otherwise ask for one large block per commit (the steps' own list keeps its
     // room the same way).
     std::vector<Undo> spareUndos_;
+    bool committing_ = false;  // while Commit runs the steps, which may run host code
     std::unordered_map<std::string, PendingNode> pendingNodes_;
     std::unordered_map<std::string, std::string> pendingFields_;    // field key -> field-group key
     std::unordered_map<std::string, std::string> pendingControls_;  // control key -> node key

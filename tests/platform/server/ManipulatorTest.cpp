@@ -623,6 +623,31 @@ TEST_F(Manipulator, AReportWhoseIDHoldsMoreChangesDuringACommitMovesNothingUnder
     }
 }
 
+// A report's own code that commits the same manipulator while its commit asks for the report's
+// ID: that commit fails and touches nothing, the one under way goes on and makes every change
+// held, once each, and ends so that the next commit runs.
+TEST_F(Manipulator, ACommitStartedByAStepFailsAndTheCommitUnderWayGoesOn) {
+    auto reentering = std::make_shared<ReenteringReport>("Reentering");
+    const auto other = builder.AddReport("Other");
+    const auto later = builder.AddReport("Later");
+    const auto datasets = banded.definition->OwnDatasets();
+    const int32_t base = datasets->Count();
+    auto batch = NewManipulator();
+    batch->AddDataset(reentering, 0);
+    batch->AddDataset(other, 0);
+    int32_t inner = 0;
+    reentering->onID = [&] { inner = FailureOf([&] { batch->Commit(); }); };
+    batch->Commit();
+    EXPECT_EQ(inner, failures::InvalidArgument);
+    ASSERT_EQ(datasets->Count(), base + 2);
+    EXPECT_EQ(datasets->Item(base + 1)->Report(), reentering);
+    EXPECT_EQ(datasets->Item(base + 2)->Report(), other);
+
+    batch->AddDataset(later, 0);
+    batch->Commit();
+    EXPECT_EQ(datasets->Count(), base + 3);
+}
+
 TEST_F(Manipulator, SessionsHandOutTheirServicesAndRefuseForeignObjects) {
     EXPECT_EQ(FailureOf([&] { session->GetService(7); }), failures::InvalidArgument);
     auto factory = QueryInterface<IManipulatorFactory>(session->GetService(kManipulatorFactory));
