@@ -8,6 +8,7 @@
 
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
+#include "core/FetchLines.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "fields/RWFieldKindTable.h"
@@ -173,10 +174,7 @@ const FieldRecord* CRWFieldsData::AllocatedRow(int32_t index) const {
 
 void CRWFieldsData::PrefetchRow(int32_t index) const {
     const FieldRecord* row = AllocatedRow(index);
-    if (!row) return;
-    constexpr std::size_t kLine = 64;
-    const auto* bytes = reinterpret_cast<const char*>(row);
-    for (std::size_t at = 0; at < sizeof(FieldRecord); at += kLine) __builtin_prefetch(bytes + at);
+    if (row) FetchLines(row, row + 1);
 }
 
 void CRWFieldsData::PrefetchProperty(int32_t index, int32_t propertyId) const {
