@@ -20,7 +20,9 @@ public:
     // shallower depths asked for. A manager replaying a run of commands calls it a few commands
     // ahead, the shallower depths further ahead, once it has asked for the command's own memory,
     // so that the replays' cache misses are waited for side by side. Doing nothing is correct.
-    virtual void Prefetch(int32_t depth) { static_cast<void>(depth); }
+    // It may not throw: the manager asks outside the replay's own failure handling, so a step
+    // whose hint failed would be lost from both histories.
+    virtual void Prefetch(int32_t depth) noexcept { static_cast<void>(depth); }
 };
 
 }  // namespace rw

@@ -1,6 +1,7 @@
 #include "fields/CRWFieldsData.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
+#include "core/FetchLines.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "fields/RWFieldKindTable.h"
@@ -26,19 +28,31 @@ namespace rw {
 
 namespace {
 
+// An all-zero record: what a row of a block not yet allocated reads as, and the record the
+// members' places are measured on.
+const FieldRecord& ZeroRow() {
+    static const FieldRecord kZeroRow{};
+    return kZeroRow;
+}
+
+#define RW_FIELD_RECORD_PROPERTY(access, type, name, property) property,
+constexpr int32_t kLastRecordProperty = std::max({RW_FIELD_RECORD(RW_FIELD_RECORD_PROPERTY)});
+#undef RW_FIELD_RECORD_PROPERTY
+using PropertyOffsetTable = std::array<std::ptrdiff_t, static_cast<std::size_t>(kLastRecordProperty) + 1>;
+
 // Where in a record the member storing each property lies, by property ID; -1 for none. A record
-// is a few kilobytes, so a property's member is seldom on the line of the row's type.
-const std::vector<std::ptrdiff_t>& PropertyOffsets() {
-    static const std::vector<std::ptrdiff_t> offsets = [] {
-        std::vector<std::ptrdiff_t> at;
-        const auto probe = std::make_unique<FieldRecord>();
-        const auto* base = reinterpret_cast<const char*>(probe.get());
+// is a few kilobytes, so a property's member is seldom on the line of the row's type. Made
+// without asking for memory: a hint ahead of a replay must not be what fails it.
+const PropertyOffsetTable& PropertyOffsets() {
+    static const PropertyOffsetTable offsets = [] {
+        PropertyOffsetTable at;
+        at.fill(-1);
+        const FieldRecord& probe = ZeroRow();
+        const auto* base = reinterpret_cast<const char*>(&probe);
         const auto note = [&](int32_t property, const void* member) {
-            if (property <= 0) return;
-            if (at.size() <= static_cast<size_t>(property)) at.resize(static_cast<size_t>(property) + 1, -1);
-            at[static_cast<size_t>(property)] = static_cast<const char*>(member) - base;
+            if (property > 0) at[static_cast<std::size_t>(property)] = static_cast<const char*>(member) - base;
         };
-#define RW_FIELD_RECORD_OFFSET(access, type, name, property) note(property, &probe->name);
+#define RW_FIELD_RECORD_OFFSET(access, type, name, property) note(property, &probe.name);
         RW_FIELD_RECORD(RW_FIELD_RECORD_OFFSET)
 #undef RW_FIELD_RECORD_OFFSET
         return at;
@@ -157,11 +171,9 @@ FieldRecord& CRWFieldsData::Row(int32_t index) {
 }
 
 const FieldRecord& CRWFieldsData::Row(int32_t index) const {
-    static const FieldRecord kZeroRow{};
     CheckRow(index);
-    if (index < kBlockRows) return first_[static_cast<size_t>(index)];
-    const auto& block = blocks_[static_cast<size_t>(index / kBlockRows - 1)];
-    return block ? block[static_cast<size_t>(index % kBlockRows)] : kZeroRow;
+    const FieldRecord* row = AllocatedRow(index);
+    return row ? *row : ZeroRow();
 }
 
 const FieldRecord* CRWFieldsData::AllocatedRow(int32_t index) const {
@@ -173,10 +185,7 @@ const FieldRecord* CRWFieldsData::AllocatedRow(int32_t index) const {
 
 void CRWFieldsData::PrefetchRow(int32_t index) const {
     const FieldRecord* row = AllocatedRow(index);
-    if (!row) return;
-    constexpr std::size_t kLine = 64;
-    const auto* bytes = reinterpret_cast<const char*>(row);
-    for (std::size_t at = 0; at < sizeof(FieldRecord); at += kLine) __builtin_prefetch(bytes + at);
+    if (row) FetchLines(row, row + 1);
 }
 
 void CRWFieldsData::PrefetchProperty(int32_t index, int32_t propertyId) const {

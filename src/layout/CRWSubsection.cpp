@@ -12,6 +12,7 @@
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/FetchLines.h"
 #include "core/RWRuntime.h"
 #include "core/RWVariantAs.h"
 #include "core/RWXMLElementStage.h"
@@ -477,10 +478,7 @@ std::shared_ptr<CRWFields> CRWSubsection::Fields() {
 }
 
 void CRWSubsection::PrefetchForXML() const {
-    constexpr std::size_t kLine = 64;
-    const char* const from = reinterpret_cast<const char*>(this);
-    const char* const to = reinterpret_cast<const char*>(&values_ + 1);
-    for (const char* line = from; line < to; line += kLine) __builtin_prefetch(line);
+    FetchLines(this, &values_ + 1);
     __builtin_prefetch(fieldsSeen_);
 }
 

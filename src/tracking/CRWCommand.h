@@ -40,7 +40,7 @@ public:
     int32_t Undo() override;
     int32_t Redo() override;
     // Depth 1 asks for the parameter list, depth 2 for its values.
-    void Prefetch(int32_t depth) override;
+    void Prefetch(int32_t depth) noexcept override;
     // Runs Undo: executing a logged command performs its inverse.
     void Execute() override { Undo(); }
 

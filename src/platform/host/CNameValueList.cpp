@@ -1,5 +1,7 @@
 #include "platform/host/CNameValueList.h"
 
+#include "core/FetchLines.h"
+
 namespace rw {
 
 namespace {
@@ -29,12 +31,9 @@ Variant CNameValueList::Item(const std::string& name) {
     return found == firstByName_.end() ? Variant() : entries_[found->second].second;
 }
 
-// The entries only: a long list's name index is not what a replay reads.
-void CNameValueList::Prefetch() const {
-    constexpr std::size_t kLine = 64;
-    const auto* from = reinterpret_cast<const char*>(entries_.data());
-    const auto* to = reinterpret_cast<const char*>(entries_.data() + entries_.size());
-    for (const char* line = from; line < to; line += kLine) __builtin_prefetch(line);
-}
+// The entries only. A list of kIndexedFrom entries or more is searched through its name index,
+// which this leaves alone: its nodes lie one allocation each, and the lists a replay reads (an
+// undo command's parameters) are shorter than that.
+void CNameValueList::Prefetch() const noexcept { FetchLines(entries_.data(), entries_.data() + entries_.size()); }
 
 }  // namespace rw

@@ -1,8 +1,10 @@
 #include "platform/host/CUndoManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 
+#include "core/FetchLines.h"
 #include "platform/host/CSnapshotIterator.h"
 #include "reportwriting/RWError.h"
 
@@ -33,10 +35,9 @@ constexpr size_t kStride = 2;
 template <class At>
 void AskAhead(const At& command, size_t i, size_t n) {
     if (i + 3 * kStride < n) {
-        constexpr std::size_t kLine = 64;
-        const auto* object = reinterpret_cast<const char*>(&command(i + 3 * kStride));
-        __builtin_prefetch(object);
-        __builtin_prefetch(object + kLine);
+        // The command's first two lines' worth: its class is the host's, its size unknown here.
+        const auto object = reinterpret_cast<std::uintptr_t>(&command(i + 3 * kStride));
+        FetchLines(object, object + 2 * kCacheLine);
     }
     if (i + 2 * kStride < n) command(i + 2 * kStride).Prefetch(1);
     if (i + kStride < n) command(i + kStride).Prefetch(2);

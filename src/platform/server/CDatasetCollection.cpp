@@ -51,10 +51,11 @@ void CDatasetCollection::Place(std::size_t index, std::shared_ptr<CDatasetDefini
     // The index answers whether the entry goes in at all, so it takes the entry first; a list
     // that cannot take it (out of memory) has the index forget it again, and the entry stays
     // with the caller.
+    const CDatasetDefinition& placed = *entry;
     try {
         entries_.Insert(index, std::move(entry));
     } catch (...) {
-        Forget(*entry);
+        Forget(placed);
         throw;
     }
 }
@@ -84,11 +85,14 @@ void CDatasetCollection::Forget(const CDatasetDefinition& entry) {
         std::erase(entries->more, &entry);
         return;
     }
-    // The index keys the report by this entry's own ID: the next entry's takes its place.
+    // The index keys the report by this entry's own ID: the next entry's takes its place. Nothing
+    // here allocates (the list of the others moves, the index has the room it just freed), as
+    // RemoveAt calls it once the entry has left the list, where a failure could not be undone.
     ReportEntries rest;
     if (!entries->more.empty()) {
-        rest.first = entries->more.front();
-        rest.more.assign(entries->more.begin() + 1, entries->more.end());
+        rest.more = std::move(entries->more);
+        rest.first = rest.more.front();
+        rest.more.erase(rest.more.begin());
     }
     byReport_.Erase(entry.ReportID());
     if (rest.first) byReport_.Insert(rest.first->ReportID(), std::move(rest));

@@ -30,8 +30,9 @@ public:
     // Appends an entry; `makeDefault` makes it the default.
     void Add(std::shared_ptr<IServerObject> report, bool makeDefault);
     // Appends the entry (of a report) unless the report has one already: false then, and the
-    // entry is left with the caller, as it is when the append fails (out of memory). One search of the index where a lookup and an append make two;
-    // `hash` is the entry's ReportHash, taken by the caller when it asked for the slot ahead.
+    // entry is left with the caller, as it is when the append fails (out of memory). One search
+    // of the index where a lookup and an append make two; `hash` is the entry's ReportHash, taken
+    // by the caller when it asked for the slot ahead.
     bool AppendUnlessHeld(std::shared_ptr<CDatasetDefinition>&& entry, std::size_t hash);
     // The 0-based index of the first entry of the report with that ID; nothing when there is none.
     std::optional<std::size_t> IndexOf(std::string_view reportId) const;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "core/FetchLines.h"
 #include "platform/server/CFormatObject.h"
 #include "platform/server/CTemplate.h"
 #include "platform/server/ServerCommon.h"
@@ -51,15 +52,6 @@ void CDefinitionNode::SetLinkedTemplate(std::shared_ptr<IServerObject> object) {
 }
 
 namespace {
-
-// Asks for every cache line of [first, last), to be read or (kWrite) written.
-template <int kWrite = 0>
-void FetchLines(std::uintptr_t first, std::uintptr_t last) {
-    constexpr std::uintptr_t kLine = 64;
-    for (auto line = first & ~(kLine - 1); line < last; line += kLine) {
-        __builtin_prefetch(reinterpret_cast<const void*>(line), kWrite);
-    }
-}
 
 // A node made by std::make_shared lies after its shared counts (two words), which lie after the
 // allocator's header.

@@ -70,9 +70,17 @@ CDocumentManipulator::CDocumentManipulator(std::shared_ptr<CDocumentDefinition> 
     : definition_(std::move(definition)) {}
 
 void CDocumentManipulator::Commit() {
-    // The list is the last commit's, emptied, with its room. It is taken out of the member while
-    // the steps run, so that a commit started from inside a step (by a report object's own code,
-    // say) has a list of its own, and it goes back empty however the commit ends.
+    // A step may run host code (a report object's ID, say) that commits this manipulator again:
+    // that commit would apply the steps under way a second time and its end would empty the held
+    // lists under this one, so it fails before it touches anything.
+    if (committing_) Fail(failures::InvalidArgument, "A commit of this manipulator is under way");
+    committing_ = true;
+    struct Ended {
+        bool& committing;
+        ~Ended() { committing = false; }
+    } ended{committing_};
+    // The list is the last commit's, emptied, with its room; it goes back empty however the
+    // commit ends.
     std::vector<Undo> applied = std::move(spareUndos_);
     applied.clear();
     applied.reserve(steps_.size());
@@ -416,9 +424,9 @@ void CDocumentManipulator::AddDataset(const std::shared_ptr<IServerObject>& repo
 
 Undo CDocumentManipulator::AppendDataset(std::size_t at) {
     PrepareDatasetsAhead(at);
+    MakeEntry(at);
     CDatasetCollection& datasets = *definition_->OwnDatasets();
     PendingDataset& pending = pendingDatasets_[at];
-    MakeEntry(pending);
     if (!datasets.AppendUnlessHeld(std::move(pending.entry), pending.reportHash)) {
         Fail(failures::InvalidArgument, "The report " + std::string(pending.entry->ReportID()) + " is a dataset already");
     }
@@ -442,16 +450,23 @@ void CDocumentManipulator::PrepareDatasetsAhead(std::size_t at) {
     if (at + 2 * kAhead < count) {
         if (const CServerObject* own = pendingDatasets_[at + 2 * kAhead].own) __builtin_prefetch(own->StoredID().data());
     }
-    if (at + kAhead < count) MakeEntry(pendingDatasets_[at + kAhead]);
+    if (at + kAhead < count) MakeEntry(at + kAhead);
 }
 
-void CDocumentManipulator::MakeEntry(PendingDataset& pending) {
-    if (pending.entry) return;  // made ahead, or given back by a commit that failed
-    // The entry takes over the report: while the entry is held it answers for the report.
-    pending.entry = pending.own ? std::make_shared<CDatasetDefinition>(std::move(pending.report), pending.own->StoredID())
-                                : std::make_shared<CDatasetDefinition>(std::move(pending.report));
-    pending.reportHash = CDatasetCollection::ReportHash(pending.entry->ReportID());
-    definition_->OwnDatasets()->FetchReportAhead(pending.reportHash);
+void CDocumentManipulator::MakeEntry(std::size_t at) {
+    if (pendingDatasets_[at].entry) return;  // made ahead, or given back by a commit that failed
+    // The entry takes over the report: while the entry is held it answers for the report. A
+    // report of another class is asked for its ID by its own code, which may hold more changes on
+    // this manipulator and so move the list: the held addition is found again once it is made.
+    const CServerObject* own = pendingDatasets_[at].own;
+    std::shared_ptr<IServerObject> report = std::move(pendingDatasets_[at].report);
+    auto entry = own ? std::make_shared<CDatasetDefinition>(std::move(report), own->StoredID())
+                     : std::make_shared<CDatasetDefinition>(std::move(report));
+    const std::size_t reportHash = CDatasetCollection::ReportHash(entry->ReportID());
+    PendingDataset& pending = pendingDatasets_[at];
+    pending.entry = std::move(entry);
+    pending.reportHash = reportHash;
+    definition_->OwnDatasets()->FetchReportAhead(reportHash);
 }
 
 void CDocumentManipulator::RemoveDataset(const std::shared_ptr<IServerObject>& report) {
@@ -461,16 +476,27 @@ void CDocumentManipulator::RemoveDataset(const std::shared_ptr<IServerObject>& r
 }
 
 Undo CDocumentManipulator::TakeOutDataset(std::size_t at) {
-    HeldDatasetRemoval& held = datasetRemovals_[at];
     CDatasetCollection& datasets = *definition_->OwnDatasets();
-    const auto index = held.own ? datasets.IndexOf(held.own->StoredID()) : datasets.IndexOf(held.report->ID());
-    if (!index) Fail(failures::InvalidArgument, "The report " + held.report->ID() + " is no dataset");
+    const auto index = HeldDatasetIndex(at);
+    if (!index) Fail(failures::InvalidArgument, "The report " + datasetRemovals_[at].report->ID() + " is no dataset");
+    HeldDatasetRemoval& held = datasetRemovals_[at];
     held.index = *index;
     held.oldDefault = datasets.DefaultPosition();
     held.entry = datasets.RemoveAt(*index);
+    // Read through the entry, which no held change moves, not through the held removal.
+    const CDatasetDefinition& entry = *held.entry;
     CObjectSource& objects = *definition_->OwnServer()->Objects();
-    for (const auto& metric : held.entry->Metrics()) objects.Withdraw(metric->ID());
+    for (const auto& metric : entry.Metrics()) objects.Withdraw(metric->ID());
     return [this, at] { PutBackDataset(at); };
+}
+
+std::optional<std::size_t> CDocumentManipulator::HeldDatasetIndex(std::size_t at) const {
+    const CDatasetCollection& datasets = *definition_->OwnDatasets();
+    if (const CServerObject* own = datasetRemovals_[at].own) return datasets.IndexOf(own->StoredID());
+    // A report of another class answers with its own code, which may hold more changes on this
+    // manipulator and so move the list: nothing of it is kept across the call.
+    const std::string id = datasetRemovals_[at].report->ID();
+    return datasets.IndexOf(id);
 }
 
 void CDocumentManipulator::PutBackDataset(std::size_t at) {

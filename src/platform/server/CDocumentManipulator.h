@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -213,11 +214,13 @@ private:
     Undo AppendDataset(std::size_t at);
     // Asks for what the additions after `at` read first, each stage ahead of the next.
     void PrepareDatasetsAhead(std::size_t at);
-    // Makes the entry of a held addition unless it is made, and asks for its index slot.
-    void MakeEntry(PendingDataset& pending);
+    // Makes the entry of held addition `at` unless it is made, and asks for its index slot.
+    void MakeEntry(std::size_t at);
     // A held dataset removal's step and its undo.
     Undo TakeOutDataset(std::size_t at);
     void PutBackDataset(std::size_t at);
+    // Where the report of held removal `at` is in the dataset list, if it is there.
+    std::optional<std::size_t> HeldDatasetIndex(std::size_t at) const;
     // Holds a change of a template node's template.
     void ChangeTemplate(int32_t tree, const std::string& key, std::function<void(TemplateState&)> edit);
     // Holds a new template node at the end of a container, made with the template; answers its key.
@@ -237,6 +240,7 @@ private:
     // of steps would otherwise ask for one large block per commit (the steps' own list keeps its
     // room the same way).
     std::vector<Undo> spareUndos_;
+    bool committing_ = false;  // while Commit runs the steps, which may run host code
     std::unordered_map<std::string, PendingNode> pendingNodes_;
     std::unordered_map<std::string, std::string> pendingFields_;    // field key -> field-group key
     std::unordered_map<std::string, std::string> pendingControls_;  // control key -> node key

@@ -232,13 +232,17 @@ public:
         if (!Index().Insert(item->OwnKey(), item).second) {
             Fail(failures::InvalidArgument, "The list already holds " + std::string(item->OwnKey()));
         }
-        items_.Insert(index, std::move(item));
+        PlaceIndexed(index, std::move(item));
     }
     // Appends an item whose key the caller knows the list does not hold (one it claimed where
     // keys are unique); a list that is indexed takes it in its index at once.
     void AppendNew(std::shared_ptr<T> item) {
-        if (indexed_ && !items_.Empty()) Index().Insert(item->OwnKey(), item);
-        else indexed_ = false;
+        if (indexed_ && !items_.Empty()) {
+            Index().Insert(item->OwnKey(), item);
+            PlaceIndexed(items_.Size(), std::move(item));
+            return;
+        }
+        indexed_ = false;
         items_.Insert(items_.Size(), std::move(item));
     }
     // The index the item had; nothing when the list does not hold the key.
@@ -260,6 +264,17 @@ public:
     }
 
 private:
+    // Puts an item the index took already in the list. A list that cannot take it (out of memory)
+    // changes nothing and leaves the item with the caller; the index forgets it again, so that
+    // the two never disagree.
+    void PlaceIndexed(std::size_t index, std::shared_ptr<T>&& item) {
+        try {
+            items_.Insert(index, std::move(item));
+        } catch (...) {
+            byKey_.Erase(item->OwnKey());
+            throw;
+        }
+    }
     // The index of every item, made whole first if items were appended without it.
     FlatKeyIndex<std::shared_ptr<T>>& Index() const {
         if (!indexed_) {

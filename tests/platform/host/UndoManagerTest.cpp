@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/CUndoManager.h"
+#include "reportwriting/INameValueList.h"
 #include "reportwriting/RWError.h"
 
 namespace rw {
@@ -13,6 +15,11 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+
+// The manager asks for hints outside a replay's failure handling: a hint that threw would lose
+// its step from both histories, so the hooks rule it out.
+static_assert(noexcept(std::declval<IZEPUndoCommand&>().Prefetch(1)));
+static_assert(noexcept(std::declval<const INameValueList&>().Prefetch()));
 
 // A command that writes what is done with it into a shared log, fails when told to, and clears
 // the history of a manager when given one, as adding or removing a dataset does.
@@ -23,8 +30,12 @@ public:
     std::string Caption() override { return "caption " + name_; }
     int32_t Undo() override { return Run("undo"); }
     int32_t Redo() override { return Run("redo"); }
-    void Prefetch(int32_t depth) override {
-        if (asked) asked->push_back("ask " + std::to_string(depth) + " " + name_);
+    // A hint may not throw, so a log entry that cannot be made is left out.
+    void Prefetch(int32_t depth) noexcept override {
+        try {
+            if (asked) asked->push_back("ask " + std::to_string(depth) + " " + name_);
+        } catch (...) {
+        }
     }
 
     int32_t result = 0;

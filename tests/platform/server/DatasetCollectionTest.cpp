@@ -68,5 +68,28 @@ TEST(DatasetCollection, AnEntryThatFindsNoMemoryLeavesTheListAndItsIndexAsTheyWe
     }
 }
 
+// Taking out the entry a report is indexed by, among three of that report, allocates nothing:
+// the entry has left the list by then, and a failure could not put it back. (A list's first
+// removal makes room of its own, so another entry goes first.)
+TEST(DatasetCollection, TakingOutTheEntryAReportIsIndexedByAllocatesNothing) {
+    if (!test::FailingAllocation::Available()) GTEST_SKIP() << "the sanitizer's run-time owns operator new";
+    CServerBuilder builder;
+    CDatasetCollection datasets;
+    const auto report = builder.AddReport("Report");
+    datasets.Add(builder.AddReport("Other"), false);
+    for (int i = 0; i < 3; ++i) datasets.Add(report, false);
+    const auto entries = datasets.Entries();
+    datasets.RemoveAt(0);
+    {
+        const test::FailingAllocation fail(0);
+        EXPECT_EQ(datasets.RemoveAt(0), entries[1]);
+    }
+    EXPECT_EQ(datasets.IndexOf(report->ID()), 0u);
+    EXPECT_EQ(datasets.RemoveAt(0), entries[2]);
+    EXPECT_EQ(datasets.IndexOf(report->ID()), 0u);
+    EXPECT_EQ(datasets.RemoveAt(0), entries[3]);
+    EXPECT_EQ(datasets.IndexOf(report->ID()), std::nullopt);
+}
+
 }  // namespace
 }  // namespace rw::server

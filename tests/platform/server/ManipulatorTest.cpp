@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <regex>
+#include <utility>
 
 #include "platform/server/CDerivedMetric.h"
 #include "platform/server/CDocumentManipulator.h"
@@ -556,6 +558,94 @@ TEST_F(Manipulator, ABatchOfDatasetsTakesReportsOfEveryClass) {
         EXPECT_EQ(datasets->Item(static_cast<int32_t>(base + i + 1))->Report(), reports[i]);
         EXPECT_EQ(datasets->IndexOf(reports[i]->ID()), base + i);
     }
+}
+
+// A report of another class whose ID, the first time it is asked for, runs the host code given.
+class ReenteringReport : public ForeignReport {
+public:
+    using ForeignReport::ForeignReport;
+    std::string ID() const override {
+        if (auto code = std::exchange(onID, nullptr)) code();
+        return ForeignReport::ID();
+    }
+    mutable std::function<void()> onID;
+};
+
+// A dataset of a report of another class added or taken out by a commit, the report's ID holding
+// forty more changes of the same kind on the same manipulator while the commit asks for it: the
+// held lists move under the commit, which neither reads nor writes what they held before. With
+// a later step that fails, the list is as it was; without, every change is made.
+TEST_F(Manipulator, AReportWhoseIDHoldsMoreChangesDuringACommitMovesNothingUnderIt) {
+    const struct {
+        const char* name;
+        bool removes;
+        bool fails;
+    } cases[] = {
+        {"addition that passes", false, false},
+        {"addition that fails later", false, true},
+        {"removal that passes", true, false},
+        {"removal that fails later", true, true},
+    };
+    const auto datasets = banded.definition->OwnDatasets();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string prefix = std::string(c.name) + " ";
+        auto reentering = std::make_shared<ReenteringReport>(prefix + "reentering");
+        const auto latecomer = builder.AddReport(prefix + "latecomer");
+        std::vector<std::shared_ptr<IServerObject>> others;
+        for (int i = 0; i < 40; ++i) others.push_back(builder.AddReport(prefix + std::to_string(i)));
+        if (c.removes) {
+            auto setUp = NewManipulator();
+            setUp->AddDataset(reentering, 0);
+            for (const auto& other : others) setUp->AddDataset(other, 0);
+            setUp->Commit();
+        }
+        const auto entries = datasets->Entries();
+
+        auto batch = NewManipulator();
+        if (c.removes) batch->RemoveDataset(reentering);
+        else batch->AddDataset(reentering, 0);
+        if (c.fails) batch->RemoveDataset(latecomer);  // no dataset
+        reentering->onID = [&] {
+            for (const auto& other : others) {
+                if (c.removes) batch->RemoveDataset(other);
+                else batch->AddDataset(other, 0);
+            }
+        };
+        if (c.fails) {
+            EXPECT_EQ(FailureOf([&] { batch->Commit(); }), failures::InvalidArgument);
+            EXPECT_EQ(datasets->Entries(), entries);
+            continue;
+        }
+        batch->Commit();
+        EXPECT_EQ(datasets->IndexOf(reentering->ID()).has_value(), !c.removes);
+        for (const auto& other : others) EXPECT_EQ(datasets->IndexOf(other->ID()).has_value(), !c.removes);
+    }
+}
+
+// A report's own code that commits the same manipulator while its commit asks for the report's
+// ID: that commit fails and touches nothing, the one under way goes on and makes every change
+// held, once each, and ends so that the next commit runs.
+TEST_F(Manipulator, ACommitStartedByAStepFailsAndTheCommitUnderWayGoesOn) {
+    auto reentering = std::make_shared<ReenteringReport>("Reentering");
+    const auto other = builder.AddReport("Other");
+    const auto later = builder.AddReport("Later");
+    const auto datasets = banded.definition->OwnDatasets();
+    const int32_t base = datasets->Count();
+    auto batch = NewManipulator();
+    batch->AddDataset(reentering, 0);
+    batch->AddDataset(other, 0);
+    int32_t inner = 0;
+    reentering->onID = [&] { inner = FailureOf([&] { batch->Commit(); }); };
+    batch->Commit();
+    EXPECT_EQ(inner, failures::InvalidArgument);
+    ASSERT_EQ(datasets->Count(), base + 2);
+    EXPECT_EQ(datasets->Item(base + 1)->Report(), reentering);
+    EXPECT_EQ(datasets->Item(base + 2)->Report(), other);
+
+    batch->AddDataset(later, 0);
+    batch->Commit();
+    EXPECT_EQ(datasets->Count(), base + 3);
 }
 
 TEST_F(Manipulator, SessionsHandOutTheirServicesAndRefuseForeignObjects) {

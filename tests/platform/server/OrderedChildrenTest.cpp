@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/server/OrderedChildren.h"
+#include "support/FailingAllocation.h"
 
 namespace rw::server {
 namespace {
@@ -84,6 +86,51 @@ TEST(OrderedChildrenLists, AListWithHolesMovesWhole) {
         EXPECT_EQ(source.Size(), 0u) << assigned;  // NOLINT(bugprone-use-after-move): left empty on purpose
         source.Insert(0, items[2]);
         EXPECT_EQ(Values(source), (std::vector<int>{2})) << assigned;
+    }
+}
+
+struct KeyedItem : OrderedSlot {
+    explicit KeyedItem(std::string key) : key(std::move(key)) {}
+    std::string_view OwnKey() const { return key; }
+    std::string key;
+};
+
+// Out of memory part-way, an item going into a keyed list leaves the list and its index as they
+// were: every allocation the call makes fails in turn, then it succeeds. The index must keep no
+// trace of the attempts, or the key would be found with no item in the list.
+TEST(OrderedChildrenLists, AKeyedItemThatFindsNoMemoryLeavesTheListAndItsIndexAsTheyWere) {
+    if (!test::FailingAllocation::Available()) GTEST_SKIP() << "the sanitizer's run-time owns operator new";
+    const struct {
+        const char* what;
+        bool append;     // AppendNew, else Insert at `at`
+        std::size_t at;  // where the item lands
+    } cases[] = {
+        {"appended as new", true, 4},
+        {"inserted first", false, 0},
+        {"inserted last", false, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyedOrderedList<KeyedItem> list;
+        // Four items fill the list's storage (it doubles from one), so the next makes it grow.
+        for (const char* key : {"a", "b", "c", "d"}) list.Insert(list.Size(), std::make_shared<KeyedItem>(key));
+        const auto item = std::make_shared<KeyedItem>("new");
+
+        const std::size_t failed = test::FailEachAllocation(
+            [&] {
+                if (c.append) list.AppendNew(item);
+                else list.Insert(c.at, item);
+            },
+            [&] {
+                EXPECT_EQ(list.Size(), 4u);
+                EXPECT_EQ(list.Find("new"), nullptr);
+            });
+        EXPECT_GT(failed, 0u);
+        ASSERT_EQ(list.Size(), 5u);
+        EXPECT_EQ(list.Items().At(c.at), item);
+        EXPECT_EQ(list.Find("new"), item);
+        EXPECT_EQ(list.Remove("new"), c.at);
+        EXPECT_EQ(list.Find("new"), nullptr);
     }
 }
 
