@@ -4,7 +4,6 @@
 #include <array>
 #include <climits>
 #include <memory>
-#include <vector>
 #include <utility>
 
 #include "core/CRWDocument.h"
