@@ -145,8 +145,9 @@ std::size_t EscapedSizeOfBlocks(const unsigned char*& in, const unsigned char* i
     return size;
 }
 
-// Per block, the run before each character not kept is stored sixteen bytes at once (the bytes
-// past the run are overwritten by what follows), then that character through the table. A block
+// Per block, the block is stored sixteen bytes at once where it would go if kept whole; then for
+// each character not kept, its escaping through the table, and the bytes after it stored again
+// sixteen at once where they now go (what lies past their run is overwritten next). A block
 // reads at most 32 bytes from its start and writes at most 96 from where it starts writing.
 void WriteEscapedBlocks(char*& out, const char* end, const unsigned char*& from, const unsigned char* inEnd) {
     constexpr std::ptrdiff_t kRead = 2 * kBlock;
@@ -157,16 +158,18 @@ void WriteEscapedBlocks(char*& out, const char* end, const unsigned char*& from,
     while (inEnd - in >= kRead && end - next >= kWritten) {
         const __m128i bytes = Load(in);
         auto special = unsigned(_mm_movemask_epi8(_mm_or_si128(Control(bytes), MarkedPrintable(bytes))));
-        const unsigned char* run = in;
+        Store(next, bytes);
+        // `next` is where the block's first byte would go had the bytes before each one in turn
+        // been kept: each escaping moves it on by its length less the byte it replaces.
         for (; special != 0; special &= special - 1) {
-            const unsigned char* at = in + unsigned(__builtin_ctz(special));
-            Store(next, Load(run));
-            next = PutEscaped(next + (at - run), *at);
-            run = at + 1;
+            const auto at = std::size_t(unsigned(__builtin_ctz(special)));  // no sign to extend
+            const unsigned char c = in[at];
+            std::memcpy(next + at, kEscapeTable.written[c].data(), 8);
+            next += std::ptrdiff_t{kEscapeTable.length[c]} - 1;
+            Store(next + at + 1, Load(in + at + 1));
         }
-        Store(next, Load(run));
         in += kBlock;
-        next += in - run;
+        next += kBlock;
     }
     out = next;
     from = in;
