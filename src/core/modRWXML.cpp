@@ -149,11 +149,11 @@ std::size_t EscapedSizeOfBlocks(const unsigned char*& in, const unsigned char* i
 // each character not kept, its escaping through the table, and the bytes after it stored again
 // sixteen at once where they now go (what lies past their run is overwritten next). A block
 // reads at most 32 bytes from its start and writes at most 96 from where it starts writing.
-void WriteEscapedBlocks(char*& out, const char* end, const unsigned char*& from, const unsigned char* inEnd) {
+inline void WriteEscapedBlocks(char*& out, const char* end, const unsigned char*& from,
+                               const unsigned char* inEnd) {
     constexpr std::ptrdiff_t kRead = 2 * kBlock;
     constexpr std::ptrdiff_t kWritten = kBlock * kMarkedLength + kBlock;
-    // Kept in locals: through the references every store would make the compiler read them again.
-    char* next = out;
+    char* next = out;  // locals, as in WriteEscapedBytes
     const unsigned char* in = from;
     while (inEnd - in >= kRead && end - next >= kWritten) {
         const __m128i bytes = Load(in);
@@ -183,8 +183,10 @@ void WriteEscapedBlocks(char*&, const char*, const unsigned char*&, const unsign
 
 #endif
 
-// Writes from `in` while the escaped characters fit before `end`, moving `in` past them.
-char* WriteEscapedBytes(char* next, const char* end, const unsigned char*& in, const unsigned char* inEnd) {
+// Writes from `from` while the escaped characters fit before `end`, moving `from` past them.
+inline char* WriteEscapedBytes(char* next, const char* end, const unsigned char*& from,
+                               const unsigned char* inEnd) {
+    const unsigned char* in = from;  // a local: through the reference every store would reload it
     WriteEscapedBlocks(next, end, in, inEnd);
     // Eight bytes stored at a time while eight fit; the last few characters exactly.
     for (; in != inEnd && end - next >= 8; ++in) next = PutEscaped(next, *in);
@@ -192,6 +194,7 @@ char* WriteEscapedBytes(char* next, const char* end, const unsigned char*& in, c
         std::memcpy(next, kEscapeTable.written[*in].data(), kEscapeTable.length[*in]);
         next += kEscapeTable.length[*in];
     }
+    from = in;
     return next;
 }
 
