@@ -87,7 +87,9 @@ TEST_F(StringConcatenator, AttributesWrittenInPlaceMatchTheTextsBuiltApart) {
     Initialize(8);
     Append("<e");
     std::string expected = "<e";
-    for (const auto& text : {every, std::string(), std::string("plain"), std::string("&#;<>\"\r\n\t ")}) {
+    std::string longer;  // escaped a piece at a time
+    for (int i = 0; i < 8; ++i) longer += every;
+    for (const auto& text : {every, std::string(), std::string("plain"), std::string("&#;<>\"\r\n\t "), longer}) {
         expected += RWGetAttrXML("aV", RWReplaceWithEscapeChars(text));
         EXPECT_EQ(RWXMLWriter(builder, errorInfo).EscapedAttribute("aV", text).Status(), RWStatus::Done);
     }

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/modRWXML.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "reportwriting/ClassIds.h"
@@ -109,6 +112,76 @@ TEST_F(XMLText, EscapingTable) {
     std::string cut = "<e";
     RWAppendEscaped(cut, "a & b", 4);
     EXPECT_EQ(cut, "<ea");
+}
+
+// Escaped character by character, each through the escaper alone, stopping before the first
+// character whose escaping would pass `limit` bytes: what the escaper must give for a whole text,
+// however it walks it.
+std::string EscapedOneByOne(const std::string& text, std::size_t limit = std::string::npos) {
+    std::string out;
+    for (const char c : text) {
+        const std::string escaped = RWReplaceWithEscapeChars(std::string(1, c));
+        if (limit - out.size() < escaped.size()) break;
+        out += escaped;
+    }
+    return out;
+}
+
+// `length` bytes of `filler` with `c` at `at` (and nothing when `at` is past the end).
+std::string WithCharacterAt(std::size_t length, char filler, char c, std::size_t at) {
+    std::string text(length, filler);
+    if (at < length) text[at] = c;
+    return text;
+}
+
+TEST_F(XMLText, WholeTextsEscapeAsTheirCharactersDo) {
+    // Every character the escaper treats apart, and kept ones of every kind, at every position of
+    // texts shorter than, as long as, and longer than the blocks a text is scanned in; as the
+    // filler of a run of its own; and between others it does not keep.
+    const char characters[] = {'&', '#', ';', '>', '<', ' ', '"', '\t', '\n', '\r', '\0', '\x01', '\x1F',
+                               'a', '\x7F', '\x80', '\xC3', '\xFF'};
+    std::vector<std::string> texts;
+    for (const std::size_t length : {1, 15, 16, 17, 31, 32, 33, 48, 64, 97}) {
+        for (const char c : characters) {
+            for (std::size_t at = 0; at <= length; ++at) texts.push_back(WithCharacterAt(length, 'x', c, at));
+            for (std::size_t at = 0; at <= length; ++at) texts.push_back(WithCharacterAt(length, '<', c, at));
+            texts.push_back(std::string(length, c));
+        }
+    }
+    std::string everyByte;
+    for (int round = 0; round < 5; ++round) {
+        for (int c = 0; c < 256; ++c) everyByte.push_back(char((c * 7 + round) & 0xFF));
+    }
+    texts.push_back(everyByte);
+    texts.push_back("");
+    for (const auto& text : texts) {
+        const std::string expected = EscapedOneByOne(text);
+        ASSERT_EQ(RWReplaceWithEscapeChars(text), expected) << testing::PrintToString(text);
+        ASSERT_EQ(RWEscapedSize(text), expected.size()) << testing::PrintToString(text);
+    }
+}
+
+TEST_F(XMLText, EscapingIntoAGivenSizeStopsBeforeTheFirstCharacterThatDoesNotFit) {
+    // Longer than the pieces a long text is escaped in, with markup, controls and UTF-8
+    // throughout; and a run of characters that all take the widest escaping.
+    std::string mixed;
+    while (mixed.size() < 3000) mixed += "Cost & <b>\"x\"</b>;\x02 caf\xC3\xA9\t#1\r\n";
+    for (const std::string& text : {mixed, std::string(300, '"')}) {
+        const std::size_t full = RWEscapedSize(text);
+        for (std::size_t size = 0; size <= full + 8; size += (size < 200 || size + 200 > full) ? 1 : 97) {
+            const std::string expected = EscapedOneByOne(text, size);
+            std::string out = "<e";
+            RWAppendEscaped(out, text, size);
+            ASSERT_EQ(out, "<e" + expected) << "size " << size;
+
+            // Written in place, nothing past the size given is touched.
+            std::string area(size + 16, '!');
+            const char* const begin = area.data();
+            const char* const end = RWWriteEscaped(area.data(), text, size);
+            ASSERT_EQ(std::string(begin, end), expected) << "size " << size;
+            ASSERT_EQ(area.substr(size), std::string(16, '!')) << "size " << size;
+        }
+    }
 }
 
 TEST_F(XMLText, DirectUnescapingKeepsItsOwnRules) {

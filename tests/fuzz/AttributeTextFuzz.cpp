@@ -14,17 +14,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rw::RWReplaceEscapeChars(text);
 
     std::string kept;
+    std::string oneByOne;  // each character escaped alone: the whole text must escape the same
     for (const char c : text) {
         if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') kept += c;
+        oneByOne += rw::RWReplaceWithEscapeChars(std::string(1, c));
     }
+    const std::string escaped = rw::RWReplaceWithEscapeChars(text);
+    Require(escaped == oneByOne, "a text escapes as its characters do, wherever they stand");
+    Require(rw::RWEscapedSize(text) == escaped.size(), "the escaped size is the escaped text's");
     rw::CRWStringConcatenator builder;
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Done;
-    for (const std::string& piece : {std::string("<e"), rw::RWGetAttrXML("a", rw::Variant(rw::RWReplaceWithEscapeChars(text))),
+    for (const std::string& piece : {std::string("<e"), rw::RWGetAttrXML("a", rw::Variant(escaped)),
                                      std::string("/>")}) {
         builder.Append(piece, errorInfo, status);
         Require(status == rw::RWStatus::Done, "the builder takes the text");
     }
+
+    rw::CRWStringConcatenator inPlace;
+    inPlace.AppendEscapedAttribute("a", text, errorInfo, status);
+    Require(status == rw::RWStatus::Done && inPlace.GetString() == rw::RWGetAttrXML("a", rw::Variant(escaped)),
+            "the attribute escaped in place is the one built apart");
 
     rw::XMLDOMDocument document;
     if (!document.LoadXML(builder.GetString())) {
