@@ -289,9 +289,9 @@ bool CRWDatasets::HasInvalids() {
 void CRWDatasets::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
         // In a large document each dataset and its ID's text are cache misses, one after the other:
-        // both are asked for ahead, so that the misses overlap with the writing. A dataset's
-        // element takes a few nanoseconds to write and a miss to memory many times that, so the
-        // asking runs far ahead.
+        // both are asked for ahead, so that the misses overlap with the writing. Writing an
+        // element is much quicker than a miss to memory, so the asking runs far ahead; the text
+        // needs the object's line first, so it is asked for later.
         constexpr std::size_t kAhead = 32;
         const std::size_t count = datasets_.size();
         for (std::size_t at = 0; at < count; ++at) {
