@@ -117,6 +117,27 @@ TEST_F(Dataset, TheListIsKeyedWithoutCaseAndRaisesOutsideItsPositions) {
     EXPECT_THROW(datasets->ItemByIndex(3), RWError);
 }
 
+// The walk asks for datasets some way ahead of the one it writes: every count, short of that
+// distance, at it and past it, writes each dataset once, in the list's order.
+TEST_F(Dataset, TheListWritesEveryDatasetOnceInOrderWhateverItsCount) {
+    std::string expected = "<eDS aID=\"" + sales->ID() + "\" aOID=\"" + sales->ID() + "\" aJB=\"0\"/>";
+    int32_t count = 1;
+    for (const int32_t wanted : {2, 31, 32, 33, 63, 64, 65, 130}) {
+        for (; count < wanted; ++count) {
+            const auto report = builder.AddReport("Report " + std::to_string(count));
+            banded.definition->OwnDatasets()->Add(report, false);
+            expected += "<eDS aID=\"" + report->ID() + "\" aOID=\"" + report->ID() + "\" aJB=\"0\"/>";
+        }
+        datasets->Load(errorInfo, status);
+        ASSERT_EQ(status, RWStatus::Done);
+        ASSERT_EQ(datasets->Count(), wanted);
+        CRWStringConcatenator buffer;
+        datasets->SaveToXML(buffer, errorInfo, status);
+        ASSERT_EQ(status, RWStatus::Done);
+        EXPECT_EQ(buffer.GetString(), expected) << wanted << " datasets";
+    }
+}
+
 TEST_F(Dataset, TheIteratorKeepsItsCountAndAnswersNothingForAGonePosition) {
     std::shared_ptr<IZEPIterator> iterator;
     datasets->GetIterator(iterator, errorInfo, status);
