@@ -75,6 +75,8 @@ constexpr bool ScanAgreesWithTable() {
     for (int c = 0; c < 256; ++c) {
         if (kEscapeTable.length[size_t(c)] > kMarkedLength) return false;
         if (c >= 32 && kEscapeTable.length[size_t(c)] != (IsMarkedPrintable(c) ? kMarkedLength : 1)) return false;
+        // The scan drops every control character but these three, whose lengths it takes from here.
+        if (c < 32 && c != '\t' && c != '\n' && c != '\r' && kEscapeTable.length[size_t(c)] != 0) return false;
     }
     return kEscapeTable.length['\n'] == kEscapeTable.length['\r'];
 }
@@ -159,17 +161,19 @@ inline void WriteEscapedBlocks(char*& out, const char* end, const unsigned char*
         const __m128i bytes = Load(in);
         auto special = unsigned(_mm_movemask_epi8(_mm_or_si128(Control(bytes), MarkedPrintable(bytes))));
         Store(next, bytes);
-        // `next` is where the block's first byte would go had the bytes before each one in turn
-        // been kept: each escaping moves it on by its length less the byte it replaces.
+        // `moved` is how far the block's bytes after those escaped so far have moved from where
+        // they would go were the block kept whole: each escaping moves them on by its length less
+        // the byte it replaces (back, for a dropped one, but never before where the block starts).
+        std::ptrdiff_t moved = 0;
         for (; special != 0; special &= special - 1) {
-            const auto at = std::size_t(unsigned(__builtin_ctz(special)));  // no sign to extend
+            const auto at = std::ptrdiff_t(__builtin_ctz(special));
             const unsigned char c = in[at];
-            std::memcpy(next + at, kEscapeTable.written[c].data(), 8);
-            next += std::ptrdiff_t{kEscapeTable.length[c]} - 1;
-            Store(next + at + 1, Load(in + at + 1));
+            std::memcpy(next + (moved + at), kEscapeTable.written[c].data(), 8);
+            moved += std::ptrdiff_t{kEscapeTable.length[c]} - 1;
+            Store(next + (moved + at + 1), Load(in + at + 1));
         }
         in += kBlock;
-        next += kBlock;
+        next += moved + std::ptrdiff_t{kBlock};
     }
     out = next;
     from = in;

@@ -163,11 +163,13 @@ TEST_F(XMLText, WholeTextsEscapeAsTheirCharactersDo) {
 
 TEST_F(XMLText, EscapingIntoAGivenSizeStopsBeforeTheFirstCharacterThatDoesNotFit) {
     // Longer than the pieces a long text is escaped in, with markup, controls and UTF-8
-    // throughout; and a run of characters that all take the widest escaping.
+    // throughout; and a run of characters that all take the widest escaping, long enough that
+    // the size's scan sums them in more than one round.
     std::string mixed;
     while (mixed.size() < 3000) mixed += "Cost & <b>\"x\"</b>;\x02 caf\xC3\xA9\t#1\r\n";
-    for (const std::string& text : {mixed, std::string(300, '"')}) {
+    for (const std::string& text : {mixed, std::string(1000, '"')}) {
         const std::size_t full = RWEscapedSize(text);
+        ASSERT_EQ(full, EscapedOneByOne(text).size());
         for (std::size_t size = 0; size <= full + 8; size += (size < 200 || size + 200 > full) ? 1 : 97) {
             const std::string expected = EscapedOneByOne(text, size);
             std::string out = "<e";
