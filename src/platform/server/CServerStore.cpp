@@ -357,7 +357,7 @@ private:
         }
         if (const auto& fields = node.ExistingFields(); fields && fields->Count() > 0) {
             xml_.Open("fields");
-            for (const auto& field : fields->Fields().Items()) Field(*field);
+            Fields(fields->Fields().Items());
             xml_.Close();
         }
         if (const auto& controls = node.ExistingControls(); controls && controls->Size() > 0) {
@@ -403,6 +403,24 @@ private:
         Ref("customGroup", entry.CustomGroup());
         if (entry.Form()) Ref("form", entry.Form()->Object());
         xml_.Close();
+    }
+
+    // A large text is mostly one list of fields. Its room is taken once, from the first field's
+    // length: grown by doubling, a text of megabytes was copied out of the caches again and again
+    // into memory never touched before. A first field longer than the store's usual fields (a
+    // large value) says nothing of the others; the text then grows as it must.
+    void Fields(const std::vector<std::shared_ptr<CFieldNode>>& fields) {
+        constexpr std::size_t kLongestLikeField = 1024;
+        const std::size_t before = xml_.Size();
+        Field(*fields.front());
+        if (const std::size_t first = xml_.Size() - before; first <= kLongestLikeField) {
+            xml_.ExpectMore(fields.size() - 1, first);
+        }
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t i = 1; i < fields.size(); ++i) {
+            if (i + kAhead < fields.size()) fields[i + kAhead]->PrefetchForSave();
+            Field(*fields[i]);
+        }
     }
 
     void Field(const CFieldNode& field) {
@@ -808,7 +826,7 @@ private:
 }  // namespace
 
 std::string CServerStore::SaveToText(const CServer& server) {
-    // Growing by doubling copies the text about once more in all; no estimate would do better.
+    // Enough for a server without a large group; a list of fields takes room for itself.
     CStoreXMLWriter xml(kFirstReserve);
     Writer(xml).Server(server);
     return xml.Take();

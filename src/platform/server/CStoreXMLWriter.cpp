@@ -93,6 +93,10 @@ void CStoreXMLWriter::Close() {
     text_ += ">\n";
 }
 
+void CStoreXMLWriter::ExpectMore(std::size_t count, std::size_t each) {
+    text_.reserve(text_.size() + count * (each + each / 8));
+}
+
 void CStoreXMLWriter::EndStartTag() {
     if (!startTagOpen_) return;
     text_ += ">\n";

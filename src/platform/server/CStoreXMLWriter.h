@@ -25,6 +25,12 @@ public:
     // Closes the element opened last.
     void Close();
 
+    // Bytes written so far.
+    std::size_t Size() const { return text_.size(); }
+    // Makes room for `count` more pieces of `each` bytes and an eighth, so that a long run of
+    // like elements is written into one buffer taken once rather than one grown by doubling.
+    void ExpectMore(std::size_t count, std::size_t each);
+
     // The text written so far, moved out; the writer is spent.
     std::string Take() { return std::move(text_); }
 

@@ -331,6 +331,40 @@ TEST(ServerStoreFile, FieldsReadOutOfTheFilesOrderAreReadAlike) {
     EXPECT_EQ(list->Find("N1"), nullptr);
 }
 
+// A save takes room for a list from its first field and asks for the fields some way ahead of
+// writing them: every field is written once and in order whatever the list's length against that
+// distance, with later fields far longer than the first (or the first far longer than the rest)
+// and some holding a format of their own.
+TEST(ServerStoreFile, AFieldListIsWrittenWholeAndInOrderWhateverItsLength) {
+    const struct {
+        std::size_t count, firstLength;
+    } cases[] = {{1, 0}, {2, 0}, {8, 0}, {9, 0}, {10, 0}, {40, 0}, {12, 3000}};
+    for (const auto [count, firstLength] : cases) {
+        SCOPED_TRACE(testing::Message() << count << " fields, the first " << firstLength << " long");
+        CServerBuilder builder;
+        BandedDefinition banded = builder.AddBandedDefinition("Fields");
+        auto group = banded.detail.FieldGroup();
+        const auto contentOf = [&](std::size_t i) {
+            return i == 0 ? std::string(firstLength, 'z') : std::string(i * 40, char('a' + i % 26));
+        };
+        for (std::size_t i = 0; i < count; ++i) {
+            auto field = group.Field(kControlText, contentOf(i), "F" + std::to_string(i));
+            if (i % 3 == 2) group.Format(*field);
+        }
+        const std::string text = CServerStore::SaveToText(*builder.Server());
+        const auto server = CServerStore::LoadFromText(text);
+        auto loaded = std::dynamic_pointer_cast<CDocumentDefinition>(server->Objects()->Find(banded.definition->ID()));
+        const auto fields = loaded->Node(group.Key())->FieldList();
+        ASSERT_EQ(fields->Count(), count);
+        for (std::size_t i = 0; i < count; ++i) {
+            EXPECT_EQ(fields->Fields().At(i)->Name(), "F" + std::to_string(i));
+            EXPECT_EQ(fields->Fields().At(i)->Text(), contentOf(i));
+            EXPECT_EQ(fields->Fields().At(i)->OwnFormat() != nullptr, i % 3 == 2);
+        }
+        EXPECT_EQ(CServerStore::SaveToText(*server), text);
+    }
+}
+
 TEST(ServerStoreFile, WhatItLoadsSavesToTextThatLoadsToTheSameText) {
     const std::string text = DefinitionFile(R"(<tree type="3"><node key="0000000000000000000000000000000B" type="1"/></tree>)" + kContentTree);
     const std::string saved = CServerStore::SaveToText(*CServerStore::LoadFromText(text));
