@@ -386,16 +386,25 @@ void CRWGroup::SaveToXML(int32_t sectionsFlag, CRWStringConcatenator& buffer, Er
 
 void CRWGroup::LoadSectionsFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "LoadFromXML", errorInfo, status, [&] {
+        // An element may hold more than one section of a kind; the level answers only one of them,
+        // so a failure takes back every section made here, not just the ones the level answers.
+        std::vector<std::shared_ptr<CRWSection>> made;
+        const auto takeBack = [&made] {
+            for (const auto& section : made)
+                if (section) section->Terminate(TerminateMode::GroupLevel);
+            return RWStatus::Failed;
+        };
         for (const XMLDOMElement& sectionElement : element.GetElementsByTagName("eSe")) {
             Variant id, kind;
             RWGetXMLAttributeDefault(id, sectionElement, "aID", Variant(std::string()));
             RWGetXMLAttributeDefault(kind, sectionElement, "aS", Variant(-1));
             const auto type = static_cast<RWSectionType>(kind.ToLong());
             if (type != RWSectionType::GroupHeader && type != RWSectionType::GroupFooter) continue;
-            const auto section = NewSection(id.ToString(), type, errorInfo);
-            if (!section) return RWStatus::Failed;
+            auto& section = made.emplace_back();  // its room first: a section made is always kept
+            section = NewSection(id.ToString(), type, errorInfo);
+            if (!section) return takeBack();
             section->SetCOMKey(RWChildSectionKey(RWBoundDocument(document_), comKey_, type));
-            if (RWCallFailed(errorInfo, *section, &CRWSection::LoadFromXML, sectionElement)) return RWStatus::Failed;
+            if (RWCallFailed(errorInfo, *section, &CRWSection::LoadFromXML, sectionElement)) return takeBack();
         }
         return RWStatus::Done;
     });

@@ -202,6 +202,31 @@ TEST_F(GroupLevels, GroupElementWhoseSectionHasNoNodeLeavesNothingRegistered) {
     EXPECT_EQ(Storage().GetChildCount(reread->ID()), 0);
 }
 
+TEST_F(GroupLevels, GroupElementWithASecondSectionOfAKindThatFailsLeavesNothingRegistered) {
+    // A second header whose strips take keys the first one holds: the first loads, the second is
+    // refused, and neither stays, though the level answers only one header.
+    const auto chain = Chain({3});
+    const std::string written = LevelXml(*chain[0], -1);
+    const std::string key = chain[0]->COMKey();
+    chain[0]->Terminate(TerminateMode::GroupLevel);
+    const std::size_t begin = written.find("<eSe ");
+    const std::size_t end = written.find("</eSe>", begin) + std::string("</eSe>").size();
+    ASSERT_NE(begin, std::string::npos);
+    std::string second = written.substr(begin, end - begin);
+    second.replace(second.find("aID=\"") + 5, 0, "X");  // a section of its own, strips of the first's
+    const std::string doubled = written.substr(0, end) + second + written.substr(end);
+
+    auto reread = std::make_shared<CRWGroup>();
+    XMLDOMDocument xml;
+    const XMLDOMElement root = Parse(xml, doubled);
+    reread->Construct(*document, *root.GetAttribute("aID"), errorInfo, status);
+    Register(reread, layout->groups->ID());
+    reread->SetCOMKey(key);
+    reread->LoadFromXML(root, -1, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    EXPECT_EQ(Storage().GetChildCount(reread->ID()), 0);
+}
+
 TEST_F(GroupLevels, TerminateModesKeepOrTakeDownTheInnerContent) {
     const auto chain = Chain({3, 3});
     const auto detail = NewBody(chain[1]->ID());
