@@ -243,8 +243,12 @@ void CRWFieldsData::AddFromXML(int32_t mode, const XMLDOMElement& element, int32
             position = NumberAttribute(element, "aIx");
             key = element.GetAttribute("aID").value_or("");
             if (key.empty()) throw RWError(errors::InvalidProcedureCall, "No attribute aID");
-            // A live field keeps its row untouched; the registry would refuse the key anyway.
-            if (IsRegistered(*RWRequire(document.Storage(), "registry"), key)) {
+            // A live field keeps its row untouched; the registry would refuse the key anyway. Rows
+            // are found whatever the case of a key's letters and the registry's keys are not, so
+            // a key that differs from a live field's only in case names that field's row too.
+            CRWStorage& storage = *RWRequire(document.Storage(), "registry");
+            const int32_t* known = FindKey(key);
+            if (IsRegistered(storage, key) || (known && IsRegistered(storage, Row(*known).ID))) {
                 throw RWError(errors::DuplicateKey, "Field " + key + " is already there");
             }
         }

@@ -249,10 +249,16 @@ TEST_F(FieldsData, UndoReplayOfAnUnseenKeyMakesARow) {
 TEST_F(FieldsData, UndoReplayOfALiveKeyLeavesItsRowAlone) {
     AddNew(RWFieldType::Text);
     const std::string key = table.ID(0);
-    EXPECT_EQ(AddFromXML(4, R"(<eF aF="3" aID=")" + key + R"(" aIx="1"/>)"), -7);
-    EXPECT_EQ(status, RWStatus::Failed);
-    EXPECT_EQ(table.FieldType(0), static_cast<int32_t>(RWFieldType::Text));
-    EXPECT_EQ(table.RecordCount(), 1);
+    std::string lower = key;
+    lower[0] = 'r';  // the same row, a key the registry does not hold
+    for (const std::string& replayed : {key, lower}) {
+        EXPECT_EQ(AddFromXML(4, R"(<eF aF="3" aID=")" + replayed + R"(" aIx="1"/>)"), -7) << replayed;
+        EXPECT_EQ(status, RWStatus::Failed);
+        EXPECT_EQ(table.ID(0), key);
+        EXPECT_EQ(table.FieldType(0), static_cast<int32_t>(RWFieldType::Text));
+        EXPECT_EQ(table.RecordCount(), 1);
+        EXPECT_EQ(Children(), std::vector<std::string>{key});
+    }
 }
 
 TEST_F(FieldsData, BadElementsTakeNoIDNoRowAndNoRegistryEntry) {
