@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/FetchLines.h"
 #include "platform/server/CFormatObject.h"
 #include "platform/server/CServerObject.h"
 #include "platform/server/CThresholdSetList.h"
@@ -50,12 +51,7 @@ public:
     }
     // Asks for every line a store's save reads of the node (its key, name, value and format), some
     // fields ahead of writing it: at 100k the fields no longer fit the last cache level.
-    void PrefetchForSave() const {
-        const auto* first = reinterpret_cast<const char*>(this);
-        const auto* end = reinterpret_cast<const char*>(&format_ + 1);
-        for (const char* line = first; line < end; line += 64) __builtin_prefetch(line);
-        __builtin_prefetch(end - 1);
-    }
+    void PrefetchForSave() const { FetchLines(this, &format_ + 1); }
     const Variant& Value() const { return value_; }
     void SetControlType(int32_t controlType) { controlType_ = controlType; }
     void SetName(std::string name) { name_ = std::move(name); }

@@ -23,15 +23,21 @@ std::vector<int> Values(const OrderedChildren<Item>& list) {
     return values;
 }
 
+// Items 0 to count - 1 appended in turn; the caller keeps them alive.
+std::vector<std::shared_ptr<Item>> AppendItems(OrderedChildren<Item>& list, int count) {
+    std::vector<std::shared_ptr<Item>> items;
+    for (int i = 0; i < count; ++i) {
+        items.push_back(std::make_shared<Item>(i));
+        list.Insert(list.Size(), items.back());
+    }
+    return items;
+}
+
 // Rounds of removals, each closed by an insertion: the counts of a round must start from the
 // list as the last round left it, not from what the round before counted.
 TEST(OrderedChildrenLists, RoundsOfRemovalsKeepTheOthersInOrder) {
     OrderedChildren<Item> list;
-    std::vector<std::shared_ptr<Item>> items;
-    for (int i = 0; i < 12; ++i) {
-        items.push_back(std::make_shared<Item>(i));
-        list.Insert(list.Size(), items.back());
-    }
+    auto items = AppendItems(list, 12);
     struct Round {
         std::vector<int> removed;  // by value, in this order
         int inserted;              // then inserted at the front
@@ -63,11 +69,7 @@ TEST(OrderedChildrenLists, RoundsOfRemovalsKeepTheOthersInOrder) {
 // and usable (it must not keep counting holes it no longer has).
 TEST(OrderedChildrenLists, AListWithHolesMovesWhole) {
     OrderedChildren<Item> list;
-    std::vector<std::shared_ptr<Item>> items;
-    for (int i = 0; i < 6; ++i) {
-        items.push_back(std::make_shared<Item>(i));
-        list.Insert(list.Size(), items.back());
-    }
+    auto items = AppendItems(list, 6);
     std::size_t index = 0;
     list.Remove(*items[1], index);
     list.Remove(*items[4], index);
