@@ -146,6 +146,10 @@ std::shared_ptr<IRWObject> CRWStorage::GetParent(const std::string& id) {
 
 std::string CRWStorage::GetParentID(const std::string& id) { return Tree().ParentKey(id); }
 
+bool CRWStorage::IsChildOf(const std::string& id, const std::string& parentId) {
+    return Tree().HasChild(parentId, id);
+}
+
 std::string CRWStorage::GetPrevSiblingID(const std::string& id) {
     return Tree().PrevSiblingKey(id);
 }

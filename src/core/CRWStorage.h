@@ -63,6 +63,9 @@ public:
     // Null / empty at the root.
     std::shared_ptr<IRWObject> GetParent(const std::string& id);
     std::string GetParentID(const std::string& id);
+    // Whether `id` is registered as a child of exactly `parentId` (keys compare exactly); false
+    // when either is not registered. Nothing is copied.
+    bool IsChildOf(const std::string& id, const std::string& parentId);
     std::string GetPrevSiblingID(const std::string& id);
     // The position of `id` among its parent's children.
     int32_t GetIndex(const std::string& id);

@@ -339,8 +339,10 @@ CRWDocument& CRWField::Document() const {
 }
 
 void CRWField::RequireLive() const {
-    if (!Table().IsLive(ID())) {
-        throw RWError(errors::InvalidProcedureCall, "The field " + ID() + " is no longer in the document");
+    const CRWFieldsData& table = Table();
+    const std::string& id = table.IDOf(index_);
+    if (!table.IsLive(id)) {
+        throw RWError(errors::InvalidProcedureCall, "The field " + id + " is no longer in the document");
     }
 }
 
@@ -390,19 +392,23 @@ template bool CRWField::Change<std::string>(int32_t, Getter<std::string>, Setter
 // field's ID is not even read.
 void CRWField::Log(int32_t propertyId, const Variant& oldValue, const Variant& newValue) {
     CRWUndoStack& undoStack = *RWRequire(Document().UndoStack(), "undo log");
-    if (undoStack.Recording()) undoStack.LogCmdFieldProperty(ID(), propertyId, oldValue, newValue);
+    if (undoStack.Recording()) undoStack.LogCmdFieldProperty(Table().IDOf(index_), propertyId, oldValue, newValue);
 }
 
+// The hub copies the ID it is given into a collection of its own before any observer runs, so
+// the row's own ID is lent to it rather than copied.
 void CRWField::Notify(int32_t propertyId, bool stackRule) {
-    std::string target = ID();
-    if (stackRule && IsStackElement()) {
+    const std::string& id = Table().IDOf(index_);
+    const bool stacked = stackRule && IsStackElement();
+    std::string stack;
+    if (stacked) {
         CRWStorage& storage = *RWRequire(Document().Storage(), "registry");
-        target = storage.GetParentID(storage.GetParentID(target));
+        stack = storage.GetParentID(storage.GetParentID(id));
     }
     const auto observers = RWRequire(Document().Observers(), "notification hub");
     ErrorInfoPtr errorInfo;  // the hub reports its own failure; the change stands
     RWStatus status = RWStatus::Failed;
-    observers->OnChangeFieldProp(propertyId, target, errorInfo, status);
+    observers->OnChangeFieldProp(propertyId, stacked ? stack : id, errorInfo, status);
 }
 
 // Only a panel can belong to a stack, so no other kind is looked up in the registry.

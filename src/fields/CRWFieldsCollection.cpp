@@ -1,7 +1,5 @@
 #include "fields/CRWFieldsCollection.h"
 
-#include <algorithm>
-
 #include "core/modRWErrorTrap.h"
 #include "fields/CRWFieldsCollectionFace.h"
 #include "fields/CRWFieldsCollectionIterator.h"
@@ -23,7 +21,8 @@ void CRWFieldsCollection::Initialize(const std::shared_ptr<CRWDocument>& documen
     RunTraced(kClass, "Initialize", errorInfo, status, [&] {
         if (!document) throw RWError::MissingObject("document");
         document_ = document;
-        ids_.clear();
+        text_.clear();
+        ends_.clear();
         foldedIds_ = KeySet();
         return RWStatus::Done;
     });
@@ -31,21 +30,25 @@ void CRWFieldsCollection::Initialize(const std::shared_ptr<CRWDocument>& documen
 
 void CRWFieldsCollection::Add(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Add", errorInfo, status, [&] {
-        const bool indexed = ids_.size() >= kIndexedFrom;
+        const bool indexed = ends_.size() >= kIndexedFrom;
         const std::string folded = indexed ? FoldAscii(id) : std::string();
         if (indexed ? foldedIds_.Contains(folded) : ScannedHolds(id)) {
             throw RWError(errors::DuplicateKey,
                           "This key is already associated with an element of this collection");
         }
-        ids_.push_back(id);
+        const std::size_t count = ends_.size();
+        const std::size_t start = text_.size();
         try {
+            text_.append(id);
+            ends_.push_back(text_.size());
             if (indexed) {
                 foldedIds_.Insert(folded);
-            } else if (ids_.size() == kIndexedFrom) {
-                for (const std::string& held : ids_) foldedIds_.Insert(FoldAscii(held));
+            } else if (ends_.size() == kIndexedFrom) {
+                for (std::size_t at = 0; at < ends_.size(); ++at) foldedIds_.Insert(FoldAscii(IdAt(at)));
             }
         } catch (...) {
-            ids_.pop_back();
+            ends_.resize(count);
+            text_.resize(start);
             if (!indexed) foldedIds_ = KeySet();  // made whole again when the threshold is reached
             throw;
         }
@@ -54,8 +57,15 @@ void CRWFieldsCollection::Add(const std::string& id, ErrorInfoPtr& errorInfo, RW
 }
 
 bool CRWFieldsCollection::ScannedHolds(std::string_view id) const {
-    return std::any_of(ids_.begin(), ids_.end(),
-                       [&](const std::string& held) { return EqualsIgnoringAsciiCase(held, id); });
+    for (std::size_t at = 0; at < ends_.size(); ++at) {
+        if (EqualsIgnoringAsciiCase(IdAt(at), id)) return true;
+    }
+    return false;
+}
+
+std::string_view CRWFieldsCollection::IdAt(std::size_t at) const {
+    const std::size_t start = at == 0 ? 0 : ends_[at - 1];
+    return std::string_view(text_).substr(start, ends_[at] - start);
 }
 
 Variant CRWFieldsCollection::Item(int32_t position) {
@@ -63,12 +73,12 @@ Variant CRWFieldsCollection::Item(int32_t position) {
         if (position < 1 || position > Count()) {
             throw RWError(errors::SubscriptOutOfRange, "Subscript out of range");
         }
-        return Variant(ids_[static_cast<size_t>(position) - 1]);
+        return Variant(std::string(IdAt(static_cast<size_t>(position) - 1)));
     });
 }
 
 bool CRWFieldsCollection::Exists(const std::string& id) const {
-    return ids_.size() >= kIndexedFrom ? foldedIds_.Contains(FoldAscii(id)) : ScannedHolds(id);
+    return ends_.size() >= kIndexedFrom ? foldedIds_.Contains(FoldAscii(id)) : ScannedHolds(id);
 }
 
 std::shared_ptr<IZEPRWFieldsCollection> CRWFieldsCollection::Face() {

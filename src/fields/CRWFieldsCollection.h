@@ -29,7 +29,7 @@ public:
                     RWStatus& status);
     // Appends `id`. Status 3 with error 457, and the collection unchanged, for an ID already in it.
     void Add(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status);
-    int32_t Count() const { return static_cast<int32_t>(ids_.size()); }
+    int32_t Count() const { return static_cast<int32_t>(ends_.size()); }
     // The ID at the 1-based `position`; Empty, after reporting the failure, outside 1..Count.
     Variant Item(int32_t position);
     // Never fails.
@@ -46,9 +46,15 @@ public:
 private:
     // Whether the collection holds `id`, by a scan: for a collection not yet indexed.
     bool ScannedHolds(std::string_view id) const;
+    // The ID at the 0-based `at`, a view into `text_` until the next Add.
+    std::string_view IdAt(std::size_t at) const;
 
     std::weak_ptr<CRWDocument> document_;
-    std::vector<std::string> ids_;
+    // The IDs one after another, and where each ends: a compound edit collects every field it
+    // changes, and a block of its own per ID landed in the heap's scattered holes (a cache miss
+    // to take it and one to fill it, per field).
+    std::string text_;
+    std::vector<std::size_t> ends_;
     // A compound edit may collect every field of the document: the set holds them in a few
     // blocks rather than one allocation each. Empty while a scan of the few IDs is quicker.
     KeySet foldedIds_;

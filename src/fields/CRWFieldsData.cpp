@@ -312,7 +312,11 @@ bool CRWFieldsData::IsLive(const std::string& key) const {
     return TrapSilently(false, [&] {
         if (!FindKey(key)) return false;
         const auto& storage = Document().Storage();
-        return storage && EqualsIgnoringAsciiCase(storage->GetParentID(key), containerID_);
+        if (!storage) return false;
+        // The common answer, registered under exactly the container's key, needs no copy of the
+        // parent's key; a parent's key in other letter case still counts.
+        return storage->IsChildOf(key, containerID_) ||
+               EqualsIgnoringAsciiCase(storage->GetParentID(key), containerID_);
     });
 }
 

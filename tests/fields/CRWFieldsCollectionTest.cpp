@@ -85,6 +85,24 @@ TEST_F(FieldsCollection, EveryIDIsFoundAndRefusedAgainAtAnySize) {
     }
 }
 
+// The IDs are kept one after another: each comes back whole and in its place, whatever the
+// lengths around it, a refused one leaving nothing behind.
+TEST_F(FieldsCollection, EachIDComesBackWholeInItsPlace) {
+    const std::vector<std::string> ids = {"R1", "", "Rlonger-than-a-short-string-holds", "r", "R22", "R1x",
+                                          "R333", "R4444", "R55555", "R0", "Rthe-last-of-eleven"};
+    for (const std::string& id : ids) {
+        ASSERT_EQ(Add(id), RWStatus::Done) << id;
+        EXPECT_EQ(Add(id), RWStatus::Failed) << id;
+    }
+    ASSERT_EQ(collection->Count(), static_cast<int32_t>(ids.size()));
+    for (size_t at = 0; at < ids.size(); ++at) {
+        EXPECT_EQ(collection->Item(static_cast<int32_t>(at) + 1), Variant(ids[at])) << at;
+        EXPECT_TRUE(collection->Exists(ids[at])) << at;
+    }
+    EXPECT_FALSE(collection->Exists("R5"));
+    EXPECT_FALSE(collection->Exists("R1R"));
+}
+
 TEST_F(FieldsCollection, APositionOutsideTheIDsIsReportedAndAnswersEmpty) {
     Add("R7");
     for (int32_t position : {0, 2, -1}) {

@@ -315,6 +315,25 @@ TEST_F(FieldsData, LivenessIsMembershipOfTheCollection) {
     EXPECT_FALSE(table.IsLive(table.ID(0)));
 }
 
+// A field taken out of the registry and put back under another container is live only when that
+// container's key is the table's own, whatever the case of its letters.
+TEST_F(FieldsData, LivenessFollowsTheFieldIntoAnotherContainer) {
+    Storage().Add1(std::make_shared<test::TestFields>("G"), "SS", errorInfo, status);
+    Storage().Add1(std::make_shared<test::TestFields>("f"), "SS", errorInfo, status);
+    const struct {
+        const char* container;
+        bool live;
+    } cases[] = {{"G", false}, {"f", true}, {"F", true}};
+    for (const auto& c : cases) {
+        const std::string key = table.ID(AddNew(RWFieldType::Text));
+        Remove(key);
+        Storage().Add2(key, c.container, errorInfo, status);
+        ASSERT_EQ(status, RWStatus::Done) << c.container;
+        EXPECT_EQ(table.IsLive(key), c.live) << c.container;
+        EXPECT_EQ(table.IsLive(table.IDOf(table.RowOf(key))), c.live) << c.container;
+    }
+}
+
 TEST_F(FieldsData, AfterTerminateOnlyTheAccessorsWork) {
     AddNew(RWFieldType::Text);
     table.Terminate(TerminateMode::Field);
