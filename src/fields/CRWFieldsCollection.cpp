@@ -31,8 +31,8 @@ void CRWFieldsCollection::Initialize(const std::shared_ptr<CRWDocument>& documen
 void CRWFieldsCollection::Add(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Add", errorInfo, status, [&] {
         const bool indexed = ends_.size() >= kIndexedFrom;
-        const std::string folded = indexed ? FoldAscii(id) : std::string();
-        if (indexed ? foldedIds_.Contains(folded) : ScannedHolds(id)) {
+        if (indexed) FoldAsciiInto(id, folded_);
+        if (indexed ? foldedIds_.Contains(folded_) : ScannedHolds(id)) {
             throw RWError(errors::DuplicateKey,
                           "This key is already associated with an element of this collection");
         }
@@ -42,7 +42,7 @@ void CRWFieldsCollection::Add(const std::string& id, ErrorInfoPtr& errorInfo, RW
             text_.append(id);
             ends_.push_back(text_.size());
             if (indexed) {
-                foldedIds_.Insert(folded);
+                foldedIds_.Insert(folded_);
             } else if (ends_.size() == kIndexedFrom) {
                 for (std::size_t at = 0; at < ends_.size(); ++at) foldedIds_.Insert(FoldAscii(IdAt(at)));
             }

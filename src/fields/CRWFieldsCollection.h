@@ -58,6 +58,7 @@ private:
     // A compound edit may collect every field of the document: the set holds them in a few
     // blocks rather than one allocation each. Empty while a scan of the few IDs is quicker.
     KeySet foldedIds_;
+    std::string folded_;  // the ID being added, folded: its room serves every Add
     std::weak_ptr<IZEPRWFieldsCollection> face_;
 };
 

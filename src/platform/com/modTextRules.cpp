@@ -7,9 +7,14 @@ constexpr char FoldChar(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' +
 }  // namespace
 
 std::string FoldAscii(std::string_view text) {
-    std::string folded(text);
-    for (auto& c : folded) c = FoldChar(c);
+    std::string folded;
+    FoldAsciiInto(text, folded);
     return folded;
+}
+
+void FoldAsciiInto(std::string_view text, std::string& folded) {
+    folded.assign(text);
+    for (auto& c : folded) c = FoldChar(c);
 }
 
 bool EqualsIgnoringAsciiCase(std::string_view left, std::string_view right) {

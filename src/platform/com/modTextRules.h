@@ -11,6 +11,8 @@ namespace rw {
 
 // `text` with A–Z turned into a–z; every other byte as it is.
 std::string FoldAscii(std::string_view text);
+// The same into `folded`, reusing its room: for a caller that folds key after key.
+void FoldAsciiInto(std::string_view text, std::string& folded);
 
 // Equal when equal after FoldAscii.
 bool EqualsIgnoringAsciiCase(std::string_view left, std::string_view right);

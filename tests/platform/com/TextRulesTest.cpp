@@ -12,6 +12,15 @@ TEST(TextRules, FoldsAsciiLettersOnly) {
     EXPECT_FALSE(EqualsIgnoringAsciiCase("ab", "abc"));
 }
 
+// Folding into a buffer that held a longer or a shorter text leaves only the new text.
+TEST(TextRules, FoldsIntoABufferWithNothingLeftOfItsLastText) {
+    std::string folded = "previous-and-much-longer-than-the-next";
+    for (const char* text : {"R12", "", "Rthe-second-key-OF-the-walk", "ABC"}) {
+        FoldAsciiInto(text, folded);
+        EXPECT_EQ(folded, FoldAscii(text)) << text;
+    }
+}
+
 TEST(TextRules, TrimsBlanksOnlyUnlessTold) {
     EXPECT_EQ(TrimBlanks("  a b  "), "a b");
     EXPECT_EQ(TrimBlanks("\ta\t"), "\ta\t");
