@@ -14,6 +14,12 @@ constexpr const char* kClass = "CRWFieldsCollection";
 // one field's change, the common collection, holds one.
 constexpr std::size_t kIndexedFrom = 8;
 
+// The hash of `id` with its letters folded, folded into `folded`'s room.
+std::size_t FoldedHash(std::string_view id, std::string& folded) {
+    FoldAsciiInto(id, folded);
+    return flatkeys::Hash(folded);
+}
+
 }  // namespace
 
 void CRWFieldsCollection::Initialize(const std::shared_ptr<CRWDocument>& document,
@@ -23,7 +29,7 @@ void CRWFieldsCollection::Initialize(const std::shared_ptr<CRWDocument>& documen
         document_ = document;
         text_.clear();
         ends_.clear();
-        foldedIds_ = KeySet();
+        positions_ = RWIDPositionIndex();
         return RWStatus::Done;
     });
 }
@@ -31,8 +37,8 @@ void CRWFieldsCollection::Initialize(const std::shared_ptr<CRWDocument>& documen
 void CRWFieldsCollection::Add(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Add", errorInfo, status, [&] {
         const bool indexed = ends_.size() >= kIndexedFrom;
-        if (indexed) FoldAsciiInto(id, folded_);
-        if (indexed ? foldedIds_.Contains(folded_) : ScannedHolds(id)) {
+        const std::size_t hash = indexed ? FoldedHash(id, folded_) : 0;
+        if (indexed ? IndexedHolds(id, hash) : ScannedHolds(id)) {
             throw RWError(errors::DuplicateKey,
                           "This key is already associated with an element of this collection");
         }
@@ -42,14 +48,16 @@ void CRWFieldsCollection::Add(const std::string& id, ErrorInfoPtr& errorInfo, RW
             text_.append(id);
             ends_.push_back(text_.size());
             if (indexed) {
-                foldedIds_.Insert(folded_);
+                positions_.Insert(hash, static_cast<uint32_t>(count));
             } else if (ends_.size() == kIndexedFrom) {
-                for (std::size_t at = 0; at < ends_.size(); ++at) foldedIds_.Insert(FoldAscii(IdAt(at)));
+                for (std::size_t at = 0; at < ends_.size(); ++at) {
+                    positions_.Insert(FoldedHash(IdAt(at), folded_), static_cast<uint32_t>(at));
+                }
             }
         } catch (...) {
             ends_.resize(count);
             text_.resize(start);
-            if (!indexed) foldedIds_ = KeySet();  // made whole again when the threshold is reached
+            if (!indexed) positions_ = RWIDPositionIndex();  // made whole again when the threshold is reached
             throw;
         }
         return RWStatus::Done;
@@ -61,6 +69,10 @@ bool CRWFieldsCollection::ScannedHolds(std::string_view id) const {
         if (EqualsIgnoringAsciiCase(IdAt(at), id)) return true;
     }
     return false;
+}
+
+bool CRWFieldsCollection::IndexedHolds(std::string_view id, std::size_t hash) const {
+    return positions_.Contains(hash, [&](uint32_t at) { return EqualsIgnoringAsciiCase(IdAt(at), id); });
 }
 
 std::string_view CRWFieldsCollection::IdAt(std::size_t at) const {
@@ -78,7 +90,9 @@ Variant CRWFieldsCollection::Item(int32_t position) {
 }
 
 bool CRWFieldsCollection::Exists(const std::string& id) const {
-    return ends_.size() >= kIndexedFrom ? foldedIds_.Contains(FoldAscii(id)) : ScannedHolds(id);
+    if (ends_.size() < kIndexedFrom) return ScannedHolds(id);
+    std::string folded;
+    return IndexedHolds(id, FoldedHash(id, folded));
 }
 
 std::shared_ptr<IZEPRWFieldsCollection> CRWFieldsCollection::Face() {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/FlatKeyIndex.h"
+#include "fields/RWIDPositionIndex.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/RWStatus.h"
@@ -46,6 +46,8 @@ public:
 private:
     // Whether the collection holds `id`, by a scan: for a collection not yet indexed.
     bool ScannedHolds(std::string_view id) const;
+    // Whether the collection holds `id`, whose folded form hashes to `hash`: once indexed.
+    bool IndexedHolds(std::string_view id, std::size_t hash) const;
     // The ID at the 0-based `at`, a view into `text_` until the next Add.
     std::string_view IdAt(std::size_t at) const;
 
@@ -55,9 +57,9 @@ private:
     // to take it and one to fill it, per field).
     std::string text_;
     std::vector<std::size_t> ends_;
-    // A compound edit may collect every field of the document: the set holds them in a few
-    // blocks rather than one allocation each. Empty while a scan of the few IDs is quicker.
-    KeySet foldedIds_;
+    // A compound edit may collect every field of the document: the IDs' positions by their
+    // folded hash, the IDs compared in `text_`. Empty while a scan of the few IDs is quicker.
+    RWIDPositionIndex positions_;
     std::string folded_;  // the ID being added, folded: its room serves every Add
     std::weak_ptr<IZEPRWFieldsCollection> face_;
 };
