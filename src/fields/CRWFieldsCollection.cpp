@@ -1,5 +1,7 @@
 #include "fields/CRWFieldsCollection.h"
 
+#include <cstdint>
+
 #include "core/modRWErrorTrap.h"
 #include "fields/CRWFieldsCollectionFace.h"
 #include "fields/CRWFieldsCollectionIterator.h"
@@ -41,6 +43,10 @@ void CRWFieldsCollection::Add(const std::string& id, ErrorInfoPtr& errorInfo, RW
         if (indexed ? IndexedHolds(id, hash) : ScannedHolds(id)) {
             throw RWError(errors::DuplicateKey,
                           "This key is already associated with an element of this collection");
+        }
+        // Positions are counted in 32 bits, and Count answers in 31.
+        if (ends_.size() >= static_cast<std::size_t>(INT32_MAX)) {
+            throw RWError(errors::Overflow, "Too many IDs in the collection");
         }
         const std::size_t count = ends_.size();
         const std::size_t start = text_.size();

@@ -314,8 +314,9 @@ bool CRWFieldsData::IsLive(const std::string& key) const {
         const auto& storage = Document().Storage();
         if (!storage) return false;
         // The common answer, registered under exactly the container's key, needs no copy of the
-        // parent's key; a parent's key in other letter case still counts.
-        return storage->IsChildOf(key, containerID_) ||
+        // parent's key; a parent's key in other letter case still counts. A host tree that raises
+        // where it should answer false must not keep the compare from running.
+        return TrapSilently(false, [&] { return storage->IsChildOf(key, containerID_); }) ||
                EqualsIgnoringAsciiCase(storage->GetParentID(key), containerID_);
     });
 }

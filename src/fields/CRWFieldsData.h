@@ -95,7 +95,9 @@ public:
     void SetRecordCount(int32_t count) { recordCount_ = count < 0 ? 0 : count; }
     const std::string& ContainerID() const { return containerID_; }
     // The row's ID itself, for a caller that only reads it while the rows stay where they are
-    // (ID() copies it, and field IDs are too long to be copied without an allocation).
+    // (ID() copies it, and field IDs are too long to be copied without an allocation). While it
+    // is held, nothing may add, load or make room for rows of this table (AddNew, AddFromXML,
+    // EnsureCapacity, Construct) or replay a field into it.
     const std::string& IDOf(int32_t index) const { return Row(index).ID; }
 
     // One getter per member the record table marks readable and one setter per member it marks

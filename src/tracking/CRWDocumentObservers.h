@@ -58,7 +58,9 @@ public:
     void OnChangeDocumentProp(int32_t propertyId, ErrorInfoPtr& errorInfo, RWStatus& status);
     void OnChangeDocumentProps(const std::shared_ptr<IPropertyIdList>& properties,
                                ErrorInfoPtr& errorInfo, RWStatus& status);
-    // Status 3, and nothing sent, when the field collection cannot be made or filled.
+    // Status 3, and nothing sent, when the field collection cannot be made or filled. `fieldId`
+    // is read only until it is copied into the collection, before any observer runs: a field
+    // lends its row's own ID.
     void OnChangeFieldProp(int32_t propertyId, const std::string& fieldId, ErrorInfoPtr& errorInfo,
                            RWStatus& status);
     // Status 3, and nothing sent, when the field collection cannot be made or filled.

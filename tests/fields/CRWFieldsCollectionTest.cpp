@@ -8,6 +8,7 @@
 #include "platform/messaging/CErrorHandler.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
+#include "support/FailingAllocation.h"
 #include "support/FreshRuntime.h"
 #include "support/RegistryObjects.h"
 
@@ -82,6 +83,35 @@ TEST_F(FieldsCollection, EveryIDIsFoundAndRefusedAgainAtAnySize) {
         EXPECT_FALSE(collection->Exists("Rx" + std::to_string(count))) << count;
         EXPECT_EQ(collection->Count(), count);
         EXPECT_EQ(collection->Item(count), Variant("Rx" + std::to_string(count - 1)));
+    }
+}
+
+// An Add that runs out of memory at any of its allocations, on either side of the size where the
+// collection starts indexing and where its index grows, leaves the collection as it was.
+TEST_F(FieldsCollection, AnAddOutOfMemoryLeavesTheCollectionAsItWas) {
+    if (!test::FailingAllocation::Available()) GTEST_SKIP() << "allocations cannot be failed here";
+    const auto key = [](std::size_t n) { return "Rsome-long-field-key-" + std::to_string(n); };
+    for (const std::size_t size : {0u, 7u, 8u, 16u, 32u}) {
+        for (std::size_t failing = 0; failing < 12; ++failing) {
+            document->GetFieldsCollection(collection, errorInfo, status);
+            for (std::size_t n = 0; n < size; ++n) ASSERT_EQ(Add(key(n)), RWStatus::Done);
+            RWStatus added = RWStatus::Done;
+            try {
+                test::FailingAllocation fail(failing);
+                collection->Add(key(size), errorInfo, added);
+            } catch (const std::bad_alloc&) {
+                added = RWStatus::Failed;
+            }
+            const std::size_t held = added == RWStatus::Done ? size + 1 : size;
+            ASSERT_EQ(collection->Count(), static_cast<int32_t>(held)) << size << ' ' << failing;
+            for (std::size_t n = 0; n < held; ++n) {
+                ASSERT_EQ(collection->Item(static_cast<int32_t>(n) + 1), Variant(key(n))) << size << ' ' << failing;
+                std::string other = key(n);
+                other[0] = 'r';
+                ASSERT_EQ(Add(other), RWStatus::Failed) << size << ' ' << failing << ' ' << n;
+            }
+            EXPECT_EQ(collection->Exists(key(size)), held > size) << size << ' ' << failing;
+        }
     }
 }
 
