@@ -103,8 +103,7 @@ UnknownPtr CDefinitionNode::Definition() {
 
 std::shared_ptr<IFormatObject> CDefinitionNode::FormatByIndex(int32_t index) const {
     if (index < 1) Fail(failures::BadIndex, "No format object at " + std::to_string(index));
-    const auto found = formats_.find(index);
-    return found == formats_.end() ? nullptr : found->second;
+    return formats_.At(index);
 }
 
 void CDefinitionNode::SetFormatByIndex(int32_t index, const std::shared_ptr<IFormatObject>& format) {
@@ -113,11 +112,7 @@ void CDefinitionNode::SetFormatByIndex(int32_t index, const std::shared_ptr<IFor
 }
 
 void CDefinitionNode::SetOwnFormat(int32_t index, std::shared_ptr<CFormatObject> format) {
-    if (format) {
-        formats_[index] = std::move(format);
-    } else {
-        formats_.erase(index);
-    }
+    formats_.Set(index, std::move(format));
 }
 
 int32_t CDefinitionNode::SectionType() const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 #include "platform/server/CFormatObject.h"
 #include "platform/server/InlineKey.h"
 #include "platform/server/NodeExtras.h"
+#include "platform/server/NodeFormats.h"
 #include "platform/server/OrderedChildren.h"
 #include "reportwriting/server/IDefinitionNode.h"
 
@@ -122,7 +122,7 @@ public:
     static void FetchLinksAhead(const CDefinitionNode* node);
     static void FetchWholeAhead(const CDefinitionNode* node);
 
-    const std::map<int32_t, std::shared_ptr<CFormatObject>>& Formats() const { return formats_; }
+    const NodeFormats& Formats() const { return formats_; }
     void SetOwnFormat(int32_t index, std::shared_ptr<CFormatObject> format);
     // Made on first use; fail with NotSupported on a node of another type.
     std::shared_ptr<CGroupByUnitList> UnitList();
@@ -154,7 +154,7 @@ private:
     std::unique_ptr<NodeExtras> extras_;
     // In the node, not among the extras: every subsection the library makes or loads has a
     // format, and a node that needed its extras for it would be two blocks to reach and let go.
-    std::map<int32_t, std::shared_ptr<CFormatObject>> formats_;
+    NodeFormats formats_;
 };
 
 }  // namespace rw::server

@@ -901,8 +901,7 @@ void CDocumentManipulator::SetFormatAt(int32_t tree, const std::string& key, int
     auto own = OwnObject<CFormatObject>(format, "format object");
     steps_.push_back([=, this]() -> Undo {
         auto node = LiveNode(tree, key);
-        const auto found = node->Formats().find(index);
-        auto old = found == node->Formats().end() ? nullptr : found->second;
+        auto old = node->Formats().At(index);
         node->SetOwnFormat(index, own);
         return [=] { node->SetOwnFormat(index, old); };
     });

@@ -90,8 +90,7 @@ CNodeBuilder& CNodeBuilder::SetNumbered(std::string_view setId, int32_t number, 
 }
 
 std::shared_ptr<CFormatObject> CNodeBuilder::Format(int32_t index) {
-    const auto found = node_->Formats().find(index);
-    if (found != node_->Formats().end()) return found->second;
+    if (const auto& found = node_->Formats().At(index)) return found;
     auto format = formats_->NewFormat();
     node_->SetOwnFormat(index, format);
     return format;
