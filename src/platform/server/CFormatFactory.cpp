@@ -36,7 +36,7 @@ std::shared_ptr<CFormatObject> CFormatFactory::NewFormat() {
 std::shared_ptr<CFormatObject> CFormatFactory::CloneFormat(const std::shared_ptr<CFormatObject>& format) {
     if (!format) return nullptr;
     auto copy = NewFormat();
-    copy->Sets()->CopyFrom(*format->Sets());
+    if (const CPropertySets* sets = format->ExistingSets()) copy->Sets()->CopyFrom(*sets);
     return copy;
 }
 

@@ -11,8 +11,12 @@ namespace rw::server {
 CServerObject::CServerObject(std::weak_ptr<CServer> server, std::string id, int32_t type)
     : server_(std::move(server)),
       id_(std::move(id)),
-      type_(type),
-      sets_(std::make_shared<CPropertySets>(HolderOfType(type))) {}
+      type_(type) {}
+
+const std::shared_ptr<CPropertySets>& CServerObject::Sets() const {
+    if (!sets_) sets_ = std::make_shared<CPropertySets>(HolderOfType(type_));
+    return sets_;
+}
 
 std::string CServerObject::Name() const {
     CheckAlive();
@@ -41,7 +45,7 @@ int32_t CServerObject::ExtendedFlags() const {
 
 std::shared_ptr<IPropertySets> CServerObject::PropertySets() {
     CheckAlive();
-    return sets_;
+    return Sets();
 }
 
 std::shared_ptr<IFormatFactory> CServerObject::FormatFactory() { return Server()->Formats(); }

@@ -40,8 +40,11 @@ public:
     int32_t StoredSubtype() const { return subtype_; }
     int32_t StoredFlags() const { return flags_; }
     int32_t StoredExtendedFlags() const { return extendedFlags_; }
-    // The sets as they are, for the server's own builder and store.
-    const std::shared_ptr<CPropertySets>& Sets() const { return sets_; }
+    // The sets, for the server's own builder and store; made when first asked for.
+    const std::shared_ptr<CPropertySets>& Sets() const;
+    // The sets made so far; null when nothing asked for them, for readers that would only find
+    // them empty (a save, a copy) and should not make them.
+    const CPropertySets* ExistingSets() const { return sets_.get(); }
 
 protected:
     // Fails when the object was deleted or its server is gone.
@@ -57,7 +60,9 @@ private:
     int32_t flags_ = 0;
     int32_t extendedFlags_ = 0;
     bool deleted_ = false;
-    std::shared_ptr<CPropertySets> sets_;
+    // Most objects of a definition (its nodes' formats) are never given a value: a block fewer
+    // to make, reach and let go with each.
+    mutable std::shared_ptr<CPropertySets> sets_;
 };
 
 }  // namespace rw::server

@@ -170,7 +170,7 @@ private:
         if (auto report = dynamic_cast<const CReport*>(&object); report && report->StoredViewMode() != 1) {
             xml_.Attribute("viewMode", report->StoredViewMode());
         }
-        Sets(*object.Sets());
+        Sets(object.ExistingSets());
         if (auto attribute = dynamic_cast<const CAttribute*>(&object)) {
             Forms(*attribute->OwnForms(), "forms");
             Forms(*attribute->OwnXDAForms(), "outsideForms");
@@ -209,8 +209,9 @@ private:
         xml_.Close();
     }
 
-    void Sets(const CPropertySets& sets) {
-        for (const auto& set : sets.Sets()) {
+    void Sets(const CPropertySets* sets) {
+        if (!sets) return;
+        for (const auto& set : sets->Sets()) {
             // A set the server defines comes back by itself; only what differs is kept.
             if (set->Schema() && !HasStoredProperties(*set)) continue;
             xml_.Open("set");
@@ -243,7 +244,7 @@ private:
     // A format inside the element just opened, which is closed with it.
     void Format(const CFormatObject& format) {
         xml_.Attribute("id", format.ID());
-        Sets(*format.Sets());
+        Sets(format.ExistingSets());
         xml_.Close();
     }
 
@@ -499,7 +500,7 @@ private:
 
     void Contents(pugi::xml_node element) {
         auto object = server_->Objects()->Find(element.attribute("id").as_string());
-        Sets(*object->Sets(), element);
+        Sets(*object, element);
         if (auto attribute = std::dynamic_pointer_cast<CAttribute>(object)) {
             Forms(*attribute->OwnForms(), element.child("forms"));
             Forms(*attribute->OwnXDAForms(), element.child("outsideForms"));
@@ -535,8 +536,10 @@ private:
         templateObject.SetState(std::move(state));
     }
 
-    void Sets(CPropertySets& sets, pugi::xml_node parent) {
+    // The object's sets are made only when the file gives it one: most formats have none.
+    void Sets(const CServerObject& object, pugi::xml_node parent) {
         for (auto element : parent.children("set")) {
+            CPropertySets& sets = *object.Sets();
             const std::string id = element.attribute("id").as_string();
             const std::string name = element.attribute("name").as_string();
             auto set = !id.empty() ? sets.WithId(id) : sets.Named(name);
@@ -563,7 +566,7 @@ private:
         auto& format = formats_[element.attribute("id").as_string()];
         if (!format) {
             format = std::make_shared<CFormatObject>(server_, element.attribute("id").as_string());
-            Sets(*format->Sets(), element);
+            Sets(*format, element);
         }
         return format;
     }

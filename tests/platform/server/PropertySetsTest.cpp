@@ -21,6 +21,23 @@ protected:
     std::shared_ptr<IPropertyDefaults> numbered = QueryInterface<IPropertyDefaults>(sets);
 };
 
+// Sets are made when first asked for; a copy of an object nobody asked makes none either, and
+// every way of asking answers the one block.
+TEST_F(PropertySets, AreMadeOnceWhenFirstAskedForAndCopiedOnlyWhenMade) {
+    auto fresh = builder.Server()->Formats()->NewFormat();
+    EXPECT_EQ(fresh->ExistingSets(), nullptr);
+    const auto blank = builder.Server()->Formats()->CloneFormat(fresh);
+    EXPECT_EQ(blank->ExistingSets(), nullptr);
+    EXPECT_TRUE(blank->Sets()->Sets().empty());
+
+    EXPECT_EQ(format->ExistingSets(), format->Sets().get());
+    EXPECT_EQ(format->PropertySets(), sets);
+    numbered->SetPropertyValue(kFontSet, 2, Variant(true));
+    const auto copy = builder.Server()->Formats()->CloneFormat(format);
+    EXPECT_EQ(copy->Sets()->PropertyValue(kFontSet, 2), Variant(true));
+    EXPECT_NE(copy->Sets(), format->Sets());
+}
+
 TEST_F(PropertySets, NamedSetAndItsNumberedTwinAreOneSet) {
     numbered->SetPropertyValue(kFontSet, 2, Variant(true));
     sets->Item("FormattingFont")->Item("Size")->SetValue(Variant(int32_t{14}));

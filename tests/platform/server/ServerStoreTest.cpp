@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "platform/server/CDerivedMetric.h"
 #include "platform/server/CFieldNodeList.h"
@@ -70,6 +71,33 @@ TEST_F(ServerStore, ASavedServerLoadsBackIdentical) {
     CServerStore::Save(*loaded, path.string());
     EXPECT_EQ(CServerStore::SaveToText(*CServerStore::Load(path.string())), text);
     std::filesystem::remove(path);
+}
+
+// Formats nobody gave a value (most of a large definition's) have no property sets: a save reads
+// none into being, a load makes none for them, and sets made empty later write the same bytes.
+TEST_F(ServerStore, FormatsWithoutValuesGetNoSetsFromASaveOrALoad) {
+    auto group = banded.detail.FieldGroup();
+    auto bare = group.Field(kControlText, "Bare", "Bare");
+    const std::vector<std::shared_ptr<CFormatObject>> unset = {group.Format(*bare), banded.pageFooter.Format(3)};
+    const std::string text = CServerStore::SaveToText(*builder.Server());
+    for (const auto& format : unset) EXPECT_EQ(format->ExistingSets(), nullptr);
+
+    auto loaded = CServerStore::LoadFromText(text);
+    auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(loaded->Objects()->Find(banded.definition->ID()));
+    const auto fields = definition->Node(group.Key())->FieldList();
+    const auto given = fields->Fields().At(0)->OwnFormat();
+    const std::vector<std::shared_ptr<CFormatObject>> loadedUnset = {fields->Fields().At(fields->Count() - 1)->OwnFormat(),
+                                                                     definition->Node(banded.pageFooter.Key())->Formats().At(3)};
+    for (const auto& format : loadedUnset) {
+        ASSERT_NE(format, nullptr);
+        EXPECT_EQ(format->ExistingSets(), nullptr);
+    }
+    ASSERT_NE(given->ExistingSets(), nullptr);
+    EXPECT_FALSE(given->ExistingSets()->Sets().empty());
+    EXPECT_EQ(CServerStore::SaveToText(*loaded), text);
+
+    for (const auto& format : unset) EXPECT_TRUE(format->Sets()->Sets().empty());
+    EXPECT_EQ(CServerStore::SaveToText(*builder.Server()), text);
 }
 
 TEST_F(ServerStore, ReadingAProjectSetLeavesTheTextAsItWas) {
