@@ -340,9 +340,8 @@ CRWDocument& CRWField::Document() const {
 
 void CRWField::RequireLive() const {
     const CRWFieldsData& table = Table();
-    const std::string& id = table.IDOf(index_);
-    if (!table.IsLive(id)) {
-        throw RWError(errors::InvalidProcedureCall, "The field " + id + " is no longer in the document");
+    if (!table.IsLiveRow(index_)) {
+        throw RWError(errors::InvalidProcedureCall, "The field " + table.IDOf(index_) + " is no longer in the document");
     }
 }
 
@@ -544,7 +543,7 @@ void CRWField::SetName(const std::string& value) {
 
 int32_t CRWField::ZOrder() {
     return ReportAndSwallow(kClass, "Get ZOrder", 0, [&] {
-        if (!Table().IsLive(ID())) return 0;
+        if (!Table().IsLiveRow(index_)) return 0;
         return RWRequire(Document().Storage(), "registry")->GetIndex(ID());
     });
 }

@@ -83,13 +83,10 @@ RWStatus CRWFields::ChangeStateOfAllFields(int32_t state, ErrorInfoPtr& errorInf
 }
 
 std::shared_ptr<IRWField> CRWFields::ItemByID(const std::string& id) {
-    if (!Exists(id)) throw RWError(errors::InvalidProcedureCall, "No field " + id);
+    // A live key is one the key index holds, so its row comes with the answer.
+    const int32_t row = data_ ? data_->LiveRow(id) : -1;
+    if (row < 0) throw RWError(errors::InvalidProcedureCall, "No field " + id);
     auto& data = *data_;
-    int32_t row = -1;
-    ErrorInfoPtr errorInfo;
-    RWStatus found = RWStatus::Failed;
-    data.GetIndex(id, row, errorInfo, found);
-    if (found != RWStatus::Done) RWRaiseError(errorInfo);
     if (IsLastingFieldKind(static_cast<RWFieldType>(data.FieldType(row)))) {
         return RWRequire(QueryInterface<IRWField>(Storage().GetObject(id)), "field object");
     }

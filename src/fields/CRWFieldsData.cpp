@@ -135,6 +135,7 @@ void CRWFieldsData::Construct(CRWDocument& document, const std::string& containe
         document_ = &document;
         containerID_ = containerID;
         keyIndex_.Clear();
+        filed_.clear();
         ++keyResets_;
         terminated_ = false;
         return RWStatus::Done;
@@ -152,6 +153,7 @@ std::shared_ptr<CRWFieldsData> CRWFieldsData::MakeBound(CRWDocument& document, s
 void CRWFieldsData::Terminate(TerminateMode) {
     document_ = nullptr;
     keyIndex_.Clear();
+    filed_.clear();
     ++keyResets_;
     terminated_ = true;
 }
@@ -216,6 +218,16 @@ const int32_t* CRWFieldsData::FindKey(std::string_view key) const {
 
 void CRWFieldsData::IndexKey(const std::string& key, int32_t index) {
     keyIndex_.Assign(FoldedKey(key).View(), index);
+    MarkFiled(index, EqualsIgnoringAsciiCase(key, Row(index).ID));
+}
+
+void CRWFieldsData::MarkFiled(int32_t index, bool filed) {
+    const auto row = static_cast<size_t>(index);
+    if (row >= filed_.size()) {
+        if (!filed) return;
+        filed_.resize(static_cast<size_t>(capacity_));
+    }
+    filed_[row] = filed;
 }
 
 void CRWFieldsData::AddNew(RWFieldType fieldType, int32_t& index, ErrorInfoPtr& errorInfo,
@@ -275,6 +287,7 @@ int32_t CRWFieldsData::TakeRow(const std::string& key, RWFieldType fieldType) {
     FieldRecord& row = Row(index);
     row.ID = key;
     row.FieldType = static_cast<int32_t>(fieldType);
+    MarkFiled(index, true);
     return index;
 }
 
@@ -309,16 +322,30 @@ void CRWFieldsData::GetIndex(const std::string& key, int32_t& index, ErrorInfoPt
 }
 
 bool CRWFieldsData::IsLive(const std::string& key) const {
-    return TrapSilently(false, [&] {
-        if (!FindKey(key)) return false;
-        const auto& storage = Document().Storage();
-        if (!storage) return false;
-        // The common answer, registered under exactly the container's key, needs no copy of the
-        // parent's key; a parent's key in other letter case still counts. A host tree that raises
-        // where it should answer false must not keep the compare from running.
-        return TrapSilently(false, [&] { return storage->IsChildOf(key, containerID_); }) ||
-               EqualsIgnoringAsciiCase(storage->GetParentID(key), containerID_);
+    return LiveRow(key) >= 0;
+}
+
+bool CRWFieldsData::IsLiveRow(int32_t index) const {
+    const std::string& key = IDOf(index);
+    if (static_cast<size_t>(index) >= filed_.size() || !filed_[static_cast<size_t>(index)]) return IsLive(key);
+    return TrapSilently(false, [&] { return RegisteredHere(key); });
+}
+
+int32_t CRWFieldsData::LiveRow(const std::string& key) const {
+    return TrapSilently(int32_t{-1}, [&] {
+        const int32_t* known = FindKey(key);
+        return known && RegisteredHere(key) ? *known : -1;
     });
+}
+
+bool CRWFieldsData::RegisteredHere(const std::string& key) const {
+    const auto& storage = Document().Storage();
+    if (!storage) return false;
+    // The common answer, registered under exactly the container's key, needs no copy of the
+    // parent's key; a parent's key in other letter case still counts. A host tree that raises
+    // where it should answer false must not keep the compare from running.
+    return TrapSilently(false, [&] { return storage->IsChildOf(key, containerID_); }) ||
+           EqualsIgnoringAsciiCase(storage->GetParentID(key), containerID_);
 }
 
 void CRWFieldsData::EnsureCapacity(int32_t n, ErrorInfoPtr&, RWStatus& status) {
@@ -328,6 +355,7 @@ void CRWFieldsData::EnsureCapacity(int32_t n, ErrorInfoPtr&, RWStatus& status) {
         if (recordCount_ == 0 || IsArrayEmpty()) {
             first_.clear();
             blocks_.clear();
+            filed_.clear();
             Allocate(n);
         } else if (recordCount_ >= Capacity()) {
             int64_t size = 2 * static_cast<int64_t>(recordCount_);

@@ -80,6 +80,11 @@ public:
     // Whether `key` is a field of this table that is live: registered as a child of ContainerID.
     // False for an unknown key, after Terminate, or when the registry cannot answer.
     bool IsLive(const std::string& key) const;
+    // The row of `key` when IsLive(key), otherwise -1: one key lookup for both answers.
+    int32_t LiveRow(const std::string& key) const;
+    // IsLive(IDOf(index)) for an allocated row, reading the key index only when the row was not
+    // filed under its ID since the keys were last cleared. Raises 9 like the accessors.
+    bool IsLiveRow(int32_t index) const;
 
     // Makes room for `n` more rows: a table without rows gets exactly `n`; a full table grows to
     // twice RecordCount (at least RecordCount + n). Status 3 with nothing changed for n < 1 or
@@ -301,6 +306,10 @@ private:
     const int32_t* FindKey(std::string_view key) const;
     // Files the row under its key (letter case ignored), replacing what the key had.
     void IndexKey(const std::string& key, int32_t index);
+    // Whether `key` is registered as a child of ContainerID; throws what the registry throws.
+    bool RegisteredHere(const std::string& key) const;
+    // Notes that the key index holds the row's ID (or forgets it, when the ID is rewritten).
+    void MarkFiled(int32_t index, bool filed);
 
     // Sets the allocated rows to `capacity`, keeping the rows there are.
     void Allocate(int32_t capacity);
@@ -316,6 +325,11 @@ private:
     // Keys folded to lower case, kept inline with the index rather than read from the rows: a
     // lookup touches no record row (a row is over a kilobyte).
     KeyMap<int32_t> keyIndex_;
+    // One mark per row: set, the key index holds the row's ID. Keys leave the index only all at
+    // once (filed_ is cleared with them) and a marked row's ID changes only to the same key in
+    // other letter case, so a mark answers FindKey(ID) without the index's cold slot. An unmarked
+    // row may still have its ID filed (under another row of the same key), so it asks the index.
+    std::vector<bool> filed_;
     int32_t recordCount_ = 0;
     CRWDocument* document_ = nullptr;  // the document owns its registry and so the tables
     std::string containerID_;

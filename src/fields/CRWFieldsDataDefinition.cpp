@@ -256,6 +256,7 @@ void CRWFieldsData::LoadField(int32_t index, const std::shared_ptr<IDefinitionNo
         CRWDocument& document = Document();
         FieldRecord& row = Row(index);
         row.ID = document.NextID();
+        MarkFiled(index, false);
         Variant zIndex;
         if (RWGetPropertyValueByIndex(format, propset::ZIndexId, 1, Variant(int32_t{1}), zIndex, false)) {
             TrapSilently(0, [&] { return row.ZIndex = zIndex.ToLong(); });

@@ -464,9 +464,8 @@ int32_t CRWFieldsData::LiveFieldType(const std::string& id) const {
     return TrapSilently(int32_t{0}, [&] {
         const auto fields = QueryInterface<IRWFields>(RWRequire(Document().Storage(), "registry")->GetParent(id));
         const auto data = fields ? fields->Data() : nullptr;
-        if (!data || !data->IsLive(id)) return 0;
-        const int32_t* row = data->FindKey(id);
-        return row ? data->Row(*row).FieldType : 0;
+        const int32_t row = data ? data->LiveRow(id) : -1;
+        return row >= 0 ? data->Row(row).FieldType : 0;
     });
 }
 

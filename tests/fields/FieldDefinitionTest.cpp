@@ -213,6 +213,8 @@ TEST_F(FieldDefinitions, AFailingFieldStopsTheLoadAndKeepsWhatCameBefore) {
     EXPECT_TRUE(data.IsLive(data.ID(0)));
     EXPECT_NE(data.ID(1), "");           // registered before its own load refused
     EXPECT_FALSE(data.IsLive(data.ID(1)));  // but not in the key index
+    EXPECT_TRUE(data.IsLiveRow(0));
+    EXPECT_FALSE(data.IsLiveRow(1));
     EXPECT_EQ(data.ID(2), "");           // counted, never loaded
     ASSERT_TRUE(errorInfo);
     EXPECT_EQ(errorInfo->Description(), "Refused");

@@ -331,7 +331,48 @@ TEST_F(FieldsData, LivenessFollowsTheFieldIntoAnotherContainer) {
         ASSERT_EQ(status, RWStatus::Done) << c.container;
         EXPECT_EQ(table.IsLive(key), c.live) << c.container;
         EXPECT_EQ(table.IsLive(table.IDOf(table.RowOf(key))), c.live) << c.container;
+        EXPECT_EQ(table.IsLiveRow(table.RowOf(key)), c.live) << c.container;
     }
+}
+
+// The row's own answer must be the key's answer through every change of the key index: a key
+// renamed by a replay in other case, the keys cleared by Construct while the rows stay, an old
+// row's key filed again under a new row, and Terminate.
+TEST_F(FieldsData, TheRowsLivenessIsItsKeysLiveness) {
+    const auto expectRowsAnswerAsKeys = [&](const char* step) {
+        for (int32_t row = 0; row < table.Capacity(); ++row) {
+            EXPECT_EQ(table.IsLiveRow(row), table.IsLive(table.IDOf(row))) << step << " row " << row;
+        }
+    };
+    AddNew(RWFieldType::Text);
+    AddNew(RWFieldType::Text);
+    const std::string second = table.ID(1);
+    expectRowsAnswerAsKeys("added");
+    EXPECT_TRUE(table.IsLiveRow(1));
+    Remove(second);
+    expectRowsAnswerAsKeys("removed");
+    EXPECT_FALSE(table.IsLiveRow(1));
+    std::string lower = second;
+    lower[0] = 'r';
+    ASSERT_EQ(AddFromXML(4, R"(<eF aF="3" aID=")" + lower + R"(" aIx="1"/>)"), 1);
+    expectRowsAnswerAsKeys("replayed in other case");
+    EXPECT_TRUE(table.IsLiveRow(1));
+
+    table.Construct(*document, "F", errorInfo, status);
+    expectRowsAnswerAsKeys("keys cleared");
+    EXPECT_FALSE(table.IsLiveRow(0));
+    // The first row's key, taken out and replayed, lands in a new row; the old row shares it.
+    const std::string first = table.ID(0);
+    Remove(first);
+    ASSERT_EQ(AddFromXML(4, R"(<eF aF="3" aID=")" + first + R"(" aIx="1"/>)"), 2);
+    expectRowsAnswerAsKeys("old key in a new row");
+    EXPECT_TRUE(table.IsLiveRow(0));
+    EXPECT_TRUE(table.IsLiveRow(2));
+
+    table.Terminate(TerminateMode::Field);
+    expectRowsAnswerAsKeys("terminated");
+    EXPECT_FALSE(table.IsLiveRow(2));
+    EXPECT_THROW(table.IsLiveRow(table.Capacity()), RWError);
 }
 
 TEST_F(FieldsData, AfterTerminateOnlyTheAccessorsWork) {

@@ -89,7 +89,7 @@ std::vector<std::pair<int32_t, Variant>> CRWFieldKind::ConvertKindXML(const XMLD
 }
 
 void CRWFieldKind::RequireLive() {
-    if (!Table().IsLive(ID())) throw RWError(errors::InvalidProcedureCall, "The field is no longer in the document");
+    if (!Table().IsLiveRow(rowIndex_)) throw RWError(errors::InvalidProcedureCall, "The field is no longer in the document");
 }
 
 void CRWFieldKind::Record(int32_t propertyId, const Variant& oldValue, const Variant& newValue) {
