@@ -13,7 +13,7 @@ CServerObject::CServerObject(std::weak_ptr<CServer> server, std::string id, int3
       id_(std::move(id)),
       type_(type) {}
 
-const std::shared_ptr<CPropertySets>& CServerObject::Sets() const {
+const std::shared_ptr<CPropertySets>& CServerObject::Sets() {
     if (!sets_) sets_ = std::make_shared<CPropertySets>(HolderOfType(type_));
     return sets_;
 }

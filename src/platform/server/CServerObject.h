@@ -40,8 +40,9 @@ public:
     int32_t StoredSubtype() const { return subtype_; }
     int32_t StoredFlags() const { return flags_; }
     int32_t StoredExtendedFlags() const { return extendedFlags_; }
-    // The sets, for the server's own builder and store; made when first asked for.
-    const std::shared_ptr<CPropertySets>& Sets() const;
+    // The sets, for the server's own builder and store; made when first asked for, so a reader
+    // that must not make them (a save, a copy) asks for ExistingSets instead.
+    const std::shared_ptr<CPropertySets>& Sets();
     // The sets made so far; null when nothing asked for them, for readers that would only find
     // them empty (a save, a copy) and should not make them.
     const CPropertySets* ExistingSets() const { return sets_.get(); }
@@ -62,7 +63,7 @@ private:
     bool deleted_ = false;
     // Most objects of a definition (its nodes' formats) are never given a value: a block fewer
     // to make, reach and let go with each.
-    mutable std::shared_ptr<CPropertySets> sets_;
+    std::shared_ptr<CPropertySets> sets_;
 };
 
 }  // namespace rw::server

@@ -537,7 +537,7 @@ private:
     }
 
     // The object's sets are made only when the file gives it one: most formats have none.
-    void Sets(const CServerObject& object, pugi::xml_node parent) {
+    void Sets(CServerObject& object, pugi::xml_node parent) {
         for (auto element : parent.children("set")) {
             CPropertySets& sets = *object.Sets();
             const std::string id = element.attribute("id").as_string();

@@ -13,7 +13,7 @@ CThresholdSet::CThresholdSet(int32_t index)
 void CThresholdSet::CopyFrom(const std::shared_ptr<IThresholdSet>& source) {
     const auto own = OwnObject<CThresholdSet>(source, "threshold set");
     if (own.get() == this) return;
-    format_->Sets()->CopyFrom(*own->format_->Sets());
+    if (const CPropertySets* sets = own->format_->ExistingSets()) format_->Sets()->CopyFrom(*sets);
     enabled_ = own->enabled_;
 }
 

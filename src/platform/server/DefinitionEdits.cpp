@@ -83,7 +83,7 @@ void CopyNodeContents(CDocumentDefinition& target, CFormatFactory& formats, cons
     auto twin = std::static_pointer_cast<CTemplate>(server->MakeObject(kTypeTemplate, server->NewObjectID()));
     twin->SetName(templateObject->StoredName());
     twin->SetState(templateObject->State());
-    twin->Sets()->CopyFrom(*templateObject->Sets());
+    if (const CPropertySets* sets = templateObject->ExistingSets()) twin->Sets()->CopyFrom(*sets);
     node.SetContent(twin);
     copy.templates.push_back(twin);
 }

@@ -30,7 +30,8 @@ TEST_F(PropertySets, AreMadeOnceWhenFirstAskedForAndCopiedOnlyWhenMade) {
     EXPECT_EQ(blank->ExistingSets(), nullptr);
     EXPECT_TRUE(blank->Sets()->Sets().empty());
 
-    EXPECT_EQ(format->ExistingSets(), format->Sets().get());
+    const CPropertySets* made = format->Sets().get();
+    EXPECT_EQ(format->ExistingSets(), made);
     EXPECT_EQ(format->PropertySets(), sets);
     numbered->SetPropertyValue(kFontSet, 2, Variant(true));
     const auto copy = builder.Server()->Formats()->CloneFormat(format);

@@ -37,6 +37,11 @@ TEST(ThresholdSets, AListNumbersItsSetsAndCopiesContent) {
     second->CopyFrom(first);
     EXPECT_EQ(std::dynamic_pointer_cast<CPropertySets>(second->Format()->PropertySets())->PropertyValue(kSet, 1).ToLong(), 7);
     EXPECT_THROW(second->CopyFrom(nullptr), RWError);
+    // A set whose format was never given a value copies nothing, and is not given sets by the copy.
+    const auto blank = list->Add(0);
+    second->CopyFrom(blank);
+    EXPECT_EQ(std::dynamic_pointer_cast<CServerObject>(blank->Format())->ExistingSets(), nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<CPropertySets>(second->Format()->PropertySets())->PropertyValue(kSet, 1).ToLong(), 7);
     // A set's formatting is reached by set name like a field's.
     EXPECT_TRUE(second->Format()->PropertySets()->Item("FormattingBorder"));
     EXPECT_TRUE(second->Format()->PropertySets()->Item("FormattingPatterns"));
