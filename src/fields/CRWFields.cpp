@@ -83,7 +83,8 @@ RWStatus CRWFields::ChangeStateOfAllFields(int32_t state, ErrorInfoPtr& errorInf
 }
 
 std::shared_ptr<IRWField> CRWFields::ItemByID(const std::string& id) {
-    // A live key is one the key index holds, so its row comes with the answer.
+    // A live key is one the key index holds, so its row comes with the answer (no traced GetIndex:
+    // a replay writes no trace lines for it).
     const int32_t row = data_ ? data_->LiveRow(id) : -1;
     if (row < 0) throw RWError(errors::InvalidProcedureCall, "No field " + id);
     auto& data = *data_;

@@ -135,7 +135,7 @@ void CRWFieldsData::Construct(CRWDocument& document, const std::string& containe
         document_ = &document;
         containerID_ = containerID;
         keyIndex_.Clear();
-        filed_.clear();
+        filed_.assign(filed_.size(), false);  // keeps its room: a mark is never made by allocating
         ++keyResets_;
         terminated_ = false;
         return RWStatus::Done;
@@ -153,7 +153,7 @@ std::shared_ptr<CRWFieldsData> CRWFieldsData::MakeBound(CRWDocument& document, s
 void CRWFieldsData::Terminate(TerminateMode) {
     document_ = nullptr;
     keyIndex_.Clear();
-    filed_.clear();
+    filed_.assign(filed_.size(), false);
     ++keyResets_;
     terminated_ = true;
 }
@@ -206,6 +206,7 @@ void CRWFieldsData::CheckRow(int32_t index) const {
 }
 
 void CRWFieldsData::Allocate(int32_t capacity) {
+    filed_.resize(static_cast<size_t>(capacity));
     first_.resize(static_cast<size_t>(std::min(capacity, kBlockRows)));
     blocks_.resize(static_cast<size_t>(std::max(0, (capacity - 1) / kBlockRows)));
     capacity_ = capacity;
@@ -221,13 +222,11 @@ void CRWFieldsData::IndexKey(const std::string& key, int32_t index) {
     MarkFiled(index, EqualsIgnoringAsciiCase(key, Row(index).ID));
 }
 
+// The marks are sized with the rows, so marking allocates nothing and cannot fail after the key
+// is filed; a row without a mark only costs its own lookup.
 void CRWFieldsData::MarkFiled(int32_t index, bool filed) {
     const auto row = static_cast<size_t>(index);
-    if (row >= filed_.size()) {
-        if (!filed) return;
-        filed_.resize(static_cast<size_t>(capacity_));
-    }
-    filed_[row] = filed;
+    if (row < filed_.size()) filed_[row] = filed;
 }
 
 void CRWFieldsData::AddNew(RWFieldType fieldType, int32_t& index, ErrorInfoPtr& errorInfo,
@@ -327,14 +326,20 @@ bool CRWFieldsData::IsLive(const std::string& key) const {
 
 bool CRWFieldsData::IsLiveRow(int32_t index) const {
     const std::string& key = IDOf(index);
-    if (static_cast<size_t>(index) >= filed_.size() || !filed_[static_cast<size_t>(index)]) return IsLive(key);
+    // A table left terminated (a Construct that failed part-way) answers from the key lookup,
+    // which refuses it.
+    if (terminated_ || static_cast<size_t>(index) >= filed_.size() || !filed_[static_cast<size_t>(index)]) {
+        return IsLive(key);
+    }
     return TrapSilently(false, [&] { return RegisteredHere(key); });
 }
 
 int32_t CRWFieldsData::LiveRow(const std::string& key) const {
     return TrapSilently(int32_t{-1}, [&] {
         const int32_t* known = FindKey(key);
-        return known && RegisteredHere(key) ? *known : -1;
+        if (!known) return -1;
+        const int32_t row = *known;  // the registry's calls must not meet a slot the index moved
+        return RegisteredHere(key) ? row : -1;
     });
 }
 

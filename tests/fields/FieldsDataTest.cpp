@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <random>
+
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/modRWCommon.h"
@@ -580,6 +583,57 @@ TEST_F(FieldCollectionFaces, StateReachesTheFieldsOfPanelsAndOnlyLiveFields) {
     EXPECT_TRUE(outer->Exists(outer->Data()->ID(text)));
     EXPECT_FALSE(outer->Exists(outer->Data()->ID(gone)));
     EXPECT_FALSE(outer->Exists(PanelHolding::inner->Data()->ID(nested)));
+}
+
+// A row's liveness answers as its key's through every change of the rows and the key index: adds,
+// removals, replays under the key in other letter case (also into rows past the first block), a
+// fresh key index, rows dropped by a record count of 0, and a table terminated and built again.
+TEST_F(FieldsData, ARowsLivenessIsItsKeysThroughAnyChanges) {
+    std::mt19937 rng(12345);
+    std::vector<std::string> removed;
+    int replays = 0, highReplays = 0;
+    auto check = [&](const char* step, int it) {
+        for (int32_t row = 0; row < table.Capacity(); ++row) {
+            ASSERT_EQ(table.IsLiveRow(row), table.IsLive(table.IDOf(row))) << step << " it " << it << " row " << row;
+        }
+    };
+    for (int i = 0; i < 1300; ++i) { AddNew(RWFieldType::Text); }
+    check("bulk", 0);
+    for (int it = 0; it < 400; ++it) {
+        const int op = static_cast<int>(rng() % 100);
+        const char* step = "";
+        if (op < 40) { step = "add"; AddNew(RWFieldType::Text); }
+        else if (op < 65) {
+            step = "remove";
+            auto kids = Children();
+            if (!kids.empty()) { auto k = kids[rng() % kids.size()]; Remove(k); removed.push_back(k); }
+        } else if (op < 90) {
+            step = "replay";
+            if (!removed.empty()) {
+                size_t at = rng() % removed.size();
+                std::string k = removed[at];
+                for (auto& c : k) if (rng() % 2) c = static_cast<char>(std::isupper(static_cast<unsigned char>(c)) ? std::tolower(c) : std::toupper(c));
+                int32_t idx = AddFromXML(4, R"(<eF aF="3" aID=")" + k + R"(" aIx="1"/>)");
+                if (status == RWStatus::Done) { ++replays; if (idx >= 1024) ++highReplays; removed.erase(removed.begin() + static_cast<long>(at)); }
+            }
+        } else if (op < 95) {
+            step = "construct";
+            table.Construct(*document, "F", errorInfo, status);
+        } else if (op < 97) {
+            step = "recordcount0";
+            table.SetRecordCount(0);
+            AddNew(RWFieldType::Text);
+        } else {
+            step = "terminate+construct";
+            table.Terminate(TerminateMode::Field);
+            check("terminated", it);
+            table.Construct(*document, "F", errorInfo, status);
+        }
+        check(step, it);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(replays, 0);
+    EXPECT_GT(highReplays, 0);
 }
 
 }  // namespace
