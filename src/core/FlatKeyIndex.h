@@ -13,8 +13,8 @@
 namespace rw {
 
 // What every flat structure of keys here shares (FlatKeyIndex and the sets and maps over it, and
-// the server's NodeKeySet, whose slots are eight bytes): one hashing scheme, one probe loop and
-// one growth policy.
+// the server's NodeKeySet and the fields' RWIDPositionIndex, whose slots are eight bytes): one
+// hashing scheme, one probe loop and one growth policy.
 namespace flatkeys {
 
 inline uint64_t Mixed(uint64_t hash, uint64_t word) {

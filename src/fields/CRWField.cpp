@@ -544,7 +544,7 @@ void CRWField::SetName(const std::string& value) {
 int32_t CRWField::ZOrder() {
     return ReportAndSwallow(kClass, "Get ZOrder", 0, [&] {
         if (!Table().IsLiveRow(index_)) return 0;
-        return RWRequire(Document().Storage(), "registry")->GetIndex(ID());
+        return RWRequire(Document().Storage(), "registry")->GetIndex(Table().IDOf(index_));
     });
 }
 

@@ -67,12 +67,6 @@ constexpr int32_t kSecondaryDataProvider = 122;
 // Keys compare without regard to letter case; only ASCII letters fold, as in the registry.
 char FoldChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-std::string FoldKey(const std::string& key) {
-    std::string folded = key;
-    std::transform(folded.begin(), folded.end(), folded.begin(), FoldChar);
-    return folded;
-}
-
 // A key folded on the stack: a walk looks up every field's key, and keys are short.
 class FoldedKey {
 public:
@@ -217,9 +211,9 @@ const int32_t* CRWFieldsData::FindKey(std::string_view key) const {
     return keyIndex_.Find(FoldedKey(key).View());
 }
 
-void CRWFieldsData::IndexKey(const std::string& key, int32_t index) {
-    keyIndex_.Assign(FoldedKey(key).View(), index);
-    MarkFiled(index, EqualsIgnoringAsciiCase(key, Row(index).ID));
+void CRWFieldsData::IndexKey(int32_t index) {
+    keyIndex_.Assign(FoldedKey(Row(index).ID).View(), index);
+    MarkFiled(index, true);
 }
 
 // The marks are sized with the rows, so marking allocates nothing and cannot fail after the key
@@ -281,7 +275,7 @@ int32_t CRWFieldsData::TakeRow(const std::string& key, RWFieldType fieldType) {
         index = *known;
     } else {
         index = recordCount_++;
-        keyIndex_.Assign(FoldKey(key), index);
+        keyIndex_.Assign(FoldedKey(key).View(), index);
     }
     FieldRecord& row = Row(index);
     row.ID = key;

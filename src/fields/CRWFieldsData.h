@@ -304,8 +304,8 @@ private:
     RWStatus Register(int32_t index, RWFieldType fieldType, int32_t position,
                       ErrorInfoPtr& errorInfo);
     const int32_t* FindKey(std::string_view key) const;
-    // Files the row under its key (letter case ignored), replacing what the key had.
-    void IndexKey(const std::string& key, int32_t index);
+    // Files the row under its own ID (letter case ignored), replacing what the key had.
+    void IndexKey(int32_t index);
     // Whether `key` is registered as a child of ContainerID; throws what the registry throws.
     bool RegisteredHere(const std::string& key) const;
     // Notes that the key index holds the row's ID (or forgets it, when the ID is rewritten).

@@ -290,7 +290,7 @@ void CRWFieldsData::LoadField(int32_t index, const std::shared_ptr<IDefinitionNo
         }
         // The z-index read first stands: the format's own read above is the same value.
         Row(index).ZIndex = zValue;
-        IndexKey(Row(index).ID, index);
+        IndexKey(index);
         order.Placed(zValue, index);
         return RWStatus::Done;
     });

@@ -15,7 +15,7 @@ size_t LowBit(size_t index) { return index & (~index + 1); }
 }  // namespace
 
 std::string_view RWOrderedIDSet::Folded(std::string_view id) const {
-    scratch_ = FoldAscii(id);
+    FoldAsciiInto(id, scratch_);
     return scratch_;
 }
 
