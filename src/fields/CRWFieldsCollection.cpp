@@ -5,6 +5,7 @@
 #include "core/modRWErrorTrap.h"
 #include "fields/CRWFieldsCollectionFace.h"
 #include "fields/CRWFieldsCollectionIterator.h"
+#include "platform/com/FoldedKey.h"
 #include "platform/com/modTextRules.h"
 
 namespace rw {
@@ -16,11 +17,8 @@ constexpr const char* kClass = "CRWFieldsCollection";
 // one field's change, the common collection, holds one.
 constexpr std::size_t kIndexedFrom = 8;
 
-// The hash of `id` with its letters folded, folded into `folded`'s room.
-std::size_t FoldedHash(std::string_view id, std::string& folded) {
-    FoldAsciiInto(id, folded);
-    return flatkeys::Hash(folded);
-}
+// The hash of `id` with its letters folded.
+std::size_t FoldedHash(std::string_view id) { return flatkeys::Hash(FoldedKey(id).View()); }
 
 }  // namespace
 
@@ -39,7 +37,7 @@ void CRWFieldsCollection::Initialize(const std::shared_ptr<CRWDocument>& documen
 void CRWFieldsCollection::Add(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Add", errorInfo, status, [&] {
         const bool indexed = ends_.size() >= kIndexedFrom;
-        const std::size_t hash = indexed ? FoldedHash(id, folded_) : 0;
+        const std::size_t hash = indexed ? FoldedHash(id) : 0;
         if (indexed ? IndexedHolds(id, hash) : ScannedHolds(id)) {
             throw RWError(errors::DuplicateKey,
                           "This key is already associated with an element of this collection");
@@ -57,7 +55,7 @@ void CRWFieldsCollection::Add(const std::string& id, ErrorInfoPtr& errorInfo, RW
                 positions_.Insert(hash, static_cast<uint32_t>(count));
             } else if (ends_.size() == kIndexedFrom) {
                 for (std::size_t at = 0; at < ends_.size(); ++at) {
-                    positions_.Insert(FoldedHash(IdAt(at), folded_), static_cast<uint32_t>(at));
+                    positions_.Insert(FoldedHash(IdAt(at)), static_cast<uint32_t>(at));
                 }
             }
         } catch (...) {
@@ -97,8 +95,7 @@ Variant CRWFieldsCollection::Item(int32_t position) {
 
 bool CRWFieldsCollection::Exists(const std::string& id) const {
     if (ends_.size() < kIndexedFrom) return ScannedHolds(id);
-    std::string folded;
-    return IndexedHolds(id, FoldedHash(id, folded));
+    return IndexedHolds(id, FoldedHash(id));
 }
 
 std::shared_ptr<IZEPRWFieldsCollection> CRWFieldsCollection::Face() {

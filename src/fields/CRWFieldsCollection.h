@@ -60,7 +60,6 @@ private:
     // A compound edit may collect every field of the document: the IDs' positions by their
     // folded hash, the IDs compared in `text_`. Empty while a scan of the few IDs is quicker.
     RWIDPositionIndex positions_;
-    std::string folded_;  // the ID being added, folded: its room serves every Add
     std::weak_ptr<IZEPRWFieldsCollection> face_;
 };
 

@@ -15,6 +15,7 @@
 #include "fields/gridgraph/IRWReferences.h"
 #include "fields/simple/frmRWDialogs.h"
 #include "layout/CRWSubsection.h"
+#include "platform/com/FoldedKey.h"
 #include "platform/com/modTextRules.h"
 #include "reportwriting/Variant.h"
 #include "reportwriting/server/IAttributeForms.h"
@@ -64,30 +65,6 @@ constexpr int32_t kUndoReplay = 4;
 constexpr int32_t kPanelBackColor = 0xC0C0C0;
 constexpr int32_t kSecondaryDataProvider = 122;
 
-// Keys compare without regard to letter case; only ASCII letters fold, as in the registry.
-char FoldChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// A key folded on the stack: a walk looks up every field's key, and keys are short.
-class FoldedKey {
-public:
-    explicit FoldedKey(std::string_view key) {
-        char* at = room_;
-        if (key.size() > sizeof(room_)) {
-            spill_.resize(key.size());
-            at = spill_.data();
-        }
-        std::transform(key.begin(), key.end(), at, FoldChar);
-        view_ = std::string_view(at, key.size());
-    }
-    FoldedKey(const FoldedKey&) = delete;
-    FoldedKey& operator=(const FoldedKey&) = delete;
-    std::string_view View() const { return view_; }
-
-private:
-    char room_[64];
-    std::string spill_;  // a longer key
-    std::string_view view_;
-};
 
 // The whole-number value of a required attribute; raises 5 when it is missing and 13 when it is
 // no number.
