@@ -15,11 +15,20 @@ class IDataSourceHandle;
 // the member stores (0 for none). Access: GS getter and setter, G getter only, N none (only the
 // table's own loaders and writers touch it), X getter and setter written by hand because they do
 // more than read or store.
+// The order is the record's layout, and nothing else depends on it. A record is over a kilobyte,
+// so what an edit over many fields reads besides the member it changes comes first and fills the
+// record's first cache line: the ID (each change checks the field is alive, records and reports
+// it) and the four numbers that place the field, which moving, sizing and aligning change by the
+// hundred.
 #define RW_FIELD_RECORD(F)                                      \
-    F(GS, std::string, COMKey, 0)                               \
-    F(N, int32_t, ZIndex, 0)                                    \
-    F(G, int32_t, FieldType, 0)                                 \
     F(G, std::string, ID, 0)                                    \
+    F(GS, double, Left, 70)                                     \
+    F(GS, double, Top, 187)                                     \
+    F(GS, double, Width, 214)                                   \
+    F(GS, double, Height, 57)                                   \
+    F(G, int32_t, FieldType, 0)                                 \
+    F(N, int32_t, ZIndex, 0)                                    \
+    F(GS, std::string, COMKey, 0)                               \
     F(GS, std::string, Name, 87)                                \
     F(GS, int32_t, State, 0)                                    \
     F(GS, int32_t, BackColor, 2)                                \
@@ -59,7 +68,6 @@ class IDataSourceHandle;
     F(GS, int32_t, GridOverflow, 52)                            \
     F(GS, int32_t, GridPosition, 53)                            \
     F(GS, bool, GridPrefetch, 54)                               \
-    F(GS, double, Height, 57)                                   \
     F(GS, int32_t, HeightMode, 58)                              \
     F(GS, int32_t, HorizontalAlignment, 61)                     \
     F(GS, std::string, HTMLText, 62)                            \
@@ -68,7 +76,6 @@ class IDataSourceHandle;
     F(GS, std::string, Hyperlinks, 65)                          \
     F(GS, std::string, ImageSource, 66)                         \
     F(GS, bool, IsHyperlink, 68)                                \
-    F(GS, double, Left, 70)                                     \
     F(GS, int32_t, LightDirection, 71)                          \
     F(GS, int32_t, LineColor, 72)                               \
     F(X, int32_t, LineOrientation, 75)                          \
@@ -139,7 +146,6 @@ class IDataSourceHandle;
     F(GS, int32_t, TitleHorizontalAlignment, 172)               \
     F(GS, int32_t, TitleVerticalAlignment, 173)                 \
     F(GS, std::string, Tooltip, 186)                            \
-    F(GS, double, Top, 187)                                     \
     F(GS, int32_t, TransitionDuration, 188)                     \
     F(GS, int32_t, TransitionType, 189)                         \
     F(GS, std::string, URL, 191)                                \
@@ -147,13 +153,13 @@ class IDataSourceHandle;
     F(GS, bool, Visible, 196)                                   \
     F(GS, int32_t, WidgetID, 212)                               \
     F(GS, int32_t, WidgetNonFlashRendering, 213)                \
-    F(GS, double, Width, 214)                                   \
     F(GS, int32_t, WidthMode, 215)                              \
     F(GS, int32_t, WindowState, 216)                            \
     F(GS, bool, WordWrap, 217)
 
-// One field's values. A new record is all zero: numbers 0, false, empty texts and objects.
-struct FieldRecord {
+// One field's values. A new record is all zero: numbers 0, false, empty texts and objects. Each
+// record starts a cache line, so that the first line holds the members put first above.
+struct alignas(64) FieldRecord {
 #define RW_FIELD_RECORD_MEMBER(access, type, name, property) type name{};
     RW_FIELD_RECORD(RW_FIELD_RECORD_MEMBER)
 #undef RW_FIELD_RECORD_MEMBER

@@ -12,6 +12,7 @@
 #include "fields/RWFieldKindTable.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "reportwriting/server/IAttributeForms.h"
+#include "support/FailingAllocation.h"
 #include "support/FieldKindEntry.h"
 #include "support/FieldKinds.h"
 #include "support/LayoutObjects.h"
@@ -129,6 +130,38 @@ TEST_F(FieldsData, ALargeTableKeepsItsRowsAsItGrows) {
     for (int32_t row : {0, 4095, 4096, 4999}) EXPECT_EQ(table.Name(row), "row " + std::to_string(row));
     EXPECT_EQ(table.Name(16383), "");
     EXPECT_THROW(table.Name(16384), RWError);
+}
+
+// A row in a block not yet allocated is allocated when first written; when memory runs out there,
+// the table is left as it was and a later write succeeds.
+TEST_F(FieldsData, ARowBlockThatCannotBeAllocatedChangesNothing) {
+    if (!test::FailingAllocation::Available()) GTEST_SKIP() << "the sanitizer's run-time owns operator new";
+    for (int32_t n = 0; n < 5000; ++n) AddNew(RWFieldType::Text);
+    table.SetRecordCount(8192);
+    table.EnsureCapacity(1, errorInfo, status);
+    table.SetWidth(4999, 2.5);
+    {
+        const test::FailingAllocation fail(0);
+        EXPECT_THROW(table.SetWidth(9000, 1.5), std::bad_alloc);
+    }
+    EXPECT_EQ(table.Width(9000), 0.0);
+    EXPECT_EQ(table.Width(4999), 2.5);
+    table.SetWidth(9000, 1.5);
+    EXPECT_EQ(table.Width(9000), 1.5);
+}
+
+// Moving, sizing and aligning many fields read a row's ID and its placing numbers and little
+// else; they lie together at the start of the record, which starts a cache line.
+TEST_F(FieldsData, TheIDAndThePlacingNumbersShareARecordsFirstLine) {
+    static_assert(alignof(FieldRecord) == 64);
+    const FieldRecord record;
+    const auto endOf = [&](const auto& member) {
+        return reinterpret_cast<const char*>(&member) + sizeof(member) - reinterpret_cast<const char*>(&record);
+    };
+    for (const auto end : {endOf(record.ID), endOf(record.Left), endOf(record.Top), endOf(record.Width),
+                           endOf(record.Height)}) {
+        EXPECT_LE(end, 64);
+    }
 }
 
 // Asking ahead for a change's memory reads nothing and writes nothing, wherever the row is and

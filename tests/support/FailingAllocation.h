@@ -9,9 +9,9 @@ namespace rw::test {
 // fails with std::bad_alloc, as when memory runs out; other threads allocate as usual. The test
 // program's operator new is replaced for it, except in a sanitizer build, whose run-time owns
 // operator new: there Available() is false and nothing fails.
-// It counts what reaches the plain operator new(size), which the array and no-throw forms call
-// through; the aligned forms (operator new(size, std::align_val_t), for over-aligned types) are
-// neither counted nor failed. A failure is thrown at once: the new-handler loop (which may free
+// It counts what reaches the plain and the aligned operator new (operator new(size) and
+// operator new(size, std::align_val_t), for over-aligned types), which the array and no-throw
+// forms call through. A failure is thrown at once: the new-handler loop (which may free
 // memory and retry) does not run, so a program's std::set_new_handler has no say.
 class FailingAllocation {
 public:
