@@ -164,6 +164,7 @@ void CRWFieldsData::PrefetchRow(int32_t index) const {
 void CRWFieldsData::PrefetchProperty(int32_t index, int32_t propertyId) const {
     const FieldRecord* row = AllocatedRow(index);
     if (!row) return;
+    __builtin_prefetch(&row->ID);  // the liveness check and the record read it
     __builtin_prefetch(&row->FieldType);
     const auto& offsets = PropertyOffsets();
     if (propertyId > 0 && static_cast<size_t>(propertyId) < offsets.size() && offsets[propertyId] >= 0) {

@@ -70,7 +70,7 @@ public:
         const int32_t* known = terminated_ ? nullptr : FindKey(key);
         return known ? *known : -1;
     }
-    // Asks for the memory a change of `propertyId` on the row reads (the row's type and the
+    // Asks for the memory a change of `propertyId` on the row reads (the row's ID, its type and the
     // member storing the property), reading none of it: for a replay that finds the field through
     // several lookups before it changes it. Nothing for an index outside the rows.
     void PrefetchProperty(int32_t index, int32_t propertyId) const;
