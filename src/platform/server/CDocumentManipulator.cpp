@@ -86,11 +86,11 @@ void CDocumentManipulator::Commit() {
     applied.clear();
     applied.reserve(steps_.size());
     try {
-        for (std::size_t i = 0;; ++i) {
-            if (i == steps_.size() && !JoinLateSteps()) break;
-            if (i + kAhead < steps_.size()) FetchAhead(i + kAhead);
-            applied.push_back(steps_[i].apply());
-        }
+        std::size_t next = 0;
+        do {
+            RunSteps(next, applied);
+            next = steps_.size();
+        } while (JoinLateSteps());
     } catch (...) {
         TakeBack(applied);
         applied.clear();
@@ -102,11 +102,18 @@ void CDocumentManipulator::Commit() {
     DropHeld();
 }
 
+void CDocumentManipulator::RunSteps(std::size_t first, std::vector<Undo>& applied) {
+    for (std::size_t i = first; i < steps_.size(); ++i) {
+        if (i + kAhead < steps_.size()) FetchAhead(i + kAhead);
+        applied.push_back(steps_[i].apply());
+    }
+}
+
 void CDocumentManipulator::RefuseWhileCommitting() const {
     if (committing_) Fail(failures::InvalidArgument, "A commit of this manipulator is under way");
 }
 
-void CDocumentManipulator::Hold(Step step) {
+void CDocumentManipulator::HoldAside(Step&& step) {
     // The step list never grows under a running step: host code that step calls may tell more
     // changes, which would move the list and so the step's own function while it runs.
     if (committing_) {

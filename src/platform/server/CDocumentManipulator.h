@@ -189,7 +189,16 @@ private:
     // Fails while a commit runs its steps (Commit and Cancel from host code a step calls).
     void RefuseWhileCommitting() const;
     // Holds a told change's step; while a commit runs, in lateSteps_.
-    void Hold(Step step);
+    void Hold(Step&& step) {
+        if (committing_ || !lateSteps_.empty()) [[unlikely]] {
+            HoldAside(std::move(step));
+            return;
+        }
+        steps_.push_back(std::move(step));
+    }
+    void HoldAside(Step&& step);
+    // Applies the steps from `first` to the end, each step's undo appended to `applied`.
+    void RunSteps(std::size_t first, std::vector<Undo>& applied);
     // Moves the steps told while a commit ran to the end of the step list; false when none.
     bool JoinLateSteps();
     // Runs every applied step's undo, the last first; an undo that fails does not stop the rest.
