@@ -73,31 +73,76 @@ void CDocumentManipulator::Commit() {
     // A step may run host code (a report object's ID, say) that commits this manipulator again:
     // that commit would apply the steps under way a second time and its end would empty the held
     // lists under this one, so it fails before it touches anything.
-    if (committing_) Fail(failures::InvalidArgument, "A commit of this manipulator is under way");
+    RefuseWhileCommitting();
     committing_ = true;
     struct Ended {
         bool& committing;
         ~Ended() { committing = false; }
     } ended{committing_};
+    JoinLateSteps();  // those told while the last commit ran, when it failed
     // The list is the last commit's, emptied, with its room; it goes back empty however the
     // commit ends.
     std::vector<Undo> applied = std::move(spareUndos_);
     applied.clear();
     applied.reserve(steps_.size());
     try {
-        for (std::size_t i = 0; i < steps_.size(); ++i) {
-            if (i + kAhead < steps_.size()) FetchAhead(i + kAhead);
-            applied.push_back(steps_[i].apply());
-        }
+        std::size_t next = 0;
+        do {
+            RunSteps(next, applied);
+            next = steps_.size();
+        } while (JoinLateSteps());
     } catch (...) {
-        std::for_each(applied.rbegin(), applied.rend(), [](Undo& undo) { undo(); });
+        TakeBack(applied);
         applied.clear();
         spareUndos_ = std::move(applied);
         throw;
     }
     Release(applied);
     spareUndos_ = std::move(applied);
-    Cancel();
+    DropHeld();
+}
+
+void CDocumentManipulator::RunSteps(std::size_t first, std::vector<Undo>& applied) {
+    for (std::size_t i = first; i < steps_.size(); ++i) {
+        if (i + kAhead < steps_.size()) FetchAhead(i + kAhead);
+        applied.push_back(steps_[i].apply());
+    }
+}
+
+void CDocumentManipulator::RefuseWhileCommitting() const {
+    if (committing_) Fail(failures::InvalidArgument, "A commit of this manipulator is under way");
+}
+
+void CDocumentManipulator::HoldAside(Step&& step) {
+    // The step list never grows under a running step: host code that step calls may tell more
+    // changes, which would move the list and so the step's own function while it runs.
+    if (committing_) {
+        lateSteps_.push_back(std::move(step));
+        return;
+    }
+    // Those told while a commit that failed ran are held before anything told after it.
+    JoinLateSteps();
+    steps_.push_back(std::move(step));
+}
+
+bool CDocumentManipulator::JoinLateSteps() {
+    if (lateSteps_.empty()) return false;
+    steps_.insert(steps_.end(), std::make_move_iterator(lateSteps_.begin()),
+                  std::make_move_iterator(lateSteps_.end()));
+    lateSteps_.clear();
+    return true;
+}
+
+void CDocumentManipulator::TakeBack(std::vector<Undo>& applied) {
+    // Every applied step goes back even when one's undo fails: stopping there would leave the
+    // steps before it made. The caller is owed the step's failure, not an undo's, so an undo's
+    // is let go.
+    for (auto undo = applied.rbegin(); undo != applied.rend(); ++undo) {
+        try {
+            (*undo)();
+        } catch (...) {  // NOLINT(bugprone-empty-catch): the step's failure is rethrown
+        }
+    }
 }
 
 void CDocumentManipulator::Release(std::vector<Undo>& applied) {
@@ -112,7 +157,14 @@ void CDocumentManipulator::Release(std::vector<Undo>& applied) {
 }
 
 void CDocumentManipulator::Cancel() {
+    // Dropping the held lists under a running step would free the step and what it names.
+    RefuseWhileCommitting();
+    DropHeld();
+}
+
+void CDocumentManipulator::DropHeld() {
     steps_.clear();
+    lateSteps_.clear();
     removals_.clear();
     pendingDatasets_.clear();
     datasetRemovals_.clear();
@@ -137,7 +189,7 @@ std::string CDocumentManipulator::AddNode(int32_t treeType, int32_t nodeType, in
     auto node = definition_->NewNode(nodeType, subtype, definition_->IssueKey());
     node->SetContent(content);
     HoldNodes(treeType, *node);
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         Place(*definition_, *LiveNode(treeType, parentKey), position, node);
         return [=, this] { definition_->Detach(*node); };
     });
@@ -148,7 +200,7 @@ void CDocumentManipulator::RemoveNode(int32_t treeType, const std::string& key) 
     const PendingNode found = RequireNode(treeType, key);
     const std::size_t removal = removals_.size();
     removals_.emplace_back(key, treeType);
-    steps_.push_back(Step([this, removal] { return TakeOut(removal); }, removals_.back().keyHash, found.live));
+    Hold(Step([this, removal] { return TakeOut(removal); }, removals_.back().keyHash, found.live));
 }
 
 Undo CDocumentManipulator::TakeOut(std::size_t removal) {
@@ -174,7 +226,7 @@ void CDocumentManipulator::MoveNode(int32_t treeType, const std::string& key,
                                     const std::string& parentKey, int32_t position) {
     RequireNode(treeType, key);
     RequireNode(treeType, parentKey);
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         auto node = LiveNode(treeType, key);
         auto parent = LiveNode(treeType, parentKey);
         auto oldParent = node->OwnParent();
@@ -194,7 +246,7 @@ void CDocumentManipulator::EditField(int32_t treeType, const std::string& fieldG
                                      const Variant& value, const std::string& name) {
     CheckControlType(controlType);
     RequireField(treeType, fieldGroupKey, fieldKey);
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         auto field = LiveField(treeType, fieldGroupKey, fieldKey);
         const int32_t oldType = field->ControlType();
         const Variant oldValue = field->Value();
@@ -215,7 +267,7 @@ void CDocumentManipulator::FormatField(int32_t treeType, const std::string& fiel
                                        const std::shared_ptr<IServerObject>& format) {
     RequireField(treeType, fieldGroupKey, fieldKey);
     auto own = OwnObject<CFormatObject>(format, "format object");
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         auto field = LiveField(treeType, fieldGroupKey, fieldKey);
         auto old = field->OwnFormat();
         field->SetOwnFormat(own);
@@ -231,7 +283,7 @@ void CDocumentManipulator::FormatNode(int32_t treeType, const std::string& key,
 void CDocumentManipulator::RemoveField(int32_t treeType, const std::string& fieldGroupKey,
                                        const std::string& fieldKey) {
     RequireField(treeType, fieldGroupKey, fieldKey);
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         auto field = LiveField(treeType, fieldGroupKey, fieldKey);
         auto fields = LiveNode(treeType, fieldGroupKey)->FieldList();
         const std::size_t index = fields->Remove(fieldKey).value_or(0);
@@ -246,7 +298,7 @@ std::string CDocumentManipulator::AddField(int32_t treeType, const std::string& 
     RequireNode(treeType, fieldGroupKey, kNodeFieldGroup);
     const std::string key = definition_->IssueKey();
     pendingFields_[key] = fieldGroupKey;
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         auto fields = LiveNode(treeType, fieldGroupKey)->FieldList();
         auto field = std::make_shared<CFieldNode>(key, controlType);
         field->SetValue(value);
@@ -263,7 +315,7 @@ std::shared_ptr<IDefinitionNode> CDocumentManipulator::AddLayout(int32_t positio
     HoldNodes(kTreeContent, *layout);
     // The position names the layout the new one goes before, counted with the new one.
     const int32_t place = position >= 2 ? position - 1 : position;
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         auto unsplit = SplitIntoLayouts(*definition_);
         try {
             Place(*definition_, *definition_->Root(kTreeContent), place, layout);
@@ -281,7 +333,7 @@ std::shared_ptr<IDefinitionNode> CDocumentManipulator::AddLayout(int32_t positio
 
 void CDocumentManipulator::ImportDocument(const std::shared_ptr<IServerObject>& source, int32_t position) {
     auto from = OwnObject<CDocumentDefinition>(source, "document definition");
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         std::vector<Undo> undo;
         const auto takeBack = [](std::vector<Undo>& steps) {
             std::for_each(steps.rbegin(), steps.rend(), [](Undo& step) { step(); });
@@ -322,7 +374,7 @@ std::shared_ptr<IDefinitionNode> CDocumentManipulator::InsertGroupBy(
     if (objects.empty()) Fail(failures::InvalidArgument, "A group-by level groups by at least one object");
     auto level = NewGroupByLevel(*definition_, objects);
     HoldNodes(treeType, *level);
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         const auto owner = layoutKey.empty() ? ChainOwner(*definition_, treeType) : LiveNode(treeType, layoutKey);
         return Wrap(*definition_, level, *ChainTarget(*owner, position), 1);
     });
@@ -331,7 +383,7 @@ std::shared_ptr<IDefinitionNode> CDocumentManipulator::InsertGroupBy(
 
 void CDocumentManipulator::MoveGroupBy(int32_t treeType, const std::string& key, int32_t position) {
     RequireNode(treeType, key, kNodeSection, kSectionGroupBy);
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         auto level = LiveNode(treeType, key);
         const auto owner = ChainOwnerOf(*definition_, *level);
         auto rewrap = Unwrap(*definition_, *level);
@@ -351,7 +403,7 @@ void CDocumentManipulator::MoveGroupBy(int32_t treeType, const std::string& key,
 
 void CDocumentManipulator::RemoveGroupBy(int32_t treeType, const std::string& key) {
     RequireNode(treeType, key, kNodeSection, kSectionGroupBy);
-    steps_.push_back([=, this]() -> Undo { return Unwrap(*definition_, *LiveNode(treeType, key)); });
+    Hold([=, this]() -> Undo { return Unwrap(*definition_, *LiveNode(treeType, key)); });
 }
 
 void CDocumentManipulator::SetCurrentGroupByElement(int32_t treeType, const std::string& key,
@@ -360,7 +412,7 @@ void CDocumentManipulator::SetCurrentGroupByElement(int32_t treeType, const std:
     // A group-by level, or a selector's control group-by section.
     RequireNode(treeType, key, kNodeSection);
     const int32_t unit = unitIndex.ToLong();
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         auto level = LiveNode(treeType, key);
         CheckPosition(unit, level->UnitList()->Units().size(), "The group-by level");
         const std::string old = level->CurrentElement();
@@ -371,7 +423,7 @@ void CDocumentManipulator::SetCurrentGroupByElement(int32_t treeType, const std:
 
 void CDocumentManipulator::SetPageByStyle(int32_t treeType, const std::string& key, int32_t style) {
     RequireNode(treeType, key, kNodeSection, kSectionGroupBy);
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         auto level = LiveNode(treeType, key);
         const int32_t old = level->PageByStyle();
         level->SetPageByStyle(style);
@@ -383,7 +435,7 @@ void CDocumentManipulator::AddGroupByUnit(int32_t treeType, const std::string& k
                                           const std::shared_ptr<IServerObject>& object) {
     RequireNode(treeType, key, kNodeSection, kSectionGroupBy);
     Given(object, "group-by object");
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         auto units = LiveNode(treeType, key)->UnitList();
         units->Add(object, 1);
         return [=] { units->RemoveLast(); };
@@ -391,7 +443,7 @@ void CDocumentManipulator::AddGroupByUnit(int32_t treeType, const std::string& k
 }
 
 void CDocumentManipulator::HideThresholds(int32_t, bool hide) {
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         const bool old = definition_->ThresholdsHidden();
         definition_->SetThresholdsHidden(hide);
         return [=, this] { definition_->SetThresholdsHidden(old); };
@@ -402,7 +454,7 @@ void CDocumentManipulator::HideThresholds(int32_t, bool hide) {
 
 void CDocumentManipulator::SetDefaultDataset(const std::shared_ptr<IServerObject>& report) {
     Given(report, "report");
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         auto datasets = definition_->OwnDatasets();
         const auto index = datasets->IndexOf(report->ID());
         if (!index) Fail(failures::InvalidArgument, "The report " + report->ID() + " is no dataset");
@@ -419,7 +471,7 @@ void CDocumentManipulator::AddDataset(const std::shared_ptr<IServerObject>& repo
     // The step and its undo name the held addition by its place, so that both fit in a
     // std::function without an allocation of their own.
     pendingDatasets_.push_back({report, IfExactly<CReport>(report.get()), nullptr, 0});
-    steps_.push_back([this, at = pendingDatasets_.size() - 1]() -> Undo { return AppendDataset(at); });
+    Hold([this, at = pendingDatasets_.size() - 1]() -> Undo { return AppendDataset(at); });
 }
 
 Undo CDocumentManipulator::AppendDataset(std::size_t at) {
@@ -472,7 +524,7 @@ void CDocumentManipulator::MakeEntry(std::size_t at) {
 void CDocumentManipulator::RemoveDataset(const std::shared_ptr<IServerObject>& report) {
     Given(report, "report");
     datasetRemovals_.push_back({report, IfExactly<CReport>(report.get()), nullptr, 0, 0});
-    steps_.push_back([this, at = datasetRemovals_.size() - 1]() -> Undo { return TakeOutDataset(at); });
+    Hold([this, at = datasetRemovals_.size() - 1]() -> Undo { return TakeOutDataset(at); });
 }
 
 Undo CDocumentManipulator::TakeOutDataset(std::size_t at) {
@@ -517,7 +569,7 @@ void CDocumentManipulator::AddDerivedMetric(const std::shared_ptr<IServerObject>
     auto server = definition_->OwnServer();
     auto metric = std::make_shared<CDerivedMetric>(server, server->NewObjectID(), formula.ToString(), summary != 0);
     metric->SetName(name);
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         auto entry = LiveDataset(dataset);
         server->Objects()->Add(metric);
         entry->Metrics().push_back(metric);
@@ -534,7 +586,7 @@ void CDocumentManipulator::UpdateDerivedMetric(const std::shared_ptr<IServerObje
     Given(dataset, "dataset");
     Given(metric, "metric");
     const std::string text = formula.ToString();
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         auto entry = LiveDataset(dataset);
         auto own = entry->Metrics()[MetricIndex(*entry, metric)];
         const std::string oldFormula = own->Formula();
@@ -551,7 +603,7 @@ void CDocumentManipulator::UpdateDerivedMetric(const std::shared_ptr<IServerObje
 void CDocumentManipulator::RemoveDerivedMetric(const std::shared_ptr<IServerObject>& dataset, Variant& metric) {
     Given(dataset, "dataset");
     auto object = MetricIn(metric);
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         auto entry = LiveDataset(dataset);
         const std::size_t index = MetricIndex(*entry, object);
         auto own = entry->Metrics()[index];
@@ -579,7 +631,7 @@ void CDocumentManipulator::CopyTemplate(int32_t sourceTreeType, const std::strin
                                         const Variant&, int32_t) {
     RequireNode(sourceTreeType, sourceKey, kNodeTemplate);
     RequireNode(targetTreeType, containerKey);
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         SubtreeCopy copy;
         CopySubtree(*definition_, Formats(), *LiveNode(sourceTreeType, sourceKey), copy);
         auto node = copy.nodes.front();
@@ -692,7 +744,7 @@ std::string CDocumentManipulator::AddControl(int32_t treeType, const std::string
     }
     control->name = name;
     pendingControls_[control->key] = controlNodeKey;
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         auto controls = LiveNode(treeType, controlNodeKey)->Controls();
         controls->Insert(controls->Size(), control);
         return [=] { controls->Remove(control->key); };
@@ -707,7 +759,7 @@ std::string CDocumentManipulator::AddSelectorControl(int32_t treeType, const std
                                                      const std::vector<std::string>& targetKeys,
                                                      const std::string& text) {
     const std::string key = AddControl(treeType, controlNodeKey, action, 0, unit, Variant(), {}, text, 0);
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         auto control = LiveNode(treeType, controlNodeKey)->Controls()->Find(key);
         control->multiselect = multiselect;
         control->targetKeys = targetKeys;
@@ -734,7 +786,7 @@ UnknownPtr CDocumentManipulator::AddControlGroupBySection(int32_t treeType, cons
         section->UnitList()->Add(target, 1);
     }
     HoldNodes(treeType, *section);
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         if (!underField) return Wrap(*definition_, section, *LiveNode(treeType, controlNodeKey), 0);
         Place(*definition_, *LiveNode(treeType, controlNodeKey), 0, section);
         return [=, this] { definition_->Detach(*section); };
@@ -749,7 +801,7 @@ void CDocumentManipulator::FormatControl(int32_t treeType, const std::string& co
     RequireNode(treeType, controlNodeKey, kNodeControl);
     const int32_t position = controlIndex.ToLong();
     auto own = OwnObject<CFormatObject>(format, "format object");
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         const auto& controls = LiveNode(treeType, controlNodeKey)->Controls()->Items();
         auto control = controls.At(CheckPosition(position, controls.Size(), "The control node"));
         auto old = control->format;
@@ -762,7 +814,7 @@ void CDocumentManipulator::RemoveControl(int32_t treeType, const std::string& co
                                          const Variant& controlKey) {
     const std::string key = controlKey.ToString();
     RequireControl(treeType, controlNodeKey, key);
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         auto controls = LiveNode(treeType, controlNodeKey)->Controls();
         auto control = controls->Find(key);
         if (!control) Fail(failures::ElementNotFound, "The control node holds no control '" + key + "'");
@@ -773,7 +825,7 @@ void CDocumentManipulator::RemoveControl(int32_t treeType, const std::string& co
 
 void CDocumentManipulator::RemoveControlGroupBySection(int32_t treeType, const std::string& key) {
     RequireNode(treeType, key, kNodeSection, kSectionControlGroupBy);
-    steps_.push_back([=, this]() -> Undo { return Unwrap(*definition_, *LiveNode(treeType, key)); });
+    Hold([=, this]() -> Undo { return Unwrap(*definition_, *LiveNode(treeType, key)); });
 }
 
 // ---- Helpers ----
@@ -856,7 +908,7 @@ void CDocumentManipulator::ChangeTemplate(int32_t tree, const std::string& key,
                                           std::function<void(TemplateState&)> edit) {
     RequireNode(tree, key, kNodeTemplate);
     if (auto node = definition_->Node(key)) TemplateOf(*node);
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         auto templateObject = TemplateOf(*LiveNode(tree, key));
         TemplateState old = templateObject->State();
         TemplateState changed = old;
@@ -873,7 +925,7 @@ std::string CDocumentManipulator::AddTemplateNode(int32_t tree, const std::strin
     auto node = definition_->NewNode(kNodeTemplate, 0, definition_->IssueKey());
     node->SetContent(templateObject);
     HoldNodes(tree, *node);
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         auto objects = definition_->OwnServer()->Objects();
         const bool adopted = !objects->Find(templateObject->ID());
         if (adopted) objects->Add(templateObject);
@@ -899,7 +951,7 @@ void CDocumentManipulator::SetFormatAt(int32_t tree, const std::string& key, int
                                        const std::shared_ptr<IServerObject>& format) {
     RequireNode(tree, key);
     auto own = OwnObject<CFormatObject>(format, "format object");
-    steps_.push_back([=, this]() -> Undo {
+    Hold([=, this]() -> Undo {
         auto node = LiveNode(tree, key);
         auto old = node->Formats().At(index);
         node->SetOwnFormat(index, own);

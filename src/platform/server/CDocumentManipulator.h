@@ -121,7 +121,7 @@ public:
                                   int32_t origin) override;
 
     // The number of changes held and not yet committed.
-    std::size_t PendingCount() const { return steps_.size(); }
+    std::size_t PendingCount() const { return steps_.size() + lateSteps_.size(); }
 
 private:
     // A held change and, for one that starts by finding a node by key, the node it named when
@@ -186,6 +186,24 @@ private:
         const CDefinitionNode* live = nullptr;  // the definition's node; null for a held one
     };
 
+    // Fails while a commit runs its steps (Commit and Cancel from host code a step calls).
+    void RefuseWhileCommitting() const;
+    // Holds a told change's step; while a commit runs, in lateSteps_.
+    void Hold(Step&& step) {
+        if (committing_ || !lateSteps_.empty()) [[unlikely]] {
+            HoldAside(std::move(step));
+            return;
+        }
+        steps_.push_back(std::move(step));
+    }
+    void HoldAside(Step&& step);
+    // Applies the steps from `first` to the end, each step's undo appended to `applied`.
+    void RunSteps(std::size_t first, std::vector<Undo>& applied);
+    // Moves the steps told while a commit ran to the end of the step list; false when none.
+    bool JoinLateSteps();
+    // Runs every applied step's undo, the last first; an undo that fails does not stop the rest.
+    static void TakeBack(std::vector<Undo>& applied);
+    void DropHeld();
     // What the key names in the tree, a node a held change adds included; fails when nothing.
     PendingNode Describe(int32_t tree, const std::string& key) const;
     // Call-time checks: the key names a node of the tree (or one a held change adds), of the
@@ -233,6 +251,9 @@ private:
 
     std::shared_ptr<CDocumentDefinition> definition_;
     std::vector<Step> steps_;
+    // Changes told by host code while a commit runs its steps: they join the step list between
+    // steps, so this commit makes them too, in the order told.
+    std::vector<Step> lateSteps_;
     std::vector<HeldRemoval> removals_;
     std::vector<PendingDataset> pendingDatasets_;
     std::vector<HeldDatasetRemoval> datasetRemovals_;

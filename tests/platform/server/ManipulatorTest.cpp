@@ -648,6 +648,94 @@ TEST_F(Manipulator, ACommitStartedByAStepFailsAndTheCommitUnderWayGoesOn) {
     EXPECT_EQ(datasets->Count(), base + 3);
 }
 
+// Host code a step runs while the step list is full, so that one more step held in it would move
+// the step running: cancelling the batch fails and drops nothing; a field, a removal and a
+// dataset told join the commit under way, which makes them after the others; the manipulator
+// then holds and commits changes as before.
+TEST_F(Manipulator, ChangesToldByAStepJoinTheCommitUnderWay) {
+    auto reentering = std::make_shared<ReenteringReport>("Reentering");
+    const auto other = builder.AddReport("Other");
+    const auto datasets = banded.definition->OwnDatasets();
+    auto batch = NewManipulator();
+    const auto own = std::static_pointer_cast<CDocumentManipulator>(batch);
+    batch->AddDataset(reentering, 0);
+    while (own->PendingCount() < 16) batch->AddField(kTreeContent, group, kControlText, Variant("told"), 0, 0, 0);
+    int32_t cancelled = 0;
+    std::string late;
+    reentering->onID = [&] {
+        cancelled = FailureOf([&] { batch->Cancel(); });
+        late = batch->AddField(kTreeContent, group, kControlText, Variant("late"), 0, 0, 0);
+        batch->RemoveNode(kTreeContent, banded.reportHeader.Key());
+        batch->AddDataset(other, 0);
+    };
+    batch->Commit();
+    EXPECT_EQ(cancelled, failures::InvalidArgument);
+    EXPECT_EQ(own->PendingCount(), 0u);
+    ASSERT_EQ(fields->Count(), 16);
+    EXPECT_EQ(fields->Item(Variant(int32_t{16}))->Key(), late);
+    EXPECT_EQ(FailureOf([&] { banded.definition->FindNode(kTreeContent, banded.reportHeader.Key()); }),
+              failures::ElementNotFound);
+    EXPECT_TRUE(datasets->IndexOf(other->ID()).has_value());
+
+    batch->AddField(kTreeContent, group, kControlText, Variant("next"), 0, 0, 0);
+    batch->Commit();
+    EXPECT_EQ(fields->Count(), 17);
+}
+
+// A change a step tells during a commit that then fails stays held after the changes held before
+// it and before those told after the commit: the next commit makes them in the order told.
+TEST_F(Manipulator, AChangeToldByAStepOfAFailedCommitStaysHeldInTheOrderTold) {
+    auto reentering = std::make_shared<ReenteringReport>("Reentering");
+    const auto latecomer = builder.AddReport("Latecomer");
+    auto batch = NewManipulator();
+    batch->AddDataset(reentering, 0);
+    batch->RemoveDataset(latecomer);  // no dataset yet: the commit fails
+    std::vector<std::string> keys;
+    reentering->onID = [&] { keys.push_back(batch->AddField(kTreeContent, group, kControlText, Variant("told"), 0, 0, 0)); };
+    EXPECT_EQ(FailureOf([&] { batch->Commit(); }), failures::InvalidArgument);
+    keys.push_back(batch->AddField(kTreeContent, group, kControlText, Variant("after"), 0, 0, 0));
+    auto other = NewManipulator();
+    other->AddDataset(latecomer, 0);
+    other->Commit();
+
+    batch->Commit();
+    ASSERT_EQ(fields->Count(), 2);
+    for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(fields->Item(Variant(int32_t{i + 1}))->Key(), keys[i]);
+}
+
+// A template whose ID fails once armed: taking back the node made with it asks for it.
+class ArmedTemplate : public CTemplate {
+public:
+    using CTemplate::CTemplate;
+    std::string ID() const override {
+        if (armed) Fail(failures::NoInterface, "The template's ID fails");
+        return CTemplate::ID();
+    }
+    bool armed = false;
+};
+
+// The third step fails after the second's undo was made to fail: the commit still takes back
+// the first step, and the failure seen is the step's, not the undo's.
+TEST_F(Manipulator, AnUndoThatFailsStopsNeitherTheTakeBackNorTheStepsFailure) {
+    const auto server = builder.Server();
+    auto armed = std::make_shared<ArmedTemplate>(server, server->NewObjectID());
+    auto failing = std::make_shared<ReenteringReport>("Failing");
+    failing->onID = [&] {
+        armed->armed = true;
+        Fail(failures::ElementNotFound, "The step fails");
+    };
+    const auto detail = ChildKeys(banded.detail.Key());
+    auto batch = NewManipulator();
+    batch->AddField(kTreeContent, group, kControlText, Variant("first"), 0, 0, 0);
+    batch->AddTemplateNodeFromDataset(kTreeContent, banded.detail.Key(), Variant(), 0, armed,
+                                      builder.AddReport("Source"));
+    batch->AddDataset(failing, 0);
+    EXPECT_EQ(FailureOf([&] { batch->Commit(); }), failures::ElementNotFound);
+    EXPECT_EQ(fields->Count(), 0);
+    EXPECT_EQ(ChildKeys(banded.detail.Key()), detail);
+    armed->armed = false;
+}
+
 TEST_F(Manipulator, SessionsHandOutTheirServicesAndRefuseForeignObjects) {
     EXPECT_EQ(FailureOf([&] { session->GetService(7); }), failures::InvalidArgument);
     auto factory = QueryInterface<IManipulatorFactory>(session->GetService(kManipulatorFactory));
