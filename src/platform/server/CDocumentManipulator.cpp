@@ -17,6 +17,22 @@ namespace rw::server {
 
 namespace {
 
+// Runs both parts of an undo, the second even when the first fails; the first's failure is the
+// one raised.
+template <class First, class Second>
+void InTurn(const First& first, const Second& second) {
+    try {
+        first();
+    } catch (...) {
+        try {
+            second();
+        } catch (...) {  // NOLINT(bugprone-empty-catch): the first failure is rethrown
+        }
+        throw;
+    }
+    second();
+}
+
 void CheckNodeType(int32_t nodeType) {
     if (nodeType != kNodeSection && nodeType != kNodeTemplate && nodeType != kNodeFieldGroup &&
         nodeType != kNodeControl) {
@@ -84,10 +100,10 @@ void CDocumentManipulator::Commit() {
     // commit ends.
     std::vector<Undo> applied = std::move(spareUndos_);
     applied.clear();
-    applied.reserve(steps_.size());
     try {
         std::size_t next = 0;
         do {
+            applied.reserve(steps_.size());  // so that no step's undo is lost to a list that grows
             RunSteps(next, applied);
             next = steps_.size();
         } while (JoinLateSteps());
@@ -323,10 +339,7 @@ std::shared_ptr<IDefinitionNode> CDocumentManipulator::AddLayout(int32_t positio
             unsplit();
             throw;
         }
-        return [=, this] {
-            definition_->Detach(*layout);
-            unsplit();
-        };
+        return [=, this] { InTurn([&] { definition_->Detach(*layout); }, unsplit); };
     });
     return layout;
 }
@@ -335,9 +348,7 @@ void CDocumentManipulator::ImportDocument(const std::shared_ptr<IServerObject>& 
     auto from = OwnObject<CDocumentDefinition>(source, "document definition");
     Hold([=, this]() -> Undo {
         std::vector<Undo> undo;
-        const auto takeBack = [](std::vector<Undo>& steps) {
-            std::for_each(steps.rbegin(), steps.rend(), [](Undo& step) { step(); });
-        };
+        const auto takeBack = [](std::vector<Undo>& steps) { TakeBack(steps); };
         try {
             auto copy = CopyLayouts(*definition_, Formats(), *from);
             undo.push_back(SplitIntoLayouts(*definition_));
@@ -394,10 +405,7 @@ void CDocumentManipulator::MoveGroupBy(int32_t treeType, const std::string& key,
             rewrap();
             throw;
         }
-        return [=] {
-            unwrap();
-            rewrap();
-        };
+        return [=] { InTurn(unwrap, rewrap); };
     });
 }
 
@@ -510,10 +518,14 @@ void CDocumentManipulator::MakeEntry(std::size_t at) {
     // The entry takes over the report: while the entry is held it answers for the report. A
     // report of another class is asked for its ID by its own code, which may hold more changes on
     // this manipulator and so move the list: the held addition is found again once it is made.
+    // The ID is asked for before the report is taken: should that fail, the held addition keeps
+    // its report for the next commit.
     const CServerObject* own = pendingDatasets_[at].own;
+    IServerObject* const foreign = own ? nullptr : pendingDatasets_[at].report.get();
+    const std::string foreignID = foreign ? foreign->ID() : std::string();
     std::shared_ptr<IServerObject> report = std::move(pendingDatasets_[at].report);
-    auto entry = own ? std::make_shared<CDatasetDefinition>(std::move(report), own->StoredID())
-                     : std::make_shared<CDatasetDefinition>(std::move(report));
+    auto entry = std::make_shared<CDatasetDefinition>(std::move(report),
+                                                      own ? own->StoredID() : std::string_view(foreignID));
     const std::size_t reportHash = CDatasetCollection::ReportHash(entry->ReportID());
     PendingDataset& pending = pendingDatasets_[at];
     pending.entry = std::move(entry);

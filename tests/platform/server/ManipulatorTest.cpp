@@ -747,5 +747,44 @@ TEST_F(Manipulator, SessionsHandOutTheirServicesAndRefuseForeignObjects) {
               std::static_pointer_cast<IDocumentDefinition>(banded.definition));
 }
 
+// A foreign report whose ID fails when its entry is made fails the commit; the addition stays
+// held with its report, so the next commit adds it.
+TEST_F(Manipulator, AForeignReportWhoseIDFailedOnceIsAddedByTheNextCommit) {
+    auto failing = std::make_shared<ReenteringReport>("FailsOnce");
+    failing->onID = [] { Fail(failures::ElementNotFound, "once"); };  // the first ID asked only
+    const auto datasets = banded.definition->OwnDatasets();
+    const int32_t base = datasets->Count();
+    auto batch = NewManipulator();
+    batch->AddDataset(failing, 0);
+    EXPECT_EQ(FailureOf([&] { batch->Commit(); }), failures::ElementNotFound);
+    EXPECT_EQ(datasets->Count(), base);
+    EXPECT_EQ(FailureOf([&] { batch->Commit(); }), 0);
+    ASSERT_EQ(datasets->Count(), base + 1);
+    EXPECT_EQ(datasets->Item(base + 1)->Report(), failing);
+}
+
+// An import whose step fails takes back everything it did, the split into layouts included, even
+// when one of its own undos fails; the caller sees the step's failure.
+TEST_F(Manipulator, AFailedImportTakesBackAllItDidPastAFailingUndo) {
+    auto source = builder.AddBandedDefinition("Costs");
+    auto foreign = std::make_shared<ReenteringReport>("ForeignSource");
+    source.definition->OwnDatasets()->Add(foreign, false);
+    const auto root = banded.definition->Root(kTreeContent);
+    const auto keys = [&] {
+        std::vector<std::string> children;
+        for (const auto& child : root->Children().Items()) children.push_back(child->NodeKey());
+        return children;
+    };
+    const std::vector<std::string> before = keys();
+    foreign->onID = [&] {
+        banded.definition->Detach(*root->Children().At(root->Children().Size() - 1));
+        Fail(failures::ElementNotFound, "The step fails");
+    };
+    auto manipulator = NewManipulator();
+    std::static_pointer_cast<CDocumentManipulator>(manipulator)->ImportDocument(source.definition, 0);
+    EXPECT_EQ(FailureOf([&] { manipulator->Commit(); }), failures::ElementNotFound);
+    EXPECT_EQ(keys(), before);
+}
+
 }  // namespace
 }  // namespace rw::server
