@@ -56,9 +56,8 @@ void CRWDocumentManipulator::AcceptPendingManipulations(const std::string& id, E
                                                         RWStatus& status) {
     RunTraced(kClass, "AcceptPendingManipulations", errorInfo, status, [&] {
         if (id != pendingId_) return RWStatus::Done;
-        RWRequire(server_, "server manipulator")->Commit();
-        server_.reset();
-        pendingId_.clear();
+        Commit();
+        if (pendingId_ == id) pendingId_.clear();
         return RWStatus::Done;
     });
 }
@@ -103,8 +102,7 @@ void CRWDocumentManipulator::Terminate(TerminateMode) {
 void CRWDocumentManipulator::AcceptManipulation(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "AcceptManipulation", errorInfo, status, [&] {
         if (!pendingId_.empty()) return RWStatus::Done;
-        RWRequire(server_, "server manipulator")->Commit();
-        server_.reset();
+        Commit();
         return RWStatus::Done;
     });
 }
@@ -122,6 +120,14 @@ void CRWDocumentManipulator::CreateManipulator(ErrorInfoPtr& errorInfo, bool for
                             "server manipulator");
         return RWStatus::Done;
     });
+}
+
+// A commit may run host code that drops this manipulator and opens another (a new batch, say):
+// the one committed lives until its commit returns, and only it is let go.
+void CRWDocumentManipulator::Commit() {
+    const std::shared_ptr<IDocumentManipulator4> server = RWRequire(server_, "server manipulator");
+    server->Commit();
+    if (server_ == server) server_.reset();
 }
 
 void CRWDocumentManipulator::DestroyManipulator() {

@@ -212,6 +212,8 @@ public:
 private:
     void AcceptManipulation(ErrorInfoPtr& errorInfo, RWStatus& status);
     void CreateManipulator(ErrorInfoPtr& errorInfo, bool force, RWStatus& status);
+    // Commits the server manipulator and lets it go; raises what the commit raises.
+    void Commit();
     void DestroyManipulator();
 
     // The shape of every manipulation: open, convert and make the one server call (`call`, which

@@ -14,6 +14,7 @@
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "support/FreshRuntime.h"
+#include "support/TestServerObject.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWManipulatorBatch.h"
 
@@ -428,6 +429,46 @@ TEST_F(DocumentManipulator, DerivedMetricsOfADatasetAndOfATemplate) {
     manipulator.ManipRemoveDataset(report, info, status);
     EXPECT_EQ(status, RWStatus::Done);
     EXPECT_EQ(banded.definition->OwnDatasets()->Count(), 0);
+}
+
+// A report of another class whose ID opens a new batch while the commit asks for it: the
+// manipulator under commit is dropped meanwhile, and must outlive its commit; the new batch stays
+// open.
+TEST_F(DocumentManipulator, ABatchOpenedWhileACommitRunsLeavesThatCommitWhole) {
+    class BatchOpeningReport : public test::TestServerObject {
+    public:
+        explicit BatchOpeningReport(CRWDocumentManipulator& manipulator) : manipulator_(manipulator) {}
+        std::string ID() const override {
+            if (!opened_) {
+                opened_ = true;
+                std::string id;
+                ErrorInfoPtr info;
+                RWStatus status = RWStatus::Failed;
+                manipulator_.EnableManipulator(id, info, status);
+            }
+            return "Foreign report";
+        }
+        int32_t Type() const override { return kTypeReport; }
+
+    private:
+        CRWDocumentManipulator& manipulator_;
+        mutable bool opened_ = false;
+    };
+    const std::string id = OpenBatch();
+    auto report = std::make_shared<BatchOpeningReport>(manipulator);
+    manipulator.ManipAddDataset(report, info, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    manipulator.AcceptPendingManipulations(id, info, status);
+    EXPECT_EQ(status, RWStatus::Done);
+    ASSERT_EQ(banded.definition->OwnDatasets()->Count(), 1);
+    EXPECT_EQ(banded.definition->OwnDatasets()->Item(1)->Report(), report);
+    const std::string opened = manipulator.PendingID();
+    EXPECT_FALSE(opened.empty());
+    EXPECT_NE(opened, id);
+    AddText("in the new batch");
+    EXPECT_TRUE(Texts().empty());
+    manipulator.AcceptPendingManipulations(opened, info, status);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"in the new batch"}));
 }
 
 TEST_F(DocumentManipulator, WhatIsCommittedSurvivesTheServersStore) {
