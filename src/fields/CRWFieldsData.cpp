@@ -41,9 +41,9 @@ constexpr int32_t kLastRecordProperty = std::max({RW_FIELD_RECORD(RW_FIELD_RECOR
 using PropertyOffsetTable = std::array<std::ptrdiff_t, static_cast<std::size_t>(kLastRecordProperty) + 1>;
 
 // Where in a record the member storing each property lies, by property ID; -1 for none. A record
-// is over a kilobyte, so apart from the placing numbers a property's member is seldom on the line
-// of the row's type. Made without asking for memory: a hint ahead of a replay must not be what
-// fails it.
+// is over a kilobyte, so a property's member is seldom on the line of the row's ID or of its type
+// (the placing numbers share the ID's). Made without asking for memory: a hint ahead of a replay
+// must not be what fails it.
 const PropertyOffsetTable& PropertyOffsets() {
     static const PropertyOffsetTable offsets = [] {
         PropertyOffsetTable at;

@@ -127,7 +127,9 @@ private:
 
     void Carve() {
         const size_t chunks = std::min(kMostChunksPerBlock, size_t{16} << std::min<size_t>(blocks_.size(), 8));
-        blocks_.reserve(blocks_.size() + 1);  // so that the block, once made, is never lost to a failed push
+        // Room for the entry first, so that the block, once made, is never lost to a failed push;
+        // grown by doubling, so that many blocks do not copy the list once each.
+        if (blocks_.size() == blocks_.capacity()) blocks_.reserve(2 * blocks_.size() + 1);
         blocks_.push_back(::operator new(chunks * chunk_, kLine));
         next_ = static_cast<std::byte*>(blocks_.back());
         room_ = chunks;
