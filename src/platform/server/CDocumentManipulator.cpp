@@ -113,9 +113,10 @@ void CDocumentManipulator::Commit() {
         spareUndos_ = std::move(applied);
         throw;
     }
-    Release(applied);
+    HeldLists done = TakeHeld();
+    Release(applied, done.removals);
     spareUndos_ = std::move(applied);
-    DropHeld();
+    KeepStepRoom(done);
 }
 
 void CDocumentManipulator::RunSteps(std::size_t first, std::vector<Undo>& applied) {
@@ -161,13 +162,13 @@ void CDocumentManipulator::TakeBack(std::vector<Undo>& applied) {
     }
 }
 
-void CDocumentManipulator::Release(std::vector<Undo>& applied) {
+void CDocumentManipulator::Release(std::vector<Undo>& applied, std::vector<HeldRemoval>& removals) {
     // The last removals' nodes are the likeliest still in the caches, so they go first; the rest
     // are asked for as many removals ahead as the commit asked.
-    for (std::size_t i = removals_.size(); i-- > 0;) {
-        if (i >= kAhead) CDefinitionNode::FetchWholeAhead(removals_[i - kAhead].node.get());
-        removals_[i].node = nullptr;
-        removals_[i].parent = nullptr;
+    for (std::size_t i = removals.size(); i-- > 0;) {
+        if (i >= kAhead) CDefinitionNode::FetchWholeAhead(removals[i - kAhead].node.get());
+        removals[i].node = nullptr;
+        removals[i].parent = nullptr;
     }
     applied.clear();  // dropping the other undos only frees memory, in any order
 }
@@ -175,18 +176,26 @@ void CDocumentManipulator::Release(std::vector<Undo>& applied) {
 void CDocumentManipulator::Cancel() {
     // Dropping the held lists under a running step would free the step and what it names.
     RefuseWhileCommitting();
-    DropHeld();
+    HeldLists dropped = TakeHeld();
+    KeepStepRoom(dropped);
 }
 
-void CDocumentManipulator::DropHeld() {
-    steps_.clear();
-    lateSteps_.clear();
-    removals_.clear();
-    pendingDatasets_.clear();
-    datasetRemovals_.clear();
-    pendingNodes_.clear();
-    pendingFields_.clear();
-    pendingControls_.clear();
+CDocumentManipulator::HeldLists CDocumentManipulator::TakeHeld() {
+    HeldLists taken;
+    taken.steps.swap(steps_);
+    taken.lateSteps.swap(lateSteps_);
+    taken.removals.swap(removals_);
+    taken.pendingDatasets.swap(pendingDatasets_);
+    taken.datasetRemovals.swap(datasetRemovals_);
+    taken.pendingNodes.swap(pendingNodes_);
+    taken.pendingFields.swap(pendingFields_);
+    taken.pendingControls.swap(pendingControls_);
+    return taken;
+}
+
+void CDocumentManipulator::KeepStepRoom(HeldLists& taken) {
+    taken.steps.clear();
+    if (steps_.empty()) steps_.swap(taken.steps);
 }
 
 // ---- Nodes and fields ----

@@ -203,7 +203,23 @@ private:
     bool JoinLateSteps();
     // Runs every applied step's undo, the last first; an undo that fails does not stop the rest.
     static void TakeBack(std::vector<Undo>& applied);
-    void DropHeld();
+    // The held lists, taken out whole before what they hold is let go of: a destructor that runs
+    // then (a report or node only a held change still held) may run host code that tells a new
+    // change, which lands in the manipulator's emptied lists, held for the next commit, instead
+    // of in a list being cleared or in one about to be.
+    struct HeldLists {
+        std::vector<Step> steps;
+        std::vector<Step> lateSteps;
+        std::vector<HeldRemoval> removals;
+        std::vector<PendingDataset> pendingDatasets;
+        std::vector<HeldDatasetRemoval> datasetRemovals;
+        std::unordered_map<std::string, PendingNode> pendingNodes;
+        std::unordered_map<std::string, std::string> pendingFields;
+        std::unordered_map<std::string, std::string> pendingControls;
+    };
+    HeldLists TakeHeld();
+    // Empties the step list taken out and gives its room back when nothing new was told.
+    void KeepStepRoom(HeldLists& taken);
     // What the key names in the tree, a node a held change adds included; fails when nothing.
     PendingNode Describe(int32_t tree, const std::string& key) const;
     // Call-time checks: the key names a node of the tree (or one a held change adds), of the
@@ -215,7 +231,7 @@ private:
     // Drops the undo of every applied step and lets go of what the removals took out, the last
     // first (its node is the likeliest still in the caches). Dropping an undo frees only memory:
     // no event, no registry call.
-    void Release(std::vector<Undo>& applied);
+    static void Release(std::vector<Undo>& applied, std::vector<HeldRemoval>& removals);
     // A held removal's step and its undo.
     Undo TakeOut(std::size_t removal);
     void PutBack(std::size_t removal);

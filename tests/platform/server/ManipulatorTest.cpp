@@ -703,6 +703,56 @@ TEST_F(Manipulator, AChangeToldByAStepOfAFailedCommitStaysHeldInTheOrderTold) {
     for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(fields->Item(Variant(int32_t{i + 1}))->Key(), keys[i]);
 }
 
+// A report that, as it goes, runs the host code given: it tells the manipulator a new change.
+class DyingReport : public ForeignReport {
+public:
+    using ForeignReport::ForeignReport;
+    ~DyingReport() override {
+        if (onDeath) onDeath();
+    }
+    std::function<void()> onDeath;
+};
+
+// A report only a held change still holds goes when the manipulator lets go of what it held:
+// when a batch is cancelled (a dataset's addition) and when a commit ends (a removed node's
+// content). The change it tells then is held for the next commit, which makes it.
+TEST_F(Manipulator, AChangeToldByAReportGoingWithTheHeldListsIsHeldForTheNextCommit) {
+    const auto datasets = banded.definition->OwnDatasets();
+    for (const bool cancelled : {true, false}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "committed");
+        const std::string name = cancelled ? "Cancelled" : "Committed";
+        const auto other = builder.AddReport(name + " other");
+        auto batch = NewManipulator();
+        const auto own = std::static_pointer_cast<CDocumentManipulator>(batch);
+        auto dying = std::make_shared<DyingReport>(name);
+        std::string told;
+        dying->onDeath = [&] {
+            batch->AddDataset(other, 0);
+            told = batch->AddField(kTreeContent, group, kControlText, Variant(name), 0, 0, 0);
+        };
+        if (cancelled) {
+            batch->AddDataset(dying, 0);
+            dying.reset();
+            batch->Cancel();
+        } else {
+            auto setUp = NewManipulator();
+            const std::string node =
+                setUp->AddNode(kTreeContent, kNodeControl, 0, banded.detail.Key(), 0, 0, dying);
+            setUp->Commit();
+            dying.reset();
+            batch->RemoveNode(kTreeContent, node);
+            batch->Commit();
+        }
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(own->PendingCount(), 2u);
+        EXPECT_FALSE(datasets->IndexOf(other->ID()).has_value());
+
+        batch->Commit();
+        EXPECT_TRUE(datasets->IndexOf(other->ID()).has_value());
+        EXPECT_EQ(fields->Item(Variant(told))->Text(), name);
+    }
+}
+
 // A template whose ID fails once armed: taking back the node made with it asks for it.
 class ArmedTemplate : public CTemplate {
 public:
