@@ -80,6 +80,14 @@ std::size_t MetricIndex(const CDatasetDefinition& dataset, const std::shared_ptr
     return static_cast<std::size_t>(found - metrics.begin());
 }
 
+// Empties `taken`, whose entries may run host code as they go; `own` gets its room back unless
+// that code told something into it.
+template <class List>
+void EmptyKeepingRoom(List& taken, List& own) {
+    taken.clear();
+    if (own.empty()) own.swap(taken);
+}
+
 }  // namespace
 
 CDocumentManipulator::CDocumentManipulator(std::shared_ptr<CDocumentDefinition> definition)
@@ -116,7 +124,7 @@ void CDocumentManipulator::Commit() {
     HeldLists done = TakeHeld();
     Release(applied, done.removals);
     spareUndos_ = std::move(applied);
-    KeepStepRoom(done);
+    KeepRoom(done);
 }
 
 void CDocumentManipulator::RunSteps(std::size_t first, std::vector<Undo>& applied) {
@@ -170,14 +178,14 @@ void CDocumentManipulator::Release(std::vector<Undo>& applied, std::vector<HeldR
         removals[i].node = nullptr;
         removals[i].parent = nullptr;
     }
-    applied.clear();  // dropping the other undos only frees memory, in any order
+    applied.clear();  // the other undos, in any order
 }
 
 void CDocumentManipulator::Cancel() {
     // Dropping the held lists under a running step would free the step and what it names.
     RefuseWhileCommitting();
     HeldLists dropped = TakeHeld();
-    KeepStepRoom(dropped);
+    KeepRoom(dropped);
 }
 
 CDocumentManipulator::HeldLists CDocumentManipulator::TakeHeld() {
@@ -193,9 +201,15 @@ CDocumentManipulator::HeldLists CDocumentManipulator::TakeHeld() {
     return taken;
 }
 
-void CDocumentManipulator::KeepStepRoom(HeldLists& taken) {
-    taken.steps.clear();
-    if (steps_.empty()) steps_.swap(taken.steps);
+void CDocumentManipulator::KeepRoom(HeldLists& taken) {
+    EmptyKeepingRoom(taken.steps, steps_);
+    EmptyKeepingRoom(taken.lateSteps, lateSteps_);
+    EmptyKeepingRoom(taken.removals, removals_);
+    EmptyKeepingRoom(taken.pendingDatasets, pendingDatasets_);
+    EmptyKeepingRoom(taken.datasetRemovals, datasetRemovals_);
+    EmptyKeepingRoom(taken.pendingNodes, pendingNodes_);
+    EmptyKeepingRoom(taken.pendingFields, pendingFields_);
+    EmptyKeepingRoom(taken.pendingControls, pendingControls_);
 }
 
 // ---- Nodes and fields ----

@@ -218,8 +218,10 @@ private:
         std::unordered_map<std::string, std::string> pendingControls;
     };
     HeldLists TakeHeld();
-    // Empties the step list taken out and gives its room back when nothing new was told.
-    void KeepStepRoom(HeldLists& taken);
+    // Empties the lists taken out; each gives its room back to the manipulator's own when nothing
+    // new was told into that one, so a batch of thousands of changes asks for its blocks once,
+    // not once per commit.
+    void KeepRoom(HeldLists& taken);
     // What the key names in the tree, a node a held change adds included; fails when nothing.
     PendingNode Describe(int32_t tree, const std::string& key) const;
     // Call-time checks: the key names a node of the tree (or one a held change adds), of the
@@ -229,8 +231,9 @@ private:
     // Asks for what the step `ahead` places after the current one will read first.
     void FetchAhead(std::size_t ahead) const;
     // Drops the undo of every applied step and lets go of what the removals took out, the last
-    // first (its node is the likeliest still in the caches). Dropping an undo frees only memory:
-    // no event, no registry call.
+    // first (its node is the likeliest still in the caches). Dropping an undo fires no event and
+    // calls no registry, but it may let go of the last hold on a host object (a removed field's
+    // value, a replaced format), so it runs only once the held lists are taken out.
     static void Release(std::vector<Undo>& applied, std::vector<HeldRemoval>& removals);
     // A held removal's step and its undo.
     Undo TakeOut(std::size_t removal);

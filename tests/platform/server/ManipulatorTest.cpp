@@ -715,13 +715,15 @@ public:
 
 // A report only a held change still holds goes when the manipulator lets go of what it held:
 // when a batch is cancelled (a dataset's addition) and when a commit ends (a removed node's
-// content). The change it tells then is held for the next commit, which makes it.
+// content). The changes it tells then, a removal among them, are held for the next commit, which
+// makes them.
 TEST_F(Manipulator, AChangeToldByAReportGoingWithTheHeldListsIsHeldForTheNextCommit) {
     const auto datasets = banded.definition->OwnDatasets();
     for (const bool cancelled : {true, false}) {
         SCOPED_TRACE(cancelled ? "cancelled" : "committed");
         const std::string name = cancelled ? "Cancelled" : "Committed";
         const auto other = builder.AddReport(name + " other");
+        const std::string removed = (cancelled ? banded.reportHeader : banded.reportFooter).Key();
         auto batch = NewManipulator();
         const auto own = std::static_pointer_cast<CDocumentManipulator>(batch);
         auto dying = std::make_shared<DyingReport>(name);
@@ -729,6 +731,7 @@ TEST_F(Manipulator, AChangeToldByAReportGoingWithTheHeldListsIsHeldForTheNextCom
         dying->onDeath = [&] {
             batch->AddDataset(other, 0);
             told = batch->AddField(kTreeContent, group, kControlText, Variant(name), 0, 0, 0);
+            batch->RemoveNode(kTreeContent, removed);
         };
         if (cancelled) {
             batch->AddDataset(dying, 0);
@@ -744,12 +747,13 @@ TEST_F(Manipulator, AChangeToldByAReportGoingWithTheHeldListsIsHeldForTheNextCom
             batch->Commit();
         }
         ASSERT_FALSE(told.empty());
-        EXPECT_EQ(own->PendingCount(), 2u);
+        EXPECT_EQ(own->PendingCount(), 3u);
         EXPECT_FALSE(datasets->IndexOf(other->ID()).has_value());
 
         batch->Commit();
         EXPECT_TRUE(datasets->IndexOf(other->ID()).has_value());
         EXPECT_EQ(fields->Item(Variant(told))->Text(), name);
+        EXPECT_EQ(FailureOf([&] { banded.definition->FindNode(kTreeContent, removed); }), failures::ElementNotFound);
     }
 }
 
