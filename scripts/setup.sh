@@ -7,6 +7,8 @@ packages=(cmake g++ make libpugixml-dev libgtest-dev libgmock-dev libbenchmark-d
 packages+=(libpng-dev libjpeg62-turbo-dev libgif-dev libcurl4-openssl-dev)
 # clang with the libFuzzer runtime builds the fuzz targets.
 packages+=(clang libclang-rt-dev)
+# valgrind counts the instructions of the benchmarks (scripts/instructions.sh).
+packages+=(valgrind)
 # A locale with a decimal comma, so that the tests check that numbers ignore the process locale.
 packages+=(locales)
 missing=()
