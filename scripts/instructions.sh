@@ -7,7 +7,8 @@
 # path is linear when it stays within 1.2 (1.4 for a path that sorts).
 # Settings: BUILD_DIR (build-rel, shared with scripts/bench.sh), JOBS (3, the build's
 # parallelism), MIN_TIME (0.05: seconds per case under valgrind; the first run of one iteration
-# usually takes longer), NO_BUILD=1 (use the rwbench already built). The last line printed is
+# usually takes longer), NO_BUILD=1 (use the rwbench already built), RWBENCH (another rwbench
+# to count, such as a copy kept from before a change; nothing is built). The last line printed is
 # "ratio: R" (or "ratio: -" when a size had no item), for scripts that collect it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +18,8 @@ sizes=("$@")
 [ ${#sizes[@]} -eq 0 ] && sizes=(10000 100000)
 dir=${BUILD_DIR:-build-rel}
 
-if [ -z "${NO_BUILD:-}" ]; then
+bench=${RWBENCH:-$dir/rwbench}
+if [ -z "${NO_BUILD:-}" ] && [ -z "${RWBENCH:-}" ]; then
   bash scripts/setup.sh
   launcher=()
   if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
@@ -42,7 +44,7 @@ for size in "${sizes[@]}"; do
   LD_PRELOAD="$PWD/$shim" RW_REGION_ITERATIONS="$work/iterations" \
     valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no \
     --callgrind-out-file="$work/callgrind.out" \
-    "$dir/rwbench" --benchmark_filter="^${case}/${size}\$" --benchmark_min_time="${MIN_TIME:-0.05}" \
+    "$bench" --benchmark_filter="^${case}/${size}\$" --benchmark_min_time="${MIN_TIME:-0.05}" \
     --benchmark_out="$work/run.json" --benchmark_out_format=json >"$work/log" 2>&1 || {
     echo "rwbench failed under callgrind at size $size:" >&2
     tail -20 "$work/log" >&2
