@@ -5,6 +5,7 @@ import sys
 
 SIZES = (1000, 10000, 100000)
 GROWTH_LIMIT = 11.0
+INSTRUCTIONS_LIMIT = 1.2
 # Each XML path and the pugixml floor doing the same XML work on the same bytes.
 FLOORS = {
     "BM_DocumentSaveToXML": "BM_DocumentXMLPrintFloor",
@@ -64,24 +65,63 @@ def cell_share(times, floor_times):
     return " / ".join(shares)
 
 
-def main(paths):
+def load_ratios(path):
+    """The instruction ratio by case name, from the lines "name ratio" of scripts/bench.sh."""
+    ratios = {}
+    if path:
+        with open(path) as stream:
+            for line in stream:
+                parts = line.split()
+                if len(parts) == 2:
+                    ratios[parts[0]] = parts[1]
+    return ratios
+
+
+def cell_ratio(ratio):
+    if ratio is None:
+        return ""
+    try:
+        return f"**{ratio} ⚠**" if float(ratio) > INSTRUCTIONS_LIMIT else ratio
+    except ValueError:
+        return ratio
+
+
+def sized_cases(paths):
+    """Each case with a size, and its two largest sizes: what scripts/bench.sh counts."""
+    _, times = load(paths)
+    for name in sorted(times):
+        sizes = sorted(size for size in times[name] if size is not None)
+        if len(sizes) >= 2:
+            print(name, sizes[-2], sizes[-1])
+
+
+def main(paths, ratios_path=None):
     context, times = load(paths)
+    ratios = load_ratios(ratios_path)
     print(f"Machine: {context.get('num_cpus', '?')} × {context.get('mhz_per_cpu', '?')} MHz, "
           f"load average {', '.join(f'{x:.1f}' for x in context.get('load_avg', []))}, "
           f"{context.get('date', '')}")
     print()
-    print("| benchmark | 1k | 10k | 100k | growth 1k→10k | growth 10k→100k | share of pugixml floor |")
-    print("|---|---|---|---|---|---|---|")
+    print("| benchmark | 1k | 10k | 100k | growth 1k→10k | growth 10k→100k | share of pugixml floor "
+          "| instructions per item, growth |")
+    print("|---|---|---|---|---|---|---|---|")
     for name in sorted(times, key=lambda n: (n.startswith("BM_Pugixml") or n.endswith("Floor"), n)):
         by_size = times[name]
         floor = times.get(FLOORS.get(name, ""), {})
         if None in by_size:
-            print(f"| {name} | {cell_time(by_size[None])} (one size) | | | | | {cell_share(by_size, floor)} |")
+            print(f"| {name} | {cell_time(by_size[None])} (one size) | | | | | {cell_share(by_size, floor)} | |")
             continue
         print(f"| {name} | " + " | ".join(cell_time(by_size.get(size)) for size in SIZES) +
               f" | {cell_growth(by_size, 1000, 10000)} | {cell_growth(by_size, 10000, 100000)} | "
-              f"{cell_share(by_size, floor)} |")
+              f"{cell_share(by_size, floor)} | {cell_ratio(ratios.get(name))} |")
 
 
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    args = sys.argv[1:]
+    if args and args[0] == "--sized-cases":
+        sized_cases(args[1:])
+    elif "--instructions" in args:
+        at = args.index("--instructions")
+        main(args[:at] + args[at + 2:], args[at + 1] if at + 1 < len(args) else None)
+    else:
+        main(args)

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the demo host.
+# Installs what is missing, builds the demo host alone (not the tests or the benchmarks: that is
+# scripts/test.sh's work) and runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh build
+bash scripts/setup.sh
+cmake -S . -B build >/dev/null
+cmake --build build -j "$(nproc)" --target rwdemo
 ./build/rwdemo "$@"
