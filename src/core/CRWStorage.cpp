@@ -11,6 +11,8 @@
 #include "core/RWRuntime.h"
 #include "core/modRWErrorTrap.h"
 #include "fields/IRWFields.h"
+#include "layout/CRWGroup.h"
+#include "layout/CRWLayout.h"
 #include "layout/CRWSection.h"
 
 namespace rw {
@@ -176,6 +178,10 @@ std::shared_ptr<IRWObject> CRWStorage::GetAncestor(const std::string& id, RWObje
         for (auto key = tree.ParentKey(id); !key.empty(); key = tree.ParentKey(key)) {
             auto ancestor = ObjectAt(key);
             if (IsA(ancestor, objectType)) return ancestor;
+            // A level keeps its layout: below a chain of levels the walk need not climb it.
+            if (objectType != RWObjectType::Layout || !IsA(ancestor, RWObjectType::Group)) continue;
+            if (const auto level = QueryInterface<CRWGroup>(ancestor))
+                if (auto layout = level->Layout()) return std::shared_ptr<IRWObject>(std::move(layout));
         }
         return std::shared_ptr<IRWObject>();
     });

@@ -123,8 +123,34 @@ std::shared_ptr<CRWSection> CRWGroup::DetailFooter() {
     return body ? body->DetailFooter() : nullptr;
 }
 
+// The levels climbed on the way learn the layout too, so that a chain of any depth is climbed once
+// in all, not once per level (the registry's walk up from below a level stops at that level).
+// A level not (or no longer) in the registry has none: the failure is reported and null answered.
 std::shared_ptr<CRWLayout> CRWGroup::Layout() {
-    return RWCachedAncestor(layout_, document_, id_, RWObjectType::Layout);
+    if (auto kept = layout_.lock()) return kept;
+    if (!document_ || !document_->Storage()) return nullptr;
+    return ReportAndSwallow(kClass, "Layout", std::shared_ptr<CRWLayout>(), [&] {
+        auto& storage = *document_->Storage();
+        std::vector<std::shared_ptr<CRWGroup>> learning;
+        std::shared_ptr<CRWLayout> found;
+        for (auto above = storage.GetParent(id_); above && !found;) {
+            const auto level = above->ObjectType() == RWObjectType::Group ? QueryInterface<CRWGroup>(above) : nullptr;
+            if (!level) {
+                found = QueryInterface<CRWLayout>(above->ObjectType() == RWObjectType::Layout
+                                                      ? above
+                                                      : storage.GetAncestor(above->ID(), RWObjectType::Layout));
+                break;
+            }
+            found = level->layout_.lock();
+            if (!found) {
+                learning.push_back(level);
+                above = storage.GetParent(level->ID());
+            }
+        }
+        layout_ = found;
+        for (const auto& level : learning) level->layout_ = found;
+        return found;
+    });
 }
 
 std::string CRWGroup::Caption() {

@@ -50,6 +50,21 @@ constexpr GroupableKind kGroupableKinds[] = {
     {1, 257},           // custom group
 };
 
+// Points the chain's held removals at a cascade's list for as long as the cascade runs, on every path.
+class HeldRemovals {
+public:
+    HeldRemovals(std::vector<std::string>*& held, std::vector<std::string>& removed) : held_(held), previous_(held) {
+        held_ = &removed;
+    }
+    ~HeldRemovals() { held_ = previous_; }
+    HeldRemovals(const HeldRemovals&) = delete;
+    HeldRemovals& operator=(const HeldRemovals&) = delete;
+
+private:
+    std::vector<std::string>*& held_;
+    std::vector<std::string>* previous_;
+};
+
 bool IsGroupable(const IServerObject& object) {
     const int32_t type = object.Type();
     for (const auto& kind : kGroupableKinds) {
@@ -402,10 +417,14 @@ void CRWGroups::Remove(const std::string& levelID, const Variant&, ErrorInfoPtr&
             RecordingPaused paused(undoStack);
             level->Terminate(TerminateMode::ContentsOnly);
             level->Terminate(TerminateMode::GroupLevel);
-            if (RWCallFailed(errorInfo, *layout, &CRWLayout::Reset)) return RWStatus::Failed;
+            if (!heldRemovals_ && RWCallFailed(errorInfo, *layout, &CRWLayout::Reset)) return RWStatus::Failed;
         }
         undoStack->LogCmdRemoveGroupBy(layout->ID(), levelID, buffer.GetString());
         lock.Unlock();
+        if (heldRemovals_) {
+            heldRemovals_->push_back(levelID);
+            return RWStatus::Done;
+        }
         RWCallIgnoringStatus(*RWRequire(document.Observers(), "observers"), &CRWDocumentObservers::OnRemoveGroup,
                              levelID);
         return RWStatus::Done;
@@ -453,11 +472,32 @@ void CRWGroups::RemoveOutstandingGroups(ErrorInfoPtr& errorInfo, RWStatus& statu
             sort->Validate();
             if (!sort->IsValid()) outstanding.push_back(level->ID());
         }
-        for (const auto& id : outstanding) {
-            if (RWCallFailed(errorInfo, *this, &CRWGroups::Remove, id, Variant(int32_t{0}))) return RWStatus::Failed;
-        }
-        return RWStatus::Done;
+        return RemoveCascade(outstanding, errorInfo);
     });
+}
+
+// A rebuild of the layout's lists per removal would make a cascade quadratic in the chain's depth.
+RWStatus CRWGroups::RemoveCascade(const std::vector<std::string>& levelIDs, ErrorInfoPtr& errorInfo) {
+    std::vector<std::string> removed;
+    RWStatus result = RWStatus::Done;
+    {
+        HeldRemovals held(heldRemovals_, removed);
+        for (const auto& id : levelIDs) {
+            if (RWCallFailed(errorInfo, *this, &CRWGroups::Remove, id, Variant(int32_t{0}))) {
+                result = RWStatus::Failed;
+                break;
+            }
+        }
+    }
+    if (removed.empty()) return result;
+    // The levels already removed stay removed, and are announced, also after a failure.
+    ErrorInfoPtr resetError;
+    if (RWCallFailed(result == RWStatus::Failed ? resetError : errorInfo, *RWRequire(Layout(), "layout"),
+                     &CRWLayout::Reset))
+        result = RWStatus::Failed;
+    auto& observers = *RWRequire(RWBoundDocument(document_).Observers(), "observers");
+    for (const auto& id : removed) RWCallIgnoringStatus(observers, &CRWDocumentObservers::OnRemoveGroup, id);
+    return result;
 }
 
 void CRWGroups::ExpandGroupHeaderAndFooter(const std::string& key, ErrorInfoPtr& errorInfo, RWStatus& status) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/IRWObject.h"
 #include "core/TerminateMode.h"
@@ -100,6 +101,8 @@ public:
                         RWStatus& status);
     // Removes every level whose grouping object the default dataset no longer holds, each
     // validated once; nothing without a default dataset. Status 3 at the first failed removal.
+    // The layout's lists are rebuilt once, after the last removal, and each removal's
+    // notification follows that rebuild.
     virtual void RemoveOutstandingGroups(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Marks the group header and footer below the new group-by node `key` expanded in the server
     // definition. Status 3 for a key no tree holds.
@@ -123,10 +126,16 @@ private:
     std::shared_ptr<CRWGroup> RequireLevel(const std::string& id);
     // The depth of a level of this chain (1 the outermost).
     int32_t DepthOf(const std::string& levelID);
+    // Removes the levels in turn, then rebuilds the layout's lists once and notifies each removal.
+    // Status 3 at the first failed removal; the levels removed before it stay removed.
+    RWStatus RemoveCascade(const std::vector<std::string>& levelIDs, ErrorInfoPtr& errorInfo);
     // What hangs right under `parentID` in the chain: the level or the body.
     std::string ChildIDOf(const std::string& parentID);
 
     CRWDocument* document_ = nullptr;  // the document owns its registry and so the anchor
+    // While a cascade of removals runs: the IDs removed so far, whose rebuild of the layout's
+    // lists and notifications wait for its end.
+    std::vector<std::string>* heldRemovals_ = nullptr;
     std::weak_ptr<CRWLayout> layout_;
     std::weak_ptr<CRWGroupsFace> face_;
     std::string id_;

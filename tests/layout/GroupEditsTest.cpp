@@ -9,6 +9,7 @@
 #include "layout/CRWGroup.h"
 #include "layout/CRWGroups.h"
 #include "layout/CRWGroupsFace.h"
+#include "layout/CRWLayoutSections.h"
 #include "layout/LayoutsFixture.h"
 #include "platform/desktop/CMessageBox.h"
 #include "platform/xml/XMLDOMDocument.h"
@@ -282,6 +283,54 @@ TEST_F(GroupEdits, ANewDefaultDropsWhatItCannotSupportAndUndoBringsItBack) {
     EXPECT_EQ(LevelIDs(*groups), ids);
     EXPECT_EQ(DetailSorts(*layout)->Count(), 3);
     EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
+}
+
+// The layout's lists are rebuilt once for the whole cascade, before the host hears of any
+// removal, so that what it reads then holds no removed level's sections.
+TEST_F(GroupEdits, ACascadeAnnouncesEachRemovalOnceTheListsAreRebuilt) {
+    auto groups = LoadGrouped({city, county, state});
+    const auto layout = groups->Layout();
+    const int32_t levelSections = 6;
+    const int32_t before = layout->Sections()->Count();
+    std::vector<int32_t> sectionsHeard;
+    recorder->onNotify = [&] { sectionsHeard.push_back(layout->Sections()->Count()); };
+    layout->ChangeDefaultDataset(document->Datasets()->Item(DatasetID(stock)), true, errorInfo, status);
+    recorder->onNotify = nullptr;
+    ASSERT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(groups->Count(), 0);
+    const auto removals = static_cast<int32_t>(RWDocumentEvent::RemoveGroups);
+    std::vector<int32_t> heard;
+    for (const auto& event : Heard()) heard.push_back(event.id);
+    const std::vector<int32_t> last(heard.end() - 4, heard.end());
+    EXPECT_EQ(last, (std::vector<int32_t>{removals, removals, removals,
+                                          static_cast<int32_t>(RWDocumentEvent::ChangeDefaultDataset)}));
+    for (const int32_t count : std::vector<int32_t>(sectionsHeard.end() - 4, sectionsHeard.end()))
+        EXPECT_EQ(count, before - levelSections);
+    EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
+    UndoLog().Undo(1);
+    EXPECT_EQ(groups->Count(), 3);
+    EXPECT_EQ(layout->Sections()->Count(), before);
+    EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
+}
+
+// A chain far deeper than a call per level could climb loads, saves, finds its layout from its
+// innermost sections and is removed whole.
+TEST_F(GroupEdits, AChainOfTenThousandLevelsLoadsSavesAndIsRemoved) {
+    constexpr int32_t kLevels = 10000;
+    auto groups = LoadGrouped(std::vector<std::shared_ptr<IServerObject>>(kLevels, city));
+    ASSERT_EQ(groups->Count(), kLevels);
+    const auto layout = groups->Layout();
+    std::shared_ptr<CRWGroup> innermost;
+    for (auto level = groups->GetChild(); level; level = level->Child()) innermost = level;
+    EXPECT_EQ(innermost->GroupFooter()->Layout(), layout);
+    EXPECT_EQ(innermost->Body()->Sorts()->Layout(), layout);
+    document->Save(errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    layout->ChangeDefaultDataset(document->Datasets()->Item(DatasetID(stock)), true, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(groups->Count(), 0);
+    EXPECT_TRUE(groups->GetBody());
+    EXPECT_TRUE(ServerChain(*groups).empty());
 }
 
 TEST_F(GroupEdits, ANullDefaultClearsTheSortsWithoutTheServer) {
