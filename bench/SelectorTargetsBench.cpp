@@ -153,11 +153,53 @@ void BM_SelectorTargetsTerminate(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// Every target leaves one by one, as the host's Remove does it, each logged and notified.
+void BM_SelectorTargetsRemoveOneByOne(benchmark::State& state) {
+    RWRuntime::ResetForThread();
+    const int64_t n = state.range(0);
+    SelectorDocument selector(n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        selector.Set(0, n);
+        bench::MergeFreedChunks();
+        state.ResumeTiming();
+        for (int64_t i = 0; i < n; ++i) {
+            selector.Targets().Remove(selector.ids[static_cast<std::size_t>(i)], true, selector.info, selector.status);
+            selector.Check();
+        }
+    }
+    state.SetComplexityN(n);
+}
+
+// One undo step that takes back a SetTargets of N targets: N removals replayed.
+void BM_SelectorUndoSetTargets(benchmark::State& state) {
+    RWRuntime::ResetForThread();
+    const int64_t n = state.range(0);
+    SelectorDocument selector(n);
+    auto& undo = *selector.document->UndoStack();
+    for (auto _ : state) {
+        state.PauseTiming();
+        selector.Set(0, 0);
+        int32_t group = 0;
+        undo.StartRecording(group, "Targets");
+        selector.Targets().SetTargets({selector.ids.begin(), selector.ids.begin() + n}, selector.info, selector.status);
+        undo.StopRecording(group, "");
+        selector.Check();
+        bench::MergeFreedChunks();
+        state.ResumeTiming();
+        undo.Undo(1);
+        if (selector.Targets().Count() != 0) state.SkipWithError("the targets stayed");
+    }
+    state.SetComplexityN(n);
+}
+
 BENCHMARK(BM_SelectorSetTargets)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_SelectorTargetsSaveToXML)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_SelectorTargetsLoadFromXML)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_SelectorTargetsSave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_SelectorTargetsTerminate)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_SelectorTargetsRemoveOneByOne)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_SelectorUndoSetTargets)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 }  // namespace rw

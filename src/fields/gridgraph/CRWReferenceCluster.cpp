@@ -8,7 +8,9 @@ namespace {
 std::size_t LowBit(std::size_t at) { return at & (~at + 1); }
 }  // namespace
 
-std::shared_ptr<IRWReference> CRWReferenceCluster::Item(int32_t position) const {
+std::shared_ptr<IRWReference> CRWReferenceCluster::Item(int32_t position) const { return SlotAt(position).reference; }
+
+CRWReferenceSlot& CRWReferenceCluster::SlotAt(int32_t position) const {
     if (position < 1 || position > alive_) throw RWError(errors::SubscriptOutOfRange, "No such reference");
     // The place where the count of living slots reaches `position`, by descent through the tree.
     std::size_t at = 0;
@@ -21,7 +23,7 @@ std::shared_ptr<IRWReference> CRWReferenceCluster::Item(int32_t position) const 
             left -= tree_[at];
         }
     }
-    return slots_[at]->reference;
+    return *slots_[at];
 }
 
 int32_t CRWReferenceCluster::PositionOf(const CRWReferenceSlot& slot) const { return Prefix(slot.index + 1); }
@@ -56,7 +58,7 @@ void CRWReferenceCluster::Remove(CRWReferenceSlot& slot) {
 }
 
 void CRWReferenceCluster::AddKey(CRWReferenceSlot& slot, std::string foldedTarget) {
-    if (!keys_.insert(foldedTarget).second) {
+    if (!keys_.emplace(foldedTarget, &slot).second) {
         throw RWError(errors::DuplicateKey, "The cluster " + key_ + " already refers to " + foldedTarget);
     }
     slot.key = std::move(foldedTarget);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "fields/gridgraph/IRWReferences.h"
@@ -50,7 +50,14 @@ public:
     // Takes a living slot out (its key too); the slot stays valid while the caller holds it.
     void Remove(CRWReferenceSlot& slot);
 
-    bool IsKeyed(const std::string& foldedTarget) const { return keys_.count(foldedTarget) != 0; }
+    bool IsKeyed(const std::string& foldedTarget) const { return keys_.contains(foldedTarget); }
+    // The living slot keyed by the target; null when none is.
+    CRWReferenceSlot* Keyed(const std::string& foldedTarget) const {
+        const auto found = keys_.find(foldedTarget);
+        return found == keys_.end() ? nullptr : found->second;
+    }
+    // The living slot at the 1-based position; raises 9 outside 1..Count.
+    CRWReferenceSlot& SlotAt(int32_t position) const;
     void AddKey(CRWReferenceSlot& slot, std::string foldedTarget);
     void DropKey(CRWReferenceSlot& slot);
 
@@ -72,7 +79,7 @@ private:
     std::vector<std::shared_ptr<CRWReferenceSlot>> slots_;
     std::vector<int32_t> tree_{0};  // living slots per place, as a binary indexed tree (1-based)
     int32_t alive_ = 0;
-    std::unordered_set<std::string> keys_;
+    std::unordered_map<std::string, CRWReferenceSlot*> keys_;  // folded target → its slot
 };
 
 }  // namespace rw

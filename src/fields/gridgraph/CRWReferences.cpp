@@ -256,6 +256,25 @@ void CRWReferences::RemoveByTargetObject(const std::string& objectID) {
     RemoveSlots(found == byTarget_.end() ? nullptr : &found->second.slots);
 }
 
+bool CRWReferences::IsKeyed(const std::string& clusterKey, const std::string& targetID) {
+    const auto found = clusters_.find(FoldAscii(clusterKey));
+    return found != clusters_.end() && found->second->IsKeyed(FoldAscii(targetID));
+}
+
+bool CRWReferences::RemoveKeyed(const std::string& clusterKey, const std::string& targetID) {
+    const auto found = clusters_.find(FoldAscii(clusterKey));
+    CRWReferenceSlot* slot = found == clusters_.end() ? nullptr : found->second->Keyed(FoldAscii(targetID));
+    if (!slot) return false;
+    Drop(*slot);
+    return true;
+}
+
+void CRWReferences::RemoveAt(const std::string& clusterKey, int32_t position) {
+    const auto found = clusters_.find(FoldAscii(clusterKey));
+    if (found == clusters_.end()) throw RWError(errors::SubscriptOutOfRange, "No cluster " + clusterKey);
+    Drop(found->second->SlotAt(position));
+}
+
 void CRWReferences::RemoveCluster(const std::string& key) {
     const std::string folded = FoldAscii(key);
     const auto found = clusters_.find(folded);

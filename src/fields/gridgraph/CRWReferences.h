@@ -54,6 +54,15 @@ public:
     void RemoveByReferringObject(const std::string& objectID);
     // The same for every reference whose target is the object.
     void RemoveByTargetObject(const std::string& objectID);
+    // Whether the cluster holds a reference keyed by the target (compared without regard to
+    // case); false without such a cluster.
+    bool IsKeyed(const std::string& clusterKey, const std::string& targetID);
+    // Drops the reference the cluster keys by the target, without telling it; false, with nothing
+    // changed, when there is no such cluster or reference.
+    bool RemoveKeyed(const std::string& clusterKey, const std::string& targetID);
+    // Drops the reference at the 1-based position of the cluster, without telling it; raises 9
+    // outside 1..Count and for an unknown cluster, with nothing changed.
+    void RemoveAt(const std::string& clusterKey, int32_t position);
     // Drops the cluster's references from the last to the first, telling each, then the cluster.
     // An unknown key does nothing.
     void RemoveCluster(const std::string& key);

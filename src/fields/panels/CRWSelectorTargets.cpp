@@ -75,8 +75,12 @@ CRWReferences& CRWSelectorTargets::Registry() const {
     return *RWRequire(std::dynamic_pointer_cast<CRWReferences>(Document().References()), "reference registry");
 }
 
+std::string CRWSelectorTargets::ClusterKey() const {
+    return selectorID_ + "," + std::to_string(CRWSelectorTarget::kProperty);
+}
+
 std::vector<std::shared_ptr<IRWReference>> CRWSelectorTargets::References() const {
-    const auto cluster = Registry().GetCluster(selectorID_ + "," + std::to_string(CRWSelectorTarget::kProperty));
+    const auto cluster = Registry().GetCluster(ClusterKey());
     std::vector<std::shared_ptr<IRWReference>> references;
     const int32_t count = cluster ? cluster->Count() : 0;
     references.reserve(static_cast<std::size_t>(count));
@@ -84,34 +88,19 @@ std::vector<std::shared_ptr<IRWReference>> CRWSelectorTargets::References() cons
     return references;
 }
 
-// The registry's clusters are read by position only, so finding one target walks the cluster.
-int32_t CRWSelectorTargets::PositionOf(const std::string& targetID) const {
-    const auto references = References();
-    for (std::size_t at = 0; at < references.size(); ++at) {
-        const std::string id = references[at]->TargetObjectID();
-        if (!id.empty() && EqualsIgnoringAsciiCase(id, targetID)) return static_cast<int32_t>(at + 1);
-    }
-    return 0;
-}
-
-// The registry drops references by referring object only: the selector's references all leave and
-// the kept ones come back in order, so any number of targets leave in one pass.
+// The dropped references leave from the last to the first, so the places still to visit stay.
 std::vector<std::string> CRWSelectorTargets::KeepOnly(const std::function<bool(const IRWReference&)>& keep) {
     const auto references = References();
-    std::vector<std::shared_ptr<IRWReference>> kept;
+    std::vector<int32_t> droppedAt;
     std::vector<std::string> dropped;
-    kept.reserve(references.size());
-    for (const auto& reference : references) {
-        if (keep(*reference)) {
-            kept.push_back(reference);
-        } else {
-            dropped.push_back(reference->TargetObjectID());
-        }
+    for (std::size_t at = 0; at < references.size(); ++at) {
+        if (keep(*references[at])) continue;
+        droppedAt.push_back(static_cast<int32_t>(at + 1));
+        dropped.push_back(references[at]->TargetObjectID());
     }
-    if (dropped.empty()) return dropped;
     auto& registry = Registry();
-    registry.RemoveByReferringObject(selectorID_);
-    for (const auto& reference : kept) registry.Add(reference);
+    const std::string key = ClusterKey();
+    for (auto position = droppedAt.rbegin(); position != droppedAt.rend(); ++position) registry.RemoveAt(key, *position);
     return dropped;
 }
 
@@ -155,22 +144,22 @@ void CRWSelectorTargets::Dropped(const std::vector<std::string>& targetIDs, Erro
 // ---- Readers ----
 
 int32_t CRWSelectorTargets::Count() {
-    return ReportAndSwallow(kClass, "Count", int32_t{0},
-                            [&] { return static_cast<int32_t>(References().size()); });
+    return ReportAndSwallow(kClass, "Count", int32_t{0}, [&] {
+        const auto cluster = Registry().GetCluster(ClusterKey());
+        return cluster ? cluster->Count() : 0;
+    });
 }
 
 std::shared_ptr<CRWSelectorTarget> CRWSelectorTargets::Item(int32_t position) {
     return ReportAndSwallow(kClass, "Item", std::shared_ptr<CRWSelectorTarget>(), [&] {
-        const auto references = References();
-        if (position < 1 || position > static_cast<int32_t>(references.size())) {
-            throw RWError(errors::SubscriptOutOfRange, "Subscript out of range");
-        }
-        return std::dynamic_pointer_cast<CRWSelectorTarget>(references[static_cast<std::size_t>(position - 1)]);
+        const auto cluster = Registry().GetCluster(ClusterKey());
+        if (!cluster) throw RWError(errors::SubscriptOutOfRange, "Subscript out of range");
+        return std::dynamic_pointer_cast<CRWSelectorTarget>(cluster->Item(position));
     });
 }
 
 bool CRWSelectorTargets::Exists(const std::string& targetID) {
-    return TrapSilently(false, [&] { return PositionOf(targetID) > 0; });
+    return TrapSilently(false, [&] { return Registry().IsKeyed(ClusterKey(), targetID); });
 }
 
 std::string CRWSelectorTargets::Text() { return GetFieldNames(); }
@@ -223,10 +212,8 @@ void CRWSelectorTargets::Add(const std::string& targetID, bool logUndo, ErrorInf
 void CRWSelectorTargets::Remove(const std::string& targetID, bool logUndo, ErrorInfoPtr& errorInfo,
                                 RWStatus& status) {
     RunTraced(kClass, "Remove", errorInfo, status, [&] {
-        const int32_t position = PositionOf(targetID);
-        if (position == 0) throw RWError(errors::InvalidProcedureCall, "'" + targetID + "' is no target of the selector");
-        int32_t at = 0;
-        KeepOnly([&](const IRWReference&) { return ++at != position; });
+        if (!Registry().RemoveKeyed(ClusterKey(), targetID))
+            throw RWError(errors::InvalidProcedureCall, "'" + targetID + "' is no target of the selector");
         if (logUndo) UndoLog().LogCmdRemoveTarget(selectorID_, targetID);
         RWStatus notified = RWStatus::Failed;
         Notify(errorInfo, notified);

@@ -95,10 +95,10 @@ private:
     IRWFieldSelector& Selector() const;
     CRWReferences& Registry() const;
     CRWUndoStack& UndoLog() const;
+    // The key of the registry's cluster of the selector's targets.
+    std::string ClusterKey() const;
     // The cluster's references in order; empty without a cluster.
     std::vector<std::shared_ptr<IRWReference>> References() const;
-    // The 1-based position of the target, 0 when it is none.
-    int32_t PositionOf(const std::string& targetID) const;
     // Keeps only the references `keep` picks, in their order, and answers the IDs of the others.
     std::vector<std::string> KeepOnly(const std::function<bool(const IRWReference&)>& keep);
     // The target's field; null for a target whose field cannot be found.

@@ -181,6 +181,28 @@ TEST_F(References, PlacesFollowRemovalsFromALongCluster) {
     EXPECT_THROW(cluster->Item(cluster->Count() + 1), RWError);
 }
 
+// A reference taken out by its key or its place is not told, the others keep their order and
+// places, and a miss changes nothing.
+TEST_F(References, RemovalByKeyOrPlaceTakesOneReferenceSilently) {
+    for (const char* target : {"A", "B", "C", "D"}) references.Add(Provider("W", target));
+    references.Add(Provider("V", "B"));
+    EXPECT_TRUE(references.IsKeyed("w,122", "b"));
+    EXPECT_TRUE(references.RemoveKeyed("w,122", "b"));
+    EXPECT_FALSE(references.IsKeyed("W,122", "B"));
+    EXPECT_FALSE(references.RemoveKeyed("W,122", "B"));        // gone already
+    EXPECT_FALSE(references.RemoveKeyed("nobody,122", "A"));   // no such cluster
+    references.RemoveAt("W,122", 3);                           // D, now third
+    EXPECT_THROW(references.RemoveAt("W,122", 3), RWError);
+    EXPECT_THROW(references.RemoveAt("nobody,122", 1), RWError);
+    EXPECT_EQ(references.GetTargetIDs("W", 122), "A,C");
+    EXPECT_EQ(references.GetTargetIDs("V", 122), "B");
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(references.CountReferencesToTarget(122, "B"), 1);
+    EXPECT_EQ(references.SaveToXML("C"), "<eRs><eR aRefIndex=\"2\" aRefProp=\"122\" aRefSrc=\"W\" aRefTgt=\"C\"/></eRs>");
+    references.Add(Provider("W", "B"));  // its key is free again
+    EXPECT_EQ(references.GetTargetIDs("W", 122), "A,C,B");
+}
+
 TEST_F(References, RemovingAClusterTellsItsReferencesLastFirstAndForgetsIt) {
     references.Add(Provider("W", "A"));
     references.Add(Provider("W", "B"));

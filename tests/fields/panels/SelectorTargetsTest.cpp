@@ -1,3 +1,4 @@
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,24 @@ TEST_F(SelectorTargets, EachAddAndRemoveIsLoggedAndNotifiedOnItsOwn) {
     Add(grid, false);  // the undo replay's and the XML reader's way: not logged, still notified
     EXPECT_TRUE(Logged().empty());
     EXPECT_EQ(Notifications(), 1);
+}
+
+// A target is found by its ID in any letter case, wherever it stands; the rest keep their order.
+TEST_F(SelectorTargets, ARemovalFindsTheTargetByItsIDWhereverItStands) {
+    const Strings ids{Grid("A"), Stack("B"), Grid("C")};
+    for (const auto& id : ids) Add(id);
+    std::string lower = ids[1];
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_TRUE(Targets().Exists(lower));
+    Targets().Remove(lower, true, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(IDs(), ids[0] + "," + ids[2]);
+    EXPECT_FALSE(Targets().Exists(ids[1]));
+    EXPECT_EQ(Targets().Item(2)->TargetObjectID(), ids[2]);
+    EXPECT_FALSE(Targets().Item(3));
+    Targets().Remove(ids[1], true, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    EXPECT_EQ(IDs(), ids[0] + "," + ids[2]);
 }
 
 TEST_F(SelectorTargets, TheTargetsPropertyReadsAsTheNamesOfTheTargetFields) {
