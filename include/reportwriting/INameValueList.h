@@ -16,10 +16,6 @@ public:
     // The value first added under `name` (exact comparison); Empty when there is none.
     virtual Variant Item(const std::string& name) = 0;
     virtual int32_t Count() = 0;
-    // Asks the memory for the names and values, reading only the list itself: for a reader a
-    // little ahead of its use (an undo command's replay). Doing nothing is correct; throwing is
-    // not, as a hint may not fail the replay it runs ahead of.
-    virtual void Prefetch() const noexcept {}
 };
 
 // The lists below are appended to by the library and read by the host: Item takes a 1-based

@@ -135,8 +135,7 @@ public:
     const V* Find(std::string_view key) const { return const_cast<FlatKeyIndex*>(this)->Find(key); }
     bool Contains(std::string_view key) const { return Find(key) != nullptr; }
 
-    // The same lookup for a key whose hash the caller took already (Hash), as for a lookup
-    // announced earlier by Prefetch.
+    // The same lookup for a key whose hash the caller took already (Hash).
     V* Find(std::string_view key, std::size_t hash) {
         const std::size_t at = Locate(key, hash);
         return at == kNone ? nullptr : &slots_[at].value;
@@ -145,12 +144,6 @@ public:
         return const_cast<FlatKeyIndex*>(this)->Find(key, hash);
     }
     static std::size_t Hash(std::string_view key) { return HashOf(key); }
-    // Asks the memory for the slot a lookup of the key hashed to `hash` starts at, reading
-    // nothing: for a walk that knows its next keys, or two lookups of one operation, so that
-    // their cache misses are waited for side by side.
-    void Prefetch(std::size_t hash) const {
-        if (!slots_.empty()) __builtin_prefetch(&slots_[hash & Mask()]);
-    }
 
     // Adds the entry unless `key` is held; answers the value held for the key and whether it
     // was added (an existing entry keeps its value). A new entry keeps `keep(key)` as its key,

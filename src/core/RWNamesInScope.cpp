@@ -1,7 +1,6 @@
 #include "core/RWNamesInScope.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 #include <vector>
 
@@ -10,7 +9,6 @@ namespace rw {
 namespace {
 
 constexpr std::size_t kUnheldKept = 1024;  // entries at 0 kept before any are dropped
-constexpr std::size_t kSlotsAhead = 16;     // how far ahead a bulk count asks for a name's slot
 
 }  // namespace
 
@@ -20,18 +18,7 @@ void RWNamesInScope::Add(std::string_view name) {
 
 void RWNamesInScope::CountKept(const std::vector<std::string_view>& kept) {
     counts_.Reserve(kept.size());
-    // Each name is hashed once: when its slot is asked for, kept until its insertion.
-    std::array<std::size_t, kSlotsAhead> hashes{};
-    for (std::size_t at = 0; at < std::min(kSlotsAhead, kept.size()); ++at) hashes[at] = counts_.Hash(kept[at]);
-    for (std::size_t at = 0; at < kept.size(); ++at) {
-        std::size_t& hash = hashes[at % kSlotsAhead];
-        const std::size_t own = hash;
-        if (at + kSlotsAhead < kept.size()) {
-            hash = counts_.Hash(kept[at + kSlotsAhead]);
-            counts_.Prefetch(hash);
-        }
-        Bear(*counts_.InsertHashed(kept[at], own, 0).first);
-    }
+    for (const std::string_view name : kept) Bear(*counts_.Insert(name, 0).first);
 }
 
 void RWNamesInScope::Remove(std::string_view name) {

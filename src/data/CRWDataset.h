@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/FetchLines.h"
 #include "core/TerminateMode.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IUnknown.h"
@@ -53,14 +52,6 @@ public:
     const std::shared_ptr<IServerObject>& Object() const { return object_; }
     // The working-set records less the objects of type 10, in working-set order.
     const std::vector<DatasetObjectRecord>& DatasetObjects() const { return records_; }
-    // Ask ahead of a write, for walks over many datasets: the members the element reads (they
-    // may straddle two cache lines), then the ID's text, which needs those members first. Of the
-    // ID only its pointer and length are read, the string's first two words in the standard
-    // library's layout: asking for its whole object would add a line for one dataset in four.
-    void PrefetchForXML() const {
-        FetchLines(&object_, reinterpret_cast<const char*>(&id_) + 2 * sizeof(void*));
-    }
-    void PrefetchIDForXML() const { FetchLines(id_.data(), id_.data() + id_.size()); }
 
     // Whether a record, or else a derived metric of the definition entry, has the object's ID.
     // A failure is reported and answers what was found so far (false).

@@ -288,16 +288,8 @@ bool CRWDatasets::HasInvalids() {
 
 void CRWDatasets::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
-        // In a large document each dataset and its ID's text are cache misses, one after the other:
-        // both are asked for ahead, so that the misses overlap with the writing. Writing an
-        // element is much quicker than a miss to memory, so the asking runs far ahead; the text
-        // needs the object's line first, so it is asked for later.
-        constexpr std::size_t kAhead = 32;
-        const std::size_t count = datasets_.size();
-        for (std::size_t at = 0; at < count; ++at) {
-            if (at + 2 * kAhead < count) datasets_[at + 2 * kAhead]->PrefetchForXML();
-            if (at + kAhead < count) datasets_[at + kAhead]->PrefetchIDForXML();
-            if (datasets_[at]->SaveToXMLInWalk(buffer, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        for (const auto& dataset : datasets_) {
+            if (dataset->SaveToXMLInWalk(buffer, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
         }
         return RWStatus::Done;
     });

@@ -238,20 +238,12 @@ RWStatus ExecuteCommandRemoveField(CRWDocument& document, CRWCommand& command, E
     return fields->Remove(index, true, errorInfo);
 }
 
-// Asks for the row memory the change will read while the lookups before it run; a property
-// that is no number is left to the change to refuse.
-void PrefetchLoggedProperty(IRWFields& fields, const std::string& id, const Variant& property) {
-    const auto data = fields.Data();
-    if (data && property.Type() == VariantType::I4) data->PrefetchProperty(data->RowOf(id), property.ToLong());
-}
-
 // The kind's own ChangeProperty, with its rules off so that the logged value is taken as it is.
 // The property is read as logged once, and converted where the change needs it.
 RWStatus ExecuteCommandFieldProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const std::string id = ParamText(command, kParamFieldId);
     const auto fields = LoggedFields(document, RWRequire(document.Storage(), "object registry")->GetParentID(id));
     const Variant property = command.Params()->Item(kParamProperty);
-    PrefetchLoggedProperty(*fields, id, property);
     const auto field = RWRequire(fields->ItemByID(id), "logged field");
     field->SetPropagatePropertyChanges(false);
     const RWStatus status = field->ChangeProperty(property.ToLong(), ParamNewValue(command), errorInfo);

@@ -146,8 +146,6 @@ public:
     virtual void Terminate(TerminateMode mode);
     // Whether the collection is constructed and not yet terminated.
     bool IsBound() const { return document_ != nullptr; }
-    // Asks for the record table's state ahead of a write, for walks over many collections.
-    void PrefetchForXML() const { __builtin_prefetch(data_.get()); }
 
 private:
     class Creation;

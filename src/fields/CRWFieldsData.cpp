@@ -8,7 +8,6 @@
 
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
-#include "core/FetchLines.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "fields/RWFieldKindTable.h"
@@ -28,37 +27,10 @@ namespace rw {
 
 namespace {
 
-// An all-zero record: what a row of a block not yet allocated reads as, and the record the
-// members' places are measured on.
+// An all-zero record: what a row of a block not yet allocated reads as.
 const FieldRecord& ZeroRow() {
     static const FieldRecord kZeroRow{};
     return kZeroRow;
-}
-
-#define RW_FIELD_RECORD_PROPERTY(access, type, name, property) property,
-constexpr int32_t kLastRecordProperty = std::max({RW_FIELD_RECORD(RW_FIELD_RECORD_PROPERTY)});
-#undef RW_FIELD_RECORD_PROPERTY
-using PropertyOffsetTable = std::array<std::ptrdiff_t, static_cast<std::size_t>(kLastRecordProperty) + 1>;
-
-// Where in a record the member storing each property lies, by property ID; -1 for none. A record
-// is over a kilobyte, so a property's member is seldom on the line of the row's ID or of its type
-// (the placing numbers share the ID's). Made without asking for memory: a hint ahead of a replay
-// must not be what fails it.
-const PropertyOffsetTable& PropertyOffsets() {
-    static const PropertyOffsetTable offsets = [] {
-        PropertyOffsetTable at;
-        at.fill(-1);
-        const FieldRecord& probe = ZeroRow();
-        const auto* base = reinterpret_cast<const char*>(&probe);
-        const auto note = [&](int32_t property, const void* member) {
-            if (property > 0) at[static_cast<std::size_t>(property)] = static_cast<const char*>(member) - base;
-        };
-#define RW_FIELD_RECORD_OFFSET(access, type, name, property) note(property, &probe.name);
-        RW_FIELD_RECORD(RW_FIELD_RECORD_OFFSET)
-#undef RW_FIELD_RECORD_OFFSET
-        return at;
-    }();
-    return offsets;
 }
 
 constexpr const char* kClass = "CRWFieldsData";
@@ -154,22 +126,6 @@ const FieldRecord* CRWFieldsData::AllocatedRow(int32_t index) const {
     if (index < kBlockRows) return &first_[static_cast<size_t>(index)];
     const auto& block = blocks_[static_cast<size_t>(index / kBlockRows - 1)];
     return block ? &block[static_cast<size_t>(index % kBlockRows)] : nullptr;
-}
-
-void CRWFieldsData::PrefetchRow(int32_t index) const {
-    const FieldRecord* row = AllocatedRow(index);
-    if (row) FetchLines(row, row + 1);
-}
-
-void CRWFieldsData::PrefetchProperty(int32_t index, int32_t propertyId) const {
-    const FieldRecord* row = AllocatedRow(index);
-    if (!row) return;
-    __builtin_prefetch(&row->ID);  // the liveness check and the record read it
-    __builtin_prefetch(&row->FieldType);
-    const auto& offsets = PropertyOffsets();
-    if (propertyId > 0 && static_cast<size_t>(propertyId) < offsets.size() && offsets[propertyId] >= 0) {
-        __builtin_prefetch(reinterpret_cast<const char*>(row) + offsets[propertyId]);
-    }
 }
 
 void CRWFieldsData::CheckRow(int32_t index) const {

@@ -70,10 +70,6 @@ public:
         const int32_t* known = terminated_ ? nullptr : FindKey(key);
         return known ? *known : -1;
     }
-    // Asks for the memory a change of `propertyId` on the row reads (the row's ID, its type and the
-    // member storing the property), reading none of it: for a replay that finds the field through
-    // several lookups before it changes it. Nothing for an index outside the rows.
-    void PrefetchProperty(int32_t index, int32_t propertyId) const;
     // Rises each time the keys are cleared (Construct, Terminate): a row noted for a key is still
     // that key's while this stays the same and the registry has not changed.
     uint32_t KeyResets() const { return keyResets_; }
@@ -242,7 +238,7 @@ public:
 
 private:
     class ZOrder;
-    struct PicturePrefetch;
+    struct PendingPictures;
     // Completes one row of a definition load: new ID, z-index, registry entry before the first
     // loaded field of a greater z-index, kind object or formatting, key index.
     void LoadField(int32_t index, const std::shared_ptr<IDefinitionNode>& node,
@@ -252,11 +248,11 @@ private:
     // The loading pass over one resolved child of the container node; `index` moves past the
     // rows it fills.
     RWStatus LoadChild(const std::shared_ptr<IDefinitionNode>& child, int32_t& index, ZOrder& order,
-                       PicturePrefetch& pictures, ErrorInfoPtr& errorInfo);
+                       PendingPictures& pictures, ErrorInfoPtr& errorInfo);
     RWStatus LoadSelectors(const std::shared_ptr<IDefinitionNode>& node, int32_t& index, ZOrder& order,
                            ErrorInfoPtr& errorInfo);
     RWStatus LoadFieldGroup(const std::shared_ptr<IDefinitionNode>& node, int32_t& index, ZOrder& order,
-                            PicturePrefetch& pictures, ErrorInfoPtr& errorInfo);
+                            PendingPictures& pictures, ErrorInfoPtr& errorInfo);
     RWStatus LoadSection(const std::shared_ptr<IDefinitionNode>& node, int32_t index, ZOrder& order,
                          ErrorInfoPtr& errorInfo);
     RWStatus LoadGridGraph(const std::shared_ptr<IDefinitionNode>& node, int32_t index, ZOrder& order,
@@ -293,8 +289,6 @@ private:
     const FieldRecord& Row(int32_t index) const;
     // Raises 9 for an index outside the allocated rows.
     void CheckRow(int32_t index) const;
-    // Asks for the row's memory ahead of its use; nothing for an index outside the rows.
-    void PrefetchRow(int32_t index) const;
     // The row if its memory is allocated, otherwise null; null for an index outside the rows.
     const FieldRecord* AllocatedRow(int32_t index) const;
     CRWDocument& Document() const;

@@ -119,7 +119,7 @@ private:
 };
 
 // The image rows of one load: their sources are fetched together once every row is read.
-struct CRWFieldsData::PicturePrefetch {
+struct CRWFieldsData::PendingPictures {
     std::vector<int32_t> rows;
     std::vector<std::string> sources;
 };
@@ -146,7 +146,7 @@ void CRWFieldsData::LoadSubsectionFields(const std::shared_ptr<IDefinitionNode>&
         if (room == RWStatus::Failed) throw RWError(errors::OutOfMemory, "No room for the field records");
 
         ZOrder order;
-        PicturePrefetch pictures;
+        PendingPictures pictures;
         int32_t index = first;
         for (const auto& child : children) {
             if (LoadChild(child, index, order, pictures, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
@@ -167,7 +167,7 @@ void CRWFieldsData::LoadSubsectionFields(const std::shared_ptr<IDefinitionNode>&
 }
 
 RWStatus CRWFieldsData::LoadChild(const std::shared_ptr<IDefinitionNode>& child, int32_t& index, ZOrder& order,
-                                  PicturePrefetch& pictures, ErrorInfoPtr& errorInfo) {
+                                  PendingPictures& pictures, ErrorInfoPtr& errorInfo) {
     switch (child->NodeType()) {
         case server::kNodeControl: return LoadSelectors(child, index, order, errorInfo);
         case server::kNodeFieldGroup: return LoadFieldGroup(child, index, order, pictures, errorInfo);
@@ -195,7 +195,7 @@ RWStatus CRWFieldsData::LoadSelectors(const std::shared_ptr<IDefinitionNode>& no
 }
 
 RWStatus CRWFieldsData::LoadFieldGroup(const std::shared_ptr<IDefinitionNode>& node, int32_t& index, ZOrder& order,
-                                       PicturePrefetch& pictures, ErrorInfoPtr& errorInfo) {
+                                       PendingPictures& pictures, ErrorInfoPtr& errorInfo) {
     const auto list = FieldList(node);
     const int32_t count = list->Count();
     for (int32_t position = 1; position <= count; ++position, ++index) {

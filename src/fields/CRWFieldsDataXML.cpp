@@ -181,19 +181,15 @@ struct CRWFieldsData::XMLWalk {
     }
 };
 
-// Every key's row (-1 for none) before any field is written: the lookups do not wait for one
-// another, so in a large collection their cache misses overlap instead of coming one after another
-// between the fields. Fields mostly stand in the order their rows were taken, so the row after the
-// last one found is tried first: a row whose ID is the key is the key's one row (a key is given the
+// Every key's row (-1 for none) before any field is written. Fields mostly stand in the order
+// their rows were taken, so the row after the last one found is tried first: a row whose ID is the key is the key's one row (a key is given the
 // row it has, and IDs are read-only), and that row is read next anyway, where the hashed lookup
 // reads an index slot and a kept key.
 std::vector<int32_t> CRWFieldsData::XMLWalk::RowsOf(const CRWFieldsData& data, std::span<const std::string_view> keys) {
     if (data.terminated_) throw RWError::MissingObject("key index of the field records");
     std::vector<int32_t> rows(keys.size(), -1);
-    constexpr std::size_t kKeysAhead = 8;
     int32_t guess = 0;
     for (std::size_t at = 0; at < keys.size(); ++at) {
-        if (at + kKeysAhead < keys.size()) __builtin_prefetch(keys[at + kKeysAhead].data());
         if (guess < data.recordCount_ && guess < data.capacity_ && data.Row(guess).ID == keys[at]) {
             rows[at] = guess;
         } else if (const int32_t* known = data.FindKey(keys[at])) {
@@ -486,10 +482,7 @@ RWStatus CRWFieldsData::SaveLiveFieldsToXML(CRWStringConcatenator& buffer, std::
     const std::vector<int32_t> rows = XMLWalk::RowsOf(*this, keys);
     XMLWalk walk(buffer, errorInfo);
     // The walk goes through the children in order, so each field's position is the count so far.
-    // A row (over a kilobyte, read almost whole) is asked for a few fields before it is written.
-    constexpr std::size_t kRowsAhead = 2;
     for (std::size_t at = 0; at < keys.size(); ++at) {
-        if (at + kRowsAhead < keys.size()) PrefetchRow(rows[at + kRowsAhead]);
         int32_t index = rows[at];
         // A key without a row fails as GetIndex fails for it, reported by GetIndex.
         if (index < 0 &&

@@ -1,6 +1,5 @@
 #include "formatting/CRWCondFmt.h"
 
-#include <array>
 #include <exception>
 
 #include "core/CRWDocument.h"
@@ -169,22 +168,8 @@ bool CRWCondFmt::NoteFieldGroup(const std::shared_ptr<IDefinitionNode>& group) {
     const auto fields = RWRequire(RWRequire(QueryInterfaceByClass<IThresholdsOwner>(group), "field group")->FieldNodes(),
                                   "field list");
     const int32_t count = fields->Count();
-    // Each field node is asked for a few fields ahead and its memory fetched while the ones before
-    // it are read: in a large definition every node is a cache miss, one after the other.
-    constexpr int32_t kAhead = 4;
-    std::array<std::shared_ptr<IFieldNode>, kAhead> ahead;
-    const auto fetch = [&](int32_t position) {
-        auto node = fields->Item(Variant(position));
-        __builtin_prefetch(node.get());
-        return node;
-    };
-    for (int32_t position = 1; position <= count && position <= kAhead; ++position) {
-        ahead[static_cast<std::size_t>(position - 1)] = fetch(position);
-    }
     for (int32_t position = 1; position <= count; ++position) {
-        auto& slot = ahead[static_cast<std::size_t>((position - 1) % kAhead)];
-        const auto node = std::move(slot);
-        if (position + kAhead <= count) slot = fetch(position + kAhead);
+        const auto node = fields->Item(Variant(position));
         const auto field = RWRequire(QueryInterfaceByClass<IThresholdSetOwner>(node), "field thresholds");
         if (NoteThresholds(*RWRequire(field->ThresholdSets(), "threshold list"))) return true;
     }

@@ -12,7 +12,6 @@
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
-#include "core/FetchLines.h"
 #include "core/RWRuntime.h"
 #include "core/RWVariantAs.h"
 #include "core/RWXMLElementStage.h"
@@ -473,17 +472,7 @@ std::shared_ptr<CRWFields> CRWSubsection::Fields() {
     if (auto cached = fields_.lock(); cached && cached->IsBound()) return cached;
     auto found = FindFields();
     fields_ = found;
-    fieldsSeen_ = found.get();
     return found;
-}
-
-void CRWSubsection::PrefetchForXML() const {
-    FetchLines(this, &values_ + 1);
-    __builtin_prefetch(fieldsSeen_);
-}
-
-void CRWSubsection::PrefetchFieldsForXML() const {
-    if (fieldsSeen_ && !fields_.expired()) fieldsSeen_->PrefetchForXML();
 }
 
 std::shared_ptr<CRWFields> CRWSubsection::FindFields() {

@@ -224,11 +224,6 @@ public:
     // own (a failure is reported as SaveToXMLAt reports it).
     void SaveToXMLInWalk(int32_t index, SectionFlagToWrite& section, CRWStringConcatenator& buffer,
                          ErrorInfoPtr& errorInfo, RWStatus& status);
-    // Ask for the memory a write of the strip reads, ahead of it, for walks over many strips: the
-    // strip itself (with its field collection's object), then, once that is near, the collection's
-    // record table. Read nothing that is not already the strip's own; never raise.
-    void PrefetchForXML() const;
-    void PrefetchFieldsForXML() const;
     // Ends the strip (see TerminateMode). Never raises.
     virtual void Terminate(TerminateMode mode);
 
@@ -265,7 +260,6 @@ private:
     std::weak_ptr<CRWSection> section_;
     // The field collection last found in the registry, trusted while it is still bound.
     std::weak_ptr<CRWFields> fields_;
-    CRWFields* fieldsSeen_ = nullptr;  // fields_'s object, read only while fields_ has not expired
     std::weak_ptr<CRWSubsectionFace> face_;
     bool propagate_ = true;
     Values values_;

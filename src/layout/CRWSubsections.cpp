@@ -4,7 +4,6 @@
 #include "layout/RWModelFace.h"
 
 #include <algorithm>
-#include <array>
 #include <unordered_set>
 #include <vector>
 
@@ -419,33 +418,16 @@ void CRWSubsections::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& erro
     RunTraced(kClass, "SaveToXML", errorInfo, status, [&] {
         RWXMLWriter xml(buffer, errorInfo);
         if (xml.Text("<eSus").Attribute("aID", id_).Text(">").Status() == RWStatus::Failed) return RWStatus::Failed;
-        // Writing changes nothing in the registry, so the strips are walked as plain pointers, and
-        // each is asked for in stages ahead of its turn: at 100k strips every one of them, its
-        // field collection and that collection's table are cache misses one after the other.
+        // Writing changes nothing in the registry, so the strips are walked as plain pointers.
         std::vector<IUnknown*> children;
         Storage(document_).GetChildObjects(id_, children);
-        constexpr std::size_t kObjectAhead = 16, kStripAhead = 8, kFieldsAhead = 4;
-        const std::size_t count = children.size();
-        std::array<CRWSubsection*, 16> strips{};  // the strips cast ahead, by position modulo 16
-        static_assert(kStripAhead < std::tuple_size_v<decltype(strips)>);
-        const auto stripAt = [&](std::size_t at) -> CRWSubsection*& { return strips[at % strips.size()]; };
-        const auto cast = [&](std::size_t at) {
-            CRWSubsection* strip = ExactFirstCast<CRWSubsection>(children[at]);
-            if (strip && strip->ObjectType() != RWObjectType::Subsection) strip = nullptr;
-            if (strip) strip->PrefetchForXML();
-            stripAt(at) = strip;
-        };
-        for (std::size_t at = 0; at < std::min(count, kStripAhead); ++at) cast(at);
         CRWSubsection::SectionFlagToWrite section;
         int32_t index = 1;
-        for (std::size_t at = 0; at < count; ++at) {
-            if (at + kObjectAhead < count) __builtin_prefetch(children[at + kObjectAhead]);
-            if (at + kStripAhead < count) cast(at + kStripAhead);
-            if (at + kFieldsAhead < count && stripAt(at + kFieldsAhead)) stripAt(at + kFieldsAhead)->PrefetchFieldsForXML();
-            if (CRWSubsection* strip = stripAt(at)) {
-                if (RWCallFailed(errorInfo, *strip, &CRWSubsection::SaveToXMLInWalk, index, section, buffer))
-                    return RWStatus::Failed;
-            }
+        for (IUnknown* child : children) {
+            CRWSubsection* strip = ExactFirstCast<CRWSubsection>(child);
+            if (strip && strip->ObjectType() == RWObjectType::Subsection &&
+                RWCallFailed(errorInfo, *strip, &CRWSubsection::SaveToXMLInWalk, index, section, buffer))
+                return RWStatus::Failed;
             ++index;
         }
         return xml.Text("</eSus>").Status();

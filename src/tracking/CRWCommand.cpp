@@ -107,10 +107,4 @@ int32_t CRWCommand::Redo() {
     return Replay("Redo", [this]() -> CRWCommand& { return *this; });
 }
 
-void CRWCommand::Prefetch(int32_t depth) noexcept {
-    if (!params_) return;
-    if (depth == 1) __builtin_prefetch(params_.get());
-    if (depth == 2) params_->Prefetch();
-}
-
 }  // namespace rw

@@ -39,8 +39,6 @@ public:
     // touches the undo log's recording flag.
     int32_t Undo() override;
     int32_t Redo() override;
-    // Depth 1 asks for the parameter list, depth 2 for its values.
-    void Prefetch(int32_t depth) noexcept override;
     // Runs Undo: executing a logged command performs its inverse.
     void Execute() override { Undo(); }
 

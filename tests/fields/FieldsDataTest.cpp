@@ -164,33 +164,6 @@ TEST_F(FieldsData, TheIDAndThePlacingNumbersShareARecordsFirstLine) {
     }
 }
 
-// Asking ahead for a change's memory reads nothing and writes nothing, wherever the row is and
-// whatever the property: a row past the capacity, in a block never written, no row at all, or a
-// property no member stores.
-TEST_F(FieldsData, AskingForAPropertysMemoryChangesNothingAnywhere) {
-    for (int32_t n = 0; n < 1100; ++n) AddNew(RWFieldType::Text);
-    table.SetRecordCount(4096);
-    table.EnsureCapacity(1, errorInfo, status);  // rows past the written blocks stay unallocated
-    table.SetWidth(0, 3.5);
-    table.SetWidth(1099, 4.5);
-    constexpr int32_t kWidth = 214;
-    struct Case {
-        int32_t row;
-        int32_t property;
-    };
-    const Case cases[] = {{0, kWidth},      {1099, kWidth}, {0, 0},    {0, -5},    {0, 1 << 20},
-                          {-1, kWidth},     {5000, kWidth}, {table.Capacity(), kWidth},
-                          {table.Capacity() - 1, kWidth}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.row) + " " + std::to_string(c.property));
-        EXPECT_NO_THROW(table.PrefetchProperty(c.row, c.property));
-    }
-    EXPECT_EQ(table.Width(0), 3.5);
-    EXPECT_EQ(table.Width(1099), 4.5);
-    EXPECT_EQ(table.Width(table.Capacity() - 1), 0.0);
-    EXPECT_EQ(table.RowOf("nothing"), -1);
-}
-
 TEST_F(FieldsData, OnlyAPanelTakesItsPosition) {
     KindEntry panels(RWFieldType::Panel, MakeStandIn);
     KindEntry stacks(RWFieldType::PanelStack, MakeStandIn);

@@ -123,23 +123,6 @@ TEST_F(Command, UndoReplaysTheInverseRedoTheCommandAndExecuteTheInverse) {
     EXPECT_EQ(services->manager->pushed.size(), 1u);
 }
 
-// Asking for memory ahead reads what the command holds and changes nothing: not for a command
-// that was never given a list, nor at a depth the command has nothing for.
-TEST_F(Command, AskingAheadForItsMemoryChangesNothing) {
-    UndoLog().LogCmdAddField("R4", "R5", "<eF/>");
-    const auto logged = LastLogged();
-    const auto bare = std::make_shared<CRWCommand>();
-    for (const int32_t depth : {0, 1, 2, 3}) {
-        SCOPED_TRACE(depth);
-        EXPECT_NO_THROW(bare->Prefetch(depth));
-        EXPECT_NO_THROW(logged->Prefetch(depth));
-    }
-    EXPECT_EQ(logged->Undo(), 0);
-    EXPECT_THAT(replay->replayed, ElementsAre(Code(T::RemoveField)));
-    EXPECT_EQ(logged->Params()->Count(), 3);
-    EXPECT_EQ(logged->Params()->Item("PARAM_FIELDID"), Variant("R5"));
-}
-
 TEST_F(Command, AFailedReplayAnswersNonZeroAndIsNotRaised) {
     UndoLog().LogCmdSelectLayout("R2", "R12");
     replay->fails = true;

@@ -323,18 +323,13 @@ void CRWFieldSelector::AddWidgets(std::vector<Variant>& collection) {
 // are read in place (each holds its object and alias, so no unit list is made and no alias looked
 // up), and the IDs listed are kept in one flat set with no allocation per ID.
 void CRWFieldSelector::AddSources(std::vector<Variant>& collection) {
-    constexpr size_t kSourcesAhead = 8;
     const auto datasets = RWRequire(Document().Datasets(), "datasets");
     KeySet listed;
     for (int32_t index = 1; index <= datasets->Count(); ++index) {
         const auto& records = RWRequire(datasets->ItemByIndex(index), "dataset")->DatasetObjects();
         listed.Reserve(listed.Size() + records.size());
         collection.reserve(collection.size() + records.size());
-        for (size_t at = 0; at < records.size(); ++at) {
-            // The units lie scattered over the server's memory: each is asked for a few records
-            // ahead, so the misses of the next ones overlap with this one's work.
-            if (at + kSourcesAhead < records.size()) __builtin_prefetch(records[at + kSourcesAhead].Object.get());
-            const auto& record = records[at];
+        for (const auto& record : records) {
             const auto& unit = record.Object;
             if (!unit || !IsSourceType(unit->Type()) || IsEmbedded(unit)) continue;
             std::string id = unit->ID();

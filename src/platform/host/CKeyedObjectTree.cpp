@@ -396,11 +396,6 @@ void LinkBefore(Node& node, Node& parent, Node* before) {
     ++parent.childCount;
 }
 
-void PrefetchNeighbours(const Node& node) {
-    if (node.prev) __builtin_prefetch(&node.prev->next, 1);
-    if (node.next) __builtin_prefetch(&node.next->prev, 1);
-}
-
 bool IsWithin(const Node* node, const Node& ancestor) {
     for (; node; node = node->parent) {
         if (node == &ancestor) return true;
@@ -556,16 +551,8 @@ void CKeyedObjectTree::Insert(const std::string& key, const UnknownPtr& object,
 
 void CKeyedObjectTree::Move(const std::string& key, const std::string& relativeKey,
                             TreeRelation relation, int32_t, int32_t& result) {
-    // Both lookups, then the neighbours both ends will relink, are asked for before any is
-    // waited on: at 100k children each is a cache miss of its own.
-    const size_t keyHash = FlatKeyIndex<Node*>::Hash(key);
-    const size_t relativeHash = FlatKeyIndex<Node*>::Hash(relativeKey);
-    nodes_.Prefetch(keyHash);
-    nodes_.Prefetch(relativeHash);
-    Node& node = Find(key, keyHash);
-    Node& relative = Find(relativeKey, relativeHash);
-    PrefetchNeighbours(node);
-    PrefetchNeighbours(relative);
+    Node& node = Find(key);
+    Node& relative = Find(relativeKey);
     CheckPlacement(relative, relation);
     if (IsWithin(&relative, node)) Refuse("A tree node cannot be placed inside itself: " + key);
     Unlink(node);
@@ -632,12 +619,10 @@ std::shared_ptr<IZEPIterator> CKeyedObjectTree::Children(const std::string& key)
 
 namespace {
 
-// A complete and regular index holds the children in an array, so the walk asks for the nodes a
-// few ahead instead of missing the caches on each in turn (a list of 100k nodes is one miss after
-// another); a regular index is first completed in the same pass over the list. `ahead(node)` asks
-// for what `take(node)` will read of it.
-template <class Ahead, class Take>
-void VisitChildren(Node& parent, Ahead&& ahead, Take&& take) {
+// A complete and regular index holds the children in an array, which the walk reads in place of
+// the list; a regular index is first completed in the same pass over the list.
+template <class Take>
+void VisitChildren(Node& parent, Take&& take) {
     if (parent.childCount == 0) return;
     ChildIndex& index = parent.Index();
     if (index.Regular() && index.Live() < parent.childCount) {
@@ -647,12 +632,7 @@ void VisitChildren(Node& parent, Ahead&& ahead, Take&& take) {
         for (const Node* child = parent.first; child; child = child->next) take(*child);
         return;
     }
-    constexpr size_t kAhead = 8;
-    const std::vector<Node*>& slots = index.slots;
-    for (size_t at = 0; at < slots.size(); ++at) {
-        if (at + kAhead < slots.size()) ahead(*slots[at + kAhead]);
-        take(*slots[at]);
-    }
+    for (const Node* child : index.slots) take(*child);
 }
 
 }  // namespace
@@ -660,17 +640,13 @@ void VisitChildren(Node& parent, Ahead&& ahead, Take&& take) {
 void CKeyedObjectTree::ChildObjects(const std::string& key, std::vector<IUnknown*>& objects) {
     Node& parent = Find(key);
     objects.reserve(objects.size() + parent.childCount);
-    VisitChildren(
-        parent, [](const Node& child) { __builtin_prefetch(&child.object); },
-        [&](const Node& child) { objects.push_back(child.object.get()); });
+    VisitChildren(parent, [&](const Node& child) { objects.push_back(child.object.get()); });
 }
 
 void CKeyedObjectTree::ChildKeys(const std::string& key, std::vector<std::string_view>& keys) {
     Node& parent = Find(key);
     keys.reserve(keys.size() + parent.childCount);
-    VisitChildren(
-        parent, [](const Node& child) { __builtin_prefetch(&child.key); },
-        [&](const Node& child) { keys.emplace_back(child.key); });
+    VisitChildren(parent, [&](const Node& child) { keys.emplace_back(child.key); });
 }
 
 bool CKeyedObjectTree::HasChild(const std::string& parentKey, const std::string& childKey) {

@@ -1,6 +1,5 @@
 #include "platform/host/CNameValueList.h"
 
-#include "core/FetchLines.h"
 
 namespace rw {
 
@@ -30,10 +29,5 @@ Variant CNameValueList::Item(const std::string& name) {
     const auto found = firstByName_.find(name);
     return found == firstByName_.end() ? Variant() : entries_[found->second].second;
 }
-
-// The entries only. A list of kIndexedFrom entries or more is searched through its name index,
-// which this leaves alone: its nodes lie one allocation each, and the lists a replay reads (an
-// undo command's parameters) are shorter than that.
-void CNameValueList::Prefetch() const noexcept { FetchLines(entries_.data(), entries_.data() + entries_.size()); }
 
 }  // namespace rw

@@ -14,7 +14,6 @@ public:
     void Add(const std::string& name, const Variant& value) override;
     Variant Item(const std::string& name) override;
     int32_t Count() override { return static_cast<int32_t>(entries_.size()); }
-    void Prefetch() const noexcept override;
 
 private:
     std::vector<std::pair<std::string, Variant>> entries_;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <exception>
 
-#include "core/FetchLines.h"
 #include "platform/host/CSnapshotIterator.h"
 #include "reportwriting/RWError.h"
 
@@ -22,26 +21,6 @@ public:
 namespace {
 
 using ReplayFn = int32_t (*)(IZEPUndoCommand&);
-
-// Commands between the depths a replay's memory is asked for at; one replay takes far longer
-// than a miss.
-constexpr size_t kStride = 2;
-
-// Before the replay of the `i`th of `n` commands (`command(i)`), asks the later ones for their
-// memory. A replay's reads start some pointers away from its command: the command itself is asked
-// for three strides ahead, then each depth one stride nearer than the one before, so that what a
-// depth reads has arrived by then. Without it a long step waits for each miss of each replay in
-// turn.
-template <class At>
-void AskAhead(const At& command, size_t i, size_t n) {
-    if (i + 3 * kStride < n) {
-        // The command's first two lines' worth: its class is the host's, its size unknown here.
-        const auto object = reinterpret_cast<std::uintptr_t>(&command(i + 3 * kStride));
-        FetchLines(object, object + 2 * kCacheLine);
-    }
-    if (i + 2 * kStride < n) command(i + 2 * kStride).Prefetch(1);
-    if (i + kStride < n) command(i + kStride).Prefetch(2);
-}
 
 int32_t UndoOne(IZEPUndoCommand& command) { return command.Undo(); }
 int32_t RedoOne(IZEPUndoCommand& command) { return command.Redo(); }
@@ -112,9 +91,7 @@ void CUndoManager::Replay(Steps& from, Steps& to, int32_t count, Direction direc
         };
         std::exception_ptr raised;
         size_t replayed = 0;
-        while (replayed < n && (AskAhead(command, replayed, n), Succeeds(command(replayed), replay, raised))) {
-            ++replayed;
-        }
+        while (replayed < n && Succeeds(command(replayed), replay, raised)) ++replayed;
         if (replayed == n) {
             if (clears_ == clearsBefore) to.push_back(std::move(step));
             continue;

@@ -32,13 +32,6 @@ bool CDatasetCollection::AppendUnlessHeld(std::shared_ptr<CDatasetDefinition>&& 
     return true;
 }
 
-void CDatasetCollection::FetchReportAhead(std::size_t hash) const {
-    // A lookup reads the hash of each slot from the home slot on; a slot is not a whole line, so
-    // the one after the home is asked for too (it is where an ID not held mostly ends).
-    byReport_.Prefetch(hash);
-    byReport_.Prefetch(hash + 1);
-}
-
 void CDatasetCollection::Insert(std::size_t index, std::shared_ptr<CDatasetDefinition> entry) {
     if (entry->HasReport()) {
         const auto [entries, added] = byReport_.Insert(entry->ReportID(), ReportEntries{entry.get(), {}});

@@ -38,9 +38,6 @@ public:
     std::optional<std::size_t> IndexOf(std::string_view reportId) const;
     // The hash the index finds an ID by.
     static std::size_t ReportHash(std::string_view reportId) { return ReportIndex::Hash(reportId); }
-    // Asks the memory for what a search of the index for the ID hashed to `hash` reads first,
-    // reading nothing: for a batch that knows the IDs it appends next.
-    void FetchReportAhead(std::size_t hash) const;
     // Puts an entry back before a 0-based index (appends past the end); the default keeps
     // pointing at its entry. Out of memory, nothing changes.
     void Insert(std::size_t index, std::shared_ptr<CDatasetDefinition> entry);

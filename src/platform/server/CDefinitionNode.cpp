@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "core/FetchLines.h"
 #include "platform/server/CFormatObject.h"
 #include "platform/server/CTemplate.h"
 #include "platform/server/ServerCommon.h"
@@ -49,32 +48,6 @@ void CDefinitionNode::SetTemplate(std::shared_ptr<IServerObject> object) {
 
 void CDefinitionNode::SetLinkedTemplate(std::shared_ptr<IServerObject> object) {
     if (!Keeps(!object)) Extras().linkedTemplate = std::move(object);
-}
-
-namespace {
-
-// A node made by std::make_shared lies after its shared counts (two words), which lie after the
-// allocator's header.
-constexpr std::uintptr_t kCountsBefore = 2 * sizeof(void*);
-constexpr std::uintptr_t kHeaderBefore = kCountsBefore + sizeof(void*);
-
-}  // namespace
-
-void CDefinitionNode::FetchLinksAhead(const CDefinitionNode* node) {
-    if (!node) return;
-    const auto start = reinterpret_cast<std::uintptr_t>(node);
-    FetchLines(start - kCountsBefore, start);
-    FetchLines(reinterpret_cast<std::uintptr_t>(static_cast<const OrderedSlot*>(node)),
-               reinterpret_cast<std::uintptr_t>(&node->children_ + 1));
-}
-
-void CDefinitionNode::FetchWholeAhead(const CDefinitionNode* node) {
-    if (!node) return;
-    // Freeing reads the header of the next block too, to merge free neighbours. Asked for to be
-    // written: the destructor stores the interfaces' table pointers (lines nothing else reads)
-    // and the free links the block into its bin.
-    const auto start = reinterpret_cast<std::uintptr_t>(node);
-    FetchLines<1>(start - kHeaderBefore, reinterpret_cast<std::uintptr_t>(node + 1) + 2 * sizeof(void*));
 }
 
 std::shared_ptr<IDefinitionNode> CDefinitionNode::FirstChild() const {

@@ -115,12 +115,6 @@ public:
     std::shared_ptr<CDefinitionNode> TakeChild(const CDefinitionNode& child, std::size_t& index);
     // True when `node` is this node or lies below it.
     bool Contains(const CDefinitionNode& node) const;
-    // Ask for the memory of the node at `node` (which may be gone: only asked for, never read)
-    // ahead of a step that will need it: the lines a lookup by key and a removal read (its shared
-    // counts, order slot, key, tree, parent and children), or the whole node with the allocator's
-    // headers around it, which letting it go reads.
-    static void FetchLinksAhead(const CDefinitionNode* node);
-    static void FetchWholeAhead(const CDefinitionNode* node);
 
     const NodeFormats& Formats() const { return formats_; }
     void SetOwnFormat(int32_t index, std::shared_ptr<CFormatObject> format);
@@ -143,8 +137,7 @@ private:
     // Whether setting a member to `unset` can skip making the extras (it already answers that).
     bool Keeps(bool unset) const { return !extras_ && unset; }
 
-    // What a lookup by key and a removal read lies side by side after the order slot, so that
-    // FetchLinksAhead asks for a few lines, not the whole node.
+    // What a lookup by key and a removal read lies side by side after the order slot.
     InlineKey key_;
     int32_t nodeType_;
     int32_t subtype_;

@@ -178,12 +178,6 @@ bool CDocumentDefinition::Holds(const CDefinitionNode& node, std::size_t keyHash
     return found && *found == &node;
 }
 
-void CDocumentDefinition::FetchNodeAhead(std::size_t keyHash, const CDefinitionNode* node) const {
-    // Taking the key out moves back the rest of its run, which goes on past the home slot.
-    for (std::size_t slot = 0; slot < 3; ++slot) nodes_.Prefetch(keyHash + slot);
-    CDefinitionNode::FetchLinksAhead(node);
-}
-
 std::shared_ptr<CDefinitionNode> CDocumentDefinition::NodeIn(int32_t tree, const std::string& key) const {
     return NodeAt(tree, key).shared_from_this();
 }

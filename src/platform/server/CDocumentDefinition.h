@@ -67,11 +67,8 @@ public:
     std::shared_ptr<CDefinitionNode> Node(const std::string& key) const;
     // Whether this very node is indexed here under its key.
     bool Holds(const CDefinitionNode& node) const;
-    // What a node key is hashed to in the index, for FetchNodeAhead and the lookups below that take it.
+    // What a node key is hashed to in the index, for the lookups below that take it.
     static std::size_t NodeKeyHash(std::string_view key) { return decltype(nodes_)::Hash(key); }
-    // Asks for the index slot of the key of that hash and the memory of `node` (which may be
-    // gone: only asked for, never read) ahead of a lookup a walk knows it will make.
-    void FetchNodeAhead(std::size_t keyHash, const CDefinitionNode* node) const;
     // The node of that key in that tree; fails like FindNode.
     std::shared_ptr<CDefinitionNode> NodeIn(int32_t tree, const std::string& key) const;
     // The same node, without a reference of the caller's own: valid while the tree holds it.

@@ -129,7 +129,6 @@ void CDocumentManipulator::Commit() {
 
 void CDocumentManipulator::RunSteps(std::size_t first, std::vector<Undo>& applied) {
     for (std::size_t i = first; i < steps_.size(); ++i) {
-        if (i + kAhead < steps_.size()) FetchAhead(i + kAhead);
         applied.push_back(steps_[i].apply());
     }
 }
@@ -171,10 +170,8 @@ void CDocumentManipulator::TakeBack(std::vector<Undo>& applied) {
 }
 
 void CDocumentManipulator::Release(std::vector<Undo>& applied, std::vector<HeldRemoval>& removals) {
-    // The last removals' nodes are the likeliest still in the caches, so they go first; the rest
-    // are asked for as many removals ahead as the commit asked.
+    // The last removals' nodes are the likeliest still in the caches, so they go first.
     for (std::size_t i = removals.size(); i-- > 0;) {
-        if (i >= kAhead) CDefinitionNode::FetchWholeAhead(removals[i - kAhead].node.get());
         removals[i].node = nullptr;
         removals[i].parent = nullptr;
     }
@@ -236,10 +233,10 @@ std::string CDocumentManipulator::AddNode(int32_t treeType, int32_t nodeType, in
 }
 
 void CDocumentManipulator::RemoveNode(int32_t treeType, const std::string& key) {
-    const PendingNode found = RequireNode(treeType, key);
+    RequireNode(treeType, key);
     const std::size_t removal = removals_.size();
     removals_.emplace_back(key, treeType);
-    Hold(Step([this, removal] { return TakeOut(removal); }, removals_.back().keyHash, found.live));
+    Hold([this, removal] { return TakeOut(removal); });
 }
 
 Undo CDocumentManipulator::TakeOut(std::size_t removal) {
@@ -506,7 +503,6 @@ void CDocumentManipulator::AddDataset(const std::shared_ptr<IServerObject>& repo
 }
 
 Undo CDocumentManipulator::AppendDataset(std::size_t at) {
-    PrepareDatasetsAhead(at);
     MakeEntry(at);
     CDatasetCollection& datasets = *definition_->OwnDatasets();
     PendingDataset& pending = pendingDatasets_[at];
@@ -520,24 +516,8 @@ Undo CDocumentManipulator::AppendDataset(std::size_t at) {
     };
 }
 
-void CDocumentManipulator::PrepareDatasetsAhead(std::size_t at) {
-    // In a batch over a large list each addition would wait for memory three times in a row:
-    // for its report's ID, for the ID's text, and for the index slot its lookup starts at (known
-    // once the ID is hashed). So each stage is done that many additions ahead of the next: the
-    // report asked for three times kAhead ahead, the text twice, the entry made and its slot
-    // asked for once.
-    const std::size_t count = pendingDatasets_.size();
-    if (at + 3 * kAhead < count) {
-        if (const CServerObject* own = pendingDatasets_[at + 3 * kAhead].own) __builtin_prefetch(&own->StoredID());
-    }
-    if (at + 2 * kAhead < count) {
-        if (const CServerObject* own = pendingDatasets_[at + 2 * kAhead].own) __builtin_prefetch(own->StoredID().data());
-    }
-    if (at + kAhead < count) MakeEntry(at + kAhead);
-}
-
 void CDocumentManipulator::MakeEntry(std::size_t at) {
-    if (pendingDatasets_[at].entry) return;  // made ahead, or given back by a commit that failed
+    if (pendingDatasets_[at].entry) return;  // given back by a commit that failed
     // The entry takes over the report: while the entry is held it answers for the report. A
     // report of another class is asked for its ID by its own code, which may hold more changes on
     // this manipulator and so move the list: the held addition is found again once it is made.
@@ -553,7 +533,6 @@ void CDocumentManipulator::MakeEntry(std::size_t at) {
     PendingDataset& pending = pendingDatasets_[at];
     pending.entry = std::move(entry);
     pending.reportHash = reportHash;
-    definition_->OwnDatasets()->FetchReportAhead(reportHash);
 }
 
 void CDocumentManipulator::RemoveDataset(const std::shared_ptr<IServerObject>& report) {
@@ -879,12 +858,6 @@ CDocumentManipulator::PendingNode CDocumentManipulator::RequireNode(int32_t tree
         Fail(failures::InvalidArgument, "The node '" + key + "' is not of the kind this change needs");
     }
     return found;
-}
-
-void CDocumentManipulator::FetchAhead(std::size_t ahead) const {
-    const Step& step = steps_[ahead];
-    if (!step.node) return;
-    definition_->FetchNodeAhead(step.keyHash, step.node);
 }
 
 void CDocumentManipulator::RequireField(int32_t tree, const std::string& fieldGroupKey,

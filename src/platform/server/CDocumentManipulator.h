@@ -124,30 +124,18 @@ public:
     std::size_t PendingCount() const { return steps_.size() + lateSteps_.size(); }
 
 private:
-    // A held change and, for one that starts by finding a node by key, the node it named when
-    // the change was told and its key's hash: the commit asks for the node and its index slot a
-    // few steps ahead, since in a batch over a large definition each lookup would otherwise wait
-    // for memory. The node is a hint only (it may be gone by the commit: fetching ahead never
-    // faults); the step finds it anew.
+    // A held change.
     struct Step {
         template <class Apply>
         Step(Apply apply) : apply(std::move(apply)) {}  // NOLINT: every held change converts
-        template <class Apply>
-        Step(Apply apply, std::size_t keyHash, const CDefinitionNode* node)
-            : apply(std::move(apply)), node(node), keyHash(keyHash) {}
         std::function<Undo()> apply;
-        const CDefinitionNode* node = nullptr;
-        std::size_t keyHash = 0;
     };
-    // How many steps ahead a node and its index slot are asked for: enough for a miss to arrive
-    // while the steps between run.
-    static constexpr std::size_t kAhead = 8;
     // A held removal: what it names, told with the change, and what its commit took out, which
     // its undo puts back and the commit's end lets go. The removal's step and undo name it by its
     // place, which std::function holds without an allocation, and the key lies inside it: a batch
     // of thousands of removals allocates and frees nothing of its own per removal. The key is
-    // hashed once, when the change is told: the commit asks for its index slot ahead, finds the
-    // node and takes the key out of the index with that hash.
+    // hashed once, when the change is told: the commit finds the node and takes the key out of the
+    // index with that hash.
     struct HeldRemoval {
         HeldRemoval(std::string_view key, int32_t tree)
             : key(key), tree(tree), keyHash(CDocumentDefinition::NodeKeyHash(key)) {}
@@ -228,8 +216,6 @@ private:
     // node type and section type when they are given. Answers what it found.
     PendingNode RequireNode(int32_t tree, const std::string& key, int32_t nodeType = 0,
                             int32_t sectionType = 0) const;
-    // Asks for what the step `ahead` places after the current one will read first.
-    void FetchAhead(std::size_t ahead) const;
     // Drops the undo of every applied step and lets go of what the removals took out, the last
     // first (its node is the likeliest still in the caches). Dropping an undo fires no event and
     // calls no registry, but it may let go of the last hold on a host object (a removed field's
@@ -249,9 +235,7 @@ private:
     std::shared_ptr<CDatasetDefinition> LiveDataset(const std::shared_ptr<IServerObject>& report) const;
     // Applies the held dataset addition `at`, the entry taken from pendingDatasets_.
     Undo AppendDataset(std::size_t at);
-    // Asks for what the additions after `at` read first, each stage ahead of the next.
-    void PrepareDatasetsAhead(std::size_t at);
-    // Makes the entry of held addition `at` unless it is made, and asks for its index slot.
+    // Makes the entry of held addition `at` unless it is made.
     void MakeEntry(std::size_t at);
     // A held dataset removal's step and its undo.
     Undo TakeOutDataset(std::size_t at);

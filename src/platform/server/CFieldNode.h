@@ -6,7 +6,6 @@
 #include <string_view>
 #include <utility>
 
-#include "core/FetchLines.h"
 #include "platform/server/CFormatObject.h"
 #include "platform/server/CServerObject.h"
 #include "platform/server/CThresholdSetList.h"
@@ -42,16 +41,6 @@ public:
     std::shared_ptr<IThresholdSetList> ThresholdSetsIfAny() const { return thresholds_.IfAny(); }
 
     std::string_view OwnKey() const { return longKey_.empty() ? std::string_view(key_, keySize_) : longKey_; }
-    // Asks for the memory a list's append and a key's claim read and write: a load does both for a
-    // field long after it made it, when a large file's fields have left the caches.
-    void Prefetch() const {
-        __builtin_prefetch(static_cast<const OrderedSlot*>(this), 1);
-        __builtin_prefetch(key_);
-        __builtin_prefetch(&longKey_);
-    }
-    // Asks for every line a store's save reads of the node (its key, name, value and format), some
-    // fields ahead of writing it: at 100k the fields no longer fit the last cache level.
-    void PrefetchForSave() const { FetchLines(this, &format_ + 1); }
     const Variant& Value() const { return value_; }
     void SetControlType(int32_t controlType) { controlType_ = controlType; }
     void SetName(std::string name) { name_ = std::move(name); }

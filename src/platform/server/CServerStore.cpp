@@ -417,11 +417,7 @@ private:
         if (const std::size_t first = xml_.Size() - before; first <= kLongestLikeField) {
             xml_.ExpectMore(fields.size() - 1, first);
         }
-        constexpr std::size_t kAhead = 8;
-        for (std::size_t i = 1; i < fields.size(); ++i) {
-            if (i + kAhead < fields.size()) fields[i + kAhead]->PrefetchForSave();
-            Field(*fields[i]);
-        }
+        for (std::size_t i = 1; i < fields.size(); ++i) Field(*fields[i]);
     }
 
     void Field(const CFieldNode& field) {
@@ -756,11 +752,6 @@ private:
         definition.ReserveKeys(end - nextChecked_);
         pugi::xml_node last;
         for (; nextChecked_ < end; ++nextChecked_) {
-            // A field some way ahead is asked for now, so that at 100k the misses overlap.
-            constexpr std::size_t kAhead = 8;
-            if (nextChecked_ + kAhead < end) {
-                if (const auto& ahead = checkedFields_[nextChecked_ + kAhead].made) ahead->Prefetch();
-            }
             auto& checked = checkedFields_[nextChecked_];
             last = checked.element;
             if (!checked.made) {

@@ -16,11 +16,6 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-// The manager asks for hints outside a replay's failure handling: a hint that threw would lose
-// its step from both histories, so the hooks rule it out.
-static_assert(noexcept(std::declval<IZEPUndoCommand&>().Prefetch(1)));
-static_assert(noexcept(std::declval<const INameValueList&>().Prefetch()));
-
 // A command that writes what is done with it into a shared log, fails when told to, and clears
 // the history of a manager when given one, as adding or removing a dataset does.
 class LoggedCommand : public IZEPUndoCommand {
@@ -30,25 +25,16 @@ public:
     std::string Caption() override { return "caption " + name_; }
     int32_t Undo() override { return Run("undo"); }
     int32_t Redo() override { return Run("redo"); }
-    // A hint may not throw, so a log entry that cannot be made is left out.
-    void Prefetch(int32_t depth) noexcept override {
-        try {
-            if (asked) asked->push_back("ask " + std::to_string(depth) + " " + name_);
-        } catch (...) {
-        }
-    }
 
     int32_t result = 0;
     bool raises = false;
     IUndoManager* clears = nullptr;
-    std::vector<std::string>* asked = nullptr;  // the asks ahead and the replays, in turn
 
 private:
     int32_t Run(const char* what) {
         if (raises) throw RWError(1001, name_ + " broke");
         if (clears) clears->Clear();
         log_.push_back(std::string(what) + " " + name_ + (result ? " failed" : ""));
-        if (asked) asked->push_back("replay " + name_);
         return result;
     }
     std::string name_;
@@ -247,57 +233,6 @@ TEST_F(UndoManager, AFailedReplayThatClearedTheHistoryIsNotPutBack) {
     EXPECT_THAT(log, ElementsAre("undo dataset", "undo a failed", "redo dataset"));
     EXPECT_EQ(manager.UndoCount(), 0);
     EXPECT_EQ(manager.RedoCount(), 0);
-}
-
-// The manager asks commands ahead for their memory: every command is still replayed once, in
-// order; nothing is asked of a command after its replay or past the end of its step, the shallow
-// depth comes before the deep one, and the last command of a long step is asked for both.
-TEST_F(UndoManager, CommandsAreAskedAheadForTheirMemoryAndReplayedAsBefore) {
-    for (const size_t size : {1, 2, 5, 12}) {
-        SCOPED_TRACE(size);
-        std::vector<std::string> names;
-        for (size_t i = 0; i < size; ++i) names.push_back("c" + std::to_string(i));
-        std::vector<std::string> asked;
-        int32_t group = 0;
-        manager.StartRecording(group, "Step");
-        for (const auto& name : names) Push(name)->asked = &asked;
-        manager.StopRecording(group, "");
-        for (const bool back : {true, false}) {
-            SCOPED_TRACE(back ? "undo" : "redo");
-            asked.clear();
-            log.clear();
-            back ? manager.Undo(1) : manager.Redo(1);
-            std::vector<std::string> order = names;
-            if (back) std::reverse(order.begin(), order.end());
-            std::vector<std::string> expected;
-            for (const auto& name : order) expected.push_back((back ? "undo " : "redo ") + name);
-            EXPECT_EQ(log, expected);
-            // Where an event happened; the end when it did not.
-            const auto at = [&](const std::string& event) {
-                return static_cast<size_t>(std::find(asked.begin(), asked.end(), event) - asked.begin());
-            };
-            for (const auto& name : names) {
-                const size_t replayed = at("replay " + name);
-                EXPECT_EQ(std::count(asked.begin(), asked.end(), "replay " + name), 1) << name;
-                const size_t shallow = at("ask 1 " + name), deep = at("ask 2 " + name);
-                for (const size_t ask : {shallow, deep}) {
-                    if (ask != asked.size()) {
-                        EXPECT_LT(ask, replayed) << name;
-                    }
-                }
-                if (shallow != asked.size() && deep != asked.size()) {
-                    EXPECT_LT(shallow, deep) << name;
-                }
-                EXPECT_LE(std::count(asked.begin(), asked.end(), "ask 1 " + name), 1) << name;
-                EXPECT_LE(std::count(asked.begin(), asked.end(), "ask 2 " + name), 1) << name;
-            }
-            if (size >= 12) {
-                EXPECT_LT(at("ask 2 " + order.back()), at("replay " + order.back()));
-                EXPECT_LT(at("ask 1 " + order.back()), at("ask 2 " + order.back()));
-            }
-        }
-        manager.Clear();
-    }
 }
 
 }  // namespace
