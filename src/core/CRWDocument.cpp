@@ -281,36 +281,54 @@ void CRWDocument::ClearDefinitionControls() {
     }
 }
 
-// The children are taken once, then walked from the last: removing a control group-by section
-// changes the node's children, and each step of a positional walk would start over at the first.
-void CRWDocument::ClearControls(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo,
+// A tree from outside can be deeper than the stack, so it is walked without recursion: the nodes
+// are listed root first, each before its children, and worked from the end of the list. Each node
+// is thus worked after everything below it and children from the last, so removing a control
+// group-by section never shifts a node still to come.
+void CRWDocument::ClearControls(const std::shared_ptr<IDefinitionNode>& root, ErrorInfoPtr& errorInfo,
                                 RWStatus& status) {
     RunTraced(kClass, "ClearControls", errorInfo, status, [&] {
-        std::vector<std::shared_ptr<IDefinitionNode>> children;
-        for (auto child = RWRequire(node, "node")->FirstChild(); child; child = child->NextSibling()) {
-            children.push_back(child);
-        }
-        for (auto child = children.rbegin(); child != children.rend(); ++child) {
-            RWStatus cleared = RWStatus::Failed;
-            ClearControls(*child, errorInfo, cleared);
-            if (cleared == RWStatus::Failed) return RWStatus::Failed;
-            // The node type first: a cast that fails costs a search of every base. Every node is of
-            // the server's one node class, so where its section face lies is learnt once.
-            const auto section =
-                (*child)->NodeType() == server::kNodeSection ? QueryInterfaceByClass<ISectionNode>(*child) : nullptr;
-            if (section && section->SectionType() == server::kSectionControlGroupBy) {
+        const auto nodes = NodesRootFirst(RWRequire(root, "node"));
+        for (auto node = nodes.rbegin(); node != nodes.rend(); ++node) {
+            if ((*node)->NodeType() == server::kNodeTemplate) {
+                const auto templateNode = RWRequire(QueryInterface<ITemplateNode>(*node), "template node");
+                if (const auto controls = templateNode->ControlList()) controls->Clear();
+            }
+            if (*node != root && IsControlGroupBySection(*node)) {
                 RWStatus removed = RWStatus::Failed;
                 RWRequire(DocumentManipulator(false), "document manipulator")
-                    ->ManipRemoveControlGroupBySection((*child)->NodeKey(), errorInfo, removed);
+                    ->ManipRemoveControlGroupBySection((*node)->NodeKey(), errorInfo, removed);
                 if (removed == RWStatus::Failed) return RWStatus::Failed;
             }
         }
-        if (node->NodeType() == server::kNodeTemplate) {
-            const auto templateNode = RWRequire(QueryInterface<ITemplateNode>(node), "template node");
-            if (const auto controls = templateNode->ControlList()) controls->Clear();
-        }
         return RWStatus::Done;
     });
+}
+
+std::vector<std::shared_ptr<IDefinitionNode>> CRWDocument::NodesRootFirst(
+    const std::shared_ptr<IDefinitionNode>& root) {
+    std::vector<std::shared_ptr<IDefinitionNode>> nodes;
+    std::vector<std::shared_ptr<IDefinitionNode>> pending{root};
+    std::vector<std::shared_ptr<IDefinitionNode>> children;
+    while (!pending.empty()) {
+        nodes.push_back(std::move(pending.back()));
+        pending.pop_back();
+        children.clear();
+        for (auto child = nodes.back()->FirstChild(); child; child = child->NextSibling()) {
+            children.push_back(child);
+        }
+        // Pushed from the last so that the first child is the next taken.
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    return nodes;
+}
+
+// The node type first: a cast that fails costs a search of every base. Every node is of the
+// server's one node class, so where its section face lies is learnt once.
+bool CRWDocument::IsControlGroupBySection(const std::shared_ptr<IDefinitionNode>& node) {
+    if (node->NodeType() != server::kNodeSection) return false;
+    const auto section = QueryInterfaceByClass<ISectionNode>(node);
+    return section && section->SectionType() == server::kSectionControlGroupBy;
 }
 
 std::shared_ptr<CRWSection> CRWDocument::PageFooter() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/IRWObject.h"
 #include "editing/RWSelectionMode.h"
@@ -180,8 +181,12 @@ private:
 
     CRWDocument();
     bool ConstructParts(const UnknownPtr& parent, ErrorInfoPtr& errorInfo);
-    void ClearControls(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo,
+    void ClearControls(const std::shared_ptr<IDefinitionNode>& root, ErrorInfoPtr& errorInfo,
                        RWStatus& status);
+    // The tree's nodes, each before its children and the children in their order.
+    static std::vector<std::shared_ptr<IDefinitionNode>> NodesRootFirst(
+        const std::shared_ptr<IDefinitionNode>& root);
+    static bool IsControlGroupBySection(const std::shared_ptr<IDefinitionNode>& node);
     void ClearDefinitionControls();
     RWStatus LoadParts(bool loadPreferences, ErrorInfoPtr& errorInfo);
     RWStatus AppendDocumentXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo);

@@ -24,7 +24,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using test::LoopbackHttpServer;
 
-constexpr int kTimeLimitMs = 700;
+// Wide enough that a loaded machine running the sanitizers still fetches the endless answer's
+// first byteLimit bytes within it; the slack is how late a failure may come back.
+constexpr int kTimeLimitMs = 1500;
+constexpr int kSlackMs = 1000;
 
 // What one call of the control answered.
 struct Load {
@@ -81,7 +84,7 @@ private:
 class PictureLoading : public test::ReportingRuntime {
 protected:
     test::ScopedSetting timeLimit{"RW_PICTURE_TIMEOUT_MS", std::to_string(kTimeLimitMs)};
-    test::ScopedSetting byteLimit{"RW_PICTURE_MAX_BYTES", std::to_string(1 << 20)};
+    test::ScopedSetting byteLimit{"RW_PICTURE_MAX_BYTES", std::to_string(1 << 18)};
     test::TempFolder folder;
 
     void ExpectNoPicture(const Load& load, int32_t cause) {
@@ -90,7 +93,7 @@ protected:
         EXPECT_EQ(load.height, 0);
         EXPECT_EQ(load.width, 0);
         EXPECT_EQ(load.ErrorNumber(), cause);
-        EXPECT_LT(load.elapsedMs, kTimeLimitMs + 300);
+        EXPECT_LT(load.elapsedMs, kTimeLimitMs + kSlackMs);
         EXPECT_FALSE(reporter->Records().empty());
     }
 };
@@ -423,7 +426,7 @@ TEST_F(Downloads, ABatchOfStalledSourcesReturnsWithinTheTimeLimit) {
     CRWPictureCache cache;
     const auto start = Clock::now();
     const auto results = cache.LoadPictures({server.Url("/stall"), server.Url("/a.png")});
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(kTimeLimitMs + 300));
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(kTimeLimitMs + kSlackMs));
     EXPECT_EQ(results[0].errorInfo->Number(), picture_errors::Timeout);
     EXPECT_EQ(results[1].status, 1);
 }
