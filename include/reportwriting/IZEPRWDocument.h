@@ -77,6 +77,7 @@ public:
     virtual int32_t Save(const Variant& reserved) = 0;
     // The whole document as one "eD" element. Raises on failure.
     virtual std::string SaveToXML() = 0;
+    // The document's IZEPRWSelection, the same object each time; null after Terminate.
     virtual UnknownPtr Selection() = 0;
     // The dialogs answer their status and never raise.
     virtual RWStatus ShowCondFormattingDialog(ErrorInfoPtr& errorInfo) = 0;

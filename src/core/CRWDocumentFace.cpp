@@ -23,6 +23,7 @@
 #include "properties/modRWProperties.h"
 #include "reportwriting/IZEPRWDefaults.h"
 #include "reportwriting/IZEPRWDocumentProperties.h"
+#include "reportwriting/IZEPRWSelection.h"
 #include "reportwriting/IZEPRWUndoStack.h"
 #include "reportwriting/server/IServerSession.h"
 #include "tracking/CRWDocumentObservers.h"
@@ -219,7 +220,10 @@ UnknownPtr CRWDocumentFace::Properties() {
     return properties ? UnknownPtr(properties->Face()) : nullptr;
 }
 
-UnknownPtr CRWDocumentFace::Selection() { return document_->Selection(); }
+UnknownPtr CRWDocumentFace::Selection() {
+    const auto& selection = document_->Selection();
+    return selection ? UnknownPtr(selection->Face()) : nullptr;
+}
 
 void CRWDocumentFace::Terminate() { document_->Terminate(); }
 

@@ -21,6 +21,7 @@
 #include "core/CRWNameManager.h"
 #include "core/RWRuntime.h"
 #include "editing/CRWLayoutSelection.h"
+#include "formatting/CRWCondFmt.h"
 #include "formatting/CRWDefaults.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "layout/CRWLayout.h"
@@ -551,7 +552,10 @@ RWStatus CRWFields::AddFromXML(int32_t mode, int32_t& index, const XMLDOMElement
             info.Left = Variant(common.GetAttribute("aL").value_or("0")).ToDouble() + RWRequire(properties, "document properties")->GridX();
             info.Top = Variant(common.GetAttribute("aT").value_or("0")).ToDouble() + properties->GridY();
         }
-        return AddField(mode, info, element, index, errorInfo);
+        const RWStatus added = AddField(mode, info, element, index, errorInfo);
+        const auto& condFmt = Document().CondFmt();
+        if (added != RWStatus::Failed && condFmt) condFmt->NoteThresholdCarrier(element);
+        return added;
     });
 }
 
@@ -585,8 +589,7 @@ void CRWFields::DropFromSelection(const std::string& fieldID) {
     const auto subsection = Subsection();
     const auto layout = subsection ? subsection->Layout() : nullptr;
     const auto selection = layout ? layout->Selection() : nullptr;
-    const auto selected = selection ? selection->SelectedFields() : nullptr;
-    if (selected && selected->Contains(fieldID)) selected->Remove(Variant(fieldID));
+    if (selection) RWCallIgnoringStatus(*selection, &CRWLayoutSelection::RemoveFromSelectedFields, fieldID);
 }
 
 RWStatus CRWFields::RemoveFieldViaManipulation(int32_t index, ErrorInfoPtr& errorInfo) {
@@ -631,8 +634,10 @@ RWStatus CRWFields::Remove(int32_t index, bool deselect, ErrorInfoPtr& errorInfo
                               : type == static_cast<int32_t>(RWFieldType::Selector)
                                   ? RemoveSelectorViaManipulation(index, errorInfo)
                                   : RWStatus::Done;
-        RWRequire(document.UndoStack(), "undo log")->LogCmdRemoveField(id_, fieldID, xml.GetString());
+        const std::string removed = xml.GetString();
+        RWRequire(document.UndoStack(), "undo log")->LogCmdRemoveField(id_, fieldID, removed);
         group.Close();
+        if (const auto& condFmt = document.CondFmt()) condFmt->NoteThresholdCarrier(removed);
         RWCallIgnoringStatus(*RWRequire(document.Observers(), "observers"), &CRWDocumentObservers::OnRemoveField,
                              fieldID);
         return late;

@@ -73,6 +73,22 @@ bool CRWCondFmt::HasEnabledConditionalFormatting() {
     return hasEnabledConditionalFormatting_;
 }
 
+void CRWCondFmt::NoteThresholdCarrier(const XMLDOMElement& element) {
+    ReportAndSwallow(kClass, "NoteThresholdCarrier", 0, [&] {
+        for (const auto& sets : element.GetElementsByTagName("eTs")) {
+            if (!sets.FirstElementByTagName("eT").IsNull()) {
+                InvalidateCache();
+                break;
+            }
+        }
+        return 0;
+    });
+}
+
+void CRWCondFmt::NoteThresholdCarrier(std::string_view xml) {
+    if (xml.find("<eTs>") != std::string_view::npos) InvalidateCache();
+}
+
 RWStatus CRWCondFmt::ShowCFDialog(ErrorInfoPtr& errorInfo) {
     RWStatus status = RWStatus::Failed;
     RunTraced(kClass, "ShowCFDialog", errorInfo, status, [&] {

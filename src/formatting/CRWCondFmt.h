@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
+#include "platform/xml/XMLDOMElement.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/RWStatus.h"
@@ -28,6 +30,12 @@ public:
     virtual bool HasEnabledConditionalFormatting();
     // The answers are computed again when next asked.
     virtual void InvalidateCache() { cacheValid_ = false; }
+    // Makes the answers stale when a field or subsection that an edit adds from `element`, or
+    // removes as `xml` (the library's own text of it), carries thresholds: an "eTs" holding an
+    // "eT" anywhere inside. The library's writers put out "<eTs>" only around at least one "eT"
+    // and escape "<" in every value, so the text is searched as it stands. Never raises.
+    void NoteThresholdCarrier(const XMLDOMElement& element);
+    void NoteThresholdCarrier(std::string_view xml);
     // Shows the conditional-formatting dialog for the document: 1 applied (the answers are stale
     // and the document dirty), 2 cancelled, 3 failed with `errorInfo` (also before Initialize);
     // neither 2 nor 3 changes the answers or the dirty mark.

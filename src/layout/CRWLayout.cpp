@@ -396,7 +396,7 @@ void CRWLayout::Terminate(TerminateMode mode) {
         }
         if (sections_) sections_->Terminate(mode);
         if (subsections_) subsections_->Terminate(mode);
-        if (selection_) selection_->Terminate();
+        if (selection_) selection_->Terminate(mode);
         return 0;
     });
     document_ = nullptr;

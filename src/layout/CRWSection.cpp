@@ -26,6 +26,7 @@
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWDocumentObservers.h"
 #include "tracking/CRWUndoStack.h"
+#include "tracking/NotificationLock.h"
 
 namespace rw {
 
@@ -200,17 +201,35 @@ void CRWSection::ResetLayouts() {
     }
 }
 
-// Selected fields of the section are given up by the field store's walk of each strip, which
-// yields no field until the store is filled in; a selected strip of the section is given up here.
+// The layout's selection gives up what lies in the hidden section: its selected fields, told
+// once, or its selected strip.
 void CRWSection::GiveUpSelection() {
     const auto layout = Layout();
     const auto selection = layout ? layout->Selection() : nullptr;
-    if (!selection || selection->Mode() != RWSelectionMode::Subsection) return;
+    if (!selection) return;
+    auto& storage = *RWRequire(RWBoundDocument(document_).Storage(), "object registry");
+    if (selection->Mode() == RWSelectionMode::Fields) {
+        const auto selected = RWRequire(selection->SelectedFields(), "selected fields");
+        std::vector<std::string> inSection;
+        for (int32_t position = 1; position <= selected->Count(); ++position) {
+            const std::string& id = *selected->IDAt(position);
+            if (storage.GetAncestor(id, RWObjectType::Section).get() == this) inSection.push_back(id);
+        }
+        if (inSection.empty()) return;
+        const auto& observers = RWRequire(RWBoundDocument(document_).Observers(), "observers");
+        {
+            NotificationLock lock(observers);
+            for (const auto& id : inSection)
+                RWCallIgnoringStatus(*selection, &CRWLayoutSelection::RemoveFromSelectedFields, id);
+        }
+        RWCallIgnoringStatus(*observers, &CRWDocumentObservers::OnChangeSelection);
+        return;
+    }
+    if (selection->Mode() != RWSelectionMode::Subsection) return;
     const auto selected = selection->SelectedSubsection();
     const auto subsections = Subsections();
     if (!selected || !subsections) return;
-    if (!RWRequire(RWBoundDocument(document_).Storage(), "object registry")->GetChildByID(subsections->ID(), selected->ID()))
-        return;
+    if (!storage.GetChildByID(subsections->ID(), selected->ID())) return;
     RWCallIgnoringStatus(*selection, &CRWLayoutSelection::DeselectSubsection);
 }
 

@@ -20,9 +20,11 @@
 #include "editing/CRWDocumentSelection.h"
 #include "editing/CRWLayoutSelection.h"
 #include "fields/CRWFields.h"
+#include "formatting/CRWCondFmt.h"
 #include "layout/CRWLayout.h"
 #include "layout/CRWSection.h"
 #include "layout/CRWSubsection.h"
+#include "reportwriting/server/IThresholds.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
@@ -220,6 +222,7 @@ void CRWSubsections::AddFromXML(const XMLDOMElement& element, std::shared_ptr<CR
         const int32_t modelPosition = Storage(document_).GetChildIndex(id_, made->ID());
         if (AddSubsection(made, AddMode::FromXML, modelPosition, nullptr, element, errorInfo) == RWStatus::Failed)
             return RWStatus::Failed;
+        if (const auto& condFmt = Required(document_).CondFmt()) condFmt->NoteThresholdCarrier(element);
         subsection = made;
         return RWStatus::Done;
     });
@@ -326,6 +329,9 @@ void CRWSubsections::Remove(const std::string& id, ErrorInfoPtr& errorInfo, RWSt
                          &CRWDocumentManipulator::ManipRemoveSubsection, document, subsection->COMKey()))
             return RWStatus::Failed;
         const std::string sectionID = RWRequire(Section(), "section")->ID();
+        const auto own = QueryInterface<IThresholdSetOwner>(subsection->Thresholds());
+        const auto ownSets = own ? own->ThresholdSets() : nullptr;
+        const bool ownThresholds = ownSets && ownSets->Count() > 0;
         {
             UndoGroup group(document.UndoStack(), Text(kRemoveCaption));
             const auto layout = Layout();
@@ -336,8 +342,13 @@ void CRWSubsections::Remove(const std::string& id, ErrorInfoPtr& errorInfo, RWSt
             subsection->Terminate(TerminateMode::ContentsOnly);
             subsection->Terminate(TerminateMode::SubsectionRemoved);
             ResetLayout(layout);
-            RWRequire(document.UndoStack(), "undo log")->LogCmdRemoveSubsection(sectionID, id, xml.GetString());
+            const std::string removed = xml.GetString();
+            RWRequire(document.UndoStack(), "undo log")->LogCmdRemoveSubsection(sectionID, id, removed);
             group.Close();
+            if (const auto& condFmt = document.CondFmt()) {
+                if (ownThresholds) condFmt->InvalidateCache();
+                condFmt->NoteThresholdCarrier(removed);
+            }
         }
         RWCallIgnoringStatus(*RWRequire(document.Observers(), "observers"), &CRWDocumentObservers::OnRemoveSubsection, id);
         return RWStatus::Done;

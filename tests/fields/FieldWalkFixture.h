@@ -29,6 +29,11 @@ using HoldingStack = HoldingContainer<TestPanelStack>;
 class SelectionOf : public TestLayoutSelection {
 public:
     std::shared_ptr<CRWSelectedFields> SelectedFields() override { return set; }
+    // The field store takes a field out of the selection through here.
+    void RemoveFromSelectedFields(const std::string& id, ErrorInfoPtr&, RWStatus& status) override {
+        if (set && set->Contains(id)) set->Remove(Variant(id));
+        status = RWStatus::Done;
+    }
     std::shared_ptr<CRWSelectedFields> set;
 };
 

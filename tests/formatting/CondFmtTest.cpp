@@ -173,7 +173,8 @@ TEST_F(CondFmt, SwitchingAllConditionalFormattingMakesTheNextReadWalk) {
     EXPECT_EQ(Read(), (Answers{false, false}));
     AddThreshold(field, true);
     const uint64_t before = Walks();
-    document->Selection()->ExecuteCmdToggleAllCondFormatting(true);
+    document->Selection()->ExecuteCmdToggleAllCondFormatting(true, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Done);
     EXPECT_FALSE(State().CacheValid());
     EXPECT_EQ(Read(), (Answers{true, true}));
     EXPECT_GT(Walks(), before);

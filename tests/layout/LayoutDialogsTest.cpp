@@ -48,7 +48,7 @@ protected:
         document->SetIsDirty(false);
     }
     void Select(const std::shared_ptr<CRWSection>& section) {
-        layout->Selection()->SelectSubsection(section->Subsections()->ItemByIndex(1));
+        layout->Selection()->SelectSubsection(section->Subsections()->ItemByIndex(1), errorInfo, status);
         Forget();
     }
     RWStatus DetailDialog(const std::string& caption = {}) {

@@ -53,7 +53,7 @@ protected:
         level = layout->Groups()->GetChild();
     }
     void SelectDetail() {
-        layout->Selection()->SelectSubsection(layout->Body()->Detail()->Subsections()->ItemByIndex(1));
+        layout->Selection()->SelectSubsection(layout->Body()->Detail()->Subsections()->ItemByIndex(1), errorInfo, status);
     }
     // Installs scripted dialogs for the rest of the test.
     ScriptedDialogs& Dialogs() {
@@ -128,7 +128,7 @@ TEST_F(LayoutFace, TheDetailDialogIsOfferedBySelection) {
     EXPECT_FALSE(host->CanShowDetailPropertiesDialog());
     SelectDetail();
     EXPECT_TRUE(host->CanShowDetailPropertiesDialog());
-    layout->Selection()->SelectSubsection(level->GroupHeader()->Subsections()->ItemByIndex(1));
+    layout->Selection()->SelectSubsection(level->GroupHeader()->Subsections()->ItemByIndex(1), errorInfo, status);
     EXPECT_FALSE(host->CanShowDetailPropertiesDialog());
 }
 

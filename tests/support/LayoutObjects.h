@@ -162,9 +162,16 @@ public:
         }
         status = RWStatus::Done;
     }
-    void SelectSubsection(const std::shared_ptr<CRWSubsection>& subsection) override {
+    void SelectSubsection(const std::shared_ptr<CRWSubsection>& subsection, ErrorInfoPtr&,
+                          RWStatus& status) override {
         mode = subsection ? RWSelectionMode::Subsection : RWSelectionMode::None;
         selectedSubsection = subsection;
+        status = RWStatus::Done;
+    }
+    void SelectSubsection(const std::shared_ptr<CRWSubsection>& subsection) {
+        ErrorInfoPtr errorInfo;
+        RWStatus status = RWStatus::Failed;
+        SelectSubsection(subsection, errorInfo, status);
     }
 
     RWSelectionMode mode = RWSelectionMode::Fields;

@@ -1,0 +1,86 @@
+#include <algorithm>
+
+#include "editing/CRWLayoutCommands.h"
+
+namespace rw {
+
+namespace {
+
+using C = CRWLayoutCommands;
+
+}  // namespace
+
+// The commands with an operation of their own, one row per id in ascending order. A row whose
+// handlers are null answers its command disabled: its operation is added by filling in the row
+// (a member of CRWLayoutCommands in a file of its own; Ask and Run adapt the plain handler shapes,
+// a lambda any other).
+std::span<const CRWLayoutCommands::CommandRow> CRWLayoutCommands::CommandTable() {
+    static constexpr CommandRow kRows[] = {
+        {0, "add subsection before the selected one", nullptr, nullptr},
+        {1, "add subsection after the selected one", nullptr, nullptr},
+        {2, "align bottoms", nullptr, nullptr},
+        {3, "align centres", nullptr, nullptr},
+        {4, "align left edges", nullptr, nullptr},
+        {5, "align middles", nullptr, nullptr},
+        {6, "align right edges", nullptr, nullptr},
+        {7, "align to grid", nullptr, nullptr},
+        {8, "align tops", nullptr, nullptr},
+        {10, "apply defaults", nullptr, nullptr},
+        {33, "check edges", nullptr, nullptr},
+        {34, "copy", nullptr, nullptr},
+        {35, "cut", nullptr, nullptr},
+        {40, "delete", nullptr, nullptr},
+        {41, "distribute horizontally", nullptr, nullptr},
+        {42, "distribute horizontally over the page width", nullptr, nullptr},
+        {43, "distribute vertically", nullptr, nullptr},
+        {44, "distribute vertically over the subsection height", nullptr, nullptr},
+        {47, "duplicate", nullptr, nullptr},
+        {86, "insert auto text", nullptr, nullptr},
+        {87, "insert link", nullptr, nullptr},
+        {88, "insert panel-stack selector", nullptr, nullptr},
+        {116, "nudge down", nullptr, nullptr},
+        {117, "nudge left", nullptr, nullptr},
+        {118, "nudge right", nullptr, nullptr},
+        {119, "nudge up", nullptr, nullptr},
+        {130, "insert a panel after the current one", nullptr, nullptr},
+        {131, "insert a panel before the current one", nullptr, nullptr},
+        {132, "append a panel", nullptr, nullptr},
+        {133, "insert a panel at the start", nullptr, nullptr},
+        {134, "move the current panel toward the start", nullptr, nullptr},
+        {135, "move the current panel toward the end", nullptr, nullptr},
+        {136, "show the next panel", nullptr, nullptr},
+        {137, "show the previous panel", nullptr, nullptr},
+        {138, "remove the current panel", nullptr, nullptr},
+        {140, "paste", nullptr, nullptr},
+        {141, "paste formatting", nullptr, nullptr},
+        {149, "restore image size", nullptr, nullptr},
+        {160, "select all", Ask<&C::QueryCmdSelectAll>, Run<&C::ExecuteCmdSelectAll>},
+        {174, "set defaults", nullptr, nullptr},
+        {182, "size to grid", nullptr, nullptr},
+        {183, "size to narrowest", nullptr, nullptr},
+        {184, "size to shortest", nullptr, nullptr},
+        {185, "size to tallest", nullptr, nullptr},
+        {186, "size to widest", nullptr, nullptr},
+        {229, "toggle all conditional formatting",
+         [](C& commands, int32_t, Variant& state, bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status) {
+             commands.QueryCmdCondFormatting(state, enabled, errorInfo, status);
+         },
+         [](C& commands, int32_t, const Variant& argument, ErrorInfoPtr& errorInfo, RWStatus& status) {
+             commands.ExecuteCmdCondFormatting(argument, errorInfo, status);
+         }},
+        {263, "bring forward", nullptr, nullptr},
+        {264, "bring to front", nullptr, nullptr},
+        {265, "send backward", nullptr, nullptr},
+        {266, "send to back", nullptr, nullptr},
+    };
+    return kRows;
+}
+
+const CRWLayoutCommands::CommandRow* CRWLayoutCommands::FindCommand(int32_t command) {
+    const auto rows = CommandTable();
+    const auto found = std::lower_bound(rows.begin(), rows.end(), command,
+                                        [](const CommandRow& row, int32_t id) { return row.command < id; });
+    return found != rows.end() && found->command == command ? &*found : nullptr;
+}
+
+}  // namespace rw

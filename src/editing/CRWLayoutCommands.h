@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "core/TerminateMode.h"
+#include "reportwriting/ErrorInfo.h"
+#include "reportwriting/RWStatus.h"
+#include "reportwriting/Variant.h"
+
+namespace rw {
+
+class CRWDocument;
+class CRWLayout;
+class CRWLayoutSelection;
+
+// The numbered edit commands of one layout. A command is asked for its enabled flag before it
+// runs; a disabled one does nothing. Commands with an operation of their own are rows of one
+// constant table (CRWLayoutCommandTable.cpp); every other id in 0-266 changes the property the
+// catalogue maps it to on whatever the layout's selection holds. Ids outside 0-266 are disabled.
+//
+// The class keeps only its document and layout: the selection is read afresh at every call.
+// Every member traps its failures, reports them and answers status 3 with the error information.
+class CRWLayoutCommands {
+public:
+    virtual ~CRWLayoutCommands() = default;
+
+    // Keeps both. Status 1.
+    void Initialize(CRWDocument& document, CRWLayout& layout, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Lets both go; every later call fails with 91.
+    void Terminate(TerminateMode mode);
+    // Queries the command and runs it when enabled. Status 1 when it ran or was disabled; 3 with
+    // the error information of the query or the operation that failed.
+    void Execute(int32_t command, Variant argument, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The command's enabled flag (false unless the command's rule holds). `rule` is not read.
+    void Query(int32_t command, int32_t rule, bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The same, and `state`: Empty for a command of the table (a Boolean for toggling all
+    // conditional formatting), the selection's current value for a property command.
+    void Query2(int32_t command, int32_t rule, Variant& state, bool& enabled, ErrorInfoPtr& errorInfo,
+                RWStatus& status);
+    // Appends to `values` what the property may take for the selection. Fields: `rule` 0 the
+    // values every field offers (with `flag` only fields that support the property count, and
+    // fields offering none are passed over), 1 each value any field offers, once, in order of
+    // first appearance; another rule adds nothing. A subsection: what it offers. Any other mode:
+    // status 3 without error information, nothing added. Nothing is emptied first.
+    void QuerySupportedValues(int32_t propertyId, int32_t rule, bool flag, std::vector<Variant>& values,
+                              ErrorInfoPtr& errorInfo, RWStatus& status);
+
+    // ---- The command table ----
+    // A row's handlers get the command id (so one handler can serve several ids) and answer
+    // through the error information and status of the call. A query handler finds `enabled`
+    // false and `state` Empty and sets them when its rule holds.
+    using QueryHandler = void (*)(CRWLayoutCommands& commands, int32_t command, Variant& state, bool& enabled,
+                                  ErrorInfoPtr& errorInfo, RWStatus& status);
+    using ExecuteHandler = void (*)(CRWLayoutCommands& commands, int32_t command, const Variant& argument,
+                                    ErrorInfoPtr& errorInfo, RWStatus& status);
+    // One command with an operation of its own. A row without a query answers the command
+    // disabled, so its operation is never run: the operations still to come stand in the table
+    // that way.
+    struct CommandRow {
+        int32_t command;
+        const char* name;
+        QueryHandler query;
+        ExecuteHandler execute;
+    };
+    // The row of `command`; null for an id without one (a property command, or outside 0-266).
+    static const CommandRow* FindCommand(int32_t command);
+    // Every row, in ascending command order.
+    static std::span<const CommandRow> CommandTable();
+
+private:
+    // The table's adapters for handlers of the plain shapes: a query answering only `enabled`,
+    // an operation answering only its status.
+    template <void (CRWLayoutCommands::*Handler)(bool&, ErrorInfoPtr&, RWStatus&)>
+    static void Ask(CRWLayoutCommands& commands, int32_t, Variant&, bool& enabled, ErrorInfoPtr& errorInfo,
+                    RWStatus& status) {
+        (commands.*Handler)(enabled, errorInfo, status);
+    }
+    template <void (CRWLayoutCommands::*Handler)(ErrorInfoPtr&, RWStatus&)>
+    static void Run(CRWLayoutCommands& commands, int32_t, const Variant&, ErrorInfoPtr& errorInfo,
+                    RWStatus& status) {
+        (commands.*Handler)(errorInfo, status);
+    }
+
+    // The dispatchers: a row's handler, else the property change of the command.
+    void ExecuteCmd(int32_t command, const Variant& argument, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void QueryCmd(int32_t command, int32_t rule, bool flag, Variant& state, bool& enabled, ErrorInfoPtr& errorInfo,
+                  RWStatus& status);
+
+    // ---- Handlers ----
+    // Select all: enabled when a subsection of the layout holds a field of its own (fields in
+    // panel stacks do not count). Status 3 when the subsections cannot be walked.
+    void QueryCmdSelectAll(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ExecuteCmdSelectAll(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Toggle all conditional formatting, from the document's kept answers: enabled when the
+    // document allows the toggle and has thresholds; `state` whether one is enabled. The
+    // operation is the document selection's, with `argument` as its show flag.
+    void QueryCmdCondFormatting(Variant& state, bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ExecuteCmdCondFormatting(const Variant& argument, ErrorInfoPtr& errorInfo, RWStatus& status);
+
+    // ---- Supported values over the selected fields, in selection order ----
+    // Each reports its own failure and keeps what it collected until then.
+    void QueryIntersectionOfSupportedValuesUnionProperties(int32_t propertyId, std::vector<Variant>& values);
+    void QueryIntersectionOfSupportedValuesIntersectProperties(int32_t propertyId, std::vector<Variant>& values);
+    void QueryUnionOfSupportedValues(int32_t propertyId, std::vector<Variant>& values);
+    // Calls `visit` with the values each selected field offers, in selection order; with
+    // `supportingOnly`, fields that do not support the property are passed over.
+    template <class Visit>
+    void ForEachOffer(int32_t propertyId, bool supportingOnly, Visit&& visit);
+    // Keeps in `values` what the first field's offer and every later one have in common.
+    void IntersectOffers(int32_t propertyId, bool supportingOnly, std::vector<Variant>& values);
+
+    CRWDocument& Document() const;
+    CRWLayoutSelection& Selection() const;
+
+    CRWDocument* document_ = nullptr;  // the document owns the layout, which owns these commands
+    CRWLayout* layout_ = nullptr;
+};
+
+}  // namespace rw
