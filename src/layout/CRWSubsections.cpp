@@ -322,6 +322,10 @@ void CRWSubsections::Remove(const std::string& id, ErrorInfoPtr& errorInfo, RWSt
         auto& document = Required(document_);
         const auto subsection = ItemByID(id);
         if (!subsection) throw RWError(errors::InvalidProcedureCall, "No subsection " + id + " in this section");
+        // Asked while the strip's node is still there.
+        const auto own = QueryInterface<IThresholdSetOwner>(subsection->Thresholds());
+        const auto ownSets = own ? own->ThresholdSets() : nullptr;
+        const bool ownThresholds = ownSets && ownSets->Count() > 0;
         CRWStringConcatenator xml;
         if (RWCallFailed(errorInfo, xml, &CRWStringConcatenator::Initialize, int32_t{1000}) ||
             RWCallFailed(errorInfo, *subsection, &CRWSubsection::SaveToXML, xml) ||
@@ -329,9 +333,6 @@ void CRWSubsections::Remove(const std::string& id, ErrorInfoPtr& errorInfo, RWSt
                          &CRWDocumentManipulator::ManipRemoveSubsection, document, subsection->COMKey()))
             return RWStatus::Failed;
         const std::string sectionID = RWRequire(Section(), "section")->ID();
-        const auto own = QueryInterface<IThresholdSetOwner>(subsection->Thresholds());
-        const auto ownSets = own ? own->ThresholdSets() : nullptr;
-        const bool ownThresholds = ownSets && ownSets->Count() > 0;
         {
             UndoGroup group(document.UndoStack(), Text(kRemoveCaption));
             const auto layout = Layout();

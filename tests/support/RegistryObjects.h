@@ -238,6 +238,7 @@ public:
         HandOutIterator(fields, iteratorFails, iterator, status);
     }
     void Terminate(TerminateMode) override {}
+    int32_t Count() override { return static_cast<int32_t>(fields.size()); }
 
     std::vector<std::shared_ptr<TestField>> fields;
     bool iteratorFails = false;
