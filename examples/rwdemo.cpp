@@ -67,6 +67,8 @@
 #include "reportwriting/IZEPRWLayout.h"
 #include "reportwriting/IZEPRWLayouts.h"
 #include "reportwriting/IZEPRWSection.h"
+#include "reportwriting/IZEPRWSelectedFields.h"
+#include "reportwriting/IZEPRWSelection.h"
 #include "reportwriting/IZEPRWSubsection.h"
 #include "reportwriting/IZEPRWFields.h"
 #include "reportwriting/IZEPRWField.h"
@@ -788,6 +790,38 @@ bool StyleTheSales(CServer& server) {
     return units > 0 && styled;
 }
 
+// Selects every field of the first layout by command, lists the commands then enabled, and gives
+// the first selected field a back colour by command. True when fields were selected and coloured.
+bool SelectAndCommand(CServer& server) {
+    constexpr int32_t kSelectAll = 160, kBackColor = 12, kLastCommand = 266, kGreen = 0x00FF00;
+    auto document = Open(server);
+    const auto selection = rw::QueryInterface<rw::IZEPRWSelection>(document->Selection());
+    if (const auto fields = FirstStripFields(*document); fields && fields->Count() == 0) {
+        fields->AddText("Total", 0.25, 0.25, 1.5, 0.3);
+    }
+    selection->ExecuteEditCmd(kSelectAll, rw::Variant());
+    const auto selected = selection->SelectedFields();
+    const int32_t count = selected ? selected->Count() : 0;
+    std::printf("select all: %d field(s) selected, bounds %g %g %g %g\n", count, selection->SelectionLeft(),
+                selection->SelectionTop(), selection->SelectionRight(), selection->SelectionBottom());
+    std::string enabled;
+    for (int32_t command = 0; command <= kLastCommand; ++command) {
+        if (selection->QueryEditCmd(command)) enabled += (enabled.empty() ? "" : " ") + std::to_string(command);
+    }
+    std::printf("enabled commands: %s\n", enabled.c_str());
+    bool coloured = false;
+    if (count > 0) {
+        const auto field = rw::QueryInterface<rw::IZEPRWField>(selected->Item(rw::Variant(int32_t{1})));
+        selection->SelectField(field, false);
+        selection->ExecuteEditCmd(kBackColor, rw::Variant(kGreen));
+        coloured = field->BackColor() == kGreen;
+        std::printf("  command %d gave field %s the back colour %06X\n", kBackColor, field->ID().c_str(),
+                    static_cast<unsigned>(field->BackColor()));
+    }
+    document->Terminate();
+    return count > 0 && coloured;
+}
+
 // A step that needs more than the empty document: said and counted as done.
 bool Skipped(const char* step) {
     std::printf("%s: skipped, the empty document has no group-by level\n", step);
@@ -831,7 +865,8 @@ int main(int argc, char** argv) {
                              ChooseAWidget(*reloaded),
                              StackPanels(*reloaded),
                              SelectWithSelectors(*reloaded),
-                             StyleTheSales(*reloaded)};
+                             StyleTheSales(*reloaded),
+                             SelectAndCommand(*reloaded)};
         return std::all_of(std::begin(done), std::end(done), [](bool ok) { return ok; }) ? 0 : 1;
     } catch (const rw::RWError& error) {
         std::fprintf(stderr, "error %d: %s\n", error.Number(), error.Description().c_str());
