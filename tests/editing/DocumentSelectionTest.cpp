@@ -10,13 +10,13 @@
 #include "platform/xml/XMLDOMDocument.h"
 #include "properties/modRWPropSets.h"
 #include "support/HeardSession.h"
+#include "support/ThresholdNodes.h"
 #include "tracking/CRWUndoStack.h"
 
 namespace rw {
 namespace {
 
 using server::CNodeBuilder;
-using server::CThresholdSet;
 
 // Toggling all conditional formatting and its enabled state: the document selection walks the
 // model, the commands answer from the conditional-formatting state.
@@ -29,18 +29,11 @@ protected:
         document->Observers()->Register(recorder, 1);
         layoutSelection = document->Layouts()->ItemByIndex(1)->Selection();
     }
-    static void AddThreshold(const std::shared_ptr<IThresholdSetOwner>& owner, bool enabled) {
-        std::dynamic_pointer_cast<CThresholdSet>(owner->ThresholdSets()->Add(0))->SetEnabled(enabled);
-    }
-    std::shared_ptr<IThresholdSetOwner> TextIn(CNodeBuilder& subsection) {
+    static std::shared_ptr<IThresholdSetOwner> TextIn(CNodeBuilder& subsection) {
         return subsection.Field(server::kControlText, "Region");
     }
-    // A grid/graph in the subsection whose template has one entry with a threshold.
     std::shared_ptr<server::CTemplate> GridGraphIn(CNodeBuilder& subsection, bool enabled) {
-        auto made = std::static_pointer_cast<server::CTemplate>(builder.AddObject(server::kTypeTemplate, "Grid"));
-        subsection.Child(server::kNodeTemplate, 0).Node()->SetTemplate(made);
-        AddThreshold(made->AddThresholdEntry(), enabled);
-        return made;
+        return test::GridGraphWithThreshold(builder, subsection, enabled);
     }
 
     struct Answer {
@@ -94,16 +87,16 @@ TEST_F(CondFormattingToggle, TheWalkFindsThresholdsWhereverTheyAre) {
         {"no thresholds", [] {}, true, {false, false}},
         {"every threshold disabled",
          [&] {
-             AddThreshold(TextIn(banded.detail), false);
-             AddThreshold(banded.reportHeader.Node(), false);
+             test::AddThreshold(TextIn(banded.detail), false);
+             test::AddThreshold(banded.reportHeader.Node(), false);
          },
          true, {true, false}},
-        {"an enabled threshold of a subsection", [&] { AddThreshold(banded.pageFooter.Node(), true); }, true,
+        {"an enabled threshold of a subsection", [&] { test::AddThreshold(banded.pageFooter.Node(), true); }, true,
          {true, true}},
         {"an enabled field threshold after a disabled one",
          [&] {
-             AddThreshold(TextIn(banded.reportHeader), false);
-             AddThreshold(TextIn(banded.detail), true);
+             test::AddThreshold(TextIn(banded.reportHeader), false);
+             test::AddThreshold(TextIn(banded.detail), true);
          },
          true, {true, true}},
         {"a template without value 25", [&] { GridGraphIn(banded.detail, true); }, true, {false, false}},
@@ -119,7 +112,7 @@ TEST_F(CondFormattingToggle, TheWalkFindsThresholdsWhereverTheyAre) {
                                          Variant(1));
          },
          true, {true, false}},
-        {"the toggle not allowed", [&] { AddThreshold(TextIn(banded.detail), true); }, false, {false, true}},
+        {"the toggle not allowed", [&] { test::AddThreshold(TextIn(banded.detail), true); }, false, {false, true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +128,7 @@ TEST_F(CondFormattingToggle, TheWalkFindsThresholdsWhereverTheyAre) {
 }
 
 TEST_F(CondFormattingToggle, TogglingMarksTheDocumentChangedAndLogsNothing) {
-    AddThreshold(TextIn(banded.detail), true);
+    test::AddThreshold(TextIn(banded.detail), true);
     Load();
     document->Properties()->SetAllowCondFormattingToggle(true);
     document->SetIsDirty(false);
@@ -182,7 +175,7 @@ TEST_F(CondFormattingToggle, ARefusedToggleChangesNothing) {
 // others leave them.
 TEST_F(CondFormattingToggle, AddingOrRemovingAThresholdCarrierMakesTheAnswersStale) {
     const auto marked = TextIn(banded.detail);
-    AddThreshold(marked, true);
+    test::AddThreshold(marked, true);
     const auto plain = TextIn(banded.detail);
     Load();
     const auto strip = Detail();
@@ -217,7 +210,7 @@ TEST_F(CondFormattingToggle, RemovingASubsectionWithThresholdsMakesTheAnswersSta
     ASSERT_EQ(status, RWStatus::Done);
     subsections->AddAfter(plain->ID(), marked, errorInfo, status);
     ASSERT_EQ(status, RWStatus::Done);
-    AddThreshold(QueryInterface<IThresholdSetOwner>(marked->Thresholds()), true);
+    test::AddThreshold(QueryInterface<IThresholdSetOwner>(marked->Thresholds()), true);
     document->CondFmt()->InvalidateCache();
     EXPECT_EQ(Dispatched(), (Answer{true, true}));
     for (const auto& [strip, stale] : {std::pair{plain, false}, std::pair{marked, true}}) {

@@ -96,6 +96,15 @@ TEST_F(LayoutCommands, OtherIdsAreChangesOfTheirProperty) {
     EXPECT_EQ(Run(kBackColor, Variant(99)), RWStatus::Done);
     EXPECT_EQ(Field(a)->BackColor(), 99);
     EXPECT_FALSE(Enabled(9));  // a text field has no property 0
+    // The document selection answers property commands the same way.
+    for (const int32_t command : {kBackColor, 9, 267}) {
+        bool enabled = false;
+        Variant own;
+        document->Selection()->Query2(command, own, enabled, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        EXPECT_EQ(enabled, Enabled(command, state)) << command;
+        EXPECT_EQ(own, state) << command;
+    }
 
     selection->SelectDocument(errorInfo, status);
     const bool allowed = AllowToggle();

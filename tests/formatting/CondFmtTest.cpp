@@ -9,12 +9,12 @@
 #include "platform/server/CTemplate.h"
 #include "properties/modRWPropSets.h"
 #include "support/LoadedDocument.h"
+#include "support/ThresholdNodes.h"
 
 namespace rw {
 namespace {
 
 using server::CNodeBuilder;
-using server::CThresholdSet;
 
 class CondFmt : public test::LoadedDocument {
 protected:
@@ -37,19 +37,14 @@ protected:
     };
     Answers Read() { return {State().HasConditionalFormatting(), State().HasEnabledConditionalFormatting()}; }
 
-    // Adds a threshold set to the list, enabled or not.
     static void AddThreshold(const std::shared_ptr<IThresholdSetOwner>& owner, bool enabled) {
-        std::dynamic_pointer_cast<CThresholdSet>(owner->ThresholdSets()->Add(0))->SetEnabled(enabled);
+        test::AddThreshold(owner, enabled);
     }
     std::shared_ptr<IThresholdSetOwner> FieldOf(CNodeBuilder& subsection) {
         return subsection.Field(server::kControlText, "Region");
     }
-    // A grid/graph node in the subsection whose template has one entry with a threshold.
     std::shared_ptr<server::CTemplate> GridGraphIn(CNodeBuilder& subsection, bool enabled) {
-        auto made = std::static_pointer_cast<server::CTemplate>(builder.AddObject(server::kTypeTemplate, "Grid"));
-        subsection.Child(server::kNodeTemplate, 0).Node()->SetTemplate(made);
-        AddThreshold(made->AddThresholdEntry(), enabled);
-        return made;
+        return test::GridGraphWithThreshold(builder, subsection, enabled);
     }
     static void SetApplied(server::CTemplate& made, const Variant& value) {
         server::SetNumberedProperty(made, propset::ConditionalFormattingId, 25, value);
