@@ -45,7 +45,8 @@ void ForEachSelected(CRWSelectedFields& fields, Visit&& visit) {
     while (walk->MoveNext()) visit(*RWRequire(QueryInterface<IRWField>(walk->Current()), "selected field"));
 }
 
-// Each subsection of the layout in drawing order; raises when the list cannot be walked.
+// Each subsection of the layout in drawing order; Failed when the list cannot be walked or a visit
+// fails.
 template <class Visit>
 RWStatus ForEachSubsection(CRWLayout& layout, ErrorInfoPtr& errorInfo, Visit&& visit) {
     std::shared_ptr<CRWLayoutSubsectionsIterator> subsections;
@@ -416,7 +417,6 @@ void CRWLayoutSelection::SelectField(const std::shared_ptr<IRWField>& field, boo
         } else {
             Deselect();
         }
-        if (!selected_) selected_ = NewSelectedFields();
         if (selected_->Count() > 0 && !MayJoin(id, *selected_->IDAt(1))) return RWStatus::Done;
         Select(id, record);
         mode_ = RWSelectionMode::Fields;
