@@ -1,12 +1,15 @@
 // A small command-line host: drives the library end to end and prints what it did.
 //
 //   rwdemo [--empty] [store-file]
+//   rwdemo --form detail
 //
 // The in-memory server is kept in the store file (by default rwdemo-server.xml beside the
 // program, rwdemo-empty-server.xml with --empty). Without the file the demo builds a document
 // definition; with it, it opens the definition saved by an earlier run. With --empty the
 // definition is the library's empty document (its standard sections and default formats) with
-// the report as its dataset, and the steps that need more than that are skipped.
+// the report as its dataset, and the steps that need more than that are skipped. With --form the
+// demo shows one of the library's dialog forms to a scripted user instead: it prints the form as
+// it waits, then what the user's choices gave.
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
@@ -22,6 +25,7 @@
 #include "core/CRWDocumentFace.h"
 #include "core/CRWStorage.h"
 #include "data/CRWDataset.h"
+#include "dialogs/forms/frmRWDetailProps.h"
 #include "data/CRWDatasets.h"
 #include "core/CRWStringConcatenator.h"
 #include "fields/simple/CRWFieldKind.h"
@@ -48,6 +52,9 @@
 #include "layout/CRWLayoutSectionsFace.h"
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsectionFace.h"
+#include "platform/forms/CScriptedFormPresenter.h"
+#include "platform/forms/FormListing.h"
+#include "platform/forms/FormServices.h"
 #include "platform/server/CFieldNode.h"
 #include "platform/server/CNodeBuilder.h"
 #include "platform/server/CObjectSource.h"
@@ -828,10 +835,52 @@ bool Skipped(const char* step) {
     return true;
 }
 
+// Prints the form as the model holds it when the script reaches this step.
+rw::CScriptedFormPresenter& PrintWhenShown(rw::CScriptedFormPresenter& script) {
+    return script.Inspect([](rw::CForm& form) { std::printf("%s", rw::ListForm(form).c_str()); });
+}
+
+const char* Flag(bool value) { return value ? "True" : "False"; }
+
+// The detail properties form on a body with both flags off: the user checks the first box and
+// presses OK, which checks the second box too.
+bool ShowDetailForm() {
+    auto script = std::make_shared<rw::CScriptedFormPresenter>();
+    const rw::ScopedFormPresenter presenter(script);
+    PrintWhenShown(*script).Click({"chkValue", 0}).Click({"cmdAction", 0});
+    const auto form = std::make_shared<rw::frmRWDetailProps>();
+    bool horizontal = false, repeat = false;
+    rw::ErrorInfoPtr errorInfo;
+    rw::RWStatus status = rw::RWStatus::Failed;
+    form->LoadForm(horizontal, repeat, errorInfo, status);
+    std::printf("checked chkValue(0) and pressed OK: status %d, RenderChildrenHorizontally %s, RepeatDetailHeader %s\n",
+                static_cast<int>(status), Flag(horizontal), Flag(repeat));
+    return status == rw::RWStatus::Done && horizontal && repeat;
+}
+
+// The forms --form shows, by name.
+struct FormDemo {
+    const char* name;
+    bool (*show)();
+};
+constexpr FormDemo kFormDemos[] = {
+    {"detail", ShowDetailForm},
+};
+
+bool ShowForm(const std::string& name) {
+    for (const auto& demo : kFormDemos)
+        if (name == demo.name) return demo.show();
+    std::fprintf(stderr, "no form %s; the forms are:", name.c_str());
+    for (const auto& demo : kFormDemos) std::fprintf(stderr, " %s", demo.name);
+    std::fprintf(stderr, "\n");
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
+        if (argc > 1 && std::string(argv[1]) == "--form") return ShowForm(argc > 2 ? argv[2] : "") ? 0 : 1;
         emptyDocument = argc > 1 && std::string(argv[1]) == "--empty";
         const int storeArgument = emptyDocument ? 2 : 1;
         const std::filesystem::path store =

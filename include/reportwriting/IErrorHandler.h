@@ -31,6 +31,12 @@ public:
     virtual UnknownPtr BrowsingContext(const UnknownPtr& session, int32_t code) = 0;
     // The server's well-known folder of that number for the session: status 1 and the folder, or
     // status 3 with `errorInfo` and no folder when the session has none. `browser` is not used.
+    // The help file of `helpFileId`: status 1 with `helpFile` filled, or status 3 with
+    // `callContext` describing why there is none.
+    virtual void GetHelpFile(int32_t helpFileId, std::string& helpFile, std::shared_ptr<ICallContext>& callContext,
+                             RWStatus& status) = 0;
+    // Announces a dialog form as it is prepared (`flag` True); nothing is read back.
+    virtual void RegisterDialog(const UnknownPtr& form, bool flag) = 0;
     virtual void GetSystemFolder(const UnknownPtr& session, int32_t folderId, std::shared_ptr<IFolder>& folder,
                                  ErrorInfoPtr& errorInfo, const UnknownPtr& browser, RWStatus& status) = 0;
 };

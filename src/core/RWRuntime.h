@@ -44,7 +44,7 @@ public:
     RWPropertyCatalogue& PropertyCatalogue();
 
     // What shows the dialogs and what replays undo records: installed by the host or a test
-    // (ScopedDialogs, ScopedUndoReplay); null until then.
+    // (ScopedDialogs, ScopedUndoReplay); null until then (RWDialogs() then puts the library's own in).
     std::shared_ptr<IRWDialogs>& Dialogs() { return dialogs_; }
     std::shared_ptr<IRWUndoReplay>& UndoReplay() { return undoReplay_; }
 

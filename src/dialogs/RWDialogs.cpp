@@ -1,13 +1,13 @@
 #include "dialogs/RWDialogs.h"
 
 #include "core/RWRuntime.h"
-#include "reportwriting/RWError.h"
+#include "dialogs/CRWDefaultDialogs.h"
 
 namespace rw {
 
 IRWDialogs& RWDialogs() {
-    const auto& dialogs = RWRuntime::Current()->Dialogs();
-    if (!dialogs) throw RWError::MissingObject("dialogs");
+    auto& dialogs = RWRuntime::Current()->Dialogs();
+    if (!dialogs) dialogs = std::make_shared<CRWDefaultDialogs>();
     return *dialogs;
 }
 

@@ -45,7 +45,7 @@ public:
     virtual RWStatus ShowHyperlinkEditor(CRWDocument& document, CRWLayout& layout, ErrorInfoPtr& errorInfo) = 0;
 };
 
-// The dialogs of this thread; raises 91 while none is installed.
+// The dialogs of this thread: the ones installed, else the library's own (CRWDefaultDialogs).
 IRWDialogs& RWDialogs();
 
 // Makes `dialogs` the dialogs of this thread for the lifetime of the scope, and puts the previous

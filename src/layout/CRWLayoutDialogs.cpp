@@ -6,7 +6,7 @@
 #include "core/modRWErrorTrap.h"
 #include "core/modRWUserMessages.h"
 #include "dialogs/RWDialogs.h"
-#include "dialogs/frmRWDetailProps.h"
+#include "dialogs/forms/frmRWDetailProps.h"
 #include "dialogs/frmRWGroupProps.h"
 #include "editing/CRWLayoutSelection.h"
 #include "layout/CRWBody.h"
@@ -107,6 +107,7 @@ void CRWLayout::ShowDetailPropertiesDialog(const std::string& caption, ErrorInfo
         bool horizontal = body->RenderChildrenHorizontally();
         bool repeat = body->RepeatDetailHeader();
         const auto form = RWRequire(RWDialogs().NewDetailProps(), "detail properties dialog");
+        const UnloadAtEnd unloaded(*form);
         RWStatus result = RWStatus::Failed;
         form->LoadForm(horizontal, repeat, errorInfo, result);
         if (result != RWStatus::Done) return result;

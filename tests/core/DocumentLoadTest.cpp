@@ -245,7 +245,7 @@ protected:
         manipulator->ManipAddControl(node, 1, -1, nullptr, Variant(), "", control, errorInfo, status);
         manipulator->ManipAddControlGroupBySection(node, 1, region, section, errorInfo, status);
         ASSERT_EQ(status, RWStatus::Done);
-        auto templateControl = std::make_shared<CControl>();
+        auto templateControl = std::make_shared<server::CControl>();
         templateControl->key = "T" + std::to_string(++added_);
         templateNode_->Controls()->Insert(0, templateControl);
     }

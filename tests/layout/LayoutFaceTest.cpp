@@ -154,12 +154,18 @@ TEST_F(LayoutFace, ADatasetOfAnotherDocumentIsIgnoredWithTheFailureReported) {
     EXPECT_EQ(reporter->Records().size(), before + 1);
 }
 
-TEST_F(LayoutFace, WithoutDialogsEveryDialogMemberAnswers3And91WithoutRaising) {
+TEST_F(LayoutFace, WithoutInstalledDialogsTheLibrarysOwnRunAndTheOthersAnswer3And91WithoutRaising) {
     SelectDetail();
     for (const auto& dialog : kDialogCalls) {
         ErrorInfoPtr error;
         RWStatus answered = RWStatus::Done;
         EXPECT_NO_THROW(answered = dialog.call(*host, level->ID(), error)) << dialog.member;
+        if (std::string(dialog.member) == "ShowDetailPropertiesDialog") {
+            // The library's own form, which the headless presenter closes at once.
+            EXPECT_EQ(answered, RWStatus::NotApplicable);
+            EXPECT_EQ(error, nullptr);
+            continue;
+        }
         EXPECT_EQ(answered, RWStatus::Failed) << dialog.member;
         ASSERT_NE(error, nullptr) << dialog.member;
         EXPECT_EQ(error->Number(), errors::ObjectRequired) << dialog.member;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dialogs/RWDialogs.h"
-#include "dialogs/frmRWDetailProps.h"
+#include "dialogs/forms/frmRWDetailProps.h"
 #include "dialogs/frmRWGroupProps.h"
 #include "dialogs/frmRWHyperlinkEditor.h"
 #include "dialogs/frmRWPickDataset.h"

@@ -42,6 +42,24 @@ ErrorInfoPtr CErrorHandler::DisplayError(const ErrorInfoPtr& error, int32_t styl
     return error;
 }
 
+void CErrorHandler::GetHelpFile(int32_t helpFileId, std::string& helpFile, std::shared_ptr<ICallContext>& callContext,
+                                RWStatus& status) {
+    if (helpFileId == kLibraryHelpFileId) {
+        helpFile = kLibraryHelpFile;
+        status = RWStatus::Done;
+        return;
+    }
+    status = RWStatus::Failed;
+    callContext = std::make_shared<ErrorInfo>(errors::InvalidProcedureCall,
+                                              "No help file is known by the id " + std::to_string(helpFileId),
+                                              "CErrorHandler");
+}
+
+void CErrorHandler::RegisterDialog(const UnknownPtr& form, bool flag) {
+    if (registered_.size() >= kMaxRecords) registered_.erase(registered_.begin(), registered_.begin() + kMaxRecords / 2);
+    registered_.push_back({form, flag});
+}
+
 UnknownPtr CErrorHandler::BrowsingContext(const UnknownPtr& session, int32_t) { return session; }
 
 void CErrorHandler::GetSystemFolder(const UnknownPtr& session, int32_t folderId, std::shared_ptr<IFolder>& folder,

@@ -31,6 +31,20 @@ public:
     void GetSystemFolder(const UnknownPtr& session, int32_t folderId, std::shared_ptr<IFolder>& folder,
                          ErrorInfoPtr& errorInfo, const UnknownPtr& browser, RWStatus& status) override;
 
+    // Knows one help file, the library's (id 24); any other id answers 3.
+    void GetHelpFile(int32_t helpFileId, std::string& helpFile, std::shared_ptr<ICallContext>& callContext,
+                     RWStatus& status) override;
+    // Keeps the form (without holding it) and the flag.
+    void RegisterDialog(const UnknownPtr& form, bool flag) override;
+
+    struct Registration {
+        std::weak_ptr<IUnknown> form;
+        bool flag;
+    };
+    const std::vector<Registration>& Registered() const { return registered_; }
+    static constexpr int32_t kLibraryHelpFileId = 24;
+    static constexpr const char* kLibraryHelpFile = "ReportWriting.hlp";
+
     const std::vector<Record>& Records() const { return records_; }
     // The texts shown by DisplayError, in order.
     const std::vector<std::string>& Displayed() const { return displayed_; }
@@ -39,6 +53,7 @@ private:
     static constexpr size_t kMaxRecords = 10000;
     std::vector<Record> records_;
     std::vector<std::string> displayed_;
+    std::vector<Registration> registered_;
 };
 
 }  // namespace rw

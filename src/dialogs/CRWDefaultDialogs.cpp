@@ -1,0 +1,44 @@
+#include "dialogs/CRWDefaultDialogs.h"
+
+#include "dialogs/forms/frmRWDetailProps.h"
+#include "reportwriting/RWError.h"
+
+namespace rw {
+
+namespace {
+
+[[noreturn]] void NotMadeYet(const char* dialog) { throw RWError::MissingObject(dialog); }
+
+}  // namespace
+
+std::shared_ptr<frmRWDetailProps> CRWDefaultDialogs::NewDetailProps() { return std::make_shared<frmRWDetailProps>(); }
+
+std::shared_ptr<frmRWPickDataset> CRWDefaultDialogs::NewPickDataset() { NotMadeYet("dataset picker"); }
+std::shared_ptr<frmRWTemplateFilter> CRWDefaultDialogs::NewTemplateFilter() { NotMadeYet("view filter dialog"); }
+std::shared_ptr<frmRWGroupProps> CRWDefaultDialogs::NewGroupProps() { NotMadeYet("group properties dialog"); }
+std::shared_ptr<frmRWHyperlinkEditor> CRWDefaultDialogs::NewHyperlinkEditor() { NotMadeYet("hyperlink editor"); }
+
+RWStatus CRWDefaultDialogs::ShowFormattingDialog(CRWDocument&, int32_t, const std::string&, ErrorInfoPtr&) {
+    NotMadeYet("formatting dialog");
+}
+
+RWStatus CRWDefaultDialogs::ShowPropertiesDialog(CRWDocument&, const std::string&, RWPropertiesDialogMode,
+                                                 ErrorInfoPtr&) {
+    NotMadeYet("properties dialog");
+}
+
+RWStatus CRWDefaultDialogs::ShowCondFormattingDialog(CRWDocument&, ErrorInfoPtr&) {
+    NotMadeYet("conditional formatting dialog");
+}
+
+RWStatus CRWDefaultDialogs::ShowSortingDialog(CRWDocument&, CRWLayout&, const std::string&, ErrorInfoPtr&) {
+    NotMadeYet("sorting dialog");
+}
+
+RWStatus CRWDefaultDialogs::ShowHTMLEditor(CRWDocument&, ErrorInfoPtr&) { NotMadeYet("HTML editor"); }
+
+RWStatus CRWDefaultDialogs::ShowHyperlinkEditor(CRWDocument&, CRWLayout&, ErrorInfoPtr&) {
+    NotMadeYet("hyperlink editor");
+}
+
+}  // namespace rw

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "dialogs/RWDialogs.h"
+
+namespace rw {
+
+// The dialogs a thread starts with: the library's own forms, run by the thread's form presenter.
+// A dialog the library does not make yet answers 91.
+class CRWDefaultDialogs : public IRWDialogs {
+public:
+    std::shared_ptr<frmRWPickDataset> NewPickDataset() override;
+    std::shared_ptr<frmRWTemplateFilter> NewTemplateFilter() override;
+    RWStatus ShowFormattingDialog(CRWDocument& document, int32_t tabMask, const std::string& caption,
+                                  ErrorInfoPtr& errorInfo) override;
+    RWStatus ShowPropertiesDialog(CRWDocument& document, const std::string& caption, RWPropertiesDialogMode mode,
+                                  ErrorInfoPtr& errorInfo) override;
+    RWStatus ShowCondFormattingDialog(CRWDocument& document, ErrorInfoPtr& errorInfo) override;
+    std::shared_ptr<frmRWDetailProps> NewDetailProps() override;
+    std::shared_ptr<frmRWGroupProps> NewGroupProps() override;
+    std::shared_ptr<frmRWHyperlinkEditor> NewHyperlinkEditor() override;
+    RWStatus ShowSortingDialog(CRWDocument& document, CRWLayout& layout, const std::string& caption,
+                               ErrorInfoPtr& errorInfo) override;
+    RWStatus ShowHTMLEditor(CRWDocument& document, ErrorInfoPtr& errorInfo) override;
+    RWStatus ShowHyperlinkEditor(CRWDocument& document, CRWLayout& layout, ErrorInfoPtr& errorInfo) override;
+};
+
+}  // namespace rw
