@@ -41,12 +41,26 @@ void CForm::EnsureLoaded() {
     if (loaded_ || designing_) return;
     designing_ = true;
     loaded_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{designing_};
-    Design();
+    try {
+        Design();
+    } catch (...) {
+        // Half a form is no form: the next read designs it again and meets the same failure.
+        designing_ = false;
+        DropControls();
+        loaded_ = false;
+        throw;
+    }
+    designing_ = false;
     Notify(nullptr, FormProperty::Loaded);
+}
+
+void CForm::DropControls() {
+    for (const auto& control : controls_) control->Detach();
+    controls_.clear();
+    byKey_.clear();
+    arrays_.clear();
+    tabOrder_.clear();
+    active_ = nullptr;
 }
 
 std::shared_ptr<CControl> CForm::AddControl(std::shared_ptr<CControl> control) {
@@ -142,12 +156,7 @@ void CForm::Hide() {
 void CForm::Unload() {
     Hide();
     if (!loaded_) return;
-    for (const auto& control : controls_) control->Detach();
-    controls_.clear();
-    byKey_.clear();
-    arrays_.clear();
-    tabOrder_.clear();
-    active_ = nullptr;
+    DropControls();
     loaded_ = false;
     Notify(nullptr, FormProperty::Loaded);
 }

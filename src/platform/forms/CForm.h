@@ -97,7 +97,8 @@ public:
     void Notify(const CControl* control, FormProperty property) const;
 
 protected:
-    // Makes the form's controls; runs again when a control is asked for after an unload.
+    // Makes the form's controls; runs again when a control is asked for after an unload. When it
+    // fails, what it made is let go and its error reaches the reader.
     virtual void Design() {}
     void EnsureLoaded();
 
@@ -113,6 +114,7 @@ private:
     };
 
     CControl* Find(std::string_view name, int16_t index);
+    void DropControls();
     void SetActiveControl(CControl* control);
     void PlaceInTabOrder(CControl& control, int16_t index);
     void Renumber(size_t from);

@@ -9,9 +9,11 @@
 #include "platform/forms/CCommandButton.h"
 #include "platform/forms/CFixedTextMeasurer.h"
 #include "platform/forms/CFormUser.h"
+#include "platform/forms/CHostedControl.h"
 #include "platform/forms/FormErrors.h"
 #include "platform/forms/FormServices.h"
 #include "platform/forms/SampleForm.h"
+#include "reportwriting/ComponentRegistry.h"
 #include "support/ErrorOf.h"
 
 namespace rw {
@@ -353,6 +355,48 @@ TEST_F(FormModel, ItemEditingStartsByCodeAndTheHandlerMayRefuseTheUsersText) {
     EXPECT_EQ(Items().EditingItem(), nullptr);
     EXPECT_THAT(form->heard, ElementsAre("item B", "renamed to ", "renamed to  Bee "));
     EXPECT_EQ(form->ActiveControl(), &Items());
+}
+
+}  // namespace
+}  // namespace rw
+
+namespace rw {
+namespace {
+
+constexpr const char* kBrowserClass = "{0F0E0D0C-1111-4222-8333-944455556666}";
+
+class Browser : public virtual IUnknown {};
+
+// A form holding an outside control of `classId`, after a label.
+class HostingForm : public CForm {
+public:
+    explicit HostingForm(const char* classId) : CForm("frmHosting"), classId_(classId) {}
+
+protected:
+    void Design() override {
+        const ControlDesign rows[] = {
+            {ControlKind::Label, "lblTitle", -1, 0, 0, 100, 100},
+            {.kind = ControlKind::Hosted, .name = "ctlBrowser", .index = -1, .left = 0, .top = 200, .width = 900,
+             .height = 900, .classId = classId_},
+        };
+        DesignControls(*this, rows);
+    }
+
+private:
+    const char* classId_;
+};
+
+TEST(FormModelHosting, AnOutsideControlIsMadeByItsClassIdAndWithoutItTheFormHasNoControls) {
+    const auto browser = std::make_shared<Browser>();
+    ScopedComponent component(kBrowserClass, [&] { return browser; });
+    HostingForm hosting(kBrowserClass);
+    EXPECT_EQ(hosting.Get<CHostedControl>("ctlBrowser").Object(), browser);
+
+    HostingForm missing("{00000000-0000-0000-0000-000000000000}");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_EQ(test::ErrorOf([&] { missing.Control("lblTitle"); }), errors::CannotCreateComponent);
+        EXPECT_FALSE(missing.Loaded());
+    }
 }
 
 }  // namespace
