@@ -101,12 +101,6 @@ CControl& CForm::Control(std::string_view name, int16_t index) {
 
 bool CForm::HasControl(std::string_view name, int16_t index) { return Find(name, index) != nullptr; }
 
-void CForm::SetCaption(const std::string& caption) {
-    if (caption_ == caption) return;
-    caption_ = caption;
-    Notify(nullptr, FormProperty::Caption);
-}
-
 void CForm::SetClientSize(float width, float height) {
     RefuseNegative(width, height);
     if (width == clientWidth_ && height == clientHeight_) return;
@@ -124,12 +118,6 @@ float CForm::Height() const { return clientHeight_ + BorderHeight(); }
 void CForm::SetSize(float width, float height) {
     RefuseNegative(width, height);
     SetClientSize(std::max(0.0f, width - BorderWidth()), std::max(0.0f, height - BorderHeight()));
-}
-
-void CForm::SetKeyPreview(bool preview) {
-    if (keyPreview_ == preview) return;
-    keyPreview_ = preview;
-    Notify(nullptr, FormProperty::KeyPreview);
 }
 
 void CForm::ShowModal() {

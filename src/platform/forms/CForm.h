@@ -50,7 +50,7 @@ public:
     }
 
     const std::string& Caption() const { return caption_; }
-    void SetCaption(const std::string& caption);
+    void SetCaption(const std::string& caption) { Change(caption_, caption, FormProperty::Caption); }
     // The inner size; a negative one raises 380. A change raises Resize.
     float ScaleWidth() const { return clientWidth_; }
     float ScaleHeight() const { return clientHeight_; }
@@ -64,12 +64,12 @@ public:
     // no inner room.
     void SetSize(float width, float height);
     FormBorder Border() const { return border_; }
-    void SetBorder(FormBorder border) { border_ = border; }
+    void SetBorder(FormBorder border) { Change(border_, border, FormProperty::Border); }
     // Whether the form sees each key before the control with the focus.
     bool KeyPreview() const { return keyPreview_; }
-    void SetKeyPreview(bool preview);
+    void SetKeyPreview(bool preview) { Change(keyPreview_, preview, FormProperty::KeyPreview); }
     int32_t BackColor() const { return backColor_; }
-    void SetBackColor(int32_t color) { backColor_ = color; }
+    void SetBackColor(int32_t color) { Change(backColor_, color, FormProperty::BackColor); }
 
     // Shows the form and runs it through the thread's presenter until it is hidden or unloaded;
     // 400 when it runs already.
@@ -113,6 +113,13 @@ private:
         size_t operator()(const Key& key) const;
     };
 
+    // Stores `value` and tells the listeners when it differs from `field`.
+    template <class T>
+    void Change(T& field, const T& value, FormProperty property) {
+        if (field == value) return;
+        field = value;
+        Notify(nullptr, property);
+    }
     CControl* Find(std::string_view name, int16_t index);
     void DropControls();
     void SetActiveControl(CControl* control);

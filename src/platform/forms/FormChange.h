@@ -9,7 +9,7 @@ class CForm;
 enum class FormProperty {
     Caption, Enabled, Visible, Left, Top, Width, Height, TabIndex, TabStop, BackColor, Value, Text,
     Locked, AutoSize, ListIndex, List, Items, SelectedItem, VisibleItem, LabelEdit, ColumnWidth, Interval,
-    Images, HideSelection, Container, ClientSize, KeyPreview, Focus, Shown, Loaded
+    Images, HideSelection, Container, ClientSize, Border, KeyPreview, Focus, Shown, Loaded
 };
 
 // One change: the property of `control`, or of the form itself when `control` is null.
