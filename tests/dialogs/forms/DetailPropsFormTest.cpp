@@ -217,7 +217,7 @@ protected:
         EXPECT_TRUE(Load(banded.definition));
         layout = LayoutAt(1);
         body = layout->Body();
-        layout->Selection()->SelectSubsection(body->Detail()->Subsections()->ItemByIndex(1));
+        layout->Selection()->SelectSubsection(body->Detail()->Subsections()->ItemByIndex(1), errorInfo, status);
         services->manager->captions.clear();
         document->SetIsDirty(false);
     }
