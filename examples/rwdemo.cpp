@@ -110,6 +110,11 @@ using rw::server::CServerStore;
 // Set by --empty: the demo's definition is the empty document the library's creator makes.
 bool emptyDocument = false;
 
+// The layout behind a layout face the host was handed, for what the demo prints of the model.
+std::shared_ptr<rw::CRWLayout> LayoutOf(const rw::UnknownPtr& face) {
+    return rw::QueryInterface<rw::CRWLayoutFace>(face)->Represented();
+}
+
 // The report the demo's definition takes as its dataset, with region and revenue in its working
 // set, and the region.
 std::pair<std::shared_ptr<rw::server::CReport>, std::shared_ptr<rw::server::CAttribute>> AddSales(
@@ -200,7 +205,7 @@ std::string FieldNames(rw::IZEPRWSubsection& strip) {
     std::string names;
     const auto fields = rw::QueryInterface<rw::IZEPRWFields>(strip.Fields())->GetIterator(0);
     while (fields->MoveNext()) {
-        const auto field = rw::QueryInterface<rw::IRWField>(fields->Current());
+        const auto field = rw::QueryInterface<rw::IZEPRWField>(fields->Current());
         if (field) names += (names.empty() ? "" : ", ") + field->Name();
     }
     return names.empty() ? names : " [" + names + "]";
@@ -211,7 +216,7 @@ void ShowLayouts(rw::IZEPRWDocument& document) {
     const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document.Layouts());
     const auto each = layouts->GetIterator();
     while (each->MoveNext()) {
-        const auto layout = rw::QueryInterface<rw::CRWLayout>(each->Current());
+        const auto layout = LayoutOf(each->Current());
         const std::string name = layout->Properties()->Name();
         std::printf("  layout %s%s:\n", layout->ID().c_str(), name.empty() ? "" : (" \"" + name + "\"").c_str());
         ShowPageSetup(*layout->Properties());
@@ -273,7 +278,7 @@ bool ChangeMargin(CServer& server) {
     auto document = Open(server);
     const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document->Layouts())->GetIterator();
     layouts->MoveNext();
-    const auto layout = rw::QueryInterface<rw::CRWLayout>(layouts->Current());
+    const auto layout = LayoutOf(layouts->Current());
     auto properties = layout->Properties();
     rw::CRWLayoutPropertiesFace face(properties);
     const double before = face.MarginLeft();
@@ -336,7 +341,7 @@ bool GroupByCity() {
     auto document = Open(*builder.Server());
     const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document->Layouts())->GetIterator();
     layouts->MoveNext();
-    const auto groups = rw::QueryInterface<rw::CRWLayout>(layouts->Current())->Groups()->Face();
+    const auto groups = rw::QueryInterface<rw::IZEPRWLayout>(layouts->Current())->Groups();
     std::vector<int32_t> counts{groups->Count()};
     std::printf("  before: %s\n", Levels(*groups).c_str());
     groups->Add2(sales->ID(), city, groups->Child()->ID(), 1);
@@ -362,7 +367,7 @@ bool AddLayoutFirst() {
     const auto added = rw::QueryInterface<rw::IZEPRWLayout>(layouts->Add());
     layouts->MoveLeft(added->ID());
     const auto moved = layouts->GetIterator();
-    const std::string key = moved->MoveNext() ? rw::QueryInterface<rw::CRWLayout>(moved->Current())->COMKey() : "";
+    const std::string key = moved->MoveNext() ? LayoutOf(moved->Current())->COMKey() : "";
     document->Save(rw::Variant());
     document->Terminate();
 
@@ -371,7 +376,7 @@ bool AddLayoutFirst() {
     ShowLayouts(*reopened);
     const auto again = rw::QueryInterface<rw::IZEPRWLayouts>(reopened->Layouts());
     const auto each = again->GetIterator();
-    const bool first = each->MoveNext() && rw::QueryInterface<rw::CRWLayout>(each->Current())->COMKey() == key;
+    const bool first = each->MoveNext() && LayoutOf(each->Current())->COMKey() == key;
     const bool kept = again->Count() == 2 && first;
     reopened->Terminate();
     return kept;
@@ -429,7 +434,7 @@ bool LinkTheText(CServer& server) {
     const auto each = layouts->GetIterator();
     std::shared_ptr<rw::IZEPRWFieldText> text;
     while (!text && each->MoveNext()) {
-        const auto sections = rw::QueryInterface<rw::CRWLayout>(each->Current())->Sections()->Face()->GetIterator();
+        const auto sections = rw::QueryInterface<rw::IZEPRWLayout>(each->Current())->Sections()->GetIterator();
         while (!text && sections->MoveNext()) {
             const auto strips = rw::QueryInterface<rw::IZEPRWSection>(sections->Current())->Subsections()->GetIterator();
             while (!text && strips->MoveNext()) {
@@ -459,7 +464,7 @@ bool LinkTheText(CServer& server) {
 void ShowFields(rw::IZEPRWFields& fields) {
     const auto each = fields.GetIterator(0);
     while (each->MoveNext()) {
-        const auto field = rw::QueryInterface<rw::IRWField>(each->Current());
+        const auto field = rw::QueryInterface<rw::IZEPRWField>(each->Current());
         if (!field) continue;
         std::printf("    %s %s at (%g, %g), %g x %g in\n", field->ID().c_str(), field->Name().c_str(), field->Left(),
                     field->Top(), field->Width(), field->Height());
@@ -470,7 +475,7 @@ void ShowFields(rw::IZEPRWFields& fields) {
 std::shared_ptr<rw::IZEPRWFields> FirstStripFields(rw::IZEPRWDocument& document) {
     const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document.Layouts())->GetIterator();
     if (!layouts->MoveNext()) return nullptr;
-    const auto sections = rw::QueryInterface<rw::CRWLayout>(layouts->Current())->Sections()->Face()->GetIterator();
+    const auto sections = rw::QueryInterface<rw::IZEPRWLayout>(layouts->Current())->Sections()->GetIterator();
     std::shared_ptr<rw::IZEPRWFields> fields;
     while (!fields && sections->MoveNext()) {
         const auto strips = rw::QueryInterface<rw::IZEPRWSection>(sections->Current())->Subsections()->GetIterator();
@@ -515,13 +520,15 @@ bool AddFields(const std::filesystem::path& folder) {
         std::printf("  an HTML field is refused in a strip (error %d: %s); the strip still holds %d fields\n",
                     error.Number(), error.Description().c_str(), fields->Count());
     }
-    fields->Remove(line->ID());
-    std::printf("  removed %s:\n", line->ID().c_str());
+    // The line's face refuses once the line is removed: its ID is kept to find it again.
+    const std::string lineID = line->ID();
+    fields->Remove(lineID);
+    std::printf("  removed %s:\n", lineID.c_str());
     ShowFields(*fields);
     document->UndoStack()->Undo(1);
     std::printf("  undone:\n");
     ShowFields(*fields);
-    const bool back = refused && fields->Count() == 4 && fields->Exists(line->ID());
+    const bool back = refused && fields->Count() == 4 && fields->Exists(lineID);
     document->Terminate();
     return back;
 }
@@ -638,7 +645,7 @@ bool ReferTheGraphs(CServer& server) {
     const auto walk = acted ? acted->GetIterator() : nullptr;
     std::string actedOn;
     while (walk && walk->MoveNext()) {
-        const auto field = rw::QueryInterface<rw::IRWField>(walk->Current());
+        const auto field = rw::QueryInterface<rw::IZEPRWField>(walk->Current());
         actedOn += (actedOn.empty() ? "" : ", ") + (field ? field->Name() : std::string("?"));
     }
     std::printf("  saved and reloaded: %s is fed by %s; through its metrics it acts on %s%s\n",
@@ -684,8 +691,7 @@ bool ChooseAWidget(CServer& server) {
 std::string StackShown(rw::IZEPRWFields& fields) {
     const auto each = fields.GetIterator(0);
     while (each->MoveNext()) {
-        const auto field = rw::QueryInterface<rw::CRWFieldKind>(each->Current());
-        const auto stack = field ? rw::QueryInterface<rw::IZEPRWFieldPanelStack>(field->Face()) : nullptr;
+        const auto stack = rw::QueryInterface<rw::IZEPRWFieldPanelStack>(each->Current());
         if (!stack) continue;
         const auto panels = stack->Panels();
         std::string shown;
@@ -732,8 +738,7 @@ std::string SelectorsShown(rw::IZEPRWFields& fields) {
     std::string shown;
     const auto each = fields.GetIterator(0);
     while (each->MoveNext()) {
-        const auto field = rw::QueryInterface<rw::CRWFieldKind>(each->Current());
-        const auto selector = field ? rw::QueryInterface<rw::IZEPRWFieldSelector>(field->Face()) : nullptr;
+        const auto selector = rw::QueryInterface<rw::IZEPRWFieldSelector>(each->Current());
         if (!selector) continue;
         shown += "    " + selector->FieldInfo()->Name() + ": action type " +
                  std::to_string(selector->SelectorActionType()) + ", acting on " + selector->SelectorTargets()->Text() +

@@ -1,19 +1,20 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "reportwriting/RWError.h"
 
 namespace rw {
 
 // The one face a model object hands out: the face kept in `kept` while the host holds it, else a
-// new one made of `owner`. So the host gets the same face for as long as it keeps one, and the
-// model does not keep its face alive.
-template <class Face, class Owner>
-std::shared_ptr<Face> RWHandOutFace(std::weak_ptr<Face>& kept, std::shared_ptr<Owner> owner) {
+// new one made of `made` (what the face holds of its document and its object). So the host gets
+// the same face for as long as it keeps one, and the model does not keep its face alive.
+template <class Face, class... Made>
+std::shared_ptr<Face> RWHandOutFace(std::weak_ptr<Face>& kept, Made&&... made) {
     auto face = kept.lock();
     if (!face) {
-        face = std::make_shared<Face>(std::move(owner));
+        face = std::make_shared<Face>(std::forward<Made>(made)...);
         kept = face;
     }
     return face;

@@ -239,8 +239,13 @@ void CRWDataset::Terminate(TerminateMode) {
     derivedMetrics_.reset();
     document_ = nullptr;
     object_.reset();
+    EndLifetime();
 }
 
-std::shared_ptr<CRWDatasetFace> CRWDataset::Face() { return RWHandOutFace(face_, shared_from_this()); }
+std::shared_ptr<CRWDatasetFace> CRWDataset::Face() {
+    return RWHandOutFace(face_, Document().weak_from_this(), weak_from_this());
+}
+
+UnknownPtr CRWDataset::HostFace() { return Face(); }
 
 }  // namespace rw

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/IRWHostFaced.h"
+#include "core/RWLifetime.h"
 #include "core/TerminateMode.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IUnknown.h"
@@ -31,7 +33,10 @@ struct DatasetObjectRecord {
 // the definition's dataset list. Its working-set objects are read once, when it is initialised;
 // object IDs compare exactly. The lookups answer in constant time from maps kept beside the
 // records.
-class CRWDataset : public virtual IUnknown, public std::enable_shared_from_this<CRWDataset> {
+class CRWDataset : public virtual IUnknown,
+                   public IRWHostFaced,
+                   public RWLifetime,
+                   public std::enable_shared_from_this<CRWDataset> {
 public:
     // Takes the entry's report, its ID and name, makes the derived metrics and reads the working
     // set. Status 3 with `errorInfo` when the report, its instance or its working set cannot be
@@ -88,13 +93,15 @@ public:
     // as SaveToXML reports it.
     RWStatus SaveToXMLInWalk(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo);
     // Releases the derived metrics, the document and the report; the ID, the name and the
-    // records stay. Never raises.
+    // records stay, but the host's faces of the dataset refuse from then on. Never raises.
     void Terminate(TerminateMode mode);
 
     // The owning document; raises 91 before Initialize and after Terminate.
     CRWDocument& Document() const;
-    // The face the host holds; the same object for as long as the host keeps it.
+    // The face the host holds; the same object for as long as the host keeps it. Raises 91 after
+    // Terminate.
     std::shared_ptr<CRWDatasetFace> Face();
+    UnknownPtr HostFace() override;
 
 private:
     // The body of SaveToXML, raising its failures.

@@ -12,14 +12,23 @@ namespace {
 constexpr const char* kClass = "CRWDataset";
 }
 
-std::shared_ptr<IZEPRWDerivedMetrics> CRWDatasetFace::DerivedMetrics() { return dataset_->DerivedMetrics(); }
+template <class T, class Body>
+T CRWDatasetFace::Answer(const char* procedure, T fallback, Body&& body) {
+    return ReportAndSwallow(kClass, procedure, std::move(fallback), [&] {
+        return Held([&](CRWDocument&, CRWDataset& dataset) { return body(dataset); });
+    });
+}
+
+std::shared_ptr<IZEPRWDerivedMetrics> CRWDatasetFace::DerivedMetrics() {
+    return Call([](CRWDataset& dataset) -> std::shared_ptr<IZEPRWDerivedMetrics> { return dataset.DerivedMetrics(); });
+}
 
 bool CRWDatasetFace::Exists(const std::shared_ptr<IServerObject>& object) {
-    return dataset_->Exists(object);
+    return Answer("IZEPRWDataset_Exists", false, [&](CRWDataset& dataset) { return dataset.Exists(object); });
 }
 
 std::string CRWDatasetFace::GetAlias(const std::shared_ptr<IServerObject>& object) {
-    return dataset_->GetAlias(object);
+    return Answer("IZEPRWDataset_GetAlias", std::string(), [&](CRWDataset& dataset) { return dataset.GetAlias(object); });
 }
 
 std::string CRWDatasetFace::GetText(const std::shared_ptr<IServerObject>& object, bool braced) {
@@ -27,18 +36,29 @@ std::string CRWDatasetFace::GetText(const std::shared_ptr<IServerObject>& object
     // A failure on the way leaves the text as far as it got.
     TracedReportAndSwallow(kClass, "IZEPRWDataset_GetText", false, [&] {
         text = RWRequire(object, "server object")->Name();
-        text = RWRequire(dataset_->Document().Datasets(), "datasets")->GetTextForObject(dataset_, object, braced);
+        text = Held([&](CRWDocument& document, CRWDataset& dataset) {
+            return RWRequire(document.Datasets(), "datasets")
+                ->GetTextForObject(dataset.shared_from_this(), object, braced);
+        });
         return true;
     });
     return text;
 }
 
-std::string CRWDatasetFace::ID() { return dataset_->ID(); }
+std::string CRWDatasetFace::ID() {
+    return Call([](CRWDataset& dataset) { return dataset.ID(); });
+}
 
-int32_t CRWDatasetFace::JoinBehavior() { return dataset_->JoinBehavior(); }
+int32_t CRWDatasetFace::JoinBehavior() {
+    return Call([](CRWDataset& dataset) { return dataset.JoinBehavior(); });
+}
 
-void CRWDatasetFace::SetJoinBehavior(int32_t value) { dataset_->SetJoinBehavior(value); }
+void CRWDatasetFace::SetJoinBehavior(int32_t value) {
+    Call([&](CRWDataset& dataset) { dataset.SetJoinBehavior(value); });
+}
 
-std::shared_ptr<IServerObject> CRWDatasetFace::Object() { return dataset_->Object(); }
+std::shared_ptr<IServerObject> CRWDatasetFace::Object() {
+    return Call([](CRWDataset& dataset) { return dataset.Object(); });
+}
 
 }  // namespace rw

@@ -3,16 +3,19 @@
 #include <memory>
 #include <string>
 
+#include "core/RWModelFace.h"
 #include "reportwriting/IZEPRWDataset.h"
 
 namespace rw {
 
 class CRWDataset;
 
-// The host's face of a dataset: forwards to the dataset.
-class CRWDatasetFace : public IZEPRWDataset {
+// The host's face of a dataset: forwards to the dataset. Once the dataset was removed or its
+// document is gone, Exists and GetAlias report the failure and answer False and "", GetText the
+// object's name, and the other members raise 91.
+class CRWDatasetFace : public IZEPRWDataset, public RWModelFace<CRWDataset> {
 public:
-    explicit CRWDatasetFace(std::shared_ptr<CRWDataset> dataset) : dataset_(std::move(dataset)) {}
+    using RWModelFace::RWModelFace;
 
     std::shared_ptr<IZEPRWDerivedMetrics> DerivedMetrics() override;
     bool Exists(const std::shared_ptr<IServerObject>& object) override;
@@ -23,11 +26,11 @@ public:
     void SetJoinBehavior(int32_t value) override;
     std::shared_ptr<IServerObject> Object() override;
 
-    // The dataset the face stands for.
-    const std::shared_ptr<CRWDataset>& Dataset() const { return dataset_; }
-
 private:
-    std::shared_ptr<CRWDataset> dataset_;
+    // Runs a lookup on the dataset; a failure (the dataset gone among them) is reported under
+    // `procedure` and answers `fallback`.
+    template <class T, class Body>
+    T Answer(const char* procedure, T fallback, Body&& body);
 };
 
 }  // namespace rw

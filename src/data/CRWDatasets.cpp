@@ -179,6 +179,8 @@ std::shared_ptr<CRWDataset> CRWDatasets::ItemByIndex(int32_t position) const {
 void CRWDatasets::Clear() {
     TracedReportAndSwallow(kClass, "Clear", false, [&] {
         while (!datasets_.empty()) {
+            // The mode means nothing to a dataset.
+            datasets_.back()->Terminate(TerminateMode::WholeDocument);
             byId_.Erase(FoldAscii(datasets_.back()->ID()));
             datasets_.pop_back();
         }
@@ -307,6 +309,7 @@ void CRWDatasets::Terminate(TerminateMode mode) {
     datasets_.clear();
     byId_.Clear();
     document_ = nullptr;
+    EndLifetime();
 }
 
 // ---- Edits ----
@@ -578,6 +581,7 @@ void CRWDatasets::Drop(const std::string& id) {
     const auto dataset = *found;
     byId_.Erase(folded);
     std::erase(datasets_, dataset);
+    dataset->Terminate(TerminateMode::WholeDocument);  // the mode means nothing to a dataset
 }
 
 void CRWDatasets::RemoveInvalids(ErrorInfoPtr& errorInfo, RWStatus& status) {
@@ -617,6 +621,9 @@ void CRWDatasets::RemoveInvalids(ErrorInfoPtr& errorInfo, RWStatus& status) {
     });
 }
 
-std::shared_ptr<CRWDatasetsFace> CRWDatasets::Face() { return RWHandOutFace(face_, shared_from_this()); }
+std::shared_ptr<CRWDatasetsFace> CRWDatasets::Face() {
+    if (!document_) throw RWError::MissingObject("document");
+    return RWHandOutFace(face_, document_->weak_from_this(), weak_from_this());
+}
 
 }  // namespace rw

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/FlatKeyIndex.h"
+#include "core/RWLifetime.h"
 #include "core/TerminateMode.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IUnknown.h"
@@ -25,7 +26,7 @@ class XMLDOMElement;
 
 // The document's datasets in order of loading, keyed by dataset ID without regard to case
 // (a flat hash array). The members with a status answer 3 with `errorInfo` when a step fails.
-class CRWDatasets : public virtual IUnknown, public std::enable_shared_from_this<CRWDatasets> {
+class CRWDatasets : public virtual IUnknown, public RWLifetime, public std::enable_shared_from_this<CRWDatasets> {
 public:
     // Keeps the document and makes the empty list.
     void Initialize(CRWDocument& document, ErrorInfoPtr& errorInfo, RWStatus& status);
@@ -44,7 +45,8 @@ public:
     std::shared_ptr<CRWDataset> Item(const std::string& id) const;
     // Raises 9 outside 1..Count.
     std::shared_ptr<CRWDataset> ItemByIndex(int32_t position) const;
-    // Empties the list without terminating the datasets or telling the server. Never raises.
+    // Empties the list, terminating each dataset (its host faces refuse from then on), without
+    // telling the server. Never raises.
     void Clear();
     // A new CRWDatasetsIterator over the list as it is now.
     void GetIterator(std::shared_ptr<IZEPIterator>& iterator, ErrorInfoPtr& errorInfo, RWStatus& status);
@@ -99,7 +101,8 @@ public:
     // Never raises.
     void Terminate(TerminateMode mode);
 
-    // The face the host holds; the same object for as long as the host keeps it.
+    // The face the host holds; the same object for as long as the host keeps it. Raises 91 before
+    // Initialize and after Terminate.
     std::shared_ptr<CRWDatasetsFace> Face();
 
 private:
@@ -143,7 +146,7 @@ private:
     // Points every layout whose default dataset is `id` at the definition's primary dataset (or
     // none); all are visited, the last failure decides.
     RWStatus RepointLayouts(const std::string& id, ErrorInfoPtr& errorInfo);
-    // Takes the dataset out of the list (without terminating it).
+    // Takes the dataset out of the list and terminates it.
     void Drop(const std::string& id);
 
     CRWDocument* document_ = nullptr;  // the document owns its datasets

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/RWModelFace.h"
 #include "reportwriting/IZEPRWDatasets.h"
 
 namespace rw {
@@ -10,10 +11,11 @@ namespace rw {
 class CRWDatasets;
 
 // The host's face of the document's datasets: forwards to the list and hands out the datasets'
-// faces.
-class CRWDatasetsFace : public IZEPRWDatasets {
+// faces. Add answers null for a dataset it could not add; every other failure (the document gone
+// among them) raises a ComError.
+class CRWDatasetsFace : public IZEPRWDatasets, public RWModelFace<CRWDatasets> {
 public:
-    explicit CRWDatasetsFace(std::shared_ptr<CRWDatasets> datasets) : datasets_(std::move(datasets)) {}
+    using RWModelFace::RWModelFace;
 
     std::shared_ptr<IZEPRWDataset> Add(const std::shared_ptr<IServerObject>& report) override;
     std::shared_ptr<IZEPRWDataset> AddSelect() override;
@@ -25,12 +27,6 @@ public:
     std::shared_ptr<IZEPRWDataset> Item(const std::string& id) override;
     void Remove(const std::string& id) override;
     void RemoveInvalids() override;
-
-    // The list the face stands for.
-    const std::shared_ptr<CRWDatasets>& Datasets() const { return datasets_; }
-
-private:
-    std::shared_ptr<CRWDatasets> datasets_;
 };
 
 }  // namespace rw

@@ -14,10 +14,9 @@ class CRWDatasets;
 // reported).
 class CRWDatasetsIterator : public IZEPIterator {
 public:
-    // Keeps the list and its count and stands before the first dataset. With `faces`, Current
-    // answers each dataset's host face instead of the dataset.
-    void Initialize(std::shared_ptr<CRWDatasets> datasets, bool faces = false);
-    // The CRWDataset (or its face) at the position; null before the first MoveNext.
+    // Keeps the list and its count and stands before the first dataset.
+    void Initialize(std::shared_ptr<CRWDatasets> datasets);
+    // The CRWDataset at the position; null before the first MoveNext.
     UnknownPtr Current() override;
     bool MoveNext() override;
     void Reset() override { position_ = 0; }
@@ -26,7 +25,6 @@ private:
     std::shared_ptr<CRWDatasets> datasets_;
     int32_t count_ = 0;
     int32_t position_ = 0;
-    bool faces_ = false;
 };
 
 }  // namespace rw

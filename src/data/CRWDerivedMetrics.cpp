@@ -5,6 +5,8 @@
 #include <unordered_set>
 
 #include "core/CRWDocument.h"
+#include "core/HostFaces.h"
+#include "core/RWLifetime.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "core/modRWUserMessages.h"
@@ -46,14 +48,8 @@ const SummaryFunction* FindSummaryFunction(int32_t code) {
     return found == std::end(kSummaryFunctions) ? nullptr : found;
 }
 
-std::shared_ptr<IDatasetDefinition> EntryOf(CRWDataset* dataset) {
-    if (!dataset) throw RWError::MissingObject("dataset");
+std::shared_ptr<IDatasetDefinition> EntryOf(const std::shared_ptr<CRWDataset>& dataset) {
     return RWRequire(dataset->DatasetDefinition(), "dataset definition");
-}
-
-CRWDocument& DocumentOf(CRWDocument* document) {
-    if (!document) throw RWError::MissingObject("document");
-    return *document;
 }
 
 std::string Numbered(const std::string& base, int32_t counter) {
@@ -79,26 +75,30 @@ std::shared_ptr<IServerObject> NewMetric(CRWDocument& document) {
 void CRWDerivedMetrics::Initialize(CRWDocument& document, CRWDataset& dataset, ErrorInfoPtr& errorInfo,
                                    RWStatus& status) {
     RunTraced(kClass, "Initialize", errorInfo, status, [&] {
-        document_ = &document;
-        dataset_ = &dataset;
+        document_ = document.weak_from_this();
+        dataset_ = dataset.weak_from_this();
         return RWStatus::Done;
     });
 }
 
 void CRWDerivedMetrics::Terminate() {
-    document_ = nullptr;
-    dataset_ = nullptr;
+    document_.reset();
+    dataset_.reset();
 }
+
+std::shared_ptr<CRWDataset> CRWDerivedMetrics::Dataset() const { return RWLockLive(dataset_, "dataset"); }
+
+CRWDocument& CRWDerivedMetrics::Document() const { return RWLockDocument(document_); }
 
 int32_t CRWDerivedMetrics::Count() {
     return TracedReportAndSwallow(kClass, "Count", int32_t{0}, [&] {
-        return static_cast<int32_t>(EntryOf(dataset_)->DerivedMetrics().size());
+        return static_cast<int32_t>(EntryOf(Dataset())->DerivedMetrics().size());
     });
 }
 
 std::shared_ptr<ITemplateUnit> CRWDerivedMetrics::Item(const Variant& index) {
     return TracedReportAndSwallow(kClass, "Item", std::shared_ptr<ITemplateUnit>(), [&]() -> std::shared_ptr<ITemplateUnit> {
-        const auto entry = EntryOf(dataset_);
+        const auto entry = EntryOf(Dataset());
         if (index.IsString()) return EntryByID(entry, index.ToString());
         const int32_t position = index.ToLong();
         return entry->DerivedMetrics().at(static_cast<std::size_t>(position - 1));
@@ -107,13 +107,13 @@ std::shared_ptr<ITemplateUnit> CRWDerivedMetrics::Item(const Variant& index) {
 
 bool CRWDerivedMetrics::Exists(const std::string& metricId) {
     return TracedReportAndSwallow(kClass, "Exists", false,
-                                  [&] { return FindEntry(EntryOf(dataset_), metricId) != nullptr; });
+                                  [&] { return FindEntry(EntryOf(Dataset()), metricId) != nullptr; });
 }
 
 std::shared_ptr<IServerObjectList> CRWDerivedMetrics::GetUnits() {
     return TracedReportAndSwallow(kClass, "GetUnits", std::shared_ptr<IServerObjectList>(), [&] {
         auto units = CreateComponent<IServerObjectList>(clsid::ServerObjectList);
-        for (const auto& unit : EntryOf(dataset_)->DerivedMetrics()) units->Add(RWRequire(unit, "derived metric")->Object());
+        for (const auto& unit : EntryOf(Dataset())->DerivedMetrics()) units->Add(RWRequire(unit, "derived metric")->Object());
         return units;
     });
 }
@@ -141,7 +141,7 @@ std::string CRWDerivedMetrics::GenerateMetricName(const std::shared_ptr<IDataset
     // it, so the first free proposal is the one the walks would settle on.
     std::unordered_set<std::string> taken;
     for (const auto& unit : entry->DerivedMetrics()) {
-        taken.insert(FoldAscii(dataset_->GetAlias(RWRequire(unit, "derived metric")->Object())));
+        taken.insert(FoldAscii(Dataset()->GetAlias(RWRequire(unit, "derived metric")->Object())));
     }
     const std::string base = RWResourceText(kBaseNameMessage);
     std::string candidate = nameCounter_ == 0 ? base : Numbered(base, nameCounter_);
@@ -153,24 +153,24 @@ std::string CRWDerivedMetrics::GenerateMetricName(const std::shared_ptr<IDataset
 int32_t CRWDerivedMetrics::RunEditor(const std::shared_ptr<IDatasetDefinition>& entry, bool handEntry,
                                      std::shared_ptr<IServerObject>& metric, std::string& name,
                                      ErrorInfoPtr& errorInfo) {
-    CRWDocument& document = DocumentOf(document_);
+    CRWDocument& document = Document();
     const auto editor = CreateComponent<IDerivedMetricEditor>(clsid::DerivedMetricEditor);
     std::shared_ptr<ICallContext> context = QueryInterface<ICallContext>(errorInfo);
     int32_t result = kEditorFailed;
-    editor->Edit(dataset_->GetReportInstance(), entry->Report(), handEntry ? entry : nullptr,
+    editor->Edit(Dataset()->GetReportInstance(), entry->Report(), handEntry ? entry : nullptr,
                  document.VKBDocumentInstance(), document.VKBSession(), metric, name, context, result);
     errorInfo = context ? context->AsErrorInfo() : nullptr;
     return result;
 }
 
 void CRWDerivedMetrics::MarkDirtyWhenDone(RWStatus status) {
-    if (status == RWStatus::Done) DocumentOf(document_).SetIsDirty(true);
+    if (status == RWStatus::Done) Document().SetIsDirty(true);
 }
 
 RWStatus CRWDerivedMetrics::AddToServer(const std::shared_ptr<IDatasetDefinition>& entry, const std::string& formula,
                                         const std::string& name, bool summary, ErrorInfoPtr& errorInfo) {
     RWStatus added = RWStatus::Failed;
-    RWRequire(DocumentOf(document_).DocumentManipulator(false), "document manipulator")
+    RWRequire(Document().DocumentManipulator(false), "document manipulator")
         ->ManipAddDerivedMetric(entry->Report(), formula, name, summary ? -1 : 0, errorInfo, added);
     MarkDirtyWhenDone(added);
     return added;
@@ -179,8 +179,8 @@ RWStatus CRWDerivedMetrics::AddToServer(const std::shared_ptr<IDatasetDefinition
 RWStatus CRWDerivedMetrics::Add(const Variant&, ErrorInfoPtr& errorInfo) {
     RWStatus status = RWStatus::Failed;
     RunTraced(kClass, "IZEPRWDerivedMetrics_Add", errorInfo, status, [&] {
-        const auto entry = EntryOf(dataset_);
-        std::shared_ptr<IServerObject> metric = NewMetric(DocumentOf(document_));
+        const auto entry = EntryOf(Dataset());
+        std::shared_ptr<IServerObject> metric = NewMetric(Document());
         std::string name = GenerateMetricName(entry);
         const int32_t result = RunEditor(entry, true, metric, name, errorInfo);
         if (result == kEditorCancelled) return RWStatus::NotApplicable;
@@ -194,8 +194,8 @@ RWStatus CRWDerivedMetrics::AddSummaryMetric(int32_t functionCode, const std::st
                                              ErrorInfoPtr& errorInfo) {
     RWStatus status = RWStatus::Failed;
     RunTraced(kClass, "IZEPRWDerivedMetrics_AddSummaryMetric", errorInfo, status, [&] {
-        const auto entry = EntryOf(dataset_);
-        std::shared_ptr<IServerObject> metric = dataset_->GetUnit(metricId);
+        const auto entry = EntryOf(Dataset());
+        std::shared_ptr<IServerObject> metric = Dataset()->GetUnit(metricId);
         if (!metric) {
             if (const auto derived = FindEntry(entry, metricId)) metric = derived->Object();
         }
@@ -212,7 +212,7 @@ RWStatus CRWDerivedMetrics::AddSummaryMetric(int32_t functionCode, const std::st
 RWStatus CRWDerivedMetrics::Edit(const std::string& metricId, ErrorInfoPtr& errorInfo) {
     RWStatus status = RWStatus::Failed;
     RunTraced(kClass, "IZEPRWDerivedMetrics_Edit", errorInfo, status, [&] {
-        const auto entry = EntryOf(dataset_);
+        const auto entry = EntryOf(Dataset());
         const auto unit = EntryByID(entry, metricId);
         const auto object = RWRequire(unit->Object(), "metric");
         const std::string oldText = RWRequire(unit->Expression(), "expression")->Text(true);
@@ -230,7 +230,7 @@ RWStatus CRWDerivedMetrics::Edit(const std::string& metricId, ErrorInfoPtr& erro
             if (name == object->Name() && formula == oldText) return RWStatus::NotApplicable;
         }
         RWStatus updated = RWStatus::Failed;
-        RWRequire(DocumentOf(document_).DocumentManipulator(false), "document manipulator")
+        RWRequire(Document().DocumentManipulator(false), "document manipulator")
             ->ManipUpdateDerivedMetricOnDataset(entry->Report(), object, formula, errorInfo, name, updated);
         MarkDirtyWhenDone(updated);
         return updated;
@@ -241,10 +241,10 @@ RWStatus CRWDerivedMetrics::Edit(const std::string& metricId, ErrorInfoPtr& erro
 RWStatus CRWDerivedMetrics::Remove(const std::string& metricId, ErrorInfoPtr& errorInfo) {
     RWStatus status = RWStatus::Failed;
     RunTraced(kClass, "IZEPRWDerivedMetrics_Remove", errorInfo, status, [&] {
-        const auto entry = EntryOf(dataset_);
+        const auto entry = EntryOf(Dataset());
         const auto object = EntryByID(entry, metricId)->Object();
         RWStatus removed = RWStatus::Failed;
-        RWRequire(DocumentOf(document_).DocumentManipulator(false), "document manipulator")
+        RWRequire(Document().DocumentManipulator(false), "document manipulator")
             ->ManipRemoveDerivedMetricFromDataset(entry->Report(), object, errorInfo, removed);
         MarkDirtyWhenDone(removed);
         return removed;

@@ -18,10 +18,12 @@ class IDatasetDefinition;
 
 // The metrics a document derives from one dataset. The list lives in the dataset's definition
 // entry only; every question goes there, and every edit goes to the server's document instance.
-// Its own members and the host's coincide, so it is its own face.
+// Its own members and the host's coincide, so it is its own face, and the host may keep it past
+// its dataset and document: it holds both weakly, and once the dataset was removed or the
+// document is gone every member answers its failure (91).
 class CRWDerivedMetrics : public IZEPRWDerivedMetrics {
 public:
-    // Keeps the document and the dataset. Status 1.
+    // Keeps the document and the dataset, both held by shared pointers. Status 1.
     void Initialize(CRWDocument& document, CRWDataset& dataset, ErrorInfoPtr& errorInfo,
                     RWStatus& status);
     // Releases the document and the dataset. Never raises.
@@ -59,9 +61,12 @@ private:
     RWStatus AddToServer(const std::shared_ptr<IDatasetDefinition>& entry, const std::string& formula,
                          const std::string& name, bool summary, ErrorInfoPtr& errorInfo);
     void MarkDirtyWhenDone(RWStatus status);
+    // The live dataset and the document; raise 91 once either is gone.
+    std::shared_ptr<CRWDataset> Dataset() const;
+    CRWDocument& Document() const;
 
-    CRWDocument* document_ = nullptr;
-    CRWDataset* dataset_ = nullptr;  // the dataset owns its derived metrics
+    std::weak_ptr<CRWDocument> document_;
+    std::weak_ptr<CRWDataset> dataset_;  // the dataset owns its derived metrics
     int32_t nameCounter_ = 0;
 };
 

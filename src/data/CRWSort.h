@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/IRWHostFaced.h"
 #include "core/IRWObject.h"
 #include "core/TerminateMode.h"
 #include "reportwriting/ErrorInfo.h"
@@ -26,7 +27,7 @@ class XMLDOMElement;
 // group's parent position. It lives in the object registry under its list or its group unit, and
 // is validated against its layout's default dataset. Changing it notifies nobody and logs no
 // undo record. The host holds it as IZEPRWSort; it fails cleanly once its document is gone.
-class CRWSort : public IRWObject, public IZEPRWSort, public std::enable_shared_from_this<CRWSort> {
+class CRWSort : public IRWObject, public IZEPRWSort, public IRWHostFaced, public std::enable_shared_from_this<CRWSort> {
 public:
     // Binds the sort to the document under `key`, or a new ID when the key is empty; ascending,
     // valid, parent position 1, no criterion. Status 3 with `errorInfo` on failure.
@@ -45,6 +46,8 @@ public:
     bool IsValid() override { return isValid_; }
     void SetIsValid(bool valid) { isValid_ = valid; }
     std::shared_ptr<IRWObject> AsIRWObject() { return shared_from_this(); }
+    // The sort is its own face.
+    UnknownPtr HostFace() override { return shared_from_this(); }
     int32_t ParentPosition() override { return parentPosition_; }
     void SetParentPosition(int32_t position) override;
     std::shared_ptr<IServerObject> VKBObject() override { return vkbObject_; }

@@ -1,5 +1,6 @@
 #include "data/CRWSortsFace.h"
 
+#include "core/RWHostIterator.h"
 #include "core/modRWErrorTrap.h"
 #include "data/CRWSort.h"
 #include "data/CRWSorts.h"
@@ -17,7 +18,7 @@ int32_t CRWSortsFace::Count() {
 }
 
 std::shared_ptr<IZEPIterator> CRWSortsFace::GetIterator() {
-    return HostPlain([&] { return sorts_->GetIterator(); });
+    return HostPlain([&] { return RWHostWalk(sorts_->GetIterator()); });
 }
 
 std::shared_ptr<IZEPRWSort> CRWSortsFace::Item(int32_t index) {

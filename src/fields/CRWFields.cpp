@@ -194,6 +194,7 @@ void CRWFields::Terminate(TerminateMode mode) {
     });
     if (mode == TerminateMode::ContentsOnly) return;
     document_ = nullptr;
+    EndLifetime();
     data_.reset();
     subsection_.reset();
 }

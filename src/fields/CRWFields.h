@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/IRWObject.h"
+#include "core/RWLifetime.h"
 #include "core/TerminateMode.h"
 #include "fields/CRWFieldsIterator.h"
 #include "fields/FieldCreateInfo.h"
@@ -33,7 +34,7 @@ class IServerObjectList;
 // away, each mirrored on the server's definition when the collection lies in a subsection. The
 // registry's children of the collection are its fields in z-order; the record table never
 // shrinks. The members stay virtual so that tests can stand in for it.
-class CRWFields : public virtual IRWFields, public virtual IRWObject {
+class CRWFields : public virtual IRWFields, public virtual IRWObject, public RWLifetime {
 public:
     std::string ID() override { return id_; }
     bool IsFieldContainer() override { return false; }

@@ -1,5 +1,6 @@
 #include "fields/CRWFieldsCollectionFace.h"
 
+#include "core/RWHostIterator.h"
 #include "core/modRWErrorTrap.h"
 #include "fields/CRWFieldsCollection.h"
 #include "fields/CRWFieldsCollectionIterator.h"
@@ -22,7 +23,7 @@ std::shared_ptr<IZEPIterator> CRWFieldsCollectionFace::GetIterator() {
     return HostPlain([&]() -> std::shared_ptr<IZEPIterator> {
         std::shared_ptr<CRWFieldsCollectionIterator> iterator;
         HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { collection_->GetIterator(iterator, errorInfo, status); });
-        return iterator;
+        return RWHostWalk(iterator);
     });
 }
 

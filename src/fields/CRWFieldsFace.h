@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/RWModelFace.h"
 #include "reportwriting/IZEPRWFields.h"
 
 namespace rw {
@@ -12,9 +13,9 @@ class CRWFields;
 
 // A field collection as the host sees it: each member goes to the collection's own and raises
 // its failure as a ComError; a new field comes back as its kind's face.
-class CRWFieldsFace : public IZEPRWFields {
+class CRWFieldsFace : public IZEPRWFields, public RWModelFace<CRWFields> {
 public:
-    explicit CRWFieldsFace(std::shared_ptr<CRWFields> fields) : fields_(std::move(fields)) {}
+    using RWModelFace::RWModelFace;
 
     std::shared_ptr<IZEPRWField> Add(int32_t fieldType, double left, double top, double width,
                                      double height) override;
@@ -50,16 +51,15 @@ public:
     std::shared_ptr<IZEPRWField> Item(const std::string& key) override;
     void Remove(const std::string& key) override;
 
-    const std::shared_ptr<CRWFields>& Represented() const { return fields_; }
-
 private:
     // The face of the field at `row`; raises when it has none.
-    std::shared_ptr<IZEPRWField> FaceOf(int32_t row);
-    // Runs an adding member and answers the new field's face as `Face`.
+    static std::shared_ptr<IZEPRWField> FaceOf(CRWFields& fields, int32_t row);
+    // The row of the field `key` of the collection; raises 5 for a key that is no field of it.
+    static int32_t RowOf(CRWFields& fields, const std::string& key);
+    // Runs an adding member `adding(fields, row, errorInfo)` and answers the new field's face as
+    // `Face`.
     template <class Face, class Adding>
     std::shared_ptr<Face> Added(Adding&& adding);
-
-    std::shared_ptr<CRWFields> fields_;
 };
 
 }  // namespace rw

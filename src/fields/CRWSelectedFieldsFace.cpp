@@ -2,9 +2,10 @@
 
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
+#include "core/IRWHostFaced.h"
+#include "core/RWHostIterator.h"
 #include "core/modRWErrorTrap.h"
 #include "fields/CRWSelectedFields.h"
-#include "fields/simple/CRWFieldKind.h"
 #include "reportwriting/IZEPRWField.h"
 #include "properties/CRWPropValues.h"
 
@@ -48,7 +49,7 @@ std::shared_ptr<IZEPIterator> CRWSelectedFieldsFace::GetIterator() {
     return Call([](CRWSelectedFields& fields) -> std::shared_ptr<IZEPIterator> {
         std::shared_ptr<CRWSelectedFieldsIterator> iterator;
         HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { fields.GetIterator(iterator, errorInfo, status); });
-        return iterator;
+        return RWHostWalk(iterator);
     });
 }
 
@@ -62,10 +63,7 @@ UnknownPtr CRWSelectedFieldsFace::Item(const Variant& index) {
         } else {
             id = index.ToString();
         }
-        UnknownPtr object = RWRequire(fields.Document().Storage(), "object registry")->GetObject(id);
-        // A field kept as a record goes to the host as its face; a lasting kind is its own.
-        if (const auto handle = QueryInterface<CRWFieldKind>(object)) return handle->Face();
-        return object;
+        return RWHostFace(RWRequire(fields.Document().Storage(), "object registry")->GetObject(id));
     });
 }
 

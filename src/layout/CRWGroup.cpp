@@ -18,7 +18,7 @@
 #include "layout/CRWLayout.h"
 #include "layout/CRWSection.h"
 #include "layout/RWBandLookups.h"
-#include "layout/RWModelFace.h"
+#include "core/RWModelFace.h"
 #include "properties/modRWPropSets.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWDocumentManipulator.h"
@@ -504,16 +504,20 @@ void CRWGroup::Terminate(TerminateMode mode) {
             (*it)->TerminateOwn(mode);
             if (it + 1 == chain.rend()) continue;
             (*it)->document_ = nullptr;
+            (*it)->EndLifetime();
             (*it)->groupElements_.reset();
         }
         return 0;
     });
     if (mode == TerminateMode::ContentsOnly) return;
     document_ = nullptr;
+    EndLifetime();
     groupElements_.reset();
     layout_.reset();
 }
 
 std::shared_ptr<CRWGroupFace> CRWGroup::Face() { return RWFaceOf<CRWGroupFace, CRWGroup>(face_, document_, id_); }
+
+UnknownPtr CRWGroup::HostFace() { return Face(); }
 
 }  // namespace rw

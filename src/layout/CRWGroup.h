@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "core/IRWHostFaced.h"
 #include "core/IRWObject.h"
+#include "core/RWLifetime.h"
 #include "core/TerminateMode.h"
 #include "layout/RWSectionType.h"
 #include "platform/xml/XMLDOMElement.h"
@@ -32,13 +34,14 @@ class CRWStringConcatenator;
 // keeps no links to them. The members with a status answer 3 with `errorInfo` at the first
 // failing step. Walks over the inner levels loop, so a chain of any length costs linear time and
 // constant stack. The members stay virtual so that tests can stand in for a level.
-class CRWGroup : public virtual IRWObject {
+class CRWGroup : public virtual IRWObject, public IRWHostFaced, public RWLifetime {
 public:
     std::string ID() override { return id_; }
     bool IsFieldContainer() override { return false; }
     // The one face the host holds, the same object while the host keeps it. Raises 91 before
     // Construct or once the object has left the registry.
     std::shared_ptr<CRWGroupFace> Face();
+    UnknownPtr HostFace() override;
     RWObjectType ObjectType() override { return RWObjectType::Group; }
 
     // Binds the level to `document`; an empty `id` takes the document's next ID. Makes the level's

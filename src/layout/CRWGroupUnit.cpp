@@ -12,7 +12,7 @@
 #include "layout/CRWGroup.h"
 #include "layout/CRWGroupUnitsFace.h"
 #include "layout/RWBandLookups.h"
-#include "layout/RWModelFace.h"
+#include "core/RWModelFace.h"
 
 namespace rw {
 
@@ -91,8 +91,11 @@ void CRWGroupUnit::Terminate(TerminateMode mode) {
         return 0;
     });
     document_ = nullptr;
+    EndLifetime();
 }
 
 std::shared_ptr<CRWGroupUnitFace> CRWGroupUnit::Face() { return RWFaceOf<CRWGroupUnitFace, CRWGroupUnit>(face_, document_, id_); }
+
+UnknownPtr CRWGroupUnit::HostFace() { return Face(); }
 
 }  // namespace rw

@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "core/IRWHostFaced.h"
 #include "core/IRWObject.h"
+#include "core/RWLifetime.h"
 #include "core/TerminateMode.h"
 #include "platform/xml/XMLDOMElement.h"
 #include "reportwriting/ErrorInfo.h"
@@ -21,13 +23,14 @@ class CRWStringConcatenator;
 // One grouping object of a group-by level; its sort (its registry child) orders the groups. The
 // members with a status answer 3 with `errorInfo` at the first failing step, keeping what was
 // registered before.
-class CRWGroupUnit : public virtual IRWObject {
+class CRWGroupUnit : public virtual IRWObject, public IRWHostFaced, public RWLifetime {
 public:
     std::string ID() override { return id_; }
     bool IsFieldContainer() override { return false; }
     // The one face the host holds, the same object while the host keeps it. Raises 91 before
     // Construct or once the object has left the registry.
     std::shared_ptr<CRWGroupUnitFace> Face();
+    UnknownPtr HostFace() override;
     RWObjectType ObjectType() override { return RWObjectType::GroupUnit; }
 
     // Binds the unit to `document`; an empty `id` takes the document's next ID. Status 1.

@@ -15,7 +15,7 @@
 #include "layout/CRWGroupUnit.h"
 #include "layout/CRWGroupUnitsFace.h"
 #include "layout/RWBandLookups.h"
-#include "layout/RWModelFace.h"
+#include "core/RWModelFace.h"
 #include "tracking/CRWDocumentManipulator.h"
 
 namespace rw {
@@ -163,6 +163,7 @@ void CRWGroupUnits::Terminate(TerminateMode mode) {
         return 0;
     });
     document_ = nullptr;
+    EndLifetime();
 }
 
 std::shared_ptr<CRWGroupUnitsFace> CRWGroupUnits::Face() { return RWFaceOf<CRWGroupUnitsFace, CRWGroupUnits>(face_, document_, id_); }

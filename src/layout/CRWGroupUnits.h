@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/IRWObject.h"
+#include "core/RWLifetime.h"
 #include "core/TerminateMode.h"
 #include "platform/xml/XMLDOMElement.h"
 #include "reportwriting/ErrorInfo.h"
@@ -22,7 +23,7 @@ class CRWStringConcatenator;
 // The grouping objects of one group-by level, in order: its units are its registry children and
 // it keeps no list of its own. The members with a status answer 3 with `errorInfo` at the first
 // failing step, keeping what was registered before unless they say otherwise.
-class CRWGroupUnits : public virtual IRWObject {
+class CRWGroupUnits : public virtual IRWObject, public RWLifetime {
 public:
     std::string ID() override { return id_; }
     bool IsFieldContainer() override { return false; }

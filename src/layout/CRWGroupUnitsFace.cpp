@@ -1,5 +1,6 @@
 #include "layout/CRWGroupUnitsFace.h"
 
+#include "core/RWHostIterator.h"
 #include "core/modRWCommon.h"
 #include "data/CRWSort.h"
 #include "layout/CRWGroupUnit.h"
@@ -23,7 +24,7 @@ bool CRWGroupUnitsFace::Exists(const std::shared_ptr<IServerObject>& object) {
 }
 
 std::shared_ptr<IZEPIterator> CRWGroupUnitsFace::GetIterator() {
-    return Call([](CRWGroupUnits& units) { return units.GetIterator(); });
+    return Call([](CRWGroupUnits& units) { return RWHostWalk(units.GetIterator()); });
 }
 
 std::shared_ptr<IZEPRWGroupUnit> CRWGroupUnitsFace::Item(const std::string& id) {

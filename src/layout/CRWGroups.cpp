@@ -237,6 +237,7 @@ void CRWGroups::Terminate(TerminateMode mode) {
         return 0;
     });
     document_ = nullptr;
+    EndLifetime();
     layout_.reset();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/IRWObject.h"
+#include "core/RWLifetime.h"
 #include "core/TerminateMode.h"
 #include "layout/CRWGroupsIterator.h"
 #include "reportwriting/ErrorInfo.h"
@@ -28,7 +29,7 @@ class XMLDOMElement;
 // or the body when the layout has none. The members with a status answer 3 with `errorInfo` when a
 // step fails, keeping what was done before. The members stay virtual so that tests can stand in
 // for the chain.
-class CRWGroups : public virtual IRWObject {
+class CRWGroups : public virtual IRWObject, public RWLifetime {
 public:
     std::string ID() override { return id_; }
     bool IsFieldContainer() override { return false; }

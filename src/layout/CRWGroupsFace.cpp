@@ -1,9 +1,9 @@
 #include "layout/CRWGroupsFace.h"
 
+#include "core/RWHostIterator.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWGroupFace.h"
 #include "layout/CRWGroups.h"
-#include "layout/RWFacesIterator.h"
 
 namespace rw {
 
@@ -35,7 +35,7 @@ std::shared_ptr<IZEPIterator> CRWGroupsFace::GetIterator() {
     return Call([](CRWGroups& groups) -> std::shared_ptr<IZEPIterator> {
         std::shared_ptr<CRWGroupsIterator> levels;
         HostCall([&](auto& errorInfo, auto& status) { groups.GetIterator(levels, errorInfo, status); });
-        return std::make_shared<RWFacesIterator<CRWGroup>>(levels);
+        return RWHostWalk(levels);
     });
 }
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "layout/RWModelFace.h"
+#include "core/RWModelFace.h"
 #include "reportwriting/IZEPRWGroups.h"
 
 namespace rw {

@@ -400,6 +400,7 @@ void CRWLayout::Terminate(TerminateMode mode) {
         return 0;
     });
     document_ = nullptr;
+    EndLifetime();
     properties_.reset();
     sections_.reset();
     subsections_.reset();
@@ -515,5 +516,7 @@ std::shared_ptr<IServerObject> CRWLayout::GetVKBObjectFromDefaultDataSet(const s
 std::string CRWLayout::GetAutoTextCode(int32_t code) { return RWGetAutoTextCode(code); }
 
 std::shared_ptr<CRWLayoutFace> CRWLayout::Face() { return RWFaceOf<CRWLayoutFace, CRWLayout>(face_, document_, id_); }
+
+UnknownPtr CRWLayout::HostFace() { return Face(); }
 
 }  // namespace rw

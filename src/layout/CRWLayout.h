@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "core/IRWHostFaced.h"
 #include "core/IRWObject.h"
+#include "core/RWLifetime.h"
 #include "core/TerminateMode.h"
 #include "platform/xml/XMLDOMElement.h"
 #include "reportwriting/ErrorInfo.h"
@@ -35,7 +37,7 @@ class CRWStringConcatenator;
 // default dataset's ID, the shared strip height and four companions. The members with a status
 // answer 3 with `errorInfo` at the first failing step, keeping what was built before. The members
 // stay virtual so that tests can stand in for a layout.
-class CRWLayout : public virtual IRWObject {
+class CRWLayout : public virtual IRWObject, public IRWHostFaced, public RWLifetime {
 public:
     std::string ID() override { return id_; }
     bool IsFieldContainer() override { return false; }
@@ -43,6 +45,7 @@ public:
     // The one face the host holds, the same object while the host keeps it. Raises 91 before
     // Construct or once the layout has left the registry.
     std::shared_ptr<CRWLayoutFace> Face();
+    UnknownPtr HostFace() override;
 
     // Binds the layout to `document` (an empty `id` takes the document's next ID) and makes its
     // companions: properties, section list, selection, subsection list. No band is made.

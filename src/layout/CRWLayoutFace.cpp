@@ -109,7 +109,7 @@ void CRWLayoutFace::SetDefaultDataset(const std::shared_ptr<IZEPRWDataset>& data
         const auto own = std::dynamic_pointer_cast<CRWDatasetFace>(dataset);
         if (dataset && !own) throw RWError(errors::TypeMismatch, "The dataset was not made by the library");
         return Held([&](CRWDocument&, CRWLayout& layout) {
-            layout.SetDefaultDataset(own ? own->Dataset() : nullptr);
+            layout.SetDefaultDataset(own ? own->Represented() : nullptr);
             return 0;
         });
     });

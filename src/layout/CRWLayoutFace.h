@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "layout/RWModelFace.h"
+#include "core/RWModelFace.h"
 #include "reportwriting/IZEPRWLayout.h"
 #include "reportwriting/IZEPRWObject.h"
 

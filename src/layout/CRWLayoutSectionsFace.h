@@ -9,7 +9,7 @@
 namespace rw {
 
 // A layout's flat sections list as the host sees it; each member forwards to the list's own.
-class CRWLayoutSectionsFace : public RWFlatListFace<CRWLayoutSections, IZEPRWLayoutSections, CRWSection, IZEPRWSection,
+class CRWLayoutSectionsFace : public RWFlatListFace<CRWLayoutSections, IZEPRWLayoutSections, IZEPRWSection,
                                                    CRWLayoutSectionsIterator> {
 public:
     using RWFlatListFace::RWFlatListFace;

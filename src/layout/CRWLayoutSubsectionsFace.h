@@ -9,8 +9,8 @@
 namespace rw {
 
 // A layout's flat subsections list as the host sees it; each member forwards to the list's own.
-class CRWLayoutSubsectionsFace : public RWFlatListFace<CRWLayoutSubsections, IZEPRWLayoutSubsections, CRWSubsection, IZEPRWSubsection,
-                                                   CRWLayoutSubsectionsIterator> {
+class CRWLayoutSubsectionsFace : public RWFlatListFace<CRWLayoutSubsections, IZEPRWLayoutSubsections, IZEPRWSubsection,
+                                                      CRWLayoutSubsectionsIterator> {
 public:
     using RWFlatListFace::RWFlatListFace;
 };

@@ -22,7 +22,7 @@
 #include "layout/CRWSection.h"
 #include "layout/RWBandLookups.h"
 #include "layout/CRWSubsections.h"
-#include "layout/RWModelFace.h"
+#include "core/RWModelFace.h"
 #include "properties/modRWPropSets.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IHostApplication.h"
@@ -556,6 +556,7 @@ void CRWLayouts::Terminate(TerminateMode mode) {
         ForEachLayout([&](CRWLayout& layout) { layout.Terminate(mode); });
     }
     document_ = nullptr;  // the host may hold this list longer than the document lives
+    EndLifetime();
 }
 
 }  // namespace rw

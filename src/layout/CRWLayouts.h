@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "core/IRWObject.h"
+#include "core/RWLifetime.h"
 #include "core/TerminateMode.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IZEPIterator.h"
@@ -26,7 +27,7 @@ class XMLDOMElement;
 // The document's list of layouts, in layout order: the registry children of the list. The members
 // with a status answer 3 with `errorInfo` when a step fails. Adding, inserting, moving, removing
 // and importing log no undo record. The members stay virtual so that tests can stand in for it.
-class CRWLayouts : public virtual IRWObject {
+class CRWLayouts : public virtual IRWObject, public RWLifetime {
 public:
     std::string ID() override { return id_; }
     bool IsFieldContainer() override { return false; }

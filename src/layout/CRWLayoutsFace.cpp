@@ -1,5 +1,6 @@
 #include "layout/CRWLayoutsFace.h"
 
+#include "core/RWHostIterator.h"
 #include "layout/CRWLayout.h"
 #include "layout/CRWLayoutFace.h"
 #include "layout/CRWLayouts.h"
@@ -87,7 +88,7 @@ int32_t CRWLayoutsFace::Count() {
 
 std::shared_ptr<IZEPIterator> CRWLayoutsFace::GetIterator() {
     return TrapSilently(std::shared_ptr<IZEPIterator>(),
-                        [&] { return Call([](CRWLayouts& layouts) { return layouts.GetIterator(); }); });
+                        [&] { return Call([](CRWLayouts& layouts) { return RWHostWalk(layouts.GetIterator()); }); });
 }
 
 UnknownPtr CRWLayoutsFace::Item(const std::string& id) {

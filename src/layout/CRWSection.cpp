@@ -1,7 +1,7 @@
 #include "layout/CRWSection.h"
 
 #include "layout/CRWSectionFace.h"
-#include "layout/RWModelFace.h"
+#include "core/RWModelFace.h"
 
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
@@ -376,9 +376,12 @@ void CRWSection::Terminate(TerminateMode mode) {
     });
     if (mode == TerminateMode::ContentsOnly) return;
     document_ = nullptr;
+    EndLifetime();
     layout_.reset();
 }
 
 std::shared_ptr<CRWSectionFace> CRWSection::Face() { return RWFaceOf<CRWSectionFace, CRWSection>(face_, document_, id_); }
+
+UnknownPtr CRWSection::HostFace() { return Face(); }
 
 }  // namespace rw

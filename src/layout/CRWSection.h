@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "core/IRWHostFaced.h"
 #include "core/IRWObject.h"
+#include "core/RWLifetime.h"
 #include "core/TerminateMode.h"
 #include "layout/RWSectionType.h"
 #include "platform/xml/XMLDOMElement.h"
@@ -26,7 +28,7 @@ class CRWSubsections;
 // status answer 3 with `errorInfo` at the first failing step, keeping what was done before. A
 // layout's own page header and footer show and change the flags of the document's section of the
 // same kind. The members stay virtual so that tests can stand in for a section.
-class CRWSection : public virtual IRWObject {
+class CRWSection : public virtual IRWObject, public IRWHostFaced, public RWLifetime {
 public:
     std::string ID() override { return id_; }
     bool IsFieldContainer() override { return false; }
@@ -34,6 +36,7 @@ public:
     // The one face the host holds, the same object while the host keeps it. Raises 91 before
     // Construct or once the object has left the registry.
     std::shared_ptr<CRWSectionFace> Face();
+    UnknownPtr HostFace() override;
 
     // Binds the new section to `document`; an empty `id` takes the document's next ID.
     virtual void Construct(CRWDocument& document, const std::string& id, RWSectionType sectionType,

@@ -1,7 +1,7 @@
 #include "layout/CRWSubsection.h"
 
 #include "layout/CRWSubsectionFace.h"
-#include "layout/RWModelFace.h"
+#include "core/RWModelFace.h"
 
 #include <array>
 #include <cmath>
@@ -896,11 +896,14 @@ void CRWSubsection::Terminate(TerminateMode mode) {
     });
     if (mode == TerminateMode::ContentsOnly) return;
     document_ = nullptr;
+    EndLifetime();
     layout_.reset();
     section_.reset();
     fields_.reset();
 }
 
 std::shared_ptr<CRWSubsectionFace> CRWSubsection::Face() { return RWFaceOf<CRWSubsectionFace, CRWSubsection>(face_, document_, id_); }
+
+UnknownPtr CRWSubsection::HostFace() { return Face(); }
 
 }  // namespace rw

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/IRWHostFaced.h"
 #include "core/IRWObject.h"
+#include "core/RWLifetime.h"
 #include "core/TerminateMode.h"
 #include "fields/IRWFieldContainer.h"
 #include "fields/IRWFields.h"
@@ -34,7 +36,10 @@ class IRWField;
 // rules of BackColor, the gradient, Height and Name aside). Setters report nothing: an ignored
 // value (a negative height or limit) is silent. The members stay virtual so that tests can stand
 // in for a subsection.
-class CRWSubsection : public virtual IRWObject, public virtual IRWFieldContainer {
+class CRWSubsection : public virtual IRWObject,
+                      public virtual IRWFieldContainer,
+                      public IRWHostFaced,
+                      public RWLifetime {
 public:
     // The stored property values; a new subsection has 0, False and empty everywhere.
     struct Values {
@@ -68,6 +73,7 @@ public:
     // The one face the host holds, the same object while the host keeps it. Raises 91 before
     // Construct or once the object has left the registry.
     std::shared_ptr<CRWSubsectionFace> Face();
+    UnknownPtr HostFace() override;
     // Adds the field-group node on the server first when the key is empty; a failure there is
     // not reported and leaves the key empty.
     std::string COMFieldGroupKey() override;

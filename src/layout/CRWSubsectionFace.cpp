@@ -1,5 +1,7 @@
 #include "layout/CRWSubsectionFace.h"
 
+#include "core/IRWHostFaced.h"
+#include "core/RWHostIterator.h"
 #include "fields/CRWFieldsFace.h"
 
 #include "fields/CRWFieldContainerIterator.h"
@@ -51,13 +53,15 @@ std::shared_ptr<IZEPIterator> CRWSubsectionFace::GetIterator() {
     return Call([](CRWSubsection& subsection) -> std::shared_ptr<IZEPIterator> {
         std::shared_ptr<CRWFieldContainerIterator> iterator;
         HostCall([&](auto& errorInfo, auto& status) { subsection.GetFieldContainerIterator(iterator, errorInfo, status); });
-        return iterator;
+        return RWHostWalk(iterator);
     });
 }
 
 UnknownPtr CRWSubsectionFace::Fields() {
-    return Call([](CRWSubsection& subsection) -> UnknownPtr {
-        return std::make_shared<CRWFieldsFace>(RWRequire(subsection.Fields(), "fields"));
+    return HostPlain([&] {
+        return Held([](CRWDocument& document, CRWSubsection& subsection) -> UnknownPtr {
+            return std::make_shared<CRWFieldsFace>(document.weak_from_this(), RWRequire(subsection.Fields(), "fields"));
+        });
     });
 }
 
@@ -100,7 +104,7 @@ UnknownPtr CRWSubsectionFace::Thresholds() {
 }
 
 UnknownPtr CRWSubsectionFace::ZOrderItem(int32_t position) {
-    return Call([&](CRWSubsection& subsection) -> UnknownPtr { return subsection.ZOrderItem(position); });
+    return Call([&](CRWSubsection& subsection) { return RWHostFace(subsection.ZOrderItem(position)); });
 }
 
 }  // namespace rw

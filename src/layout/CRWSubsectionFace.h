@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "layout/RWModelFace.h"
+#include "core/RWModelFace.h"
 #include "reportwriting/IZEPRWFieldContainer.h"
 #include "reportwriting/IZEPRWObject.h"
 #include "reportwriting/IZEPRWSubsection.h"

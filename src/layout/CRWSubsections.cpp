@@ -1,7 +1,7 @@
 #include "layout/CRWSubsections.h"
 
 #include "layout/CRWSubsectionsFace.h"
-#include "layout/RWModelFace.h"
+#include "core/RWModelFace.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -464,6 +464,7 @@ void CRWSubsections::Terminate(TerminateMode mode) {
     });
     if (mode == TerminateMode::ContentsOnly) return;
     document_ = nullptr;
+    EndLifetime();
     section_.reset();
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/IRWObject.h"
+#include "core/RWLifetime.h"
 #include "core/TerminateMode.h"
 #include "platform/xml/XMLDOMElement.h"
 #include "reportwriting/ErrorInfo.h"
@@ -27,7 +28,7 @@ class CRWSubsection;
 // The members with a status answer 3 with `errorInfo` on failure; a failed edit leaves the model,
 // the server, the undo log and the observers as they were. The members stay virtual so that tests
 // can stand in for the collection.
-class CRWSubsections : public virtual IRWObject {
+class CRWSubsections : public virtual IRWObject, public RWLifetime {
 public:
     std::string ID() override { return id_; }
     bool IsFieldContainer() override { return false; }

@@ -1,9 +1,9 @@
 #include "layout/CRWSubsectionsFace.h"
 
+#include "core/RWHostIterator.h"
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsectionFace.h"
 #include "layout/CRWSubsections.h"
-#include "layout/RWFacesIterator.h"
 
 namespace rw {
 
@@ -45,7 +45,7 @@ int32_t CRWSubsectionsFace::Count() {
 
 std::shared_ptr<IZEPIterator> CRWSubsectionsFace::GetIterator() {
     return Call([](CRWSubsections& subsections) -> std::shared_ptr<IZEPIterator> {
-        return std::make_shared<RWFacesIterator<CRWSubsection>>(subsections.GetIterator());
+        return RWHostWalk(subsections.GetIterator());
     });
 }
 

@@ -5,15 +5,15 @@
 #include <string>
 #include <utility>
 
-#include "layout/RWFacesIterator.h"
-#include "layout/RWModelFace.h"
+#include "core/RWHostIterator.h"
+#include "core/RWModelFace.h"
 
 namespace rw {
 
 // The host face of a layout's flat list (`Interface`): the count, an iterator handing out the
 // entries' faces, and the face of an entry by ID (null for an ID not listed). A failure reaches
 // the host as a ComError.
-template <class List, class Interface, class Entry, class ItemInterface, class Iterator>
+template <class List, class Interface, class ItemInterface, class Iterator>
 class RWFlatListFace : public Interface, public RWModelFace<List> {
 public:
     RWFlatListFace(std::weak_ptr<CRWDocument> document, std::weak_ptr<List> list)
@@ -26,7 +26,7 @@ public:
         return this->Call([](List& list) -> std::shared_ptr<IZEPIterator> {
             std::shared_ptr<Iterator> entries;
             HostCall([&](auto& errorInfo, auto& status) { list.GetIterator(entries, errorInfo, status); });
-            return std::make_shared<RWFacesIterator<Entry>>(entries);
+            return RWHostWalk(entries);
         });
     }
     std::shared_ptr<ItemInterface> Item(const std::string& id) override {

@@ -63,6 +63,7 @@ void RWLayoutFlatList::Terminate(TerminateMode) {
     Restart();
     document_ = nullptr;
     layout_ = nullptr;
+    EndLifetime();
 }
 
 void RWLayoutFlatList::Restart() {

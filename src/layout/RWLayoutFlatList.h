@@ -8,6 +8,7 @@
 
 #include "core/IRWObject.h"
 #include "core/CRWDocument.h"
+#include "core/RWLifetime.h"
 #include "core/modRWErrorTrap.h"
 #include "core/TerminateMode.h"
 #include "layout/RWSectionType.h"
@@ -25,7 +26,7 @@ class CRWSection;
 // walk of the layout's band tree that finds the sections in that order. The walk loops over the
 // registry (no recursion per level) and never enters a section, so it costs time linear in the
 // bands and never touches a strip's fields.
-class RWLayoutFlatList {
+class RWLayoutFlatList : public RWLifetime {
 public:
     virtual ~RWLayoutFlatList() = default;
 

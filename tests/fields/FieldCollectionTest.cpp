@@ -342,7 +342,7 @@ namespace {
 
 class FieldCollectionFace : public FieldCollection {
 protected:
-    CRWFieldsFace face{strip->Fields()};
+    CRWFieldsFace face{document, strip->Fields()};
 };
 
 TEST_F(FieldCollectionFace, AddMakesALineAlongTheLongerSideAndRefusesUnknownTypes) {
@@ -399,7 +399,7 @@ TEST_F(FieldCollectionFace, AnHTMLFieldIsRefusedInAStripAndMadeOutsideOne) {
     auto loose = std::make_shared<CRWFields>();
     loose->Construct(*document, std::string(), errorInfo, status);
     Register(loose, body->ID());
-    const auto html = CRWFieldsFace(loose).AddHTML(0.5, 0.5, 2, 1);
+    const auto html = CRWFieldsFace(document, loose).AddHTML(0.5, 0.5, 2, 1);
     ASSERT_TRUE(html);
     EXPECT_EQ(html->FieldInfo()->FieldType(), 2);
     EXPECT_TRUE(loose->Exists(html->FieldInfo()->ID()));

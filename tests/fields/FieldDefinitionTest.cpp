@@ -444,7 +444,7 @@ TEST_F(FieldDefinitions, AnEditedDocumentSavesAndReloadsTheSameFieldsInTheSameOr
     int32_t box = -1;
     data.GetIndex(data.ID(1), box, errorInfo, status);
     ASSERT_EQ(detail->Fields()->Remove(box, false, errorInfo), RWStatus::Done);
-    auto face = std::make_shared<CRWFieldsFace>(detail->Fields());
+    auto face = std::make_shared<CRWFieldsFace>(document, detail->Fields());
     face->Add(static_cast<int32_t>(RWFieldType::Text), 0.5, 0.5, 1.0, 0.25)->SetName("Added");
     const auto header = Elements(*document, *Header(*document));
     const auto fields = Elements(*document, *detail);

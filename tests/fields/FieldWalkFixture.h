@@ -8,6 +8,7 @@
 #include "fields/CRWFieldsIterator.h"
 #include "fields/CRWSelectedFields.h"
 #include "fields/SharedFieldFixture.h"
+#include "reportwriting/IZEPRWField.h"
 #include "support/FieldKindEntry.h"
 
 // Fields of a real strip, made as rows of its record table, with panels and panel stacks as
@@ -72,6 +73,12 @@ protected:
     static std::vector<std::string> IDs(IZEPIterator& fields) {
         std::vector<std::string> ids;
         while (fields.MoveNext()) ids.push_back(QueryInterface<IRWObject>(fields.Current())->ID());
+        return ids;
+    }
+    // The same for a walk the host is handed, which hands out the fields' host faces.
+    static std::vector<std::string> HostIDs(IZEPIterator& fields) {
+        std::vector<std::string> ids;
+        while (fields.MoveNext()) ids.push_back(QueryInterface<IZEPRWField>(fields.Current())->ID());
         return ids;
     }
     std::shared_ptr<CRWFieldsIterator> Walk(int32_t direction) {

@@ -265,7 +265,7 @@ TEST_F(GridGraphs, ALinkedGridGraphLinksItsTemplateToTheDataset) {
 }
 
 TEST_F(GridGraphs, TheHostAddsGridGraphsFromItsDatasetFaces) {
-    CRWFieldsFace face(strip->Fields());
+    CRWFieldsFace face(document, strip->Fields());
     const auto linked = face.AddGridGraphLinked(dataset->Face(), 0, 0, 2, 2);
     ASSERT_TRUE(linked);
     EXPECT_TRUE(linked->Linked());

@@ -244,7 +244,7 @@ TEST_F(FieldSelection, TheHostFacesRaiseWhereTheModelReports) {
     EXPECT_THROW(host->Add(other), ComError);
     EXPECT_TRUE(host->Exists(other));
     const auto walk = host->GetIterator();
-    EXPECT_EQ(IDs(*walk), (IDList{ids[0], other}));
+    EXPECT_EQ(HostIDs(*walk), (IDList{ids[0], other}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "fields/panels/CRWFieldPanelFace.h"
 
+#include "core/RWHostIterator.h"
 #include "core/modRWCommon.h"
 #include "fields/CRWFieldContainerIterator.h"
 #include "fields/CRWFields.h"
@@ -16,7 +17,7 @@ CRWFieldPanelFace::CRWFieldPanelFace(std::shared_ptr<CRWFieldPanel> panel)
 
 UnknownPtr CRWFieldPanelFace::Fields() {
     return CallPanel([](CRWFieldPanel& panel) -> UnknownPtr {
-        return std::make_shared<CRWFieldsFace>(RWRequire(panel.Fields(), "fields of the panel"));
+        return std::make_shared<CRWFieldsFace>(panel.DocumentLink(), RWRequire(panel.Fields(), "fields of the panel"));
     });
 }
 
@@ -32,7 +33,7 @@ std::shared_ptr<IZEPIterator> CRWFieldPanelFace::GetIterator() {
         std::shared_ptr<CRWFieldContainerIterator> iterator;
         ErrorInfoPtr errorInfo;
         if (panel.GetFieldContainerIterator(iterator, errorInfo) == RWStatus::Failed) RWRaiseError(errorInfo);
-        return iterator;
+        return RWHostWalk(iterator);
     });
 }
 

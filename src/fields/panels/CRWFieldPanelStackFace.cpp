@@ -1,5 +1,6 @@
 #include "fields/panels/CRWFieldPanelStackFace.h"
 
+#include "core/RWHostIterator.h"
 #include "core/modRWCommon.h"
 #include "fields/panels/CRWFieldPanelStack.h"
 #include "fields/panels/CRWPanels.h"
@@ -25,13 +26,13 @@ RW_ZEPRW_PANEL_STACK_PROPERTIES(RW_PANEL_STACK_FACE_PAIR)
 
 std::shared_ptr<IZEPRWPanels> CRWFieldPanelStackFace::Panels() {
     return CallStack([](CRWFieldPanelStack& stack) -> std::shared_ptr<IZEPRWPanels> {
-        return std::make_shared<CRWPanelsFace>(RWRequire(stack.Panels(), "panels of the stack"));
+        return std::make_shared<CRWPanelsFace>(stack.DocumentLink(), RWRequire(stack.Panels(), "panels of the stack"));
     });
 }
 
 UnknownPtr CRWFieldPanelStackFace::Fields() {
     return CallStack([](CRWFieldPanelStack& stack) -> UnknownPtr {
-        return std::make_shared<CRWPanelsFieldsFace>(RWRequire(stack.Panels(), "panels of the stack"));
+        return std::make_shared<CRWPanelsFieldsFace>(stack.DocumentLink(), RWRequire(stack.Panels(), "panels of the stack"));
     });
 }
 
@@ -41,7 +42,7 @@ std::shared_ptr<IZEPIterator> CRWFieldPanelStackFace::GetIterator() {
         ErrorInfoPtr errorInfo;
         if (RWRequire(stack.Panels(), "panels of the stack")->GetIterator(iterator, errorInfo) == RWStatus::Failed)
             RWRaiseError(errorInfo);
-        return iterator;
+        return RWHostWalk(iterator);
     });
 }
 

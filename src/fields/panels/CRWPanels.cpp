@@ -540,6 +540,7 @@ void CRWPanels::Terminate(TerminateMode mode) {
     container_.reset();
     data_.reset();
     document_ = nullptr;
+    EndLifetime();
 }
 
 }  // namespace rw

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/IRWObject.h"
+#include "core/RWLifetime.h"
 #include "core/TerminateMode.h"
 #include "fields/IRWFields.h"
 #include "platform/xml/XMLDOMElement.h"
@@ -27,7 +28,10 @@ class IRWPanelsContainer;
 //
 // The operations with a status answer 3 with `errorInfo`, the list and the server unchanged, for a
 // position past either end.
-class CRWPanels : public virtual IRWFields, public virtual IRWObject, public std::enable_shared_from_this<CRWPanels> {
+class CRWPanels : public virtual IRWFields,
+                  public virtual IRWObject,
+                  public RWLifetime,
+                  public std::enable_shared_from_this<CRWPanels> {
 public:
     // Binds the list to `document`; an empty `id` takes the document's next ID. The caller
     // registers the list under its stack.

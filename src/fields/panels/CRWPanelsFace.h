@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/RWModelFace.h"
 #include "reportwriting/IZEPRWFields.h"
 #include "reportwriting/IZEPRWPanels.h"
 
@@ -12,9 +13,9 @@ class CRWPanels;
 
 // A panel list as the host sees it: each member goes to the list's own and raises its failure as
 // a ComError; panels come back as their host faces.
-class CRWPanelsFace : public IZEPRWPanels {
+class CRWPanelsFace : public IZEPRWPanels, public RWModelFace<CRWPanels> {
 public:
-    explicit CRWPanelsFace(std::shared_ptr<CRWPanels> panels) : panels_(std::move(panels)) {}
+    using RWModelFace::RWModelFace;
 
     int32_t Count() override;
     std::shared_ptr<IZEPRWFieldPanel> Current() override;
@@ -29,15 +30,17 @@ public:
     void SelectPrevious() override;
 
 private:
-    std::shared_ptr<CRWPanels> panels_;
+    // Runs the list's operation `edit(panels, errorInfo)` and raises its failure.
+    template <class Body>
+    void Edit(Body&& edit);
 };
 
 // A panel list as a host field collection: panels are made through IZEPRWPanels, so the adding
 // members add nothing and answer null, Exists answers false, there is no iterator and Remove does
 // nothing; Count and Item answer the panels.
-class CRWPanelsFieldsFace : public IZEPRWFields {
+class CRWPanelsFieldsFace : public IZEPRWFields, public RWModelFace<CRWPanels> {
 public:
-    explicit CRWPanelsFieldsFace(std::shared_ptr<CRWPanels> panels) : panels_(std::move(panels)) {}
+    using RWModelFace::RWModelFace;
 
     std::shared_ptr<IZEPRWField> Add(int32_t, double, double, double, double) override { return nullptr; }
     std::shared_ptr<IZEPRWFieldGridGraph> AddGridGraphFromDataset(const std::shared_ptr<IZEPRWDataset>&, bool, double,
@@ -79,9 +82,6 @@ public:
     // Null for an ID that is no panel of the list.
     std::shared_ptr<IZEPRWField> Item(const std::string& key) override;
     void Remove(const std::string&) override {}
-
-private:
-    std::shared_ptr<CRWPanels> panels_;
 };
 
 }  // namespace rw

@@ -296,6 +296,7 @@ void CRWSelectorTargets::Terminate(TerminateMode) {
     });
     document_ = nullptr;
     selector_ = nullptr;
+    EndLifetime();
 }
 
 // ---- Definition load ----
@@ -354,7 +355,7 @@ void CRWSelectorTargets::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr&
 std::shared_ptr<IZEPRWSelectorTargets> CRWSelectorTargets::Face() {
     auto face = face_.lock();
     if (!face) {
-        face = std::make_shared<CRWSelectorTargetsFace>(shared_from_this());
+        face = std::make_shared<CRWSelectorTargetsFace>(Document().weak_from_this(), weak_from_this());
         face_ = face;
     }
     return face;

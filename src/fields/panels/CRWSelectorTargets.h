@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RWLifetime.h"
 #include "core/TerminateMode.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IUnknown.h"
@@ -32,7 +33,9 @@ class XMLDOMElement;
 // document's reference registry ("<selector ID>,135"). It keeps no list of its own. A target
 // whose field cannot be found (one read from the definition and not resolved, or one whose field
 // is gone) is passed over by every reader and left alone by SetTargets.
-class CRWSelectorTargets : public virtual IUnknown, public std::enable_shared_from_this<CRWSelectorTargets> {
+class CRWSelectorTargets : public virtual IUnknown,
+                           public RWLifetime,
+                           public std::enable_shared_from_this<CRWSelectorTargets> {
 public:
     // Keeps the document, the selector and the selector's ID. Status 3 with `errorInfo` on failure.
     void Construct(CRWDocument& document, IRWFieldSelector& selector, ErrorInfoPtr& errorInfo, RWStatus& status);
@@ -86,7 +89,8 @@ public:
     // raises.
     void Terminate(TerminateMode mode);
 
-    // The host's face of the list, the same object while the host holds it.
+    // The host's face of the list, the same object while the host holds it. Raises 91 before
+    // Construct and after Terminate.
     std::shared_ptr<IZEPRWSelectorTargets> Face();
 
 private:

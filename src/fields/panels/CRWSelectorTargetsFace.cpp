@@ -1,38 +1,52 @@
 #include "fields/panels/CRWSelectorTargetsFace.h"
 
+#include "core/RWHostIterator.h"
 #include "core/modRWErrorTrap.h"
 #include "fields/panels/CRWSelectorTargets.h"
 
 namespace rw {
 
+template <class Body>
+void CRWSelectorTargetsFace::Edit(Body&& edit) {
+    Call([&](CRWSelectorTargets& targets) {
+        HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { edit(targets, errorInfo, status); });
+    });
+}
+
 void CRWSelectorTargetsFace::Add(const std::string& targetID) {
-    HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { targets_->Add(targetID, true, errorInfo, status); });
+    Edit([&](CRWSelectorTargets& targets, ErrorInfoPtr& errorInfo, RWStatus& status) {
+        targets.Add(targetID, true, errorInfo, status);
+    });
 }
 
 void CRWSelectorTargetsFace::Clear() {
-    HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { targets_->Clear(errorInfo, status); });
+    Edit([](CRWSelectorTargets& targets, ErrorInfoPtr& errorInfo, RWStatus& status) { targets.Clear(errorInfo, status); });
 }
 
 int32_t CRWSelectorTargetsFace::Count() {
-    return HostPlain([&] { return targets_->Count(); });
+    return Call([](CRWSelectorTargets& targets) { return targets.Count(); });
 }
 
 bool CRWSelectorTargetsFace::Exists(const std::string& targetID) {
-    return HostPlain([&] { return targets_->Exists(targetID); });
+    return Call([&](CRWSelectorTargets& targets) { return targets.Exists(targetID); });
 }
 
 std::shared_ptr<IZEPIterator> CRWSelectorTargetsFace::GetIterator() {
     std::shared_ptr<IZEPIterator> iterator;
-    HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { targets_->GetIterator(iterator, errorInfo, status); });
-    return iterator;
+    Edit([&](CRWSelectorTargets& targets, ErrorInfoPtr& errorInfo, RWStatus& status) {
+        targets.GetIterator(iterator, errorInfo, status);
+    });
+    return RWHostWalk(iterator);
 }
 
 void CRWSelectorTargetsFace::Remove(const std::string& targetID) {
-    HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { targets_->Remove(targetID, true, errorInfo, status); });
+    Edit([&](CRWSelectorTargets& targets, ErrorInfoPtr& errorInfo, RWStatus& status) {
+        targets.Remove(targetID, true, errorInfo, status);
+    });
 }
 
 std::string CRWSelectorTargetsFace::Text() {
-    return HostPlain([&] { return targets_->Text(); });
+    return Call([](CRWSelectorTargets& targets) { return targets.Text(); });
 }
 
 }  // namespace rw

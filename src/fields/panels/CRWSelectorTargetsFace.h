@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/RWModelFace.h"
 #include "reportwriting/IZEPRWSelectorTargets.h"
 
 namespace rw {
@@ -11,9 +12,9 @@ class CRWSelectorTargets;
 
 // A selector's targets as the host sees them: each member goes to the list's own, logging its
 // changes, and raises a failure as a ComError.
-class CRWSelectorTargetsFace : public IZEPRWSelectorTargets {
+class CRWSelectorTargetsFace : public IZEPRWSelectorTargets, public RWModelFace<CRWSelectorTargets> {
 public:
-    explicit CRWSelectorTargetsFace(std::shared_ptr<CRWSelectorTargets> targets) : targets_(std::move(targets)) {}
+    using RWModelFace::RWModelFace;
 
     void Add(const std::string& targetID) override;
     void Clear() override;
@@ -23,11 +24,10 @@ public:
     void Remove(const std::string& targetID) override;
     std::string Text() override;
 
-    // The list the face stands for.
-    const std::shared_ptr<CRWSelectorTargets>& Model() const { return targets_; }
-
 private:
-    std::shared_ptr<CRWSelectorTargets> targets_;
+    // Runs the list's operation `edit(targets, errorInfo, status)` and raises its failure.
+    template <class Body>
+    void Edit(Body&& edit);
 };
 
 }  // namespace rw

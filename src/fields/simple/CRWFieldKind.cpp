@@ -62,6 +62,15 @@ std::shared_ptr<IZEPRWField> CRWFieldKind::Face() {
 
 std::shared_ptr<CRWFieldKindFace> CRWFieldKind::MakeFace() { return std::make_shared<CRWFieldKindFace>(Self()); }
 
+UnknownPtr CRWFieldKind::HostFace() { return Face(); }
+
+bool CRWFieldKind::IsLive() const {
+    return TrapSilently(false, [&] {
+        const auto table = table_.lock();
+        return !document_.expired() && table && table->IsLiveRow(rowIndex_);
+    });
+}
+
 void CRWFieldKind::QueryBoxValues(int32_t propertyId, std::vector<Variant>& collection) {
     constexpr int32_t kBackStyle = 3;
     constexpr int32_t kHeightMode = 58;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/IRWHostFaced.h"
 #include "core/IRWObject.h"
+#include "core/RWLifetime.h"
 #include "fields/CRWField.h"
 #include "fields/IRWField.h"
 
@@ -39,6 +41,8 @@ class IZEPRWField;
 // has left the document raises 5 and changes nothing.
 class CRWFieldKind : public virtual IRWField,
                      public virtual IRWObject,
+                     public IRWHostFaced,
+                     public RWLifetime,
                      public std::enable_shared_from_this<CRWFieldKind> {
 public:
     // Binds to `index` of `table` and switches the dependent-property rules on. Status 3 with
@@ -55,6 +59,12 @@ public:
     // The handle as the host sees it, with its kind's interface: the same face for as long as the
     // host keeps one. Raises 91 for a handle not held by a shared pointer.
     std::shared_ptr<IZEPRWField> Face();
+    UnknownPtr HostFace() override;
+    // Whether the handle's row is a field of its document: false once the field was removed or
+    // its table or document is gone, so a kept face refuses instead of reading the old row.
+    bool IsLive() const override;
+    // The document the handle is bound to, as the host's faces hold it.
+    const std::weak_ptr<CRWDocument>& DocumentLink() const { return document_; }
     // The field's place in its subsection. Raises 5 for a field that has left the registry.
     virtual void GetAbsolutePosition(double& left, double& top) { common_.GetAbsolutePosition(left, top); }
     // The subsection or panel holding the field; null (reported) when there is none.

@@ -11,7 +11,8 @@
 
 namespace rw {
 
-CRWFieldKindFace::CRWFieldKindFace(std::shared_ptr<CRWFieldKind> handle) : handle_(std::move(handle)) {}
+CRWFieldKindFace::CRWFieldKindFace(const std::shared_ptr<CRWFieldKind>& handle)
+    : RWModelFace(handle->DocumentLink(), handle) {}
 
 #define RW_FIELD_FACE_PAIR(Type, Name)                                                 \
     Type CRWFieldKindFace::Name() {                                                    \

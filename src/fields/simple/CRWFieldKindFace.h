@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/RWModelFace.h"
 #include "core/modRWErrorTrap.h"
 #include "reportwriting/IZEPRWField.h"
 #include "reportwriting/IZEPRWObject.h"
@@ -17,16 +18,14 @@ class CRWFieldKind;
 // ComError. A kind with an interface of its own derives its face from this one and adds it; the
 // face is then the same object under each interface (Special, FieldInfo).
 //
-// The face keeps its handle, which holds the document weakly: once the document is gone every
-// member raises 91.
+// The face keeps its handle (nothing else may): once the field has left its document, or the
+// document is gone, every member raises 91 and nothing of the old row is read.
 class CRWFieldKindFace : public virtual IZEPRWField,
                          public virtual IZEPRWObject,
+                         public RWModelFace<CRWFieldKind, std::shared_ptr<CRWFieldKind>>,
                          public std::enable_shared_from_this<CRWFieldKindFace> {
 public:
-    explicit CRWFieldKindFace(std::shared_ptr<CRWFieldKind> handle);
-
-    // The handle the face stands for.
-    const std::shared_ptr<CRWFieldKind>& Represented() const { return handle_; }
+    explicit CRWFieldKindFace(const std::shared_ptr<CRWFieldKind>& handle);
 
 #define RW_FIELD_FACE_PAIR(Type, Name) \
     Type Name() override;              \
@@ -60,12 +59,7 @@ public:
     ZEPRWObjectType Type() override { return ZEPRWObjectType::Field; }
 
 protected:
-    // Runs `body` on the handle; any failure reaches the host as a ComError.
-    template <class Body>
-    auto Call(Body&& body) const {
-        return HostPlain([&] { return std::forward<Body>(body)(*handle_); });
-    }
-    // The same on the handle as the kind the face was made for.
+    // Runs `body` on the handle as the kind the face was made for.
     template <class Kind, class Body>
     auto CallKind(Body&& body) const {
         return Call([&](CRWFieldKind& handle) { return std::forward<Body>(body)(static_cast<Kind&>(handle)); });
@@ -76,8 +70,6 @@ protected:
 private:
     // The position read once for either coordinate.
     double AbsolutePart(bool top) const;
-
-    std::shared_ptr<CRWFieldKind> handle_;
 };
 
 // The get of a kind interface's property, and its get and let (the let taking `Argument`),

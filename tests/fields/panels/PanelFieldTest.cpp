@@ -252,7 +252,7 @@ TEST_F(PanelField, AFieldGivenToTheListLandsOnTheCurrentPanel) {
 
 TEST_F(PanelField, TheListsHostFacesRaiseAndTheFieldFaceIsInert) {
     Insert();
-    const auto face = std::make_shared<CRWPanelsFace>(panels);
+    const auto face = std::make_shared<CRWPanelsFace>(document, panels);
     EXPECT_EQ(face->Count(), 1);
     const auto added = face->Insert(0);
     ASSERT_TRUE(added);
@@ -264,7 +264,7 @@ TEST_F(PanelField, TheListsHostFacesRaiseAndTheFieldFaceIsInert) {
     face->SetCurrent(added);
     EXPECT_EQ(panels->CurrentIndex(), 2);
     EXPECT_TRUE(face->Exists(added->FieldInfo()->ID()));
-    const auto fields = std::make_shared<CRWPanelsFieldsFace>(panels);
+    const auto fields = std::make_shared<CRWPanelsFieldsFace>(document, panels);
     EXPECT_FALSE(fields->Add(9, 0, 0, 1, 1));
     EXPECT_EQ(panels->Count(), 2);
     EXPECT_FALSE(fields->Exists(added->FieldInfo()->ID()));

@@ -346,7 +346,7 @@ TEST_F(PanelStack, TheHostFaceIsOneObjectWhoseLetsAreOneStepEach) {
     EXPECT_EQ(own->Panels()->Count(), 3);
     const auto panels = container->GetIterator();
     std::vector<std::string> order;
-    while (panels->MoveNext()) order.push_back(QueryInterface<IRWObject>(panels->Current())->ID());
+    while (panels->MoveNext()) order.push_back(QueryInterface<IZEPRWField>(panels->Current())->ID());
     EXPECT_EQ(order, (Texts{PanelAt(*stack, 1)->ID(), PanelAt(*stack, 2)->ID(), PanelAt(*stack, 3)->ID()}));
     EXPECT_EQ(container->Section(), std::static_pointer_cast<IZEPRWSection>(detail->Face()));
     // A value that does not convert reaches the host as a COM error, nothing stored.
@@ -357,7 +357,7 @@ TEST_F(PanelStack, TheHostFaceIsOneObjectWhoseLetsAreOneStepEach) {
 }
 
 TEST_F(PanelStack, TheHostAddsAStackByItsMemberOrByType) {
-    const auto fields = std::make_shared<CRWFieldsFace>(strip->Fields());
+    const auto fields = std::make_shared<CRWFieldsFace>(document, strip->Fields());
     const auto added = fields->AddPanelStack(0.5, 0.5, 2, 1);
     ASSERT_TRUE(added);
     EXPECT_EQ(added->Panels()->Count(), 1);

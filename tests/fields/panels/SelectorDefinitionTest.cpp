@@ -236,7 +236,7 @@ TEST_F(SelectorDefinition, AnUndoneRemovalBringsTheSelectorAndItsTargetsBack) {
 }
 
 TEST_F(SelectorDefinition, TheHostAddsSelectorsAndReachesTheirOwnMembers) {
-    const auto fields = std::make_shared<CRWFieldsFace>(strip->Fields());
+    const auto fields = std::make_shared<CRWFieldsFace>(document, strip->Fields());
     const auto field = fields->Add(7, 1, 1, 2, 0.5);
     ASSERT_TRUE(field);
     EXPECT_EQ(field->FieldType(), 7);

@@ -129,7 +129,9 @@ TEST_F(FieldKindFace, FailuresReachTheHostAsComErrors) {
 
     Storage().Remove(line->ID(), errorInfo, status);
     Forget();
-    EXPECT_EQ(ComErrorOf([&] { face->SetName("gone"); }), 5);
+    // The face of a removed field refuses as a face whose object is gone does, getters too.
+    EXPECT_EQ(ComErrorOf([&] { face->SetName("gone"); }), 91);
+    EXPECT_EQ(ComErrorOf([&] { face->Name(); }), 91);
     EXPECT_NE(ComErrorOf([&] { QueryInterface<IZEPRWFieldLine>(face->Special())->SetLineColor(3); }), 0);
     EXPECT_TRUE(Records().empty());
 }

@@ -1,47 +1,66 @@
 #pragma once
 
 #include <memory>
-#include <utility>
-
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
+#include "core/RWLifetime.h"
 #include "core/modRWErrorTrap.h"
 #include "reportwriting/RWError.h"
 
 namespace rw {
 
-// The part every host face of a model object shares: it holds the document and the object
-// weakly, since the host may keep the face longer than either lives, and runs each member with
-// both held, any failure reaching the host as a ComError (91 once either is gone).
-template <class Model>
+// The part every host face of a model object shares (docs/host-faces.md). The face holds the
+// document weakly and runs each member with the document held and the object live (RWLifetime):
+// once the object was removed or its document is gone, every member fails with 91 in the form its
+// own wrapper gives (a ComError, a status 3, or a fallback), and nothing of the object is reached.
+//
+// `Link` is how the face holds its object: weakly for an object the document owns (the registry
+// or a collection keeps it), strongly for one only the face keeps (a field handle).
+template <class Model, class Link = std::weak_ptr<Model>>
 class RWModelFace {
 public:
-    RWModelFace(std::weak_ptr<CRWDocument> document, std::weak_ptr<Model> model)
+    RWModelFace(std::weak_ptr<CRWDocument> document, Link model)
         : document_(std::move(document)), model_(std::move(model)) {}
 
-    // The model object the face stands for; null once it is gone.
-    std::shared_ptr<Model> Represented() const { return document_.lock() ? model_.lock() : nullptr; }
+    // The model object the face stands for; null once it is gone. So an object the host passes
+    // back is recognised, and one that has left its document is refused.
+    std::shared_ptr<Model> Represented() const {
+        const std::shared_ptr<Model> model = Locked();
+        return document_.lock() && model && model->IsLive() ? model : nullptr;
+    }
 
 protected:
+    // Runs `body` on the object; any failure reaches the host as a ComError.
     template <class Body>
     auto Call(Body&& body) const {
         return HostPlain([&] { return Held([&](CRWDocument&, Model& model) { return std::forward<Body>(body)(model); }); });
     }
     // Runs `body` with the document and the object, both held for the call; raises 91 once either
-    // is gone.
+    // is gone or the object has ended.
     template <class Body>
     auto Held(Body&& body) const {
+        static_assert(std::is_base_of_v<RWLifetime, Model>, "a face stands for a model object with a lifetime");
         const auto document = document_.lock();
-        const auto model = model_.lock();
-        if (!document || !model) throw RWError::MissingObject("model object");
+        const std::shared_ptr<Model> model = Locked();
+        if (!document || !model || !model->IsLive()) throw RWError::MissingObject("model object");
         return std::forward<Body>(body)(*document, *model);
     }
 
 private:
+    std::shared_ptr<Model> Locked() const {
+        if constexpr (std::is_same_v<Link, std::weak_ptr<Model>>) {
+            return model_.lock();
+        } else {
+            return model_;
+        }
+    }
+
     std::weak_ptr<CRWDocument> document_;
-    std::weak_ptr<Model> model_;
+    Link model_;
 };
 
 // The host face of a model object; null for no object.

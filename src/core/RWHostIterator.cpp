@@ -1,0 +1,24 @@
+#include "core/RWHostIterator.h"
+
+#include "core/IRWHostFaced.h"
+#include "core/modRWErrorTrap.h"
+
+namespace rw {
+
+UnknownPtr RWHostIterator::Current() {
+    return HostPlain([&] { return RWHostFace(walk_->Current()); });
+}
+
+bool RWHostIterator::MoveNext() {
+    return HostPlain([&] { return walk_->MoveNext(); });
+}
+
+void RWHostIterator::Reset() {
+    HostPlain([&] { walk_->Reset(); });
+}
+
+std::shared_ptr<IZEPIterator> RWHostWalk(std::shared_ptr<IZEPIterator> walk) {
+    return walk ? std::make_shared<RWHostIterator>(std::move(walk)) : nullptr;
+}
+
+}  // namespace rw
