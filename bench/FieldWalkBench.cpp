@@ -11,12 +11,14 @@
 #include "fields/CRWFieldContainerIterator.h"
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
+#include "fields/CRWFieldsFace.h"
 #include "fields/CRWFieldsIterator.h"
 #include "fields/CRWSelectedFields.h"
 #include "fields/IRWFieldContainer.h"
 #include "fields/RWFieldKindTable.h"
 #include "layout/CRWLayout.h"
 #include "properties/modRWProperties.h"
+#include "reportwriting/IZEPRWField.h"
 #include "tracking/CRWUndoStack.h"
 
 // Walks over the fields of a container and over a selection of N fields, and the changes a
@@ -133,6 +135,22 @@ void BM_FieldsForwardWalk(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_FieldsForwardWalk)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The host's walk over the N fields of a container (IZEPRWFields.GetIterator): each step hands
+// out the field's host face, whose member reads the field through the re-pointed handle once the
+// face found the field still in the document. The cost per field must not grow with N.
+void BM_HostFieldsWalk(benchmark::State& state) {
+    Fields fields(state.range(0));
+    const auto host = std::make_shared<CRWFieldsFace>(fields.document, fields.top->fields);
+    double width = 0.0;
+    for (auto _ : state) {
+        const auto walk = host->GetIterator(0);
+        while (walk->MoveNext()) width += QueryInterface<IZEPRWField>(walk->Current())->Width();
+    }
+    benchmark::DoNotOptimize(width);
+    Sized(state);
+}
+BENCHMARK(BM_HostFieldsWalk)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // A container of N fields, one in a hundred a panel holding the next 99: flattened and walked.
 void BM_ContainerWalkWithPanels(benchmark::State& state) {

@@ -99,14 +99,15 @@ public:
     // Terminates the section's strips with `mode`; unless the whole document goes (or only the
     // contents are cleared) the section also leaves the registry. Never raises.
     virtual void Terminate(TerminateMode mode);
+    // Rebuilds the lists of the layouts that show the section: every layout for the document's
+    // own page sections, else the section's layout.
+    void ResetLayouts();
 
 private:
     // The document's section of the same kind that a layout's own page section shows; null when
     // this section shows its own flags.
     std::shared_ptr<CRWSection> SharedTwin();
     void NotifyAndLog(int32_t propertyId, bool oldValue, bool newValue);
-    // Rebuilds the lists of the layouts that show the section.
-    void ResetLayouts();
     // The layout's selection gives up what lies in this hidden section.
     void GiveUpSelection();
     // Registers a new strip collection under the section. Status 3 with `errorInfo`.

@@ -105,10 +105,6 @@ void ApplyFormatting(CRWSubsection& strip, const CRWSubsection::Values& values) 
     strip.SetWidth(values.Width);
 }
 
-void ResetLayout(const std::shared_ptr<CRWLayout>& layout) {
-    if (layout) RWCallIgnoringStatus(*layout, &CRWLayout::Reset);
-}
-
 }  // namespace
 
 void CRWSubsections::Construct(CRWDocument& document, const std::string& id, ErrorInfoPtr& errorInfo,
@@ -153,6 +149,10 @@ std::shared_ptr<CRWSubsection> CRWSubsections::SelectedStrip() {
     const auto layout = Layout();
     const auto selection = layout ? layout->Selection() : nullptr;
     return selection && selection->Mode() == RWSelectionMode::Subsection ? selection->SelectedSubsection() : nullptr;
+}
+
+void CRWSubsections::ResetLayouts() {
+    if (const auto section = Section()) section->ResetLayouts();
 }
 
 // ---- Edits ----
@@ -248,7 +248,7 @@ RWStatus CRWSubsections::AddSubsection(const std::shared_ptr<CRWSubsection>& sub
         } else if (RWCallFailed(errorInfo, *subsection, &CRWSubsection::LoadFromXML, element)) {
             return RWStatus::Failed;
         }
-        if (!resetDeferred_) ResetLayout(Layout());
+        if (!resetDeferred_) ResetLayouts();
         lock.Unlock();
         RWCallIgnoringStatus(*RWRequire(document.Observers(), "observers"), &CRWDocumentObservers::OnAddSubsection,
                              UnknownPtr(subsection));
@@ -342,7 +342,7 @@ void CRWSubsections::Remove(const std::string& id, ErrorInfoPtr& errorInfo, RWSt
                 RWCallIgnoringStatus(*selection, &CRWLayoutSelection::Clear);
             subsection->Terminate(TerminateMode::ContentsOnly);
             subsection->Terminate(TerminateMode::SubsectionRemoved);
-            ResetLayout(layout);
+            ResetLayouts();
             const std::string removed = xml.GetString();
             RWRequire(document.UndoStack(), "undo log")->LogCmdRemoveSubsection(sectionID, id, removed);
             group.Close();
@@ -410,7 +410,7 @@ void CRWSubsections::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& err
             }
         }
         resetDeferred_ = deferred;
-        if (!deferred && read == RWStatus::Done) ResetLayout(Layout());
+        if (!deferred && read == RWStatus::Done) ResetLayouts();
         return read;
     });
 }

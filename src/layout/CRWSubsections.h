@@ -106,11 +106,14 @@ private:
     // defaults.
     void FillNewStrip(CRWSubsection& subsection, const std::shared_ptr<CRWSubsection>& model);
     std::shared_ptr<CRWSubsection> SelectedStrip();
+    // Rebuilds the lists of every layout that shows the strips: all of them for the document's
+    // own page sections, whose strips each layout lists.
+    void ResetLayouts();
 
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its collections
     std::weak_ptr<CRWSection> section_;
     std::weak_ptr<CRWSubsectionsFace> face_;
-    bool resetDeferred_ = false;  // while a read of many strips resets the layout once at its end
+    bool resetDeferred_ = false;  // while a read of many strips resets the layouts once at its end
     std::string id_;
 };
 

@@ -8,11 +8,14 @@
 #include "layout/CRWLayoutSections.h"
 #include "layout/CRWLayoutSectionsFace.h"
 #include "layout/CRWLayoutSubsections.h"
+#include "layout/CRWLayoutSubsectionsFace.h"
 #include "layout/CRWSectionFace.h"
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsections.h"
 #include "layout/LayoutsFixture.h"
 #include "reportwriting/IZEPRWSection.h"
+#include "reportwriting/IZEPRWSubsection.h"
+#include "reportwriting/IZEPRWSubsections.h"
 #include "tracking/CRWDocumentObservers.h"
 #include "tracking/RWDocumentEvent.h"
 
@@ -98,6 +101,34 @@ TEST_F(LayoutLists, HidingTheDocumentsPageHeaderTakesItsStripsOutOfEveryLayout) 
         EXPECT_THAT(StripIDs(*LayoutAt(index)->Subsections()), testing::Not(testing::Contains(pageStrips.front())))
             << index;
         EXPECT_EQ(LayoutAt(index)->Sections()->ItemByIndex(1), document->PageHeader());  // listed all the same
+    }
+}
+
+// Every layout lists the document's page header strips, whichever layout is current when one is
+// added or removed.
+TEST_F(LayoutLists, AStripAddedToOrRemovedFromTheDocumentsPageHeaderShowsInEveryLayout) {
+    auto definition = builder.AddBandedDefinition("Two layouts").definition;
+    SplitIntoTwoLayouts(*definition);
+    ASSERT_TRUE(Load(definition)) << errorInfo->Description();
+    const auto strips = document->PageHeader()->Face()->Subsections();
+    const std::string first = StripIDsOf(*document->PageHeader()).front();
+    // The host's walk of each layout's list: every strip answers, nothing raises.
+    const auto walked = [&](int32_t index) {
+        std::vector<std::string> ids;
+        const auto walk = LayoutAt(index)->Subsections()->Face()->GetIterator();
+        while (walk->MoveNext()) ids.push_back(QueryInterface<IZEPRWSubsection>(walk->Current())->ID());
+        return ids;
+    };
+
+    const std::string added = strips->AddAfter(first)->ID();
+    for (int32_t index : {1, 2}) {
+        EXPECT_EQ(StripIDs(*LayoutAt(index)->Subsections())[1], added) << index;
+        EXPECT_EQ(walked(index)[1], added) << index;
+    }
+    strips->Remove(added);
+    for (int32_t index : {1, 2}) {
+        EXPECT_THAT(StripIDs(*LayoutAt(index)->Subsections()), testing::Not(testing::Contains(added))) << index;
+        EXPECT_THAT(walked(index), testing::Not(testing::Contains(added))) << index;
     }
 }
 
