@@ -200,10 +200,11 @@ RWStatus ExecuteCommandRemoveGroupBy(CRWDocument& document, CRWCommand& command,
     return status;
 }
 
+// An empty logged ID stands for no default dataset, which the replay sets like any other.
 RWStatus ExecuteCommandChangeDefaultDataset(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const std::string id = ParamText(command, kParamNewValue);
-    if (id.empty()) return RWStatus::Done;
-    const auto dataset = RWRequire(RWRequire(document.Datasets(), "datasets")->Item(id), "logged dataset");
+    const auto dataset =
+        id.empty() ? nullptr : RWRequire(RWRequire(document.Datasets(), "datasets")->Item(id), "logged dataset");
     RWStatus status = RWStatus::Failed;
     LoggedLayout(document, command)->ChangeDefaultDataset(dataset, false, errorInfo, status);
     return status;

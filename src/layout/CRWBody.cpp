@@ -142,10 +142,9 @@ void CRWBody::SaveToFormat(const std::shared_ptr<IServerObject>&, int32_t, Error
 
 void CRWBody::LoadDetailSorts(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "LoadDetailSorts", errorInfo, status, [&] {
-        const auto detail = RWRequire(Detail(), "detail section");
-        const auto strip = RWRequire(RWRequire(detail->Subsections(), "detail strips")->ItemByIndex(1), "detail strip");
+        const auto strip = DetailStrip();
         std::shared_ptr<IDefinitionNode> fieldGroup;
-        if (strip->GetVKBFieldGroupNode(false, fieldGroup, errorInfo) == RWStatus::Failed)
+        if (strip && strip->GetVKBFieldGroupNode(false, fieldGroup, errorInfo) == RWStatus::Failed)
             return RWStatus::Failed;
         if (!fieldGroup) return RWStatus::Done;
         const auto list = RWRequire(RWRequire(QueryInterface<ISortListOwner>(fieldGroup), "sort list owner")->Sorts(),
@@ -171,18 +170,26 @@ void CRWBody::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
         RWRequire(node, "body node");
         if (RWCallFailed(errorInfo, *this, &CRWBody::SaveToFormat, std::shared_ptr<IServerObject>(node->Format()), 0))
             return RWStatus::Failed;
-        const auto detail = RWRequire(Detail(), "detail section");
-        const auto strip = RWRequire(RWRequire(detail->Subsections(), "detail strips")->ItemByIndex(1), "detail strip");
-        std::shared_ptr<IDefinitionNode> fieldGroup;
-        if (strip->GetVKBFieldGroupNode(true, fieldGroup, errorInfo) == RWStatus::Failed)
-            return RWStatus::Failed;
-        const auto list = RWRequire(QueryInterface<ISortListOwner>(RWRequire(fieldGroup, "field group")), "sort list owner")
-                              ->Sorts();
-        if (RWCallFailed(errorInfo, *RWRequire(Sorts(), "detail sorts"), &CRWSorts::Save, list)) return RWStatus::Failed;
-        for (const auto& section : {DetailHeader(), detail, DetailFooter()})
+        if (const auto strip = DetailStrip()) {
+            std::shared_ptr<IDefinitionNode> fieldGroup;
+            if (strip->GetVKBFieldGroupNode(true, fieldGroup, errorInfo) == RWStatus::Failed)
+                return RWStatus::Failed;
+            const auto list =
+                RWRequire(QueryInterface<ISortListOwner>(RWRequire(fieldGroup, "field group")), "sort list owner")->Sorts();
+            if (RWCallFailed(errorInfo, *RWRequire(Sorts(), "detail sorts"), &CRWSorts::Save, list))
+                return RWStatus::Failed;
+        }
+        for (const auto& section : {DetailHeader(), Detail(), DetailFooter()})
             if (section && RWCallFailed(errorInfo, *section, &CRWSection::Save)) return RWStatus::Failed;
         return RWStatus::Done;
     });
+}
+
+// The strip may be removed like any other (the editing commands only offer it while there are
+// two), so the detail can be left without one.
+std::shared_ptr<CRWSubsection> CRWBody::DetailStrip() {
+    const auto detail = RWRequire(Detail(), "detail section");
+    return RWRequire(detail->Subsections(), "detail strips")->ItemByIndex(1);
 }
 
 void CRWBody::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {

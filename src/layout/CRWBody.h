@@ -19,6 +19,7 @@ class CRWLayout;
 class CRWSection;
 class CRWSorts;
 class CRWStringConcatenator;
+class CRWSubsection;
 
 // The body of a layout: the detail sorts and the detail header, detail and detail footer sections
 // under the innermost group level (or under the layout's group chain when there is no level).
@@ -66,10 +67,12 @@ public:
                                 RWStatus& status);
     virtual void SaveToFormat(const std::shared_ptr<IServerObject>& format, int32_t flag, ErrorInfoPtr& errorInfo,
                               RWStatus& status);
-    // Appends the sorts kept by the detail's first strip; a strip without field group has none.
+    // Appends the sorts kept by the detail's first strip; a strip without field group, or a detail
+    // without strips, has none.
     virtual void LoadDetailSorts(ErrorInfoPtr& errorInfo, RWStatus& status);
-    // Writes the detail sorts (making the strip's field group when missing) and the sections.
-    // Status 3 when the body node is gone.
+    // Writes the detail sorts (making the strip's field group when missing) and the sections. A
+    // detail without strips has nowhere to keep sorts: they are not written. Status 3 when the
+    // body node is gone.
     virtual void Save(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Appends the body's fragment: "eP" with the two flags, "eSs", the sections' "eSe".
     virtual void SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status);
@@ -82,6 +85,10 @@ public:
     virtual void Terminate(TerminateMode mode);
 
 private:
+    // The detail's first strip, which keeps the detail sorts on the server; null when the detail
+    // has no strip left. Raises 91 without a detail.
+    std::shared_ptr<CRWSubsection> DetailStrip();
+
     bool renderChildrenHorizontally_ = false;
     bool repeatDetailHeader_ = false;
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its bodies

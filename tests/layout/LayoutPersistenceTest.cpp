@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <regex>
+
+#include "data/CRWDataset.h"
+#include "data/CRWDatasets.h"
+#include "data/CRWSorts.h"
 #include "layout/CRWBody.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWGroups.h"
@@ -8,7 +13,9 @@
 #include "layout/CRWSubsections.h"
 #include "layout/LayoutsFixture.h"
 #include "platform/server/CNodeBuilder.h"
+#include "platform/desktop/CMessageBox.h"
 #include "properties/modRWPropSets.h"
+#include "reportwriting/IMessageBox.h"
 
 namespace rw {
 namespace {
@@ -109,6 +116,80 @@ TEST_F(Layouts, TheDocumentsPageHeaderIsSavedByTheDocumentAlone) {
     auto again = Reloaded(definition);
     ASSERT_TRUE(again);
     EXPECT_EQ(FirstStrip(again->PageHeader())->OwnHeight(), 1.5);
+}
+
+// A document of one layout whose detail sorts are read from the sales report, with undo and redo
+// replayed by the library itself and every question answered Yes.
+class LayoutReplays : public Layouts {
+protected:
+    LayoutReplays() {
+        banded.definition->OwnDatasets()->Add(sales, true);
+        EXPECT_TRUE(Load(banded.definition)) << (errorInfo ? errorInfo->Description() : "");
+    }
+    CRWLayout& Layout() { return *LayoutAt(1); }
+    // The document's XML, without the IDs of sorts (a sort put back is a new one), and the
+    // layout's default dataset.
+    std::string State() {
+        const auto dataset = Layout().DefaultDataset();
+        return std::regex_replace(DocumentXml(*document), std::regex("<eS aID=\"R[0-9]+\""), "<eS") + "|default " +
+               (dataset ? dataset->ID() : std::string("none"));
+    }
+
+    BandedDefinition banded = builder.AddBandedDefinition("Replays");
+    ScopedUndoReplay libraryReplay{nullptr};
+    ScopedComponent messageBox{clsid::MessageBox, [] {
+                                   return std::make_shared<CMessageBox>(
+                                       [](const std::string&, int32_t, const std::string&) { return msgbox::Yes; });
+                               }};
+};
+
+// "No default dataset" is a value like any other: undo and redo set it and take it away.
+TEST_F(LayoutReplays, TheDefaultDatasetGoesToAndFromNoneThroughUndoAndRedo) {
+    const auto dataset = Layout().DefaultDataset();
+    ASSERT_TRUE(dataset);
+    Layout().Body()->Sorts()->Add(region, Variant(), false, 1);
+    const std::string withSales = State();
+    Layout().SetDefaultDataset(nullptr);
+    const std::string withNone = State();
+    ASSERT_NE(withNone, withSales);
+    EXPECT_NE(withNone.find("<eSs aID=\"R"), std::string::npos);
+    EXPECT_EQ(Layout().Body()->Sorts()->Count(), 0);
+    UndoLog().Undo(1);
+    EXPECT_EQ(State(), withSales) << "undo of the clear";
+    UndoLog().Redo(1);
+    EXPECT_EQ(State(), withNone) << "redo of the clear";
+    Layout().SetDefaultDataset(dataset);
+    ASSERT_EQ(Layout().DefaultDataset(), dataset);
+    UndoLog().Undo(1);
+    EXPECT_EQ(State(), withNone) << "undo of the first default";
+    UndoLog().Redo(1);
+    EXPECT_EQ(Layout().DefaultDataset(), dataset) << "redo of the first default";
+}
+
+// Any strip may be removed, the only detail strip too; the detail sorts have nowhere to be kept
+// then, and the document still saves and loads.
+TEST_F(LayoutReplays, ADetailWithoutStripsSavesAndLoadsWithoutDetailSorts) {
+    Layout().Body()->Sorts()->Add(region, Variant(), false, 1);
+    const auto strips = Layout().Body()->Detail()->Subsections();
+    strips->Remove(strips->ItemByIndex(1)->ID(), errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    ASSERT_EQ(strips->Count(), 0);
+    document->Save(errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done) << errorInfo->Description();
+    auto again = Reloaded(banded.definition);
+    ASSERT_TRUE(again) << errorInfo->Description();
+    const auto body = LayoutAt(*again, 1)->Body();
+    EXPECT_EQ(body->Detail()->Subsections()->Count(), 0);
+    EXPECT_EQ(body->Sorts()->Count(), 0);
+    // A strip added again keeps the sorts of the next save.
+    std::shared_ptr<CRWSubsection> added;
+    strips->Add(added, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    document->Save(errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    auto third = Reloaded(banded.definition);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(LayoutAt(*third, 1)->Body()->Sorts()->Count(), 1);
 }
 
 }  // namespace
