@@ -9,6 +9,7 @@
 
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
+#include "core/RWKeepableValue.h"
 #include "core/RWRuntime.h"
 #include "core/modCommonFunctions.h"
 #include "core/modRWCommon.h"
@@ -82,6 +83,10 @@ int32_t Clamp(int32_t value) {
 }
 
 double NotNegative(double value) { return value < 0.0 ? 0.0 : value; }
+
+// Geometry the row could not keep is refused before any rule sees it: a negative infinity is no
+// negative value to be brought to 0.
+void RequireFinite(int32_t propertyId, double value) { RWRequireKeepableValue(propertyId, Variant(value)); }
 
 std::string Text(int32_t resourceId) {
     return RWRuntime::Current()->MessageService()->GetString(resourceId);
@@ -368,6 +373,7 @@ bool CRWField::Change(int32_t propertyId, Getter<T> get, Setter<T> set, T value,
     RequireLive();
     CRWFieldsData& table = Table();
     const T old = (table.*get)(index_);
+    if constexpr (std::is_floating_point_v<T>) RequireFinite(propertyId, value);
     // Compared as given: a value the rule brings back to the stored one is still recorded.
     if (rule.same ? rule.same(old, value) : old == value) return false;
     if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
@@ -613,12 +619,16 @@ void CRWField::GetAbsolutePosition(double& left, double& top) {
 
 void CRWField::Move(double left, double top) {
     RequireLive();
+    RequireFinite(kLeft, left);
+    RequireFinite(kTop, top);
     if (left == Left() && top == Top()) return;
     StepOfTwo(kMoveOne, kMoveSeveral, &CRWField::SetLeft, left, &CRWField::SetTop, top);
 }
 
 void CRWField::Resize(double width, double height) {
     RequireLive();
+    RequireFinite(kWidth, width);
+    RequireFinite(kHeight, height);
     if (width == Width() && height == Height()) return;
     StepOfTwo(kResizeOne, kResizeSeveral, &CRWField::SetWidth, width, &CRWField::SetHeight, height);
 }

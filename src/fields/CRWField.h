@@ -28,9 +28,11 @@ class IRWFieldContainer;
 //
 // Gets read the row even when the field has left the document; they raise 9 for a row the table
 // never allocated and 91 once the table or the document is gone. A let, Move, Resize or z-order
-// step on a field that is no longer a live child of its collection raises 5 and changes nothing.
-// A let compares the value as given, adjusts it, stores it, keeps one undo record and sends one
-// notification; a failure of the registry, undo log or hub reaches the caller.
+// step on a field that is no longer a live child of its collection raises 5 and changes nothing,
+// and so does a let, Move or Resize given a value the document could not keep (a number that is
+// not finite, a text that is no UTF-8 of XML characters). A let compares the value as given,
+// adjusts it, stores it, keeps one undo record and sends one notification; a failure of the
+// registry, undo log or hub reaches the caller.
 class CRWField {
 public:
     // Binds to `index` of `table` and switches the dependent-property rules on. Status 3 with

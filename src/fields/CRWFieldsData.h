@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/FlatKeyIndex.h"
+#include "core/RWKeepableValue.h"
 #include "core/TerminateMode.h"
 #include "fields/FieldRecord.h"
 #include "fields/RWFieldType.h"
@@ -32,8 +33,9 @@ class ISelectorDefinition;
 // row index means the same field for the life of the table. Which rows are live, and in which
 // order, is the registry's business: each row's key is registered as a child of ContainerID.
 //
-// The member accessors check nothing but that the row is allocated: an index outside the
-// allocated rows raises 9 to the caller. They keep no undo record and send no notification.
+// The member accessors check nothing but that the row is allocated (an index outside the
+// allocated rows raises 9 to the caller) and, in the setters, that the document can keep the
+// value. They keep no undo record and send no notification.
 class CRWFieldsData {
 public:
     virtual ~CRWFieldsData() = default;
@@ -59,7 +61,8 @@ public:
     // "aIx". Mode 4 (undo replay) keeps the element's key, re-uses the row of a removed field of
     // that key and registers it at position "aIx"; the other modes take the next ID and append.
     // Status 3, with nothing changed and no ID taken, when "aF" is not a number from 1 to 9, when
-    // mode 4 lacks "aID" or a numeric "aIx", or when mode 4 names a key still registered.
+    // mode 4 lacks "aID" or a numeric "aIx" of 0 or more, or when mode 4 names a key still
+    // registered.
     void AddFromXML(int32_t mode, const XMLDOMElement& element, int32_t& index,
                     ErrorInfoPtr& errorInfo, RWStatus& status);
     // The row of `key` (letter case ignored). Status 3 with `index` unchanged for a key never seen.
@@ -102,12 +105,18 @@ public:
     const std::string& IDOf(int32_t index) const { return Row(index).ID; }
 
     // One getter per member the record table marks readable and one setter per member it marks
-    // writable, named after the member (SetX for the setter).
+    // writable, named after the member (SetX for the setter). Every change of a field passes a
+    // setter, so the setter is where a value the document could not keep is refused: a text that
+    // is no UTF-8 of XML characters, a number that is not finite raises 5 and stores nothing.
 #define RW_FIELDS_DATA_ACCESSOR_G(type, name) \
     type name(int32_t index) const { return Row(index).name; }
-#define RW_FIELDS_DATA_ACCESSOR_GS(type, name) \
-    RW_FIELDS_DATA_ACCESSOR_G(type, name)      \
-    void Set##name(int32_t index, type value) { Row(index).name = std::move(value); }
+#define RW_FIELDS_DATA_ACCESSOR_GS(type, name)          \
+    RW_FIELDS_DATA_ACCESSOR_G(type, name)               \
+    void Set##name(int32_t index, type value) {         \
+        FieldRecord& row = Row(index);                  \
+        RWRequireKeepable(#name, value);                \
+        row.name = std::move(value);                    \
+    }
 #define RW_FIELDS_DATA_ACCESSOR_N(type, name)
 #define RW_FIELDS_DATA_ACCESSOR_X(type, name)
 #define RW_FIELDS_DATA_ACCESSOR(access, type, name, property) \
@@ -128,8 +137,9 @@ public:
     // value is stored without reshaping.
     void SetLineOrientation(int32_t index, int32_t value);
     PictureDispPtr Picture(int32_t index) const { return Row(index).Picture; }
-    // Loads the picture ImageSource names. A failed load empties Picture and keeps the old sizes;
-    // nothing is reported.
+    // Loads the picture ImageSource names, through the document's pictures (a source already
+    // loaded is not fetched again). A failed load empties Picture and keeps the old sizes; nothing
+    // is reported. Raises 91 once the table has let go of its document.
     void LetPicture(int32_t index);
     // The targets of the field's secondary-data-provider references in the document's registry,
     // comma-separated; not the stored text. Empty without references or after Terminate.
@@ -194,6 +204,12 @@ public:
     // the catalogue lacks, a gradient that cannot be written), what was written before it stays.
     void SaveToFormat(int32_t index, const std::shared_ptr<IServerObject>& format, int32_t mode,
                       ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The row's own height and width from the format's size set, and back, whatever its kind's
+    // rows say: for a panel placed as an ordinary field, which the rows of its kind leave without
+    // a size. A value never set reads as the size rows' defaults. Nothing for a null format; a
+    // failed read or write is passed over like those of the rows.
+    void LoadSizeFromFormat(int32_t index, const std::shared_ptr<IServerObject>& format);
+    void SaveSizeToFormat(int32_t index, const std::shared_ptr<IServerObject>& format);
     // Writes the title bar's formatting; a null format writes nothing (status 1). Status 3 with
     // `errorInfo` on a run-time failure.
     void SaveToFormatTitle(int32_t index, const std::shared_ptr<IServerObject>& format,

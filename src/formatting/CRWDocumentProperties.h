@@ -103,7 +103,8 @@ private:
     using Row = docprops::Row;
 
     const Variant& Stored(Row row) const { return values_[static_cast<std::size_t>(row)]; }
-    // Applies the row's change behaviour to `value`, already of the row's kind.
+    // Applies the row's change behaviour to `value`, already of the row's kind. A text the document
+    // could not keep raises 5, nothing changed.
     void ApplyChange(Row row, Variant value);
     // Status 3 with the lookup's error when the server has no autostyle of that ID.
     RWStatus FindAutoStyle(const std::string& id, std::shared_ptr<IServerObject>& style,

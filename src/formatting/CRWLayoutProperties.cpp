@@ -8,6 +8,7 @@
 #include "core/CRWDocument.h"
 #include "core/CRWNameManager.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/RWKeepableValue.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "core/modRWXML.h"
@@ -138,7 +139,9 @@ void CRWLayoutProperties::ApplyChange(Row row, Variant value) {
 
 // ---- Special setters ----
 
+// A name the document could not keep is refused to the caller, before the let's own reporting.
 void CRWLayoutProperties::SetName(std::string name) {
+    RWRequireKeepableText("Name", name);
     ReportAndSwallow(kClass, "Name", 0, [&] {
         CRWDocument& document = OwnDocument();
         const std::string old = Name();

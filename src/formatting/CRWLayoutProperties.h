@@ -39,7 +39,8 @@ public:
 
     // Special setters, also declared above (their rules replace the common one):
     //  Name: an empty name keeps the stored one (a new default layout name when that is empty
-    //    too, without record or notification). Never raises.
+    //    too, without record or notification). Raises 5 only for a text the document could not
+    //    keep (no UTF-8 of XML characters), nothing changed; else never raises.
     //  TabBackcolor: one undo step named after the property that also sets TabBackstyle 0.
     //  UseMasterPageHeaderFooter: nothing with one layout; otherwise rebuilds the layout's flat
     //    lists. A failed rebuild puts the old value back and is reported. Never raises.

@@ -12,6 +12,7 @@
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/RWKeepableValue.h"
 #include "core/RWRuntime.h"
 #include "core/RWVariantAs.h"
 #include "core/RWXMLElementStage.h"
@@ -99,9 +100,13 @@ const PropertyRow* FindProperty(int32_t id) {
 template <class T>
 using MemberValue = std::remove_cvref_t<decltype(std::declval<V&>().*std::declval<T>())>;
 
-// `value` converted to the type of the property's field; raises 13 when it does not convert.
-Variant Typed(const Field& field, const Variant& value) {
-    return std::visit([&](auto member) { return Variant(VariantAs<MemberValue<decltype(member)>>(value)); }, field);
+// `value` converted to the type of the property's field; raises 13 when it does not convert and 5
+// when the strip could not keep it (a text that is no UTF-8, a number that is not finite).
+Variant Typed(const PropertyRow& row, const Variant& value) {
+    Variant typed =
+        std::visit([&](auto member) { return Variant(VariantAs<MemberValue<decltype(member)>>(value)); }, row.field);
+    RWRequireKeepableValue(row.id, typed);
+    return typed;
 }
 
 // The formatting entries of a strip, in reading and writing order. Scopes: bit 0 the whole strip
@@ -355,17 +360,18 @@ void CRWSubsection::Let(int32_t propertyId, const Variant& value) {
     const PropertyRow* row = FindProperty(propertyId);
     if (!row) return;
     ReportAndSwallow(kClass, "Let", 0, [&] {
+        const Variant typed = Typed(*row, value);
         switch (row->rule) {
-            case Rule::Plain: LetPlain(propertyId, value); break;
+            case Rule::Plain: LetPlain(propertyId, typed); break;
             case Rule::NonNegative:
-                if (value.ToDouble() >= 0) LetPlain(propertyId, value);
+                if (typed.ToDouble() >= 0) LetPlain(propertyId, typed);
                 break;
-            case Rule::Height: LetHeight(value.ToDouble()); break;
+            case Rule::Height: LetHeight(typed.ToDouble()); break;
             case Rule::BackColor:
-            case Rule::Gradient: LetDependent(propertyId, value, row->rule == Rule::BackColor ? 1 : 2); break;
+            case Rule::Gradient: LetDependent(propertyId, typed, row->rule == Rule::BackColor ? 1 : 2); break;
             case Rule::Name:
-                if (values_.Name != value.ToString()) {
-                    values_.Name = value.ToString();
+                if (values_.Name != typed.ToString()) {
+                    values_.Name = typed.ToString();
                     Notify(87);
                 }
                 break;
@@ -374,9 +380,8 @@ void CRWSubsection::Let(int32_t propertyId, const Variant& value) {
     });
 }
 
-void CRWSubsection::LetPlain(int32_t propertyId, const Variant& value) {
+void CRWSubsection::LetPlain(int32_t propertyId, const Variant& typed) {
     const Variant old = GetValue(propertyId);
-    const Variant typed = Typed(FindProperty(propertyId)->field, value);
     if (VariantEquals(old, typed)) return;
     Store(propertyId, typed);
     Notify(propertyId);
@@ -402,8 +407,7 @@ void CRWSubsection::LetHeight(double value) {
 // BackColor (`style` 1) and the gradient (`style` 2): a value already stored changes nothing
 // only while the style already fits; otherwise the change, and the style it implies, are one
 // undo step.
-void CRWSubsection::LetDependent(int32_t propertyId, const Variant& value, int32_t style) {
-    const Variant typed = Typed(FindProperty(propertyId)->field, value);
+void CRWSubsection::LetDependent(int32_t propertyId, const Variant& typed, int32_t style) {
     const Variant old = GetValue(propertyId);
     const bool fits = style == 1 ? values_.BackStyle != 1 : values_.BackStyle == 2;
     if (VariantEquals(old, typed) && fits) return;
@@ -533,7 +537,7 @@ void CRWSubsection::ChangeProperty(int32_t propertyId, const Variant& value, Err
     RunTraced(kClass, "ChangeProperty", errorInfo, status, [&] {
         const PropertyRow* row = FindProperty(propertyId);
         if (!row || row->rule == Rule::Name) return RWStatus::Done;
-        const Variant typed = Typed(row->field, value);  // before anything changes
+        const Variant typed = Typed(*row, value);  // before anything changes
         Let(propertyId, typed);
         return RWStatus::Done;
     });
@@ -850,7 +854,7 @@ void CRWSubsection::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& erro
             if (row.id == kIndex || (row.id == kSectionExpanded && IsShared(section))) continue;
             Variant text;
             RWGetXMLAttributeDefault(text, properties, std::string(row.name), row.defaultValue);
-            Variant value = row.id == kSectionExpanded ? Variant(text.ToBool()) : Typed(FindProperty(row.id)->field, text);
+            Variant value = row.id == kSectionExpanded ? Variant(text.ToBool()) : Typed(*FindProperty(row.id), text);
             read.emplace_back(row.id, std::move(value));
         }
         Variant fieldsID;

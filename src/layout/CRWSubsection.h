@@ -237,11 +237,13 @@ public:
     Variant GetValue(int32_t propertyId);
 
 private:
-    // The setter of the property `propertyId`, with `value` already of the property's type.
+    // The setter of the property `propertyId`: `value` is converted to the property's type, and
+    // refused when the strip could not keep it, before anything changes; a failure is reported.
     void Let(int32_t propertyId, const Variant& value);
-    void LetPlain(int32_t propertyId, const Variant& value);
+    // The rules of Let, each given the converted value.
+    void LetPlain(int32_t propertyId, const Variant& typed);
     void LetHeight(double value);
-    void LetDependent(int32_t propertyId, const Variant& value, int32_t matchingStyle);
+    void LetDependent(int32_t propertyId, const Variant& typed, int32_t matchingStyle);
     // Stores without a record or a notification.
     void Store(int32_t propertyId, const Variant& value);
     void Notify(int32_t propertyId);

@@ -6,6 +6,7 @@
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/RWKeepableValue.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "core/modRWXML.h"
@@ -137,6 +138,7 @@ void CRWSelectorItem::Log(int32_t propertyId, const Variant& oldValue, const Var
 
 void CRWSelectorItem::SetPlain(int32_t propertyId, const Variant& value) {
     Variant& stored = Value(propertyId);
+    RWRequireKeepableValue(propertyId, value);
     if (Same(stored, value)) return;
     const Variant old = stored;
     stored = value;

@@ -110,7 +110,8 @@ private:
     // The stored value of a property of the item's table; raises 5 for another id.
     Variant& Value(int32_t propertyId);
     int32_t Long(int32_t propertyId) { return Value(propertyId).ToLong(); }
-    // Compares, stores and logs; nothing for an equal value (text compared exactly).
+    // Compares, stores and logs; nothing for an equal value (text compared exactly). A text the
+    // document could not keep raises 5, nothing changed.
     void SetPlain(int32_t propertyId, const Variant& value);
     void SetGradient(int32_t propertyId, int32_t value);
     void Log(int32_t propertyId, const Variant& oldValue, const Variant& newValue);

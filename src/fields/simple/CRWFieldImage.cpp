@@ -73,14 +73,17 @@ void CRWFieldImage::SetImageSource(const std::string& value) {
     const std::string old = ImageSource();
     if (value == old) return;
     RequireLive();
+    const bool blank = IsBlank(value);
+    // Stored ahead of the let's own reporting, so that a source the document could not keep is
+    // refused to the caller with nothing changed.
+    if (!blank) Table().SetImageSource(RowIndex(), value);
     TracedReportAndSwallow(ClassName(), "ImageSource", 0, [&] {
-        if (IsBlank(value)) {
+        if (blank) {
             Announce(kImageSource);
             return 0;
         }
         CRWFieldsData& table = Table();
         const int32_t row = RowIndex();
-        table.SetImageSource(row, value);
         UndoGroup group(Document().UndoStack(), RWGetPropertyName(kImageSource));
         table.LetPicture(row);
         // A picture that did not load leaves the field as large as it was, not as large as an

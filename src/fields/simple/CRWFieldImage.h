@@ -25,7 +25,8 @@ public:
     // undo step with one notification. A text of spaces only (or empty) is refused with one
     // notification and nothing stored. A picture that cannot be loaded leaves Picture empty and
     // the field's size as it was; the source is still stored, logged and notified. Raises 5 on a
-    // field that has left the document; any later failure is reported.
+    // field that has left the document and for a source the document could not keep (no UTF-8 of
+    // XML characters), nothing changed; any later failure is reported.
     void SetImageSource(const std::string& value);
     bool IsHyperlink();
     void SetIsHyperlink(bool value);

@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/xml/XMLText.h"
+
 namespace rw {
 
 namespace {
@@ -30,11 +32,6 @@ constexpr Table kInstruction = Stops("?");
 constexpr Table kName = Stops(" =/>");
 
 constexpr bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-constexpr bool IsXMLCharacter(uint32_t c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
-}
 
 constexpr bool IsAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 constexpr bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -121,29 +118,9 @@ private:
             ++p_;
             return;
         }
-        size_t length = 0;
         uint32_t code = 0;
-        if ((c & 0xE0) == 0xC0) {
-            length = 2;
-            code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3;
-            code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4;
-            code = c & 0x07;
-        } else {
-            return Refuse(p_, "The text is not valid UTF-8");
-        }
-        if (size_t(end_ - p_) < length) return Refuse(p_, "The text is not valid UTF-8");
-        for (size_t i = 1; i < length; ++i) {
-            if ((p_[i] & 0xC0) != 0x80) return Refuse(p_, "The text is not valid UTF-8");
-            code = code << 6 | (p_[i] & 0x3F);
-        }
-        constexpr uint32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < kShortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return Refuse(p_, "The text is not valid UTF-8");
-        }
+        const size_t length = DecodeUTF8(p_, end_, code);
+        if (length == 0) return Refuse(p_, "The text is not valid UTF-8");
         if (!IsXMLCharacter(code)) return Refuse(p_, "A character outside the range of XML characters");
         p_ += length;
     }
