@@ -17,6 +17,7 @@
 #include "fields/RWFieldKindTable.h"
 #include "fields/simple/CRWFieldKind.h"
 #include "fields/FieldXMLAttributes.h"
+#include "fields/gridgraph/CRWFieldGridGraph.h"
 #include "fields/gridgraph/CRWReferences.h"
 #include "core/CRWNameManager.h"
 #include "core/RWRuntime.h"
@@ -466,6 +467,12 @@ void CRWFields::FillFromXML(int32_t mode, int32_t index, const FieldCreateInfo& 
         data.SetTop(index, info.Top);
     }
     if (mode == 4) data.SetState(index, 0);
+    // The element is where a grid/graph keeps its providers; the references that point at it
+    // came back with the element's read.
+    if (info.FieldType == static_cast<int32_t>(RWFieldType::GridGraph)) {
+        const auto gridGraph = std::dynamic_pointer_cast<CRWFieldGridGraph>(MakeFieldHandle(Document(), data_, index));
+        RWRequire(gridGraph, "grid/graph")->RestoreProviders(data.Record(index).SecondaryDataProviders);
+    }
 }
 
 RWStatus CRWFields::AddFieldToCOMTree(int32_t index, ErrorInfoPtr& errorInfo) {

@@ -166,6 +166,8 @@ private:
     RWStatus AddTextField(const std::string& text, std::optional<int32_t> alignment,
                           const std::array<double, 4>& geometry, int32_t& index, ErrorInfoPtr& errorInfo);
     void FillNewField(int32_t index, const FieldCreateInfo& info, ErrorInfoPtr& errorInfo);
+    // The row's values from the element under the mode's masks; a grid/graph also takes back the
+    // providers the element lists. Raises what fails.
     void FillFromXML(int32_t mode, int32_t index, const FieldCreateInfo& info, const XMLDOMElement& element,
                      ErrorInfoPtr& errorInfo);
     // Drops one field: mode 6 the references to it, 0 nothing, any other (3 keeping the

@@ -12,7 +12,7 @@
 #include "core/modRWErrorTrap.h"
 #include "fields/RWFieldKindTable.h"
 #include "fields/gridgraph/IRWReferences.h"
-#include "fields/simple/frmRWDialogs.h"
+#include "fields/simple/CRWPictureCache.h"
 #include "layout/CRWSubsection.h"
 #include "platform/com/FoldedKey.h"
 #include "platform/com/modTextRules.h"
@@ -181,6 +181,11 @@ void CRWFieldsData::AddFromXML(int32_t mode, const XMLDOMElement& element, int32
         CRWDocument& document = Document();
         if (mode == kUndoReplay) {
             position = NumberAttribute(element, "aIx");
+            // Checked before a row or a key is taken; 0 appends, as in the other modes.
+            if (position < 0) {
+                throw RWError(errors::InvalidProcedureCall,
+                              "The field's place aIx=\"" + std::to_string(position) + "\" is negative");
+            }
             key = element.GetAttribute("aID").value_or("");
             if (key.empty()) throw RWError(errors::InvalidProcedureCall, "No attribute aID");
             // A live field keeps its row untouched; the registry would refuse the key anyway. Rows
@@ -321,14 +326,15 @@ void CRWFieldsData::SetLineOrientation(int32_t index, int32_t value) {
     row.LineOrientation = value;
 }
 
+// Through the document's pictures, as the definition load: a source many fields show, or one a
+// field shows again after an undo or a paste, is fetched once.
 void CRWFieldsData::LetPicture(int32_t index) {
     FieldRecord& row = Row(index);
     PictureDispPtr picture;
     double height = 0;
     double width = 0;
     ErrorInfoPtr ignored;
-    frmRWDialogs dialogs;
-    if (dialogs.LoadPicture(picture, height, width, row.ImageSource, ignored) ==
+    if (Document().PictureCache().LoadPicture(picture, height, width, row.ImageSource, ignored) ==
         static_cast<int32_t>(RWStatus::Done)) {
         row.Picture = std::move(picture);
         row.PictureHeight = height;
@@ -336,7 +342,6 @@ void CRWFieldsData::LetPicture(int32_t index) {
     } else {
         row.Picture = nullptr;
     }
-    dialogs.Unload();
 }
 
 std::string CRWFieldsData::SecondaryDataProviders(int32_t index) const {

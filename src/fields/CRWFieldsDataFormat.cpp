@@ -235,7 +235,9 @@ void SaveGridGraphWidget(const FormatPass& pass) {
     Write(pass, set, 6, no, Variant(widget ? widget->IsApp() : false));
     Write(pass, set, 5, Variant(int32_t{0}), Variant(pass.row.WidgetNonFlashRendering));
     Write(pass, set, 1, noText, Variant(widget ? widget->RslPath() : std::string()));
-    Write(pass, set, 7, noText, Variant(widget ? RWGetSDPList(pass.document, pass.row.ID) : std::string()));
+    // Written whatever the widget: the providers of a grid/graph without one are kept (and hidden)
+    // all the same, and the load reads the list back for any grid/graph.
+    Write(pass, set, 7, noText, Variant(RWGetSDPList(pass.document, pass.row.ID)));
     if (widgetID <= 0) {
         Write(pass, set, 4, noText, noText);
         return;
@@ -335,6 +337,11 @@ RWStatus SaveRow(const FormatPass& pass, const FieldFormatRow& entry, ErrorInfoP
     return status;
 }
 
+// The rows of the size set that hold the field's own height and width.
+bool IsOwnSizeRow(const FieldFormatRow& entry) {
+    return entry.rule == FormatRule::WindowHeight || entry.rule == FormatRule::WindowWidth;
+}
+
 void RequireMode(int32_t mode, int32_t last) {
     if (mode < 0 || mode > last) {
         throw RWError(errors::InvalidProcedureCall, "No format mode " + std::to_string(mode));
@@ -370,6 +377,29 @@ void CRWFieldsData::SaveToFormat(int32_t index, const std::shared_ptr<IServerObj
         }
         return RWStatus::Done;
     });
+}
+
+void CRWFieldsData::LoadSizeFromFormat(int32_t index, const std::shared_ptr<IServerObject>& format) {
+    if (!format) return;
+    FieldRecord& row = Row(index);
+    const FormatPass pass{*this, index, row, static_cast<RWFieldType>(row.FieldType), 0, format, Document()};
+    for (const FieldFormatRow& entry : FieldFormatRows()) {
+        Variant read;
+        if (IsOwnSizeRow(entry) &&
+            Read(pass, entry.set, entry.number, DefaultOf(pass, entry.member, entry.byDefault), read))
+            Store(row, entry.member, read);
+    }
+}
+
+void CRWFieldsData::SaveSizeToFormat(int32_t index, const std::shared_ptr<IServerObject>& format) {
+    if (!format) return;
+    FieldRecord& row = Row(index);
+    const FormatPass pass{*this, index, row, static_cast<RWFieldType>(row.FieldType), 0, format, Document()};
+    for (const FieldFormatRow& entry : FieldFormatRows()) {
+        if (IsOwnSizeRow(entry))
+            Write(pass, entry.set, entry.number, DefaultOf(pass, entry.member, entry.byDefault),
+                  FieldMemberValue(row, entry.member));
+    }
 }
 
 void CRWFieldsData::LoadFromFormatTitle(int32_t index, const std::shared_ptr<IServerObject>& format,

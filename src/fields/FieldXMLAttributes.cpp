@@ -142,7 +142,8 @@ constexpr FieldXMLAttribute kStyle[] = {
     Bool("aSeM", 131, &R::SelectorMultiselect, false, G::All),
     Int("aSeO", 132, &R::SelectorOrientation, 0, G::All),
     Bool("aSeSOA", 133, &R::SelectorShowOptionAll, false, G::All),
-    Text("aSeSID", 134, &R::SelectorSourceID, G::All, E::Stored),
+    // A source ID is set by the host as free text: escaped like "aFDF".
+    Text("aSeSID", 134, &R::SelectorSourceID, G::All),
     Text("aSeT", 135, &R::SelectorTargets, G::All, E::Stored),
     Bool("aSeUDE", 136, &R::SelectorUseDesiredElement, false, G::All),
     Bool("aSTB", 142, &R::ShowTitleBar, false, G::All),

@@ -165,6 +165,27 @@ TEST_F(Autostyles, GridGraphsTakeTheKeysAutostyleElseKeepTheirOwn) {
     EXPECT_EQ(footer->Fields()->Data()->SelectedAutostyleID(kept), std::shared_ptr<IServerObject>(ownStyle));
 }
 
+// The style is only read: a strip whose key is a grid/graph keeps no field group, and applying
+// the style adds none to its definition.
+TEST_F(Autostyles, ApplyingAStyleLeavesTheStyleDefinitionAsItWas) {
+    const auto styleHeader = Strip(FirstLayout(*style)->ReportHeader());
+    int32_t row = -1;
+    ASSERT_EQ(styleHeader->Fields()->AddGridGraph(0, 0, 2, 2, row, errorInfo), RWStatus::Done);
+    SaveStyle();
+    const auto fieldGroups = [&] {
+        int32_t groups = 0;
+        const auto node = styleBanded.definition->Node(styleHeader->COMKey());
+        for (std::size_t at = 0; at < node->Children().Size(); ++at)
+            groups += node->Children().At(at)->NodeType() == server::kNodeFieldGroup;
+        return groups;
+    };
+    ASSERT_EQ(fieldGroups(), 0);
+    const auto header = Strip(FirstLayout(*document)->ReportHeader());
+    ASSERT_EQ(header->Fields()->AddGridGraph(0, 0, 2, 2, row, errorInfo), RWStatus::Done);
+    Apply();
+    EXPECT_EQ(fieldGroups(), 0);
+}
+
 TEST_F(Autostyles, TheSubsectionsOfASectionTakeTheStylesInTurn) {
     const auto styleDetail = Detail(*style);
     std::shared_ptr<CRWSubsection> added;

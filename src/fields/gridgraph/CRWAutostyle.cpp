@@ -333,15 +333,10 @@ std::shared_ptr<IRWField> CRWAutostyle::FindKeyField(CRWSubsection& subsection, 
     });
 }
 
+// The style is only read: the field group is looked up only for a key that is a field node of
+// it, since asking a strip without one for its key would add one to the style's definition.
 std::shared_ptr<IFormatObject> CRWAutostyle::KeyFormat(IRWField& keyField) {
-    const auto home = RWRequire(keyField.Subsection(), "key field's subsection");
-    std::shared_ptr<IDefinitionNode> group;
     ErrorInfoPtr errorInfo;
-    if (RWFindVKBNode(*styleDocument_, kDefinitionTree, home->COMFieldGroupKey(), group, errorInfo) ==
-        RWStatus::Failed)
-        RWRaiseError(errorInfo);
-    const auto fields = RWRequire(QueryInterface<IThresholdsOwner>(RWRequire(group, "style field group")),
-                                  "style field group")->FieldNodes();
     // A selector's key names its control, whose format is its own.
     if (auto* selector = dynamic_cast<CRWFieldSelector*>(&keyField)) {
         const auto control = RWRequire(selector->GetControlDefinition(), "key selector's control");
@@ -354,6 +349,13 @@ std::shared_ptr<IFormatObject> CRWAutostyle::KeyFormat(IRWField& keyField) {
             RWRaiseError(errorInfo);
         return RWRequire(own, "key field's node")->Format();
     }
+    const auto home = RWRequire(keyField.Subsection(), "key field's subsection");
+    std::shared_ptr<IDefinitionNode> group;
+    if (RWFindVKBNode(*styleDocument_, kDefinitionTree, home->COMFieldGroupKey(), group, errorInfo) ==
+        RWStatus::Failed)
+        RWRaiseError(errorInfo);
+    const auto fields = RWRequire(QueryInterface<IThresholdsOwner>(RWRequire(group, "style field group")),
+                                  "style field group")->FieldNodes();
     const auto node = RWRequire(fields, "style field nodes")->Item(Variant(keyField.COMKey()));
     return RWRequire(QueryInterface<IFormatOwnerNode>(node), "key field's node")->Format();
 }

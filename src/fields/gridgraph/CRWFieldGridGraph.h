@@ -152,6 +152,11 @@ public:
     // grid/graph of the document, names this field, or comes twice (without regard to case);
     // empty entries are passed over.
     void SetSecondaryDataProviders(const std::string& value);
+    // The providers a re-created field's element listed ("aSDP"): each entry that still names
+    // another grid/graph of the document becomes a provider again and is hidden, the others are
+    // passed over (they went meanwhile, or the element came from another document). Nothing is
+    // logged.
+    void RestoreProviders(const std::string& listed);
     // Adds to `providers` every other grid/graph that may serve this one: those of the subsections
     // of its layout on its own level or an outer one (panels and stacks included); for a field in
     // no subsection, those of every subsection of the current layout. Status 3 with `errorInfo`,
@@ -211,9 +216,10 @@ private:
     void ResetSizeModes(bool heightFirst);
     // The report a data-source value names: a dataset ID, or the report object itself.
     std::shared_ptr<IServerObject> DataSourceNamed(const Variant& value);
-    // Raises 5 unless every non-empty entry of the list names a grid/graph of the document other
-    // than this one, at most once without regard to case.
-    void RequireProviders(const std::vector<std::string>& ids);
+    // The non-empty entries of the comma-separated list that name another grid/graph of the
+    // document, each once (without regard to case), in order. With `strict`, any other entry
+    // raises 5 instead of being passed over.
+    std::vector<std::string> ProvidersListed(const std::string& listed, bool strict);
 };
 
 }  // namespace rw

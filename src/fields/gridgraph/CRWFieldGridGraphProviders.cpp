@@ -93,33 +93,41 @@ std::shared_ptr<CRWFieldsCollection> CRWFieldGridGraph::ValidSDPs() {
     return providers;
 }
 
-void CRWFieldGridGraph::RequireProviders(const std::vector<std::string>& ids) {
+std::vector<std::string> CRWFieldGridGraph::ProvidersListed(const std::string& listed, bool strict) {
     CRWStorage& storage = *RWRequire(Document().Storage(), "registry");
     std::unordered_set<std::string> seen{FoldAscii(ID())};
-    for (const std::string& id : ids) {
+    std::vector<std::string> providers;
+    for (std::string& id : SplitAtCommas(listed)) {
         if (id.empty()) continue;
-        if (!seen.insert(FoldAscii(id)).second) {
-            throw RWError(errors::InvalidProcedureCall, "The provider list names " + id + " twice or names the grid/graph itself");
-        }
-        const auto field = QueryInterface<IRWField>(storage.GetObject(id));
-        if (!field || field->FieldType() != RWFieldType::GridGraph) {
-            throw RWError(errors::InvalidProcedureCall, "No grid/graph of the document has the ID " + id);
+        const auto field = seen.insert(FoldAscii(id)).second ? QueryInterface<IRWField>(storage.GetObject(id)) : nullptr;
+        if (field && field->FieldType() == RWFieldType::GridGraph) {
+            providers.push_back(std::move(id));
+        } else if (strict) {
+            throw RWError(errors::InvalidProcedureCall, "The provider list names " + id +
+                                                            ", which is no other grid/graph of the document or "
+                                                            "is named twice");
         }
     }
+    return providers;
 }
 
 // The whole list is checked before anything changes.
 void CRWFieldGridGraph::SetSecondaryDataProviders(const std::string& value) {
-    std::vector<std::string> ids = SplitAtCommas(value);
-    RequireProviders(ids);
+    const std::vector<std::string> ids = ProvidersListed(value, true);
     const std::string old = SecondaryDataProviders();
     if (old == value) return;
     RequireLive();
-    std::erase(ids, std::string());
     CRWSDP::ReplaceProviders(Document(), ID(), ids);
     Table().SetSecondaryDataProviders(RowIndex(), value);
     Record(kSecondaryDataProviders, Variant(old), Variant(value));
     Announce(kSecondaryDataProviders);
+}
+
+// Nothing is logged: the field is being re-created with recording off, and its element is the
+// record of its providers.
+void CRWFieldGridGraph::RestoreProviders(const std::string& listed) {
+    const std::vector<std::string> ids = ProvidersListed(listed, false);
+    if (!ids.empty()) CRWSDP::ReplaceProviders(Document(), ID(), ids);
 }
 
 }  // namespace rw

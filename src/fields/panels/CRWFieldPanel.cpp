@@ -118,6 +118,8 @@ RWStatus CRWFieldPanel::Load(const std::shared_ptr<IDefinitionNode>& node, Error
             RWStatus read = RWStatus::Failed;
             Table().LoadFromFormat(RowIndex(), format, 0, errorInfo, read);
             if (read == RWStatus::Failed) return RWStatus::Failed;
+            // Outside a stack the panel is an ordinary field with a size of its own.
+            if (!IsStackElement()) Table().LoadSizeFromFormat(RowIndex(), format);
         }
         auto fields = std::make_shared<CRWFields>();
         RWStatus step = RWStatus::Failed;
@@ -149,6 +151,7 @@ RWStatus CRWFieldPanel::Save(ErrorInfoPtr& errorInfo) {
         RWStatus step = RWStatus::Failed;
         Table().SaveToFormat(RowIndex(), format, 0, errorInfo, step);
         if (step == RWStatus::Failed) return RWStatus::Failed;
+        if (!IsStackElement()) Table().SaveSizeToFormat(RowIndex(), format);
         RWRequire(RWRequire(fields_, "fields of the panel")->Data(), "field records")->SaveSubsectionFields(errorInfo, step);
         return step;
     });

@@ -31,8 +31,9 @@ public:
     void Construct(CRWDocument& document, const std::shared_ptr<CRWFieldsData>& table, int32_t row,
                    ErrorInfoPtr& errorInfo, RWStatus& status);
     // Decides once whether the panel lies in a stack (its registry parent is a panel list); with
-    // a node, takes its key and reads its formatting (the node's format, made when it has none);
-    // then makes and registers the panel's own field collection with the fields of the node.
+    // a node, takes its key and reads its formatting (the node's format, made when it has none),
+    // its size too outside a stack; then makes and registers the panel's own field collection
+    // with the fields of the node.
     // Status 3 with `errorInfo` at the first failing step; what earlier steps stored stays.
     // `fieldsID` names the collection (undo replay keeps it); empty takes a new ID.
     RWStatus Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo,
@@ -40,8 +41,9 @@ public:
     // The collection ID a panel re-made from its "eF" element in load `mode` keeps: that of its
     // own "eFs" in undo replay (4), else none.
     static std::string KeptFieldsID(int32_t mode, const XMLDOMElement& element);
-    // Writes the panel's formatting and its fields to its node. Status 3 with `errorInfo` when
-    // the node cannot be found (a panel without one among them) or a write fails.
+    // Writes the panel's formatting (its size too outside a stack) and its fields to its node.
+    // Status 3 with `errorInfo` when the node cannot be found (a panel without one among them) or
+    // a write fails.
     RWStatus Save(ErrorInfoPtr& errorInfo);
     // Re-creates the panel's fields from the first "eFs" below its "eF" element in load `mode`
     // (1-4); the masks are not used. An element without "eFs" holds no fields: status 1. Status 3

@@ -8,6 +8,7 @@
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "fields/CRWFieldsData.h"
+#include "fields/FieldXMLAttributes.h"
 #include "fields/simple/CRWFieldKindFace.h"
 #include "properties/RWApplyPropValues.h"
 #include "properties/modRWProperties.h"
@@ -210,6 +211,11 @@ RWStatus CRWFieldKind::LoadFromXML(const XMLDOMElement& element, int32_t what, i
                                    ErrorInfoPtr& errorInfo) {
     RWStatus status = RWStatus::Failed;
     RunTraced(ClassName(), "IRWField_LoadFromXML", errorInfo, status, [&] {
+        // Every value the masks select is read into a scratch record first, so that a malformed
+        // element fails before the first value is applied and leaves the field as it was.
+        const int32_t fieldType = static_cast<int32_t>(FieldType());
+        if (const std::string reason = CheckFieldXMLAttributes(element, fieldType, what, except); !reason.empty())
+            throw RWError(errors::InvalidProcedureCall, "Malformed field element: " + reason);
         RWStatus loaded = RWStatus::Failed;
         Quietly([&] {
             const auto kindValues = ConvertKindXML(element, what, except);

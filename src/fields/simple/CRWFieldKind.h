@@ -146,6 +146,9 @@ public:
     // fails the kind's values are not read.
     RWStatus LoadFromFormat(const std::shared_ptr<IFormatObject>& format, int32_t mode,
                             ErrorInfoPtr& errorInfo) override;
+    // The same frame for a field element under the masks; an element whose selected values do
+    // not all read (a missing "eC" or "eS", a value that does not convert) gives status 3 with
+    // nothing changed.
     RWStatus LoadFromXML(const XMLDOMElement& element, int32_t what, int32_t except,
                          ErrorInfoPtr& errorInfo) override;
     // The whole field element of the row; status 3 with `errorInfo` at the first failing append.

@@ -170,9 +170,10 @@ TEST_F(LineField, LoadingRoundsTheWeightHalfToEvenAndTurnsOnlyWhenAllIsRead) {
     ASSERT_EQ(Load(*line, R"(<eF><eC/><eS aLW="3.5" aLO="1"/></eF>)", -1), RWStatus::Done);
     EXPECT_EQ(line->LineWeight(), 4);
     EXPECT_EQ(line->LineOrientation(), 1);
-    // A weight that does not convert fails after the colour and style are applied.
+    // A weight that does not convert fails before the colour is applied.
+    const int32_t colour = line->LineColor();
     EXPECT_EQ(Load(*line, R"(<eF><eC/><eS aLC="5" aLW="x"/></eF>)", 4), RWStatus::Failed);
-    EXPECT_EQ(line->LineColor(), 5);
+    EXPECT_EQ(line->LineColor(), colour);
     EXPECT_TRUE(line->PropagatePropertyChanges());
 }
 

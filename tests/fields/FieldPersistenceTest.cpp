@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CRWStorage.h"
+#include "core/CRWStringConcatenator.h"
+#include "fields/CRWFields.h"
+#include "fields/CRWFieldsData.h"
+#include "fields/IRWField.h"
+#include "fields/gridgraph/CRWReferences.h"
+#include "fields/simple/CRWPictureCache.h"
+#include "formatting/CRWDocumentProperties.h"
+#include "formatting/CRWLayoutProperties.h"
+#include "layout/CRWBody.h"
+#include "layout/CRWSubsection.h"
+#include "layout/CRWSubsections.h"
+#include "layout/LayoutsFixture.h"
+#include "platform/xml/XMLDOMDocument.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/PictureSamples.h"
+#include "support/ScopedSetting.h"
+
+namespace rw {
+namespace {
+
+using namespace server;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+enum : int32_t {
+    kFontName = 37,
+    kHeight = 57,
+    kHyperlink = 64,
+    kImageSource = 66,
+    kLeft = 70,
+    kName = 87,
+    kNumberFormat = 92,
+    kProviders = 122,
+    kAliasForAll = 125,
+    kSourceID = 134,
+    kText = 146,
+    kTitle = 148,
+    kTooltip = 186,
+    kTop = 187,
+    kWatermarkText = 207,
+    kWidgetID = 212,
+    kWidth = 214,
+};
+
+// A loaded document whose detail strip the tests fill through the library's adding members; undo
+// and redo replay through the library itself.
+class FieldPersistence : public test::Layouts {
+protected:
+    FieldPersistence() { EXPECT_TRUE(Load(banded.definition)) << Described(); }
+
+    std::string Described() const { return errorInfo ? errorInfo->Description() : std::string(); }
+    std::shared_ptr<CRWSubsection> Strip(CRWDocument& of) {
+        return LayoutAt(of, 1)->Body()->Detail()->Subsections()->ItemByIndex(1);
+    }
+    CRWFields& Fields(CRWDocument& of) { return *Strip(of)->Fields(); }
+    CRWFields& Fields() { return Fields(*document); }
+    std::shared_ptr<IRWField> Field(const std::string& id) { return Fields().ItemByID(id); }
+    CRWReferences& References(CRWDocument& of) { return *QueryInterface<CRWReferences>(of.References()); }
+    // The ID of the field an adding member made in `row`; empty when it failed.
+    std::string Made(RWStatus added, const int32_t& row) {
+        EXPECT_EQ(added, RWStatus::Done) << Described();
+        return added == RWStatus::Done ? Fields().Data()->ID(row) : std::string();
+    }
+    std::string AddText(const std::string& text) {
+        int32_t row = -1;
+        return Made(Fields().AddText(text, 0.5, 0.25, 1.5, 0.25, row, errorInfo), row);
+    }
+    std::string AddGridGraph(double left) {
+        int32_t row = -1;
+        return Made(Fields().AddGridGraph(left, 1, 2, 1, row, errorInfo), row);
+    }
+    std::string AddImage(const std::string& source) {
+        int32_t row = -1;
+        return Made(Fields().AddImage(source, 4, 0, 0, 0, row, errorInfo), row);
+    }
+    std::string AddSelector() {
+        int32_t row = -1;
+        return Made(Fields().AddSelector(0.25, 3, 2, 0.5, 0, 0, 0, row, errorInfo), row);
+    }
+    // A widget grid/graph served by one provider.
+    std::pair<std::string, std::string> AddWidgetWithProvider() {
+        const std::string widget = AddGridGraph(0);
+        const std::string provider = AddGridGraph(3);
+        EXPECT_EQ(Change(widget, kWidgetID, Variant(int32_t{1})), RWStatus::Done) << Described();
+        EXPECT_EQ(Change(widget, kProviders, Variant(provider)), RWStatus::Done) << Described();
+        return {widget, provider};
+    }
+    RWStatus Change(const std::string& id, int32_t propertyId, const Variant& value) {
+        return Field(id)->ChangeProperty(propertyId, value, errorInfo);
+    }
+    void Remove(const std::string& id) {
+        ASSERT_EQ(Fields().Remove(Fields().Data()->RowOf(id), true, errorInfo), RWStatus::Done) << Described();
+    }
+    // The "eF" element of a field of the strip.
+    std::string ElementOf(const std::string& id) {
+        CRWStringConcatenator xml;
+        Fields().Data()->SaveToXML(Fields().Data()->RowOf(id), xml, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done) << Described();
+        return xml.GetString();
+    }
+    // The ID of the field made from `element` in load `mode`; empty when that failed.
+    std::string AddFromXML(const std::string& element, int32_t mode) {
+        XMLDOMDocument parsed;
+        parsed.Load(element);
+        int32_t row = -1;
+        const RWStatus added = Fields().AddFromXML(mode, row, parsed.DocumentElement(), errorInfo, 1, 1);
+        return added == RWStatus::Done ? Fields().Data()->ID(row) : std::string();
+    }
+    // The IDs of the strip's live fields, back to front.
+    std::vector<std::string> LiveFields(CRWDocument& of) {
+        std::vector<std::string> ids;
+        CRWStorage& storage = *of.Storage();
+        for (std::string id = storage.GetFirstChildID(Fields(of).ID()); !id.empty(); id = storage.GetNextSiblingID(id))
+            ids.push_back(id);
+        return ids;
+    }
+    void Save(CRWDocument& of) {
+        of.Save(errorInfo, status);
+        ASSERT_EQ(status, RWStatus::Done) << Described();
+    }
+    // Failed when `edit` raised, with the error in `errorInfo`.
+    RWStatus Raised(const std::function<void()>& edit) {
+        try {
+            edit();
+        } catch (const RWError& error) {
+            errorInfo = std::make_shared<ErrorInfo>(error.Number(), error.Description(), error.Source());
+            return RWStatus::Failed;
+        }
+        return RWStatus::Done;
+    }
+    std::string Xml(CRWDocument& of) { return DocumentXml(of); }
+    std::string Xml() { return DocumentXml(*document); }
+
+    BandedDefinition banded = builder.AddBandedDefinition("Persistence");
+    ScopedUndoReplay libraryReplay{nullptr};
+};
+
+// ---- The whole document ----
+
+TEST_F(FieldPersistence, EveryKindSurvivesSaveAndReloadAndEveryRemovalSurvivesUndoAndRedo) {
+    test::TempFolder folder;
+    AddText("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9F\x98\x80 <&\">");
+    int32_t row = -1;
+    Made(Fields().AddLine(0, 2, 0, 3, row, errorInfo), row);
+    Made(Fields().AddShape(3, 2, 1, 1, true, row, errorInfo), row);
+    AddImage(folder.Write("logo.png", test::PngOf(48, 24)));
+    AddWidgetWithProvider();
+    Made(Fields().AddPanel(1, 0.5, 3, 2, row, errorInfo), row);
+    Made(Fields().AddPanelStack(5, 0.5, 2, 2, row, errorInfo), row);
+    const std::string selector = AddSelector();
+    ASSERT_EQ(Change(selector, kSourceID, Variant(std::string("a\"b<c>&d e"))), RWStatus::Done) << Described();
+    Save(*document);
+
+    auto loaded = Reloaded(banded.definition);
+    ASSERT_TRUE(loaded) << Described();
+    const std::string xml = Xml(*loaded);
+    Save(*loaded);
+    auto again = Reloaded(banded.definition);
+    ASSERT_TRUE(again) << Described();
+    EXPECT_EQ(Xml(*again), xml);
+
+    const auto ids = LiveFields(*loaded);
+    ASSERT_EQ(ids.size(), 9u);
+    for (const auto& id : ids) {
+        ASSERT_EQ(Fields(*loaded).Remove(Fields(*loaded).Data()->RowOf(id), true, errorInfo), RWStatus::Done) << id;
+    }
+    const std::string emptied = Xml(*loaded);
+    const int32_t steps = static_cast<int32_t>(ids.size());
+    loaded->UndoStack()->Undo(steps);
+    EXPECT_EQ(Xml(*loaded), xml);
+    loaded->UndoStack()->Redo(steps);
+    EXPECT_EQ(Xml(*loaded), emptied);
+    loaded->UndoStack()->Undo(steps);
+    EXPECT_EQ(Xml(*loaded), xml);
+}
+
+// ---- Geometry ----
+
+TEST_F(FieldPersistence, GeometryThatIsNotFiniteIsRefusedWithNothingChanged) {
+    const std::string text = AddText("plain");
+    const auto strip = Strip(*document);
+    const struct {
+        const char* what;
+        std::function<RWStatus()> change;
+    } cases[] = {
+        {"field left NaN", [&] { return Change(text, kLeft, Variant(kNaN)); }},
+        {"field top +inf", [&] { return Change(text, kTop, Variant(kInfinity)); }},
+        {"field width -inf", [&] { return Change(text, kWidth, Variant(-kInfinity)); }},
+        {"field height NaN", [&] { return Change(text, kHeight, Variant(kNaN)); }},
+        {"field moved", [&] { return Raised([&] { Field(text)->Move(3.0, kInfinity); }); }},
+        {"field let", [&] { return Raised([&] { Field(text)->SetWidth(-kInfinity); }); }},
+        {"strip width +inf", [&] {
+             strip->ChangeProperty(kWidth, Variant(kInfinity), errorInfo, status);
+             return status;
+         }},
+        {"strip height NaN", [&] {
+             strip->ChangeProperty(kHeight, Variant(kNaN), errorInfo, status);
+             return status;
+         }},
+    };
+    for (const auto& [what, change] : cases) {
+        const std::string before = Xml();
+        const int32_t steps = UndoLog().UndoCount();
+        EXPECT_EQ(change(), RWStatus::Failed) << what;
+        EXPECT_EQ(Xml(), before) << what;
+        EXPECT_EQ(UndoLog().UndoCount(), steps) << what;
+    }
+}
+
+// ---- Texts ----
+
+// Each entry of the host's text: a field's own texts, an added text field and an image source,
+// a strip's tooltip, the layout's name and a document text.
+TEST_F(FieldPersistence, TextThatIsNoUTF8OfXMLCharactersIsRefusedAtEveryEntry) {
+    const std::string text = AddText("plain");
+    const std::string image = AddImage("nowhere.png");
+    const std::string grid = AddGridGraph(3);
+    const std::string selector = AddSelector();
+    const auto strip = Strip(*document);
+    const auto layout = LayoutAt(1)->Properties();
+    const auto properties = document->Properties();
+    const struct {
+        const char* what;
+        std::function<RWStatus(const std::string&)> change;
+    } entries[] = {
+        {"text", [&](const std::string& value) { return Change(text, kText, Variant(value)); }},
+        {"name", [&](const std::string& value) { return Change(text, kName, Variant(value)); }},
+        {"tooltip", [&](const std::string& value) { return Change(text, kTooltip, Variant(value)); }},
+        {"hyperlink", [&](const std::string& value) { return Change(text, kHyperlink, Variant(value)); }},
+        {"number format", [&](const std::string& value) { return Change(text, kNumberFormat, Variant(value)); }},
+        {"font", [&](const std::string& value) { return Change(text, kFontName, Variant(value)); }},
+        {"image source", [&](const std::string& value) { return Change(image, kImageSource, Variant(value)); }},
+        {"title", [&](const std::string& value) { return Change(grid, kTitle, Variant(value)); }},
+        {"source ID", [&](const std::string& value) { return Change(selector, kSourceID, Variant(value)); }},
+        {"alias", [&](const std::string& value) { return Change(selector, kAliasForAll, Variant(value)); }},
+        {"new text", [&](const std::string& value) {
+             int32_t row = -1;
+             return Fields().AddText(value, 0, 0, 1, 1, row, errorInfo);
+         }},
+        {"strip tooltip", [&](const std::string& value) {
+             strip->ChangeProperty(kTooltip, Variant(value), errorInfo, status);
+             return status;
+         }},
+        {"layout name", [&](const std::string& value) {
+             layout->ChangeProperty(kName, Variant(value), errorInfo, status);
+             return status;
+         }},
+        {"watermark", [&](const std::string& value) {
+             properties->ChangeProperty(kWatermarkText, Variant(value), errorInfo, status);
+             return status;
+         }},
+    };
+    const char* const refused[] = {
+        "cut \xC3",             // a character cut short
+        "stray \x80",           // a continuation byte alone
+        "overlong \xC0\xAF",    // "/" in two bytes
+        "surrogate \xED\xA0\x80",
+        "not a character \xEF\xBF\xBE",
+    };
+    for (const auto& [what, change] : entries) {
+        for (const char* value : refused) {
+            const std::string before = Xml();
+            const int32_t steps = UndoLog().UndoCount();
+            EXPECT_EQ(change(value), RWStatus::Failed) << what << ": " << value;
+            EXPECT_NE(Described().find(" given for "), std::string::npos) << what << ": " << value;
+            EXPECT_EQ(Xml(), before) << what << ": " << value;
+            EXPECT_EQ(UndoLog().UndoCount(), steps) << what << ": " << value;
+        }
+        EXPECT_EQ(change("tab\tand \xC3\xA9t\xC3\xA9"), RWStatus::Done) << what << ": " << Described();
+    }
+}
+
+TEST_F(FieldPersistence, ASelectorSourceIDOfAnyTextComesBackWithItsSelector) {
+    for (const char* id : {"a\"b", "<c>", "d&e", "&#38;", "f g"}) {
+        const std::string selector = AddSelector();
+        ASSERT_EQ(Change(selector, kSourceID, Variant(std::string(id))), RWStatus::Done) << id;
+        const std::string before = Xml();
+        Remove(selector);
+        UndoLog().Undo(1);
+        EXPECT_EQ(Xml(), before) << id;
+        EXPECT_EQ(QueryInterface<IRWField>(document->Storage()->GetObject(selector))->ChangeProperty(
+                      kSourceID, Variant(std::string(id)), errorInfo),
+                  RWStatus::Done);
+    }
+}
+
+// ---- Providers ----
+
+TEST_F(FieldPersistence, AWidgetReMadeFromItsElementTakesItsProvidersBack) {
+    const auto [widget, provider] = AddWidgetWithProvider();
+    const std::string other = AddGridGraph(6);
+    ASSERT_FALSE(Field(provider)->Visible());
+    const std::string element = ElementOf(widget);
+    const struct {
+        const char* how;
+        std::function<std::string()> remake;
+        std::string providers;
+    } cases[] = {
+        {"undo of its removal", [&] { Remove(widget); UndoLog().Undo(1); return widget; }, provider},
+        {"redo of a paste", [&] {
+             const std::string pasted = AddFromXML(element, 3);
+             Remove(pasted);
+             UndoLog().Undo(1);
+             return pasted;
+         }, provider},
+        {"paste", [&] { return AddFromXML(element, 3); }, provider},
+        {"duplicate", [&] { return AddFromXML(element, 2); }, provider},
+        {"paste of a list naming a field gone and one that is no grid/graph", [&] {
+             std::string edited = element;
+             edited.replace(edited.find("aSDP=\"") + 6, provider.size(), AddText("t") + ",R999," + other);
+             return AddFromXML(edited, 1);
+         }, other},
+    };
+    for (const auto& [how, remake, providers] : cases) {
+        const std::string made = remake();
+        ASSERT_FALSE(made.empty()) << how << ": " << Described();
+        EXPECT_EQ(References(*document).GetTargetIDs(made, kProviders), providers) << how;
+        EXPECT_FALSE(Field(providers)->Visible()) << how;
+    }
+}
+
+// Providers are kept whatever the grid/graph shows: set without a widget, they come back from
+// the definition as they were set.
+TEST_F(FieldPersistence, ProvidersOfAGridGraphWithoutAWidgetSurviveSaveAndReload) {
+    const auto [widget, provider] = AddWidgetWithProvider();
+    ASSERT_EQ(Change(widget, kWidgetID, Variant(int32_t{0})), RWStatus::Done);
+    Save(*document);
+    auto again = Reloaded(banded.definition);
+    ASSERT_TRUE(again) << Described();
+    const auto ids = LiveFields(*again);  // the widget, then its provider
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_EQ(References(*again).GetTargetIDs(ids[0], kProviders), ids[1]);
+    EXPECT_FALSE(Fields(*again).ItemByID(ids[1])->Visible());
+}
+
+// ---- Panels ----
+
+TEST_F(FieldPersistence, AFreePanelKeepsItsSizeThroughSaveAndReload) {
+    int32_t row = -1;
+    const std::string panel = Made(Fields().AddPanel(1, 0.5, 3, 2, row, errorInfo), row);
+    ASSERT_EQ(Change(panel, kWidth, Variant(2.75)), RWStatus::Done);
+    Save(*document);
+    auto again = Reloaded(banded.definition);
+    ASSERT_TRUE(again) << Described();
+    const auto reloaded = Fields(*again).ItemByID(LiveFields(*again).front());
+    EXPECT_EQ(reloaded->Width(), 2.75);
+    EXPECT_EQ(reloaded->Height(), 2.0);
+}
+
+// ---- Formatting pasted from an element ----
+
+TEST_F(FieldPersistence, ABadFormatLeavesEveryKindAsItWas) {
+    int32_t row = -1;
+    const std::string line = Made(Fields().AddLine(0, 2, 0, 3, row, errorInfo), row);
+    const std::string shape = Made(Fields().AddShape(3, 2, 1, 1, false, row, errorInfo), row);
+    const std::string image = AddImage("nowhere.png");
+    const std::string text = AddText("t");
+    // Formatting alone (what 4) as pasting a format reads it, or everything (what -1).
+    const struct {
+        const std::string& id;
+        int32_t what;
+        const char* style;
+    } cases[] = {
+        {line, 4, R"(aLC="255" aLW="heavy")"},
+        {line, 4, R"(aLC="255" aLS="1e12")"},
+        {line, -1, R"(aLC="255" aLO="sideways")"},
+        {shape, 4, R"(aBC="255" aLC="255" aRCR="x")"},
+        {shape, 4, R"(aBC="255" aRC="perhaps")"},
+        {image, 4, R"(aB3DE="1" aBBC="255" aDrSD="lots")"},
+        {image, -1, R"(aHy="x" aIH="perhaps")"},
+        {text, 4, R"(aBC="255" aFS="big")"},
+    };
+    for (const auto& [id, what, style] : cases) {
+        XMLDOMDocument fragment;
+        fragment.Load(std::string(R"(<eF aID="R999" aIx="1" aF="4" aPID="R1"><eC aN="n"/><eS )") + style + "/></eF>");
+        const std::string before = Xml();
+        EXPECT_EQ(Field(id)->LoadFromXML(fragment.DocumentElement(), what, 0, errorInfo), RWStatus::Failed) << style;
+        EXPECT_EQ(Xml(), before) << style;
+    }
+}
+
+// ---- Undo records ----
+
+TEST_F(FieldPersistence, AFieldRecordWithANegativePlaceMakesNothing) {
+    const std::string text = AddText("t");
+    std::string element = ElementOf(text);
+    element.replace(element.find("aID=\"" + text + "\""), 6 + text.size(), "aID=\"R999\"");
+    element.replace(element.find("aIx=\"1\""), 7, "aIx=\"-2\"");
+    const int32_t rows = Fields().Data()->RecordCount();
+    const std::string before = Xml();
+    EXPECT_EQ(AddFromXML(element, 4), "");
+    EXPECT_NE(Described().find("aIx=\"-2\""), std::string::npos) << Described();
+    EXPECT_EQ(Fields().Data()->RecordCount(), rows);
+    EXPECT_EQ(Xml(), before);
+}
+
+// ---- Pictures ----
+
+TEST_F(FieldPersistence, ASourceIsFetchedOnceForManyFieldsAndTheirUndo) {
+    test::ScopedSetting timeLimit{"RW_PICTURE_TIMEOUT_MS", "5000"};
+    test::LoopbackHttpServer server{{{"/logo.png", test::LoopbackHttpServer::Reply(200, test::PngOf(48, 24))}}};
+    const std::string source = server.Url("/logo.png");
+    std::vector<std::string> images;
+    for (int copy = 0; copy < 5; ++copy) images.push_back(AddImage(source));
+    Remove(images.front());
+    UndoLog().Undo(1);
+    ASSERT_EQ(Change(images.back(), kImageSource, Variant(source + "?")), RWStatus::Done);
+    ASSERT_EQ(Change(images.back(), kImageSource, Variant(source)), RWStatus::Done);
+    EXPECT_EQ(Field(images.front())->Width(), 0.5);
+    EXPECT_EQ(server.Requests(), 2);  // the source, and once the other text naming it
+}
+
+}  // namespace
+}  // namespace rw
