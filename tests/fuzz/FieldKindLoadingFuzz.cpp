@@ -1,7 +1,7 @@
 // A field element pasted onto a line or a shape (format pasting reads the kinds' own attributes
 // so): whatever the element, the dependent-property rules are on again afterwards, a refusal says
-// why, the shape's weight and radius stay within what its lets allow, and only a whole load turns
-// a line.
+// why and leaves the field exactly as it was, the shape's weight and radius stay within what its
+// lets allow, and only a whole load turns a line.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -41,11 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     table.SetRoundedCornerRadius(field.RowIndex(), 5);
     table.SetLineOrientation(field.RowIndex(), 0);
     fixture.document->UndoStack()->Clear();
+    const std::string before = fixture.Saved(field);
     rw::ErrorInfoPtr errorInfo;
     const rw::RWStatus status = field.LoadFromXML(input.xml.DocumentElement(), input.what, input.except, errorInfo);
     Require(field.PropagatePropertyChanges(), "the rules are on again");
     if (status != rw::RWStatus::Done) {
         Require(errorInfo != nullptr, "a refused element says why");
+        Require(fixture.Saved(field) == before, "a refused element changes nothing");
         return 0;
     }
     if (onShape) {

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include "FuzzCheck.h"
 #include "core/CRWDocument.h"
 #include "core/CRWDocumentFace.h"
 #include "core/CRWStorage.h"
+#include "core/CRWStringConcatenator.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/simple/CRWFieldKind.h"
 #include "platform/server/CServerBuilder.h"
@@ -55,6 +57,13 @@ struct FieldTable {
         Require(status == RWStatus::Done, "a field is added");
         field.Initialize(*document, table, row, errorInfo, status);
         Require(status == RWStatus::Done, "a field is bound");
+    }
+    // The field's whole element: what a load may have changed.
+    std::string Saved(CRWFieldKind& field) {
+        CRWStringConcatenator buffer;
+        ErrorInfoPtr info;
+        Require(field.SaveToXML(buffer, info) == RWStatus::Done, "the field is written");
+        return buffer.GetString();
     }
 
     std::shared_ptr<CRWDocument> document = CRWDocument::Create();

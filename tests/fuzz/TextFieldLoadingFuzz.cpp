@@ -8,7 +8,6 @@
 
 #include "FuzzCheck.h"
 #include "FuzzDocuments.h"
-#include "core/CRWStringConcatenator.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/simple/CRWFieldHTML.h"
 #include "fields/simple/CRWFieldText.h"
@@ -21,12 +20,6 @@ struct Fixture : rw::fuzz::FieldTable {
     Fixture() {
         Bind(*text, rw::RWFieldType::Text);
         Bind(*html, rw::RWFieldType::HTML);
-    }
-    std::string Saved(rw::CRWFieldKind& field) {
-        rw::CRWStringConcatenator buffer;
-        rw::ErrorInfoPtr info;
-        rw::fuzz::Require(field.SaveToXML(buffer, info) == rw::RWStatus::Done, "the field is written");
-        return buffer.GetString();
     }
     std::shared_ptr<rw::CRWFieldText> text = std::make_shared<rw::CRWFieldText>();
     std::shared_ptr<rw::CRWFieldHTML> html = std::make_shared<rw::CRWFieldHTML>();
