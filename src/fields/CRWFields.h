@@ -174,6 +174,8 @@ private:
     // selection) the selection, its own references, its lasting object and its registry node.
     RWStatus TerminateField(TerminateMode mode, int32_t index, ErrorInfoPtr& errorInfo);
     RWStatus AddFieldToCOMTree(int32_t index, ErrorInfoPtr& errorInfo);
+    // Whether the container's field-group node is there already; false when it cannot be told.
+    bool HasFieldGroup();
     // ---- Grid/graph templates (CRWFieldsTemplates.cpp) ----
     // Each answers 3 with `errorInfo` when a server call or lookup fails; a key is stored in the
     // row only once its node is made.
@@ -186,6 +188,8 @@ private:
     RWStatus AddTemplateToCOMTreeFromXML(int32_t index, FieldCreateInfo& info, const XMLDOMElement& element,
                                          ErrorInfoPtr& errorInfo);
     RWStatus AddTemplateToCOMTreeNew(int32_t index, FieldCreateInfo& info, ErrorInfoPtr& errorInfo);
+    // A new template node whose template reads `dataSource` (none: no data); given a server
+    // template instead, the node's own template takes that one's content.
     RWStatus AddEmptyTemplateViaManipulation(int32_t index, const std::shared_ptr<IServerObject>& dataSource,
                                              ErrorInfoPtr& errorInfo);
     RWStatus AddLinkedTemplateViaManipulation(int32_t index, const std::shared_ptr<IServerObject>& dataSource,

@@ -198,19 +198,18 @@ RWStatus CRWFields::AddTemplateToCOMTreeFromXML(int32_t index, FieldCreateInfo& 
     // ReadTemplateRequest has made sure that a linked element names its dataset.
     if (!style.IsNull() && Variant(style.GetAttribute("aLd").value_or("False")).ToBool())
         return AddLinkedTemplateViaManipulation(index, DataSourceOf(info.Dataset), errorInfo);
-    if (AddEmptyTemplateViaManipulation(index, DataSourceOf(info.Dataset), errorInfo) == RWStatus::Failed)
-        return RWStatus::Failed;
+    // The ID is a hint: a template the server no longer has leaves the new one empty. One it has
+    // is asked for in the manipulation that makes the node, which gives the node a template of its
+    // own with that template's content, so that no two grids share one.
     const auto templateID = style.IsNull() ? std::nullopt : style.GetAttribute("aTID");
-    if (!templateID || templateID->empty()) return RWStatus::Done;
-    // The ID is a hint: a template the server no longer has leaves the new one empty.
-    const auto objects = RWRequire(RWRequire(Document().VKBSession(), "session")->ObjectSource(), "object source");
-    const auto found = TrapSilently(std::shared_ptr<IServerObject>(), [&] {
-        return objects->FindObject(*templateID, server::kTypeTemplate, 0, nullptr, 0, 0);
-    });
-    if (!found) return RWStatus::Done;
-    const auto node = QueryInterface<ITemplateNode>(data_->GetTemplateNode(index));
-    RWRequire(node, "template node")->SetTemplate(found);
-    return RWStatus::Done;
+    std::shared_ptr<IServerObject> found;
+    if (templateID && !templateID->empty()) {
+        const auto objects = RWRequire(RWRequire(Document().VKBSession(), "session")->ObjectSource(), "object source");
+        found = TrapSilently(std::shared_ptr<IServerObject>(), [&] {
+            return objects->FindObject(*templateID, server::kTypeTemplate, 0, nullptr, 0, 0);
+        });
+    }
+    return AddEmptyTemplateViaManipulation(index, found ? found : DataSourceOf(info.Dataset), errorInfo);
 }
 
 int32_t CRWFields::TemplateSource(int32_t index, const XMLDOMElement& element,

@@ -20,6 +20,7 @@
 #include "platform/server/CDocumentManipulator.h"
 #include "platform/server/CObjectSource.h"
 #include "platform/server/CReportTemplateUnit.h"
+#include "platform/server/CServerStore.h"
 #include "platform/server/CTemplate.h"
 #include "platform/server/ServerCommon.h"
 #include "platform/xml/XMLDOMDocument.h"
@@ -427,12 +428,14 @@ TEST_F(GridGraphPaste, APasteCopiesTheTemplateOfItsLiveSourceOnly) {
     EXPECT_NE(TemplateOf(copy), original);  // the server copied it
     EXPECT_EQ(TemplateMetrics(copy), TemplateMetrics(source));
 
-    // A foreign container: an empty template filled with the one "aTID" names.
+    // A foreign container: a template of its own with the content of the one "aTID" names.
     int32_t foreign = -1;
     foreign = Added(Fields().AddFromXML(3, foreign, Parse(parsed, WithAttribute(element, "aPID", "R99999")), errorInfo, 0, 0),
                     foreign);
     EXPECT_NE(data->COMKey(foreign), data->COMKey(source));
-    EXPECT_EQ(TemplateOf(foreign), original);
+    ASSERT_TRUE(TemplateOf(foreign));
+    EXPECT_NE(TemplateOf(foreign), original);
+    EXPECT_EQ(TemplateMetrics(foreign), TemplateMetrics(source));
 
     // A template that is no longer the source's: no copy of the source's.
     int32_t stale = -1;
@@ -488,6 +491,39 @@ TEST_F(GridGraphPaste, CutPasteUndoAndRedoKeepATemplateNodeForTheField) {
     undo.Redo(1);
     EXPECT_FALSE(Fields().Exists(id));
     EXPECT_EQ(ChildKeys(StripNode()).size(), afterCut);
+}
+
+// Each grid/graph has a template of its own, the store keeps it as the model holds it, and a
+// template whose grid/graph went (removed, or its paste undone) leaves the store; undo finds it.
+TEST_F(GridGraphPaste, EachGridGraphsOwnTemplateAndNoOrphanGoThroughTheStore) {
+    int32_t source = -1;
+    source = Added(Fields().AddGridGraphFromUnits(dataset, Units({region}), 1, 1, 2, 2, source, errorInfo), source);
+    const std::string foreignElement = WithAttribute(ElementOf(source), "aPID", "R99999");
+    int32_t foreign = -1;
+    foreign = Added(Fields().AddFromXML(3, foreign, Parse(parsed, foreignElement), errorInfo, 0, 0), foreign);
+    const std::string sourceTemplate = TemplateOf(source)->ID(), foreignTemplate = TemplateOf(foreign)->ID();
+    ASSERT_NE(sourceTemplate, foreignTemplate);
+    auto& objects = *builder.Server()->Objects();
+    const auto stored = [&] { return server::CServerStore::SaveToText(*builder.Server()); };
+    const auto holds = [&](const std::string& text, const std::string& id) {
+        return text.find("id=\"" + id + "\"") != std::string::npos;
+    };
+    const std::string both = stored();
+    EXPECT_TRUE(holds(both, sourceTemplate));
+    EXPECT_TRUE(holds(both, foreignTemplate));
+    EXPECT_EQ(server::CServerStore::SaveToText(*server::CServerStore::LoadFromText(both)), both);
+
+    const std::string foreignID = data->ID(foreign);
+    ASSERT_EQ(Fields().Remove(foreign, true, errorInfo), RWStatus::Done);
+    EXPECT_FALSE(objects.Find(foreignTemplate));
+    EXPECT_FALSE(holds(stored(), foreignTemplate));
+    document->UndoStack()->Undo(1);  // the removal: the grid/graph comes back with its template
+    EXPECT_EQ(TemplateOf(RowOf(foreignID))->ID(), foreignTemplate);
+    EXPECT_TRUE(holds(stored(), foreignTemplate));
+    document->UndoStack()->Undo(1);  // the paste
+    EXPECT_FALSE(Fields().Exists(foreignID));
+    EXPECT_FALSE(holds(stored(), foreignTemplate));
+    EXPECT_TRUE(holds(stored(), sourceTemplate));
 }
 
 }  // namespace

@@ -80,6 +80,26 @@ std::size_t MetricIndex(const CDatasetDefinition& dataset, const std::shared_ptr
     return static_cast<std::size_t>(found - metrics.begin());
 }
 
+// Retires from the repository the templates that the template nodes of the subtree hold: a
+// template belongs to its node, and the store should not keep it once the node has gone. Undo, or a
+// paste that names it, can still find it.
+std::vector<std::shared_ptr<CServerObject>> RetireTemplates(CObjectSource& objects, const CDefinitionNode& top) {
+    std::vector<std::shared_ptr<CServerObject>> retired;
+    if (top.NodeType() != kNodeTemplate && top.Children().Size() == 0) return retired;
+    std::vector<const CDefinitionNode*> pending{&top};
+    while (!pending.empty()) {
+        const CDefinitionNode& node = *pending.back();
+        pending.pop_back();
+        if (const auto held = std::dynamic_pointer_cast<CTemplate>(node.Content());
+            held && node.NodeType() == kNodeTemplate && objects.Find(held->ID()) == held) {
+            held->SetHeldByNode(false);
+            retired.push_back(objects.Retire(held->ID()));
+        }
+        for (const auto& child : node.Children().Items()) pending.push_back(child.get());
+    }
+    return retired;
+}
+
 // Empties `taken`, whose entries may run host code as they go; `own` gets its room back unless
 // that code told something into it.
 template <class List>
@@ -216,8 +236,14 @@ std::string CDocumentManipulator::AddNode(int32_t treeType, int32_t nodeType, in
                                           const UnknownPtr& content) {
     CheckNodeType(nodeType);
     RequireNode(treeType, parentKey);
-    // A template node is asked for with its data source (or none) and gets a template of its own.
-    if (nodeType == kNodeTemplate && !std::dynamic_pointer_cast<CTemplate>(content)) {
+    // A template node is asked for with its data source (or none), or with a template to show, and
+    // gets a template of its own.
+    if (nodeType == kNodeTemplate) {
+        if (const auto given = std::dynamic_pointer_cast<CTemplate>(content)) {
+            auto own = OwnTemplateFor(given);
+            TemplateState state = own->State();
+            return AddTemplateNode(treeType, parentKey, std::move(own), std::move(state));
+        }
         TemplateState state;
         state.dataSource = std::dynamic_pointer_cast<IServerObject>(content);
         return AddTemplateNode(treeType, parentKey, NewTemplate(), std::move(state));
@@ -247,12 +273,21 @@ Undo CDocumentManipulator::TakeOut(std::size_t removal) {
     // Moved, not copied: each copy of a shared pointer is a locked operation, which in a batch
     // waits for the cache misses before it.
     held.parent = std::move(parent);
+    held.templates = RetireTemplates(*definition_->OwnServer()->Objects(), *held.node);
     return [this, removal] { PutBack(removal); };
 }
 
 void CDocumentManipulator::PutBack(std::size_t removal) {
     HeldRemoval& held = removals_[removal];
     definition_->Attach(*held.parent, held.index, held.node);
+    if (!held.templates.empty()) {
+        const auto objects = definition_->OwnServer()->Objects();
+        for (auto& kept : held.templates) {
+            std::static_pointer_cast<CTemplate>(kept)->SetHeldByNode(true);
+            objects->Add(std::move(kept));
+        }
+        held.templates.clear();
+    }
     // The steps stay for another commit; what this one took out is the tree's again.
     held.node = nullptr;
     held.parent = nullptr;
@@ -681,7 +716,7 @@ void CDocumentManipulator::AddTemplateNodeFromDataset(int32_t treeType, const st
                                                       const Variant&, int32_t,
                                                       const UnknownPtr& templateObject,
                                                       const std::shared_ptr<IServerObject>& source) {
-    auto own = templateObject ? OwnObject<CTemplate>(templateObject, "template") : NewTemplate();
+    auto own = templateObject ? OwnTemplateFor(OwnObject<CTemplate>(templateObject, "template")) : NewTemplate();
     TemplateState state = own->State();
     state.origin = kTemplateOwn;
     state.dataSource = Given(source, "data source");
@@ -938,18 +973,23 @@ std::string CDocumentManipulator::AddTemplateNode(int32_t tree, const std::strin
         const bool adopted = !objects->Find(templateObject->ID());
         if (adopted) objects->Add(templateObject);
         const TemplateState old = templateObject->State();
+        const bool wasHeld = templateObject->HeldByNode();
         templateObject->SetState(state);
+        templateObject->SetHeldByNode(true);
+        const auto takeBack = [=] {
+            templateObject->SetState(old);
+            templateObject->SetHeldByNode(wasHeld);
+            if (adopted) objects->Withdraw(templateObject->ID());
+        };
         try {
             Place(*definition_, *LiveNode(tree, containerKey), 0, node);
         } catch (...) {
-            templateObject->SetState(old);
-            if (adopted) objects->Withdraw(templateObject->ID());
+            takeBack();
             throw;
         }
         return [=, this] {
             definition_->Detach(*node);
-            templateObject->SetState(old);
-            if (adopted) objects->Withdraw(templateObject->ID());
+            takeBack();
         };
     });
     return node->NodeKey();
@@ -970,6 +1010,13 @@ void CDocumentManipulator::SetFormatAt(int32_t tree, const std::string& key, int
 std::shared_ptr<CTemplate> CDocumentManipulator::NewTemplate() const {
     auto server = definition_->OwnServer();
     return std::static_pointer_cast<CTemplate>(server->MakeObject(kTypeTemplate, server->NewObjectID()));
+}
+
+std::shared_ptr<CTemplate> CDocumentManipulator::OwnTemplateFor(const std::shared_ptr<CTemplate>& given) const {
+    // One another node holds gives the new node a copy, so that no two nodes change one template;
+    // a new, retired or free-standing one becomes the node's own.
+    if (!given->HeldByNode()) return given;
+    return CopyTemplateObject(*definition_->OwnServer(), *given);
 }
 
 CFormatFactory& CDocumentManipulator::Formats() const { return *definition_->OwnServer()->Formats(); }

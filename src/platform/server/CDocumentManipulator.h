@@ -145,6 +145,8 @@ private:
         std::shared_ptr<CDefinitionNode> node;  // what the commit took out, until it ends
         std::shared_ptr<CDefinitionNode> parent;
         std::size_t index = 0;
+        // The templates of the template nodes it took out, retired from the repository.
+        std::vector<std::shared_ptr<CServerObject>> templates;
     };
     // A dataset a held change appends: the report, with the server object it is when its class
     // is exactly the server's report (so that its ID can be asked for ahead), until the commit
@@ -250,6 +252,8 @@ private:
     void SetFormatAt(int32_t tree, const std::string& key, int32_t index,
                      const std::shared_ptr<IServerObject>& format);
     std::shared_ptr<CTemplate> NewTemplate() const;
+    // The template a new template node asked to show `given` holds: `given` itself, or a copy.
+    std::shared_ptr<CTemplate> OwnTemplateFor(const std::shared_ptr<CTemplate>& given) const;
     CFormatFactory& Formats() const;
 
     std::shared_ptr<CDocumentDefinition> definition_;

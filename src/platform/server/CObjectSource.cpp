@@ -14,6 +14,10 @@ std::shared_ptr<IServerObject> CObjectSource::FindObject(const std::string& id, 
                                                          int32_t, const std::shared_ptr<IFolder>&,
                                                          int32_t, int32_t) {
     auto object = Find(id);
+    if (!object) {
+        const auto retired = retired_.find(id);
+        if (retired != retired_.end()) object = retired->second;
+    }
     if (!object || object->Type() != type) {
         Fail(failures::ObjectNotFound,
              "No object " + id + " of type " + std::to_string(type) + " on the server");
@@ -43,6 +47,7 @@ void CObjectSource::Add(std::shared_ptr<CServerObject> object) {
     if (!byId_.emplace(id, Entry{object, order_.size()}).second) {
         Fail(failures::InvalidArgument, "The server already has an object " + id);
     }
+    retired_.erase(id);
     order_.push_back(std::move(object));
 }
 
@@ -64,6 +69,12 @@ std::shared_ptr<CServerObject> CObjectSource::Withdraw(const std::string& id) {
     order_[found->second.slot] = nullptr;
     ++holes_;
     byId_.erase(found);
+    return object;
+}
+
+std::shared_ptr<CServerObject> CObjectSource::Retire(const std::string& id) {
+    auto object = Withdraw(id);
+    if (object) retired_[id] = object;
     return object;
 }
 

@@ -24,7 +24,7 @@ public:
                                              const std::shared_ptr<IFolder>& folder) override;
     std::shared_ptr<IProjectServices> ProjectServices() override;
 
-    // Keeps the object; fails with InvalidArgument when its ID is taken.
+    // Keeps the object (a retired one comes back); fails with InvalidArgument when its ID is taken.
     void Add(std::shared_ptr<CServerObject> object);
     // Null when there is none.
     std::shared_ptr<CServerObject> Find(const std::string& id) const;
@@ -33,6 +33,10 @@ public:
     // Takes the object out of the repository as it is, so that it can be put back; null when
     // there is none.
     std::shared_ptr<CServerObject> Withdraw(const std::string& id);
+    // Takes the object out of the repository but keeps it findable by FindObject (not by Find),
+    // until Add takes it back: the template of a template node that left its definition, which
+    // undo or a paste may ask for again. Null when the repository has no such object.
+    std::shared_ptr<CServerObject> Retire(const std::string& id);
     // Objects in the order they were added.
     const std::vector<std::shared_ptr<CServerObject>>& Objects() const;
 
@@ -48,6 +52,7 @@ private:
     mutable std::vector<std::shared_ptr<CServerObject>> order_;  // null where one was withdrawn
     mutable std::size_t holes_ = 0;
     mutable std::unordered_map<std::string, Entry> byId_;
+    std::unordered_map<std::string, std::shared_ptr<CServerObject>> retired_;
 };
 
 }  // namespace rw::server

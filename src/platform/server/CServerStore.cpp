@@ -331,6 +331,7 @@ private:
         WriteText(xml_, "name", node.Name());
         WriteNumber(xml_, "pageByStyle", node.PageByStyle());
         WriteText(xml_, "currentElement", node.CurrentElement());
+        WriteText(xml_, "currentNode", node.CurrentNodeKey());
         if (node.Content()) {
             auto content = std::dynamic_pointer_cast<IServerObject>(node.Content());
             if (!content) Fail(failures::InvalidArgument, "The content of node " + node.NodeKey() + " cannot be stored");
@@ -692,11 +693,14 @@ private:
         node->SetName(element.attribute("name").as_string());
         node->SetPageByStyle(element.attribute("pageByStyle").as_int());
         node->SetCurrentElement(element.attribute("currentElement").as_string());
+        node->SetCurrentNodeKey(element.attribute("currentNode").as_string());
         for (auto control : element.child("controls").children("control")) {
             ClaimKey(definition, control);
             node->Controls()->Insert(node->Controls()->Size(), Control(control));
         }
         node->SetContent(Ref(element, "content"));
+        if (const auto held = std::dynamic_pointer_cast<CTemplate>(node->Content()); held && node->NodeType() == kNodeTemplate)
+            held->SetHeldByNode(true);
         for (auto format : element.children("format")) node->SetOwnFormat(format.attribute("index").as_int(), Format(format));
         for (auto unit : element.child("units").children("unit")) {
             // The unit that groups by the metrics stands for no object.

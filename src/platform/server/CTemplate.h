@@ -47,6 +47,10 @@ public:
 
     const TemplateState& State() const { return state_; }
     void SetState(TemplateState state) { state_ = std::move(state); }
+    // Whether a template node of a definition holds it as its own: a node asked for with a held
+    // template gets a copy of it.
+    bool HeldByNode() const { return heldByNode_; }
+    void SetHeldByNode(bool held) { heldByNode_ = held; }
 
     // The units a population from a dataset gave the template, then those of the unit axis in
     // order, then those of the metrics axis.
@@ -64,6 +68,7 @@ public:
 
 private:
     TemplateState state_;
+    bool heldByNode_ = false;
     std::vector<std::shared_ptr<ITemplateUnitEntry>> unitAxis_;
     std::vector<std::shared_ptr<ITemplateUnitEntry>> metricsAxis_;
     std::vector<std::shared_ptr<IThresholdSetOwner>> thresholdEntries_;

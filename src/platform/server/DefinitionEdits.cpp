@@ -79,16 +79,20 @@ void CopyNodeContents(CDocumentDefinition& target, CFormatFactory& formats, cons
         node.SetContent(source.Content());
         return;
     }
-    auto server = target.OwnServer();
-    auto twin = std::static_pointer_cast<CTemplate>(server->MakeObject(kTypeTemplate, server->NewObjectID()));
-    twin->SetName(templateObject->StoredName());
-    twin->SetState(templateObject->State());
-    if (const CPropertySets* sets = templateObject->ExistingSets()) twin->Sets()->CopyFrom(*sets);
+    auto twin = CopyTemplateObject(*target.OwnServer(), *templateObject);
     node.SetContent(twin);
     copy.templates.push_back(twin);
 }
 
 }  // namespace
+
+std::shared_ptr<CTemplate> CopyTemplateObject(CServer& server, const CTemplate& source) {
+    auto twin = std::static_pointer_cast<CTemplate>(server.MakeObject(kTypeTemplate, server.NewObjectID()));
+    twin->SetName(source.StoredName());
+    twin->SetState(source.State());
+    if (const CPropertySets* sets = source.ExistingSets()) twin->Sets()->CopyFrom(*sets);
+    return twin;
+}
 
 bool IsLayoutNode(const CDefinitionNode& node) {
     const auto parent = node.OwnParent();
@@ -219,6 +223,8 @@ void CopySubtree(CDocumentDefinition& target, CFormatFactory& formats, const CDe
         for (const auto& child : from->Children().Items()) {
             auto twin = target.NewNode(child->NodeType(), child->Subtype(), target.IssueKey());
             to->InsertChild(to->Children().Size(), twin);
+            // A panel stack's current panel is the copy of the source's.
+            if (child->NodeKey() == from->CurrentNodeKey()) to->SetCurrentNodeKey(twin->NodeKey());
             pending.emplace_back(child.get(), twin.get());
         }
     }
@@ -228,8 +234,11 @@ void CopySubtree(CDocumentDefinition& target, CFormatFactory& formats, const CDe
 SubtreeCopy CopyLayouts(CDocumentDefinition& target, CFormatFactory& formats, const CDocumentDefinition& source) {
     SubtreeCopy copy;
     const auto& content = *source.Root(kTreeContent);
-    const bool split = std::any_of(content.Children().Items().begin(), content.Children().Items().end(),
-                                   [](const auto& child) { return IsLayoutNode(*child); });
+    // Split as a reader of the document tells it: only a root that holds nothing but layout nodes
+    // is; bands beside a container are the bands of the one layout.
+    const auto& children = content.Children().Items();
+    const bool split = !children.empty() && std::all_of(children.begin(), children.end(),
+                                                        [](const auto& child) { return IsLayoutNode(*child); });
     if (split) {
         for (const auto& layout : content.Children().Items()) CopySubtree(target, formats, *layout, copy);
         return copy;
@@ -250,6 +259,10 @@ Undo AdoptObjects(CServer& server, const std::vector<std::shared_ptr<CServerObje
     const auto withdraw = [&server, objects](std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) server.Objects()->Withdraw(objects[i]->ID());
     };
+    // The copies are the templates of the copied template nodes: each is its node's own.
+    for (const auto& object : objects) {
+        if (const auto copied = std::dynamic_pointer_cast<CTemplate>(object)) copied->SetHeldByNode(true);
+    }
     try {
         for (; added < objects.size(); ++added) server.Objects()->Add(objects[added]);
     } catch (...) {

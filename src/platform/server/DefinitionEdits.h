@@ -13,6 +13,8 @@
 namespace rw::server {
 
 class CFormatFactory;
+class CServer;
+class CTemplate;
 
 using Undo = std::function<void()>;
 
@@ -44,6 +46,9 @@ Undo Unwrap(CDocumentDefinition& definition, CDefinitionNode& node);
 // A content tree that holds bands rather than layouts becomes one layout: its bands, between a
 // page header and a page footer of their own, move into a new layout node, the root's only child.
 Undo SplitIntoLayouts(CDocumentDefinition& definition);
+// A new template of the server (not yet in its repository) with the name, state and property sets
+// of `source`.
+std::shared_ptr<CTemplate> CopyTemplateObject(CServer& server, const CTemplate& source);
 
 // A blank layout outside the trees: a page header, a report header, a body with its detail
 // header, detail and detail footer, a report footer and a page footer, each band holding one

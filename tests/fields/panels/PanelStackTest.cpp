@@ -17,6 +17,8 @@
 #include "fields/panels/CRWFieldPanelStack.h"
 #include "fields/panels/CRWPanels.h"
 #include "formatting/CRWDefaults.h"
+#include "platform/server/CObjectSource.h"
+#include "platform/server/CServerStore.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "properties/CRWPropValues.h"
 #include "properties/modRWProperties.h"
@@ -474,6 +476,22 @@ TEST_F(PanelStack, PanelsOfAStackOutsideAStripLiveWithoutServerNodes) {
     EXPECT_EQ(panels.Remove(1, errorInfo), RWStatus::Done);
     EXPECT_EQ(panels.Count(), 1);
     EXPECT_EQ(FieldsXml(), server);  // the strip and its server nodes untouched
+}
+
+// The server keeps the current panel the stack saved, and so does its store.
+TEST_F(PanelStack, TheCurrentPanelGoesThroughTheStore) {
+    const auto stack = AddStack(3);
+    ASSERT_EQ(stack->Panels()->SetCurrent(PanelAt(*stack, 2), errorInfo), RWStatus::Done);
+    ASSERT_EQ(stack->Save(errorInfo), RWStatus::Done);
+    const std::string stackKey = data->COMKey(stack->RowIndex());
+    const std::string current = PanelAt(*stack, 2)->AsIRWField().COMKey();
+    const auto stored = server::CServerStore::LoadFromText(server::CServerStore::SaveToText(*builder.Server()));
+    const auto definition = std::dynamic_pointer_cast<server::CDocumentDefinition>(
+        stored->Objects()->Find(banded.definition->ID()));
+    ASSERT_TRUE(definition);
+    const auto node = QueryInterface<IPanelStackNode>(definition->FindNode(server::kTreeContent, stackKey));
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->CurrentNodeKey(), current);
 }
 
 }  // namespace
