@@ -310,7 +310,10 @@ void CRWSort::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, 
         std::string criterion;
         if (!criterion_.IsEmpty()) {
             // Only custom groups and attributes have criteria to write.
-            if (type != server::kTypeCustomGroup && type != server::kTypeAttribute) return RWStatus::Failed;
+            if (type != server::kTypeCustomGroup && type != server::kTypeAttribute)
+                throw RWError(errors::InvalidProcedureCall,
+                              "The sort " + id_ + " holds a criterion its object of type " + std::to_string(type) +
+                                  " cannot keep");
             criterion = RWGetAttrXML("aCr", CriterionText(criterion_));
         }
         RWXMLWriter xml(buffer, errorInfo);

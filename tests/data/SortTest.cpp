@@ -233,6 +233,19 @@ TEST_F(Sort, RemoveKeepsTheOrderOfTheOthersAndClearTerminatesEvery) {
     EXPECT_EQ(third->VKBObject(), nullptr);
 }
 
+// A criterion on an object of a kind that keeps none cannot be written: the failure says so.
+TEST_F(Sort, ACriterionItsObjectCannotKeepFailsTheXMLWithItsCause) {
+    const auto sort = Add(revenue);
+    sort->SetCriterion(Variant(int32_t{2}));
+    CRWStringConcatenator xml;
+    errorInfo = nullptr;
+    sort->SaveToXML(xml, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    ASSERT_TRUE(errorInfo);
+    EXPECT_NE(errorInfo->Description().find(sort->ID()), std::string::npos);
+    EXPECT_EQ(xml.GetString(), "");
+}
+
 TEST_F(Sort, ASortThatCannotBeWrittenStays) {
     Add(revenue);
     const auto unknown = Add(nullptr);
