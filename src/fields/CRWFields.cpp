@@ -1,6 +1,7 @@
 #include "fields/CRWFields.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "fields/FieldXMLAttributes.h"
 #include "fields/gridgraph/CRWFieldGridGraph.h"
 #include "fields/gridgraph/CRWReferences.h"
+#include "fields/panels/CRWFieldSelector.h"
 #include "core/CRWNameManager.h"
 #include "core/RWRuntime.h"
 #include "editing/CRWLayoutSelection.h"
@@ -245,6 +247,11 @@ public:
         groupKey_ = std::move(groupKey);
         serverKey_ = std::move(key);
     }
+    // The container's field-group node, which this creation made.
+    void NewFieldGroup(std::shared_ptr<IRWFieldContainer> container, std::string key) {
+        groupContainer_ = std::move(container);
+        newGroupKey_ = std::move(key);
+    }
     // The row's key, once set, names the grid/graph's template node.
     void ServerTemplate() { template_ = true; }
     void Done() { done_ = true; }
@@ -263,6 +270,11 @@ private:
                                      serverKey_);
             }
         }
+        if (!newGroupKey_.empty()) {
+            RWCallIgnoringStatus(*RWRequire(document_.DocumentManipulator(false), "manipulator"),
+                                 &CRWDocumentManipulator::ManipRemoveSubsection, document_, newGroupKey_);
+            groupContainer_->ForgetFieldGroup();
+        }
         if (template_ && !data.COMKey(row_).empty()) {
             RWCallIgnoringStatus(*RWRequire(document_.DocumentManipulator(false), "manipulator"),
                                  &CRWDocumentManipulator::ManipRemoveTemplate, document_, data.COMKey(row_));
@@ -278,6 +290,8 @@ private:
     int32_t row_ = -1;
     std::string groupKey_;
     std::string serverKey_;
+    std::shared_ptr<IRWFieldContainer> groupContainer_;
+    std::string newGroupKey_;
     bool template_ = false;
     bool done_ = false;
 };
@@ -323,24 +337,26 @@ RWStatus CRWFields::AddField(int32_t mode, FieldCreateInfo& info, const XMLDOMEl
         if (mode < 0 || mode > 4) throw RWError(errors::InvalidProcedureCall, "No load mode " + std::to_string(mode));
         if (mode != 0 && element.IsNull()) throw RWError::MissingObject("field element");
         int32_t row = -1;
+        const bool logged = mode != 4 && document.UndoStack() && document.UndoStack()->Recording();
+        CRWStringConcatenator xml;
         {
             NotificationLock lock(document.Observers(), NotificationLock::Summary::Follows);
             RecordingPaused paused(document.UndoStack());
             Creation made(*this, document);
             if (MakeField(mode, info, element, row, made, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+            // The record's element is written while the creation can still be taken back: a field
+            // that cannot be written (a size no number text holds) would otherwise stay, with no
+            // record for undo to remove it by.
+            if (logged && (RWCallFailed(errorInfo, xml, &CRWStringConcatenator::Initialize, int32_t{1000}) ||
+                           RWCallFailed(errorInfo, *data_, &CRWFieldsData::SaveToXML, row, xml)))
+                return RWStatus::Failed;
             made.Done();
             lock.Unlock();
         }
         index = row;
         const std::string fieldID = data_->ID(row);
         RWCallIgnoringStatus(*RWRequire(document.Observers(), "observers"), &CRWDocumentObservers::OnAddField, fieldID);
-        if (mode != 4 && document.UndoStack() && document.UndoStack()->Recording()) {
-            CRWStringConcatenator xml;
-            if (RWCallFailed(errorInfo, xml, &CRWStringConcatenator::Initialize, int32_t{1000}) ||
-                RWCallFailed(errorInfo, *data_, &CRWFieldsData::SaveToXML, row, xml))
-                return RWStatus::Failed;
-            document.UndoStack()->LogCmdAddField(id_, fieldID, xml.GetString());
-        }
+        if (logged) document.UndoStack()->LogCmdAddField(id_, fieldID, xml.GetString());
         return RWStatus::Done;
     });
 }
@@ -355,9 +371,18 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
         if (info.FieldType == static_cast<int32_t>(RWFieldType::Image) && !style.IsNull())
             info.ImageSource = style.GetAttribute("aIS").value_or("");
         if (info.FieldType == static_cast<int32_t>(RWFieldType::GridGraph)) ReadTemplateRequest(style, info);
+        if (info.FieldType == static_cast<int32_t>(RWFieldType::Selector)) {
+            const auto flashStyle = style.IsNull() ? std::nullopt : style.GetAttribute("aSeFS");
+            CRWFieldSelector::RequireKnownFlashStyle(Document(), Variant(flashStyle.value_or("0")).ToLong());
+        }
     }
     if (mode == 0 && (info.FieldType < 1 || info.FieldType > 9))
         throw RWError(errors::InvalidProcedureCall, "No field kind " + std::to_string(info.FieldType));
+    // A place or size no number text holds could not be written for undo: refused before anything
+    // is made or read, the kind's default formatting included.
+    if (mode == 0 && !(std::isfinite(info.Left) && std::isfinite(info.Top) && std::isfinite(info.Width) &&
+                       std::isfinite(info.Height)))
+        throw RWError(errors::InvalidProcedureCall, "A field's place and size must be finite numbers");
     RWStatus allocated = RWStatus::Failed;
     if (mode == 0) data.AddNew(static_cast<RWFieldType>(info.FieldType), index, errorInfo, 0, allocated);
     else data.AddFromXML(mode, element, index, errorInfo, allocated);
@@ -376,10 +401,16 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
         if (!IsPlainServerKind(info.FieldType) && !panel && !stack && !selector)
             throw RWError(errors::InvalidProcedureCall,
                           "Fields of kind " + std::to_string(info.FieldType) + " cannot be mirrored yet");
+        const bool plain = !panel && !stack && !selector;
+        const bool hadGroup = !plain || HasFieldGroup();
         const RWStatus mirrored = panel      ? AddPanelToCOMTree(index, errorInfo)
                                   : stack    ? AddPanelStackToCOMTree(index, errorInfo)
                                   : selector ? AddSelectorToCOMTree(index, errorInfo)
                                              : AddFieldToCOMTree(index, errorInfo);
+        if (!hadGroup && HasFieldGroup()) {
+            const auto container = RWRequire(Container(), "field container");
+            made.NewFieldGroup(container, container->COMFieldGroupKey());
+        }
         if (mirrored == RWStatus::Failed) return RWStatus::Failed;
         // A selector's own node is its control node, which holds its control.
         made.ServerField(panel || stack || selector ? std::string()
@@ -407,6 +438,13 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
         FillFromXML(mode, index, info, element, errorInfo);
     }
     return RWStatus::Done;
+}
+
+bool CRWFields::HasFieldGroup() {
+    const auto container = Container();
+    std::shared_ptr<IDefinitionNode> group;
+    ErrorInfoPtr ignored;
+    return container && container->GetVKBFieldGroupNode(false, group, ignored) == RWStatus::Done && group;
 }
 
 void CRWFields::FillNewField(int32_t index, const FieldCreateInfo& info, ErrorInfoPtr& errorInfo) {

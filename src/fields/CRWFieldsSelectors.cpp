@@ -3,6 +3,7 @@
 #include "core/CRWStorage.h"
 #include "core/modRWCalls.h"
 #include "core/modRWCommon.h"
+#include "core/modRWErrorTrap.h"
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/IRWFieldContainer.h"
@@ -15,6 +16,11 @@ namespace rw {
 
 RWStatus CRWFields::AddSelector(double left, double top, double width, double height, int32_t style,
                                 int32_t flashStyle, int32_t orientation, int32_t& index, ErrorInfoPtr& errorInfo) {
+    const RWStatus known = Trapped("CRWFields", "AddSelector", errorInfo, [&] {
+        CRWFieldSelector::RequireKnownFlashStyle(Document(), flashStyle);
+        return RWStatus::Done;
+    });
+    if (known == RWStatus::Failed) return known;
     auto info = NewFieldRequest(static_cast<int32_t>(RWFieldType::Selector), left, top, width, height);
     info.SelectorStyle = style;
     info.SelectorFlashStyle = flashStyle;

@@ -30,6 +30,10 @@ public:
     // fails; a panel stack has none and answers 0.
     virtual RWStatus GetVKBFieldGroupNode(bool create, std::shared_ptr<IDefinitionNode>& node,
                                           ErrorInfoPtr& errorInfo) = 0;
+    // Forgets the key of the field-group node kept from COMFieldGroupKey, once that node left the
+    // server (a failed creation that made it took it away again). Nothing for a container that
+    // keeps none.
+    virtual void ForgetFieldGroup() {}
     virtual double Height() = 0;
     virtual std::string ID() = 0;
     // 0.0 for subsections and panels, whose fields are placed from their corner; a panel stack's

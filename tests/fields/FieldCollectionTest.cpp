@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -8,6 +11,7 @@
 #include "fields/SharedFieldFixture.h"
 #include "fields/CRWFields.h"
 #include "support/DocumentParts.h"
+#include "support/StoreText.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "reportwriting/server/IDefinitionNode.h"
 #include "tracking/RWCommandRecords.h"
@@ -287,6 +291,41 @@ TEST_F(FieldCollectionUndo, RemoveThenUndoRedoUndoBringsTheFieldBackEachTime) {
     // Undoing the creation takes the field away again.
     manager.Undo(1);
     EXPECT_FALSE(Fields().Exists(id));
+}
+
+// A field is added whole or not at all, whatever geometry it is asked for: a place or size no
+// number text holds is refused before anything is made on the server, the strip's field group and
+// the kind's default formatting included. Undoing every add then leaves the strip's fields and
+// their server nodes as they were.
+TEST_F(FieldCollectionUndo, UndoingEveryAddRestoresTheStripWhateverTheGeometry) {
+    constexpr double kInfinite = std::numeric_limits<double>::infinity();
+    const std::vector<std::array<double, 4>> geometries = {
+        {1, 1, kInfinite, 1}, {kInfinite, 1, 1, 1}, {1, 1, 1, -kInfinite}, {1, std::nan(""), 1, 1},  // refused
+        {60, 1, 1, 1}, {-5, -5, 0, 0}, {1, 1, 100, 100}, {1, 60, 1, 1}, {55.5, 1, 1e300, 1e300},
+    };
+    const auto fieldsXml = [&] {
+        CRWStringConcatenator xml;
+        Fields().SaveToXML(xml, errorInfo, status);
+        return xml.GetString();
+    };
+    const std::string start = fieldsXml();
+    for (const auto& [left, top, width, height] : geometries) {
+        const std::string before = Snapshot();
+        const std::string server = test::StoreTextWithoutCounters(*builder.Server());
+        int32_t row = -1;
+        const RWStatus text = Fields().AddText("odd", left, top, width, height, row, errorInfo);
+        const RWStatus shape = Fields().AddShape(left, top, width, height, false, row, errorInfo);
+        EXPECT_EQ(text, shape) << left << " " << top << " " << width << " " << height;
+        if (text == RWStatus::Failed) {
+            EXPECT_EQ(Snapshot(), before);
+            EXPECT_EQ(test::StoreTextWithoutCounters(*builder.Server()), server);
+        }
+    }
+    EXPECT_GT(Fields().Count(), 0);
+    auto& undo = *document->UndoStack();
+    while (undo.UndoCount() > 0) undo.Undo(1);
+    EXPECT_EQ(fieldsXml(), start);
+    EXPECT_TRUE(ServerKeys() == "" || ServerKeys() == "none") << ServerKeys();
 }
 
 TEST_F(FieldCollectionUndo, AFieldPropertyIsReplayedThroughItsKind) {

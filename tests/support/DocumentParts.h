@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/CRWDocument.h"
 #include "editing/CRWDocumentSelection.h"
@@ -34,6 +35,22 @@ public:
         document.session_ = std::move(session);
     }
 };
+
+// Gives the document a catalogue of `count` selector widgets, each with its own file
+// ("selector1.swf" …), so that flash styles 1 to `count` name one.
+inline void GiveSelectorWidgets(CRWDocument& document, int count) {
+    std::string text = "<widgets>";
+    for (int position = 1; position <= count; ++position) {
+        const std::string n = std::to_string(position);
+        text += "<widget id=\"S" + n + "\" scope=\"111\" title=\"Selector " + n + "\" rslPath=\"selector" + n +
+                ".swf\"/>";
+    }
+    auto widgets = std::make_shared<CRWWidgets>();
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+    widgets->Parse(text + "</widgets>", errorInfo, status);
+    DocumentPeer::SetWidgets(document, widgets);
+}
 
 // Document properties whose getters answer from `stub`.
 class TestDocumentProperties : public CRWDocumentProperties {

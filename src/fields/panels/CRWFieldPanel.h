@@ -93,6 +93,7 @@ public:
     // The key of the panel's field-group node, found or made on first use and then kept; empty
     // when it cannot be had (reported).
     std::string COMFieldGroupKey() override;
+    void ForgetFieldGroup() override { fieldGroupKey_.clear(); }
     std::shared_ptr<IRWFields> FieldCollection() override;
     // The first child of type 4 of the panel's node; with `create` one is added when there is
     // none. Status 1 and `node` null when there is none and `create` is false; status 3 with

@@ -38,6 +38,7 @@ namespace {
 
 constexpr const char* kClass = "CRWFieldSelector";
 constexpr int32_t kPanelSwitch = 2;  // the action type that drives a panel stack
+constexpr int32_t kSelectorWidgets = 1;  // the catalogue's list of selector widgets
 constexpr int32_t kHoverViewMode = 8;
 constexpr size_t kAliasUnits = 250;
 
@@ -224,6 +225,7 @@ void CRWFieldSelector::SetSelectorDHTMLStyle(int32_t value) {
 void CRWFieldSelector::SetSelectorFlashStyle(int32_t value) {
     const int32_t old = SelectorFlashStyle();
     if (value == old) return;
+    RequireKnownFlashStyle(Document(), value);
     ChangeGrouped(kFlashStyle, old, value, [&] { Table().SetSelectorFlashStyle(RowIndex(), value); }, nullptr);
 }
 
@@ -275,6 +277,14 @@ int32_t CRWFieldSelector::OrientationOnCreation(int32_t style, int32_t orientati
     return rule && !rule->keepsOrientation ? 0 : orientation;
 }
 
+void CRWFieldSelector::RequireKnownFlashStyle(CRWDocument& document, int32_t flashStyle) {
+    if (flashStyle == 0) return;
+    const auto widgets = document.Widgets();
+    const int32_t count = widgets ? widgets->Count(kSelectorWidgets) : 0;
+    if (flashStyle < 0 || flashStyle > count)
+        throw RWError(errors::InvalidProcedureCall, "No selector widget has the flash style " + std::to_string(flashStyle));
+}
+
 bool CRWFieldSelector::Supports(int32_t propertyId) {
     return TracedReportAndSwallow(kClass, "IRWField_Supports", false, [&] {
         if (!CRWFieldKind::Supports(propertyId)) return false;
@@ -309,7 +319,6 @@ void CRWFieldSelector::QuerySupportedValues(int32_t propertyId, std::vector<Vari
 }
 
 void CRWFieldSelector::AddWidgets(std::vector<Variant>& collection) {
-    constexpr int32_t kSelectorWidgets = 1;
     collection.emplace_back(std::string("0*Automatic"));
     const auto widgets = Document().Widgets();
     const int32_t count = widgets ? widgets->Count(kSelectorWidgets) : 0;

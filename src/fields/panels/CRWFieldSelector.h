@@ -127,6 +127,9 @@ public:
     static std::vector<int32_t> OfferedStyles(int32_t actionType);
     // The orientation a new selector of `style` starts with: 0 for the styles without one.
     static int32_t OrientationOnCreation(int32_t style, int32_t orientation);
+    // Raises 5 unless `flashStyle` is 0 (none) or the position of a selector widget of the
+    // document's catalogue: a style no widget answers could never be saved.
+    static void RequireKnownFlashStyle(CRWDocument& document, int32_t flashStyle);
 
 protected:
     std::shared_ptr<CRWFieldKindFace> MakeFace() override;

@@ -1,3 +1,4 @@
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ namespace {
 // Selectors made in a real strip, with their control nodes on the server.
 class SelectorDefinition : public test::SharedFields {
 protected:
+    SelectorDefinition() { test::GiveSelectorWidgets(*document, 2); }
+
     std::shared_ptr<CRWFieldSelector> AddSelector(int32_t style = 0, int32_t flashStyle = 0, int32_t orientation = 0) {
         int32_t row = -1;
         EXPECT_EQ(strip->Fields()->AddSelector(1, 1, 2, 0.5, style, flashStyle, orientation, row, errorInfo),
@@ -124,6 +127,38 @@ TEST_F(SelectorDefinition, LoadMapsTheServerCodesAndSaveWritesThemBack) {
     EXPECT_EQ(saved->name, "Picker");
     EXPECT_DOUBLE_EQ(saved->width, 2);
     ASSERT_TRUE(saved->format);  // a control without a format gets one
+}
+
+// A flash style names a selector widget of the catalogue (two here) or none: each such style saves
+// and loads back; any other is refused wherever it would be set, and nothing changes.
+TEST_F(SelectorDefinition, EveryKnownFlashStyleSavesAndLoadsBackAndAnUnknownOneIsRefused) {
+    for (int32_t style : {0, 1, 2}) {
+        const auto selector = AddSelector(0, style, 0);
+        ASSERT_EQ(selector->Save(errorInfo), RWStatus::Done) << style;
+        data->SetSelectorFlashStyle(selector->RowIndex(), 0);
+        ASSERT_EQ(selector->Load(true, Control(*selector), errorInfo), RWStatus::Done);
+        EXPECT_EQ(selector->SelectorFlashStyle(), style);
+    }
+    document->Save(errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Done);
+
+    const auto selector = AddSelector(0, 1, 0);
+    CRWStringConcatenator xml;
+    data->SaveToXML(selector->RowIndex(), xml, errorInfo, status);
+    const std::string element = std::regex_replace(xml.GetString(), std::regex(R"(aSeFS="1")"), R"(aSeFS="3")");
+    const int32_t fields = strip->Fields()->Count();
+    int32_t row = -1;
+    EXPECT_EQ(strip->Fields()->AddSelector(1, 1, 2, 0.5, 0, 3, 0, row, errorInfo), RWStatus::Failed);
+    XMLDOMDocument parsed;
+    EXPECT_EQ(strip->Fields()->AddFromXML(3, row, Parse(parsed, element), errorInfo, 0, 0), RWStatus::Failed);
+    EXPECT_EQ(strip->Fields()->Count(), fields);
+    Forget();
+    EXPECT_EQ(selector->ChangeProperty(127, Variant(int32_t{3}), errorInfo), RWStatus::Failed);
+    EXPECT_EQ(selector->ChangeProperty(127, Variant(int32_t{-1}), errorInfo), RWStatus::Failed);
+    EXPECT_EQ(selector->SelectorFlashStyle(), 1);
+    EXPECT_TRUE(Records().empty());
+    document->Save(errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Done);
 }
 
 TEST_F(SelectorDefinition, SavingASelectorWhoseControlNodeIsGoneAnswersThree) {

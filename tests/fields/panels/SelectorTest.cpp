@@ -7,6 +7,7 @@
 #include "core/modRWErrorTrap.h"
 #include "fields/panels/CRWFieldSelector.h"
 #include "fields/panels/SelectorTargetsFixture.h"
+#include "support/DocumentParts.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "properties/modRWProperties.h"
@@ -21,7 +22,10 @@ using Longs = std::vector<int32_t>;
 // The selector of the targets fixture, next to its grid/graph records and panel-stack stand-ins.
 class Selector : public test::SelectorTargetsFixture {
 protected:
-    Selector() { services->manager->captions.clear(); }
+    Selector() {
+        test::GiveSelectorWidgets(*document, 2);
+        services->manager->captions.clear();
+    }
 
     // Every record logged since the last Forget: "property:old>new" or "type:target".
     Strings Log() const {
@@ -218,7 +222,7 @@ TEST_F(Selector, TheOfferedValuesFollowTheActionType) {
     EXPECT_TRUE(Offered(126).empty());
     EXPECT_EQ(Offered(58), (Longs{0, 2}));
     EXPECT_TRUE(Offered(131).empty());
-    EXPECT_EQ(OfferedTexts(127), (Strings{"0*Automatic"}));
+    EXPECT_EQ(OfferedTexts(127), (Strings{"0*Automatic", "1*Selector 1", "2*Selector 2"}));
     EXPECT_TRUE(OfferedTexts(134).empty());
 }
 
