@@ -252,6 +252,7 @@ std::shared_ptr<IServerObject> CRWDocumentProperties::GetAutoStyleFromName(const
 void CRWDocumentProperties::SetStartingValues() {
     for (std::size_t i = 0; i < kRowCount; ++i)
         values_[i] = RWInitialValueOfKind(kProperties[i].kind, Variant(kProperties[i].initial));
+    kept_ = values_;
     defaultGridStyle_.reset();
 }
 
@@ -291,6 +292,7 @@ void CRWDocumentProperties::Load(ErrorInfoPtr& errorInfo, RWStatus& status) {
             for (const ServerRow& row : kServerMapping)
                 if (Matches(row, key)) LoadStored(definition, row);
         }
+        kept_ = values_;
         return RWStatus::Done;
     });
 }
@@ -337,12 +339,19 @@ void CRWDocumentProperties::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
             for (const ServerRow& row : kServerMapping)
                 if (Matches(row, key)) SaveStored(definition, row);
         }
+        kept_ = values_;
         return RWStatus::Done;
     });
 }
 
 // A value equal to the row's save default is written empty, so the server's default applies.
+// The borders and the back colour are written only when they changed since they were read or
+// saved: a one-layout document's layout keeps its own in these same properties of the definition,
+// and saves them first, so an unchanged document value would undo the layout's change.
 void CRWDocumentProperties::SaveStored(const std::shared_ptr<IServerObject>& definition, const ServerRow& row) {
+    if ((row.set == docprops::Set::Borders || row.set == docprops::Set::Background) && row.save == Save::Member &&
+        VariantEquals(Stored(row.member), kept_[static_cast<std::size_t>(row.member)]))
+        return;
     Variant value;
     switch (row.save) {
         case Save::NotWritten: return;

@@ -119,6 +119,9 @@ private:
 
     CRWDocument* document_ = nullptr;  // the document owns its properties
     std::array<Variant, docprops::kRowCount> values_;
+    // The values as the definition holds them, as far as the document knows: read by Load,
+    // written by Save.
+    std::array<Variant, docprops::kRowCount> kept_;
     std::shared_ptr<IServerObject> defaultGridStyle_;
     std::weak_ptr<CRWDocumentPropertiesFace> face_;
 };
