@@ -362,6 +362,32 @@ void CRWDatasets::Add(int32_t mode, const std::shared_ptr<IServerObject>& report
     });
 }
 
+void CRWDatasets::AddListed(const std::shared_ptr<IServerObject>& report, std::shared_ptr<CRWDataset>& dataset,
+                            ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "AddListed", errorInfo, status, [&] {
+        if (!document_) throw RWError::MissingObject("document");
+        const std::string reportId = RWRequire(report, "report")->ID();
+        if (Exists(reportId)) throw RWError(457, "This key is already associated with an element of this collection");
+        const auto entries = RWRequire(RWRequire(document_->VKBDocumentDefinition(), "document definition")->Datasets(),
+                                       "dataset list");
+        const auto made = ReadDataset(*entries, reportId, errorInfo);
+        if (!made) return RWStatus::Failed;
+        Append(made);
+        dataset = made;
+        return RWStatus::Done;
+    });
+}
+
+void CRWDatasets::Forget(const std::string& id) {
+    ReportAndSwallow(kClass, "Forget", 0, [&] {
+        const auto dataset = Item(id);
+        if (!dataset) return 0;
+        Drop(id);
+        dataset->Terminate(TerminateMode::WholeDocument);
+        return 0;
+    });
+}
+
 std::shared_ptr<CRWDataset> CRWDatasets::ReadDataset(const IDatasetCollection& entries, const std::string& reportId,
                                                      ErrorInfoPtr& errorInfo) {
     auto made = std::make_shared<CRWDataset>();

@@ -76,6 +76,15 @@ public:
     // a refused addition or a dataset that cannot be read.
     void Add(int32_t mode, const std::shared_ptr<IServerObject>& report, const XMLDOMElement* element,
              std::shared_ptr<CRWDataset>& dataset, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Adds the dataset of `report`, whose entry the definition holds already, and tells no one:
+    // no notification, the undo log kept, no layout's default changed. For an edit that adds
+    // several at once and finishes them itself (or takes them back with Forget). Status 3, nothing
+    // added, for a report in the list already or an entry that cannot be read.
+    void AddListed(const std::shared_ptr<IServerObject>& report, std::shared_ptr<CRWDataset>& dataset,
+                   ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Takes the dataset `id` out of the list and terminates it, telling no one, nor the server.
+    // Nothing for an ID the list does not hold. Never raises.
+    void Forget(const std::string& id);
     // Re-adds (mode 4) the report that the "aOID" of a recorded "eDS" element names. `datasetId`
     // and `object` are not used. Status 3, nothing changed, for text that is no such element or a
     // report the server does not know.

@@ -168,13 +168,19 @@ void CRWLayout::LoadNoGenericNodes(const std::shared_ptr<IDefinitionNode>& conte
         const auto datasets = definition->Datasets();
         if (const auto entry = datasets ? datasets->Default() : nullptr)
             defaultDatasetID_ = RWRequire(entry->Report(), "dataset report")->ID();
+        // The layout's own page sections stay unread: they would only hold a second copy of the
+        // strips of the document's, which edits through either copy leave behind the other. The
+        // layout gets page sections of its own once it has a layout node.
         const bool loaded =
-            !RWCallFailed(errorInfo, *this, &CRWLayout::LoadNode, pageHeaderRoot, std::string()) &&
-            !Fails(errorInfo, PageHeader(), "page header", &CRWSection::Load, pageHeaderRoot) &&
+            !RWCallFailed(errorInfo, *this, &CRWLayout::LoadDocumentPageSection, pageHeaderRoot,
+                          RWRequire(document.PageHeader(), "page header")) &&
             !RWCallFailed(errorInfo, *this, &CRWLayout::LoadNode, contentRoot, std::string()) &&
-            !RWCallFailed(errorInfo, *this, &CRWLayout::LoadNode, pageFooterRoot, std::string()) &&
-            !Fails(errorInfo, PageFooter(), "page footer", &CRWSection::Load, pageFooterRoot);
+            !RWCallFailed(errorInfo, *this, &CRWLayout::LoadDocumentPageSection, pageFooterRoot,
+                          RWRequire(document.PageFooter(), "page footer"));
         if (!loaded) return RWStatus::Failed;
+        // A document read as one layout is named as a reading of it split into layouts names its
+        // first, so a layout added or imported later takes the next name.
+        RWRequire(properties_, "layout properties")->SetName(contentRoot->Name());
         SettleHorizontalHeight();
         return RWStatus::Done;
     });
@@ -203,6 +209,18 @@ void CRWLayout::Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr&
         if (RWCallFailed(errorInfo, *properties_, &CRWLayoutProperties::Load, format, format)) return RWStatus::Failed;
         SettleHorizontalHeight();
         return RWStatus::Done;
+    });
+}
+
+void CRWLayout::LoadDocumentPageSection(const std::shared_ptr<IDefinitionNode>& root,
+                                        const std::shared_ptr<CRWSection>& section, ErrorInfoPtr& errorInfo,
+                                        RWStatus& status) {
+    RunTraced(kClass, "LoadDocumentPageSection", errorInfo, status, [&] {
+        if (RWCallFailed(errorInfo, *this, &CRWLayout::LoadNode, root, std::string())) return RWStatus::Failed;
+        // The tree's root is the document's page section whatever type it records: left unread,
+        // the section would be saved, and shown, as hidden.
+        if (section->COMKey() == root->NodeKey()) return RWStatus::Done;
+        return RWCallFailed(errorInfo, *section, &CRWSection::Load, root) ? RWStatus::Failed : RWStatus::Done;
     });
 }
 

@@ -93,6 +93,12 @@ public:
     // Builds the bands of a layout from its own layout node; its default dataset is settled first,
     // from the node's format, else the definition's default.
     virtual void Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Reads the root of the document's page header (or page footer) tree into `section`, the
+    // document's section of that kind, through LoadNode; a root of another type is read into it
+    // all the same.
+    virtual void LoadDocumentPageSection(const std::shared_ptr<IDefinitionNode>& root,
+                                         const std::shared_ptr<CRWSection>& section, ErrorInfoPtr& errorInfo,
+                                         RWStatus& status);
     // Reads `node` and the band nodes below it into the layout; new levels and bodies go under
     // the level `parentLevelID` (empty: the anchor). A node of an unknown type is skipped with
     // everything below it.

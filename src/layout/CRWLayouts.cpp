@@ -11,10 +11,8 @@
 #include "core/modRWErrorTrap.h"
 #include "core/modRWXML.h"
 #include "core/RWRuntime.h"
-#include "data/CRWDataset.h"
-#include "data/CRWDatasetFace.h"
-#include "data/CRWDatasets.h"
 #include "editing/CRWDocumentSelection.h"
+#include "formatting/CRWLayoutProperties.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWLayout.h"
 #include "layout/CRWLayoutSections.h"
@@ -24,10 +22,6 @@
 #include "layout/CRWSubsections.h"
 #include "core/RWModelFace.h"
 #include "properties/modRWPropSets.h"
-#include "reportwriting/ComponentRegistry.h"
-#include "reportwriting/IHostApplication.h"
-#include "reportwriting/INameValueList.h"
-#include "reportwriting/IObjectSelectionDialog.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
 #include "tracking/NotificationLock.h"
@@ -42,36 +36,12 @@ namespace {
 constexpr const char* kClass = "CRWLayouts";
 
 constexpr const char* kRemoveCaption = "Remove layout";
-// The picker of Import: documents only, in the browsing context of this use.
-constexpr int32_t kImportSubtype = 14081;
-constexpr int32_t kImportBrowsingCode = 66;
-constexpr const char* kImportCaption = "Select a Document";
-constexpr int32_t kDialogCancelled = 2;
-constexpr int32_t kDialogFailed = 3;
-constexpr int32_t kAddDatasetEdit = 0;
 
-// Sends the one summary of what an import step added, also after the step failed: what was added
-// stays. A summary that fails fails a step that had succeeded.
-RWStatus Summarised(CRWDocumentObservers& observers,
-                    void (CRWDocumentObservers::*notify)(const std::shared_ptr<IObjectList>&, ErrorInfoPtr&, RWStatus&),
-                    const std::shared_ptr<IObjectList>& added, RWStatus step, ErrorInfoPtr& errorInfo) {
-    if (added->Count() == 0) return step;
-    ErrorInfoPtr notifyError;
-    RWStatus notified = RWStatus::Failed;
-    (observers.*notify)(added, notifyError, notified);
-    if (step == RWStatus::Failed || notified != RWStatus::Failed) return step;
-    errorInfo = notifyError;
-    return RWStatus::Failed;
-}
-
-IHostServices& RWHostServices() {
-    return *RWRequire(RWRequire(RWRuntime::Current()->HostApplication(), "host application")->Services(),
-                      "host services");
-}
+}  // namespace
 
 // Once a layout was added or imported, the server keeps each layout as a container right below the
 // content root; before that the root holds the bands of the one layout.
-bool HoldsLayoutNodes(const IDefinitionNode& contentRoot) {
+bool CRWLayouts::HoldsLayoutNodes(const IDefinitionNode& contentRoot) {
     auto child = contentRoot.FirstChild();
     if (!child) return false;
     for (; child; child = child->NextSibling()) {
@@ -80,8 +50,6 @@ bool HoldsLayoutNodes(const IDefinitionNode& contentRoot) {
     }
     return true;
 }
-
-}  // namespace
 
 void CRWLayouts::Construct(CRWDocument& document, const std::string& id, ErrorInfoPtr& errorInfo,
                            RWStatus& status) {
@@ -141,8 +109,10 @@ void CRWLayouts::Load(ErrorInfoPtr& errorInfo, RWStatus& status) {
                 if (!layout || RWCallFailed(errorInfo, *layout, &CRWLayout::Load, node)) return RWStatus::Failed;
             }
             auto& first = *RWRequire(ItemByIndex(1), "layout");
-            if (RWCallFailed(errorInfo, first, &CRWLayout::LoadNode, pageHeader, std::string()) ||
-                RWCallFailed(errorInfo, first, &CRWLayout::LoadNode, pageFooter, std::string()))
+            if (RWCallFailed(errorInfo, first, &CRWLayout::LoadDocumentPageSection, pageHeader,
+                             RWRequire(document.PageHeader(), "page header")) ||
+                RWCallFailed(errorInfo, first, &CRWLayout::LoadDocumentPageSection, pageFooter,
+                             RWRequire(document.PageFooter(), "page footer")))
                 return RWStatus::Failed;
         } else {
             const auto layout = NewLayout(errorInfo);
@@ -301,6 +271,8 @@ void CRWLayouts::ConvertNonGenericDocument(const std::shared_ptr<CRWLayout>& lay
         if (!existing) return RWStatus::Done;  // converted before, or never read as one layout
         const auto node = LayoutNodeOf(*existing, root->NodeKey(), errorInfo);
         existing->SetCOMKey(node->NodeKey());
+        // A node the server named names the layout; an unnamed one leaves it the name it has.
+        RWRequire(existing->Properties(), "layout properties")->SetName(node->Name());
         RWGetNodeFormat(document, node);
         for (auto band = node->FirstChild(); band; band = band->NextSibling()) {
             const auto face = QueryInterface<ISectionNode>(band->Definition());
@@ -329,7 +301,6 @@ RWStatus CRWLayouts::BindPageSection(const std::shared_ptr<IDefinitionNode>& ban
         RWSaveVKBPropertyValue(RWGetPropertySet(RWGetNodeFormat(document, strip), "FormattingSection"), "Expanded",
                                Variant(shared.Expanded()));
     }
-    if (const auto strips = section.Subsections()) strips->Terminate(TerminateMode::Layout);
     return RWCallFailed(errorInfo, section, &CRWSection::Load, band) ? RWStatus::Failed : RWStatus::Done;
 }
 
@@ -413,112 +384,6 @@ void CRWLayouts::Remove(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus
         RWStatus notified = RWStatus::Failed;
         RWRequire(document.Observers(), "observers")->OnRemoveLayout(id, errorInfo, notified);
         return notified;
-    });
-}
-
-// ---- Import ----
-
-RWStatus CRWLayouts::PickDocument(UnknownPtr browsingContext, std::shared_ptr<IServerObject>& picked,
-                                  ErrorInfoPtr& errorInfo) {
-    const auto session = RWBoundDocument(document_).VKBSession();
-    if (!browsingContext) browsingContext = RWRuntime::Current()->ErrorHandler()->BrowsingContext(session, kImportBrowsingCode);
-    const auto dialog = CreateComponent<IObjectSelectionDialog>(clsid::ObjectSelectionDialog);
-    const auto selection = RWRequire(dialog->Selection(), "object selection");
-    selection->AddSubtype(kImportSubtype, false);
-    selection->SetLongOption(0);
-    selection->SetBooleanOption(true);
-    selection->SetCaption(kImportCaption);
-    std::shared_ptr<ICallContext> context = QueryInterface<ICallContext>(errorInfo);
-    const int32_t result = dialog->Run(session, picked, browsingContext, context);
-    if (result == kDialogCancelled) return RWStatus::NotApplicable;
-    if (result == kDialogFailed) {
-        if (context) errorInfo = context->AsErrorInfo();
-        return RWStatus::Failed;
-    }
-    RWRequire(picked, "picked document");
-    return RWStatus::Done;
-}
-
-RWStatus CRWLayouts::ImportDatasets(ErrorInfoPtr& errorInfo) {
-    auto& document = RWBoundDocument(document_);
-    auto& datasets = *RWRequire(document.Datasets(), "datasets");
-    const auto entries = RWRequire(RWRequire(document.VKBDocumentDefinition(), "document definition")->Datasets(),
-                                   "dataset list");
-    const auto observers = RWRequire(document.Observers(), "observers");
-    const auto added = RWRequire(RWHostServices().NewObjectList(), "object list");
-    RWStatus step = RWStatus::Done;
-    {
-        NotificationLock lock(observers);
-        const int32_t count = entries->Count();
-        for (int32_t position = 1; position <= count && step == RWStatus::Done; ++position) {
-            const auto report = RWRequire(RWRequire(entries->Item(position), "dataset entry")->Report(), "dataset report");
-            if (datasets.Exists(report->ID())) continue;
-            std::shared_ptr<CRWDataset> dataset;
-            datasets.Add(kAddDatasetEdit, report, nullptr, dataset, errorInfo, step);
-            if (step != RWStatus::Failed) added->Add(UnknownPtr(RWRequire(dataset, "dataset")->Face()));
-        }
-        lock.Unlock();
-    }
-    return Summarised(*observers, &CRWDocumentObservers::OnAddDatasets, added, step, errorInfo);
-}
-
-std::unordered_set<std::string> CRWLayouts::LayoutKeys() {
-    std::unordered_set<std::string> keys;
-    keys.reserve(static_cast<std::size_t>(Count()));
-    ForEachLayout([&](CRWLayout& layout) { keys.insert(layout.COMKey()); });
-    return keys;
-}
-
-RWStatus CRWLayouts::ImportLayouts(const std::string& beforeID, std::shared_ptr<CRWLayout>& layout,
-                                   ErrorInfoPtr& errorInfo) {
-    auto& document = RWBoundDocument(document_);
-    const auto root = RWRequire(RWRequire(document.VKBDocumentDefinition(), "document definition")
-                                    ->GetTree(server::kTreeContent),
-                                "content tree");
-    const auto observers = RWRequire(document.Observers(), "observers");
-    const auto added = RWRequire(RWHostServices().NewObjectList(), "object list");
-    RWStatus step = RWStatus::Done;
-    {
-        NotificationLock lock(observers);
-        RecordingPaused paused(RWRequire(document.UndoStack(), "undo log"));
-        // The layout read as one from the whole content tree is bound to its own node first, so
-        // that the nodes no layout holds are exactly the imported ones, however many layouts the
-        // document had.
-        if (!document.HasGenericNodes() &&
-            RWCallFailed(errorInfo, *this, &CRWLayouts::ConvertNonGenericDocument, nullptr, nullptr))
-            step = RWStatus::Failed;
-        const auto known = step == RWStatus::Done ? LayoutKeys() : std::unordered_set<std::string>();
-        for (auto node = step == RWStatus::Done ? root->FirstChild() : nullptr; node && step == RWStatus::Done;
-             node = node->NextSibling()) {
-            if (known.contains(node->NodeKey())) continue;
-            const auto made = NewLayoutBefore(beforeID, errorInfo);
-            if (!made || RWCallFailed(errorInfo, *this, &CRWLayouts::InsertLayout, node, true, made)) {
-                Discard(made);
-                step = RWStatus::Failed;
-                break;
-            }
-            layout = made;
-            added->Add(UnknownPtr(made));
-        }
-        lock.Unlock();
-    }
-    return Summarised(*observers, &CRWDocumentObservers::OnAddLayouts, added, step, errorInfo);
-}
-
-void CRWLayouts::Import(const std::string& beforeID, const UnknownPtr& browsingContext,
-                        std::shared_ptr<CRWLayout>& layout, ErrorInfoPtr& errorInfo, RWStatus& status) {
-    RunTraced(kClass, "Import", errorInfo, status, [&] {
-        auto& document = RWBoundDocument(document_);
-        int32_t position = 0;
-        if (!beforeID.empty()) position = RWRequire(document.Storage(), "object registry")->GetChildIndex(id_, RequireLayout(beforeID)->ID());
-        std::shared_ptr<IServerObject> picked;
-        const RWStatus chosen = PickDocument(browsingContext, picked, errorInfo);
-        if (chosen != RWStatus::Done) return chosen;
-        if (RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "document manipulator"),
-                         &CRWDocumentManipulator::ManipImportLayout, picked, position))
-            return RWStatus::Failed;
-        if (ImportDatasets(errorInfo) == RWStatus::Failed) return RWStatus::Failed;
-        return ImportLayouts(beforeID, layout, errorInfo);
     });
 }
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 
 #include "core/IRWObject.h"
 #include "core/RWLifetime.h"
@@ -13,6 +12,7 @@
 #include "reportwriting/RWStatus.h"
 #include "reportwriting/IKeyedObjectTree.h"
 #include "reportwriting/server/IDefinitionNode.h"
+#include "reportwriting/server/IDocumentDefinition.h"
 #include "reportwriting/server/IServerObject.h"
 
 namespace rw {
@@ -55,8 +55,10 @@ public:
     // Lets the user pick a server document (in `browsingContext`; null: the error reporter's)
     // and imports its layouts, with the datasets they use, before layout `beforeID` (empty: after
     // the last); `layout` ends holding the last one imported. Status 2, nothing changed, when the
-    // user cancels; status 3, nothing sent, for a `beforeID` no layout has. What an import added
-    // before a failing step stays.
+    // user cancels; status 3, nothing sent, for a `beforeID` no layout has or a pick that is no
+    // document or has no layouts. A failure once the server imported takes the import back: the
+    // model, the server's definition and the undo log are as they were (the server's key and
+    // object counters stay past what it issued). Costs time linear in what was imported.
     virtual void Import(const std::string& beforeID, const UnknownPtr& browsingContext,
                         std::shared_ptr<CRWLayout>& layout, ErrorInfoPtr& errorInfo,
                         RWStatus& status);
@@ -139,15 +141,35 @@ private:
     // when none does.
     std::shared_ptr<IDefinitionNode> LayoutNodeOf(CRWLayout& layout, const std::string& rootKey,
                                                   ErrorInfoPtr& errorInfo);
-    // The registered layouts' node keys.
-    std::unordered_set<std::string> LayoutKeys();
+    // Whether the content root holds layout nodes only (the server's form once a layout was added
+    // or imported) rather than the bands of the one layout.
+    static bool HoldsLayoutNodes(const IDefinitionNode& contentRoot);
+
+    // ---- Import's steps (CRWLayoutsImport.cpp) ----
+    // What an import found before it and changed since, so that a failure takes all of it back.
+    struct ImportRecord;
     // The picker's choice of a server document: status 2 when the user cancels.
     RWStatus PickDocument(UnknownPtr browsingContext, std::shared_ptr<IServerObject>& picked,
                           ErrorInfoPtr& errorInfo);
-    // Import's steps: the datasets the definition holds and the document does not, and a
-    // layout for each of the content root's children that no layout holds.
-    RWStatus ImportDatasets(ErrorInfoPtr& errorInfo);
-    RWStatus ImportLayouts(const std::string& beforeID, std::shared_ptr<CRWLayout>& layout, ErrorInfoPtr& errorInfo);
+    // The picked object as a document definition with layouts to import; raises 5 otherwise.
+    static std::shared_ptr<IDocumentDefinition> ImportSource(const std::shared_ptr<IServerObject>& picked);
+    // What the definition and the model hold before the server imports.
+    void RecordBeforeImport(ImportRecord& record);
+    // The layout nodes and dataset entries the server's import added.
+    void RecordImported(ImportRecord& record);
+    // A dataset for each entry the document lacks, told to no one yet.
+    RWStatus ImportDatasets(ImportRecord& record, ErrorInfoPtr& errorInfo);
+    // A layout for each layout node the import added, before layout `beforeID` (empty: last).
+    RWStatus ImportLayouts(const std::string& beforeID, ImportRecord& record, ErrorInfoPtr& errorInfo);
+    // The layout read as one from the whole content tree goes to the layout node the server made of
+    // its bands.
+    RWStatus ConvertForImport(ImportRecord& record, ErrorInfoPtr& errorInfo);
+    // Once nothing can fail any more: the first datasets become the old layouts' default, the undo
+    // log is cleared for the datasets, and the host hears of what was added.
+    RWStatus FinishImport(ImportRecord& record, ErrorInfoPtr& errorInfo);
+    // Takes back what the import changed, in the model and on the server, newest first. Never
+    // raises: a step that fails is reported and the others go on.
+    void TakeBackImport(ImportRecord& record);
 
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its layouts
     std::string id_;

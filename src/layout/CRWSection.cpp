@@ -285,10 +285,23 @@ void CRWSection::Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr
         const auto format = RWGetNodeFormat(RWBoundDocument(document_), RWRequire(node, "section node"));
         if (RWCallFailed(errorInfo, *this, &CRWSection::LoadFromFormat, std::shared_ptr<IServerObject>(format)))
             return RWStatus::Failed;
+        // A section holds one strip list: one read before (a node met twice, or a page section
+        // bound to a node of its own) goes, or its strips would outlive the section's removal.
+        if (const auto earlier = Subsections()) earlier->Terminate(TerminateMode::Layout);
         const auto subsections = NewSubsections(std::string(), errorInfo);
         if (!subsections || RWCallFailed(errorInfo, *subsections, &CRWSubsections::Load, node)) return RWStatus::Failed;
         comKey_ = node->NodeKey();
         return RWStatus::Done;
+    });
+}
+
+void CRWSection::Unload() {
+    ReportAndSwallow(kClass, "Unload", 0, [&] {
+        if (const auto strips = Subsections()) strips->Terminate(TerminateMode::Layout);
+        comKey_.clear();
+        expanded_ = false;
+        visible_ = false;
+        return 0;
     });
 }
 

@@ -82,6 +82,9 @@ public:
     // Reads the flag and the strips from the section's server node.
     virtual void Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo,
                       RWStatus& status);
+    // Forgets what Load read: the strips go, and the key and the stored flags are those of a
+    // section never loaded. Never raises.
+    virtual void Unload();
     // Reads (writes) Visible from (into) the node's format; no record, no notification.
     virtual void LoadFromFormat(const std::shared_ptr<IServerObject>& format, ErrorInfoPtr& errorInfo,
                                 RWStatus& status);

@@ -95,9 +95,9 @@ TEST_F(LayoutDialogs, TheDetailDialogOffersItselfOnlyForAStripOfADetailSection) 
         std::shared_ptr<CRWSection> section;
         bool offered;
     } cases[] = {
-        {layout->PageHeader(), false},   {layout->ReportHeader(), false}, {outer->GroupHeader(), false},
+        {document->PageHeader(), false}, {layout->ReportHeader(), false}, {outer->GroupHeader(), false},
         {inner->GroupFooter(), false},   {body->DetailHeader(), true},    {body->Detail(), true},
-        {body->DetailFooter(), true},    {layout->ReportFooter(), false}, {layout->PageFooter(), false},
+        {body->DetailFooter(), true},    {layout->ReportFooter(), false}, {document->PageFooter(), false},
     };
     for (const auto& c : cases) {
         Select(c.section);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +11,11 @@
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsections.h"
 #include "layout/LayoutEditsFixture.h"
+#include "formatting/CRWLayoutProperties.h"
+#include "platform/server/CObjectSource.h"
+#include "platform/server/CServerStore.h"
 #include "properties/modRWPropSets.h"
+#include "support/StoreText.h"
 #include "tracking/RWCommandType.h"
 #include "tracking/RWDocumentEvent.h"
 
@@ -344,6 +349,146 @@ TEST_F(LayoutImport, ACancelledFailedOrRefusedImportChangesNothing) {
     EXPECT_EQ(DocumentXml(*document), before);
     EXPECT_EQ(document->Datasets()->Count(), 1);
     EXPECT_THAT(Heard(), IsEmpty());
+}
+
+// ---- A failed import takes itself back ----
+
+class LayoutImportTakeBack : public LayoutImport {
+protected:
+    std::string ServerText() { return test::StoreTextWithoutCounters(*builder.Server()); }
+    // A source of two layouts, the second with a body that has no detail section.
+    std::shared_ptr<IServerObject> BrokenSecondLayout(const std::vector<std::shared_ptr<CReport>>& reports) {
+        auto source = builder.AddBandedDefinition("Broken");
+        SplitIntoTwoLayouts(*source.definition);
+        const auto second = source.definition->Root(kTreeContent)->Children().At(1);
+        CNodeBuilder(source.definition, second, builder.Server()->Formats()).Section(kSectionBody);
+        for (const auto& report : reports) source.definition->OwnDatasets()->Add(report, false);
+        return QueryInterface<IServerObject>(source.definition);
+    }
+    // A source of one layout whose only dataset's report the server has deleted.
+    std::shared_ptr<IServerObject> DeletedDataset() {
+        auto gone = builder.AddReport("Gone");
+        auto source = builder.AddBandedDefinition("Orphaned");
+        source.definition->OwnDatasets()->Add(gone, true);
+        builder.Server()->Objects()->Delete(gone->ID());
+        return QueryInterface<IServerObject>(source.definition);
+    }
+};
+
+TEST_F(LayoutImportTakeBack, AFailureLeavesModelServerAndUndoLogAsTheyWere) {
+    struct Case {
+        const char* name;
+        bool withSales;    // the document has a dataset before
+        int layouts;       // layouts before the import
+        bool beforeFirst;  // imported before layout 1, else appended
+        std::function<std::shared_ptr<IServerObject>()> source;
+    };
+    const Case cases[] = {
+        {"broken layout, new dataset", true, 1, false, [&] { return BrokenSecondLayout({stock}); }},
+        {"broken layout, first dataset", false, 1, false, [&] { return BrokenSecondLayout({stock}); }},
+        {"broken layout, before the first", true, 1, true, [&] { return BrokenSecondLayout({}); }},
+        {"broken layout into two layouts", true, 2, true, [&] { return BrokenSecondLayout({stock}); }},
+        {"deleted dataset report", true, 1, false, [&] { return DeletedDataset(); }},
+        {"deleted dataset report into two layouts", false, 2, false, [&] { return DeletedDataset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        auto banded = builder.AddBandedDefinition("Target");
+        if (c.withSales) banded.definition->OwnDatasets()->Add(sales, true);
+        ASSERT_TRUE(Load(banded.definition));
+        definition = banded.definition;
+        if (c.layouts == 2) Face().Add();
+        document->UndoStack()->LogCmdSelectLayout("L1", "L2");
+        Forget();
+        Pick(c.source());
+        const std::string xml = DocumentXml(*document);
+        const std::string server = ServerText();
+        const bool dirty = document->IsDirty();
+
+        EXPECT_THROW(Face().Import(c.beforeFirst ? LayoutAt(1)->ID() : "", nullptr), ComError);
+        EXPECT_EQ(calls->imported.size(), 1u);
+        EXPECT_EQ(DocumentXml(*document), xml);
+        EXPECT_EQ(ServerText(), server);
+        EXPECT_EQ(document->UndoStack()->UndoCount(), 1);
+        EXPECT_THAT(Heard(), IsEmpty());
+        EXPECT_EQ(document->IsDirty(), dirty);
+        // The document saves, and a good import goes in afterwards.
+        document->Save(errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        Pick(Source({sales}));
+        EXPECT_TRUE(Face().Import("", nullptr));
+        EXPECT_EQ(ModelNodes(), ServerNodes());
+        EXPECT_EQ(SavedAndReloadedNodes(), ModelNodes());
+    }
+}
+
+TEST_F(LayoutImportTakeBack, APickThatIsNoDocumentOrHasNoLayoutsSendsNothing) {
+    LoadWithSales();
+    const std::shared_ptr<IServerObject> picks[] = {sales, QueryInterface<IServerObject>(builder.AddDefinition("Empty"))};
+    const std::string xml = DocumentXml(*document);
+    const std::string server = CServerStore::SaveToText(*builder.Server());
+    for (const auto& pick : picks) {
+        Pick(pick);
+        try {
+            Face().Import("", nullptr);
+            ADD_FAILURE() << "a pick with nothing to import raises";
+        } catch (const ComError& error) {
+            EXPECT_NE(error.Description().find("nothing was imported"), std::string::npos);
+        }
+    }
+    EXPECT_THAT(calls->imported, IsEmpty());
+    EXPECT_EQ(DocumentXml(*document), xml);
+    EXPECT_EQ(CServerStore::SaveToText(*builder.Server()), server);
+}
+
+// The names a document's layouts show are those a reading of its saved form gives them.
+TEST_F(LayoutImportTakeBack, AddedAndImportedLayoutsAreNamedAsAReloadNamesThem) {
+    const std::function<void()> edits[] = {[&] { Face().Add(); },
+                                           [&] {
+                                               Pick(Source({}));
+                                               Face().Import("", nullptr);
+                                           }};
+    for (const auto& edit : edits) {
+        Fresh();
+        LoadOne();
+        EXPECT_EQ(LayoutAt(1)->Properties()->Name(), "Layout1");
+        edit();
+        std::vector<std::string> names;
+        for (int32_t index = 1; index <= document->Layouts()->Count(); ++index)
+            names.push_back(LayoutAt(index)->Properties()->Name());
+        document->Save(errorInfo, status);
+        const auto again = Reloaded(definition);
+        ASSERT_TRUE(again);
+        std::vector<std::string> reloaded;
+        for (int32_t index = 1; index <= again->Layouts()->Count(); ++index)
+            reloaded.push_back(LayoutAt(*again, index)->Properties()->Name());
+        EXPECT_EQ(names, reloaded);
+        EXPECT_EQ(names[1], "Layout2");
+    }
+}
+
+// A source whose content holds the bands of its one layout beside a layout node of its own: the
+// layout imported from it reads its report header twice.
+TEST_F(LayoutImportTakeBack, TheListCountsWhatItHoldsAndAgreesWithTheServer) {
+    LoadWithSales();
+    auto source = builder.AddBandedDefinition("Mixed");
+    source.content.Section(kSectionContainer).Section(kSectionReportHeader).Subsection();
+    Pick(QueryInterface<IServerObject>(source.definition));
+    const auto imported = ModelOf(Face().Import("", nullptr));
+    ASSERT_TRUE(imported);
+    EXPECT_EQ(ModelNodes(), ServerNodes());
+    Face().Add();
+    EXPECT_EQ(ModelNodes(), ServerNodes());
+    Face().Remove(imported->ID());
+    int32_t walked = 0;
+    const auto layouts = document->Layouts()->GetIterator();
+    while (layouts->MoveNext()) {
+        ++walked;
+        EXPECT_TRUE(LayoutAt(walked)) << walked;
+    }
+    EXPECT_EQ(walked, document->Layouts()->Count());
+    EXPECT_EQ(ModelNodes(), ServerNodes());
 }
 
 }  // namespace

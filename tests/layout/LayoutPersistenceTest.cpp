@@ -6,14 +6,19 @@
 #include "data/CRWDataset.h"
 #include "data/CRWDatasets.h"
 #include "data/CRWSorts.h"
+#include "fields/CRWFields.h"
 #include "layout/CRWBody.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWGroups.h"
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsections.h"
+#include "formatting/CRWDocumentProperties.h"
 #include "layout/LayoutsFixture.h"
 #include "platform/server/CNodeBuilder.h"
 #include "platform/desktop/CMessageBox.h"
+#include "platform/server/CObjectSource.h"
+#include "platform/server/CServerStore.h"
+#include "layout/CRWLayoutSubsections.h"
 #include "properties/modRWPropSets.h"
 #include "reportwriting/IMessageBox.h"
 
@@ -109,8 +114,10 @@ TEST_F(Layouts, AnEditOfALayoutsOwnPageHeaderSurvivesSaveAndReload) {
 TEST_F(Layouts, TheDocumentsPageHeaderIsSavedByTheDocumentAlone) {
     auto definition = builder.AddBandedDefinition("Shared page header").definition;
     ASSERT_TRUE(Load(definition));
-    ASSERT_EQ(LayoutAt(1)->PageHeader()->COMKey(), document->PageHeader()->COMKey());
-    FirstStrip(document->PageHeader())->SetHeight(1.5);  // the layout's twin strip keeps 0.5
+    // The layout keeps no copy of the document's strips that could fall behind them.
+    EXPECT_FALSE(LayoutAt(1)->PageHeader()->Subsections());
+    EXPECT_EQ(LayoutAt(1)->PageHeader()->COMKey(), "");
+    FirstStrip(document->PageHeader())->SetHeight(1.5);
     document->Save(errorInfo, status);
     ASSERT_EQ(status, RWStatus::Done);
     auto again = Reloaded(definition);
@@ -190,6 +197,100 @@ TEST_F(LayoutReplays, ADetailWithoutStripsSavesAndLoadsWithoutDetailSorts) {
     auto third = Reloaded(banded.definition);
     ASSERT_TRUE(third);
     EXPECT_EQ(LayoutAt(*third, 1)->Body()->Sorts()->Count(), 1);
+// The page strips a layout shows are the document's, and a field in one is written once, before a
+// reload as after it.
+TEST_F(Layouts, APageStripFieldIsWrittenAsAReloadWritesIt) {
+    auto definition = builder.AddBandedDefinition("Page field").definition;
+    ASSERT_TRUE(Load(definition));
+    for (const auto& section : {document->PageHeader(), document->PageFooter()}) {
+        const auto strip = FirstStrip(section);
+        EXPECT_TRUE(LayoutAt(1)->Subsections()->ItemByID(strip->ID()));  // what the layout shows
+        int32_t row = -1;
+        ASSERT_EQ(strip->Fields()->AddText("PageMark", 1, 0.1, 1, 0.2, row, errorInfo), RWStatus::Done);
+    }
+    const auto marks = [](const std::string& xml) {
+        int count = 0;
+        for (auto at = xml.find("PageMark"); at != std::string::npos; at = xml.find("PageMark", at + 1)) ++count;
+        return count;
+    };
+    EXPECT_EQ(marks(DocumentXml(*document)), 2);
+    document->Save(errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    auto again = Reloaded(definition);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(marks(DocumentXml(*again)), 2);
+}
+
+// A root of the page header or footer tree that records no section type is the document's page
+// section all the same: it keeps its visibility through save, store and reload.
+TEST_F(Layouts, APageSectionRootWithoutTypeKeepsItsVisibility) {
+    for (const char* subtype : {R"( subtype="4")", R"( subtype="5")"}) {
+        SCOPED_TRACE(subtype);
+        server::CServerBuilder own;
+        own.AddBandedDefinition("Untyped");
+        std::string text = CServerStore::SaveToText(*own.Server());
+        text.erase(text.find(subtype), std::string(subtype).size());
+        auto stored = CServerStore::LoadFromText(text);
+        for (int round = 0; round < 2; ++round) {
+            std::shared_ptr<CDocumentDefinition> untyped;
+            for (const auto& object : stored->Objects()->Objects())
+                if (auto found = std::dynamic_pointer_cast<CDocumentDefinition>(object)) untyped = found;
+            auto loaded = std::dynamic_pointer_cast<CRWDocumentFace>(ZEPRWFactory::Create()->NewZEPRWDocument())->Document();
+            loaded->Load(stored->NewSession(), untyped, false, errorInfo, status);
+            ASSERT_EQ(status, RWStatus::Done) << round;
+            EXPECT_TRUE(loaded->PageHeader()->Visible()) << round;
+            EXPECT_TRUE(loaded->PageFooter()->Visible()) << round;
+            loaded->Save(errorInfo, status);
+            ASSERT_EQ(status, RWStatus::Done);
+            stored = CServerStore::LoadFromText(CServerStore::SaveToText(*stored));
+        }
+    }
+}
+
+// A one-layout document keeps its layout's borders and back colour in the definition's own sets,
+// where the document's are kept: the one changed since the load is the one saved (the document's
+// when both are). Once the layouts have nodes of their own, each keeps its own.
+TEST_F(Layouts, DocumentAndLayoutColoursReloadAsSet) {
+    constexpr int32_t kDocument = 255, kLayout = 65280, kWhite = 16777215, kBlack = 0;
+    struct Case {
+        const char* name;
+        bool split;
+        bool setDocument, setLayout;
+        int32_t document, layout;  // the back colour after the reload; the top border's follows it
+    };
+    const Case cases[] = {
+        {"one layout, the layout's set", false, false, true, kLayout, kLayout},
+        {"one layout, the document's set", false, true, false, kDocument, kDocument},
+        {"one layout, both set", false, true, true, kDocument, kDocument},
+        {"two layouts, both set", true, true, true, kDocument, kLayout},
+        {"two layouts, the layout's set", true, false, true, kWhite, kLayout},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto definition = builder.AddBandedDefinition(c.name).definition;
+        if (c.split) SplitIntoTwoLayouts(*definition);
+        auto loaded = Reloaded(definition);
+        ASSERT_TRUE(loaded);
+        if (c.setDocument) {
+            loaded->Properties()->SetBackColor(kDocument);
+            loaded->Properties()->SetBorderTopColor(kDocument);
+        }
+        if (c.setLayout) {
+            LayoutAt(*loaded, 1)->Properties()->SetBackColor(kLayout);
+            LayoutAt(*loaded, 1)->Properties()->SetBorderTopColor(kLayout);
+        }
+        loaded->Save(errorInfo, status);
+        ASSERT_EQ(status, RWStatus::Done);
+        auto again = Reloaded(definition);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->Properties()->BackColor(), c.document);
+        EXPECT_EQ(LayoutAt(*again, 1)->Properties()->BackColor(), c.layout);
+        EXPECT_EQ(again->Properties()->BorderTopColor(), c.document == kWhite ? kBlack : c.document);
+        EXPECT_EQ(LayoutAt(*again, 1)->Properties()->BorderTopColor(), c.layout == kWhite ? kBlack : c.layout);
+        if (c.split) {
+            EXPECT_EQ(LayoutAt(*again, 2)->Properties()->BackColor(), kWhite);
+        }
+    }
 }
 
 }  // namespace

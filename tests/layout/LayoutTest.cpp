@@ -70,7 +70,7 @@ TEST_F(Layouts, APageHeaderRootFillsTheDocumentsOwnAndOneInTheContentTheLayouts)
 
     EXPECT_EQ(document->PageHeader()->COMKey(), banded.definition->Root(kTreePageHeader)->NodeKey());
     EXPECT_EQ(document->PageHeader()->Subsections()->Count(), 1);
-    // The layout's reads the tree root first, then the content tree's own page header node.
+    // The layout's own reads the page header node in the content tree.
     EXPECT_EQ(LayoutAt(1)->PageHeader()->COMKey(), inside.Key());
     EXPECT_EQ(document->PageFooter()->COMKey(), banded.definition->Root(kTreePageFooter)->NodeKey());
 }
