@@ -39,6 +39,15 @@ struct ImportSource {
         }
     }
 
+    // A second layout after the one of the strips, whose extra body has no detail section: the
+    // import loads every strip first and then fails, so all it made is taken back.
+    void BreakWithASecondLayout() {
+        SplitIntoLayouts(*banded.definition);
+        const auto second = NewLayout(*banded.definition, *builder.Server()->Formats());
+        banded.definition->Attach(*banded.definition->Root(kTreeContent), 1, second);
+        CNodeBuilder(banded.definition, second, builder.Server()->Formats()).Section(kSectionBody);
+    }
+
     // A loaded target document of `layouts` small layouts. The server lets the previous target's
     // definition go, so that no iteration works beside the copies the earlier ones made.
     std::shared_ptr<CRWDocument> Target(int layouts) {
@@ -83,17 +92,20 @@ bool Imported(CRWDocument& target) {
 // Imports a document of `count` strips into a fresh document of `layouts` layouts per iteration;
 // making the target and letting it go stay outside the timed region. One import runs before: the
 // first pages a process's heap takes cost far more than the work on a virtual machine.
-void ImportInto(benchmark::State& state, int layouts) {
+// With `fails`, the source's import fails after its strips have loaded and is taken back.
+void ImportInto(benchmark::State& state, int layouts, bool fails = false) {
     RWRuntime::ResetForThread();
     ImportSource source(state.range(0));
+    if (fails) source.BreakWithASecondLayout();
+    const char* unexpected = fails ? "the import did not fail" : "the import failed";
     std::shared_ptr<CRWDocument> target = source.Target(layouts);
-    if (!Imported(*target)) state.SkipWithError("the import failed");
+    if (Imported(*target) != !fails) state.SkipWithError(unexpected);
     for (auto _ : state) {
         state.PauseTiming();
         target.reset();
         target = source.Target(layouts);
         state.ResumeTiming();
-        if (!Imported(*target)) state.SkipWithError("the import failed");
+        if (Imported(*target) != !fails) state.SkipWithError(unexpected);
     }
     state.SetComplexityN(state.range(0));
 }
@@ -103,6 +115,9 @@ BENCHMARK(BM_LayoutImportIntoOneLayout)->Arg(1000)->Arg(10000)->Arg(100000)->Uni
 
 void BM_LayoutImportIntoTenLayouts(benchmark::State& state) { ImportInto(state, 10); }
 BENCHMARK(BM_LayoutImportIntoTenLayouts)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_LayoutImportTakenBack(benchmark::State& state) { ImportInto(state, 1, true); }
+BENCHMARK(BM_LayoutImportTakenBack)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 }  // namespace rw

@@ -355,8 +355,18 @@ void CRWFieldsData::LoadFromFormat(int32_t index, const std::shared_ptr<IServerO
     status = RWStatus::Failed;
     status = Trapped(kClass, "LoadFromFormat", errorInfo, [&] {
         RequireMode(mode, 2);
-        if (!format) return RWStatus::Done;
         FieldRecord& row = Row(index);
+        if (!format) {
+            // A depth of 0 reads as 3 with a format or without: read as 0 here, it would be saved
+            // as 0 and read back as 3.
+            const auto type = static_cast<RWFieldType>(row.FieldType);
+            for (const FieldFormatRow& entry : FieldFormatRows()) {
+                if (entry.rule == FormatRule::ShadowDepth && FormatApplies(entry.read, type, mode) &&
+                    row.DropShadowDepth == 0)
+                    row.DropShadowDepth = 3;
+            }
+            return RWStatus::Done;
+        }
         FormatPass pass{*this, index, row, static_cast<RWFieldType>(row.FieldType), mode, format, Document()};
         pass.legacy = IsLegacy(pass.document, mode);
         for (const FieldFormatRow& entry : FieldFormatRows()) LoadRow(pass, entry);

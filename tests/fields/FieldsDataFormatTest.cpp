@@ -589,13 +589,18 @@ TEST_F(FieldFormat, EveryTitleRowComesBackFromWhatSaveWrote) {
     EXPECT_TRUE(Numbered(format, propset::FontId, 4).IsEmpty());
 }
 
-TEST_F(FieldFormat, WithoutAFormatLoadsChangeNothingAndSavesWriteNothing) {
+TEST_F(FieldFormat, WithoutAFormatLoadsChangeOnlyADepthOfNothingAndSavesWriteNothing) {
     const int32_t field = Add(RWFieldType::Text);
     FillSentinels(Row(field));
     const FieldRecord before = Row(field);
     EXPECT_EQ(Load(field, nullptr, 0), RWStatus::Done);
     EXPECT_EQ(Row(field).FontName, before.FontName);
     EXPECT_EQ(Row(field).BackColor, before.BackColor);
+    // A depth of 0 reads as 3, as a stored 0 does: a field read without a format saves what it
+    // reads back.
+    Row(field).DropShadowDepth = 0;
+    EXPECT_EQ(Load(field, nullptr, 0), RWStatus::Done);
+    EXPECT_EQ(Row(field).DropShadowDepth, 3);
     table.SaveToFormatTitle(field, nullptr, errorInfo, status);
     EXPECT_EQ(status, RWStatus::Done);
     EXPECT_TRUE(reporter->Records().empty());

@@ -60,6 +60,11 @@ std::shared_ptr<rw::CRWDocument> Loaded(rw::server::CServer& server,
     return nullptr;
 }
 
+// A failure carries its own cause, not the stand-in of a step that failed without filling one in.
+bool SaysWhy(const rw::ErrorInfoPtr& errorInfo) {
+    return errorInfo != nullptr && errorInfo->Description().find("left no error information") == std::string::npos;
+}
+
 void ImportInto(const std::shared_ptr<rw::server::CServer>& server,
                 const std::shared_ptr<rw::server::CDocumentDefinition>& source) {
     rw::server::CServerBuilder builder(server);
@@ -83,7 +88,7 @@ void ImportInto(const std::shared_ptr<rw::server::CServer>& server,
     rw::RWStatus status = rw::RWStatus::Failed;
     document->Layouts()->Import("", nullptr, last, errorInfo, status);
     if (status != rw::RWStatus::Done) {
-        Require(errorInfo != nullptr, "a failed import says why");
+        Require(SaysWhy(errorInfo), "a failed import says why");
         Require(XmlOf(*document) == xml, "a failed import leaves the document's XML as it was");
         Require(rw::test::StoreTextWithoutCounters(*server) == stored, "a failed import leaves the server as it was");
         document->Terminate();
@@ -93,7 +98,7 @@ void ImportInto(const std::shared_ptr<rw::server::CServer>& server,
     if (status != rw::RWStatus::Done) {
         // As for a loaded document: a definition may name what the document can read but not write
         // back (a sort on an object of a kind no sort keeps); the host is told why.
-        Require(errorInfo != nullptr, "a refused save says why");
+        Require(SaysWhy(errorInfo), "a refused save says why");
         document->Terminate();
         return;
     }
