@@ -18,12 +18,17 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "core/CRWDocument.h"
 #include "core/CRWDocumentFace.h"
 #include "core/CRWStorage.h"
+#include "data/CRWSorts.h"
+#include "layout/CRWBody.h"
+#include "platform/dialogs/CSortingEditor.h"
+#include "reportwriting/ComponentRegistry.h"
 #include "data/CRWDataset.h"
 #include "dialogs/forms/frmRWDetailProps.h"
 #include "data/CRWDatasets.h"
@@ -834,6 +839,48 @@ bool SelectAndCommand(CServer& server) {
     return count > 0 && coloured;
 }
 
+// Sorts a layout's details through the sorting editor, played by a script that takes what it is
+// offered in the reverse order, all but the last descending; prints the sorts it left. True when
+// every object offered became a sort.
+bool SortTheDetails() {
+    std::printf("sorting the details through the sorting editor:\n");
+    rw::server::CServerBuilder builder;
+    auto sales = builder.AddReport("Sales");
+    for (const auto& [type, subtype, name] : {std::tuple{rw::server::kTypeAttribute, 3072, "Region"},
+                                              std::tuple{rw::server::kTypeMetric, 1024, "Revenue"}}) {
+        auto object = builder.AddObject(type, name);
+        object->SetSubtype(subtype);
+        sales->AddWorkingSetObject(object, name);
+    }
+    auto banded = builder.AddBandedDefinition("Sales sorted");
+    banded.definition->OwnDatasets()->Add(sales, true);
+    int32_t offered = 0;
+    rw::ScopedComponent editor{rw::clsid::SortingEditor, [&] {
+                                   return std::make_shared<rw::CSortingEditor>(
+                                       [&](rw::ISortingEditorList& shown, rw::SortingAnswer& answer, rw::ErrorInfoPtr&) {
+                                           const auto objects = shown.Details()->Available();
+                                           offered = objects->Count();
+                                           std::vector<rw::SortingChoice> chosen;
+                                           for (int32_t i = offered; i >= 1; --i)
+                                               chosen.push_back(rw::SortingChoice::By(objects->ItemByIndex(i)->Key(),
+                                                                                      "DEFAULT", i == 1));
+                                           answer.details = chosen;
+                                           return 1;
+                                       });
+                               }};
+    auto document = Open(*builder.Server());
+    const auto layout = rw::QueryInterface<rw::CRWDocumentFace>(document)->Document()->Layouts()->ItemByIndex(1);
+    rw::ErrorInfoPtr errorInfo;
+    const rw::RWStatus shown = layout->Face()->ShowSortingDialog("", errorInfo);
+    const auto sorts = layout->Body()->Sorts();
+    rw::RWStatus written = rw::RWStatus::Failed;
+    const std::string xml = rw::RWSortsXML(*sorts, errorInfo, written);
+    std::printf("  %d object(s) offered; the details sort by %s\n", offered, xml.c_str());
+    const bool sorted = shown == rw::RWStatus::Done && offered > 0 && sorts->Count() == offered;
+    document->Terminate();
+    return sorted;
+}
+
 // A step that needs more than the empty document: said and counted as done.
 bool Skipped(const char* step) {
     std::printf("%s: skipped, the empty document has no group-by level\n", step);
@@ -920,7 +967,8 @@ int main(int argc, char** argv) {
                              StackPanels(*reloaded),
                              SelectWithSelectors(*reloaded),
                              StyleTheSales(*reloaded),
-                             SelectAndCommand(*reloaded)};
+                             SelectAndCommand(*reloaded),
+                             SortTheDetails()};
         return std::all_of(std::begin(done), std::end(done), [](bool ok) { return ok; }) ? 0 : 1;
     } catch (const rw::RWError& error) {
         std::fprintf(stderr, "error %d: %s\n", error.Number(), error.Description().c_str());

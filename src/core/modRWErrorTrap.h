@@ -52,6 +52,14 @@ void RunTraced(const char* className, const char* procedureName, ErrorInfoPtr& e
     });
 }
 
+// The same for a procedure that answers its status as its result.
+template <class Body>
+RWStatus RunTracedStatus(const char* className, const char* procedureName, ErrorInfoPtr& errorInfo, Body&& body) {
+    RWStatus status = RWStatus::Failed;
+    RunTraced(className, procedureName, errorInfo, status, std::forward<Body>(body));
+    return status;
+}
+
 // The shapes of a traced procedure that answers without a status. In each the Enter line is
 // written inside the procedure's own trap, so a logger that fails is a failure of the procedure
 // like any other, and the Leave line still follows.

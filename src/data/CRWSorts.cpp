@@ -12,6 +12,7 @@
 #include "data/CRWSort.h"
 #include "data/CRWSortsFace.h"
 #include "layout/CRWLayout.h"
+#include "platform/xml/XMLDOMDocument.h"
 #include "platform/xml/XMLDOMElement.h"
 #include "reportwriting/server/IServerSession.h"
 
@@ -82,21 +83,37 @@ std::shared_ptr<CRWSort> CRWSorts::Add(const std::shared_ptr<IServerObject>& obj
     });
 }
 
+std::shared_ptr<CRWSort> CRWSorts::Own(const std::string& id) {
+    auto sort = ItemByID(id);
+    if (!sort) throw RWError(5, "The list has no sort " + id);
+    return sort;
+}
+
+void CRWSorts::TakeOut(CRWSort& sort) {
+    const std::string id = sort.ID();
+    // Terminating a sort takes it out of the registry; it is not removed a second time.
+    sort.Terminate(TerminateMode::Sort);
+    if (Document().Storage()->GetChildIndex(id_, id) != 0) {
+        throw RWError(5, "The sort " + id + " could not be taken out of the registry");
+    }
+}
+
 void CRWSorts::Remove(const Variant& id, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Remove", errorInfo, status, [&] {
-        const std::string sortId = id.ToString();
-        const auto sort = ItemByID(sortId);
-        if (!sort) throw RWError(5, "The list has no sort " + sortId);
+        const auto sort = Own(id.ToString());
         // A sort that cannot be written cannot be taken back by undo, so it stays.
         CRWStringConcatenator scratch;
         RWStatus written = RWStatus::Failed;
         sort->SaveToXML(scratch, errorInfo, written);
         if (written == RWStatus::Failed) return RWStatus::Failed;
-        // Terminating a sort takes it out of the registry; it is not removed a second time.
-        sort->Terminate(TerminateMode::Sort);
-        if (Document().Storage()->GetChildIndex(id_, sortId) != 0) {
-            throw RWError(5, "The sort " + sortId + " could not be taken out of the registry");
-        }
+        TakeOut(*sort);
+        return RWStatus::Done;
+    });
+}
+
+void CRWSorts::Drop(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "Drop", errorInfo, status, [&] {
+        TakeOut(*Own(id));
         return RWStatus::Done;
     });
 }
@@ -197,6 +214,19 @@ void CRWSorts::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo
             if (read == RWStatus::Done) Add(object, criterion, ascending, parentPosition);
         }
         return RWStatus::Done;
+    });
+}
+
+void CRWSorts::ReplaceFromXML(const std::string& sortsXml, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "ReplaceFromXML", errorInfo, status, [&] {
+        XMLDOMDocument xml;
+        xml.Load(sortsXml);
+        const auto lists = xml.GetElementsByTagName("eSs");
+        if (lists.empty()) throw RWError(5, "The text holds no sort list");
+        while (const auto first = Item(1)) TakeOut(*first);
+        RWStatus loaded = RWStatus::Failed;
+        LoadFromXML(lists.front(), errorInfo, loaded);
+        return loaded;
     });
 }
 

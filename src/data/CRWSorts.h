@@ -51,6 +51,10 @@ public:
     // the list has no such sort or the sort cannot be written as XML (no object, a criterion on
     // an object that has none).
     void Remove(const Variant& id, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Takes the sort of that ID out of the list and terminates it without writing it first: for a
+    // sort whose object is gone from the server, which nothing will bring back. Status 3, nothing
+    // changed, when the list has no such sort.
+    void Drop(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Removes the sorts from the first on; the first removal that fails stops it with status 3.
     void Clear(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Empties the server's sort list and adds an entry per sort, in order. The first sort that
@@ -62,6 +66,11 @@ public:
     // Appends (after the sorts already there) a sort for every "eS" element beneath `element`;
     // an element whose object cannot be read is skipped. Status 1.
     void LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Lets every sort go (without writing it, so that one that cannot be written goes too) and
+    // reads the sorts of the first "eSs" element of `sortsXml` in their place: the list then holds
+    // exactly those sorts, however often it is done. Text holding no "eSs" element answers status
+    // 3 before the list is touched.
+    void ReplaceFromXML(const std::string& sortsXml, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Terminates the sorts with `mode`, in order; unless `mode` is 0 leaves the registry. Never
     // raises.
     void Terminate(TerminateMode mode);
@@ -74,6 +83,10 @@ public:
 
 private:
     CRWDocument& Document() const;
+    // The sort of that ID; raises 5 when the list has none.
+    std::shared_ptr<CRWSort> Own(const std::string& id);
+    // Terminates the sort, which takes it out of the registry; raises 5 when it stays there.
+    void TakeOut(CRWSort& sort);
     void GetSortObjectFromXML(const XMLDOMElement& element, std::shared_ptr<IServerObject>& object,
                               ErrorInfoPtr& errorInfo, RWStatus& status);
     void GetSortPropsFromXML(const XMLDOMElement& element, std::shared_ptr<IServerObject>& object,

@@ -36,9 +36,6 @@ public:
     virtual std::shared_ptr<frmRWDetailProps> NewDetailProps() = 0;
     virtual std::shared_ptr<frmRWGroupProps> NewGroupProps() = 0;
     virtual std::shared_ptr<frmRWHyperlinkEditor> NewHyperlinkEditor() = 0;
-    // The outside sorting editor for one layout, applied as one undo step.
-    virtual RWStatus ShowSortingDialog(CRWDocument& document, CRWLayout& layout, const std::string& caption,
-                                       ErrorInfoPtr& errorInfo) = 0;
     // The HTML editor on the one selected HTML field.
     virtual RWStatus ShowHTMLEditor(CRWDocument& document, ErrorInfoPtr& errorInfo) = 0;
     // The hyperlink editor on the selected text or image field of the layout.

@@ -135,24 +135,13 @@ RWStatus ExecuteCommandLayoutProperty(CRWDocument& document, CRWCommand& command
 // ---- Detail sorts ----
 
 // The detail sorts of the logged body (its registry child of kind Sorts) replaced by the sorts of
-// the first "eSs" element of the logged value. The list is emptied first, without writing the
-// sorts' XML, so that replaying a list never doubles it. Text that is no such element fails and
-// leaves the list as it was.
+// the first "eSs" element of the logged value, so that replaying a list never doubles it.
 RWStatus ExecuteCommandChangeDetailSorts(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
-    XMLDOMDocument xml;
-    xml.Load(ParamText(command, kParamNewValue));
-    const auto lists = xml.GetElementsByTagName("eSs");
-    if (lists.empty()) throw RWError(5, "The logged detail sorts hold no sort list");
     std::shared_ptr<CRWSorts> sorts;
     const auto children = RWRequire(document.Storage(), "registry")->GetChildren(ParamText(command, kParamBodyId));
     while (!sorts && children->MoveNext()) sorts = QueryInterface<CRWSorts>(children->Current());
-    RWRequire(sorts, "detail sorts");
-    while (const auto first = sorts->Item(1)) {
-        first->Terminate(TerminateMode::Sort);
-        if (sorts->Item(1) == first) throw RWError(5, "The sort " + first->ID() + " stays in the registry");
-    }
     RWStatus status = RWStatus::Failed;
-    sorts->LoadFromXML(lists.front(), errorInfo, status);
+    RWRequire(sorts, "detail sorts")->ReplaceFromXML(ParamText(command, kParamNewValue), errorInfo, status);
     return status;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/dialogs/CCommonDialog.h"
 #include "platform/dialogs/CDerivedMetricEditor.h"
 #include "platform/dialogs/CObjectSelectionDialog.h"
+#include "platform/dialogs/CSortingEditor.h"
 #include "platform/desktop/CLocaleMeasurement.h"
 #include "platform/host/CHostApplication.h"
 #include "platform/host/CIdGenerator.h"
@@ -23,6 +24,7 @@
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IObjectSelectionDialog.h"
 #include "reportwriting/IPictureFetcher.h"
+#include "reportwriting/ISortingEditor.h"
 
 namespace rw {
 
@@ -51,6 +53,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register(clsid::ObjectSelectionDialog, Make<CObjectSelectionDialog>());
     registry.Register(clsid::MessageBox, Make<CMessageBox>());
     registry.Register(clsid::DerivedMetricEditor, Make<CDerivedMetricEditor>());
+    registry.Register(clsid::SortingEditor, Make<CSortingEditor>());
 }
 
 }  // namespace rw

@@ -25,6 +25,7 @@
 #include "layout/CRWSubsections.h"
 #include "layout/LayoutsFixture.h"
 #include "platform/desktop/CMessageBox.h"
+#include "platform/dialogs/CSortingEditor.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IMessageBox.h"
@@ -157,6 +158,8 @@ TEST_F(LayoutFace, ADatasetOfAnotherDocumentIsIgnoredWithTheFailureReported) {
 TEST_F(LayoutFace, WithoutInstalledDialogsTheLibrarysOwnRunAndTheOthersAnswer3And91WithoutRaising) {
     SelectDetail();
     for (const auto& dialog : kDialogCalls) {
+        // The sorting editor is an outside component of its own, not one of the installed dialogs.
+        if (std::string(dialog.member) == "ShowSortingDialog") continue;
         ErrorInfoPtr error;
         RWStatus answered = RWStatus::Done;
         EXPECT_NO_THROW(answered = dialog.call(*host, level->ID(), error)) << dialog.member;
@@ -191,7 +194,6 @@ TEST_F(LayoutFace, TheOutsideDialogsAreAskedWithTheirModeAndCaption) {
         {[&](ErrorInfoPtr& e) { return host->ShowPageSetupDialog("Page", e); }, {"properties", 1, "Page"}},
         {[&](ErrorInfoPtr& e) { return host->ShowSectionsDialog("Bands", e); }, {"properties", 2, "Bands"}},
         {[&](ErrorInfoPtr& e) { return host->ShowSelectorDialog("Pick", e); }, {"properties", 4, "Pick"}},
-        {[&](ErrorInfoPtr& e) { return host->ShowSortingDialog("Order", e); }, {"sorting", 0, "Order"}},
         {[&](ErrorInfoPtr& e) { return host->ShowHTMLEditor(e); }, {"HTML editor", 0, ""}},
         {[&](ErrorInfoPtr& e) { return host->ShowHyperlinkEditor(e); }, {"hyperlinks", 0, ""}},
     };
@@ -204,6 +206,22 @@ TEST_F(LayoutFace, TheOutsideDialogsAreAskedWithTheirModeAndCaption) {
         EXPECT_EQ(scripted.asked.back().caption, c.asked.caption) << c.asked.dialog;
     }
     EXPECT_EQ(scripted.asked.size(), std::size(cases));
+}
+
+TEST_F(LayoutFace, TheSortingDialogFillsAndShowsTheSortingEditorOfThisLayout) {
+    std::vector<std::string> offered;
+    ScopedComponent editor{clsid::SortingEditor, [&] {
+                               return std::make_shared<CSortingEditor>(
+                                   [&](ISortingEditorList& shown, SortingAnswer&, ErrorInfoPtr&) {
+                                       const auto groupBy = shown.GroupBy()->Available();
+                                       for (int32_t i = 1; i <= groupBy->Count(); ++i)
+                                           offered.push_back(groupBy->ItemByIndex(i)->Caption());
+                                       return 2;
+                                   });
+                           }};
+    ErrorInfoPtr error;
+    EXPECT_EQ(host->ShowSortingDialog("Order", error), RWStatus::NotApplicable);
+    EXPECT_EQ(offered, std::vector<std::string>{"Region"});
 }
 
 TEST_F(LayoutFace, TheHyperlinkEditorOfTheHostsObjectHandsBackOnlyWhatTheUserConfirmed) {

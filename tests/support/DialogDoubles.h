@@ -107,10 +107,6 @@ public:
     std::shared_ptr<frmRWHyperlinkEditor> NewHyperlinkEditor() override {
         return std::make_shared<HyperlinkEditor>(*this);
     }
-    RWStatus ShowSortingDialog(CRWDocument&, CRWLayout&, const std::string& caption, ErrorInfoPtr&) override {
-        asked.push_back({"sorting", 0, caption});
-        return answer;
-    }
     RWStatus ShowHTMLEditor(CRWDocument&, ErrorInfoPtr&) override {
         asked.push_back({"HTML editor", 0, {}});
         return answer;

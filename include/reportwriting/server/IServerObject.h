@@ -41,6 +41,18 @@ public:
     virtual std::shared_ptr<IServerObject> Object() const = 0;
 };
 
+// A consolidation (type 47) as a source of template units: the repository object it stands for.
+class ITemplateSourceMetric : public virtual IUnknown {
+public:
+    virtual std::shared_ptr<IServerObject> Object() const = 0;
+};
+
+// A custom group (type 1) as a source of template units: the repository object it stands for.
+class ITemplateSourceCustom : public virtual IUnknown {
+public:
+    virtual std::shared_ptr<IServerObject> Object() const = 0;
+};
+
 // Makes format objects and template units.
 class IFormatFactory : public virtual IUnknown {
 public:

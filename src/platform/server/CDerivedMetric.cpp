@@ -6,7 +6,7 @@ namespace rw::server {
 
 CDerivedMetric::CDerivedMetric(std::weak_ptr<CServer> server, std::string id, std::string formula,
                                bool summary)
-    : CServerObject(std::move(server), std::move(id), kTypeMetric),
+    : CTemplateSource(std::move(server), std::move(id), kTypeMetric),
       formula_(std::move(formula)),
       summary_(summary) {}
 

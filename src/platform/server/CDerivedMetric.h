@@ -4,15 +4,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/server/CServerObject.h"
+#include "platform/server/CTemplateSource.h"
 #include "reportwriting/server/IDerivedMetricEntry.h"
 
 namespace rw::server {
 
 // A metric (type 4) a document defines on one of its datasets by a formula. It stands in the
 // repository while its dataset has it, so that templates can find it by ID. Its text property is
-// the formula.
-class CDerivedMetric : public CServerObject, public IFormulaObject {
+// the formula. It is its own template unit, as every metric is.
+class CDerivedMetric : public CTemplateSource<ITemplateUnit>, public IFormulaObject {
 public:
     CDerivedMetric(std::weak_ptr<CServer> server, std::string id, std::string formula, bool summary);
 

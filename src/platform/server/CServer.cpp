@@ -14,6 +14,7 @@
 #include "platform/server/CFolder.h"
 #include "platform/server/CServerSession.h"
 #include "platform/server/CTemplate.h"
+#include "platform/server/CTemplateSource.h"
 #include "reportwriting/server/ServerConstants.h"
 
 namespace rw::server {
@@ -49,6 +50,11 @@ std::shared_ptr<CServerObject> CServer::MakeObject(int32_t type, std::string id)
         case kTypeAutostyle: return std::make_shared<CAutostyle>(self, std::move(id));
         case kTypeSearch: return std::make_shared<CSearch>(self, std::move(id));
         case kTypeObjectCollection: return std::make_shared<CServerObjectCollection>(self, std::move(id));
+        case kTypeMetric: return std::make_shared<CTemplateSource<ITemplateUnit>>(self, std::move(id), type);
+        case kTypeConsolidation:
+            return std::make_shared<CTemplateSource<ITemplateSourceMetric>>(self, std::move(id), type);
+        case kTypeCustomGroup:
+            return std::make_shared<CTemplateSource<ITemplateSourceCustom>>(self, std::move(id), type);
         default: return std::make_shared<CServerObject>(self, std::move(id), type);
     }
 }
