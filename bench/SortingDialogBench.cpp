@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "DocumentPaths.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +17,6 @@
 #include "platform/dialogs/CSortingEditor.h"
 #include "platform/server/CServerBuilder.h"
 #include "reportwriting/RWError.h"
-#include "reportwriting/ZEPRWFactory.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWUndoStack.h"
 
@@ -28,9 +29,9 @@ constexpr int32_t kAttributeSubtype = 3072;
 constexpr int32_t kMetricSubtype = 1024;
 
 // A loaded document whose default dataset shows `count` objects, attributes and metrics in turn;
-// with `sorted`, its details sort on every one of them.
+// its details sort on every one of them.
 struct SortedDocument {
-    SortedDocument(int64_t count, bool sorted) {
+    explicit SortedDocument(int64_t count) {
         std::vector<std::shared_ptr<IServerObject>> objects;
         for (int64_t i = 0; i < count; ++i) {
             const std::string name = "Object " + std::to_string(i);
@@ -41,12 +42,9 @@ struct SortedDocument {
             objects.push_back(std::move(object));
         }
         banded.definition->OwnDatasets()->Add(report, true);
-        ErrorInfoPtr info;
-        RWStatus status = RWStatus::Failed;
-        face->Load(session, banded.definition, false, info, status);
-        if (status != RWStatus::Done) throw RWError(info->Number(), info->Description());
+        face = bench::LoadedDocument(session, banded.definition);
+        document = std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
         layout = document->Layouts()->ItemByIndex(1);
-        if (!sorted) return;
         const auto sorts = layout->Body()->Sorts();
         for (const auto& object : objects) sorts->Add(object, Variant(), true, 1);
     }
@@ -66,15 +64,16 @@ struct SortedDocument {
     std::shared_ptr<CReport> report = builder.AddReport("Large");
     BandedDefinition banded = builder.AddBandedDefinition("Large");
     std::shared_ptr<IServerSession> session = builder.NewSession();
-    std::shared_ptr<IZEPRWDocument> face = ZEPRWFactory::Create()->NewZEPRWDocument();
-    std::shared_ptr<CRWDocument> document = std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
+    std::shared_ptr<IZEPRWDocument> face;
+    std::shared_ptr<CRWDocument> document;
     std::shared_ptr<CRWLayout> layout;
 };
 
-// What the editor is filled with before it shows, for a dataset of N units and no sorts.
+// What the editor is filled with before it shows, for a dataset of N units and a detail sort on
+// each of them.
 void BM_SortingDialogFill(benchmark::State& state) {
     RWRuntime::ResetForThread();
-    SortedDocument large(state.range(0), false);
+    SortedDocument large(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         auto editor = std::make_shared<CSortingEditor>();
@@ -97,7 +96,7 @@ BENCHMARK(BM_SortingDialogFill)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchm
 // both lists written and one undo record logged.
 void BM_SortingDialogWriteBack(benchmark::State& state) {
     RWRuntime::ResetForThread();
-    SortedDocument large(state.range(0), true);
+    SortedDocument large(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         auto editor = large.FilledEditor();
