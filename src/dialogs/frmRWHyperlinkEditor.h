@@ -1,22 +1,12 @@
 #pragma once
 
-#include <string>
-
+#include "hyperlinks/RWHyperlinkProperties.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/RWStatus.h"
 
 namespace rw {
 
 class CRWDocument;
-
-// The hyperlink settings the hyperlink editor edits.
-struct RWHyperlinkProperties {
-    std::string Hyperlink;
-    std::string Hyperlinks;
-    bool IsHyperlink = false;
-    bool OpenInNewWindow = false;
-    std::string Text;
-};
 
 // The hyperlink editor.
 class frmRWHyperlinkEditor {

@@ -5,7 +5,7 @@
 #include "dialogs/RWDialogs.h"
 #include "dialogs/frmRWHyperlinkEditor.h"
 #include "dialogs/modRWHTMLEditor.h"
-#include "dialogs/modRWHyperlink.h"
+#include "hyperlinks/modRWHyperlink.h"
 #include "dialogs/modRWPropertiesDlg.h"
 #include "dialogs/modRWSortingDlg.h"
 #include "fields/gridgraph/CRWAutostyle.h"

@@ -26,6 +26,8 @@ public:
     std::vector<XMLDOMNode> ChildNodes() const;
     XMLDOMNode FirstChild() const { return Wrap(node_.first_child()); }
     XMLDOMNode NextSibling() const { return Wrap(node_.next_sibling()); }
+    // The node this one is a child of; empty for the document itself and for the empty handle.
+    XMLDOMNode ParentNode() const { return Wrap(node_.parent()); }
 
     // The node taken as an element. Raises type mismatch (13) for any other node, the empty one
     // included, as assigning it to an element variable did.
