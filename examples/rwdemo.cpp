@@ -39,6 +39,11 @@
 #include "fields/CRWFieldsData.h"
 #include "fields/IRWField.h"
 #include "fields/simple/frmRWDialogs.h"
+#include "dialogs/RWDialogs.h"
+#include "dialogs/frmRWHyperlinkEditor.h"
+#include "editing/CRWLayoutSelection.h"
+#include "fields/simple/CRWFieldText.h"
+#include "hyperlinks/RWHyperlinkList.h"
 #include "fields/gridgraph/CRWFieldGridGraph.h"
 #include "fields/gridgraph/CRWReferences.h"
 #include "fields/gridgraph/CRWSDP.h"
@@ -431,15 +436,80 @@ std::shared_ptr<rw::IZEPRWFieldText> AddText(rw::IZEPRWSubsection& face) {
     return rw::QueryInterface<rw::IZEPRWFields>(face.Fields())->AddText(std::string(), 0.25, 0.25, 0, 0);
 }
 
+// The hyperlink editor as the demo's user drives it: OK after adding a link to the regional
+// figures, saved as the editor saves.
+class SecondLinkEditor : public rw::frmRWHyperlinkEditor {
+public:
+    void LoadForm(rw::CRWDocument& document, rw::RWHyperlinkProperties& record, rw::ErrorInfoPtr& errorInfo,
+                  rw::RWStatus& status) override {
+        rw::RWHyperlinkList links;
+        bool rename = false;
+        status = rw::ReadHyperlinkList(document, record, links, rename, errorInfo);
+        if (status != rw::RWStatus::Done) return;
+        auto regions = std::make_shared<rw::CRWHyperlink>();
+        regions->DisplayText = "Figures by region";
+        regions->URL = "https://example.com/regions";
+        regions->OpenInNewWindow = true;
+        links.push_back(regions);
+        std::shared_ptr<rw::CRWStringConcatenator> xml;
+        status = rw::WriteHyperlinkList(links, xml, errorInfo);
+        if (status == rw::RWStatus::Done) status = rw::ApplyHyperlinkList(document, links, xml, record, errorInfo);
+    }
+};
+
+// The library's dialogs with the demo's hyperlink editor; the demo opens no other dialog.
+class DemoDialogs : public rw::IRWDialogs {
+public:
+    std::shared_ptr<rw::frmRWHyperlinkEditor> NewHyperlinkEditor() override {
+        return std::make_shared<SecondLinkEditor>();
+    }
+    std::shared_ptr<rw::frmRWPickDataset> NewPickDataset() override { return nullptr; }
+    std::shared_ptr<rw::frmRWTemplateFilter> NewTemplateFilter() override { return nullptr; }
+    std::shared_ptr<rw::frmRWDetailProps> NewDetailProps() override { return nullptr; }
+    std::shared_ptr<rw::frmRWGroupProps> NewGroupProps() override { return nullptr; }
+    rw::RWStatus ShowFormattingDialog(rw::CRWDocument&, int32_t, const std::string&, rw::ErrorInfoPtr&) override {
+        return rw::RWStatus::NotApplicable;
+    }
+    rw::RWStatus ShowPropertiesDialog(rw::CRWDocument&, const std::string&, rw::RWPropertiesDialogMode,
+                                      rw::ErrorInfoPtr&) override {
+        return rw::RWStatus::NotApplicable;
+    }
+    rw::RWStatus ShowCondFormattingDialog(rw::CRWDocument&, rw::ErrorInfoPtr&) override {
+        return rw::RWStatus::NotApplicable;
+    }
+    rw::RWStatus ShowSortingDialog(rw::CRWDocument&, rw::CRWLayout&, const std::string&, rw::ErrorInfoPtr&) override {
+        return rw::RWStatus::NotApplicable;
+    }
+    rw::RWStatus ShowHTMLEditor(rw::CRWDocument&, rw::ErrorInfoPtr&) override { return rw::RWStatus::NotApplicable; }
+};
+
+// Selects the linked text field and gives it a second link through the hyperlink editor, as the
+// host's hyperlink command does; prints the field's Hyperlinks XML. True when the field went from
+// one plain link (no XML) to a list of two.
+bool AddASecondLink(rw::CRWLayout& layout, rw::CRWFieldText& field) {
+    const bool plain = field.Hyperlinks().empty();
+    rw::ErrorInfoPtr errorInfo;
+    rw::RWStatus status = rw::RWStatus::Failed;
+    layout.Selection()->SelectField(field.shared_from_this(), false, errorInfo, status);
+    rw::ScopedDialogs dialogs(std::make_shared<DemoDialogs>());
+    status = layout.Face()->ShowHyperlinkEditor(errorInfo);
+    const std::string hyperlinks = field.Hyperlinks();
+    std::printf("the hyperlink editor gave the field a second link (status %d):\n  %s\n", static_cast<int>(status),
+                hyperlinks.c_str());
+    return plain && status == rw::RWStatus::Done && hyperlinks.find("Figures&#32;by&#32;region") != std::string::npos;
+}
+
 // Adds a text field to the first strip, gives it a hyperlink through its host face and prints the
-// field's XML.
+// field's XML; then gives it a second link through the hyperlink editor.
 bool LinkTheText(CServer& server) {
     auto document = Open(server);
     const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document->Layouts());
     const auto each = layouts->GetIterator();
     std::shared_ptr<rw::IZEPRWFieldText> text;
+    std::shared_ptr<rw::CRWLayout> layout;
     while (!text && each->MoveNext()) {
-        const auto sections = rw::QueryInterface<rw::IZEPRWLayout>(each->Current())->Sections()->GetIterator();
+        layout = dynamic_cast<rw::CRWLayoutFace&>(*each->Current()).Represented();
+        const auto sections = layout->Sections()->Face()->GetIterator();
         while (!text && sections->MoveNext()) {
             const auto strips = rw::QueryInterface<rw::IZEPRWSection>(sections->Current())->Subsections()->GetIterator();
             while (!text && strips->MoveNext()) {
@@ -460,7 +530,7 @@ bool LinkTheText(CServer& server) {
     handle->SaveToXML(buffer, errorInfo);
     std::printf("linked the text field \"%s\" (underlined: %s):\n  %s\n", text->Text().c_str(),
                 text->FontUnderline() ? "yes" : "no", buffer.GetString().c_str());
-    const bool linked = text->IsHyperlink();
+    const bool linked = text->IsHyperlink() && AddASecondLink(*layout, dynamic_cast<rw::CRWFieldText&>(*handle));
     document->Terminate();
     return linked;
 }

@@ -38,8 +38,6 @@ public:
     virtual std::shared_ptr<frmRWHyperlinkEditor> NewHyperlinkEditor() = 0;
     // The HTML editor on the one selected HTML field.
     virtual RWStatus ShowHTMLEditor(CRWDocument& document, ErrorInfoPtr& errorInfo) = 0;
-    // The hyperlink editor on the selected text or image field of the layout.
-    virtual RWStatus ShowHyperlinkEditor(CRWDocument& document, CRWLayout& layout, ErrorInfoPtr& errorInfo) = 0;
 };
 
 // The dialogs of this thread: the ones installed, else the library's own (CRWDefaultDialogs).

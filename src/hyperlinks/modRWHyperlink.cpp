@@ -7,8 +7,15 @@
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "dialogs/RWDialogs.h"
+#include "dialogs/frmRWHyperlinkEditor.h"
+#include "editing/CRWLayoutSelection.h"
+#include "fields/simple/CRWFieldImage.h"
+#include "fields/simple/CRWFieldText.h"
+#include "hyperlinks/RWHyperlinkProperties.h"
 #include "hyperlinks/RWPromptAnswersMode.h"
+#include "layout/CRWLayout.h"
 #include "platform/host/CRegistryReader.h"
+#include "properties/CRWPropValues.h"
 #include "reportwriting/KeyedCollection.h"
 #include "reportwriting/server/IServerObject.h"
 #include "reportwriting/server/IServerSession.h"
@@ -69,6 +76,54 @@ private:
     bool started_ = false;
 };
 
+// The field's hyperlink values, in the order they are compared after the editor.
+struct EditedValue {
+    int32_t propertyId;
+    Variant (*value)(const RWHyperlinkProperties& record);
+};
+
+template <auto Member>
+Variant ValueOf(const RWHyperlinkProperties& record) {
+    return Variant(record.*Member);
+}
+
+constexpr EditedValue kEditedValues[] = {
+    {64, ValueOf<&RWHyperlinkProperties::Hyperlink>},
+    {65, ValueOf<&RWHyperlinkProperties::Hyperlinks>},
+    {68, ValueOf<&RWHyperlinkProperties::IsHyperlink>},
+    {95, ValueOf<&RWHyperlinkProperties::OpenInNewWindow>},
+    {146, ValueOf<&RWHyperlinkProperties::Text>},
+};
+
+constexpr const char* kModifyHyperlinkCaption = "Modify hyperlink";
+
+template <class Kind>
+RWHyperlinkProperties LinkValues(Kind& field, std::string text) {
+    return {field.Hyperlink(), field.Hyperlinks(), field.IsHyperlink(), field.OpenInNewWindow(), std::move(text)};
+}
+
+// An image field has no text; a field of any other kind gives the empty record.
+RWHyperlinkProperties FieldValues(const std::shared_ptr<IRWField>& field) {
+    if (const auto image = RWCastToFieldImage(field)) return LinkValues(*image, {});
+    if (const auto text = RWCastToFieldText(field)) return LinkValues(*text, text->Text());
+    return {};
+}
+
+// The values that differ, each with its new value, in a list made at the first difference; null
+// when nothing differs. Failed when a value cannot be added.
+RWStatus ListChanges(const RWHyperlinkProperties& before, const RWHyperlinkProperties& after,
+                     std::shared_ptr<CRWPropValues>& changes, ErrorInfoPtr& errorInfo) {
+    for (const EditedValue& row : kEditedValues) {
+        Variant value = row.value(after);
+        if (value == row.value(before)) continue;
+        if (!changes) changes = std::make_shared<CRWPropValues>();
+        RWStatus status = RWStatus::Failed;
+        changes->Add(row.propertyId, value, errorInfo, status);
+        if (status != RWStatus::Done) return status;
+    }
+    return RWStatus::Done;
+}
+
 std::string PageURL() {
     std::string page = CRegistryReader::ReportPageURL();
     return page.empty() ? kDefaultReportPageURL : page;
@@ -117,8 +172,23 @@ std::shared_ptr<IServerObject> RWFindHyperlinkObject(CRWDocument& document, cons
 }
 
 RWStatus ShowHyperlinkEditor(CRWDocument& document, CRWLayout& layout, ErrorInfoPtr& errorInfo) {
-    return Trapped(kModule, "ShowHyperlinkEditor", errorInfo,
-                   [&] { return RWDialogs().ShowHyperlinkEditor(document, layout, errorInfo); });
+    return Trapped(kModule, "ShowHyperlinkEditor", errorInfo, [&] {
+        const auto selection = RWRequire(layout.Selection(), "selection");
+        const RWHyperlinkProperties before = FieldValues(RWRequire(selection->SelectedField(), "selected field"));
+        RWHyperlinkProperties after = before;
+        RWStatus status = RWStatus::Failed;
+        {
+            // The form goes with this scope on every path, a failed one included.
+            const auto editor = RWRequire(RWDialogs().NewHyperlinkEditor(), "hyperlink editor");
+            editor->LoadForm(document, after, errorInfo, status);
+        }
+        if (status == RWStatus::NotApplicable || status == RWStatus::Failed) return status;
+        std::shared_ptr<CRWPropValues> changes;
+        if (ListChanges(before, after, changes, errorInfo) != RWStatus::Done) return RWStatus::Failed;
+        if (!changes) return RWStatus::NotApplicable;
+        selection->ChangeProperties(changes, kModifyHyperlinkCaption, errorInfo, status);
+        return status == RWStatus::Failed ? RWStatus::Failed : RWStatus::Done;
+    });
 }
 
 }  // namespace rw

@@ -195,7 +195,6 @@ TEST_F(LayoutFace, TheOutsideDialogsAreAskedWithTheirModeAndCaption) {
         {[&](ErrorInfoPtr& e) { return host->ShowSectionsDialog("Bands", e); }, {"properties", 2, "Bands"}},
         {[&](ErrorInfoPtr& e) { return host->ShowSelectorDialog("Pick", e); }, {"properties", 4, "Pick"}},
         {[&](ErrorInfoPtr& e) { return host->ShowHTMLEditor(e); }, {"HTML editor", 0, ""}},
-        {[&](ErrorInfoPtr& e) { return host->ShowHyperlinkEditor(e); }, {"hyperlinks", 0, ""}},
     };
     for (const auto& c : cases) {
         ErrorInfoPtr error;

@@ -111,10 +111,6 @@ public:
         asked.push_back({"HTML editor", 0, {}});
         return answer;
     }
-    RWStatus ShowHyperlinkEditor(CRWDocument&, CRWLayout&, ErrorInfoPtr&) override {
-        asked.push_back({"hyperlinks", 0, {}});
-        return answer;
-    }
     std::shared_ptr<frmRWPickDataset> NewPickDataset() override { return std::make_shared<PickDataset>(*this); }
     std::shared_ptr<frmRWTemplateFilter> NewTemplateFilter() override {
         return std::make_shared<TemplateFilter>(*this);
