@@ -34,9 +34,11 @@ std::string RWGenerateHyperlink(CRWDocument& document, const std::shared_ptr<ISe
 std::shared_ptr<IServerObject> RWFindHyperlinkObject(CRWDocument& document, const std::string& objectID,
                                                      int32_t objectType);
 
-// Edits the hyperlinks of the selected text or image field of `layout` in the hyperlink editor.
-// 1 applied as one undo step, 2 cancelled, 3 failed with `errorInfo` (91 while no dialogs are
-// installed). Never raises.
+// Edits the hyperlinks of the one selected field of `layout` in the hyperlink editor and applies
+// the values that changed as one undo step "Modify hyperlink". 1 applied; 2 cancelled or nothing
+// changed (no undo step); 3 failed with `errorInfo`: no single field selected (91, no form made),
+// no dialogs installed, the editor failed (a stored list it cannot read), or the change failed.
+// The field is untouched unless the answer is 1. Never raises.
 RWStatus ShowHyperlinkEditor(CRWDocument& document, CRWLayout& layout, ErrorInfoPtr& errorInfo);
 
 }  // namespace rw
