@@ -477,9 +477,6 @@ public:
     rw::RWStatus ShowCondFormattingDialog(rw::CRWDocument&, rw::ErrorInfoPtr&) override {
         return rw::RWStatus::NotApplicable;
     }
-    rw::RWStatus ShowSortingDialog(rw::CRWDocument&, rw::CRWLayout&, const std::string&, rw::ErrorInfoPtr&) override {
-        return rw::RWStatus::NotApplicable;
-    }
     rw::RWStatus ShowHTMLEditor(rw::CRWDocument&, rw::ErrorInfoPtr&) override { return rw::RWStatus::NotApplicable; }
 };
 

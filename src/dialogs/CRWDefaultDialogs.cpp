@@ -31,14 +31,6 @@ RWStatus CRWDefaultDialogs::ShowCondFormattingDialog(CRWDocument&, ErrorInfoPtr&
     NotMadeYet("conditional formatting dialog");
 }
 
-RWStatus CRWDefaultDialogs::ShowSortingDialog(CRWDocument&, CRWLayout&, const std::string&, ErrorInfoPtr&) {
-    NotMadeYet("sorting dialog");
-}
-
 RWStatus CRWDefaultDialogs::ShowHTMLEditor(CRWDocument&, ErrorInfoPtr&) { NotMadeYet("HTML editor"); }
-
-RWStatus CRWDefaultDialogs::ShowHyperlinkEditor(CRWDocument&, CRWLayout&, ErrorInfoPtr&) {
-    NotMadeYet("hyperlink editor");
-}
 
 }  // namespace rw

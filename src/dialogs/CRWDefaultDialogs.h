@@ -18,10 +18,7 @@ public:
     std::shared_ptr<frmRWDetailProps> NewDetailProps() override;
     std::shared_ptr<frmRWGroupProps> NewGroupProps() override;
     std::shared_ptr<frmRWHyperlinkEditor> NewHyperlinkEditor() override;
-    RWStatus ShowSortingDialog(CRWDocument& document, CRWLayout& layout, const std::string& caption,
-                               ErrorInfoPtr& errorInfo) override;
     RWStatus ShowHTMLEditor(CRWDocument& document, ErrorInfoPtr& errorInfo) override;
-    RWStatus ShowHyperlinkEditor(CRWDocument& document, CRWLayout& layout, ErrorInfoPtr& errorInfo) override;
 };
 
 }  // namespace rw

@@ -197,6 +197,8 @@ TEST_F(LayoutReplays, ADetailWithoutStripsSavesAndLoadsWithoutDetailSorts) {
     auto third = Reloaded(banded.definition);
     ASSERT_TRUE(third);
     EXPECT_EQ(LayoutAt(*third, 1)->Body()->Sorts()->Count(), 1);
+}
+
 // The page strips a layout shows are the document's, and a field in one is written once, before a
 // reload as after it.
 TEST_F(Layouts, APageStripFieldIsWrittenAsAReloadWritesIt) {
