@@ -4,6 +4,7 @@
 
 #include "platform/desktop/CHelpViewer.h"
 #include "platform/desktop/CMessageBox.h"
+#include "platform/desktop/CMousePointer.h"
 #include "platform/dialogs/CCommonDialog.h"
 #include "platform/dialogs/CDerivedMetricEditor.h"
 #include "platform/dialogs/CObjectSelectionDialog.h"
@@ -22,6 +23,7 @@
 #include "platform/server/CThresholdSetList.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
+#include "reportwriting/IMousePointer.h"
 #include "reportwriting/IObjectSelectionDialog.h"
 #include "reportwriting/IPictureFetcher.h"
 #include "reportwriting/ISortingEditor.h"
@@ -54,6 +56,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register(clsid::MessageBox, Make<CMessageBox>());
     registry.Register(clsid::DerivedMetricEditor, Make<CDerivedMetricEditor>());
     registry.Register(clsid::SortingEditor, Make<CSortingEditor>());
+    registry.Register(clsid::MousePointer, Make<CMousePointer>());
 }
 
 }  // namespace rw

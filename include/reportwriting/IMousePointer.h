@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "reportwriting/IUnknown.h"
+
+namespace rw {
+
+namespace clsid {
+inline constexpr std::string_view MousePointer = "{9C3B6E21-47D8-4A5F-B0E2-6D19F84A73C5}";
+}
+
+// The pointer shapes the library sets, as the platform numbers them.
+namespace mousepointer {
+inline constexpr int32_t Default = 0;
+inline constexpr int32_t Hourglass = 11;
+}  // namespace mousepointer
+
+// The application's mouse pointer: one for the whole process, whichever instance is asked.
+class IMousePointer : public virtual IUnknown {
+public:
+    virtual int32_t Pointer() const = 0;
+    // Any number is kept as given; the platform shows the default for one it does not know.
+    virtual void SetPointer(int32_t pointer) = 0;
+};
+
+}  // namespace rw

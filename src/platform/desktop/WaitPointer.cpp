@@ -1,0 +1,20 @@
+#include "platform/desktop/WaitPointer.h"
+
+#include "reportwriting/ComponentRegistry.h"
+
+namespace rw {
+
+WaitPointer::WaitPointer()
+    : pointer_(CreateComponent<IMousePointer>(clsid::MousePointer)), previous_(pointer_->Pointer()) {
+    pointer_->SetPointer(mousepointer::Hourglass);
+}
+
+WaitPointer::~WaitPointer() {
+    try {
+        pointer_->SetPointer(previous_);
+    } catch (...) {
+        // A host pointer that refuses the change must not turn a finished edit into a failure.
+    }
+}
+
+}  // namespace rw
