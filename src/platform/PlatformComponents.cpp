@@ -7,6 +7,7 @@
 #include "platform/desktop/CMousePointer.h"
 #include "platform/dialogs/CCommonDialog.h"
 #include "platform/dialogs/CDerivedMetricEditor.h"
+#include "platform/dialogs/CFormatDialog.h"
 #include "platform/dialogs/CObjectSelectionDialog.h"
 #include "platform/dialogs/CSortingEditor.h"
 #include "platform/desktop/CLocaleMeasurement.h"
@@ -57,6 +58,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register(clsid::DerivedMetricEditor, Make<CDerivedMetricEditor>());
     registry.Register(clsid::SortingEditor, Make<CSortingEditor>());
     registry.Register(clsid::MousePointer, Make<CMousePointer>());
+    registry.Register(clsid::FormatDialog, Make<CFormatDialog>());
 }
 
 }  // namespace rw
