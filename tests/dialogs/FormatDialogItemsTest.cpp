@@ -1,5 +1,4 @@
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -8,34 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/modRWFormatDlg.h"
-#include "editing/CRWDocumentSelection.h"
+#include "support/FormatTableSelection.h"
 #include "platform/dialogs/CFormatDialog.h"
-#include "properties/CRWPropValue.h"
-#include "properties/CRWPropValues.h"
 
 namespace rw {
 namespace {
 
-// A selection answering each property from a table: absent = not shown, Empty = mixed.
-class TableSelection : public CRWDocumentSelection {
-public:
-    bool CanShowProperty2(int32_t propertyId, int32_t rule, Variant& value) override {
-        EXPECT_EQ(rule, 1);
-        const auto found = common.find(propertyId);
-        if (found == common.end()) return false;
-        value = found->second;
-        return true;
-    }
-    std::map<int32_t, Variant> common;
-};
-
-using Pairs = std::vector<std::pair<int32_t, Variant>>;
-
-Pairs PairsOf(CRWPropValues& values) {
-    Pairs pairs;
-    for (int32_t i = 1; i <= values.Count(); ++i) pairs.emplace_back(values.Item(i)->Prop(), values.Item(i)->Value());
-    return pairs;
-}
+using Pairs = test::PropPairs;
+using test::PairsOf;
 
 class FormatDialogItems : public ::testing::Test {
 protected:
@@ -52,7 +31,7 @@ protected:
         return PairsOf(*values);
     }
 
-    TableSelection selection;
+    test::FormatTableSelection selection;
     CFormatDialog dialog;
     ErrorInfoPtr errorInfo;
     bool defaultSeen = false;

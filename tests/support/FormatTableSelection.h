@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "editing/CRWDocumentSelection.h"
+#include "properties/CRWPropValue.h"
+#include "properties/CRWPropValues.h"
+
+namespace rw::test {
+
+// A selection answering the formatting dialog from tables: a property absent from `common` is not
+// shown, an Empty value is mixed; `supported` lists the supported values, and without an entry the
+// query fails as it does with the document selected.
+class FormatTableSelection : public CRWDocumentSelection {
+public:
+    bool CanShowProperty2(int32_t propertyId, int32_t rule, Variant& value) override {
+        EXPECT_EQ(rule, 1);
+        const auto found = common.find(propertyId);
+        if (found == common.end()) return false;
+        value = found->second;
+        return true;
+    }
+    void QuerySupportedValues(int32_t propertyId, int32_t rule, bool flag, std::vector<Variant>& values,
+                              ErrorInfoPtr&, RWStatus& status) override {
+        EXPECT_EQ(rule, 0);
+        EXPECT_TRUE(flag);
+        const auto found = supported.find(propertyId);
+        status = found == supported.end() ? RWStatus::Failed : RWStatus::Done;
+        if (found != supported.end()) values = found->second;
+    }
+
+    std::map<int32_t, Variant> common;
+    std::map<int32_t, std::vector<Variant>> supported;
+};
+
+using PropPairs = std::vector<std::pair<int32_t, Variant>>;
+
+inline PropPairs PairsOf(CRWPropValues& values) {
+    PropPairs pairs;
+    for (int32_t i = 1; i <= values.Count(); ++i) pairs.emplace_back(values.Item(i)->Prop(), values.Item(i)->Value());
+    return pairs;
+}
+
+}  // namespace rw::test
