@@ -5,9 +5,15 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "dialogs/modRWFormatDlg.h"
 #include "editing/CRWDocumentSelection.h"
+#include "editing/CRWLayoutSelection.h"
+#include "fields/CRWSelectedFields.h"
+#include "fields/IRWField.h"
+#include "fields/RWFieldType.h"
+#include "fields/simple/CRWFieldShape.h"
 #include "properties/CRWPropValues.h"
 #include "reportwriting/IFormatDialog.h"
 
@@ -53,6 +59,11 @@ constexpr ItemIds kFontRead{22, 26, 23, 19, 20, 21, 24, 25};
 constexpr ItemIds kBorderItems{28, 29, 32, 33, 34, 35, 36, 37};
 constexpr ItemIds kPatternsItems{41, 44, 45, 46};
 constexpr ItemIds kLineItems{48, 49, 50};
+constexpr ItemIds kEffectsFill{51, 52, 53, 54};
+constexpr ItemIds kEffectsRead{51, 52, 53, 54, 56, 55, 57};
+constexpr int32_t kCornerRadiusItem = 55;
+constexpr int32_t kRoundedCornersItem = 56;
+constexpr int32_t kCornersOnTopItem = 57;
 constexpr int32_t kBorderTabItem = 27;
 constexpr int32_t kBackStyleItem = 44;
 constexpr int32_t kBackStyle = 3;
@@ -98,6 +109,31 @@ RWStatus SupportedValues(CRWDocumentSelection& selection, int32_t propertyId, st
     RWStatus status = RWStatus::Failed;
     selection.QuerySupportedValues(propertyId, 0, true, supported, errorInfo, status);
     return status;
+}
+
+struct FieldKindsSeen {
+    bool panelStackSeen = false;
+    bool roundedShapeSeen = false;
+};
+
+// One walk of the selected fields, stopping once both kinds were seen. Failed when the walk
+// cannot be made.
+RWStatus ScanForRoundedCorners(CRWDocumentSelection& selection, FieldKindsSeen& seen, ErrorInfoPtr& errorInfo) {
+    std::shared_ptr<CRWSelectedFieldsIterator> walk;
+    RWStatus status = RWStatus::Failed;
+    selection.LayoutSelection().SelectedFields()->GetIterator(walk, errorInfo, status);
+    if (status == RWStatus::Failed) return status;
+    while (!(seen.panelStackSeen && seen.roundedShapeSeen) && walk->MoveNext()) {
+        const auto field = std::dynamic_pointer_cast<IRWField>(walk->Current());
+        if (!field) continue;
+        if (field->FieldType() == RWFieldType::PanelStack) {
+            seen.panelStackSeen = true;
+        } else if (field->FieldType() == RWFieldType::Shape) {
+            const auto shape = RWCastToFieldShape(field);
+            if (shape && shape->RoundedCorners()) seen.roundedShapeSeen = true;
+        }
+    }
+    return RWStatus::Done;
 }
 
 bool IsInteger(const Variant& value, int32_t wanted) { return value.IsNumeric() && value.ToDouble() == wanted; }
@@ -168,6 +204,25 @@ RWStatus InitializeLineTab(CRWDocumentSelection& selection, IFormatDialog& dialo
     });
 }
 
+RWStatus InitializeEffectsTab(CRWDocumentSelection& selection, IFormatDialog& dialog, ErrorInfoPtr& errorInfo) {
+    return RunTracedStatus(kModule, "InitializeEffectsTab", errorInfo, [&] {
+        if (FillItems(selection, dialog, kEffectsFill, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        FieldKindsSeen seen;
+        if (ScanForRoundedCorners(selection, seen, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        if (seen.panelStackSeen && seen.roundedShapeSeen) {
+            for (const int32_t itemId : {kCornerRadiusItem, kRoundedCornersItem, kCornersOnTopItem}) {
+                dialog.Item(itemId)->SetEnabled(false);
+            }
+            return RWStatus::Done;
+        }
+        if (seen.roundedShapeSeen) {
+            dialog.Item(kRoundedCornersItem)->SetEnabled(false);
+            return FillItems(selection, dialog, {kCornerRadiusItem, kCornersOnTopItem}, errorInfo);
+        }
+        return FillItems(selection, dialog, {kRoundedCornersItem, kCornerRadiusItem, kCornersOnTopItem}, errorInfo);
+    });
+}
+
 RWStatus GetNumberChangedProps(IFormatDialog& dialog, CRWPropValues& values, ErrorInfoPtr& errorInfo) {
     return RunTracedStatus(kModule, "GetNumberChangedProps", errorInfo, [&] {
         bool categoryIsDefault = false;
@@ -200,6 +255,10 @@ RWStatus GetPatternsChangedProps(IFormatDialog& dialog, CRWPropValues& values, E
 
 RWStatus GetLineChangedProps(IFormatDialog& dialog, CRWPropValues& values, ErrorInfoPtr& errorInfo) {
     return ReadPlainTab("GetLineChangedProps", dialog, values, kLineItems, errorInfo);
+}
+
+RWStatus GetEffectsChangedProps(IFormatDialog& dialog, CRWPropValues& values, ErrorInfoPtr& errorInfo) {
+    return ReadPlainTab("GetEffectsChangedProps", dialog, values, kEffectsRead, errorInfo);
 }
 
 }  // namespace rw

@@ -22,6 +22,9 @@ RWStatus InitializeBorderTab(CRWDocumentSelection& selection, IFormatDialog& dia
 // supported values, as with the document selected.
 RWStatus InitializePatternsTab(CRWDocumentSelection& selection, IFormatDialog& dialog, ErrorInfoPtr& errorInfo);
 RWStatus InitializeLineTab(CRWDocumentSelection& selection, IFormatDialog& dialog, ErrorInfoPtr& errorInfo);
+// The rounded-corner items are left out beside a panel stack and a rounded shape together; beside a
+// rounded shape alone only the switch itself is. Fails (3) when the selected fields cannot be walked.
+RWStatus InitializeEffectsTab(CRWDocumentSelection& selection, IFormatDialog& dialog, ErrorInfoPtr& errorInfo);
 
 // The number category read back in the default state ends the Number tab: its details are not read.
 RWStatus GetNumberChangedProps(IFormatDialog& dialog, CRWPropValues& values, ErrorInfoPtr& errorInfo);
@@ -31,5 +34,7 @@ RWStatus GetFontChangedProps(IFormatDialog& dialog, CRWPropValues& values, Error
 RWStatus GetBorderChangedProps(IFormatDialog& dialog, CRWPropValues& values, ErrorInfoPtr& errorInfo);
 RWStatus GetPatternsChangedProps(IFormatDialog& dialog, CRWPropValues& values, ErrorInfoPtr& errorInfo);
 RWStatus GetLineChangedProps(IFormatDialog& dialog, CRWPropValues& values, ErrorInfoPtr& errorInfo);
+// Reads the rounded-corner items too when they were disabled: they read back as they started.
+RWStatus GetEffectsChangedProps(IFormatDialog& dialog, CRWPropValues& values, ErrorInfoPtr& errorInfo);
 
 }  // namespace rw

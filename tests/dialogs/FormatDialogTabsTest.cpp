@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/modRWFormatDlgTabs.h"
+#include "fields/simple/CRWFieldShape.h"
 #include "platform/dialogs/CFormatDialog.h"
+#include "fields/SharedFieldFixture.h"
 #include "support/FormatTableSelection.h"
 
 namespace rw {
@@ -111,6 +113,54 @@ TEST_F(FormatDialogTabs, TheBorderTabRefusesTheDefaultAndReadsEveryBorderItem) {
     Item(37).Choose(formatitemstate::Value, 1);
     Item(28).Choose(formatitemstate::Value, 9);
     EXPECT_EQ(Read(GetBorderChangedProps), (PropPairs{{11, 9}, {18, 1}}));
+}
+
+// Shapes need a real field table behind them.
+class FormatDialogEffects : public test::SharedFields {
+protected:
+    CFormatDialogItem& Item(int32_t itemId) { return *dialog.ShownTarget(1)->Shown(itemId); }
+
+    test::FormatTableSelection selection;
+    CFormatDialog dialog;
+};
+
+TEST_F(FormatDialogEffects, RoundedCornerItemsDependOnTheShapesAndPanelStacksSelected) {
+    const auto roundedShape = AddKind<CRWFieldShape>(RWFieldType::Shape);
+    roundedShape->SetRoundedCorners(true);
+    const auto squareShape = AddKind<CRWFieldShape>(RWFieldType::Shape);
+    const auto stack = std::make_shared<test::TestPanelStack>("P1");
+    const struct {
+        const char* name;
+        std::vector<std::shared_ptr<IRWField>> fields;
+        bool radius, corners, onTop;  // enabled after filling
+    } cases[] = {
+        {"square shape and stack", {squareShape, stack}, true, true, true},
+        {"rounded shape", {squareShape, roundedShape}, true, false, true},
+        {"rounded shape and stack", {roundedShape, stack}, false, false, false},
+    };
+    for (const auto& c : cases) {
+        dialog = CFormatDialog();
+        selection.common = {{9, 0}, {113, 5}, {114, false}, {115, false}};
+        selection.Fields().fields = c.fields;
+        ASSERT_EQ(InitializeEffectsTab(selection, dialog, errorInfo), RWStatus::Done) << c.name;
+        EXPECT_TRUE(Item(51).Enabled()) << c.name;
+        EXPECT_FALSE(Item(53).Enabled()) << c.name;  // no DropShadow in the table
+        EXPECT_EQ(Item(55).Enabled(), c.radius) << c.name;
+        EXPECT_EQ(Item(56).Enabled(), c.corners) << c.name;
+        EXPECT_EQ(Item(57).Enabled(), c.onTop) << c.name;
+        EXPECT_EQ(Item(55).InitialValue(), c.radius ? Variant(5) : Variant()) << c.name;
+    }
+
+    dialog = CFormatDialog();
+    selection.Fields().fields = {squareShape};
+    ASSERT_EQ(InitializeEffectsTab(selection, dialog, errorInfo), RWStatus::Done);
+    for (const int32_t item : {57, 55, 56, 51}) Item(item).Choose(formatitemstate::Value, item == 51 ? 2 : 1);
+    auto values = std::make_shared<CRWPropValues>();
+    ASSERT_EQ(GetEffectsChangedProps(dialog, *values, errorInfo), RWStatus::Done);
+    EXPECT_EQ(test::PairsOf(*values), (PropPairs{{9, 2}, {114, 1}, {113, 1}, {115, 1}}));
+
+    selection.Fields().iteratorFails = true;
+    EXPECT_EQ(InitializeEffectsTab(selection, dialog, errorInfo), RWStatus::Failed);
 }
 
 }  // namespace

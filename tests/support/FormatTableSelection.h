@@ -10,14 +10,17 @@
 #include "editing/CRWDocumentSelection.h"
 #include "properties/CRWPropValue.h"
 #include "properties/CRWPropValues.h"
+#include "support/LayoutObjects.h"
 
 namespace rw::test {
 
 // A selection answering the formatting dialog from tables: a property absent from `common` is not
 // shown, an Empty value is mixed; `supported` lists the supported values, and without an entry the
-// query fails as it does with the document selected.
+// query fails as it does with the document selected. Its current layout holds the selected fields.
 class FormatTableSelection : public CRWDocumentSelection {
 public:
+    std::shared_ptr<CRWLayout> CurrentLayout() override { return layout; }
+    TestSelectedFields& Fields() { return *layout->selection->fields; }
     bool CanShowProperty2(int32_t propertyId, int32_t rule, Variant& value) override {
         EXPECT_EQ(rule, 1);
         const auto found = common.find(propertyId);
@@ -36,6 +39,7 @@ public:
 
     std::map<int32_t, Variant> common;
     std::map<int32_t, std::vector<Variant>> supported;
+    std::shared_ptr<TestLayout> layout = std::make_shared<TestLayout>("L1");
 };
 
 using PropPairs = std::vector<std::pair<int32_t, Variant>>;
