@@ -2,9 +2,16 @@
 
 #include <array>
 
+#include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "dialogs/RWDialogs.h"
+#include "dialogs/modRWFormatDlgTabs.h"
 #include "editing/CRWDocumentSelection.h"
+#include "editing/CRWLayoutSelection.h"
+#include "fields/CRWSelectedFields.h"
+#include "fields/IRWField.h"
+#include "fields/RWFieldType.h"
+#include "fields/panels/IRWFieldSelector.h"
 #include "properties/CRWPropValues.h"
 #include "reportwriting/IFormatDialog.h"
 
@@ -55,6 +62,41 @@ Variant ToModelValue(int32_t itemId, const Variant& value) {
     return Variant();
 }
 
+using TabInitializer = RWStatus (*)(CRWDocumentSelection&, IFormatDialog&, ErrorInfoPtr&);
+using TabReader = RWStatus (*)(IFormatDialog&, CRWPropValues&, ErrorInfoPtr&);
+
+struct FormatTab {
+    int32_t bit;
+    std::array<int32_t, 2> probes;      // the second (0: none) is asked when the first answers no
+    int32_t tabItem;                    // 0: the tab has none to disable
+    std::array<int32_t, 2> readChecks;  // read back when either item (0: none) is enabled
+    TabInitializer initialize;
+    TabReader read;
+};
+constexpr std::array<FormatTab, 7> kTabs{{
+    {formattab::Number, {88, 0}, 1, {1, 0}, InitializeNumberTab, GetNumberChangedProps},
+    {formattab::Alignment, {61, 0}, 9, {9, 0}, InitializeAlignmentTab, GetAlignmentChangedProps},
+    {formattab::Font, {37, 0}, 18, {18, 0}, InitializeFontTab, GetFontChangedProps},
+    {formattab::Border, {11, 0}, 27, {27, 0}, InitializeBorderTab, GetBorderChangedProps},
+    {formattab::Patterns, {2, 0}, 40, {44, 0}, InitializePatternsTab, GetPatternsChangedProps},
+    {formattab::Line, {76, 0}, 47, {47, 0}, InitializeLineTab, GetLineChangedProps},
+    {formattab::Effects, {9, 27}, 0, {51, 53}, InitializeEffectsTab, GetEffectsChangedProps},
+}};
+
+bool CanShowTab(CRWDocumentSelection& selection, const FormatTab& tab) {
+    for (const int32_t probe : tab.probes) {
+        if (probe != 0 && selection.CanShowProperty(probe, 1)) return true;
+    }
+    return false;
+}
+
+bool IsTabRead(IFormatDialog& dialog, const FormatTab& tab) {
+    for (const int32_t item : tab.readChecks) {
+        if (item != 0 && dialog.Item(item)->Enabled()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 RWStatus RWShowFormattingDialog(CRWDocument& document, int32_t tabMask, const std::string& caption,
@@ -62,6 +104,54 @@ RWStatus RWShowFormattingDialog(CRWDocument& document, int32_t tabMask, const st
     return Trapped(kModule, "RWShowFormattingDialog", errorInfo, [&] {
         return RWDialogs().ShowFormattingDialog(document, tabMask, caption, errorInfo);
     });
+}
+
+RWStatus InitializeTabs(CRWDocumentSelection& selection, IFormatDialog& dialog, int32_t& tabMask,
+                        ErrorInfoPtr& errorInfo) {
+    return RunTracedStatus(kModule, "InitializeTabs", errorInfo, [&] {
+        for (const auto& tab : kTabs) {
+            if ((tabMask & tab.bit) == 0) continue;
+            if (CanShowTab(selection, tab)) {
+                if (tab.initialize(selection, dialog, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+                continue;
+            }
+            tabMask &= ~tab.bit;
+            if (tab.tabItem != 0) dialog.Item(tab.tabItem)->SetEnabled(false);
+        }
+        return RWStatus::Done;
+    });
+}
+
+RWStatus GetChangedProps(IFormatDialog& dialog, CRWPropValues& values, int32_t tabMask, ErrorInfoPtr& errorInfo) {
+    return RunTracedStatus(kModule, "GetChangedProps", errorInfo, [&] {
+        for (const auto& tab : kTabs) {
+            if ((tabMask & tab.bit) == 0 || !IsTabRead(dialog, tab)) continue;
+            if (tab.read(dialog, values, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        }
+        return RWStatus::Done;
+    });
+}
+
+bool IsSingleSelectorSelected(CRWDocumentSelection& selection, std::shared_ptr<IRWFieldSelector>& selector) {
+    try {
+        auto& layoutSelection = selection.LayoutSelection();
+        if (layoutSelection.Mode() != RWSelectionMode::Fields || layoutSelection.SelectedFields()->Count() != 1) {
+            return false;
+        }
+        const auto field = layoutSelection.SelectedField();
+        if (!field || field->FieldType() != RWFieldType::Selector) return false;
+        const auto found = RWCastToFieldSelector(field);
+        if (!found) return false;
+        selector = found;
+        return true;
+    } catch (...) {
+        try {
+            ReportCurrentError(kModule, "IsSingleSelectorSelected");
+        } catch (...) {
+            // A reporter that fails leaves nothing more to tell.
+        }
+        return false;
+    }
 }
 
 RWStatus InitializeFormatProperty(CRWDocumentSelection& selection, int32_t propertyId, IFormatDialogTarget& target,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "reportwriting/ErrorInfo.h"
@@ -11,13 +12,29 @@ namespace rw {
 class CRWDocument;
 class CRWDocumentSelection;
 class CRWPropValues;
+class IFormatDialog;
 class IFormatDialogTarget;
+class IRWFieldSelector;
 
 // Formats the current selection with the formatting dialog; `tabMask` 4095 shows every tab, an
 // empty `caption` names the undo step with the dialog's own caption. 1 applied as one undo step,
 // 2 cancelled, 3 failed with `errorInfo`. Never raises.
 RWStatus RWShowFormattingDialog(CRWDocument& document, int32_t tabMask, const std::string& caption,
                                 ErrorInfoPtr& errorInfo);
+
+// ---- The tabs ----
+
+// Removes from `tabMask` the tabs the selection cannot show (disabling their tab items) and fills
+// the others; bits other than the seven tabs stay. 1, or 3 with `errorInfo` at the first tab that
+// fails, the later tabs left unfilled.
+RWStatus InitializeTabs(CRWDocumentSelection& selection, IFormatDialog& dialog, int32_t& tabMask,
+                        ErrorInfoPtr& errorInfo);
+// Appends the changed pairs of the tabs in `tabMask` whose read-back item is enabled, tab by tab.
+// 1, or 3 with `errorInfo` at the first tab that fails; the pairs before it stay in `values`.
+RWStatus GetChangedProps(IFormatDialog& dialog, CRWPropValues& values, int32_t tabMask, ErrorInfoPtr& errorInfo);
+// Whether exactly one field, a selector, is selected; it is handed to `selector` then, which is
+// left as it was otherwise. A failure is reported and answers false.
+bool IsSingleSelectorSelected(CRWDocumentSelection& selection, std::shared_ptr<IRWFieldSelector>& selector);
 
 // ---- One item ----
 // Both answer 1, or 3 with `errorInfo` on a failure (reported); neither raises. The alignment and
