@@ -467,9 +467,6 @@ public:
     std::shared_ptr<rw::frmRWTemplateFilter> NewTemplateFilter() override { return nullptr; }
     std::shared_ptr<rw::frmRWDetailProps> NewDetailProps() override { return nullptr; }
     std::shared_ptr<rw::frmRWGroupProps> NewGroupProps() override { return nullptr; }
-    rw::RWStatus ShowFormattingDialog(rw::CRWDocument&, int32_t, const std::string&, rw::ErrorInfoPtr&) override {
-        return rw::RWStatus::NotApplicable;
-    }
     rw::RWStatus ShowPropertiesDialog(rw::CRWDocument&, const std::string&, rw::RWPropertiesDialogMode,
                                       rw::ErrorInfoPtr&) override {
         return rw::RWStatus::NotApplicable;

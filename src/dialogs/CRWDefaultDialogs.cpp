@@ -18,10 +18,6 @@ std::shared_ptr<frmRWTemplateFilter> CRWDefaultDialogs::NewTemplateFilter() { No
 std::shared_ptr<frmRWGroupProps> CRWDefaultDialogs::NewGroupProps() { NotMadeYet("group properties dialog"); }
 std::shared_ptr<frmRWHyperlinkEditor> CRWDefaultDialogs::NewHyperlinkEditor() { NotMadeYet("hyperlink editor"); }
 
-RWStatus CRWDefaultDialogs::ShowFormattingDialog(CRWDocument&, int32_t, const std::string&, ErrorInfoPtr&) {
-    NotMadeYet("formatting dialog");
-}
-
 RWStatus CRWDefaultDialogs::ShowPropertiesDialog(CRWDocument&, const std::string&, RWPropertiesDialogMode,
                                                  ErrorInfoPtr&) {
     NotMadeYet("properties dialog");

@@ -4,7 +4,9 @@
 
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
-#include "dialogs/RWDialogs.h"
+#include "core/CRWDocument.h"
+#include "core/modRWUserMessages.h"
+#include "dialogs/modRWFormatDlgTitle.h"
 #include "dialogs/modRWFormatDlgTabs.h"
 #include "editing/CRWDocumentSelection.h"
 #include "editing/CRWLayoutSelection.h"
@@ -12,7 +14,11 @@
 #include "fields/IRWField.h"
 #include "fields/RWFieldType.h"
 #include "fields/panels/IRWFieldSelector.h"
+#include "formatting/CRWDocumentProperties.h"
+#include "platform/desktop/WaitPointer.h"
 #include "properties/CRWPropValues.h"
+#include "reportwriting/ComponentRegistry.h"
+#include "tracking/UndoGroup.h"
 #include "reportwriting/IFormatDialog.h"
 
 namespace rw {
@@ -97,12 +103,67 @@ bool IsTabRead(IFormatDialog& dialog, const FormatTab& tab) {
     return false;
 }
 
+constexpr const char* kSelectorCaption = "Format Selector";
+constexpr int32_t kSelectionCaption = 1398;
+
+// Shows the dialog with the caller's error information as its call context. Done when accepted,
+// NotApplicable when cancelled, Failed with what the dialog left in the context.
+RWStatus ShowDialog(IFormatDialog& dialog, int32_t tabMask, ErrorInfoPtr& errorInfo) {
+    auto context = std::dynamic_pointer_cast<ICallContext>(errorInfo);
+    UnknownPtr formatObject;
+    const int32_t result = dialog.Show(context, tabMask, formatObject);
+    if (context) errorInfo = context->AsErrorInfo();
+    if (result == 2) return RWStatus::NotApplicable;
+    return result == 3 ? RWStatus::Failed : RWStatus::Done;
+}
+
+// The tab pairs go to the document's own properties with the document selected, else to the
+// current layout's selection.
+RWStatus Apply(CRWDocument& document, const std::shared_ptr<CRWPropValues>& values, const std::string& caption,
+               ErrorInfoPtr& errorInfo) {
+    RWStatus status = RWStatus::Failed;
+    auto& selection = *document.Selection();
+    const RWSelectionMode mode = selection.Mode();
+    if (mode == RWSelectionMode::Document) {
+        document.Properties()->ChangeProperties(values, caption, errorInfo, status);
+    } else if (mode == RWSelectionMode::Fields || mode == RWSelectionMode::Subsection) {
+        selection.LayoutSelection().ChangeProperties(values, caption, errorInfo, status);
+    } else {
+        status = RWStatus::Done;  // no tab is offered there, so nothing reaches here
+    }
+    return status;
+}
+
 }  // namespace
 
 RWStatus RWShowFormattingDialog(CRWDocument& document, int32_t tabMask, const std::string& caption,
                                 ErrorInfoPtr& errorInfo) {
-    return Trapped(kModule, "RWShowFormattingDialog", errorInfo, [&] {
-        return RWDialogs().ShowFormattingDialog(document, tabMask, caption, errorInfo);
+    return RunTracedStatus(kModule, "RWShowFormattingDialog", errorInfo, [&] {
+        WaitPointer wait;
+        auto& selection = *document.Selection();
+        const auto dialog = CreateComponent<IFormatDialog>(clsid::FormatDialog);
+        if (InitializeTitleFormatting(selection, *dialog, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        if (InitializeTabs(selection, *dialog, tabMask, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        if (tabMask == 0) return RWStatus::NotApplicable;
+
+        dialog->SetInitialOption(1);
+        std::shared_ptr<IRWFieldSelector> selector;
+        dialog->SetCaption(IsSingleSelectorSelected(selection, selector) ? kSelectorCaption
+                                                                         : RWResourceText(kSelectionCaption));
+        dialog->SetSecondaryOption(false);
+        const RWStatus shown = ShowDialog(*dialog, tabMask, errorInfo);
+        if (shown != RWStatus::Done) return shown;
+
+        // Whatever was applied when a later step fails stays, closed as one undo step.
+        UndoGroup group(document.UndoStack(), caption);
+        if (UpdateTitleFormatting(selection, *dialog, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        auto values = std::make_shared<CRWPropValues>();
+        if (GetChangedProps(*dialog, *values, tabMask, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        if (values->Count() > 0 && Apply(document, values, caption, errorInfo) == RWStatus::Failed) {
+            return RWStatus::Failed;
+        }
+        group.Close();
+        return RWStatus::Done;
     });
 }
 

@@ -8,7 +8,9 @@
 #include "data/CRWDatasetsFace.h"
 #include "layout/CRWLayouts.h"
 #include "layout/CRWLayoutsFace.h"
+#include "platform/dialogs/CFormatDialog.h"
 #include "platform/host/CHostServices.h"
+#include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IHostApplication.h"
 #include "reportwriting/IZEPRWObject.h"
 #include "support/LoadedDocument.h"
@@ -39,9 +41,19 @@ TEST_F(DocumentFace, FailuresOfReRaisingMembersReachTheHostAsComErrors) {
 
 // Status results: never raised, the host's error information filled.
 TEST_F(DocumentFace, DialogMembersAnswerTheirStatusWithTheirFixedArguments) {
+    // Nothing is selected, so only the bits that are not tabs reach the formatting dialog.
+    std::vector<int32_t> shownMasks;
+    ScopedComponent formatDialog{clsid::FormatDialog, [&] {
+                                     return std::make_shared<CFormatDialog>(
+                                         [&](CFormatDialog&, int32_t tabMask, std::shared_ptr<ICallContext>&) {
+                                             shownMasks.push_back(tabMask);
+                                             return 1;
+                                         });
+                                 }};
     EXPECT_EQ(face->ShowFormattingDialog(errorInfo), RWStatus::Done);
-    EXPECT_EQ(face->ShowFormattingDialog2(3, errorInfo), RWStatus::Done);
-    EXPECT_EQ(face->ShowFormattingDialog3(5, "Bold", errorInfo), RWStatus::Done);
+    EXPECT_EQ(face->ShowFormattingDialog2(3, errorInfo), RWStatus::NotApplicable);
+    EXPECT_EQ(face->ShowFormattingDialog3(5 | 256, "Bold", errorInfo), RWStatus::Done);
+    EXPECT_EQ(shownMasks, (std::vector<int32_t>{3904, 256}));
     EXPECT_EQ(face->ShowPropertiesDialog(errorInfo), RWStatus::Done);
     EXPECT_EQ(face->ShowDocumentPropertiesDialog2("Page", errorInfo), RWStatus::Done);
     dialogs->answer = RWStatus::NotApplicable;
@@ -53,7 +65,6 @@ TEST_F(DocumentFace, DialogMembersAnswerTheirStatusWithTheirFixedArguments) {
     EXPECT_TRUE(document->IsDirty());  // a confirmed conditional-formatting dialog
 
     const std::vector<std::tuple<std::string, int32_t, std::string>> expected = {
-        {"formatting", 4095, ""}, {"formatting", 3, ""},  {"formatting", 5, "Bold"},
         {"properties", 3, ""},    {"properties", 0, "Page"}, {"view filter", 1, ""},
         {"pick dataset", 0, ""},  {"conditional formatting", 0, ""}};
     ASSERT_EQ(dialogs->asked.size(), expected.size());
@@ -65,7 +76,7 @@ TEST_F(DocumentFace, DialogMembersAnswerTheirStatusWithTheirFixedArguments) {
 
 TEST_F(DocumentFace, ADialogThatCannotBeShownAndAFailedLoadAnswerStatusThree) {
     ScopedDialogs none(nullptr);
-    EXPECT_EQ(face->ShowFormattingDialog(errorInfo), RWStatus::Failed);
+    EXPECT_EQ(face->ShowPropertiesDialog(errorInfo), RWStatus::Failed);
     EXPECT_EQ(errorInfo->Number(), errors::ObjectRequired);
 
     face->Load(session, nullptr, false, errorInfo, status);

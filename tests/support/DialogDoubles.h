@@ -115,11 +115,6 @@ public:
     std::shared_ptr<frmRWTemplateFilter> NewTemplateFilter() override {
         return std::make_shared<TemplateFilter>(*this);
     }
-    RWStatus ShowFormattingDialog(CRWDocument&, int32_t tabMask, const std::string& caption,
-                                  ErrorInfoPtr&) override {
-        asked.push_back({"formatting", tabMask, caption});
-        return answer;
-    }
     RWStatus ShowPropertiesDialog(CRWDocument&, const std::string& caption, RWPropertiesDialogMode mode,
                                   ErrorInfoPtr&) override {
         asked.push_back({"properties", static_cast<int32_t>(mode), caption});
