@@ -28,6 +28,7 @@
 #include "data/CRWSorts.h"
 #include "layout/CRWBody.h"
 #include "platform/dialogs/CSortingEditor.h"
+#include "platform/dialogs/CFormatDialog.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "data/CRWDataset.h"
 #include "dialogs/forms/frmRWDetailProps.h"
@@ -945,6 +946,42 @@ bool SortTheDetails() {
     return sorted;
 }
 
+// Selects two new text fields of 10 and 12 points and formats them through the formatting
+// dialog, played by a script that sets the font size it finds mixed to 14; undoes that once. True
+// when both became 14 and the one undo gave both their sizes back.
+bool FormatTheFontSize(CServer& server) {
+    constexpr int32_t kFontSizeItem = 21;
+    std::printf("formatting two text fields' font size through the formatting dialog:\n");
+    auto document = Open(server);
+    const auto fields = FirstStripFields(*document);
+    if (!fields) return false;
+    const auto small = fields->AddText("Small", 0.25, 1.0, 1.5, 0.3), large = fields->AddText("Large", 2.0, 1.0, 1.5, 0.3);
+    small->SetFontSize(10);
+    large->SetFontSize(12);
+    const auto selection = rw::QueryInterface<rw::IZEPRWSelection>(document->Selection());
+    selection->SelectField(small->FieldInfo(), false);
+    selection->SelectField(large->FieldInfo(), true);
+    rw::ScopedComponent dialog{rw::clsid::FormatDialog, [] {
+                                   return std::make_shared<rw::CFormatDialog>(
+                                       [](rw::CFormatDialog& shown, int32_t, std::shared_ptr<rw::ICallContext>&) {
+                                           const auto size = shown.ShownTarget(1)->Shown(kFontSizeItem);
+                                           std::printf("  \"%s\" shows the font size %s\n", shown.Caption().c_str(),
+                                                       size->State() == rw::formatitemstate::Mixed ? "mixed" : "shared");
+                                           size->Choose(rw::formatitemstate::Value, 14);
+                                           return 1;
+                                       });
+                               }};
+    rw::ErrorInfoPtr errorInfo;
+    const rw::RWStatus formatted = document->ShowFormattingDialog(errorInfo);
+    std::printf("  status %d: sizes %d and %d\n", static_cast<int>(formatted), small->FontSize(), large->FontSize());
+    const bool changed = small->FontSize() == 14 && large->FontSize() == 14;
+    rw::QueryInterface<rw::CRWDocumentFace>(document)->Document()->UndoStack()->Undo(1);
+    std::printf("  one undo: sizes %d and %d\n", small->FontSize(), large->FontSize());
+    const bool undone = small->FontSize() == 10 && large->FontSize() == 12;
+    document->Terminate();
+    return formatted == rw::RWStatus::Done && changed && undone;
+}
+
 // A step that needs more than the empty document: said and counted as done.
 bool Skipped(const char* step) {
     std::printf("%s: skipped, the empty document has no group-by level\n", step);
@@ -1032,7 +1069,8 @@ int main(int argc, char** argv) {
                              SelectWithSelectors(*reloaded),
                              StyleTheSales(*reloaded),
                              SelectAndCommand(*reloaded),
-                             SortTheDetails()};
+                             SortTheDetails(),
+                             FormatTheFontSize(*reloaded)};
         return std::all_of(std::begin(done), std::end(done), [](bool ok) { return ok; }) ? 0 : 1;
     } catch (const rw::RWError& error) {
         std::fprintf(stderr, "error %d: %s\n", error.Number(), error.Description().c_str());
