@@ -23,7 +23,9 @@ if [ -z "${NO_BUILD:-}" ] && [ -z "${RWBENCH:-}" ]; then
   bash scripts/setup.sh
   launcher=()
   if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DRW_BENCHMARKS=ON "${launcher[@]}" >/dev/null
+  # -O2, not the default -O3: GCC 12 at -O3 warns falsely inside the standard library, and
+  # warnings are errors.
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DRW_BENCHMARKS=ON "${launcher[@]}" >/dev/null
   cmake --build "$dir" -j "${JOBS:-3}" --target rwbench >/dev/null
 fi
 shim="$dir/MeasuredRegion.so"
