@@ -468,10 +468,6 @@ public:
     std::shared_ptr<rw::frmRWTemplateFilter> NewTemplateFilter() override { return nullptr; }
     std::shared_ptr<rw::frmRWDetailProps> NewDetailProps() override { return nullptr; }
     std::shared_ptr<rw::frmRWGroupProps> NewGroupProps() override { return nullptr; }
-    rw::RWStatus ShowPropertiesDialog(rw::CRWDocument&, const std::string&, rw::RWPropertiesDialogMode,
-                                      rw::ErrorInfoPtr&) override {
-        return rw::RWStatus::NotApplicable;
-    }
     rw::RWStatus ShowCondFormattingDialog(rw::CRWDocument&, rw::ErrorInfoPtr&) override {
         return rw::RWStatus::NotApplicable;
     }

@@ -18,11 +18,6 @@ std::shared_ptr<frmRWTemplateFilter> CRWDefaultDialogs::NewTemplateFilter() { No
 std::shared_ptr<frmRWGroupProps> CRWDefaultDialogs::NewGroupProps() { NotMadeYet("group properties dialog"); }
 std::shared_ptr<frmRWHyperlinkEditor> CRWDefaultDialogs::NewHyperlinkEditor() { NotMadeYet("hyperlink editor"); }
 
-RWStatus CRWDefaultDialogs::ShowPropertiesDialog(CRWDocument&, const std::string&, RWPropertiesDialogMode,
-                                                 ErrorInfoPtr&) {
-    NotMadeYet("properties dialog");
-}
-
 RWStatus CRWDefaultDialogs::ShowCondFormattingDialog(CRWDocument&, ErrorInfoPtr&) {
     NotMadeYet("conditional formatting dialog");
 }

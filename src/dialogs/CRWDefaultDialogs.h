@@ -10,8 +10,6 @@ class CRWDefaultDialogs : public IRWDialogs {
 public:
     std::shared_ptr<frmRWPickDataset> NewPickDataset() override;
     std::shared_ptr<frmRWTemplateFilter> NewTemplateFilter() override;
-    RWStatus ShowPropertiesDialog(CRWDocument& document, const std::string& caption, RWPropertiesDialogMode mode,
-                                  ErrorInfoPtr& errorInfo) override;
     RWStatus ShowCondFormattingDialog(CRWDocument& document, ErrorInfoPtr& errorInfo) override;
     std::shared_ptr<frmRWDetailProps> NewDetailProps() override;
     std::shared_ptr<frmRWGroupProps> NewGroupProps() override;

@@ -27,8 +27,6 @@ public:
     virtual ~IRWDialogs() = default;
     virtual std::shared_ptr<frmRWPickDataset> NewPickDataset() = 0;
     virtual std::shared_ptr<frmRWTemplateFilter> NewTemplateFilter() = 0;
-    virtual RWStatus ShowPropertiesDialog(CRWDocument& document, const std::string& caption,
-                                          RWPropertiesDialogMode mode, ErrorInfoPtr& errorInfo) = 0;
     // The outside conditional-formatting dialog for the whole document.
     virtual RWStatus ShowCondFormattingDialog(CRWDocument& document, ErrorInfoPtr& errorInfo) = 0;
     virtual std::shared_ptr<frmRWDetailProps> NewDetailProps() = 0;

@@ -9,6 +9,7 @@
 #include "platform/dialogs/CDerivedMetricEditor.h"
 #include "platform/dialogs/CFormatDialog.h"
 #include "platform/dialogs/CObjectSelectionDialog.h"
+#include "platform/dialogs/CPropertiesDialog.h"
 #include "platform/dialogs/CSortingEditor.h"
 #include "platform/desktop/CLocaleMeasurement.h"
 #include "platform/host/CHostApplication.h"
@@ -27,6 +28,7 @@
 #include "reportwriting/IMousePointer.h"
 #include "reportwriting/IObjectSelectionDialog.h"
 #include "reportwriting/IPictureFetcher.h"
+#include "reportwriting/IPropertiesDialog.h"
 #include "reportwriting/ISortingEditor.h"
 
 namespace rw {
@@ -59,6 +61,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register(clsid::SortingEditor, Make<CSortingEditor>());
     registry.Register(clsid::MousePointer, Make<CMousePointer>());
     registry.Register(clsid::FormatDialog, Make<CFormatDialog>());
+    registry.Register(clsid::PropertiesDialog, Make<CPropertiesDialog>());
 }
 
 }  // namespace rw

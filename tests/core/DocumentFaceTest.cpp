@@ -9,6 +9,7 @@
 #include "layout/CRWLayouts.h"
 #include "layout/CRWLayoutsFace.h"
 #include "platform/dialogs/CFormatDialog.h"
+#include "platform/dialogs/CPropertiesDialog.h"
 #include "platform/host/CHostServices.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IHostApplication.h"
@@ -54,8 +55,6 @@ TEST_F(DocumentFace, DialogMembersAnswerTheirStatusWithTheirFixedArguments) {
     EXPECT_EQ(face->ShowFormattingDialog2(3, errorInfo), RWStatus::NotApplicable);
     EXPECT_EQ(face->ShowFormattingDialog3(5 | 256, "Bold", errorInfo), RWStatus::Done);
     EXPECT_EQ(shownMasks, (std::vector<int32_t>{3904, 256}));
-    EXPECT_EQ(face->ShowPropertiesDialog(errorInfo), RWStatus::Done);
-    EXPECT_EQ(face->ShowDocumentPropertiesDialog2("Page", errorInfo), RWStatus::Done);
     dialogs->answer = RWStatus::NotApplicable;
     EXPECT_EQ(face->ShowViewFilterDialog(true, errorInfo), RWStatus::NotApplicable);
     EXPECT_EQ(face->ShowPickDatasetDialog(errorInfo), RWStatus::NotApplicable);
@@ -65,8 +64,7 @@ TEST_F(DocumentFace, DialogMembersAnswerTheirStatusWithTheirFixedArguments) {
     EXPECT_TRUE(document->IsDirty());  // a confirmed conditional-formatting dialog
 
     const std::vector<std::tuple<std::string, int32_t, std::string>> expected = {
-        {"properties", 3, ""},    {"properties", 0, "Page"}, {"view filter", 1, ""},
-        {"pick dataset", 0, ""},  {"conditional formatting", 0, ""}};
+        {"view filter", 1, ""}, {"pick dataset", 0, ""}, {"conditional formatting", 0, ""}};
     ASSERT_EQ(dialogs->asked.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(std::tie(dialogs->asked[i].dialog, dialogs->asked[i].number, dialogs->asked[i].caption),
@@ -74,9 +72,28 @@ TEST_F(DocumentFace, DialogMembersAnswerTheirStatusWithTheirFixedArguments) {
     }
 }
 
+TEST_F(DocumentFace, ThePropertiesMembersShowTheDocumentWithTheirCaption) {
+    ASSERT_TRUE(LoadDocument());
+    std::vector<std::string> captions;
+    ScopedComponent properties{clsid::PropertiesDialog, [&] {
+                                   return std::make_shared<CPropertiesDialog>(
+                                       [&](CPropertiesDialog& dialog, int32_t&, std::shared_ptr<ICallContext>&) {
+                                           captions.push_back(dialog.Caption());
+                                           return 2;
+                                       });
+                               }};
+    EXPECT_EQ(face->ShowDocumentPropertiesDialog(errorInfo), RWStatus::NotApplicable);
+    EXPECT_EQ(face->ShowDocumentPropertiesDialog2("Page", errorInfo), RWStatus::NotApplicable);
+    EXPECT_EQ(captions, (std::vector<std::string>{"", "Page"}));
+    // The selection's tabs are not offered yet: the show fails before the dialog.
+    EXPECT_EQ(face->ShowPropertiesDialog2("Field", errorInfo), RWStatus::Failed);
+    EXPECT_EQ(errorInfo->Number(), 5);
+    EXPECT_EQ(captions.size(), 2u);
+}
+
 TEST_F(DocumentFace, ADialogThatCannotBeShownAndAFailedLoadAnswerStatusThree) {
     ScopedDialogs none(nullptr);
-    EXPECT_EQ(face->ShowPropertiesDialog(errorInfo), RWStatus::Failed);
+    EXPECT_EQ(face->ShowCondFormattingDialog(errorInfo), RWStatus::Failed);
     EXPECT_EQ(errorInfo->Number(), errors::ObjectRequired);
 
     face->Load(session, nullptr, false, errorInfo, status);

@@ -25,6 +25,7 @@
 #include "layout/CRWSubsections.h"
 #include "layout/LayoutsFixture.h"
 #include "platform/desktop/CMessageBox.h"
+#include "platform/dialogs/CPropertiesDialog.h"
 #include "platform/dialogs/CSortingEditor.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
@@ -98,6 +99,10 @@ const DialogCall kDialogCalls[] = {
     {"ShowSortingDialog", [](IZEPRWLayout& f, const std::string&, ErrorInfoPtr& e) { return f.ShowSortingDialog("", e); }},
 };
 
+bool IsPropertiesDialog(const std::string& member) {
+    return member == "ShowPageSetupDialog" || member == "ShowSectionsDialog" || member == "ShowSelectorDialog";
+}
+
 TEST_F(LayoutFace, TheFaceIsOneObjectAnsweringTheLayoutsOwnParts) {
     EXPECT_EQ(host, layout->Face());
     const auto object = std::dynamic_pointer_cast<IZEPRWObject>(host);
@@ -158,8 +163,9 @@ TEST_F(LayoutFace, ADatasetOfAnotherDocumentIsIgnoredWithTheFailureReported) {
 TEST_F(LayoutFace, WithoutInstalledDialogsTheLibrarysOwnRunAndTheOthersAnswer3And91WithoutRaising) {
     SelectDetail();
     for (const auto& dialog : kDialogCalls) {
-        // The sorting editor is an outside component of its own, not one of the installed dialogs.
-        if (std::string(dialog.member) == "ShowSortingDialog") continue;
+        // The sorting editor and the properties dialog are outside components of their own, not
+        // installed dialogs.
+        if (std::string(dialog.member) == "ShowSortingDialog" || IsPropertiesDialog(dialog.member)) continue;
         ErrorInfoPtr error;
         RWStatus answered = RWStatus::Done;
         EXPECT_NO_THROW(answered = dialog.call(*host, level->ID(), error)) << dialog.member;
@@ -187,24 +193,31 @@ TEST_F(LayoutFace, ApplyAutostyleRaisesUntilThereIsAnAutostyle) {
 TEST_F(LayoutFace, TheOutsideDialogsAreAskedWithTheirModeAndCaption) {
     auto& scripted = Dialogs();
     scripted.answer = RWStatus::NotApplicable;
-    const struct {
-        std::function<RWStatus(ErrorInfoPtr&)> call;
-        ScriptedDialogs::Asked asked;
-    } cases[] = {
-        {[&](ErrorInfoPtr& e) { return host->ShowPageSetupDialog("Page", e); }, {"properties", 1, "Page"}},
-        {[&](ErrorInfoPtr& e) { return host->ShowSectionsDialog("Bands", e); }, {"properties", 2, "Bands"}},
-        {[&](ErrorInfoPtr& e) { return host->ShowSelectorDialog("Pick", e); }, {"properties", 4, "Pick"}},
-        {[&](ErrorInfoPtr& e) { return host->ShowHTMLEditor(e); }, {"HTML editor", 0, ""}},
-    };
-    for (const auto& c : cases) {
-        ErrorInfoPtr error;
-        EXPECT_EQ(c.call(error), RWStatus::NotApplicable) << c.asked.dialog;
-        ASSERT_FALSE(scripted.asked.empty());
-        EXPECT_EQ(scripted.asked.back().dialog, c.asked.dialog);
-        EXPECT_EQ(scripted.asked.back().number, c.asked.number) << c.asked.dialog;
-        EXPECT_EQ(scripted.asked.back().caption, c.asked.caption) << c.asked.dialog;
+    ErrorInfoPtr error;
+    EXPECT_EQ(host->ShowHTMLEditor(error), RWStatus::NotApplicable);
+    ASSERT_EQ(scripted.asked.size(), 1u);
+    EXPECT_EQ(scripted.asked.back().dialog, "HTML editor");
+
+    // The page setup, sections and selector modes of the properties dialog offer no tab yet: each
+    // fails before the dialog is shown.
+    bool shown = false;
+    ScopedComponent properties{clsid::PropertiesDialog, [&] {
+                                   return std::make_shared<CPropertiesDialog>(
+                                       [&](CPropertiesDialog&, int32_t&, std::shared_ptr<ICallContext>&) {
+                                           shown = true;
+                                           return 1;
+                                       });
+                               }};
+    for (const auto& call : std::vector<std::function<RWStatus(ErrorInfoPtr&)>>{
+             [&](ErrorInfoPtr& e) { return host->ShowPageSetupDialog("Page", e); },
+             [&](ErrorInfoPtr& e) { return host->ShowSectionsDialog("Bands", e); },
+             [&](ErrorInfoPtr& e) { return host->ShowSelectorDialog("Pick", e); }}) {
+        error.reset();
+        EXPECT_EQ(call(error), RWStatus::Failed);
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(error->Number(), 5);
     }
-    EXPECT_EQ(scripted.asked.size(), std::size(cases));
+    EXPECT_FALSE(shown);
 }
 
 TEST_F(LayoutFace, TheSortingDialogFillsAndShowsTheSortingEditorOfThisLayout) {

@@ -115,11 +115,6 @@ public:
     std::shared_ptr<frmRWTemplateFilter> NewTemplateFilter() override {
         return std::make_shared<TemplateFilter>(*this);
     }
-    RWStatus ShowPropertiesDialog(CRWDocument&, const std::string& caption, RWPropertiesDialogMode mode,
-                                  ErrorInfoPtr&) override {
-        asked.push_back({"properties", static_cast<int32_t>(mode), caption});
-        return answer;
-    }
     RWStatus ShowCondFormattingDialog(CRWDocument&, ErrorInfoPtr&) override {
         asked.push_back({"conditional formatting", 0, {}});
         return answer;
