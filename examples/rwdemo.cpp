@@ -29,6 +29,8 @@
 #include "layout/CRWBody.h"
 #include "platform/dialogs/CSortingEditor.h"
 #include "platform/dialogs/CFormatDialog.h"
+
+#include "platform/dialogs/CPropertiesDialog.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "data/CRWDataset.h"
 #include "dialogs/forms/frmRWDetailProps.h"
@@ -978,6 +980,33 @@ bool FormatTheFontSize(CServer& server) {
     return formatted == rw::RWStatus::Done && changed && undone;
 }
 
+// Opens the document's properties dialog, played by a script that picks a new background colour
+// on the ColorsAndLines tab; undoes it. True when the colour came and went as one undo step.
+bool ColourThroughTheDialog(CServer& server) {
+    std::printf("colouring the document through its properties dialog:\n");
+    constexpr int32_t kBackColorItem = 1;
+    constexpr int32_t kPaleGreen = 0xCCFFCC;
+    rw::ScopedComponent dialog{rw::clsid::PropertiesDialog, [] {
+                                   return std::make_shared<rw::CPropertiesDialog>(
+                                       [](rw::CPropertiesDialog& shown, int32_t&, std::shared_ptr<rw::ICallContext>&) {
+                                           shown.Shown(kBackColorItem)->Choose(rw::propertiesitemstate::Value,
+                                                                               rw::Variant(kPaleGreen));
+                                           return 1;
+                                       });
+                               }};
+    auto document = Open(server);
+    const std::string before = Background(*document);
+    rw::ErrorInfoPtr errorInfo;
+    const rw::RWStatus shown = document->ShowDocumentPropertiesDialog2("Page colour", errorInfo);
+    ShowFormat(*document, "after the dialog");
+    const bool coloured = shown == rw::RWStatus::Done && Background(*document) == std::to_string(kPaleGreen);
+    document->UndoStack()->Undo(1);
+    ShowFormat(*document, "undone");
+    const bool undone = Background(*document) == before;
+    document->Terminate();
+    return coloured && undone;
+}
+
 // A step that needs more than the empty document: said and counted as done.
 bool Skipped(const char* step) {
     std::printf("%s: skipped, the empty document has no group-by level\n", step);
@@ -1067,6 +1096,8 @@ int main(int argc, char** argv) {
                              SelectAndCommand(*reloaded),
                              SortTheDetails(),
                              FormatTheFontSize(*reloaded)};
+
+                             ColourThroughTheDialog(*reloaded)};
         return std::all_of(std::begin(done), std::end(done), [](bool ok) { return ok; }) ? 0 : 1;
     } catch (const rw::RWError& error) {
         std::fprintf(stderr, "error %d: %s\n", error.Number(), error.Description().c_str());
