@@ -62,8 +62,9 @@ struct PropertiesDocument {
     std::shared_ptr<CRWDocument> document;
 };
 
-// The document dialog over N fields, filled, accepted with a new background colour and applied:
-// it never walks the fields, so each show costs the same whatever N.
+// The document dialog over N fields, filled, accepted with a new background colour and applied.
+// Filling the conditional-formatting switch asks the document's command 229, whose answer is a walk
+// of the fields until an enabled threshold (there is none here): the one part that grows with N.
 void BM_PropertiesDialogOverFields(benchmark::State& state) {
     RWRuntime::ResetForThread();
     PropertiesDocument large(state.range(0), 0);
@@ -74,7 +75,7 @@ void BM_PropertiesDialogOverFields(benchmark::State& state) {
         large.document->UndoStack()->Clear();
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_PropertiesDialogOverFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

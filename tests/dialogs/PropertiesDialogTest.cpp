@@ -8,10 +8,12 @@
 #include "core/RWRuntime.h"
 #include "dialogs/modRWPropertiesDlg.h"
 #include "formatting/CRWDocumentProperties.h"
+#include "platform/desktop/CMousePointer.h"
 #include "platform/dialogs/CPropertiesDialog.h"
 #include "platform/server/CFolder.h"
 #include "platform/server/CServerBuilder.h"
 #include "properties/CRWPropValues.h"
+#include "reportwriting/IMousePointer.h"
 #include "support/FormatTableSelection.h"
 #include "support/RecordingLogger.h"
 #include "support/ThresholdNodes.h"
@@ -82,6 +84,12 @@ protected:
     }
 
     ScopedUndoReplay libraryReplay{nullptr};
+    std::shared_ptr<int32_t> pointer = std::make_shared<int32_t>(0);
+    std::vector<int32_t> pointersShown;
+    ScopedComponent pointerComponent{clsid::MousePointer, [this] {
+                                         return std::make_shared<CMousePointer>(
+                                             pointer, [this](int32_t shown) { pointersShown.push_back(shown); });
+                                     }};
     std::shared_ptr<test::RecordingLogger> logger = std::make_shared<test::RecordingLogger>();
     Script script;
     std::shared_ptr<CPropertiesDialog> shown;
@@ -239,6 +247,9 @@ TEST_F(PropertiesDialog, AFailingSetterEndsTheShowWithTheEarlierPairsAsOneClosed
     EXPECT_EQ(properties.BackColor(), 255);
     EXPECT_EQ(services->manager->openGroups, 0);
     EXPECT_FALSE(Traced("ExecuteEditCmd"));
+    // The wait pointer came and went.
+    EXPECT_EQ(pointersShown.size(), 2u);
+    EXPECT_EQ(*pointer, 0);
     UndoLog().Undo(1);
     EXPECT_EQ(properties.BackColor(), back);
 }
