@@ -1095,8 +1095,7 @@ int main(int argc, char** argv) {
                              StyleTheSales(*reloaded),
                              SelectAndCommand(*reloaded),
                              SortTheDetails(),
-                             FormatTheFontSize(*reloaded)};
-
+                             FormatTheFontSize(*reloaded),
                              ColourThroughTheDialog(*reloaded)};
         return std::all_of(std::begin(done), std::end(done), [](bool ok) { return ok; }) ? 0 : 1;
     } catch (const rw::RWError& error) {
