@@ -7,6 +7,7 @@
 #include "core/RWRuntime.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
+#include "editing/CRWDocumentSelection.h"
 #include "data/CRWDatasets.h"
 #include "data/CRWSort.h"
 #include "data/CRWSorts.h"
@@ -163,6 +164,17 @@ RWStatus ExecuteCommandRemoveDataset(CRWDocument& document, CRWCommand& command,
     return status;
 }
 
+// ---- The current layout ----
+
+// The logged layout becomes current again; one removed since (or a document without layouts)
+// leaves the current one as it is.
+RWStatus ExecuteCommandChangeCurrentLayout(CRWDocument& document, CRWCommand& command, ErrorInfoPtr&) {
+    const auto& layouts = document.Layouts();
+    const auto layout = layouts ? layouts->ItemByID(ParamText(command, kParamNewValue)) : nullptr;
+    if (layout) RWRequire(document.Selection(), "document selection")->SetCurrentLayout(layout);
+    return RWStatus::Done;
+}
+
 // ---- Group-by levels and the default dataset ----
 
 std::shared_ptr<CRWLayout> LoggedLayout(CRWDocument& document, CRWCommand& command) {
@@ -296,6 +308,8 @@ constexpr std::array kReplays{
     ReplayRow{RWCommandType::RemoveDataset, "ExecuteCommandRemoveDataset", ExecuteCommandRemoveDataset, false},
     ReplayRow{RWCommandType::AddGroupBy, "ExecuteCommandAddGroupBy", ExecuteCommandAddGroupBy, true},
     ReplayRow{RWCommandType::RemoveGroupBy, "ExecuteCommandRemoveGroupBy", ExecuteCommandRemoveGroupBy, false},
+    ReplayRow{RWCommandType::SelectLayout, "ExecuteCommandChangeCurrentLayout", ExecuteCommandChangeCurrentLayout,
+              false},
     ReplayRow{RWCommandType::ChangeDefaultDataset, "ExecuteCommandChangeDefaultDataset",
               ExecuteCommandChangeDefaultDataset, false},
     ReplayRow{RWCommandType::AddField, "ExecuteCommandAddField", ExecuteCommandAddField, true},

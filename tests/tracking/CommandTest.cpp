@@ -152,7 +152,7 @@ TEST_F(Command, UndoAfterTheDocumentIsGoneFailsCleanly) {
 }
 
 TEST_F(Command, WithoutAnInstalledReplayTheLibraryReplaysItself) {
-    // A kind the library has no replay for is done at once, with nothing reported.
+    // A switch to a layout the document does not hold is done at once, with nothing reported.
     UndoLog().LogCmdSelectLayout("R2", "R12");
     ScopedUndoReplay none(nullptr);
     EXPECT_EQ(LastLogged()->Undo(), 0);
