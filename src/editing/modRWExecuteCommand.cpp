@@ -40,19 +40,23 @@ namespace {
 constexpr const char* kModule = "modRWExecuteCommand";
 
 // The values a record carries, read as the replays need them: IDs and XML as text, the property
-// as a 32-bit integer, the new value as stored (an object value stays an object).
-[[maybe_unused]] std::string ParamText(CRWCommand& command, const char* name) {
-    return command.Params()->Item(name).ToString();
+// as a 32-bit integer, the new value as stored (an object value stays an object). A record
+// without a parameter its type needs is a failure of the replay, not an empty ID.
+Variant ParamRequired(CRWCommand& command, const char* name) {
+    Variant value = command.Params()->Item(name);
+    if (value.IsEmpty()) throw RWError(errors::InvalidProcedureCall, std::string("The record holds no ") + name);
+    return value;
 }
-[[maybe_unused]] int32_t ParamProperty(CRWCommand& command) {
-    return command.Params()->Item("PARAM_PROPERTY").ToLong();
-}
-[[maybe_unused]] Variant ParamNewValue(CRWCommand& command) {
-    return command.Params()->Item("PARAM_NEWVALUE");
-}
+std::string ParamText(CRWCommand& command, const char* name) { return ParamRequired(command, name).ToString(); }
+// Raises 6 for a value outside 32 bits.
+int32_t ParamProperty(CRWCommand& command) { return ParamRequired(command, kParamProperty).ToLong(); }
+// An empty new value is a value like any other (no panel, no default dataset, an emptied
+// property), so it is never required.
+Variant ParamNewValue(CRWCommand& command) { return command.Params()->Item(kParamNewValue); }
 
 // One replay procedure: re-applies the change of `command` through the model's own operations.
-// Only the add replays decide the outcome; the others' status is not examined.
+// Status 3 when the change did not happen, so that the undo manager leaves the step where it
+// was; status 1 also when there is nothing left to replay (the target removed since).
 using ReplayProcedure = RWStatus (*)(CRWDocument& document, CRWCommand& command,
                                      ErrorInfoPtr& errorInfo);
 
@@ -60,7 +64,6 @@ struct ReplayRow {
     RWCommandType type;
     const char* procedure;
     ReplayProcedure replay;
-    bool statusDecides;  // the add replays: a failure fails the whole replay
 };
 
 // ---- Document properties ----
@@ -118,8 +121,15 @@ RWStatus ExecuteCommandSubsectionProperty(CRWDocument& document, CRWCommand& com
 
 // ---- Group levels ----
 
+// A level removed since has nothing left to change.
 RWStatus ExecuteCommandGroupProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
-    return ChangeLoggedProperty<CRWGroup>(document, command, "PARAM_GROUPID", errorInfo);
+    const std::string id = ParamText(command, "PARAM_GROUPID");
+    const int32_t property = ParamProperty(command);
+    const auto group = QueryInterface<CRWGroup>(RWRequire(document.Storage(), "object registry")->GetObject(id));
+    if (!group) return RWStatus::Done;
+    RWStatus status = RWStatus::Failed;
+    group->ChangeProperty(property, ParamNewValue(command), errorInfo, status);
+    return status;
 }
 
 // ---- Layout properties ----
@@ -169,8 +179,9 @@ RWStatus ExecuteCommandRemoveDataset(CRWDocument& document, CRWCommand& command,
 // The logged layout becomes current again; one removed since (or a document without layouts)
 // leaves the current one as it is.
 RWStatus ExecuteCommandChangeCurrentLayout(CRWDocument& document, CRWCommand& command, ErrorInfoPtr&) {
+    const std::string id = ParamText(command, kParamNewValue);
     const auto& layouts = document.Layouts();
-    const auto layout = layouts ? layouts->ItemByID(ParamText(command, kParamNewValue)) : nullptr;
+    const auto layout = layouts ? layouts->ItemByID(id) : nullptr;
     if (layout) RWRequire(document.Selection(), "document selection")->SetCurrentLayout(layout);
     return RWStatus::Done;
 }
@@ -235,20 +246,23 @@ RWStatus ExecuteCommandRemoveField(CRWDocument& document, CRWCommand& command, E
     const auto fields = LoggedFields(document, ParamText(command, kParamFieldContainerId));
     int32_t index = -1;
     RWStatus found = RWStatus::Failed;
-    RWRequire(fields->Data(), "field records")->GetIndex(ParamText(command, kParamFieldId), index, errorInfo, found);
-    if (found == RWStatus::Failed) return RWStatus::Failed;
+    // A field no longer in its container has nothing left to remove.
+    ErrorInfoPtr notFound;
+    RWRequire(fields->Data(), "field records")->GetIndex(ParamText(command, kParamFieldId), index, notFound, found);
+    if (found == RWStatus::Failed) return RWStatus::Done;
     return fields->Remove(index, true, errorInfo);
 }
 
-// The kind's own ChangeProperty, with its rules off so that the logged value is taken as it is.
-// The property is read as logged once, and converted where the change needs it.
+// The kind's own ChangeProperty, with its rules off so that the logged value is taken as it is
+// (each dependent change was logged and is replayed on its own); they are on again afterwards
+// whatever they were. A field removed since has nothing left to change.
 RWStatus ExecuteCommandFieldProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const std::string id = ParamText(command, kParamFieldId);
-    const auto fields = LoggedFields(document, RWRequire(document.Storage(), "object registry")->GetParentID(id));
-    const Variant property = command.Params()->Item(kParamProperty);
-    const auto field = RWRequire(fields->ItemByID(id), "logged field");
+    const int32_t property = ParamProperty(command);
+    const auto field = QueryInterface<IRWField>(RWRequire(document.Storage(), "object registry")->GetObject(id));
+    if (!field) return RWStatus::Done;
     field->SetPropagatePropertyChanges(false);
-    const RWStatus status = field->ChangeProperty(property.ToLong(), ParamNewValue(command), errorInfo);
+    const RWStatus status = field->ChangeProperty(property, ParamNewValue(command), errorInfo);
     field->SetPropagatePropertyChanges(true);
     return status;
 }
@@ -256,14 +270,14 @@ RWStatus ExecuteCommandFieldProperty(CRWDocument& document, CRWCommand& command,
 // ---- Panels ----
 
 // The logged panel (the new one, or the old one when undoing) becomes current; none names none.
+// A panel list or panel removed since has nothing left to select.
 RWStatus ExecuteCommandChangeCurrentPanel(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
-    const auto panels = RWRequire(
-        QueryInterface<CRWPanels>(RWRequire(document.Storage(), "object registry")->GetObject(ParamText(command, kParamPanelsId))),
-        "logged panel list");
+    const auto panels = QueryInterface<CRWPanels>(
+        RWRequire(document.Storage(), "object registry")->GetObject(ParamText(command, kParamPanelsId)));
     const std::string id = ParamText(command, kParamNewValue);
-    if (id.empty()) return RWStatus::Done;
-    return panels->SetCurrent(RWRequire(std::dynamic_pointer_cast<CRWFieldPanel>(panels->ItemByID(id)), "logged panel"),
-                              errorInfo);
+    if (!panels || id.empty()) return RWStatus::Done;
+    const auto panel = std::dynamic_pointer_cast<CRWFieldPanel>(panels->ItemByID(id));
+    return panel ? panels->SetCurrent(panel, errorInfo) : RWStatus::Done;
 }
 
 // ---- Selector targets ----
@@ -290,35 +304,30 @@ RWStatus ExecuteCommandRemoveTarget(CRWDocument& document, CRWCommand& command, 
     return status;
 }
 
-// One row per command type that has a replay; a type without a row is done at once. Each
-// subsystem adds the rows of the command types it logs.
+// One row per command type that has a replay; a type without a row (3, 8, 13, 18, 22, or a
+// number outside the kinds) is done at once.
 constexpr std::array kReplays{
-    ReplayRow{RWCommandType::AddSubsection, "ExecuteCommandAddSubsection", ExecuteCommandAddSubsection, true},
-    ReplayRow{RWCommandType::ChangeDetailSorts, "ExecuteCommandChangeDetailSorts", ExecuteCommandChangeDetailSorts,
-              false},
-    ReplayRow{RWCommandType::DocumentProperty, "ExecuteCommandDocumentProperty",
-              ExecuteCommandDocumentProperty, false},
-    ReplayRow{RWCommandType::GroupProperty, "ExecuteCommandGroupProperty", ExecuteCommandGroupProperty, false},
-    ReplayRow{RWCommandType::SectionProperty, "ExecuteCommandSectionProperty", ExecuteCommandSectionProperty, false},
-    ReplayRow{RWCommandType::SubsectionProperty, "ExecuteCommandSubsectionProperty", ExecuteCommandSubsectionProperty,
-              false},
-    ReplayRow{RWCommandType::RemoveSubsection, "ExecuteCommandRemoveSubsection", ExecuteCommandRemoveSubsection, false},
-    ReplayRow{RWCommandType::LayoutProperty, "ExecuteCommandLayoutProperty", ExecuteCommandLayoutProperty, false},
-    ReplayRow{RWCommandType::AddDataset, "ExecuteCommandAddDataset", ExecuteCommandAddDataset, false},
-    ReplayRow{RWCommandType::RemoveDataset, "ExecuteCommandRemoveDataset", ExecuteCommandRemoveDataset, false},
-    ReplayRow{RWCommandType::AddGroupBy, "ExecuteCommandAddGroupBy", ExecuteCommandAddGroupBy, true},
-    ReplayRow{RWCommandType::RemoveGroupBy, "ExecuteCommandRemoveGroupBy", ExecuteCommandRemoveGroupBy, false},
-    ReplayRow{RWCommandType::SelectLayout, "ExecuteCommandChangeCurrentLayout", ExecuteCommandChangeCurrentLayout,
-              false},
+    ReplayRow{RWCommandType::AddSubsection, "ExecuteCommandAddSubsection", ExecuteCommandAddSubsection},
+    ReplayRow{RWCommandType::ChangeDetailSorts, "ExecuteCommandChangeDetailSorts", ExecuteCommandChangeDetailSorts},
+    ReplayRow{RWCommandType::DocumentProperty, "ExecuteCommandDocumentProperty", ExecuteCommandDocumentProperty},
+    ReplayRow{RWCommandType::GroupProperty, "ExecuteCommandGroupProperty", ExecuteCommandGroupProperty},
+    ReplayRow{RWCommandType::SectionProperty, "ExecuteCommandSectionProperty", ExecuteCommandSectionProperty},
+    ReplayRow{RWCommandType::SubsectionProperty, "ExecuteCommandSubsectionProperty", ExecuteCommandSubsectionProperty},
+    ReplayRow{RWCommandType::RemoveSubsection, "ExecuteCommandRemoveSubsection", ExecuteCommandRemoveSubsection},
+    ReplayRow{RWCommandType::LayoutProperty, "ExecuteCommandLayoutProperty", ExecuteCommandLayoutProperty},
+    ReplayRow{RWCommandType::AddDataset, "ExecuteCommandAddDataset", ExecuteCommandAddDataset},
+    ReplayRow{RWCommandType::RemoveDataset, "ExecuteCommandRemoveDataset", ExecuteCommandRemoveDataset},
+    ReplayRow{RWCommandType::AddGroupBy, "ExecuteCommandAddGroupBy", ExecuteCommandAddGroupBy},
+    ReplayRow{RWCommandType::RemoveGroupBy, "ExecuteCommandRemoveGroupBy", ExecuteCommandRemoveGroupBy},
+    ReplayRow{RWCommandType::SelectLayout, "ExecuteCommandChangeCurrentLayout", ExecuteCommandChangeCurrentLayout},
     ReplayRow{RWCommandType::ChangeDefaultDataset, "ExecuteCommandChangeDefaultDataset",
-              ExecuteCommandChangeDefaultDataset, false},
-    ReplayRow{RWCommandType::AddField, "ExecuteCommandAddField", ExecuteCommandAddField, true},
-    ReplayRow{RWCommandType::FieldProperty, "ExecuteCommandFieldProperty", ExecuteCommandFieldProperty, false},
-    ReplayRow{RWCommandType::RemoveField, "ExecuteCommandRemoveField", ExecuteCommandRemoveField, false},
-    ReplayRow{RWCommandType::ChangeCurrentPanel, "ExecuteCommandChangeCurrentPanel", ExecuteCommandChangeCurrentPanel,
-              false},
-    ReplayRow{RWCommandType::AddTarget, "ExecuteCommandAddTarget", ExecuteCommandAddTarget, true},
-    ReplayRow{RWCommandType::RemoveTarget, "ExecuteCommandRemoveTarget", ExecuteCommandRemoveTarget, false},
+              ExecuteCommandChangeDefaultDataset},
+    ReplayRow{RWCommandType::AddField, "ExecuteCommandAddField", ExecuteCommandAddField},
+    ReplayRow{RWCommandType::FieldProperty, "ExecuteCommandFieldProperty", ExecuteCommandFieldProperty},
+    ReplayRow{RWCommandType::RemoveField, "ExecuteCommandRemoveField", ExecuteCommandRemoveField},
+    ReplayRow{RWCommandType::ChangeCurrentPanel, "ExecuteCommandChangeCurrentPanel", ExecuteCommandChangeCurrentPanel},
+    ReplayRow{RWCommandType::AddTarget, "ExecuteCommandAddTarget", ExecuteCommandAddTarget},
+    ReplayRow{RWCommandType::RemoveTarget, "ExecuteCommandRemoveTarget", ExecuteCommandRemoveTarget},
 };
 
 const ReplayRow* FindReplay(int32_t type) {
@@ -334,12 +343,7 @@ public:
                                 ErrorInfoPtr& errorInfo) override {
         const ReplayRow* row = FindReplay(command.CommandType());
         if (!row) return RWStatus::Done;
-        // A replay that does not decide the outcome reports its own failure and is forgotten.
-        ErrorInfoPtr ignored;
-        ErrorInfoPtr& kept = row->statusDecides ? errorInfo : ignored;
-        const RWStatus status = Trapped(kModule, row->procedure, kept,
-                                        [&] { return row->replay(document, command, kept); });
-        return row->statusDecides ? status : RWStatus::Done;
+        return Trapped(kModule, row->procedure, errorInfo, [&] { return row->replay(document, command, errorInfo); });
     }
 };
 

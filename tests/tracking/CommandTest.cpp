@@ -159,19 +159,68 @@ TEST_F(Command, WithoutAnInstalledReplayTheLibraryReplaysItself) {
     EXPECT_TRUE(reporter->Records().empty());
 }
 
-// The library's replay of a field's change whose field is not in the document: the failure is
-// reported where the field is looked for, and forgotten, so that undo and redo still succeed.
-TEST_F(Command, TheLibrarysReplayReportsAFieldThatIsGoneAndGoesOn) {
+// The library's replay of a change to a field removed since: nothing is left to change, so
+// undo and redo both count as done and the step moves on.
+TEST_F(Command, TheLibrarysReplayOfAChangeToAFieldThatIsGoneDoesNothing) {
     UndoLog().LogCmdFieldProperty("R404", static_cast<int32_t>(RWPropertyID::Width), Variant(1.0), Variant(2.0));
     ScopedUndoReplay none(nullptr);
     EXPECT_EQ(LastLogged()->Undo(), 0);
     EXPECT_EQ(LastLogged()->Redo(), 0);
-    ASSERT_EQ(reporter->Records().size(), 2u);
-    for (const auto& record : reporter->Records()) {
-        EXPECT_EQ(record.number, errors::InvalidProcedureCall);
-        EXPECT_EQ(record.description, "Key not in the tree: R404");
-        EXPECT_EQ(record.className, "modRWExecuteCommand");
-        EXPECT_EQ(record.procedureName, "ExecuteCommandFieldProperty");
+    for (const auto& record : reporter->Records()) EXPECT_NE(record.className, "modRWExecuteCommand");
+}
+
+// What the library's replay answers for records it cannot or need not replay, on a document
+// that holds none of the named objects. A failure is reported where the replay failed; a record
+// with nothing to replay reports nothing of its own.
+TEST_F(Command, TheLibrarysReplayAnswersFailureOnlyWhenTheChangeCouldNotHappen) {
+    struct Case {
+        int32_t type;
+        std::vector<Variant> params;
+        RWStatus expected;
+    };
+    const std::string width = std::to_string(static_cast<int32_t>(RWPropertyID::Width));
+    const std::vector<Case> cases{
+        // Types without a replay, and numbers outside the kinds.
+        {3, {}, RWStatus::Done},
+        {8, {}, RWStatus::Done},
+        {13, {}, RWStatus::Done},
+        {18, {}, RWStatus::Done},
+        {22, {}, RWStatus::Done},
+        {25, {}, RWStatus::Done},
+        {-1, {}, RWStatus::Done},
+        // Targets removed since: nothing left to do.
+        {Code(T::SelectLayout), {"PARAM_NEWVALUE", "R77"}, RWStatus::Done},
+        {Code(T::ChangeCurrentPanel), {"PARAM_PANELSID", "R77", "PARAM_NEWVALUE", "R78"}, RWStatus::Done},
+        {Code(T::FieldProperty), {"PARAM_FIELDID", "R77", "PARAM_PROPERTY", width, "PARAM_NEWVALUE", 2.0},
+         RWStatus::Done},
+        {Code(T::GroupProperty), {"PARAM_GROUPID", "R77", "PARAM_PROPERTY", 1, "PARAM_NEWVALUE", 2}, RWStatus::Done},
+        // A container, section or layout that is gone: the change cannot happen.
+        {Code(T::AddField), {"PARAM_FIELDCONTAINERID", "R77", "PARAM_FIELDDATA", "<eF ID=\"R78\"/>"},
+         RWStatus::Failed},
+        {Code(T::RemoveField), {"PARAM_FIELDCONTAINERID", "R77", "PARAM_FIELDID", "R78"}, RWStatus::Failed},
+        {Code(T::SectionProperty), {"PARAM_SECTIONID", "R77", "PARAM_PROPERTY", 1, "PARAM_NEWVALUE", 2},
+         RWStatus::Failed},
+        {Code(T::LayoutProperty), {"PARAM_LAYOUTID", "R77", "PARAM_PROPERTY", 1, "PARAM_NEWVALUE", 2},
+         RWStatus::Failed},
+        {Code(T::RemoveSubsection), {"PARAM_SECTIONID", "R77", "PARAM_SUBSECTIONID", "R78"}, RWStatus::Failed},
+        // A parameter the type needs is missing.
+        {Code(T::FieldProperty), {"PARAM_PROPERTY", width, "PARAM_NEWVALUE", 2.0}, RWStatus::Failed},
+        {Code(T::FieldProperty), {"PARAM_FIELDID", "R77", "PARAM_NEWVALUE", 2.0}, RWStatus::Failed},
+        {Code(T::SelectLayout), {}, RWStatus::Failed},
+    };
+    ScopedUndoReplay none(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const size_t before = reporter->Records().size();
+        const auto command = Make(static_cast<T>(c.type), c.params);
+        Variant reserved;
+        ErrorInfoPtr errorInfo;
+        EXPECT_EQ(ExecuteUndoCommand(*document, *command, reserved, errorInfo), c.expected);
+        bool replayReported = false;
+        for (size_t at = before; at < reporter->Records().size(); ++at)
+            replayReported |= reporter->Records()[at].className == "modRWExecuteCommand";
+        EXPECT_EQ(replayReported, c.expected == RWStatus::Failed);
+        EXPECT_EQ(errorInfo != nullptr, c.expected == RWStatus::Failed);
     }
 }
 
