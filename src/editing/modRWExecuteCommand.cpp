@@ -7,6 +7,7 @@
 #include "core/RWRuntime.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
+#include "core/modRWUserMessages.h"
 #include "editing/CRWDocumentSelection.h"
 #include "data/CRWDatasets.h"
 #include "data/CRWSort.h"
@@ -212,14 +213,19 @@ RWStatus ExecuteCommandRemoveGroupBy(CRWDocument& document, CRWCommand& command,
     return status;
 }
 
-// An empty logged ID stands for no default dataset, which the replay sets like any other.
-RWStatus ExecuteCommandChangeDefaultDataset(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+// An empty logged ID stands for no default dataset, which the replay sets like any other. The
+// user is never asked; a change the layout refuses is shown to the user once and counts as
+// replayed, as the user can do nothing about it from the undo list.
+RWStatus ExecuteCommandChangeDefaultDataset(CRWDocument& document, CRWCommand& command, ErrorInfoPtr&) {
+    const auto layout = LoggedLayout(document, command);
     const std::string id = ParamText(command, kParamNewValue);
     const auto dataset =
         id.empty() ? nullptr : RWRequire(RWRequire(document.Datasets(), "datasets")->Item(id), "logged dataset");
+    ErrorInfoPtr refusal;
     RWStatus status = RWStatus::Failed;
-    LoggedLayout(document, command)->ChangeDefaultDataset(dataset, false, errorInfo, status);
-    return status;
+    layout->ChangeDefaultDataset(dataset, false, refusal, status);
+    if (status == RWStatus::Failed) RWDisplayError(refusal);
+    return RWStatus::Done;
 }
 
 // ---- Fields ----

@@ -270,6 +270,33 @@ TEST_F(DatasetEdits, TheReplayedRemovalAsksNothingAndKeepsLevelsAndSorts) {
     EXPECT_EQ(EntriesOnServer(), 1);
 }
 
+// A replayed change of the default dataset never asks; one the layout refuses is shown once and
+// still counts as replayed.
+TEST_F(DatasetEdits, AReplayedDefaultDatasetChangeAsksNothingAndShowsARefusalOnce) {
+    ASSERT_EQ(AddDataset(sales), RWStatus::Done);
+    auto layout = AddLayout("L1", 1);
+    auto params = std::make_shared<CNameValueList>();
+    params->Add("PARAM_LAYOUTID", Variant(layout->ID()));
+    params->Add("PARAM_NEWVALUE", Variant(sales->ID()));
+    CRWCommand change;
+    change.Initialize(document, static_cast<int32_t>(RWCommandType::ChangeDefaultDataset), params);
+    Variant reserved;
+
+    layout->refuses = true;
+    EXPECT_EQ(ExecuteUndoCommand(*document, change, reserved, errorInfo), RWStatus::Done);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "the layout keeps its dataset");
+    EXPECT_EQ(shown[0].style, msgbox::Exclamation);
+    EXPECT_FALSE(layout->defaultDataset);
+
+    shown.clear();
+    layout->refuses = false;
+    EXPECT_EQ(ExecuteUndoCommand(*document, change, reserved, errorInfo), RWStatus::Done);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(layout->defaultDataset, datasets->Item(sales->ID()));
+    EXPECT_THAT(layout->changes, ElementsAre(Change{sales->ID(), false}, Change{sales->ID(), false}));
+}
+
 TEST_F(DatasetEdits, AddFromXMLRefusesWhatNamesNoReport) {
     for (const std::string text : {"<eDS aN=\"Sales\"/>", "<eL aOID=\"R1\"/>", "<eDS aOID=\"R999\"/>", "not xml"}) {
         SCOPED_TRACE(text);
