@@ -203,18 +203,39 @@ void CRWSorts::GetSortPropsFromXML(const XMLDOMElement& element, std::shared_ptr
 
 void CRWSorts::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "LoadFromXML", errorInfo, status, [&] {
-        for (const XMLDOMElement& sortElement : element.GetElementsByTagName("eS")) {
-            std::shared_ptr<IServerObject> object;
-            Variant criterion;
-            bool ascending = true;
-            int32_t parentPosition = 1;
-            ErrorInfoPtr skipped;
-            RWStatus read = RWStatus::Failed;
-            GetSortPropsFromXML(sortElement, object, criterion, ascending, parentPosition, skipped, read);
-            if (read == RWStatus::Done) Add(object, criterion, ascending, parentPosition);
-        }
+        for (const SortEntry& entry : ReadEntries(element))
+            Add(entry.object, entry.criterion, entry.ascending, entry.parentPosition);
         return RWStatus::Done;
     });
+}
+
+std::vector<CRWSorts::SortEntry> CRWSorts::ReadEntries(const XMLDOMElement& element) {
+    std::vector<SortEntry> entries;
+    for (const XMLDOMElement& sortElement : element.GetElementsByTagName("eS")) {
+        SortEntry entry;
+        ErrorInfoPtr skipped;
+        RWStatus read = RWStatus::Failed;
+        GetSortPropsFromXML(sortElement, entry.object, entry.criterion, entry.ascending, entry.parentPosition, skipped,
+                            read);
+        if (read == RWStatus::Done) entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::vector<CRWSorts::SortEntry> CRWSorts::Entries() {
+    std::vector<SortEntry> entries;
+    for (int32_t index = 1, count = Count(); index <= count; ++index) {
+        const auto sort = Item(index);
+        entries.push_back({sort->VKBObject(), sort->Criterion(), sort->Ascending(), sort->ParentPosition()});
+    }
+    return entries;
+}
+
+bool CRWSorts::Refill(const std::vector<SortEntry>& entries) {
+    while (const auto first = Item(1)) TakeOut(*first);
+    for (const SortEntry& entry : entries)
+        if (!Add(entry.object, entry.criterion, entry.ascending, entry.parentPosition)) return false;
+    return true;
 }
 
 void CRWSorts::ReplaceFromXML(const std::string& sortsXml, ErrorInfoPtr& errorInfo, RWStatus& status) {
@@ -223,10 +244,16 @@ void CRWSorts::ReplaceFromXML(const std::string& sortsXml, ErrorInfoPtr& errorIn
         xml.Load(sortsXml);
         const auto lists = xml.GetElementsByTagName("eSs");
         if (lists.empty()) throw RWError(5, "The text holds no sort list");
-        while (const auto first = Item(1)) TakeOut(*first);
-        RWStatus loaded = RWStatus::Failed;
-        LoadFromXML(lists.front(), errorInfo, loaded);
-        return loaded;
+        const std::vector<SortEntry> replacement = ReadEntries(lists.front());
+        const std::vector<SortEntry> old = Entries();
+        try {
+            if (Refill(replacement)) return RWStatus::Done;
+        } catch (...) {
+            Refill(old);
+            throw;
+        }
+        Refill(old);
+        throw RWError(5, "A sort of the list could not be made");
     });
 }
 

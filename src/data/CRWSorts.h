@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/IRWObject.h"
 #include "core/TerminateMode.h"
@@ -69,7 +70,7 @@ public:
     // Lets every sort go (without writing it, so that one that cannot be written goes too) and
     // reads the sorts of the first "eSs" element of `sortsXml` in their place: the list then holds
     // exactly those sorts, however often it is done. Text holding no "eSs" element answers status
-    // 3 before the list is touched.
+    // 3 before the list is touched; a sort that cannot be made answers 3 with the old sorts back.
     void ReplaceFromXML(const std::string& sortsXml, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Terminates the sorts with `mode`, in order; unless `mode` is 0 leaves the registry. Never
     // raises.
@@ -82,6 +83,18 @@ public:
     std::shared_ptr<CRWSortsFace> Face();
 
 private:
+    // What makes one sort, read before the list changes.
+    struct SortEntry {
+        std::shared_ptr<IServerObject> object;
+        Variant criterion;
+        bool ascending = true;
+        int32_t parentPosition = 1;
+    };
+    std::vector<SortEntry> ReadEntries(const XMLDOMElement& element);
+    std::vector<SortEntry> Entries();
+    // Lets every sort go, then makes one per entry; false at the first that cannot be made.
+    bool Refill(const std::vector<SortEntry>& entries);
+
     CRWDocument& Document() const;
     // The sort of that ID; raises 5 when the list has none.
     std::shared_ptr<CRWSort> Own(const std::string& id);

@@ -6,6 +6,7 @@
 #include "core/modRWErrorTrap.h"
 #include "editing/modRWExecuteCommand.h"
 #include "platform/dialogs/CObjectSelectionDialog.h"
+#include "support/FailingAllocation.h"
 #include "reportwriting/IObjectSelectionDialog.h"
 #include "tracking/CRWCommand.h"
 #include "tracking/CRWUndoStack.h"
@@ -295,6 +296,63 @@ TEST_F(DatasetEdits, AReplayedDefaultDatasetChangeAsksNothingAndShowsARefusalOnc
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(layout->defaultDataset, datasets->Item(sales->ID()));
     EXPECT_THAT(layout->changes, ElementsAre(Change{sales->ID(), false}, Change{sales->ID(), false}));
+}
+
+// A replayed sort list replaces the body's sorts exactly; text that is no list, or a list that
+// fails part-way (an allocation failing at each step in turn), leaves exactly the old sorts.
+TEST_F(DatasetEdits, AReplayedSortListReplacesTheSortsOrLeavesTheOldOnes) {
+    ASSERT_EQ(AddDataset(sales), RWStatus::Done);
+    auto layout = AddLayout("L1");
+    auto& sorts = *SortsOf(*layout);
+    ASSERT_TRUE(sorts.Add(revenue, Variant(), true, 0));
+    const std::string before = WithoutSortIDs(SortsXML(*layout));
+    ASSERT_TRUE(sorts.Add(revenue, Variant(), false, 0));
+    const std::string wanted = SortsXML(*layout);
+    ASSERT_TRUE(sorts.Add(revenue, Variant(), true, 0));
+    sorts.ReplaceFromXML("<eSs>" + before.substr(before.find("<eS ")), errorInfo, status);
+    ASSERT_EQ(WithoutSortIDs(SortsXML(*layout)), before);
+
+    const auto record = [&](const std::string& list) {
+        auto params = std::make_shared<CNameValueList>();
+        params->Add("PARAM_BODYID", Variant(layout->ID() + ".body"));
+        params->Add("PARAM_NEWVALUE", Variant(list));
+        auto change = std::make_shared<CRWCommand>();
+        change->Initialize(document, static_cast<int32_t>(RWCommandType::ChangeDetailSorts), params);
+        return change;
+    };
+    Variant reserved;
+    const auto replay = [&](const std::string& list) {
+        return ExecuteUndoCommand(*document, *record(list), reserved, errorInfo);
+    };
+    for (const std::string bad : {"not xml", "<eS/>"}) {
+        EXPECT_EQ(replay(bad), RWStatus::Failed) << bad;
+        EXPECT_EQ(WithoutSortIDs(SortsXML(*layout)), before) << bad;
+    }
+    if (test::FailingAllocation::Available()) {
+        // The list itself, as the replay hands it over (copying the record's text under a failing
+        // allocation is not what is tried here). A search for a sort's object passes a failure
+        // over as "not found", so a Done may hold a sort without its object: the old list is put
+        // back and the next allocation is tried, until the whole list comes in.
+        const std::string oldList = SortsXML(*layout);
+        for (std::size_t failing = 0; failing < 10000; ++failing) {
+            RWStatus replayed = RWStatus::Failed;
+            {
+                const test::FailingAllocation fail(failing);
+                sorts.ReplaceFromXML(wanted, errorInfo, replayed);
+            }
+            if (replayed == RWStatus::Done && WithoutSortIDs(SortsXML(*layout)) == WithoutSortIDs(wanted)) break;
+            if (replayed == RWStatus::Done) {
+                sorts.ReplaceFromXML(oldList, errorInfo, status);
+                continue;
+            }
+            ASSERT_EQ(WithoutSortIDs(SortsXML(*layout)), before) << "allocation " << failing;
+        }
+    } else {
+        EXPECT_EQ(replay(wanted), RWStatus::Done);
+    }
+    EXPECT_EQ(WithoutSortIDs(SortsXML(*layout)), WithoutSortIDs(wanted));
+    EXPECT_EQ(replay(wanted), RWStatus::Done);  // replayed again, never doubled
+    EXPECT_EQ(sorts.Count(), 2);
 }
 
 TEST_F(DatasetEdits, AddFromXMLRefusesWhatNamesNoReport) {
