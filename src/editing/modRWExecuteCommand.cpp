@@ -55,6 +55,42 @@ int32_t ParamProperty(CRWCommand& command) { return ParamRequired(command, kPara
 // property), so it is never required.
 Variant ParamNewValue(CRWCommand& command) { return command.Params()->Item(kParamNewValue); }
 
+// Where a logged fragment holds the element its replay re-creates.
+enum class Holds { Root, Anywhere };
+
+// The "`name`" element of the fragment logged under `param`: its root, or its first such element
+// in document order. Found before anything is looked up or changed, so that text that does not
+// parse (which raises) or lacks the element (raises 5) fails the replay with nothing changed.
+XMLDOMElement LoggedElement(CRWCommand& command, const char* param, std::string_view name, Holds where) {
+    XMLDOMDocument xml;
+    xml.Load(ParamText(command, param));
+    XMLDOMElement element;
+    if (where == Holds::Root) {
+        element = xml.DocumentElement();
+        if (element.NodeName() != name) element = XMLDOMElement();
+    } else if (auto all = xml.GetElementsByTagName(name); !all.empty()) {
+        element = std::move(all.front());
+    }
+    if (element.IsNull()) throw RWError(errors::InvalidProcedureCall, std::string("The record holds no ") + std::string(name));
+    return element;
+}
+
+// The object registered under `id` as `Model`; null when none is (it was removed since). One of
+// another kind raises type mismatch (13): the record does not fit the document.
+template <class Model>
+std::shared_ptr<Model> Registered(CRWDocument& document, const std::string& id) {
+    const auto object = RWRequire(document.Storage(), "object registry")->GetObject(id);
+    auto model = QueryInterface<Model>(object);
+    if (object && !model) throw RWError(errors::TypeMismatch, "The record's " + id + " is an object of another kind");
+    return model;
+}
+
+// Layouts are found through the document's list, every other object through the registry.
+std::shared_ptr<CRWLayout> LoggedLayout(CRWDocument& document, CRWCommand& command) {
+    const std::string id = ParamText(command, "PARAM_LAYOUTID");
+    return RWRequire(RWRequire(document.Layouts(), "layouts")->ItemByID(id), "logged layout");
+}
+
 // One replay procedure: re-applies the change of `command` through the model's own operations.
 // Status 3 when the change did not happen, so that the undo manager leaves the step where it
 // was; status 1 also when there is nothing left to replay (the target removed since).
@@ -80,15 +116,12 @@ RWStatus ExecuteCommandDocumentProperty(CRWDocument& document, CRWCommand& comma
 // ---- Sections and subsections ----
 
 std::shared_ptr<CRWSubsections> SubsectionsOf(CRWDocument& document, CRWCommand& command) {
-    const auto section = QueryInterface<CRWSection>(
-        RWRequire(document.Storage(), "object registry")->GetObject(ParamText(command, "PARAM_SECTIONID")));
+    const auto section = Registered<CRWSection>(document, ParamText(command, "PARAM_SECTIONID"));
     return RWRequire(RWRequire(section, "section")->Subsections(), "subsections");
 }
 
 RWStatus ExecuteCommandAddSubsection(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
-    XMLDOMDocument xml;
-    xml.Load(ParamText(command, "PARAM_SUBSECTIONDATA"));
-    const XMLDOMElement root = xml.FirstChild().AsElement();
+    const XMLDOMElement root = LoggedElement(command, "PARAM_SUBSECTIONDATA", "eSu", Holds::Root);
     std::shared_ptr<CRWSubsection> added;
     RWStatus status = RWStatus::Failed;
     SubsectionsOf(document, command)->AddFromXML(root, added, errorInfo, status);
@@ -105,8 +138,7 @@ RWStatus ExecuteCommandRemoveSubsection(CRWDocument& document, CRWCommand& comma
 template <class Model>
 RWStatus ChangeLoggedProperty(CRWDocument& document, CRWCommand& command, const char* idParam,
                               ErrorInfoPtr& errorInfo) {
-    const auto object = QueryInterface<Model>(
-        RWRequire(document.Storage(), "object registry")->GetObject(ParamText(command, idParam)));
+    const auto object = Registered<Model>(document, ParamText(command, idParam));
     RWStatus status = RWStatus::Failed;
     RWRequire(object, "logged object")->ChangeProperty(ParamProperty(command), ParamNewValue(command), errorInfo, status);
     return status;
@@ -126,7 +158,7 @@ RWStatus ExecuteCommandSubsectionProperty(CRWDocument& document, CRWCommand& com
 RWStatus ExecuteCommandGroupProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const std::string id = ParamText(command, "PARAM_GROUPID");
     const int32_t property = ParamProperty(command);
-    const auto group = QueryInterface<CRWGroup>(RWRequire(document.Storage(), "object registry")->GetObject(id));
+    const auto group = Registered<CRWGroup>(document, id);
     if (!group) return RWStatus::Done;
     RWStatus status = RWStatus::Failed;
     group->ChangeProperty(property, ParamNewValue(command), errorInfo, status);
@@ -136,10 +168,9 @@ RWStatus ExecuteCommandGroupProperty(CRWDocument& document, CRWCommand& command,
 // ---- Layout properties ----
 
 RWStatus ExecuteCommandLayoutProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
-    const auto layout = QueryInterface<CRWLayout>(
-        RWRequire(document.Storage(), "object registry")->GetObject(ParamText(command, kParamLayoutId)));
+    const auto layout = LoggedLayout(document, command);
     RWStatus status = RWStatus::Failed;
-    RWRequire(RWRequire(layout, "logged layout")->Properties(), "layout properties")
+    RWRequire(layout->Properties(), "layout properties")
         ->ChangeProperty(ParamProperty(command), ParamNewValue(command), errorInfo, status);
     return status;
 }
@@ -189,21 +220,15 @@ RWStatus ExecuteCommandChangeCurrentLayout(CRWDocument& document, CRWCommand& co
 
 // ---- Group-by levels and the default dataset ----
 
-std::shared_ptr<CRWLayout> LoggedLayout(CRWDocument& document, CRWCommand& command) {
-    const std::string id = ParamText(command, "PARAM_LAYOUTID");
-    return RWRequire(RWRequire(document.Layouts(), "layouts")->ItemByID(id), "logged layout");
-}
-
 std::shared_ptr<CRWGroups> LoggedChain(CRWDocument& document, CRWCommand& command) {
     return RWRequire(LoggedLayout(document, command)->Groups(), "group-by chain");
 }
 
 RWStatus ExecuteCommandAddGroupBy(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
-    XMLDOMDocument xml;
-    xml.Load(ParamText(command, "PARAM_GROUPBYDATA"));
+    const XMLDOMElement level = LoggedElement(command, "PARAM_GROUPBYDATA", "eG", Holds::Anywhere);
     std::shared_ptr<CRWGroup> added;
     RWStatus status = RWStatus::Failed;
-    LoggedChain(document, command)->AddFromXML(xml.FirstChild().AsElement(), added, errorInfo, status);
+    LoggedChain(document, command)->AddFromXML(level, added, errorInfo, status);
     return status;
 }
 
@@ -241,11 +266,10 @@ std::shared_ptr<IRWFields> LoggedFields(CRWDocument& document, const std::string
 
 // The field comes back under its logged ID at its logged place, unselected and unlogged.
 RWStatus ExecuteCommandAddField(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
-    XMLDOMDocument xml;
-    xml.Load(ParamText(command, kParamFieldData));
+    const XMLDOMElement field = LoggedElement(command, kParamFieldData, "eF", Holds::Root);
     int32_t index = -1;
     return LoggedFields(document, ParamText(command, kParamFieldContainerId))
-        ->AddFromXML(index, xml.DocumentElement(), 4, errorInfo, 0, 0);
+        ->AddFromXML(index, field, 4, errorInfo, -1.0, -1.0);
 }
 
 RWStatus ExecuteCommandRemoveField(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
@@ -265,7 +289,7 @@ RWStatus ExecuteCommandRemoveField(CRWDocument& document, CRWCommand& command, E
 RWStatus ExecuteCommandFieldProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const std::string id = ParamText(command, kParamFieldId);
     const int32_t property = ParamProperty(command);
-    const auto field = QueryInterface<IRWField>(RWRequire(document.Storage(), "object registry")->GetObject(id));
+    const auto field = Registered<IRWField>(document, id);
     if (!field) return RWStatus::Done;
     field->SetPropagatePropertyChanges(false);
     const RWStatus status = field->ChangeProperty(property, ParamNewValue(command), errorInfo);
@@ -278,8 +302,7 @@ RWStatus ExecuteCommandFieldProperty(CRWDocument& document, CRWCommand& command,
 // The logged panel (the new one, or the old one when undoing) becomes current; none names none.
 // A panel list or panel removed since has nothing left to select.
 RWStatus ExecuteCommandChangeCurrentPanel(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
-    const auto panels = QueryInterface<CRWPanels>(
-        RWRequire(document.Storage(), "object registry")->GetObject(ParamText(command, kParamPanelsId)));
+    const auto panels = Registered<CRWPanels>(document, ParamText(command, kParamPanelsId));
     const std::string id = ParamText(command, kParamNewValue);
     if (!panels || id.empty()) return RWStatus::Done;
     const auto panel = std::dynamic_pointer_cast<CRWFieldPanel>(panels->ItemByID(id));
