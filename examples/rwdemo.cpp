@@ -395,6 +395,31 @@ bool AddLayoutFirst() {
     return kept;
 }
 
+// Switches from the first layout to a second one, undoes and redoes the switch. True when each
+// step made the expected layout current.
+bool SwitchLayouts() {
+    auto server = BuildServer();
+    auto document = Open(*server);
+    const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document->Layouts());
+    const auto second = rw::QueryInterface<rw::IZEPRWLayout>(layouts->Add());
+    const auto selection = rw::QueryInterface<rw::IZEPRWSelection>(document->Selection());
+    const auto each = layouts->GetIterator();
+    const auto first = each->MoveNext() ? rw::QueryInterface<rw::IZEPRWLayout>(each->Current()) : nullptr;
+    const auto current = [&] { return selection->CurrentLayout() ? selection->CurrentLayout()->ID() : "none"; };
+    selection->SetCurrentLayout(first);
+    const std::string from = current();
+    selection->SetCurrentLayout(second);
+    const std::string to = current();
+    document->UndoStack()->Undo(1);
+    const std::string undone = current();
+    document->UndoStack()->Redo(1);
+    const std::string redone = current();
+    std::printf("layout switch: %s -> %s, undone %s, redone %s\n", from.c_str(), to.c_str(), undone.c_str(),
+                redone.c_str());
+    document->Terminate();
+    return from != to && undone == from && redone == to;
+}
+
 // Writes a 24-bit BMP of `width` x `height` pixels, a gradient, to `path`.
 void WriteBmp(const std::filesystem::path& path, int width, int height) {
     const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) / 4 * 4;
@@ -1085,6 +1110,7 @@ int main(int argc, char** argv) {
                              LoadPictureAndShow(store.parent_path()),
                              emptyDocument ? Skipped("grouping by city") : GroupByCity(),
                              AddLayoutFirst(),
+                             SwitchLayouts(),
                              LinkTheText(*reloaded),
                              AddFields(store.parent_path()),
                              GraphTheSales(*reloaded),
