@@ -71,7 +71,7 @@ XMLDOMElement LoggedElement(CRWCommand& command, const char* param, std::string_
     } else if (auto all = xml.GetElementsByTagName(name); !all.empty()) {
         element = std::move(all.front());
     }
-    if (element.IsNull()) throw RWError(errors::InvalidProcedureCall, std::string("The record holds no ") + std::string(name));
+    if (element.IsNull()) throw RWError(errors::InvalidProcedureCall, "The record holds no " + std::string(name));
     return element;
 }
 
