@@ -29,6 +29,14 @@ public:
     Variant(const char* value) : value_(std::string(value)) {}
     Variant(UnknownPtr object) : value_(std::move(object)) {}
     Variant(std::vector<Variant> items) : value_(std::move(items)) {}
+    // A copy builds its value in place, so a copy that runs out of memory raises and leaves both
+    // sides whole: the standard library's own copy of this kind of variant, believing it can
+    // never be left empty, destroys storage it never filled (a crash) when the copy raises.
+    Variant(const Variant& other) : value_(CopyOf(other.value_)) {}
+    Variant(Variant&&) noexcept = default;
+    Variant& operator=(const Variant& other);
+    Variant& operator=(Variant&&) noexcept = default;
+    ~Variant() = default;
 
     static Variant Null();
     static Variant Missing();  // an omitted optional argument
@@ -62,9 +70,10 @@ private:
     struct MissingTag {
         bool operator==(const MissingTag&) const = default;
     };
-    std::variant<std::monostate, NullTag, MissingTag, bool, int16_t, int32_t, double, std::string,
-                 UnknownPtr, std::vector<Variant>>
-        value_;
+    using Value = std::variant<std::monostate, NullTag, MissingTag, bool, int16_t, int32_t, double, std::string,
+                               UnknownPtr, std::vector<Variant>>;
+    static Value CopyOf(const Value& value);
+    Value value_;
 };
 
 // The platform's comparison of two values: numbers (and Booleans as -1/0) numerically, texts by

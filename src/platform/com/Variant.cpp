@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 #include "platform/com/modTextRules.h"
 #include "reportwriting/RWError.h"
@@ -77,6 +79,17 @@ Int RoundToInteger(double value) {
 double NumberOf(const Variant& value) { return value.ToDouble(); }
 
 }  // namespace
+
+Variant::Value Variant::CopyOf(const Value& value) {
+    return std::visit([](const auto& held) { return Value(std::in_place_type<std::decay_t<decltype(held)>>, held); },
+                      value);
+}
+
+// The copy is made before anything is given up, so a failing copy leaves this value as it was.
+Variant& Variant::operator=(const Variant& other) {
+    if (this != &other) value_ = CopyOf(other.value_);
+    return *this;
+}
 
 Variant Variant::Null() {
     Variant v;

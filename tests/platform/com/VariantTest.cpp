@@ -10,11 +10,32 @@
 #include "reportwriting/RWError.h"
 #include "reportwriting/Variant.h"
 #include "support/ErrorOf.h"
+#include "support/FailingAllocation.h"
 
 namespace rw {
 namespace {
 
 using test::ErrorOf;
+
+// A copy or an assignment that runs out of memory raises and leaves both sides as they were.
+TEST(Variant, ACopyThatRunsOutOfMemoryLeavesBothSidesWhole) {
+    if (!test::FailingAllocation::Available()) return;  // nothing can be made to fail
+    const std::string text(100, 'x');
+    const Variant values[] = {
+        Variant(text),
+        Variant(std::vector<Variant>{Variant(text), Variant(2), Variant(std::vector<Variant>{Variant(text)})}),
+    };
+    for (const Variant& source : values) {
+        const Variant kept = source;
+        EXPECT_GT(test::FailEachAllocation([&] { EXPECT_EQ(Variant(source), kept); },
+                                           [&] { EXPECT_EQ(source, kept); }),
+                  0u);
+        Variant target(3.5);
+        test::FailEachAllocation([&] { target = source; }, [&] { EXPECT_EQ(target, Variant(3.5)); });
+        EXPECT_EQ(target, kept);
+        EXPECT_EQ(source, kept);
+    }
+}
 
 TEST(Variant, ToLongRoundsHalfToEvenAndRaises) {
     struct Case {
