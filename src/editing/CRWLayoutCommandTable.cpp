@@ -26,7 +26,7 @@ std::span<const CRWLayoutCommands::CommandRow> CRWLayoutCommands::CommandTable()
         {7, "align to grid", nullptr, nullptr},
         {8, "align tops", nullptr, nullptr},
         {10, "apply defaults", nullptr, nullptr},
-        {33, "check edges", nullptr, nullptr},
+        {33, "check edges", Ask<&C::QueryCmdInFieldMode>, Run<&C::ExecuteCmdCheckEdges>},
         {34, "copy", nullptr, nullptr},
         {35, "cut", nullptr, nullptr},
         {40, "delete", nullptr, nullptr},

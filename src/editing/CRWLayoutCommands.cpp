@@ -199,14 +199,28 @@ void CRWLayoutCommands::ExecuteCmdCondFormatting(const Variant& argument, ErrorI
         ->Execute(RWEditCommand::ToggleAllCondFormatting, argument, errorInfo, status);
 }
 
-// ---- Supported values ----
+void CRWLayoutCommands::QueryCmdInFieldMode(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "QueryCmdInFieldMode", errorInfo, status, [&] {
+        enabled = Selection().Mode() == RWSelectionMode::Fields;
+        return RWStatus::Done;
+    });
+}
 
-template <class Visit>
-void CRWLayoutCommands::ForEachOffer(int32_t propertyId, bool supportingOnly, Visit&& visit) {
+// ---- The selected fields ----
+
+std::shared_ptr<CRWSelectedFieldsIterator> CRWLayoutCommands::WalkSelectedFields() {
     std::shared_ptr<CRWSelectedFieldsIterator> fields;
     HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) {
         RWRequire(Selection().SelectedFields(), "selected fields")->GetIterator(fields, errorInfo, status);
     });
+    return RWRequire(fields, "walk over the selected fields");
+}
+
+// ---- Supported values ----
+
+template <class Visit>
+void CRWLayoutCommands::ForEachOffer(int32_t propertyId, bool supportingOnly, Visit&& visit) {
+    const auto fields = WalkSelectedFields();
     std::vector<Variant> offered;
     while (fields->MoveNext()) {
         const auto field = RWRequire(QueryInterface<IRWField>(fields->Current()), "selected field");

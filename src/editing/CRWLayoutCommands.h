@@ -14,6 +14,7 @@ namespace rw {
 class CRWDocument;
 class CRWLayout;
 class CRWLayoutSelection;
+class CRWSelectedFieldsIterator;
 
 // The numbered edit commands of one layout. A command is asked for its enabled flag before it
 // runs; a disabled one does nothing. Commands with an operation of their own are rows of one
@@ -98,6 +99,22 @@ private:
     // operation is the document selection's, with `argument` as its show flag.
     void QueryCmdCondFormatting(Variant& state, bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
     void ExecuteCmdCondFormatting(const Variant& argument, ErrorInfoPtr& errorInfo, RWStatus& status);
+
+    // The commands that need only field mode share this query.
+    void QueryCmdInFieldMode(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+
+    // Check edges (33): makes room for the selected fields. Every subsection a selected field
+    // overhangs grows to that field's bottom edge, as one undo step; the layout's required width
+    // grows to the selection's right edge, at most the document's largest extent, with no undo
+    // record. Outside field mode nothing happens, status 1. A failure in the bottom edges stops
+    // the command before the right edge: status 3, the heights set until then kept as the step.
+    void ExecuteCmdCheckEdges(ErrorInfoPtr& errorInfo, RWStatus& status);
+    void CheckBottomEdges(ErrorInfoPtr& errorInfo, RWStatus& status);
+    void CheckRightEdges(ErrorInfoPtr& errorInfo, RWStatus& status);
+
+    // ---- The selected fields as the geometry commands walk them ----
+    // A walk over the selected fields; raises when it cannot be made.
+    std::shared_ptr<CRWSelectedFieldsIterator> WalkSelectedFields();
 
     // ---- Supported values over the selected fields, in selection order ----
     // Each reports its own failure and keeps what it collected until then.
