@@ -70,6 +70,15 @@ public:
     // Every row, in ascending command order.
     static std::span<const CommandRow> CommandTable();
 
+    // ---- Grid and ordering shared by the geometry commands ----
+    // `value` moved to the nearest multiple of `step`, a value half-way between two rounding up.
+    // A step that is not a positive finite number leaves the value as it is.
+    static double SnapToGrid(double value, double step);
+    // Sorts `values` ascending in place and makes `order[k]` the index the k-th value had before
+    // (0-based). Equal values keep their earlier order, so fields at one position stay in
+    // selection order; a NaN sorts after every number. O(n log n).
+    static void SortArrayOfDoubles(std::vector<double>& values, std::vector<int32_t>& order);
+
 private:
     // The table's adapters for handlers of the plain shapes: a query answering only `enabled`,
     // an operation answering only its status.
