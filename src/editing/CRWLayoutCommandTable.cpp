@@ -15,16 +15,19 @@ using C = CRWLayoutCommands;
 // (a member of CRWLayoutCommands in a file of its own; Ask and Run adapt the plain handler shapes,
 // a lambda any other).
 std::span<const CRWLayoutCommands::CommandRow> CRWLayoutCommands::CommandTable() {
+    // The alignments along one edge share a handler that reads its edge from the command.
+    static constexpr ExecuteHandler kAlign = [](C& commands, int32_t command, const Variant&, ErrorInfoPtr& errorInfo,
+                                                RWStatus& status) { commands.Align(command, errorInfo, status); };
     static constexpr CommandRow kRows[] = {
         {0, "add subsection before the selected one", nullptr, nullptr},
         {1, "add subsection after the selected one", nullptr, nullptr},
-        {2, "align bottoms", nullptr, nullptr},
-        {3, "align centres", nullptr, nullptr},
-        {4, "align left edges", nullptr, nullptr},
-        {5, "align middles", nullptr, nullptr},
-        {6, "align right edges", nullptr, nullptr},
-        {7, "align to grid", nullptr, nullptr},
-        {8, "align tops", nullptr, nullptr},
+        {2, "align bottoms", Ask<&C::QueryCmdAlignVertically>, kAlign},
+        {3, "align centres", Ask<&C::QueryCmdAlignHorizontally>, kAlign},
+        {4, "align left edges", Ask<&C::QueryCmdAlignHorizontally>, kAlign},
+        {5, "align middles", Ask<&C::QueryCmdAlignVertically>, kAlign},
+        {6, "align right edges", Ask<&C::QueryCmdAlignHorizontally>, kAlign},
+        {7, "align to grid", Ask<&C::QueryCmdAlignToGrid>, Run<&C::AlignToGrid>},
+        {8, "align tops", Ask<&C::QueryCmdAlignVertically>, kAlign},
         {10, "apply defaults", nullptr, nullptr},
         {33, "check edges", Ask<&C::QueryCmdInFieldMode>, Run<&C::ExecuteCmdCheckEdges>},
         {34, "copy", nullptr, nullptr},

@@ -208,12 +208,34 @@ void CRWLayoutCommands::QueryCmdInFieldMode(bool& enabled, ErrorInfoPtr& errorIn
 
 // ---- The selected fields ----
 
+int32_t CRWLayoutCommands::SelectedFieldCount() {
+    CRWLayoutSelection& selection = Selection();
+    if (selection.Mode() != RWSelectionMode::Fields) return 0;
+    return RWRequire(selection.SelectedFields(), "selected fields")->Count();
+}
+
 std::shared_ptr<CRWSelectedFieldsIterator> CRWLayoutCommands::WalkSelectedFields() {
     std::shared_ptr<CRWSelectedFieldsIterator> fields;
     HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) {
         RWRequire(Selection().SelectedFields(), "selected fields")->GetIterator(fields, errorInfo, status);
     });
     return RWRequire(fields, "walk over the selected fields");
+}
+
+double CRWLayoutCommands::GetLeftOrTop(IRWField& field, bool horizontal) {
+    return horizontal ? field.Left() : field.Top();
+}
+
+double CRWLayoutCommands::GetWidthOrHeight(IRWField& field, bool horizontal) {
+    return horizontal ? field.Width() : field.Height();
+}
+
+void CRWLayoutCommands::SetLeftOrTop(IRWField& field, bool horizontal, double value) {
+    if (horizontal) {
+        field.SetLeft(value);
+    } else {
+        field.SetTop(value);
+    }
 }
 
 // ---- Supported values ----

@@ -15,6 +15,7 @@ class CRWDocument;
 class CRWLayout;
 class CRWLayoutSelection;
 class CRWSelectedFieldsIterator;
+class IRWField;
 
 // The numbered edit commands of one layout. A command is asked for its enabled flag before it
 // runs; a disabled one does nothing. Commands with an operation of their own are rows of one
@@ -121,9 +122,25 @@ private:
     void CheckBottomEdges(ErrorInfoPtr& errorInfo, RWStatus& status);
     void CheckRightEdges(ErrorInfoPtr& errorInfo, RWStatus& status);
 
+    // Alignment (2-8): the fields' left edges, centres or right edges to one x; tops, middles or
+    // bottoms to one y; or each field's position to the grid. One undo step; a failure part-way
+    // keeps what moved as that step and answers 3.
+    void QueryCmdAlignHorizontally(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void QueryCmdAlignVertically(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void QueryCmdAlignToGrid(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void Align(int32_t command, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void AlignToGrid(ErrorInfoPtr& errorInfo, RWStatus& status);
+
     // ---- The selected fields as the geometry commands walk them ----
+    // The number of selected fields in field mode; 0 in any other mode.
+    int32_t SelectedFieldCount();
     // A walk over the selected fields; raises when it cannot be made.
     std::shared_ptr<CRWSelectedFieldsIterator> WalkSelectedFields();
+    // The position or size along an axis (`horizontal`: Left and Width, else Top and Height).
+    // They raise what the field raises.
+    static double GetLeftOrTop(IRWField& field, bool horizontal);
+    static double GetWidthOrHeight(IRWField& field, bool horizontal);
+    static void SetLeftOrTop(IRWField& field, bool horizontal, double value);
 
     // ---- Supported values over the selected fields, in selection order ----
     // Each reports its own failure and keeps what it collected until then.

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/modRWUserMessages.h"
 #include "editing/CRWLayoutCommands.h"
+#include "editing/SelectionFixture.h"
+#include "formatting/CRWDocumentProperties.h"
+#include "tracking/CRWUndoStack.h"
 
 namespace rw {
 namespace {
@@ -75,6 +79,104 @@ TEST(PositionSorting, PutsNaNLastWithoutBreakingTheOrder) {
     std::vector<int32_t> order;
     C::SortArrayOfDoubles(values, order);
     EXPECT_EQ(order, (std::vector<int32_t>{2, 0, 3, 1}));
+}
+
+// Fields of the detail strip (and the header, for mixed containers), selected and commanded.
+class LayoutGeometry : public test::Selecting {
+protected:
+    struct Box {
+        double left, top, width, height;
+    };
+    // Adds one text field per box to `strip` and selects them all, in the order given.
+    std::vector<std::string> SelectBoxes(const std::vector<Box>& boxes, CRWSubsection* strip = nullptr) {
+        std::vector<std::string> ids;
+        for (const auto& box : boxes) ids.push_back(AddText(strip ? *strip : *detail, box.left, box.top, box.width, box.height));
+        selection->SelectFields(ListOf(ids), errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        return ids;
+    }
+    bool Enabled(int32_t command) {
+        bool enabled = false;
+        selection->QueryEditCmd(command, enabled, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done) << command;
+        return enabled;
+    }
+    RWStatus Run(int32_t command) {
+        selection->ExecuteEditCmd(command, Variant(), errorInfo, status);
+        return status;
+    }
+    std::vector<double> Lefts(const std::vector<std::string>& ids) {
+        std::vector<double> values;
+        for (const auto& id : ids) values.push_back(Field(id)->Left());
+        return values;
+    }
+    std::vector<double> Tops(const std::vector<std::string>& ids) {
+        std::vector<double> values;
+        for (const auto& id : ids) values.push_back(Field(id)->Top());
+        return values;
+    }
+};
+
+TEST_F(LayoutGeometry, AlignmentLinesTheFieldsUpOnTheSelectionsEdgeOrCentre) {
+    struct Case {
+        int32_t command;
+        bool horizontal;
+        std::vector<double> positions, sizes, expected;
+    };
+    const Case cases[] = {
+        {4, true, {1.0, 2.5, 0.75}, {1.0, 1.0, 1.0}, {0.75, 0.75, 0.75}},  // left edges
+        {6, true, {1.0, 3.0}, {1.0, 0.5}, {2.5, 3.0}},                     // right edges
+        {3, true, {0.0, 2.0}, {1.0, 2.0}, {1.5, 1.0}},                     // centres of the bounding box
+        {8, false, {1.0, 2.5, 0.75}, {0.5, 0.5, 0.5}, {0.75, 0.75, 0.75}}, // tops
+        {2, false, {1.0, 3.0}, {1.0, 0.5}, {2.5, 3.0}},                    // bottoms
+        {5, false, {0.0, 2.0}, {1.0, 2.0}, {1.5, 1.0}},                    // middles
+    };
+    for (const auto& c : cases) {
+        std::vector<Box> boxes;
+        for (size_t i = 0; i < c.positions.size(); ++i) {
+            boxes.push_back(c.horizontal ? Box{c.positions[i], 0.0, c.sizes[i], 0.25}
+                                         : Box{0.0, c.positions[i], 0.5, c.sizes[i]});
+        }
+        const auto ids = SelectBoxes(boxes);
+        const int32_t steps = document->UndoStack()->UndoCount();
+        EXPECT_EQ(Run(c.command), RWStatus::Done) << c.command;
+        EXPECT_EQ(c.horizontal ? Lefts(ids) : Tops(ids), c.expected) << c.command;
+        EXPECT_EQ(document->UndoStack()->UndoCount(), steps + 1) << c.command;
+        document->UndoStack()->Undo(1);
+        EXPECT_EQ(c.horizontal ? Lefts(ids) : Tops(ids), c.positions) << c.command;
+    }
+}
+
+TEST_F(LayoutGeometry, VerticalAlignmentNeedsOneContainerAndHorizontalTwoFields) {
+    const auto ids = SelectBoxes({{1.0, 0.0, 1.0, 0.25}});
+    EXPECT_FALSE(Enabled(4));
+    EXPECT_TRUE(Enabled(7));  // the grid takes a single field
+
+    const std::string other = AddText(*header, 2.0, 0.0, 1.0, 0.25);
+    selection->SelectFields(ListOf({ids[0], other}), errorInfo, status);
+    for (int32_t command : {3, 4, 6}) EXPECT_TRUE(Enabled(command)) << command;
+    for (int32_t command : {2, 5, 8}) EXPECT_FALSE(Enabled(command)) << command;
+    EXPECT_EQ(Run(4), RWStatus::Done);
+    EXPECT_EQ(Lefts({ids[0], other}), (std::vector<double>{1.0, 1.0}));
+
+    selection->SelectDocument(errorInfo, status);
+    for (int32_t command = 2; command <= 8; ++command) EXPECT_FALSE(Enabled(command)) << command;
+}
+
+TEST_F(LayoutGeometry, AlignToGridSnapsHalfWayUpAndAGridOfZeroMovesNothing) {
+    document->Properties()->SetGridX(0.25);
+    document->Properties()->SetGridY(0.25);
+    const auto ids = SelectBoxes({{1.12, 0.5, 0.5, 0.25}, {1.13, 0.5, 0.5, 0.25}, {1.125, 0.6, 0.5, 0.25}});
+    EXPECT_EQ(Run(7), RWStatus::Done);
+    EXPECT_EQ(Lefts(ids), (std::vector<double>{1.0, 1.25, 1.25}));
+    EXPECT_EQ(Tops(ids), (std::vector<double>{0.5, 0.5, 0.5}));
+
+    document->UndoStack()->Undo(1);
+    document->Properties()->SetGridX(0.0);
+    document->Properties()->SetGridY(0.0);
+    EXPECT_EQ(Run(7), RWStatus::Done);
+    EXPECT_EQ(Lefts(ids), (std::vector<double>{1.12, 1.13, 1.125}));
+    EXPECT_EQ(Tops(ids), (std::vector<double>{0.5, 0.5, 0.6}));
 }
 
 }  // namespace
