@@ -499,20 +499,8 @@ void CRWLayoutSelection::QuerySupportedValues(int32_t propertyId, int32_t rule, 
     });
 }
 
-// The moves of the selected fields are offered by the geometry and clipboard commands; until
-// then each is refused without a change.
-void CRWLayoutSelection::Nudge(bool, double, ErrorInfoPtr& errorInfo, RWStatus& status) {
-    RunTraced(kClass, "Nudge", errorInfo, status, [&]() -> RWStatus {
-        throw RWError(errors::NotSupported, "Nudging the selection is not available");
-    });
-}
-
-void CRWLayoutSelection::Resize(bool, double, ErrorInfoPtr& errorInfo, RWStatus& status) {
-    RunTraced(kClass, "Resize", errorInfo, status, [&]() -> RWStatus {
-        throw RWError(errors::NotSupported, "Resizing the selection is not available");
-    });
-}
-
+// Moving the selection into another container is offered by the clipboard commands; until then
+// it is refused without a change.
 void CRWLayoutSelection::CutAndPaste(const std::string&, double, double, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "CutAndPaste", errorInfo, status, [&]() -> RWStatus {
         throw RWError(errors::NotSupported, "Moving the selection into a container is not available");

@@ -127,10 +127,19 @@ public:
     // The values the property may take for what is selected (CRWLayoutCommands).
     virtual void QuerySupportedValues(int32_t propertyId, int32_t rule, bool flag, std::vector<Variant>& values,
                                       ErrorInfoPtr& errorInfo, RWStatus& status);
-    // Moving and resizing the selected fields, and moving them into another container. Not
-    // offered yet: status 3 (error 438), nothing changed.
+    // Moves every selected field by `distance` inches along x (`horizontal`) or y, clamped so that
+    // the selection stays within 0 and the document's largest extent, as one undo step with one
+    // notification of Left or Top. Outside field mode, or for a distance of 0 or one that is not
+    // finite: status 3 without error information, nothing changed. A selected ID whose field is
+    // gone: 3 before anything changes. A failure part-way keeps what moved as the step, announces
+    // it and answers 3.
     virtual void Nudge(bool horizontal, double distance, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Grows (or, negative, shrinks) every selected field's width (`width`) or height by `distance`
+    // in the same way, without a clamp of its own; a distance of 0 still makes the step and the
+    // notification. Refusals and failures as Nudge's.
     virtual void Resize(bool width, double distance, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Moving the selected fields into another container. Not offered yet: status 3 (error 438),
+    // nothing changed.
     virtual void CutAndPaste(const std::string& containerID, double dx, double dy, ErrorInfoPtr& errorInfo,
                              RWStatus& status);
 
@@ -168,6 +177,10 @@ private:
     // notification.
     RWStatus Enter(RWSelectionMode mode, ErrorInfoPtr& errorInfo);
     RWStatus Notify(ErrorInfoPtr& errorInfo);
+    // Nudge's (`moves`) and Resize's common work: moves or sizes every selected field by
+    // `distance` along the axis as one undo step, then announces the position or size for the
+    // fields changed, also when a field fails part-way.
+    RWStatus ShiftSelectedFields(bool moves, bool horizontal, double distance);
     // The least (or greatest) `edge` of the selected fields, as the bounds answer it.
     double Bound(const char* procedure, double (*edge)(IRWField&), bool greatest);
     // Each raises 91 once the selection is terminated (or before Initialize).

@@ -24,6 +24,7 @@
 #include "tracking/CRWUndoStack.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/UndoGroup.h"
+#include "tracking/WalkThenSummarise.h"
 
 namespace rw {
 
@@ -44,19 +45,6 @@ std::shared_ptr<IPropertyIdList> PropertyIdsOf(CRWPropValues& values) {
     if (status != RWStatus::Done) RWRaiseError(errorInfo);
     while (pairs->MoveNext()) ids->Add(RWRequire(pairs->Current(), "property value")->Prop());
     return ids;
-}
-
-// Runs `walk`, then `summary`, also when the walk fails part-way: the fields changed before the
-// failure are announced, and the failure follows.
-template <class Walk, class Summary>
-void WalkThenSummarise(Walk&& walk, Summary&& summary) {
-    try {
-        walk();
-    } catch (...) {
-        summary();
-        throw;
-    }
-    summary();
 }
 
 std::shared_ptr<IRWField> CurrentField(IZEPIterator& fields) {

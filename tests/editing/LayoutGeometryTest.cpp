@@ -110,6 +110,12 @@ protected:
         for (const auto& id : ids) values.push_back(Field(id)->Left());
         return values;
     }
+    // The plural field-change notifications heard.
+    int FieldsNotifications() const {
+        int count = 0;
+        for (const auto& heard : recorder->heard) count += heard.id == static_cast<int32_t>(RWDocumentEvent::ChangeFieldsProps);
+        return count;
+    }
     std::vector<double> Tops(const std::vector<std::string>& ids) {
         std::vector<double> values;
         for (const auto& id : ids) values.push_back(Field(id)->Top());
@@ -177,6 +183,76 @@ TEST_F(LayoutGeometry, AlignToGridSnapsHalfWayUpAndAGridOfZeroMovesNothing) {
     EXPECT_EQ(Run(7), RWStatus::Done);
     EXPECT_EQ(Lefts(ids), (std::vector<double>{1.12, 1.13, 1.125}));
     EXPECT_EQ(Tops(ids), (std::vector<double>{0.5, 0.5, 0.6}));
+}
+
+TEST_F(LayoutGeometry, NudgeClampsTheSelectionToTheDocumentOnBothAxes) {
+    struct Case {
+        bool horizontal;
+        double distance;
+        std::vector<double> expected;  // Left (horizontal) or Top of the two fields
+    };
+    // Fields at 1.0 and 3.0, 1.0 wide and high: the selection spans 1.0-4.0 on both axes.
+    const Case cases[] = {
+        {true, -5.0, {0.0, 2.0}},    {true, 60.0, {53.0, 55.0}},  {true, 0.5, {1.5, 3.5}},
+        {false, -5.0, {0.0, 2.0}},   {false, 60.0, {53.0, 55.0}}, {false, -0.25, {0.75, 2.75}},
+    };
+    for (const auto& c : cases) {
+        const auto ids = SelectBoxes({{1.0, 1.0, 1.0, 1.0}, {3.0, 3.0, 1.0, 1.0}});
+        recorder->heard.clear();
+        selection->Nudge(c.horizontal, c.distance, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        EXPECT_EQ(c.horizontal ? Lefts(ids) : Tops(ids), c.expected) << c.distance;
+        EXPECT_EQ(c.horizontal ? Tops(ids) : Lefts(ids), (std::vector<double>{1.0, 3.0})) << c.distance;
+        EXPECT_EQ(FieldsNotifications(), 1) << c.distance;
+        document->UndoStack()->Undo(1);
+        EXPECT_EQ(Lefts(ids), (std::vector<double>{1.0, 3.0}));
+        EXPECT_EQ(Tops(ids), (std::vector<double>{1.0, 3.0}));
+    }
+}
+
+TEST_F(LayoutGeometry, NudgeAtTheEdgeIsAnEmptyStepAndAZeroOrBadDistanceIsRefused) {
+    const auto ids = SelectBoxes({{0.0, 1.0, 1.0, 1.0}});
+    const int32_t steps = document->UndoStack()->UndoCount();
+    recorder->heard.clear();
+    selection->Nudge(true, -0.25, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(document->UndoStack()->UndoCount(), steps);  // the group held nothing to undo
+    EXPECT_EQ(FieldsNotifications(), 1);
+
+    const double inf = std::numeric_limits<double>::infinity();
+    for (double distance : {0.0, inf, -inf, std::numeric_limits<double>::quiet_NaN()}) {
+        ErrorInfoPtr info;
+        recorder->heard.clear();
+        selection->Nudge(true, distance, info, status);
+        EXPECT_EQ(status, RWStatus::Failed) << distance;
+        EXPECT_FALSE(info) << distance;
+        EXPECT_TRUE(recorder->heard.empty()) << distance;
+    }
+    EXPECT_EQ(document->UndoStack()->UndoCount(), steps);
+    EXPECT_EQ(Lefts(ids), (std::vector<double>{0.0}));
+}
+
+TEST_F(LayoutGeometry, ResizeHasNoClampAndOneStepForAThousandFields) {
+    std::vector<Box> boxes(1000, Box{0.5, 0.5, 1.0, 0.25});
+    const auto ids = SelectBoxes(boxes);
+    const int32_t steps = document->UndoStack()->UndoCount();
+    recorder->heard.clear();
+    selection->Resize(true, 0.5, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(FieldsNotifications(), 1);
+    EXPECT_EQ(Field(ids.front())->Width(), 1.5);
+    EXPECT_EQ(Field(ids.back())->Width(), 1.5);
+    selection->Nudge(false, 0.25, errorInfo, status);
+    EXPECT_EQ(document->UndoStack()->UndoCount(), steps + 2);
+    document->UndoStack()->Undo(2);
+    EXPECT_EQ(Field(ids.back())->Width(), 1.0);
+    EXPECT_EQ(Field(ids.back())->Top(), 0.5);
+
+    selection->SelectDocument(errorInfo, status);
+    ErrorInfoPtr info;
+    selection->Resize(true, 0.5, info, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    EXPECT_FALSE(info);
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(SelectionFace, RefusalsAreComErrors) {
              host->QuerySupportedValues(3, values, 1, false);
          },
          5},
-        {"Nudge, in every mode forwarded", [&] { host->Nudge(true, 0.125); }, 438},
+        {"Nudge", [&] { host->Nudge(true, 0.125); }, 5},
         {"SelectSubsection of nothing", [&] { host->SelectSubsection(nullptr); }, 5},
     };
     for (const auto& c : cases) {
@@ -110,7 +110,8 @@ TEST_F(SelectionFace, RefusalsAreComErrors) {
     }
     host->SelectField(FaceOf(a), false);
     EXPECT_EQ(ComErrorOf([&] { host->SelectedLayout(); }), 5);
-    EXPECT_EQ(ComErrorOf([&] { host->Resize(true, 1); }), 438);  // forwarded: not offered yet
+    EXPECT_EQ(ComErrorOf([&] { host->Resize(true, 1); }), 0);
+    EXPECT_EQ(ComErrorOf([&] { host->Nudge(true, 0.0); }), 5);  // a refusal in field mode too
 }
 
 TEST_F(SelectionFace, PropertyChangesNeverRaise) {
