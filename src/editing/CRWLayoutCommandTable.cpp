@@ -18,6 +18,8 @@ std::span<const CRWLayoutCommands::CommandRow> CRWLayoutCommands::CommandTable()
     // The alignments along one edge share a handler that reads its edge from the command.
     static constexpr ExecuteHandler kAlign = [](C& commands, int32_t command, const Variant&, ErrorInfoPtr& errorInfo,
                                                 RWStatus& status) { commands.Align(command, errorInfo, status); };
+    static constexpr ExecuteHandler kNudge = [](C& commands, int32_t command, const Variant&, ErrorInfoPtr& errorInfo,
+                                                RWStatus& status) { commands.ExecuteCmdNudge(command, errorInfo, status); };
     static constexpr CommandRow kRows[] = {
         {0, "add subsection before the selected one", nullptr, nullptr},
         {1, "add subsection after the selected one", nullptr, nullptr},
@@ -26,7 +28,7 @@ std::span<const CRWLayoutCommands::CommandRow> CRWLayoutCommands::CommandTable()
         {4, "align left edges", Ask<&C::QueryCmdAlignHorizontally>, kAlign},
         {5, "align middles", Ask<&C::QueryCmdAlignVertically>, kAlign},
         {6, "align right edges", Ask<&C::QueryCmdAlignHorizontally>, kAlign},
-        {7, "align to grid", Ask<&C::QueryCmdAlignToGrid>, Run<&C::AlignToGrid>},
+        {7, "align to grid", Ask<&C::QueryCmdInFieldMode>, Run<&C::AlignToGrid>},
         {8, "align tops", Ask<&C::QueryCmdAlignVertically>, kAlign},
         {10, "apply defaults", nullptr, nullptr},
         {33, "check edges", Ask<&C::QueryCmdInFieldMode>, Run<&C::ExecuteCmdCheckEdges>},
@@ -41,10 +43,10 @@ std::span<const CRWLayoutCommands::CommandRow> CRWLayoutCommands::CommandTable()
         {86, "insert auto text", nullptr, nullptr},
         {87, "insert link", nullptr, nullptr},
         {88, "insert panel-stack selector", nullptr, nullptr},
-        {116, "nudge down", nullptr, nullptr},
-        {117, "nudge left", nullptr, nullptr},
-        {118, "nudge right", nullptr, nullptr},
-        {119, "nudge up", nullptr, nullptr},
+        {116, "nudge down", Ask<&C::QueryCmdInFieldMode>, kNudge},
+        {117, "nudge left", Ask<&C::QueryCmdInFieldMode>, kNudge},
+        {118, "nudge right", Ask<&C::QueryCmdInFieldMode>, kNudge},
+        {119, "nudge up", Ask<&C::QueryCmdInFieldMode>, kNudge},
         {130, "insert a panel after the current one", nullptr, nullptr},
         {131, "insert a panel before the current one", nullptr, nullptr},
         {132, "append a panel", nullptr, nullptr},

@@ -110,7 +110,7 @@ private:
     void QueryCmdCondFormatting(Variant& state, bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
     void ExecuteCmdCondFormatting(const Variant& argument, ErrorInfoPtr& errorInfo, RWStatus& status);
 
-    // The commands that need only field mode share this query.
+    // The commands that need only field mode (check edges, align to grid, nudge) share this query.
     void QueryCmdInFieldMode(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
 
     // Check edges (33): makes room for the selected fields. Every subsection a selected field
@@ -127,9 +127,12 @@ private:
     // keeps what moved as that step and answers 3.
     void QueryCmdAlignHorizontally(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
     void QueryCmdAlignVertically(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
-    void QueryCmdAlignToGrid(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
     void Align(int32_t command, ErrorInfoPtr& errorInfo, RWStatus& status);
     void AlignToGrid(ErrorInfoPtr& errorInfo, RWStatus& status);
+
+    // Nudge (116 down, 117 left, 118 right, 119 up) by one grid step read at the moment, through
+    // the selection's Nudge.
+    void ExecuteCmdNudge(int32_t command, ErrorInfoPtr& errorInfo, RWStatus& status);
 
     // ---- The selected fields as the geometry commands walk them ----
     // The number of selected fields in field mode; 0 in any other mode.

@@ -76,13 +76,6 @@ void CRWLayoutCommands::QueryCmdAlignVertically(bool& enabled, ErrorInfoPtr& err
     });
 }
 
-void CRWLayoutCommands::QueryCmdAlignToGrid(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status) {
-    RunTraced(kClass, "QueryCmdAlignToGrid", errorInfo, status, [&] {
-        enabled = Selection().Mode() == RWSelectionMode::Fields;
-        return RWStatus::Done;
-    });
-}
-
 void CRWLayoutCommands::Align(int32_t command, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Align", errorInfo, status, [&] {
         const AlignRow& row = AlignRowOf(command);

@@ -255,5 +255,24 @@ TEST_F(LayoutGeometry, ResizeHasNoClampAndOneStepForAThousandFields) {
     EXPECT_FALSE(info);
 }
 
+TEST_F(LayoutGeometry, NudgeCommandsStepByTheGridReadAtTheMoment) {
+    const auto ids = SelectBoxes({{1.0, 1.0, 1.0, 0.5}});
+    document->Properties()->SetGridX(0.25);
+    document->Properties()->SetGridY(0.125);
+    struct Case {
+        int32_t command;
+        double left, top;
+    };
+    const Case cases[] = {{116, 1.0, 1.125}, {117, 0.75, 1.125}, {118, 1.0, 1.125}, {119, 1.0, 1.0}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(Enabled(c.command));
+        EXPECT_EQ(Run(c.command), RWStatus::Done) << c.command;
+        EXPECT_EQ(Field(ids[0])->Left(), c.left) << c.command;
+        EXPECT_EQ(Field(ids[0])->Top(), c.top) << c.command;
+    }
+    selection->SelectDocument(errorInfo, status);
+    for (const auto& c : cases) EXPECT_FALSE(Enabled(c.command)) << c.command;
+}
+
 }  // namespace
 }  // namespace rw
