@@ -222,6 +222,13 @@ std::shared_ptr<CRWSelectedFieldsIterator> CRWLayoutCommands::WalkSelectedFields
     return RWRequire(fields, "walk over the selected fields");
 }
 
+std::shared_ptr<CRWSelectedFieldsIterator> CRWLayoutCommands::WalkLiveSelectedFields() {
+    auto fields = WalkSelectedFields();
+    while (fields->MoveNext()) RWRequire(QueryInterface<IRWField>(fields->Current()), "selected field");
+    fields->Reset();
+    return fields;
+}
+
 double CRWLayoutCommands::GetLeftOrTop(IRWField& field, bool horizontal) {
     return horizontal ? field.Left() : field.Top();
 }

@@ -139,6 +139,10 @@ private:
     int32_t SelectedFieldCount();
     // A walk over the selected fields; raises when it cannot be made.
     std::shared_ptr<CRWSelectedFieldsIterator> WalkSelectedFields();
+    // The same walk after one pass that checks every field is still there: raises for one that
+    // is gone, so a command that takes it before opening its step changes nothing then. (The
+    // walk lends one handle rebound at each step: a field must not be kept past its step.)
+    std::shared_ptr<CRWSelectedFieldsIterator> WalkLiveSelectedFields();
     // The position or size along an axis (`horizontal`: Left and Width, else Top and Height).
     // They raise what the field raises.
     static double GetLeftOrTop(IRWField& field, bool horizontal);

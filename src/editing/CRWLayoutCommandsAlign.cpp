@@ -110,7 +110,7 @@ void CRWLayoutCommands::Align(int32_t command, ErrorInfoPtr& errorInfo, RWStatus
 
 void CRWLayoutCommands::AlignToGrid(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "AlignToGrid", errorInfo, status, [&] {
-        const auto fields = WalkSelectedFields();
+        const auto fields = WalkLiveSelectedFields();
         CRWDocument& document = Document();
         UndoGroup group(document.UndoStack(), RWResourceText(kAlignToGridCaption));
         while (fields->MoveNext()) {

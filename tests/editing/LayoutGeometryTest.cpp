@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <random>
 #include <utility>
@@ -10,7 +11,11 @@
 #include "editing/CRWLayoutCommands.h"
 #include "editing/SelectionFixture.h"
 #include "formatting/CRWDocumentProperties.h"
+#include "reportwriting/IUndoManager.h"
+#include "reportwriting/IZEPIterator.h"
+#include "support/TrackedDocument.h"
 #include "tracking/CRWUndoStack.h"
+#include "core/CRWStringConcatenator.h"
 
 namespace rw {
 namespace {
@@ -115,6 +120,14 @@ protected:
         int count = 0;
         for (const auto& heard : recorder->heard) count += heard.id == static_cast<int32_t>(RWDocumentEvent::ChangeFieldsProps);
         return count;
+    }
+    // Removes a selected field of the detail strip while the selection keeps its ID (a field
+    // that does not count as selected is not taken out of the selection).
+    RWStatus RemoveBehindTheSelection(const std::string& id) {
+        Field(id)->SetState(0);
+        auto& fields = *detail->Fields();
+        ErrorInfoPtr info;
+        return fields.Remove(fields.Data()->RowOf(id), false, info);
     }
     std::vector<double> Tops(const std::vector<std::string>& ids) {
         std::vector<double> values;
@@ -272,6 +285,107 @@ TEST_F(LayoutGeometry, NudgeCommandsStepByTheGridReadAtTheMoment) {
     }
     selection->SelectDocument(errorInfo, status);
     for (const auto& c : cases) EXPECT_FALSE(Enabled(c.command)) << c.command;
+}
+
+TEST_F(LayoutGeometry, EachCommandCaptionsItsStep) {
+    struct Case {
+        int32_t command;
+        int32_t caption;
+    };
+    const Case cases[] = {{2, 977}, {3, 978}, {4, 979}, {5, 980}, {6, 981}, {7, 2709}, {8, 982}};
+    document->Properties()->SetGridX(0.25);
+    document->Properties()->SetGridY(0.25);
+    for (const auto& c : cases) {
+        SelectBoxes({{1.0, 0.1, 1.0, 0.25}, {2.0, 0.2, 0.5, 0.25}});
+        EXPECT_EQ(Run(c.command), RWStatus::Done) << c.command;
+        const auto steps = document->UndoStack()->GetUndoIterator();
+        ASSERT_TRUE(steps->MoveNext());
+        EXPECT_EQ(QueryInterface<IUndoStep>(steps->Current())->Caption(), RWResourceText(c.caption)) << c.command;
+    }
+}
+
+TEST_F(LayoutGeometry, ASelectedFieldThatIsGoneStopsTheCommandBeforeAnythingChanges) {
+    const auto ids = SelectBoxes({{1.0, 1.0, 1.0, 0.5}, {2.0, 1.5, 1.0, 0.5}, {3.0, 2.0, 1.0, 0.5}});
+    ASSERT_EQ(RemoveBehindTheSelection(ids[2]), RWStatus::Done);
+    document->Properties()->SetGridX(0.3);
+    const int32_t steps = document->UndoStack()->UndoCount();
+    recorder->heard.clear();
+    // Vertical alignment is disabled instead: the gone field has no container.
+    for (int32_t command : {4, 6, 7, 118}) EXPECT_EQ(Run(command), RWStatus::Failed) << command;
+    selection->Resize(true, 0.5, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    EXPECT_EQ(Lefts({ids[0], ids[1]}), (std::vector<double>{1.0, 2.0}));
+    EXPECT_EQ(Tops({ids[0], ids[1]}), (std::vector<double>{1.0, 1.5}));
+    EXPECT_EQ(Field(ids[0])->Width(), 1.0);
+    EXPECT_EQ(document->UndoStack()->UndoCount(), steps);
+    EXPECT_TRUE(recorder->heard.empty());
+}
+
+// An undo manager that runs the test's hook once, at the first record pushed while it is armed.
+class HookedUndoManager : public test::ScriptedUndoManager {
+public:
+    void Push(const std::shared_ptr<IZEPUndoCommand>& command) override {
+        if (auto hook = std::exchange(onPush, nullptr)) hook();
+        test::ScriptedUndoManager::Push(command);
+    }
+    std::function<void()> onPush;
+};
+
+// The document is made on these services, so they come before the fixture's document.
+struct HookedUndoServices {
+    std::shared_ptr<HookedUndoManager> manager = std::make_shared<HookedUndoManager>();
+    std::shared_ptr<test::ScriptedHostServices> services = [this] {
+        auto made = std::make_shared<test::ScriptedHostServices>();
+        made->manager = manager;
+        return made;
+    }();
+    ScopedComponent hostComponent{clsid::HostApplication,
+                                  [this] { return std::make_shared<test::ScriptedHost>(services); }};
+};
+
+// Commands failing part-way: the field after the first one moved is removed from the document
+// behind the selection's back, so the walk stops on it.
+class GeometryFailingPartWay : protected HookedUndoServices, public LayoutGeometry {
+protected:
+    std::vector<std::string> SelectThreeAndBreakTheLast() {
+        const auto ids = SelectBoxes({{1.0, 1.0, 1.0, 0.5}, {2.0, 1.5, 1.0, 0.5}, {3.0, 2.0, 1.0, 0.5}});
+        manager->onPush = [this, last = ids[2]] { RemoveBehindTheSelection(last); };
+        return ids;
+    }
+    std::string DocumentXml() {
+        std::shared_ptr<CRWStringConcatenator> buffer;
+        document->SaveToXML(buffer, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        return buffer ? buffer->GetString() : std::string();
+    }
+};
+
+TEST_F(GeometryFailingPartWay, AnAlignmentKeepsWhatMovedAsOneClosedStep) {
+    const auto ids = SelectThreeAndBreakTheLast();
+    const std::string before = DocumentXml();
+    const int32_t steps = document->UndoStack()->UndoCount();
+    EXPECT_EQ(Run(6), RWStatus::Failed);
+    EXPECT_EQ(manager->openGroups, 0);
+    EXPECT_EQ(Lefts({ids[0], ids[1]}), (std::vector<double>{3.0, 3.0}));
+    EXPECT_EQ(document->UndoStack()->UndoCount(), steps + 1);
+    document->UndoStack()->Undo(1);
+    EXPECT_EQ(DocumentXml(), before);
+}
+
+TEST_F(GeometryFailingPartWay, ANudgeAnnouncesWhatMovedAndGivesTheLockBack) {
+    const auto ids = SelectThreeAndBreakTheLast();
+    recorder->heard.clear();
+    selection->Nudge(true, 0.5, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    EXPECT_EQ(manager->openGroups, 0);
+    EXPECT_EQ(Lefts({ids[0], ids[1]}), (std::vector<double>{1.5, 2.5}));
+    ASSERT_EQ(FieldsNotifications(), 1);
+    const auto params = recorder->heard.back().params;
+    ASSERT_TRUE(params);
+
+    recorder->heard.clear();
+    Field(ids[0])->SetTop(0.25);  // heard: the lock was given back
+    EXPECT_FALSE(recorder->heard.empty());
 }
 
 }  // namespace
