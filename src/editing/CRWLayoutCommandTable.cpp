@@ -20,6 +20,10 @@ std::span<const CRWLayoutCommands::CommandRow> CRWLayoutCommands::CommandTable()
                                                 RWStatus& status) { commands.Align(command, errorInfo, status); };
     static constexpr ExecuteHandler kNudge = [](C& commands, int32_t command, const Variant&, ErrorInfoPtr& errorInfo,
                                                 RWStatus& status) { commands.ExecuteCmdNudge(command, errorInfo, status); };
+    static constexpr ExecuteHandler kDistribute = [](C& commands, int32_t command, const Variant&,
+                                                     ErrorInfoPtr& errorInfo, RWStatus& status) {
+        commands.Distribute(command, errorInfo, status);
+    };
     static constexpr CommandRow kRows[] = {
         {0, "add subsection before the selected one", nullptr, nullptr},
         {1, "add subsection after the selected one", nullptr, nullptr},
@@ -35,10 +39,10 @@ std::span<const CRWLayoutCommands::CommandRow> CRWLayoutCommands::CommandTable()
         {34, "copy", nullptr, nullptr},
         {35, "cut", nullptr, nullptr},
         {40, "delete", nullptr, nullptr},
-        {41, "distribute horizontally", nullptr, nullptr},
-        {42, "distribute horizontally over the page width", nullptr, nullptr},
-        {43, "distribute vertically", nullptr, nullptr},
-        {44, "distribute vertically over the subsection height", nullptr, nullptr},
+        {41, "distribute horizontally", Ask<&C::QueryCmdDistribute>, kDistribute},
+        {42, "distribute horizontally over the page width", Ask<&C::QueryCmdDistributeRTP>, kDistribute},
+        {43, "distribute vertically", Ask<&C::QueryCmdDistribute>, kDistribute},
+        {44, "distribute vertically over the subsection height", Ask<&C::QueryCmdDistributeRTP>, kDistribute},
         {47, "duplicate", nullptr, nullptr},
         {86, "insert auto text", nullptr, nullptr},
         {87, "insert link", nullptr, nullptr},
@@ -61,11 +65,15 @@ std::span<const CRWLayoutCommands::CommandRow> CRWLayoutCommands::CommandTable()
         {149, "restore image size", nullptr, nullptr},
         {160, "select all", Ask<&C::QueryCmdSelectAll>, Run<&C::ExecuteCmdSelectAll>},
         {174, "set defaults", nullptr, nullptr},
-        {182, "size to grid", nullptr, nullptr},
-        {183, "size to narrowest", nullptr, nullptr},
-        {184, "size to shortest", nullptr, nullptr},
-        {185, "size to tallest", nullptr, nullptr},
-        {186, "size to widest", nullptr, nullptr},
+        {182, "size to grid", Ask<&C::QueryCmdInFieldMode>, Run<&C::ExecuteCmdSizeToGrid>},
+        {183, "size to narrowest", Ask<&C::QueryCmdSizeToNarrowestOrWidest>,
+         RunWith<&C::ExecuteCmdSizeToNarrowestOrWidest, true>},
+        {184, "size to shortest", Ask<&C::QueryCmdSizeToShortestOrTallest>,
+         RunWith<&C::ExecuteCmdSizeToShortestOrTallest, true>},
+        {185, "size to tallest", Ask<&C::QueryCmdSizeToShortestOrTallest>,
+         RunWith<&C::ExecuteCmdSizeToShortestOrTallest, false>},
+        {186, "size to widest", Ask<&C::QueryCmdSizeToNarrowestOrWidest>,
+         RunWith<&C::ExecuteCmdSizeToNarrowestOrWidest, false>},
         {229, "toggle all conditional formatting",
          [](C& commands, int32_t, Variant& state, bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status) {
              commands.QueryCmdCondFormatting(state, enabled, errorInfo, status);

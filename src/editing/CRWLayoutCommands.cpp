@@ -214,6 +214,11 @@ int32_t CRWLayoutCommands::SelectedFieldCount() {
     return RWRequire(selection.SelectedFields(), "selected fields")->Count();
 }
 
+bool CRWLayoutCommands::InSingleContainer() {
+    std::string container;
+    return RWRequire(Selection().SelectedFields(), "selected fields")->ContainedInSingleContainer(container);
+}
+
 std::shared_ptr<CRWSelectedFieldsIterator> CRWLayoutCommands::WalkSelectedFields() {
     std::shared_ptr<CRWSelectedFieldsIterator> fields;
     HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) {

@@ -94,6 +94,13 @@ private:
         (commands.*Handler)(errorInfo, status);
     }
 
+    // An operation that takes a flag, fixed by its row.
+    template <void (CRWLayoutCommands::*Handler)(bool, ErrorInfoPtr&, RWStatus&), bool Flag>
+    static void RunWith(CRWLayoutCommands& commands, int32_t, const Variant&, ErrorInfoPtr& errorInfo,
+                        RWStatus& status) {
+        (commands.*Handler)(Flag, errorInfo, status);
+    }
+
     // The dispatchers: a row's handler, else the property change of the command.
     void ExecuteCmd(int32_t command, const Variant& argument, ErrorInfoPtr& errorInfo, RWStatus& status);
     void QueryCmd(int32_t command, int32_t rule, bool flag, Variant& state, bool& enabled, ErrorInfoPtr& errorInfo,
@@ -110,7 +117,8 @@ private:
     void QueryCmdCondFormatting(Variant& state, bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
     void ExecuteCmdCondFormatting(const Variant& argument, ErrorInfoPtr& errorInfo, RWStatus& status);
 
-    // The commands that need only field mode (check edges, align to grid, nudge) share this query.
+    // The commands that need only field mode (check edges, align and size to grid, nudge) share
+    // this query.
     void QueryCmdInFieldMode(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
 
     // Check edges (33): makes room for the selected fields. Every subsection a selected field
@@ -130,6 +138,27 @@ private:
     void Align(int32_t command, ErrorInfoPtr& errorInfo, RWStatus& status);
     void AlignToGrid(ErrorInfoPtr& errorInfo, RWStatus& status);
 
+    // Distribution (41 and 43 within the selection's span, 42 over the document's Width, 44 over
+    // the height of the first field's subsection; 41 and 42 horizontal): even gaps when the fields
+    // fit side by side, else their centres at even steps (the plain form keeping the first and the
+    // last field). One undo step. The queries want 3 fields (2 for 42 and 44) in one container.
+    void QueryCmdDistribute(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void QueryCmdDistributeRTP(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void Distribute(int32_t command, ErrorInfoPtr& errorInfo, RWStatus& status);
+
+    // Sizing (182 to the grid, 183-186 to the narrowest, shortest, tallest or widest field), one
+    // undo step each. Width commands pass over vertical lines, height commands over horizontal
+    // ones; their queries want 2 fields, one of which is not such a line.
+    void QueryCmdSizeToNarrowestOrWidest(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void QueryCmdSizeToShortestOrTallest(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ExecuteCmdSizeToGrid(ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ExecuteCmdSizeToNarrowestOrWidest(bool narrowest, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ExecuteCmdSizeToShortestOrTallest(bool shortest, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Whether 2 or more fields are selected and one is not a line across the axis.
+    bool AnyFieldToSize(bool horizontal);
+    // Gives every field that is not a line across the axis the least or greatest size of them.
+    RWStatus SizeToReference(int32_t caption, bool horizontal, bool smallest);
+
     // Nudge (116 down, 117 left, 118 right, 119 up) by one grid step read at the moment, through
     // the selection's Nudge.
     void ExecuteCmdNudge(int32_t command, ErrorInfoPtr& errorInfo, RWStatus& status);
@@ -137,6 +166,8 @@ private:
     // ---- The selected fields as the geometry commands walk them ----
     // The number of selected fields in field mode; 0 in any other mode.
     int32_t SelectedFieldCount();
+    // Whether the selected fields all lie in one field container.
+    bool InSingleContainer();
     // A walk over the selected fields; raises when it cannot be made.
     std::shared_ptr<CRWSelectedFieldsIterator> WalkSelectedFields();
     // The same walk after one pass that checks every field is still there: raises for one that

@@ -69,9 +69,7 @@ void CRWLayoutCommands::QueryCmdAlignHorizontally(bool& enabled, ErrorInfoPtr& e
 
 void CRWLayoutCommands::QueryCmdAlignVertically(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "QueryCmdAlignVertically", errorInfo, status, [&] {
-        std::string container;
-        enabled = SelectedFieldCount() >= 2 &&
-                  RWRequire(Selection().SelectedFields(), "selected fields")->ContainedInSingleContainer(container);
+        enabled = SelectedFieldCount() >= 2 && InSingleContainer();
         return RWStatus::Done;
     });
 }

@@ -292,11 +292,13 @@ TEST_F(LayoutGeometry, EachCommandCaptionsItsStep) {
         int32_t command;
         int32_t caption;
     };
-    const Case cases[] = {{2, 977}, {3, 978}, {4, 979}, {5, 980}, {6, 981}, {7, 2709}, {8, 982}};
+    const Case cases[] = {{2, 977},  {3, 978},   {4, 979},   {5, 980},   {6, 981},   {7, 2709},
+                          {8, 982},  {41, 3853}, {182, 2708}, {183, 986}, {184, 987}, {185, 988},
+                          {186, 989}};
     document->Properties()->SetGridX(0.25);
     document->Properties()->SetGridY(0.25);
     for (const auto& c : cases) {
-        SelectBoxes({{1.0, 0.1, 1.0, 0.25}, {2.0, 0.2, 0.5, 0.25}});
+        SelectBoxes({{1.0, 0.1, 1.0, 0.25}, {2.0, 0.2, 0.5, 0.3}, {4.0, 0.3, 0.75, 0.35}});
         EXPECT_EQ(Run(c.command), RWStatus::Done) << c.command;
         const auto steps = document->UndoStack()->GetUndoIterator();
         ASSERT_TRUE(steps->MoveNext());
@@ -319,6 +321,123 @@ TEST_F(LayoutGeometry, ASelectedFieldThatIsGoneStopsTheCommandBeforeAnythingChan
     EXPECT_EQ(Field(ids[0])->Width(), 1.0);
     EXPECT_EQ(document->UndoStack()->UndoCount(), steps);
     EXPECT_TRUE(recorder->heard.empty());
+}
+
+TEST_F(LayoutGeometry, DistributionSpacesEvenlyOrCentresOnStepsWhenTheFieldsOverlap) {
+    struct Case {
+        int32_t command;
+        double pageWidth;
+        std::vector<double> lefts, widths, expected;
+    };
+    const Case cases[] = {
+        {41, 0.0, {0.0, 1.5, 5.0}, {1.0, 1.0, 1.0}, {0.0, 2.5, 5.0}},
+        {41, 0.0, {5.0, 0.0, 1.5}, {1.0, 1.0, 1.0}, {5.0, 0.0, 2.5}},  // placement follows the positions
+        {41, 0.0, {0.0, 0.2, 1.0}, {2.0, 2.0, 2.0}, {0.0, 0.5, 1.0}},  // overlap: first and last stay
+        {42, 7.5, {2.0, 1.0}, {1.0, 2.0}, {6.5, 0.0}},                 // fits: from 0 to the width
+        {42, 7.5, {2.0, 1.0}, {4.0, 4.0}, {3.5, 0.0}},                 // does not fit
+        {42, 3.0, {2.0, 1.0}, {4.0, 4.0}, {0.0, 0.0}},                 // the last cannot end at the width
+    };
+    for (const auto& c : cases) {
+        if (c.pageWidth > 0) document->Properties()->SetWidth(c.pageWidth);
+        std::vector<Box> boxes;
+        for (size_t i = 0; i < c.lefts.size(); ++i) boxes.push_back({c.lefts[i], 0.1 * static_cast<double>(i), c.widths[i], 0.25});
+        const auto ids = SelectBoxes(boxes);
+        ASSERT_TRUE(Enabled(c.command)) << c.command;
+        EXPECT_EQ(Run(c.command), RWStatus::Done) << c.command;
+        const auto lefts = Lefts(ids);
+        for (size_t i = 0; i < lefts.size(); ++i) EXPECT_DOUBLE_EQ(lefts[i], c.expected[i]) << c.command << " " << i;
+        document->UndoStack()->Undo(1);
+        EXPECT_EQ(Lefts(ids), c.lefts) << c.command;
+    }
+}
+
+TEST_F(LayoutGeometry, TiesOfTheFirstAndLastFieldGoToTheOtherAxisThenTheSize) {
+    // Overlapping fields: the first and the last along the axis stay, so a wrong pick moves one.
+    struct Case {
+        std::vector<Box> boxes;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        // Two start at 0.0: the one higher up (selected second) is the first and stays.
+        {{{0.0, 0.5, 1.5, 0.25}, {0.0, 0.2, 1.5, 0.25}, {1.5, 0.0, 1.5, 0.25}}, {0.0, 0.0, 1.5}},
+        // Two end at 3.0: the wider (selected last) is the last and stays at 0.5.
+        {{{0.0, 0.0, 1.5, 0.25}, {1.0, 0.1, 2.0, 0.25}, {0.5, 0.2, 2.5, 0.25}}, {0.0, 1.0, 0.5}},
+    };
+    for (const auto& c : cases) {
+        const auto ids = SelectBoxes(c.boxes);
+        EXPECT_EQ(Run(41), RWStatus::Done);
+        EXPECT_EQ(Lefts(ids), c.expected);
+    }
+}
+
+TEST_F(LayoutGeometry, DistributionNeedsThreeFieldsOrTwoOverThePageInOneContainer) {
+    auto ids = SelectBoxes({{1.0, 0.0, 1.0, 0.25}, {3.0, 0.0, 1.0, 0.25}});
+    EXPECT_FALSE(Enabled(41));
+    EXPECT_TRUE(Enabled(42));
+    ids.push_back(AddText(*header, 5.0, 0.0, 1.0, 0.25));
+    selection->SelectFields(ListOf(ids), errorInfo, status);
+    for (int32_t command = 41; command <= 44; ++command) EXPECT_FALSE(Enabled(command)) << command;
+}
+
+TEST_F(LayoutGeometry, VerticalDistributionOverThePageUsesTheFirstFieldsSubsection) {
+    detail->SetHeight(2.0);
+    const auto ids = SelectBoxes({{0.0, 0.5, 1.0, 0.5}, {0.0, 0.25, 1.0, 0.5}});
+    EXPECT_EQ(Run(44), RWStatus::Done);
+    EXPECT_EQ(Tops(ids), (std::vector<double>{1.5, 0.0}));
+}
+
+TEST_F(LayoutGeometry, SizingMatchesTheExtremeFieldAndPassesOverLinesAcrossIt) {
+    document->Properties()->SetGridX(0.25);
+    document->Properties()->SetGridY(0.25);
+    auto& fields = *detail->Fields();
+    int32_t row = -1;
+    const std::string text = AddText(*detail, 0.5, 0.5, 2.0, 0.5);
+    ASSERT_EQ(fields.AddShape(3.0, 0.5, 1.0, 0.75, false, row, errorInfo), RWStatus::Done);
+    const std::string shape = fields.Data()->ID(row);
+    ASSERT_EQ(fields.AddLine(5.0, 0.0, 1, 1.5, row, errorInfo), RWStatus::Done);
+    const std::string vertical = fields.Data()->ID(row);
+    ASSERT_EQ(fields.AddLine(5.0, 0.0, 0, 3.0, row, errorInfo), RWStatus::Done);
+    const std::string horizontal = fields.Data()->ID(row);
+    ASSERT_EQ(fields.AddLine(5.0, 1.0, 0, 0.5, row, errorInfo), RWStatus::Done);
+    const std::string shortLine = fields.Data()->ID(row);
+    const auto widths = [&] { return std::vector<double>{Field(text)->Width(), Field(shape)->Width(), Field(vertical)->Width()}; };
+    const auto heights = [&] { return std::vector<double>{Field(shape)->Height(), Field(horizontal)->Height(), Field(shortLine)->Height()}; };
+
+    selection->SelectFields(ListOf({text, shape, vertical}), errorInfo, status);
+    const double lineWidth = Field(vertical)->Width();
+    EXPECT_EQ(Run(183), RWStatus::Done);
+    EXPECT_EQ(widths(), (std::vector<double>{1.0, 1.0, lineWidth}));
+    document->UndoStack()->Undo(1);
+    EXPECT_EQ(Run(186), RWStatus::Done);
+    EXPECT_EQ(widths(), (std::vector<double>{2.0, 2.0, lineWidth}));
+
+    // Only the shape counts: it keeps its height and the lines keep theirs.
+    selection->SelectFields(ListOf({shape, horizontal, shortLine}), errorInfo, status);
+    const auto before = heights();
+    EXPECT_TRUE(Enabled(185));
+    EXPECT_EQ(Run(185), RWStatus::Done);
+    EXPECT_EQ(heights(), before);
+    selection->SelectFields(ListOf({horizontal, shortLine}), errorInfo, status);
+    EXPECT_FALSE(Enabled(185));
+    EXPECT_FALSE(Enabled(184));
+    EXPECT_TRUE(Enabled(183));
+}
+
+TEST_F(LayoutGeometry, SizeToGridSnapsPositionsAndSizesSmallOnesToNothing) {
+    document->Properties()->SetGridX(0.25);
+    document->Properties()->SetGridY(0.5);
+    const auto ids = SelectBoxes({{1.12, 0.3, 0.1, 0.8}, {0.5, 0.2, 0.13, 0.2}});
+    EXPECT_TRUE(Enabled(182));
+    EXPECT_EQ(Run(182), RWStatus::Done);
+    EXPECT_EQ(Lefts(ids), (std::vector<double>{1.0, 0.5}));
+    EXPECT_EQ(Tops(ids), (std::vector<double>{0.5, 0.0}));
+    EXPECT_EQ(Field(ids[0])->Width(), 0.0);
+    EXPECT_EQ(Field(ids[1])->Width(), 0.25);
+    EXPECT_EQ(Field(ids[0])->Height(), 1.0);
+    EXPECT_EQ(Field(ids[1])->Height(), 0.0);
+    document->UndoStack()->Undo(1);
+    EXPECT_EQ(Field(ids[0])->Width(), 0.1);
+    EXPECT_EQ(Lefts(ids), (std::vector<double>{1.12, 0.5}));
 }
 
 // An undo manager that runs the test's hook once, at the first record pushed while it is armed.
