@@ -12,45 +12,36 @@ using C = CRWLayoutCommands;
 
 // The commands with an operation of their own, one row per id in ascending order. A row whose
 // handlers are null answers its command disabled: its operation is added by filling in the row
-// (a member of CRWLayoutCommands in a file of its own; Ask and Run adapt the plain handler shapes,
-// a lambda any other).
+// (a member of CRWLayoutCommands in a file of its own; Ask, Run, RunFor and RunWith adapt the
+// plain handler shapes, a lambda any other).
 std::span<const CRWLayoutCommands::CommandRow> CRWLayoutCommands::CommandTable() {
-    // The alignments along one edge share a handler that reads its edge from the command.
-    static constexpr ExecuteHandler kAlign = [](C& commands, int32_t command, const Variant&, ErrorInfoPtr& errorInfo,
-                                                RWStatus& status) { commands.Align(command, errorInfo, status); };
-    static constexpr ExecuteHandler kNudge = [](C& commands, int32_t command, const Variant&, ErrorInfoPtr& errorInfo,
-                                                RWStatus& status) { commands.ExecuteCmdNudge(command, errorInfo, status); };
-    static constexpr ExecuteHandler kDistribute = [](C& commands, int32_t command, const Variant&,
-                                                     ErrorInfoPtr& errorInfo, RWStatus& status) {
-        commands.Distribute(command, errorInfo, status);
-    };
     static constexpr CommandRow kRows[] = {
         {0, "add subsection before the selected one", nullptr, nullptr},
         {1, "add subsection after the selected one", nullptr, nullptr},
-        {2, "align bottoms", Ask<&C::QueryCmdAlignVertically>, kAlign},
-        {3, "align centres", Ask<&C::QueryCmdAlignHorizontally>, kAlign},
-        {4, "align left edges", Ask<&C::QueryCmdAlignHorizontally>, kAlign},
-        {5, "align middles", Ask<&C::QueryCmdAlignVertically>, kAlign},
-        {6, "align right edges", Ask<&C::QueryCmdAlignHorizontally>, kAlign},
+        {2, "align bottoms", Ask<&C::QueryCmdAlignVertically>, RunFor<&C::Align>},
+        {3, "align centres", Ask<&C::QueryCmdAlignHorizontally>, RunFor<&C::Align>},
+        {4, "align left edges", Ask<&C::QueryCmdAlignHorizontally>, RunFor<&C::Align>},
+        {5, "align middles", Ask<&C::QueryCmdAlignVertically>, RunFor<&C::Align>},
+        {6, "align right edges", Ask<&C::QueryCmdAlignHorizontally>, RunFor<&C::Align>},
         {7, "align to grid", Ask<&C::QueryCmdInFieldMode>, Run<&C::AlignToGrid>},
-        {8, "align tops", Ask<&C::QueryCmdAlignVertically>, kAlign},
+        {8, "align tops", Ask<&C::QueryCmdAlignVertically>, RunFor<&C::Align>},
         {10, "apply defaults", nullptr, nullptr},
         {33, "check edges", Ask<&C::QueryCmdInFieldMode>, Run<&C::ExecuteCmdCheckEdges>},
         {34, "copy", nullptr, nullptr},
         {35, "cut", nullptr, nullptr},
         {40, "delete", nullptr, nullptr},
-        {41, "distribute horizontally", Ask<&C::QueryCmdDistribute>, kDistribute},
-        {42, "distribute horizontally over the page width", Ask<&C::QueryCmdDistributeRTP>, kDistribute},
-        {43, "distribute vertically", Ask<&C::QueryCmdDistribute>, kDistribute},
-        {44, "distribute vertically over the subsection height", Ask<&C::QueryCmdDistributeRTP>, kDistribute},
+        {41, "distribute horizontally", Ask<&C::QueryCmdDistribute>, RunFor<&C::Distribute>},
+        {42, "distribute horizontally over the page width", Ask<&C::QueryCmdDistributeRTP>, RunFor<&C::Distribute>},
+        {43, "distribute vertically", Ask<&C::QueryCmdDistribute>, RunFor<&C::Distribute>},
+        {44, "distribute vertically over the subsection height", Ask<&C::QueryCmdDistributeRTP>, RunFor<&C::Distribute>},
         {47, "duplicate", nullptr, nullptr},
         {86, "insert auto text", nullptr, nullptr},
         {87, "insert link", nullptr, nullptr},
         {88, "insert panel-stack selector", nullptr, nullptr},
-        {116, "nudge down", Ask<&C::QueryCmdInFieldMode>, kNudge},
-        {117, "nudge left", Ask<&C::QueryCmdInFieldMode>, kNudge},
-        {118, "nudge right", Ask<&C::QueryCmdInFieldMode>, kNudge},
-        {119, "nudge up", Ask<&C::QueryCmdInFieldMode>, kNudge},
+        {116, "nudge down", Ask<&C::QueryCmdInFieldMode>, RunFor<&C::ExecuteCmdNudge>},
+        {117, "nudge left", Ask<&C::QueryCmdInFieldMode>, RunFor<&C::ExecuteCmdNudge>},
+        {118, "nudge right", Ask<&C::QueryCmdInFieldMode>, RunFor<&C::ExecuteCmdNudge>},
+        {119, "nudge up", Ask<&C::QueryCmdInFieldMode>, RunFor<&C::ExecuteCmdNudge>},
         {130, "insert a panel after the current one", nullptr, nullptr},
         {131, "insert a panel before the current one", nullptr, nullptr},
         {132, "append a panel", nullptr, nullptr},
@@ -81,10 +72,10 @@ std::span<const CRWLayoutCommands::CommandRow> CRWLayoutCommands::CommandTable()
          [](C& commands, int32_t, const Variant& argument, ErrorInfoPtr& errorInfo, RWStatus& status) {
              commands.ExecuteCmdCondFormatting(argument, errorInfo, status);
          }},
-        {263, "bring forward", nullptr, nullptr},
-        {264, "bring to front", nullptr, nullptr},
-        {265, "send backward", nullptr, nullptr},
-        {266, "send to back", nullptr, nullptr},
+        {263, "bring forward", Ask<&C::QueryCmdZOrderBring>, RunFor<&C::ExecuteCmdZOrder>},
+        {264, "bring to front", Ask<&C::QueryCmdZOrderBring>, RunFor<&C::ExecuteCmdZOrder>},
+        {265, "send backward", Ask<&C::QueryCmdZOrderSend>, RunFor<&C::ExecuteCmdZOrder>},
+        {266, "send to back", Ask<&C::QueryCmdZOrderSend>, RunFor<&C::ExecuteCmdZOrder>},
     };
     return kRows;
 }

@@ -94,6 +94,12 @@ private:
         (commands.*Handler)(errorInfo, status);
     }
 
+    // An operation serving several commands, told which one runs.
+    template <void (CRWLayoutCommands::*Handler)(int32_t, ErrorInfoPtr&, RWStatus&)>
+    static void RunFor(CRWLayoutCommands& commands, int32_t command, const Variant&, ErrorInfoPtr& errorInfo,
+                       RWStatus& status) {
+        (commands.*Handler)(command, errorInfo, status);
+    }
     // An operation that takes a flag, fixed by its row.
     template <void (CRWLayoutCommands::*Handler)(bool, ErrorInfoPtr&, RWStatus&), bool Flag>
     static void RunWith(CRWLayoutCommands& commands, int32_t, const Variant&, ErrorInfoPtr& errorInfo,
@@ -158,6 +164,15 @@ private:
     bool AnyFieldToSize(bool horizontal);
     // Gives every field that is not a line across the axis the least or greatest size of them.
     RWStatus SizeToReference(int32_t caption, bool horizontal, bool smallest);
+
+    // Z-order (263 bring forward, 264 bring to front, 265 send backward, 266 send to back) of the
+    // one selected field, through its own members. Bringing is enabled while the field is not
+    // front-most in its container, sending while it is not at the back.
+    void QueryCmdZOrderBring(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void QueryCmdZOrderSend(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ExecuteCmdZOrder(int32_t command, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The one selected field in field mode; null otherwise.
+    std::shared_ptr<IRWField> SingleSelectedField();
 
     // Nudge (116 down, 117 left, 118 right, 119 up) by one grid step read at the moment, through
     // the selection's Nudge.

@@ -440,6 +440,42 @@ TEST_F(LayoutGeometry, SizeToGridSnapsPositionsAndSizesSmallOnesToNothing) {
     EXPECT_EQ(Lefts(ids), (std::vector<double>{1.12, 0.5}));
 }
 
+TEST_F(LayoutGeometry, ZOrderCommandsFollowTheFieldsPlaceInItsContainer) {
+    const auto ids = SelectBoxes({{0.0, 0.0, 1.0, 0.25}, {1.0, 0.0, 1.0, 0.25}, {2.0, 0.0, 1.0, 0.25}});
+    const auto zOrders = [&] { return std::vector<int32_t>{Field(ids[0])->ZOrder(), Field(ids[1])->ZOrder(), Field(ids[2])->ZOrder()}; };
+    ASSERT_EQ(zOrders(), (std::vector<int32_t>{1, 2, 3}));
+    for (int32_t command = 263; command <= 266; ++command) EXPECT_FALSE(Enabled(command)) << command;
+
+    struct Case {
+        size_t selected;
+        bool bring, send;
+    };
+    const Case cases[] = {{0, true, false}, {1, true, true}, {2, false, true}};
+    for (const auto& c : cases) {
+        selection->SelectFields(ListOf({ids[c.selected]}), errorInfo, status);
+        EXPECT_EQ(Enabled(263), c.bring) << c.selected;
+        EXPECT_EQ(Enabled(264), c.bring) << c.selected;
+        EXPECT_EQ(Enabled(265), c.send) << c.selected;
+        EXPECT_EQ(Enabled(266), c.send) << c.selected;
+    }
+
+    struct Move {
+        int32_t command;
+        std::vector<int32_t> expected;
+    };
+    const Move moves[] = {{265, {2, 1, 3}}, {263, {1, 2, 3}}, {264, {1, 3, 2}}, {266, {2, 1, 3}}};
+    selection->SelectFields(ListOf({ids[1]}), errorInfo, status);
+    for (const auto& m : moves) {
+        const auto before = zOrders();
+        ASSERT_TRUE(Enabled(m.command)) << m.command;
+        EXPECT_EQ(Run(m.command), RWStatus::Done) << m.command;
+        EXPECT_EQ(zOrders(), m.expected) << m.command;
+        document->UndoStack()->Undo(1);
+        EXPECT_EQ(zOrders(), before) << m.command;
+        document->UndoStack()->Redo(1);
+    }
+}
+
 // An undo manager that runs the test's hook once, at the first record pushed while it is armed.
 class HookedUndoManager : public test::ScriptedUndoManager {
 public:
