@@ -927,6 +927,38 @@ bool SelectAndCommand(CServer& server) {
     return count > 0 && coloured;
 }
 
+// Adds three fields to the first strip, aligns them on their left edges by command and undoes
+// it. True when they lined up and came back.
+bool AlignThreeFields(CServer& server) {
+    constexpr int32_t kAlignLeftEdges = 4;
+    auto document = Open(server);
+    const auto fields = FirstStripFields(*document);
+    if (!fields) return false;
+    const auto selection = rw::QueryInterface<rw::IZEPRWSelection>(document->Selection());
+    std::vector<std::shared_ptr<rw::IZEPRWField>> added;
+    for (const double left : {1.5, 0.75, 2.25}) {
+        added.push_back(rw::QueryInterface<rw::IZEPRWField>(fields->AddText("Aligned", left, 0.05, 1.0, 0.2)));
+        selection->SelectField(added.back(), added.size() > 1);
+    }
+    const auto lefts = [&] {
+        std::string text;
+        char number[32];
+        for (const auto& field : added) {
+            std::snprintf(number, sizeof number, "%s%g", text.empty() ? "" : " ", field->Left());
+            text += number;
+        }
+        return text;
+    };
+    const std::string before = lefts();
+    selection->ExecuteEditCmd(kAlignLeftEdges, rw::Variant());
+    const std::string aligned = lefts();
+    document->UndoStack()->Undo(1);
+    const std::string undone = lefts();
+    std::printf("align left: %s -> %s; undone %s\n", before.c_str(), aligned.c_str(), undone.c_str());
+    document->Terminate();
+    return aligned == "0.75 0.75 0.75" && undone == before;
+}
+
 // Sorts a layout's details through the sorting editor, played by a script that takes what it is
 // offered in the reverse order, all but the last descending; prints the sorts it left. True when
 // every object offered became a sort.
@@ -1120,6 +1152,7 @@ int main(int argc, char** argv) {
                              SelectWithSelectors(*reloaded),
                              StyleTheSales(*reloaded),
                              SelectAndCommand(*reloaded),
+                             AlignThreeFields(*reloaded),
                              SortTheDetails(),
                              FormatTheFontSize(*reloaded),
                              ColourThroughTheDialog(*reloaded)};

@@ -85,6 +85,7 @@ std::shared_ptr<IRWField> CRWSelectedFields::FieldOf(const std::string& id) cons
 }
 
 int32_t CRWSelectedFields::FieldTypes() {
+    if (fieldTypes_) return *fieldTypes_;
     return TracedReportAndSwallow(kClass, "FieldTypes", 0, [&] {
         if (Count() == 0) return 0;
         const auto fields = Walk();
@@ -96,9 +97,11 @@ int32_t CRWSelectedFields::FieldTypes() {
                 shared = type;
                 first = false;
             } else if (type != shared) {
+                fieldTypes_ = 0;
                 return 0;
             }
         }
+        fieldTypes_ = shared;
         return shared;
     });
 }
@@ -112,6 +115,7 @@ std::string CRWSelectedFields::Item(const Variant& index) {
 }
 
 void CRWSelectedFields::Add(const std::string& id) {
+    fieldTypes_.reset();
     if (!ids_.Add(id)) {
         throw RWError(errors::DuplicateKey, "This key is already associated with an element of this collection");
     }
@@ -119,6 +123,7 @@ void CRWSelectedFields::Add(const std::string& id) {
 
 void CRWSelectedFields::Remove(const Variant& index) {
     ReportAndSwallow(kClass, "Remove", 0, [&] {
+        fieldTypes_.reset();
         const bool removed = index.IsNumeric() ? ids_.RemoveAt(index.ToLong()) : ids_.Remove(index.ToString());
         if (!removed) throw RWError(errors::InvalidProcedureCall, "Invalid procedure call or argument");
         return 0;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "fields/CRWSelectedFieldsIterator.h"
@@ -35,7 +36,9 @@ public:
 
     virtual int32_t Count() { return ids_.Count(); }
     // The kind all selected fields share; 0 when there are none, when two differ, or when the
-    // fields cannot be walked (reported).
+    // fields cannot be walked (reported). Kept until the set changes: every field of a command
+    // over the selection captions its own step with it, so walking the set each time would make
+    // such a command quadratic.
     virtual int32_t FieldTypes();
     // The ID at a 1-based position (a numeric index) or under an ID (any other); empty, with the
     // failure reported, for an index the set does not hold.
@@ -84,6 +87,7 @@ private:
                                const std::shared_ptr<IPropertyIdList>& properties);
 
     RWOrderedIDSet ids_;
+    std::optional<int32_t> fieldTypes_;  // FieldTypes while the set is unchanged; a field keeps its kind
     std::weak_ptr<CRWDocument> document_;
     std::weak_ptr<CRWLayout> layout_;
     std::weak_ptr<IZEPRWSelectedFields> face_;
