@@ -37,8 +37,6 @@ constexpr RWLibraryForm::TabRow kTabOrder[] = {
     {"cmdAction", RWLibraryForm::kHelp},
 };
 
-int16_t BoxValue(bool checked) { return checked ? CCheckBox::Checked : CCheckBox::Unchecked; }
-
 }  // namespace
 
 frmRWDetailProps::frmRWDetailProps() : RWLibraryForm(RWLibraryFormTraitsOf(kForm)) {
@@ -73,8 +71,8 @@ void frmRWDetailProps::InitializeControls(bool renderChildrenHorizontally, bool 
                                           ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kForm, "InitializeControls", errorInfo, status, [&] {
         // A change of the first box runs its click, which settles the second box before step 2.
-        Get<CCheckBox>("chkValue", kRenderHorizontally).SetValue(BoxValue(renderChildrenHorizontally));
-        Get<CCheckBox>("chkValue", kRepeatHeader).SetValue(BoxValue(repeatDetailHeader));
+        Get<CCheckBox>("chkValue", kRenderHorizontally).SetValue(CCheckBox::ValueOf(renderChildrenHorizontally));
+        Get<CCheckBox>("chkValue", kRepeatHeader).SetValue(CCheckBox::ValueOf(repeatDetailHeader));
         return RWStatus::Done;
     });
 }

@@ -20,6 +20,8 @@ public:
     int16_t Value() const { return value_; }
     void SetValue(int16_t value);
     bool IsChecked() const { return value_ == Checked; }
+    // The value that shows a flag: checked or cleared.
+    static constexpr int16_t ValueOf(bool checked) { return checked ? Checked : Unchecked; }
 
 private:
     int16_t value_ = Unchecked;
