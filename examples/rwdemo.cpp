@@ -1,7 +1,7 @@
 // A small command-line host: drives the library end to end and prints what it did.
 //
 //   rwdemo [--empty] [store-file]
-//   rwdemo --form detail
+//   rwdemo --form detail|group
 //
 // The in-memory server is kept in the store file (by default rwdemo-server.xml beside the
 // program, rwdemo-empty-server.xml with --empty). Without the file the demo builds a document
@@ -34,6 +34,9 @@
 #include "reportwriting/ComponentRegistry.h"
 #include "data/CRWDataset.h"
 #include "dialogs/forms/frmRWDetailProps.h"
+#include "dialogs/forms/frmRWGroupProps.h"
+#include "dialogs/forms/frmRWHTMLEditor.h"
+#include "core/modRWUserMessages.h"
 #include "data/CRWDatasets.h"
 #include "core/CRWStringConcatenator.h"
 #include "fields/simple/CRWFieldKind.h"
@@ -498,7 +501,7 @@ public:
     rw::RWStatus ShowCondFormattingDialog(rw::CRWDocument&, rw::ErrorInfoPtr&) override {
         return rw::RWStatus::NotApplicable;
     }
-    rw::RWStatus ShowHTMLEditor(rw::CRWDocument&, rw::ErrorInfoPtr&) override { return rw::RWStatus::NotApplicable; }
+    std::shared_ptr<rw::frmRWHTMLEditor> NewHTMLEditor() override { return nullptr; }
 };
 
 // Selects the linked text field and gives it a second link through the hyperlink editor, as the
@@ -1093,6 +1096,28 @@ bool ShowDetailForm() {
     return status == rw::RWStatus::Done && horizontal && repeat;
 }
 
+// The group properties form of an inner level under a paged outer level: the user clears the page
+// break, which disables the restart box but keeps its tick, and presses OK.
+bool ShowGroupForm() {
+    auto script = std::make_shared<rw::CScriptedFormPresenter>();
+    const rw::ScopedFormPresenter presenter(script);
+    PrintWhenShown(*script).Click({"chkPageBreakBetweenGroups", -1}).Click({"cmdAction", 0});
+    const auto form = std::make_shared<rw::frmRWGroupProps>();
+    form->SetCaption(rw::RWFormatResource(3880, {rw::Variant("Region")}));
+    rw::RWGroupChoices choices;
+    choices.pageBreakBetweenGroups = true;
+    choices.restartPageNumbering = true;
+    choices.pageByStyle = 3;
+    rw::ErrorInfoPtr errorInfo;
+    rw::RWStatus status = rw::RWStatus::Failed;
+    form->LoadForm("Region", choices, 3, errorInfo, status);
+    std::printf("cleared the page break and pressed OK: status %d, PageBreakBetweenGroups %s, "
+                "RestartPageNumbering %s, PageByStyle %d\n",
+                static_cast<int>(status), Flag(choices.pageBreakBetweenGroups), Flag(choices.restartPageNumbering),
+                choices.pageByStyle);
+    return status == rw::RWStatus::Done && !choices.pageBreakBetweenGroups && choices.restartPageNumbering;
+}
+
 // The forms --form shows, by name.
 struct FormDemo {
     const char* name;
@@ -1100,6 +1125,7 @@ struct FormDemo {
 };
 constexpr FormDemo kFormDemos[] = {
     {"detail", ShowDetailForm},
+    {"group", ShowGroupForm},
 };
 
 bool ShowForm(const std::string& name) {

@@ -17,7 +17,7 @@
 #include "data/CRWDataset.h"
 #include "data/CRWDatasets.h"
 #include "dialogs/RWDialogs.h"
-#include "dialogs/frmRWPickDataset.h"
+#include "dialogs/forms/frmRWPickDataset.h"
 #include "dialogs/frmRWTemplateFilter.h"
 #include "editing/CRWDocumentSelection.h"
 #include "editing/CRWLayoutSelection.h"

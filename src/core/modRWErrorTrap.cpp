@@ -30,8 +30,9 @@ RWError CurrentError() {
     }
 }
 
-ErrorInfoPtr ReportCurrentError(const char* className, const char* procedureName) {
-    RWError error = CurrentError();
+namespace {
+
+ErrorInfoPtr Report(RWError error, const char* className, const char* procedureName) {
     RWRuntime* runtime = RWRuntime::Peek();
     std::shared_ptr<RWRuntime> started;
     if (!runtime) {
@@ -42,6 +43,16 @@ ErrorInfoPtr ReportCurrentError(const char* className, const char* procedureName
     runtime->ErrorHandler()->HandleError(error, RWProductCaption(), kComponentCaption, className,
                                          procedureName, 0, runtime->Logger(), errorInfo);
     return errorInfo;
+}
+
+}  // namespace
+
+ErrorInfoPtr ReportCurrentError(const char* className, const char* procedureName) {
+    return Report(CurrentError(), className, procedureName);
+}
+
+ErrorInfoPtr ReportWithoutError(const char* className, const char* procedureName) {
+    return Report(RWError(0, {}), className, procedureName);
 }
 
 }  // namespace rw

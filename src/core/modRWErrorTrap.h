@@ -23,6 +23,9 @@ RWError CurrentError();
 // Reports the exception being handled and returns the error information the reporter gave back.
 // A failure of the reporter itself reaches the caller.
 ErrorInfoPtr ReportCurrentError(const char* className, const char* procedureName);
+// Reports a refusal while no error is pending (number 0) and returns the reporter's error
+// information: what a procedure hands back when it declines without a run-time error.
+ErrorInfoPtr ReportWithoutError(const char* className, const char* procedureName);
 
 // Runs `body` (which returns the status of its work); on failure reports it, stores the error
 // information in `errorInfo` and answers Failed. On success `errorInfo` is left as it was.

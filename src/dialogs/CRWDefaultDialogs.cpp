@@ -1,6 +1,9 @@
 #include "dialogs/CRWDefaultDialogs.h"
 
 #include "dialogs/forms/frmRWDetailProps.h"
+#include "dialogs/forms/frmRWGroupProps.h"
+#include "dialogs/forms/frmRWHTMLEditor.h"
+#include "dialogs/forms/frmRWPickDataset.h"
 #include "reportwriting/RWError.h"
 
 namespace rw {
@@ -12,16 +15,15 @@ namespace {
 }  // namespace
 
 std::shared_ptr<frmRWDetailProps> CRWDefaultDialogs::NewDetailProps() { return std::make_shared<frmRWDetailProps>(); }
+std::shared_ptr<frmRWGroupProps> CRWDefaultDialogs::NewGroupProps() { return std::make_shared<frmRWGroupProps>(); }
+std::shared_ptr<frmRWHTMLEditor> CRWDefaultDialogs::NewHTMLEditor() { return std::make_shared<frmRWHTMLEditor>(); }
+std::shared_ptr<frmRWPickDataset> CRWDefaultDialogs::NewPickDataset() { return std::make_shared<frmRWPickDataset>(); }
 
-std::shared_ptr<frmRWPickDataset> CRWDefaultDialogs::NewPickDataset() { NotMadeYet("dataset picker"); }
 std::shared_ptr<frmRWTemplateFilter> CRWDefaultDialogs::NewTemplateFilter() { NotMadeYet("view filter dialog"); }
-std::shared_ptr<frmRWGroupProps> CRWDefaultDialogs::NewGroupProps() { NotMadeYet("group properties dialog"); }
 std::shared_ptr<frmRWHyperlinkEditor> CRWDefaultDialogs::NewHyperlinkEditor() { NotMadeYet("hyperlink editor"); }
 
 RWStatus CRWDefaultDialogs::ShowCondFormattingDialog(CRWDocument&, ErrorInfoPtr&) {
     NotMadeYet("conditional formatting dialog");
 }
-
-RWStatus CRWDefaultDialogs::ShowHTMLEditor(CRWDocument&, ErrorInfoPtr&) { NotMadeYet("HTML editor"); }
 
 }  // namespace rw

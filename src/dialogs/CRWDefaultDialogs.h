@@ -14,7 +14,7 @@ public:
     std::shared_ptr<frmRWDetailProps> NewDetailProps() override;
     std::shared_ptr<frmRWGroupProps> NewGroupProps() override;
     std::shared_ptr<frmRWHyperlinkEditor> NewHyperlinkEditor() override;
-    RWStatus ShowHTMLEditor(CRWDocument& document, ErrorInfoPtr& errorInfo) override;
+    std::shared_ptr<frmRWHTMLEditor> NewHTMLEditor() override;
 };
 
 }  // namespace rw

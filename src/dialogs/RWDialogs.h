@@ -15,6 +15,7 @@ class CRWDocument;
 class CRWLayout;
 class frmRWDetailProps;
 class frmRWGroupProps;
+class frmRWHTMLEditor;
 class frmRWHyperlinkEditor;
 class frmRWPickDataset;
 class frmRWTemplateFilter;
@@ -32,8 +33,7 @@ public:
     virtual std::shared_ptr<frmRWDetailProps> NewDetailProps() = 0;
     virtual std::shared_ptr<frmRWGroupProps> NewGroupProps() = 0;
     virtual std::shared_ptr<frmRWHyperlinkEditor> NewHyperlinkEditor() = 0;
-    // The HTML editor on the one selected HTML field.
-    virtual RWStatus ShowHTMLEditor(CRWDocument& document, ErrorInfoPtr& errorInfo) = 0;
+    virtual std::shared_ptr<frmRWHTMLEditor> NewHTMLEditor() = 0;
 };
 
 // The dialogs of this thread: the ones installed, else the library's own (CRWDefaultDialogs).

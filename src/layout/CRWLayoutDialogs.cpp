@@ -7,7 +7,7 @@
 #include "core/modRWUserMessages.h"
 #include "dialogs/RWDialogs.h"
 #include "dialogs/forms/frmRWDetailProps.h"
-#include "dialogs/frmRWGroupProps.h"
+#include "dialogs/forms/frmRWGroupProps.h"
 #include "editing/CRWLayoutSelection.h"
 #include "layout/CRWBody.h"
 #include "layout/CRWGroup.h"
@@ -134,6 +134,7 @@ void CRWLayout::ShowGroupPropertiesDialog(const std::string& groupID, const std:
         const int32_t parentStyle = parent ? parent->PageByStyle() : kOutermostParentStyle;
         const std::string levelCaption = level->Caption();
         const auto form = RWRequire(RWDialogs().NewGroupProps(), "group properties dialog");
+        const UnloadAtEnd unloaded(*form);
         form->SetCaption(RWFormatResource(kGroupWindowCaption, {Variant(levelCaption)}));
         RWStatus result = RWStatus::Failed;
         form->LoadForm(levelCaption, chosen, parentStyle, errorInfo, result);

@@ -8,6 +8,7 @@
 #include "platform/dialogs/CCommonDialog.h"
 #include "platform/dialogs/CDerivedMetricEditor.h"
 #include "platform/dialogs/CFormatDialog.h"
+#include "platform/dialogs/CObjectBrowser.h"
 #include "platform/dialogs/CObjectSelectionDialog.h"
 #include "platform/dialogs/CPropertiesDialog.h"
 #include "platform/dialogs/CSortingEditor.h"
@@ -62,6 +63,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register(clsid::MousePointer, Make<CMousePointer>());
     registry.Register(clsid::FormatDialog, Make<CFormatDialog>());
     registry.Register(clsid::PropertiesDialog, Make<CPropertiesDialog>());
+    registry.Register(clsid::ObjectBrowser, Make<CObjectBrowser>());
 }
 
 }  // namespace rw

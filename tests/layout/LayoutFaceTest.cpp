@@ -169,7 +169,8 @@ TEST_F(LayoutFace, WithoutInstalledDialogsTheLibrarysOwnRunAndTheOthersAnswer3An
         ErrorInfoPtr error;
         RWStatus answered = RWStatus::Done;
         EXPECT_NO_THROW(answered = dialog.call(*host, level->ID(), error)) << dialog.member;
-        if (std::string(dialog.member) == "ShowDetailPropertiesDialog") {
+        if (std::string(dialog.member) == "ShowDetailPropertiesDialog" ||
+            std::string(dialog.member) == "ShowGroupPropertiesDialog") {
             // The library's own form, which the headless presenter closes at once.
             EXPECT_EQ(answered, RWStatus::NotApplicable);
             EXPECT_EQ(error, nullptr);
@@ -177,7 +178,9 @@ TEST_F(LayoutFace, WithoutInstalledDialogsTheLibrarysOwnRunAndTheOthersAnswer3An
         }
         EXPECT_EQ(answered, RWStatus::Failed) << dialog.member;
         ASSERT_NE(error, nullptr) << dialog.member;
-        EXPECT_EQ(error->Number(), errors::ObjectRequired) << dialog.member;
+        // The HTML editor refuses a selection that is no HTML field before any dialog is made.
+        const bool refused = std::string(dialog.member) == "ShowHTMLEditor";
+        EXPECT_EQ(error->Number(), refused ? 0 : errors::ObjectRequired) << dialog.member;
     }
 }
 
@@ -194,10 +197,6 @@ TEST_F(LayoutFace, TheOutsideDialogsAreAskedWithTheirModeAndCaption) {
     auto& scripted = Dialogs();
     scripted.answer = RWStatus::NotApplicable;
     ErrorInfoPtr error;
-    EXPECT_EQ(host->ShowHTMLEditor(error), RWStatus::NotApplicable);
-    ASSERT_EQ(scripted.asked.size(), 1u);
-    EXPECT_EQ(scripted.asked.back().dialog, "HTML editor");
-
     // The page setup, sections and selector modes of the properties dialog offer no tab yet: each
     // fails before the dialog is shown.
     bool shown = false;

@@ -8,9 +8,10 @@
 
 #include "dialogs/RWDialogs.h"
 #include "dialogs/forms/frmRWDetailProps.h"
-#include "dialogs/frmRWGroupProps.h"
+#include "dialogs/forms/frmRWGroupProps.h"
+#include "dialogs/forms/frmRWHTMLEditor.h"
 #include "dialogs/frmRWHyperlinkEditor.h"
-#include "dialogs/frmRWPickDataset.h"
+#include "dialogs/forms/frmRWPickDataset.h"
 #include "dialogs/frmRWTemplateFilter.h"
 
 namespace rw::test {
@@ -107,10 +108,20 @@ public:
     std::shared_ptr<frmRWHyperlinkEditor> NewHyperlinkEditor() override {
         return std::make_shared<HyperlinkEditor>(*this);
     }
-    RWStatus ShowHTMLEditor(CRWDocument&, ErrorInfoPtr&) override {
-        asked.push_back({"HTML editor", 0, {}});
-        return answer;
-    }
+    // Remembers the text it was shown; when it answers Done, hands back `htmlChoice`.
+    class HTMLEditor : public frmRWHTMLEditor {
+    public:
+        explicit HTMLEditor(ScriptedDialogs& owner) : owner_(owner) {}
+        void LoadForm(std::string& text, ErrorInfoPtr&, RWStatus& status) override {
+            owner_.asked.push_back({"HTML editor", 0, text});
+            status = owner_.answer;
+            if (status == RWStatus::Done) text = owner_.htmlChoice;
+        }
+
+    private:
+        ScriptedDialogs& owner_;
+    };
+    std::shared_ptr<frmRWHTMLEditor> NewHTMLEditor() override { return std::make_shared<HTMLEditor>(*this); }
     std::shared_ptr<frmRWPickDataset> NewPickDataset() override { return std::make_shared<PickDataset>(*this); }
     std::shared_ptr<frmRWTemplateFilter> NewTemplateFilter() override {
         return std::make_shared<TemplateFilter>(*this);
@@ -128,6 +139,7 @@ public:
     std::function<void(RWGroupChoices&)> editGroup;
     RWGroupChoices groupShown;
     std::string windowCaption;
+    std::string htmlChoice;
     RWHyperlinkProperties hyperlinkChoice;
     RWHyperlinkProperties hyperlinkShown;
 };
