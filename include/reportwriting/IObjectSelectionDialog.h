@@ -9,6 +9,7 @@
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/ICommonDialog.h"
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/RWStatus.h"
 #include "reportwriting/server/IServerObject.h"
 #include "reportwriting/server/IServerSession.h"
 
@@ -38,6 +39,16 @@ public:
     virtual void SetBooleanOption(bool value) = 0;
     virtual void SetLongOption(int32_t value) = 0;
     virtual void SetCaption(const std::string& caption) = 0;
+    // Offers objects of that type; `flag` is the dialog's own setting. Status 1, or 3 with
+    // `errorInfo` when the dialog cannot offer the type.
+    virtual void AddObjectType(int32_t& objectType, bool& flag, ErrorInfoPtr& errorInfo, RWStatus& status) = 0;
+    // The dialog's title on its next SelectObject.
+    virtual void SetTitle(const std::string& title) = 0;
+    // Shows the dialog, marking `object` (or nothing) and starting in `folder` (or the root). Status
+    // 1 with the chosen object in `object`, 2 when the user cancelled (both arguments as they
+    // were), 3 with `errorInfo` when the dialog failed.
+    virtual void SelectObject(const std::shared_ptr<IServerSession>& session, std::shared_ptr<IServerObject>& object,
+                              std::shared_ptr<IFolder>& folder, ErrorInfoPtr& errorInfo, RWStatus& status) = 0;
 };
 
 // The outside object-selection dialog: picks a server object, or hands out its image-source

@@ -1,10 +1,13 @@
 #include "platform/dialogs/CObjectSelectionDialog.h"
 
+#include "reportwriting/RWError.h"
+
 namespace rw {
 
 namespace {
 
 constexpr int32_t kCancelled = 2;
+constexpr int32_t kFailed = 3;
 
 class CImageSourceDialog : public IImageSourceDialog {
 public:
@@ -21,15 +24,47 @@ private:
 
 class CObjectSelection : public IObjectSelection {
 public:
-    explicit CObjectSelection(std::shared_ptr<ObjectSelectionSettings> settings) : settings_(std::move(settings)) {}
+    CObjectSelection(std::shared_ptr<ObjectSelectionSettings> settings, CObjectSelectionDialog::PickScript pick)
+        : settings_(std::move(settings)), pick_(std::move(pick)) {}
 
     void AddSubtype(int32_t subtype, bool) override { settings_->subtypes.push_back(subtype); }
     void SetBooleanOption(bool value) override { settings_->booleanOption = value; }
     void SetLongOption(int32_t value) override { settings_->longOption = value; }
     void SetCaption(const std::string& caption) override { settings_->caption = caption; }
+    void AddObjectType(int32_t& objectType, bool&, ErrorInfoPtr& errorInfo, RWStatus& status) override {
+        if (objectType != 0 && objectType == settings_->refusedObjectType) {
+            errorInfo = std::make_shared<ErrorInfo>(errors::InvalidProcedureCall,
+                                                    "The dialog cannot offer objects of type " +
+                                                        std::to_string(objectType),
+                                                    "ObjectSelection");
+            status = RWStatus::Failed;
+            return;
+        }
+        settings_->objectTypes.push_back(objectType);
+        status = RWStatus::Done;
+    }
+    void SetTitle(const std::string& title) override { settings_->title = title; }
+    void SelectObject(const std::shared_ptr<IServerSession>&, std::shared_ptr<IServerObject>& object,
+                      std::shared_ptr<IFolder>& folder, ErrorInfoPtr& errorInfo, RWStatus& status) override {
+        settings_->startObject = object;
+        settings_->startFolder = folder;
+        std::shared_ptr<IServerObject> picked = object;
+        std::shared_ptr<ICallContext> context;
+        const int32_t result = pick_ ? pick_(*settings_, picked, context) : kCancelled;
+        if (result == kCancelled) {
+            status = RWStatus::NotApplicable;
+        } else if (result == kFailed) {
+            errorInfo = context ? context->AsErrorInfo() : nullptr;
+            status = RWStatus::Failed;
+        } else {
+            object = picked;
+            status = RWStatus::Done;
+        }
+    }
 
 private:
     std::shared_ptr<ObjectSelectionSettings> settings_;
+    CObjectSelectionDialog::PickScript pick_;
 };
 
 }  // namespace
@@ -37,7 +72,7 @@ private:
 CObjectSelectionDialog::CObjectSelectionDialog(Script script, PickScript pick)
     : script_(std::move(script)),
       pick_(std::move(pick)),
-      selection_(std::make_shared<CObjectSelection>(settings_)) {}
+      selection_(std::make_shared<CObjectSelection>(settings_, pick_)) {}
 
 std::shared_ptr<IImageSourceDialog> CObjectSelectionDialog::ImageSourceDialog() {
     return std::make_shared<CImageSourceDialog>(script_);

@@ -15,13 +15,20 @@ struct ObjectSelectionSettings {
     bool booleanOption = false;
     int32_t longOption = 0;
     std::string caption;
+    std::vector<int32_t> objectTypes;
+    std::string title;
+    // Where the last SelectObject started: the object marked and the folder shown.
+    std::shared_ptr<IServerObject> startObject;
+    std::shared_ptr<IFolder> startFolder;
+    // AddObjectType answers 3 for this type.
+    int32_t refusedObjectType = 0;
 };
 
 // The object-selection dialog and its image-source dialog, answered by scripts: functions that
 // play the user and answer the dialog's result. The image script may change the file dialog's
 // FileName; the pick script sees the settings and sets the picked object; both may leave error
-// information in the call context. With no script the dialog answers as a cautious headless user:
-// cancelled (2).
+// information in the call context; SelectObject plays the same pick script. With no script the
+// dialog answers as a cautious headless user: cancelled (2).
 class CObjectSelectionDialog : public IObjectSelectionDialog {
 public:
     using Script = std::function<int32_t(ICommonDialog& fileDialog, std::shared_ptr<ICallContext>& context)>;
@@ -40,7 +47,7 @@ private:
     Script script_;
     PickScript pick_;
     std::shared_ptr<ObjectSelectionSettings> settings_ = std::make_shared<ObjectSelectionSettings>();
-    std::shared_ptr<IObjectSelection> selection_;  // writes into settings_
+    std::shared_ptr<IObjectSelection> selection_;  // writes into settings_, picks through pick_
 };
 
 }  // namespace rw

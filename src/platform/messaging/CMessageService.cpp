@@ -1,7 +1,12 @@
 #include "platform/messaging/CMessageService.h"
 
 #include <charconv>
+#include <cstdint>
+#include <vector>
 
+#include "platform/forms/FormErrors.h"
+#include "platform/picture/CPicture.h"
+#include "reportwriting/IPictureFetcher.h"
 #include "reportwriting/RWError.h"
 
 namespace rw {
@@ -28,6 +33,41 @@ std::string Unescape(std::string_view text) {
     }
     return out;
 }
+
+constexpr int32_t kAttributeGlyph = 108;
+constexpr int32_t kLargestPictureSide = 256;
+
+void PutLittleEndian(std::vector<uint8_t>& bytes, uint32_t value, int width) {
+    for (int i = 0; i < width; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// A 24-bit bitmap file of a framed square: the attribute glyph, drawn at any size so that it
+// needs no artwork shipped beside the library.
+std::vector<uint8_t> AttributeGlyph(int32_t width, int32_t height) {
+    const uint32_t rowBytes = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+    const uint32_t pixelBytes = rowBytes * static_cast<uint32_t>(height);
+    std::vector<uint8_t> bytes{'B', 'M'};
+    bytes.reserve(54 + pixelBytes);
+    PutLittleEndian(bytes, 54 + pixelBytes, 4);
+    PutLittleEndian(bytes, 0, 4);
+    PutLittleEndian(bytes, 54, 4);
+    PutLittleEndian(bytes, 40, 4);
+    PutLittleEndian(bytes, static_cast<uint32_t>(width), 4);
+    PutLittleEndian(bytes, static_cast<uint32_t>(height), 4);
+    PutLittleEndian(bytes, 1, 2);
+    PutLittleEndian(bytes, 24, 2);
+    for (int i = 0; i < 6; ++i) PutLittleEndian(bytes, 0, 4);  // no compression, default resolution and palette
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const bool edge = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+            const uint8_t blue = edge ? 0x80 : 0xF0, green = edge ? 0x40 : 0xE0, red = edge ? 0x00 : 0xC0;
+            bytes.insert(bytes.end(), {blue, green, red});
+        }
+        bytes.resize(bytes.size() + rowBytes - static_cast<uint32_t>(width) * 3, 0);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 CMessageService::CMessageService() : CMessageService(resources::BuiltInMessages()) {}
@@ -61,6 +101,19 @@ std::string CMessageService::GetString(int32_t resourceId) {
                       "No text under resource id " + std::to_string(resourceId), "MessageService");
     }
     return found->second;
+}
+
+PictureDispPtr CMessageService::GetPicture(int32_t resourceId, int32_t width, int32_t height) {
+    if (resourceId != kAttributeGlyph) {
+        throw RWError(errors::InvalidProcedureCall,
+                      "No picture under resource id " + std::to_string(resourceId), "MessageService");
+    }
+    if (width < 1 || height < 1 || width > kLargestPictureSide || height > kLargestPictureSide) {
+        throw RWError(formerrors::InvalidPropertyValue, "A picture cannot be " + std::to_string(width) + " x " +
+                                                       std::to_string(height) + " pixels", "MessageService");
+    }
+    return std::make_shared<CPicture>(PictureFormat::Bmp, AttributeGlyph(width, height), width, height,
+                                      PictureLimits{});
 }
 
 void CMessageService::PrepareForm(const UnknownPtr&, Variant&, Variant&, Variant&) {}

@@ -18,6 +18,11 @@ const std::shared_ptr<CPropertySets>& CServerObject::Sets() {
     return sets_;
 }
 
+std::shared_ptr<IFolder> CServerObject::ParentFolder() const {
+    CheckAlive();
+    return parentFolder_;
+}
+
 std::string CServerObject::Name() const {
     CheckAlive();
     return name_;

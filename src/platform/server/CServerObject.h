@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/server/CPropertySets.h"
+#include "reportwriting/server/IFiledObject.h"
 #include "reportwriting/server/IServerObject.h"
 
 namespace rw::server {
@@ -13,7 +14,7 @@ class CServer;
 
 // A server object: identity, property sets, and the server it belongs to. Deleting it on the
 // server leaves holders with an object whose members (except ID) fail with ObjectNotFound.
-class CServerObject : public virtual IServerObject {
+class CServerObject : public virtual IServerObject, public IFiledObject {
 public:
     CServerObject(std::weak_ptr<CServer> server, std::string id, int32_t type);
 
@@ -26,11 +27,13 @@ public:
     std::shared_ptr<IPropertySets> PropertySets() override;
     std::shared_ptr<IFormatFactory> FormatFactory() override;
     std::shared_ptr<IObjectSource> ObjectSource() override;
+    std::shared_ptr<IFolder> ParentFolder() const override;
 
     void SetName(std::string name) { name_ = std::move(name); }
     void SetSubtype(int32_t subtype) { subtype_ = subtype; }
     void SetFlags(int32_t flags) { flags_ = flags; }
     void SetExtendedFlags(int32_t flags) { extendedFlags_ = flags; }
+    void SetParentFolder(std::shared_ptr<IFolder> folder) { parentFolder_ = std::move(folder); }
     void MarkDeleted() { deleted_ = true; }
     bool Deleted() const { return deleted_; }
     // Identity as stored, readable also after the object was deleted.
@@ -54,6 +57,7 @@ protected:
 
 private:
     std::weak_ptr<CServer> server_;
+    std::shared_ptr<IFolder> parentFolder_;
     std::string id_;
     int32_t type_;
     std::string name_;

@@ -8,6 +8,7 @@
 #include "platform/dialogs/CObjectSelectionDialog.h"
 #include "platform/messaging/CErrorHandler.h"
 #include "reportwriting/ComponentRegistry.h"
+#include "support/TestServerObject.h"
 
 namespace rw {
 namespace {
@@ -83,6 +84,47 @@ TEST(ObjectSelectionDialog, KeepsItsSettingsAndCancelsHeadless) {
     EXPECT_TRUE(seen.booleanOption);
     EXPECT_EQ(seen.longOption, 4);
     EXPECT_EQ(seen.caption, "Pick");
+}
+
+TEST(ObjectSelectionDialog, SelectObjectStartsWhereItIsToldAndAnswersByStatus) {
+    const std::shared_ptr<IServerObject> chosen = std::make_shared<test::TestServerObject>();
+    ObjectSelectionSettings seen;
+    int32_t answer = 1;
+    CObjectSelectionDialog dialog(nullptr, [&](const ObjectSelectionSettings& settings,
+                                               std::shared_ptr<IServerObject>& picked, std::shared_ptr<ICallContext>& context) {
+        seen = settings;
+        if (answer == 1) picked = chosen;
+        if (answer == 3) context = std::make_shared<ErrorInfo>(5, "broken", "dialog");
+        return answer;
+    });
+    const auto selection = dialog.Selection();
+    ErrorInfoPtr error;
+    RWStatus status = RWStatus::Failed;
+    int32_t type = 14081;
+    bool flag = false;
+    selection->AddObjectType(type, flag, error, status);
+    EXPECT_EQ(status, RWStatus::Done);
+    selection->SetTitle("Choose");
+    const std::shared_ptr<IServerObject> start = std::make_shared<test::TestServerObject>();
+    std::shared_ptr<IFolder> folder = std::make_shared<IFolder>();
+    const struct {
+        int32_t answer;
+        RWStatus status;
+        bool chose;
+    } cases[] = {{2, RWStatus::NotApplicable, false}, {3, RWStatus::Failed, false}, {1, RWStatus::Done, true}};
+    for (const auto& c : cases) {
+        answer = c.answer;
+        std::shared_ptr<IServerObject> object = start;
+        error = nullptr;
+        selection->SelectObject(nullptr, object, folder, error, status);
+        EXPECT_EQ(status, c.status) << c.answer;
+        EXPECT_EQ(object, c.chose ? chosen : start) << c.answer;
+        EXPECT_EQ(error != nullptr, c.answer == 3);
+        EXPECT_EQ(seen.startObject, start);
+        EXPECT_EQ(seen.startFolder, folder);
+    }
+    EXPECT_THAT(seen.objectTypes, ::testing::ElementsAre(14081));
+    EXPECT_EQ(seen.title, "Choose");
 }
 
 }  // namespace

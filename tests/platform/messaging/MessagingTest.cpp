@@ -2,6 +2,8 @@
 
 #include "platform/messaging/CMessageFormatter.h"
 #include "platform/messaging/CMessageService.h"
+#include "platform/picture/PictureDecoder.h"
+#include "reportwriting/IPictureFetcher.h"
 #include "reportwriting/RWError.h"
 
 namespace rw {
@@ -22,6 +24,20 @@ TEST(MessageService, ReadsItsCatalogueAndRefusesUnknownIds) {
     EXPECT_EQ(service.GetString(100), "First");
     EXPECT_EQ(service.GetString(200), "Two\nlines");
     EXPECT_THROW(service.GetString(300), RWError);
+}
+
+TEST(MessageService, DrawsItsAttributePictureAtTheAskedSizeAndRefusesOthers) {
+    CMessageService service;
+    const auto picture = service.GetPicture(108, 16, 16);
+    ASSERT_NE(picture, nullptr);
+    const auto decoded = DecodePicture(picture->EncodedBytes(), PictureLimits{});
+    EXPECT_EQ(decoded.pixels.width, 16);
+    EXPECT_EQ(decoded.pixels.height, 16);
+    EXPECT_EQ(DecodePicture(service.GetPicture(108, 3, 5)->EncodedBytes(), PictureLimits{}).pixels.width, 3);
+    EXPECT_THROW(service.GetPicture(109, 16, 16), RWError);
+    for (const auto& [width, height] : {std::pair{0, 16}, std::pair{16, -1}, std::pair{257, 16}}) {
+        EXPECT_THROW(service.GetPicture(108, width, height), RWError) << width << " x " << height;
+    }
 }
 
 }  // namespace
