@@ -27,11 +27,13 @@
 #include "core/CRWStorage.h"
 #include "data/CRWSorts.h"
 #include "layout/CRWBody.h"
+#include "platform/dialogs/CObjectSelectionDialog.h"
 #include "platform/dialogs/CSortingEditor.h"
 #include "platform/dialogs/CFormatDialog.h"
 
 #include "platform/dialogs/CPropertiesDialog.h"
 #include "reportwriting/ComponentRegistry.h"
+#include "reportwriting/IObjectSelectionDialog.h"
 #include "data/CRWDataset.h"
 #include "dialogs/forms/frmRWDetailProps.h"
 #include "dialogs/forms/frmRWGroupProps.h"
@@ -46,7 +48,7 @@
 #include "fields/IRWField.h"
 #include "fields/simple/frmRWDialogs.h"
 #include "dialogs/RWDialogs.h"
-#include "dialogs/frmRWHyperlinkEditor.h"
+#include "hyperlinks/frmRWHyperlinkEditor.h"
 #include "editing/CRWLayoutSelection.h"
 #include "fields/simple/CRWFieldText.h"
 #include "hyperlinks/RWHyperlinkList.h"
@@ -467,57 +469,41 @@ std::shared_ptr<rw::IZEPRWFieldText> AddText(rw::IZEPRWSubsection& face) {
     return rw::QueryInterface<rw::IZEPRWFields>(face.Fields())->AddText(std::string(), 0.25, 0.25, 0, 0);
 }
 
-// The hyperlink editor as the demo's user drives it: OK after adding a link to the regional
-// figures, saved as the editor saves.
-class SecondLinkEditor : public rw::frmRWHyperlinkEditor {
-public:
-    void LoadForm(rw::CRWDocument& document, rw::RWHyperlinkProperties& record, rw::ErrorInfoPtr& errorInfo,
-                  rw::RWStatus& status) override {
-        rw::RWHyperlinkList links;
-        bool rename = false;
-        status = rw::ReadHyperlinkList(document, record, links, rename, errorInfo);
-        if (status != rw::RWStatus::Done) return;
-        auto regions = std::make_shared<rw::CRWHyperlink>();
-        regions->DisplayText = "Figures by region";
-        regions->URL = "https://example.com/regions";
-        regions->OpenInNewWindow = true;
-        links.push_back(regions);
-        std::shared_ptr<rw::CRWStringConcatenator> xml;
-        status = rw::WriteHyperlinkList(links, xml, errorInfo);
-        if (status == rw::RWStatus::Done) status = rw::ApplyHyperlinkList(document, links, xml, record, errorInfo);
-    }
-};
-
-// The library's dialogs with the demo's hyperlink editor; the demo opens no other dialog.
-class DemoDialogs : public rw::IRWDialogs {
-public:
-    std::shared_ptr<rw::frmRWHyperlinkEditor> NewHyperlinkEditor() override {
-        return std::make_shared<SecondLinkEditor>();
-    }
-    std::shared_ptr<rw::frmRWPickDataset> NewPickDataset() override { return nullptr; }
-    std::shared_ptr<rw::frmRWTemplateFilter> NewTemplateFilter() override { return nullptr; }
-    std::shared_ptr<rw::frmRWDetailProps> NewDetailProps() override { return nullptr; }
-    std::shared_ptr<rw::frmRWGroupProps> NewGroupProps() override { return nullptr; }
-    rw::RWStatus ShowCondFormattingDialog(rw::CRWDocument&, rw::ErrorInfoPtr&) override {
-        return rw::RWStatus::NotApplicable;
-    }
-    std::shared_ptr<rw::frmRWHTMLEditor> NewHTMLEditor() override { return nullptr; }
-};
-
 // Selects the linked text field and gives it a second link through the hyperlink editor, as the
-// host's hyperlink command does; prints the field's Hyperlinks XML. True when the field went from
-// one plain link (no XML) to a list of two.
+// host's hyperlink command does: the demo's user adds a link named "Figures by region" that runs
+// the dataset's report with the first attribute offered, and presses OK. Prints the field's
+// Hyperlinks XML. True when the field went from one plain link (no XML) to a list of two.
 bool AddASecondLink(rw::CRWLayout& layout, rw::CRWFieldText& field) {
     const bool plain = field.Hyperlinks().empty();
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Failed;
     layout.Selection()->SelectField(field.shared_from_this(), false, errorInfo, status);
-    rw::ScopedDialogs dialogs(std::make_shared<DemoDialogs>());
+    const auto report = layout.DefaultDataset()->Object();
+    const rw::ScopedComponent picker(rw::clsid::ObjectSelectionDialog, [report] {
+        return std::make_shared<rw::CObjectSelectionDialog>(
+            nullptr, [report](const rw::ObjectSelectionSettings&, std::shared_ptr<rw::IServerObject>& picked,
+                              std::shared_ptr<rw::ICallContext>&) {
+                picked = report;
+                return 1;
+            });
+    });
+    auto script = std::make_shared<rw::CScriptedFormPresenter>();
+    const rw::ScopedFormPresenter presenter(script);
+    script->Click({"cmdAction", 3})
+        .EndLabelEdit({"lvwItems", 0}, "Figures by region")
+        .Click({"optHyperlinkType", 1})
+        .Click({"cmdAction", 8})
+        .Click({"optPrompt", 2})
+        .Choose({"lvwItems", 1}, 1)
+        .Click({"cmdAction", 6})
+        .Click({"cmdAction", 0});
     status = layout.Face()->ShowHyperlinkEditor(errorInfo);
     const std::string hyperlinks = field.Hyperlinks();
-    std::printf("the hyperlink editor gave the field a second link (status %d):\n  %s\n", static_cast<int>(status),
-                hyperlinks.c_str());
-    return plain && status == rw::RWStatus::Done && hyperlinks.find("Figures&#32;by&#32;region") != std::string::npos;
+    std::printf("the hyperlink editor gave the field a second link, a report with one attribute (status %d):\n  %s\n",
+                static_cast<int>(status), hyperlinks.c_str());
+    return plain && status == rw::RWStatus::Done && script->Failures().empty() &&
+           hyperlinks.find("Figures&#32;by&#32;region") != std::string::npos &&
+           hyperlinks.find("<Attribute GUID=") != std::string::npos;
 }
 
 // Adds a text field to the first strip, gives it a hyperlink through its host face and prints the

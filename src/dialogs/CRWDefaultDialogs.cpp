@@ -4,6 +4,7 @@
 #include "dialogs/forms/frmRWGroupProps.h"
 #include "dialogs/forms/frmRWHTMLEditor.h"
 #include "dialogs/forms/frmRWPickDataset.h"
+#include "hyperlinks/frmRWHyperlinkEditor.h"
 #include "reportwriting/RWError.h"
 
 namespace rw {
@@ -20,7 +21,9 @@ std::shared_ptr<frmRWHTMLEditor> CRWDefaultDialogs::NewHTMLEditor() { return std
 std::shared_ptr<frmRWPickDataset> CRWDefaultDialogs::NewPickDataset() { return std::make_shared<frmRWPickDataset>(); }
 
 std::shared_ptr<frmRWTemplateFilter> CRWDefaultDialogs::NewTemplateFilter() { NotMadeYet("view filter dialog"); }
-std::shared_ptr<frmRWHyperlinkEditor> CRWDefaultDialogs::NewHyperlinkEditor() { NotMadeYet("hyperlink editor"); }
+std::shared_ptr<frmRWHyperlinkEditor> CRWDefaultDialogs::NewHyperlinkEditor() {
+    return std::make_shared<frmRWHyperlinkEditor>();
+}
 
 RWStatus CRWDefaultDialogs::ShowCondFormattingDialog(CRWDocument&, ErrorInfoPtr&) {
     NotMadeYet("conditional formatting dialog");

@@ -5,14 +5,15 @@
 
 #include "hyperlinks/RWHyperlinkType.h"
 #include "hyperlinks/RWPromptAnswersMode.h"
+#include "reportwriting/IUnknown.h"
 #include "reportwriting/KeyedCollection.h"
 
 namespace rw {
 
 // One hyperlink of a text or image field: an address the user typed, or a server object to run
 // whose address the library generates (RWGenerateHyperlink). A record of public fields; the
-// hyperlink editor's list items share the links they show.
-class CRWHyperlink {
+// hyperlink editor's list items share the links they show (as their tags, hence an object).
+class CRWHyperlink : public virtual IUnknown {
 public:
     // The GUIDs of the attributes whose current elements the link passes to its target, each
     // under itself as key (keys fold ASCII case, so one GUID cannot be listed twice).

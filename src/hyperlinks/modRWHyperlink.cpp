@@ -7,7 +7,7 @@
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "dialogs/RWDialogs.h"
-#include "dialogs/frmRWHyperlinkEditor.h"
+#include "hyperlinks/frmRWHyperlinkEditor.h"
 #include "editing/CRWLayoutSelection.h"
 #include "fields/simple/CRWFieldImage.h"
 #include "fields/simple/CRWFieldText.h"

@@ -3,7 +3,7 @@
 #include "data/CRWDataset.h"
 #include "data/CRWDatasetFace.h"
 #include "dialogs/RWDialogs.h"
-#include "dialogs/frmRWHyperlinkEditor.h"
+#include "hyperlinks/frmRWHyperlinkEditor.h"
 #include "dialogs/modRWHTMLEditor.h"
 #include "hyperlinks/modRWHyperlink.h"
 #include "dialogs/modRWPropertiesDlg.h"

@@ -170,8 +170,9 @@ TEST_F(LayoutFace, WithoutInstalledDialogsTheLibrarysOwnRunAndTheOthersAnswer3An
         RWStatus answered = RWStatus::Done;
         EXPECT_NO_THROW(answered = dialog.call(*host, level->ID(), error)) << dialog.member;
         if (std::string(dialog.member) == "ShowDetailPropertiesDialog" ||
-            std::string(dialog.member) == "ShowGroupPropertiesDialog") {
-            // The library's own form, which the headless presenter closes at once.
+            std::string(dialog.member) == "ShowGroupPropertiesDialog" ||
+            std::string(dialog.member) == "ShowHyperlinkEditor2") {
+            // The library's own forms, which the headless presenter closes at once.
             EXPECT_EQ(answered, RWStatus::NotApplicable);
             EXPECT_EQ(error, nullptr);
             continue;

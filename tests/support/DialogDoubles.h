@@ -10,7 +10,7 @@
 #include "dialogs/forms/frmRWDetailProps.h"
 #include "dialogs/forms/frmRWGroupProps.h"
 #include "dialogs/forms/frmRWHTMLEditor.h"
-#include "dialogs/frmRWHyperlinkEditor.h"
+#include "hyperlinks/frmRWHyperlinkEditor.h"
 #include "dialogs/forms/frmRWPickDataset.h"
 #include "dialogs/frmRWTemplateFilter.h"
 
