@@ -133,12 +133,15 @@ std::shared_ptr<rw::CRWLayout> LayoutOf(const rw::UnknownPtr& face) {
     return rw::QueryInterface<rw::CRWLayoutFace>(face)->Represented();
 }
 
+constexpr int32_t kAttributeSubtype = 3072;  // what a dataset lists as an attribute
+
 // The report the demo's definition takes as its dataset, with region and revenue in its working
 // set, and the region.
 std::pair<std::shared_ptr<rw::server::CReport>, std::shared_ptr<rw::server::CAttribute>> AddSales(
     rw::server::CServerBuilder& builder) {
     auto sales = builder.AddReport("Sales");
     auto region = builder.AddAttribute("Region");
+    region->SetSubtype(kAttributeSubtype);
     sales->AddWorkingSetObject(region, "Region");
     sales->AddWorkingSetObject(builder.AddObject(rw::server::kTypeMetric, "Revenue"), "Revenue");
     return {sales, region};
@@ -499,6 +502,7 @@ bool AddASecondLink(rw::CRWLayout& layout, rw::CRWFieldText& field) {
         .Click({"cmdAction", 0});
     status = layout.Face()->ShowHyperlinkEditor(errorInfo);
     const std::string hyperlinks = field.Hyperlinks();
+    for (const auto& line : script->Report()) std::printf("  %s\n", line.c_str());  // what went wrong, if anything
     std::printf("the hyperlink editor gave the field a second link, a report with one attribute (status %d):\n  %s\n",
                 static_cast<int>(status), hyperlinks.c_str());
     return plain && status == rw::RWStatus::Done && script->Failures().empty() &&
