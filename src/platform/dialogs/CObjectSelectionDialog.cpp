@@ -1,7 +1,5 @@
 #include "platform/dialogs/CObjectSelectionDialog.h"
 
-#include "reportwriting/RWError.h"
-
 namespace rw {
 
 namespace {
@@ -31,15 +29,7 @@ public:
     void SetBooleanOption(bool value) override { settings_->booleanOption = value; }
     void SetLongOption(int32_t value) override { settings_->longOption = value; }
     void SetCaption(const std::string& caption) override { settings_->caption = caption; }
-    void AddObjectType(int32_t& objectType, bool&, ErrorInfoPtr& errorInfo, RWStatus& status) override {
-        if (objectType != 0 && objectType == settings_->refusedObjectType) {
-            errorInfo = std::make_shared<ErrorInfo>(errors::InvalidProcedureCall,
-                                                    "The dialog cannot offer objects of type " +
-                                                        std::to_string(objectType),
-                                                    "ObjectSelection");
-            status = RWStatus::Failed;
-            return;
-        }
+    void AddObjectType(int32_t& objectType, bool&, ErrorInfoPtr&, RWStatus& status) override {
         settings_->objectTypes.push_back(objectType);
         status = RWStatus::Done;
     }

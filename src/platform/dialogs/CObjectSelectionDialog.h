@@ -20,8 +20,6 @@ struct ObjectSelectionSettings {
     // Where the last SelectObject started: the object marked and the folder shown.
     std::shared_ptr<IServerObject> startObject;
     std::shared_ptr<IFolder> startFolder;
-    // AddObjectType answers 3 for this type.
-    int32_t refusedObjectType = 0;
 };
 
 // The object-selection dialog and its image-source dialog, answered by scripts: functions that
