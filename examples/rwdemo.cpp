@@ -1,7 +1,7 @@
 // A small command-line host: drives the library end to end and prints what it did.
 //
 //   rwdemo [--empty] [store-file]
-//   rwdemo --form detail|group
+//   rwdemo --form detail|group|hyperlinks
 //
 // The in-memory server is kept in the store file (by default rwdemo-server.xml beside the
 // program, rwdemo-empty-server.xml with --empty). Without the file the demo builds a document
@@ -1108,6 +1108,16 @@ bool ShowGroupForm() {
     return status == rw::RWStatus::Done && !choices.pageBreakBetweenGroups && choices.restartPageNumbering;
 }
 
+// The hyperlink editor with its captions set and its controls placed around the measured button
+// captions, before any link is loaded.
+bool ShowHyperlinkEditorForm() {
+    const auto form = std::make_shared<rw::frmRWHyperlinkEditor>();
+    form->SetCaptions();
+    form->ArrangeControls();
+    std::printf("%s", rw::ListForm(*form).c_str());
+    return true;
+}
+
 // The forms --form shows, by name.
 struct FormDemo {
     const char* name;
@@ -1116,6 +1126,7 @@ struct FormDemo {
 constexpr FormDemo kFormDemos[] = {
     {"detail", ShowDetailForm},
     {"group", ShowGroupForm},
+    {"hyperlinks", ShowHyperlinkEditorForm},
 };
 
 bool ShowForm(const std::string& name) {

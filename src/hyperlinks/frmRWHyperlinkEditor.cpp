@@ -1,5 +1,7 @@
 #include "hyperlinks/frmRWHyperlinkEditor.h"
 
+#include <cmath>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "reportwriting/IMessagePictures.h"
 #include "reportwriting/IObjectSelectionDialog.h"
 #include "reportwriting/RWError.h"
+#include "reportwriting/Variant.h"
 #include "reportwriting/server/IFiledObject.h"
 #include "reportwriting/server/IServerSession.h"
 
@@ -149,6 +152,23 @@ constexpr ControlDesign kControls[] = {
 constexpr float kClientWidth = 6405;
 constexpr float kClientHeight = 10020;
 constexpr float kColumnMargin = 300;  // a list's single column is its width less this
+// The buttons beside the list of links, measured and stacked in this order.
+constexpr int16_t kSideButtons[] = {3, 4, 9, 10, 11, 5};
+constexpr float kCaptionMargin = 300;  // a side button is its widest caption and this much more
+constexpr float kButtonHeight = 315;
+
+// One statement of the layout: a setting the form refuses, or a value that cannot be measured or
+// read, is skipped, and the control keeps its previous geometry.
+template <class Statement>
+void Attempt(Statement&& statement) {
+    try {
+        statement();
+    } catch (const std::exception&) {
+        // The layout reports nothing; the next statement is made.
+    }
+}
+
+int32_t RoundedSum(float first, float second) { return Variant(static_cast<double>(first + second)).ToLong(); }
 
 std::shared_ptr<CRWHyperlink> LinkOf(const CListItem& item) {
     return RWRequire(QueryInterface<CRWHyperlink>(item.Tag().ToObject()), "link of the list item");
@@ -522,7 +542,139 @@ void frmRWHyperlinkEditor::SetCaptions() {
 
 void frmRWHyperlinkEditor::SetTabOrder() { ApplyTabOrder(kTabOrder); }
 
-void frmRWHyperlinkEditor::ArrangeControls() {}
+// Margins and gaps in twips: 120 at the dialog's edges and between the bottom buttons, 15 between
+// stacked controls, 90 between groups, 210 inside the properties frame. Its inner widths come from
+// its designed width although the frame itself ends up wider.
+void frmRWHyperlinkEditor::ArrangeControls() {
+    const float frameWidth = Control("fraProperties").Width();
+    auto& links = List(kLinks);
+
+    float buttonWidth = 0;
+    auto& measure = Get<CLabel>("lblResize");
+    for (const int16_t index : kSideButtons) {
+        Attempt([&] {
+            measure.SetCaption(Control("cmdAction", index).Caption());
+            const float wanted = measure.Width() + kCaptionMargin;
+            if (wanted > buttonWidth) buttonWidth = std::nearbyint(wanted);
+        });
+    }
+    auto& firstButton = Control("cmdAction", kSideButtons[0]);
+    const CControl* above = nullptr;
+    for (const int16_t index : kSideButtons) {
+        auto& button = Control("cmdAction", index);
+        Attempt([&] { button.SetLeft(above ? firstButton.Left() : kClientWidth - (buttonWidth + 120)); });
+        Attempt([&] { button.SetTop(above ? static_cast<float>(GetBottom(*above) + 15) : links.Top()); });
+        Attempt([&] { button.SetWidth(buttonWidth); });
+        Attempt([&] { button.SetHeight(kButtonHeight); });
+        above = &button;
+    }
+    Attempt([&] { links.SetLeft(105); });
+    Attempt([&] { links.SetTop(105); });
+    Attempt([&] { links.SetWidth(firstButton.Left() - 240); });
+    Attempt([&] { links.SetHeight(static_cast<float>(GetBottom(*above) - 90)); });
+    Attempt([&] { links.SetColumnWidth(1, links.Width() - kColumnMargin); });
+
+    ArrangeLinkType(frameWidth);
+    ArrangeAttributes(frameWidth);
+
+    auto& frame = Control("fraProperties");
+    auto& newWindow = Control("chkOpenInNewWindow");
+    Attempt([&] { frame.SetBackColor(BackColor()); });
+    Attempt([&] {
+        frame.Move(120, static_cast<float>(GetBottom(links) + 90), kClientWidth - 240,
+                   static_cast<float>(GetBottom(newWindow) + 210));
+    });
+    auto& help = Control("cmdAction", kHelp);
+    Attempt([&] { help.SetTop(static_cast<float>(GetBottom(frame) + 135)); });
+    Attempt([&] { help.SetLeft(static_cast<float>(GetRight(frame)) - help.Width()); });
+    const CControl* right = &help;
+    for (const int16_t index : {kCancel, kOK}) {
+        auto& button = Control("cmdAction", index);
+        Attempt([&] { button.SetTop(help.Top()); });
+        Attempt([&] { button.SetLeft(right->Left() - (button.Width() + 120)); });
+        right = &button;
+    }
+    Attempt([&] { SetHeight(static_cast<float>(GetBottom(help) + 495)); });
+}
+
+void frmRWHyperlinkEditor::ArrangeLinkType(float frameWidth) {
+    auto& webOption = Control("optHyperlinkType", 0);
+    auto& address = Control("txtInput", 0);
+    auto& serverOption = Control("optHyperlinkType", 1);
+    auto& browse = Control("cmdAction", 8);
+    auto& target = Control("txtInput", 1);
+    auto& promptHeading = Control("lblDesc", 0);
+    Attempt([&] { webOption.SetLeft(210); });
+    Attempt([&] { webOption.SetTop(300); });
+    Attempt([&] { address.SetLeft(420); });
+    Attempt([&] { address.SetTop(static_cast<float>(GetBottom(webOption) + 15)); });
+    Attempt([&] { address.SetWidth(frameWidth - 630); });
+    Attempt([&] { serverOption.SetLeft(210); });
+    Attempt([&] { serverOption.SetTop(static_cast<float>(GetBottom(address) + 90)); });
+    Attempt([&] { browse.SetLeft(frameWidth - (browse.Width() + 210)); });
+    Attempt([&] { browse.SetTop(static_cast<float>(GetBottom(serverOption) + 15)); });
+    Attempt([&] { target.SetLeft(420); });
+    Attempt([&] { target.SetTop(browse.Top()); });
+    Attempt([&] { target.SetWidth(browse.Left() - 420); });
+    Attempt([&] { promptHeading.SetLeft(420); });
+    Attempt([&] { promptHeading.SetTop(static_cast<float>(GetBottom(target) + 90)); });
+
+    auto& prompts = Control("fraPromptAnswers");
+    Attempt([&] { prompts.SetBackColor(BackColor()); });
+    Attempt([&] { prompts.SetLeft(630); });
+    Attempt([&] { prompts.SetWidth(frameWidth - 840); });
+    const CControl* above = nullptr;
+    for (int16_t mode = 0; mode < kPromptModes; ++mode) {
+        auto& option = Control("optPrompt", mode);
+        Attempt([&] { option.SetLeft(0); });
+        Attempt([&] { option.SetTop(above ? static_cast<float>(GetBottom(*above) + 15) : 0); });
+        Attempt([&] { option.SetWidth(prompts.Width()); });
+        above = &option;
+    }
+    Attempt([&] { prompts.SetTop(static_cast<float>(GetBottom(promptHeading) + 90)); });
+    Attempt([&] { prompts.SetHeight(static_cast<float>(GetBottom(*above))); });
+}
+
+void frmRWHyperlinkEditor::ArrangeAttributes(float frameWidth) {
+    auto& heading = Control("lblDesc", 1);
+    auto& offeredHeading = Control("lblDesc", 2);
+    auto& offered = List(kOffered);
+    auto& choose = Control("cmdAction", 6);
+    auto& unchoose = Control("cmdAction", 7);
+    auto& chosenHeading = Control("lblDesc", 3);
+    auto& chosen = List(kChosen);
+    auto& newWindow = Control("chkOpenInNewWindow");
+    Attempt([&] { heading.SetLeft(420); });
+    Attempt([&] { heading.SetTop(static_cast<float>(GetBottom(Control("fraPromptAnswers")) + 90)); });
+    Attempt([&] { offeredHeading.SetLeft(630); });
+    Attempt([&] { offeredHeading.SetTop(static_cast<float>(GetBottom(heading) + 90)); });
+    Attempt([&] { offered.SetLeft(630); });
+    Attempt([&] { offered.SetTop(static_cast<float>(GetBottom(offeredHeading) + 15)); });
+    Attempt([&] { offered.SetWidth((frameWidth - (630 + 30 + choose.Width() + 30 + 210)) / 2); });
+    Attempt([&] { offered.SetColumnWidth(1, offered.Width() - kColumnMargin); });
+    // The pair of arrow buttons is centred on the list, which may leave a half twip.
+    Attempt([&] { choose.SetLeft(offered.Left() + offered.Width() + 30); });
+    Attempt([&] { choose.SetTop(offered.Top() + (offered.Height() - (2 * choose.Height() + 15)) / 2); });
+    Attempt([&] { unchoose.SetLeft(choose.Left()); });
+    Attempt([&] { unchoose.SetTop(static_cast<float>(GetBottom(choose) + 15)); });
+    Attempt([&] { chosenHeading.SetLeft(static_cast<float>(GetRight(choose) + 30)); });
+    Attempt([&] { chosenHeading.SetTop(offeredHeading.Top()); });
+    Attempt([&] { chosen.SetLeft(chosenHeading.Left()); });
+    Attempt([&] { chosen.SetTop(offered.Top()); });
+    Attempt([&] { chosen.SetWidth(offered.Width()); });
+    Attempt([&] { chosen.SetColumnWidth(1, chosen.Width() - kColumnMargin); });
+    Attempt([&] { newWindow.SetLeft(210); });
+    Attempt([&] { newWindow.SetTop(static_cast<float>(GetBottom(offered) + 90)); });
+    Attempt([&] { newWindow.SetWidth(frameWidth - 420); });
+}
+
+int32_t frmRWHyperlinkEditor::GetBottom(const CControl& control) const {
+    return RoundedSum(control.Top(), control.Height());
+}
+
+int32_t frmRWHyperlinkEditor::GetRight(const CControl& control) const {
+    return RoundedSum(control.Left(), control.Width());
+}
 
 // ---- Link type, target and attributes ----
 

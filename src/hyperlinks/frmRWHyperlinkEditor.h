@@ -82,8 +82,13 @@ public:
     void Form_KeyDown(int16_t& keyCode, int16_t shift) override;
     void SetCaptions();
     void SetTabOrder();
-    // Places the controls; they keep their designed places here.
+    // Fits the button column beside the list of links to the widest of its measured captions and
+    // places every control from it. A setting the form refuses, or one whose value cannot be
+    // measured or read, is skipped and the rest are made; never fails.
     void ArrangeControls();
+    // Top + Height and Left + Width, each rounded half to even; a sum past a Long raises 6.
+    int32_t GetBottom(const CControl& control) const;
+    int32_t GetRight(const CControl& control) const;
 
     // ---- Link type, target and attributes ----
     void InitializeAvailableAttributes(ErrorInfoPtr& errorInfo, RWStatus& status);
@@ -113,6 +118,10 @@ private:
     void FillTarget(const CRWHyperlink& link);
     void FillAttributes(const CRWHyperlink& link);
     void EnableType(bool server);
+    // The link type's controls and the prompt options, then the attribute lists, inside the
+    // properties frame of that inner width.
+    void ArrangeLinkType(float frameWidth);
+    void ArrangeAttributes(float frameWidth);
 
     CRWDocument* document_ = nullptr;  // during LoadForm
     std::shared_ptr<CRWHyperlink> current_;
