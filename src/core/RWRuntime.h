@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "reportwriting/IErrorHandler.h"
@@ -48,6 +49,9 @@ public:
     std::shared_ptr<IRWDialogs>& Dialogs() { return dialogs_; }
     std::shared_ptr<IRWUndoReplay>& UndoReplay() { return undoReplay_; }
 
+    // The clipboard format the first copy registered; 0 until a registration succeeded.
+    int32_t& PrivateClipboardFormat() { return privateClipboardFormat_; }
+
     // Whether a trace line would be written: a logger exists and takes level 32.
     bool Tracing() const { return logger_ && logger_->IsEnabled(loglevel::Trace); }
 
@@ -63,6 +67,7 @@ private:
     std::shared_ptr<INameValueListFactory> listFactory_;
     std::shared_ptr<IRWDialogs> dialogs_;
     std::shared_ptr<IRWUndoReplay> undoReplay_;
+    int32_t privateClipboardFormat_ = 0;
 };
 
 }  // namespace rw

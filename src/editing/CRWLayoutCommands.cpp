@@ -1,6 +1,7 @@
 #include "editing/CRWLayoutCommands.h"
 
 #include "core/CRWDocument.h"
+#include "core/CRWStorage.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "editing/CRWDocumentSelection.h"
@@ -64,6 +65,12 @@ CRWDocument& CRWLayoutCommands::Document() const {
 CRWLayoutSelection& CRWLayoutCommands::Selection() const {
     if (!layout_) throw RWError::MissingObject("layout of the commands");
     return *RWRequire(layout_->Selection(), "selection of the layout");
+}
+
+std::shared_ptr<CRWLayout> CRWLayoutCommands::Layout() const {
+    if (!layout_) throw RWError::MissingObject("layout of the commands");
+    return RWRequire(QueryInterface<CRWLayout>(RWRequire(Document().Storage(), "object registry")->GetObject(layout_->ID())),
+                     "layout of the commands");
 }
 
 // ---- Public operations ----

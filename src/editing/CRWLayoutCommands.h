@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/TerminateMode.h"
@@ -12,10 +14,14 @@
 namespace rw {
 
 class CRWDocument;
+class CRWFieldsCollection;
 class CRWLayout;
 class CRWLayoutSelection;
 class CRWSelectedFieldsIterator;
 class IRWField;
+class IRWFieldContainer;
+class RWClipboardPayload;
+class XMLDOMElement;
 
 // The numbered edit commands of one layout. A command is asked for its enabled flag before it
 // runs; a disabled one does nothing. Commands with an operation of their own are rows of one
@@ -195,6 +201,62 @@ private:
     static double GetWidthOrHeight(IRWField& field, bool horizontal);
     static void SetLeftOrTop(IRWField& field, bool horizontal, double value);
 
+    // ---- Copy, cut, delete, duplicate, paste (CRWLayoutCommandsClipboard.cpp) ----
+    // Copy, cut and duplicate: enabled in field mode.
+    void QueryCmdCopy(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void QueryCmdCut(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void QueryCmdDuplicate(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Field mode, or a subsection whose section holds two or more.
+    void QueryCmdDelete(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Something selected and the clipboard's payload text beginning with the payload's root tag.
+    void QueryCmdPaste(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Status 3 when the payload cannot be written or the clipboard did not take it; the
+    // clipboard is then as it was or emptied, never half written.
+    void ExecuteCmdCopy(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Copy, then delete only when the copy landed.
+    void ExecuteCmdCut(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Fields: one undo step and one server batch, last selected first, then nothing selected.
+    // A subsection: after the user's OK, removed as its list removes it. A removal that fails
+    // answers 3; what was removed before it stays removed, as one undo step.
+    void ExecuteCmdDelete(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The selection's own payload pasted by the duplicate route; the clipboard is not touched.
+    void ExecuteCmdDuplicate(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Reads the clipboard's payload and pastes it as PasteFields does.
+    void ExecuteCmdPaste(ErrorInfoPtr& errorInfo, RWStatus& status);
+
+    // The two halves of delete; each raises what its lookups raise.
+    RWStatus DeleteSelectedFields(ErrorInfoPtr& errorInfo);
+    RWStatus DeleteSelectedSubsection(ErrorInfoPtr& errorInfo);
+
+    // ---- Pasting a payload (CRWLayoutCommandsPaste.cpp) ----
+    // Re-creates the payload's fields: each in its own container, or all in the one selected
+    // container when they share another one. The whole payload is checked first: a payload that
+    // is not one this library writes, or whose fields name no container of this document on
+    // the duplicate route, answers 3 with nothing changed, no undo step and no message. Fields
+    // the target cannot hold are skipped and named to the user (status 1). A field that fails
+    // to land ends the paste with 3; what landed before it stays, as one undo step.
+    void PasteFields(std::string_view payload, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // In field mode whether the selected fields share one container (its ID into `containerID`),
+    // in subsection mode always (the subsection's ID); false in any other mode.
+    bool IsSingleFieldContainerSelected(std::string& containerID);
+    // Whether every node names the same "aPID" (into `containerID`); false, `containerID` empty,
+    // at the first that differs.
+    static bool DoCopiedFieldsBelongToSingleContainer(const std::vector<XMLDOMElement>& fields,
+                                                      std::string& containerID);
+    // Each node back into its container of `containers` (one per node), one grid step off, under
+    // a new ID and name; a grid/graph of another document is skipped and the user told. The new
+    // fields are selected; `count` says how many landed.
+    void DuplicateFieldsFromXML(const RWClipboardPayload& payload,
+                                const std::vector<std::shared_ptr<IRWFieldContainer>>& containers, int32_t& count,
+                                ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Each node into the container, at its own offsets, under a new ID and name, skipping what the
+    // container cannot hold; `count` and `kind` (0 mixed, -1 none) describe what landed.
+    void PasteFieldsIntoSingleContainer(const RWClipboardPayload& payload, const std::string& containerID,
+                                        int32_t& count, int32_t& kind, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The container each node names, found before anything changes. Raises 5 for a payload of
+    // another document or a node naming no live subsection or panel of this one.
+    std::vector<std::shared_ptr<IRWFieldContainer>> DuplicateTargets(const RWClipboardPayload& payload);
+
     // ---- Supported values over the selected fields, in selection order ----
     // Each reports its own failure and keeps what it collected until then.
     void QueryIntersectionOfSupportedValuesUnionProperties(int32_t propertyId, std::vector<Variant>& values);
@@ -209,6 +271,8 @@ private:
 
     CRWDocument& Document() const;
     CRWLayoutSelection& Selection() const;
+    // The layout as the registry holds it, for the members that need to keep it.
+    std::shared_ptr<CRWLayout> Layout() const;
 
     CRWDocument* document_ = nullptr;  // the document owns the layout, which owns these commands
     CRWLayout* layout_ = nullptr;

@@ -499,14 +499,6 @@ void CRWLayoutSelection::QuerySupportedValues(int32_t propertyId, int32_t rule, 
     });
 }
 
-// Moving the selection into another container is offered by the clipboard commands; until then
-// it is refused without a change.
-void CRWLayoutSelection::CutAndPaste(const std::string&, double, double, ErrorInfoPtr& errorInfo, RWStatus& status) {
-    RunTraced(kClass, "CutAndPaste", errorInfo, status, [&]() -> RWStatus {
-        throw RWError(errors::NotSupported, "Moving the selection into a container is not available");
-    });
-}
-
 // ---- Copying ----
 
 void CRWLayoutSelection::SaveToXML(std::shared_ptr<CRWStringConcatenator>& buffer, ErrorInfoPtr& errorInfo,

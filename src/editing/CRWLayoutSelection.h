@@ -138,8 +138,12 @@ public:
     // in the same way, without a clamp of its own; a distance of 0 still makes the step and the
     // notification. Refusals and failures as Nudge's.
     virtual void Resize(bool width, double distance, ErrorInfoPtr& errorInfo, RWStatus& status);
-    // Moving the selected fields into another container. Not offered yet: status 3 (error 438),
-    // nothing changed.
+    // Moves the selected fields into the subsection or panel `containerID`, each re-made there
+    // under a new ID at its Left + `dx` and Top + `dy`, last selected first, as one undo step; the
+    // new fields become the selection. Checked before anything changes: outside field mode, for
+    // an ID that is no live subsection or panel, a target that is a selected field or lies inside
+    // one, or a field that cannot be written and read back: status 3, nothing changed. A field
+    // that fails part-way ends the move with 3; what moved before it stays, as one undo step.
     virtual void CutAndPaste(const std::string& containerID, double dx, double dy, ErrorInfoPtr& errorInfo,
                              RWStatus& status);
 
@@ -181,6 +185,9 @@ private:
     // `distance` along the axis as one undo step, then announces the position or size for the
     // fields changed, also when a field fails part-way.
     RWStatus ShiftSelectedFields(bool moves, bool horizontal, double distance);
+
+    // Raises 5 when the container `id` is a selected field or lies inside one.
+    void RequireOutsideSelection(const std::string& id);
     // The least (or greatest) `edge` of the selected fields, as the bounds answer it.
     double Bound(const char* procedure, double (*edge)(IRWField&), bool greatest);
     // Each raises 91 once the selection is terminated (or before Initialize).

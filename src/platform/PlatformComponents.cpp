@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/desktop/CClipboard.h"
 #include "platform/desktop/CHelpViewer.h"
 #include "platform/desktop/CMessageBox.h"
 #include "platform/desktop/CMousePointer.h"
@@ -26,6 +27,7 @@
 #include "platform/server/CThresholdSetList.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
+#include "reportwriting/IClipboard.h"
 #include "reportwriting/IMousePointer.h"
 #include "reportwriting/IObjectSelectionDialog.h"
 #include "reportwriting/IPictureFetcher.h"
@@ -64,6 +66,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register(clsid::FormatDialog, Make<CFormatDialog>());
     registry.Register(clsid::PropertiesDialog, Make<CPropertiesDialog>());
     registry.Register(clsid::ObjectBrowser, Make<CObjectBrowser>());
+    registry.Register(clsid::Clipboard, Make<CClipboard>());
 }
 
 }  // namespace rw

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "reportwriting/IUnknown.h"
+
+namespace rw {
+
+namespace clsid {
+inline constexpr std::string_view Clipboard = "{3F6A2D90-5B1E-4C7A-8E34-9D0B7C21A6F4}";
+}
+
+namespace clipboardformat {
+// The standard plain-text format, always there without registration.
+inline constexpr int32_t Text = 1;
+}  // namespace clipboardformat
+
+// The system clipboard: texts kept under numbered formats, readable and writable only while this
+// instance holds it open. Texts are UTF-8 and handed out shared and immutable, so a reader of a
+// large payload copies nothing.
+class IClipboard : public virtual IUnknown {
+public:
+    using Text = std::shared_ptr<const std::string>;
+
+    // The number of the format registered under `name`; the same name always gives the same
+    // number. 0 when it cannot be registered (an empty name).
+    virtual int32_t RegisterFormat(const std::string& name) = 0;
+    // Takes the clipboard for this instance. False while another holder has it open; true when
+    // this one holds it already.
+    virtual bool Open() = 0;
+    // Lets the clipboard go; false when this instance did not hold it.
+    virtual bool Close() = 0;
+    // Drops every text. False, nothing dropped, unless this instance holds it open.
+    virtual bool Empty() = 0;
+    // Keeps `text` under `format`, replacing what it held. False, nothing kept, unless this
+    // instance holds it open and the format is not 0.
+    virtual bool SetText(int32_t format, Text text) = 0;
+    // The text under `format`; null when there is none or this instance does not hold it open.
+    virtual Text GetText(int32_t format) = 0;
+    // Rises with every change of the contents.
+    virtual uint64_t ChangeCount() const = 0;
+};
+
+}  // namespace rw
