@@ -202,10 +202,7 @@ private:
     static void SetLeftOrTop(IRWField& field, bool horizontal, double value);
 
     // ---- Copy, cut, delete, duplicate, paste (CRWLayoutCommandsClipboard.cpp) ----
-    // Copy, cut and duplicate: enabled in field mode.
-    void QueryCmdCopy(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
-    void QueryCmdCut(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
-    void QueryCmdDuplicate(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Copy, cut and duplicate ask QueryCmdInFieldMode.
     // Field mode, or a subsection whose section holds two or more.
     void QueryCmdDelete(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Something selected and the clipboard's payload text beginning with the payload's root tag.

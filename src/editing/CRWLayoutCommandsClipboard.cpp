@@ -56,19 +56,6 @@ bool WritePayload(CRWLayoutSelection& selection, std::string& payload, ErrorInfo
 
 // ---- Queries ----
 
-void CRWLayoutCommands::QueryCmdCopy(bool& enabled, ErrorInfoPtr&, RWStatus& status) {
-    enabled = Selection().Mode() == RWSelectionMode::Fields;
-    status = RWStatus::Done;
-}
-
-void CRWLayoutCommands::QueryCmdCut(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status) {
-    QueryCmdCopy(enabled, errorInfo, status);
-}
-
-void CRWLayoutCommands::QueryCmdDuplicate(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status) {
-    QueryCmdCopy(enabled, errorInfo, status);
-}
-
 void CRWLayoutCommands::QueryCmdDelete(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "QueryCmdDelete", errorInfo, status, [&] {
         CRWLayoutSelection& selection = Selection();
