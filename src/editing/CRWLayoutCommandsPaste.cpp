@@ -134,7 +134,11 @@ void CRWLayoutCommands::PasteFields(std::string_view text, ErrorInfoPtr& errorIn
             DuplicateFieldsFromXML(payload, containers, count, errorInfo, pasted);
             group.Close();
         }
-        return pasted;
+        // With nothing pasted the selection is still the old one, whose strips must not grow.
+        if (pasted != RWStatus::Done || count == 0) return pasted;
+        RWStatus checked = RWStatus::Failed;
+        ExecuteCmdCheckEdges(errorInfo, checked);
+        return checked;
     });
 }
 

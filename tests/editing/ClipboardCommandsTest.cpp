@@ -225,7 +225,7 @@ TEST_F(ClipboardCommands, PasteIntoAnotherStripKeepsOffsetsAndIntoItsOwnDuplicat
     EXPECT_EQ(Field(pasted[0])->Left(), 0.5);
     EXPECT_EQ(Field(pasted[1])->Top(), 1.0);
     EXPECT_EQ(TextOf(pasted[0]), "日本 €");
-    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(UndoSteps(), steps + 2);  // the paste, then the strip grown to hold it
     EXPECT_THAT(shown, IsEmpty());
 
     Select({a});  // its own strip is the one selected: duplicated in place
@@ -305,10 +305,12 @@ TEST_F(ClipboardCommands, APayloadThatIsNotOneOfOursChangesNothing) {
     };
     std::string deep = "<eO aRW=\"3\" aDID=\"" + id + "\">";
     for (int i = 0; i < 10000; ++i) deep += "<eF>";
+    for (int i = 0; i < 10000; ++i) deep += "</eF>";
+    deep += "</eO>";
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"empty", ""},
         {"not XML", "<eO aRW=\"3\""},
-        {"another root", "<eX aRW=\"3\" aDID=\"" + id + "\"/>"},
+        {"another root", "<eOx aRW=\"3\" aDID=\"" + id + "\"/>"},
         {"a subsection", replaced("aRW=\"3\"", "aRW=\"16\"")},
         {"a kind with letters", replaced("aRW=\"3\"", "aRW=\"3x\"")},
         {"no document", replaced(" aDID=\"" + id + "\"", "")},
@@ -323,7 +325,9 @@ TEST_F(ClipboardCommands, APayloadThatIsNotOneOfOursChangesNothing) {
     const int32_t steps = UndoSteps();
     for (const auto& [name, payload] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(Paste(payload), RWStatus::Failed);
+        // A text that does not even begin like a payload leaves paste disabled.
+        const bool offered = payload.rfind("<eO", 0) == 0;
+        EXPECT_EQ(Paste(payload), offered ? RWStatus::Failed : RWStatus::Done);
         EXPECT_EQ(DocumentXml(), before);
         EXPECT_EQ(UndoSteps(), steps);
     }
