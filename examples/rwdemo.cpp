@@ -50,6 +50,10 @@
 #include "dialogs/RWDialogs.h"
 #include "hyperlinks/frmRWHyperlinkEditor.h"
 #include "editing/CRWLayoutSelection.h"
+#include "fields/CRWFieldsCollection.h"
+#include "layout/CRWLayoutSubsections.h"
+#include "layout/CRWSubsection.h"
+#include "platform/desktop/CClipboard.h"
 #include "fields/simple/CRWFieldText.h"
 #include "hyperlinks/RWHyperlinkList.h"
 #include "fields/gridgraph/CRWFieldGridGraph.h"
@@ -952,6 +956,59 @@ bool AlignThreeFields(CServer& server) {
     return aligned == "0.75 0.75 0.75" && undone == before;
 }
 
+// Copies two fields of one strip, pastes them into another, deletes one of the copies and undoes
+// that; the clipboard is the demo's own. True when the copies landed and the deleted one is back.
+bool CopyPasteAndDelete(CServer& server) {
+    constexpr int32_t kCopy = 34, kDelete = 40, kPaste = 140;
+    std::printf("copying two fields into another strip:\n");
+    rw::ScopedComponent clipboard{rw::clsid::Clipboard, [store = std::make_shared<rw::CClipboard::Store>()] {
+                                      return std::make_shared<rw::CClipboard>(store);
+                                  }};
+    auto face = Open(server);
+    const auto document = dynamic_cast<rw::CRWDocumentFace&>(*face).Document();
+    const auto layout = document->Layouts()->ItemByIndex(1);
+    std::shared_ptr<rw::CRWLayoutSubsectionsIterator> walk;
+    rw::ErrorInfoPtr errorInfo;
+    rw::RWStatus status = rw::RWStatus::Failed;
+    layout->Subsections()->GetIterator(walk, errorInfo, status);
+    std::vector<std::shared_ptr<rw::CRWSubsection>> strips;
+    while (strips.size() < 2 && walk->MoveNext()) strips.push_back(rw::QueryInterface<rw::CRWSubsection>(walk->Current()));
+    if (strips.size() < 2) {
+        std::printf("  the layout has no second strip\n");
+        face->Terminate();
+        return false;
+    }
+    auto& from = *strips[0]->Fields();
+    const auto selection = layout->Selection();
+    std::shared_ptr<rw::CRWFieldsCollection> copied;
+    document->GetFieldsCollection(copied, errorInfo, status);
+    for (const double left : {0.25, 1.5}) {
+        int32_t row = -1;
+        from.AddText("copied", left, 0.1, 1.0, 0.25, row, errorInfo);
+        copied->Add(from.Data()->ID(row), errorInfo, status);
+    }
+    selection->SelectFields(copied, errorInfo, status);
+    selection->ExecuteEditCmd(kCopy, rw::Variant(), errorInfo, status);
+    selection->SelectSubsection(strips[1], errorInfo, status);
+    selection->ExecuteEditCmd(kPaste, rw::Variant(), errorInfo, status);
+    const auto pasted = selection->SelectedFields();
+    const int32_t count = pasted ? pasted->Count() : 0;
+    std::printf("  pasted %d field(s) into %s\n", count, strips[1]->ID().c_str());
+    bool back = false;
+    if (count > 0) {
+        const std::string id = *pasted->IDAt(1);
+        selection->SelectField(rw::QueryInterface<rw::IRWField>(document->Storage()->GetObject(id)), false, errorInfo,
+                               status);
+        selection->ExecuteEditCmd(kDelete, rw::Variant(), errorInfo, status);
+        const bool gone = !strips[1]->Fields()->Exists(id);
+        document->UndoStack()->Undo(1);
+        back = gone && strips[1]->Fields()->Exists(id);
+        std::printf("  deleted %s; undone: %s %s\n", id.c_str(), id.c_str(), back ? "is back" : "is missing");
+    }
+    face->Terminate();
+    return count == 2 && back;
+}
+
 // Sorts a layout's details through the sorting editor, played by a script that takes what it is
 // offered in the reverse order, all but the last descending; prints the sorts it left. True when
 // every object offered became a sort.
@@ -1182,7 +1239,8 @@ int main(int argc, char** argv) {
                              AlignThreeFields(*reloaded),
                              SortTheDetails(),
                              FormatTheFontSize(*reloaded),
-                             ColourThroughTheDialog(*reloaded)};
+                             ColourThroughTheDialog(*reloaded),
+                             CopyPasteAndDelete(*reloaded)};
         return std::all_of(std::begin(done), std::end(done), [](bool ok) { return ok; }) ? 0 : 1;
     } catch (const rw::RWError& error) {
         std::fprintf(stderr, "error %d: %s\n", error.Number(), error.Description().c_str());
