@@ -119,13 +119,17 @@ RWStatus CRWLayoutCommands::DeleteSelectedFields(ErrorInfoPtr& errorInfo) {
     CRWLayoutSelection& selection = Selection();
     CRWStorage& storage = *RWRequire(document.Storage(), "object registry");
     const auto selected = RWRequire(selection.SelectedFields(), "selected fields");
-    UndoGroup group(RWRequire(document.UndoStack(), "undo log"),
-                    RWGenerateMacroCaption(Layout(), RWResourceText(kDeleteFieldCaption),
-                                           RWResourceText(kDeleteFieldsCaption), true, false, 0));
     ErrorInfoPtr batchError;
     RWStatus opened = RWStatus::Failed;
     CRWManipulatorBatch batch(*RWRequire(document.DocumentManipulator(false), "document manipulator"), batchError,
                               opened);
+    if (opened != RWStatus::Done) {
+        errorInfo = batchError;
+        return RWStatus::Failed;
+    }
+    UndoGroup group(RWRequire(document.UndoStack(), "undo log"),
+                    RWGenerateMacroCaption(Layout(), RWResourceText(kDeleteFieldCaption),
+                                           RWResourceText(kDeleteFieldsCaption), true, false, 0));
     RWStatus removed = RWStatus::Done;
     // Each removal takes its field out of the selection, so the last key is always the next one.
     for (int32_t left = selected->Count(); left > 0 && removed == RWStatus::Done; left = selected->Count()) {

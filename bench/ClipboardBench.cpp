@@ -1,0 +1,174 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "StripFields.h"
+#include "core/CRWStorage.h"
+#include "editing/CRWLayoutSelection.h"
+#include "editing/modRWClipboard.h"
+#include "fields/CRWFieldsCollection.h"
+#include "layout/CRWLayout.h"
+#include "layout/CRWLayouts.h"
+#include "layout/CRWSection.h"
+#include "layout/CRWSubsection.h"
+#include "layout/CRWSubsections.h"
+#include "platform/desktop/CClipboard.h"
+#include "reportwriting/ComponentRegistry.h"
+#include "reportwriting/RWError.h"
+#include "tracking/CRWUndoStack.h"
+
+// The clipboard commands over a detail strip of N text fields: copy, paste into another strip,
+// duplicate, delete in random selection order, moving across, each with its undo, and the paste
+// query of a toolbar refresh with an N-field payload on the clipboard. Each is one pass over what
+// it copies, pastes or removes.
+namespace rw {
+namespace {
+
+constexpr int32_t kCopy = 34, kDelete = 40, kDuplicate = 47, kPaste = 140;
+constexpr int64_t kRefreshes = 1000;
+
+struct Clipboarded {
+    explicit Clipboarded(int64_t count) {
+        rows = strip.AddTexts(count);
+        layout = strip.Document().Layouts()->ItemByIndex(1);
+        selection = layout->Selection();
+        other = layout->ReportHeader()->Subsections()->ItemByIndex(1);
+        if (!selection || !other) throw RWError(5, "the layout has no selection or no second strip");
+        for (const int32_t row : rows) ids.push_back(strip.Data().ID(row));
+    }
+    void Check() const {
+        if (status != RWStatus::Done) throw RWError(5, "a clipboard command failed");
+    }
+    void Select(const std::vector<std::string>& order) {
+        std::shared_ptr<CRWFieldsCollection> list;
+        strip.Document().GetFieldsCollection(list, errorInfo, status);
+        for (const auto& id : order) list->Add(id, errorInfo, status);
+        selection->SelectFields(list, errorInfo, status);
+        Check();
+    }
+    void Run(int32_t command) {
+        selection->ExecuteEditCmd(command, Variant(), errorInfo, status);
+        Check();
+    }
+    void Undo(int32_t steps) { strip.Document().UndoStack()->Undo(steps); }
+
+    std::shared_ptr<CClipboard::Store> store = std::make_shared<CClipboard::Store>();
+    ScopedComponent clipboard{clsid::Clipboard, [this] { return std::make_shared<CClipboard>(store); }};
+    bench::StripFields strip;
+    std::vector<int32_t> rows;
+    std::vector<std::string> ids;
+    std::shared_ptr<CRWLayout> layout;
+    std::shared_ptr<CRWLayoutSelection> selection;
+    std::shared_ptr<CRWSubsection> other;
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+};
+
+void Sized(benchmark::State& state, int64_t items) {
+    state.SetItemsProcessed(state.iterations() * items);
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_CopyFields(benchmark::State& state) {
+    Clipboarded fields(state.range(0));
+    fields.Select(fields.ids);
+    for (auto _ : state) fields.Run(kCopy);
+    Sized(state, state.range(0));
+}
+
+// Pasted into the report header strip (the single-container route), then taken back outside the
+// timed region: the paste and its edge check.
+void BM_PasteFields(benchmark::State& state) {
+    Clipboarded fields(state.range(0));
+    fields.Select(fields.ids);
+    fields.Run(kCopy);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fields.selection->SelectSubsection(fields.other, fields.errorInfo, fields.status);
+        state.ResumeTiming();
+        fields.Run(kPaste);
+        state.PauseTiming();
+        fields.Undo(fields.strip.Document().UndoStack()->UndoCount());
+        state.ResumeTiming();
+    }
+    Sized(state, state.range(0));
+}
+
+void BM_DuplicateFields(benchmark::State& state) {
+    Clipboarded fields(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        fields.Select(fields.ids);
+        state.ResumeTiming();
+        fields.Run(kDuplicate);
+        state.PauseTiming();
+        fields.Undo(fields.strip.Document().UndoStack()->UndoCount());
+        state.ResumeTiming();
+    }
+    Sized(state, state.range(0));
+}
+
+// Deleted in a random selection order, undone and redone; undone again outside the timed region.
+void BM_DeleteUndoRedo(benchmark::State& state) {
+    Clipboarded fields(state.range(0));
+    std::vector<std::string> order = fields.ids;
+    std::shuffle(order.begin(), order.end(), std::mt19937(42));
+    for (auto _ : state) {
+        state.PauseTiming();
+        fields.Select(order);
+        state.ResumeTiming();
+        fields.Run(kDelete);
+        fields.Undo(1);
+        fields.strip.Document().UndoStack()->Redo(1);
+        state.PauseTiming();
+        fields.Undo(1);
+        state.ResumeTiming();
+    }
+    Sized(state, state.range(0));
+}
+
+// Every field moved into the report header strip, undone outside the timed region.
+void BM_MoveAcross(benchmark::State& state) {
+    Clipboarded fields(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        fields.Select(fields.ids);
+        state.ResumeTiming();
+        fields.selection->CutAndPaste(fields.other->ID(), 0.125, 0.125, fields.errorInfo, fields.status);
+        fields.Check();
+        state.PauseTiming();
+        fields.Undo(1);
+        state.ResumeTiming();
+    }
+    Sized(state, state.range(0));
+}
+
+// A toolbar asking for paste a thousand times with the N-field payload on the clipboard: only the
+// payload's first bytes are read.
+void BM_PasteQueryRefresh(benchmark::State& state) {
+    Clipboarded fields(state.range(0));
+    fields.Select(fields.ids);
+    fields.Run(kCopy);
+    for (auto _ : state) {
+        bool enabled = false;
+        for (int64_t refresh = 0; refresh < kRefreshes; ++refresh) {
+            fields.selection->QueryEditCmd(kPaste, enabled, fields.errorInfo, fields.status);
+        }
+        benchmark::DoNotOptimize(enabled);
+    }
+    Sized(state, kRefreshes);
+}
+
+BENCHMARK(BM_CopyFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PasteFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_DuplicateFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_DeleteUndoRedo)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_MoveAcross)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PasteQueryRefresh)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace
+}  // namespace rw
