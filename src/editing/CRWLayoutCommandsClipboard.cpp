@@ -52,6 +52,18 @@ bool WritePayload(CRWLayoutSelection& selection, std::string& payload, ErrorInfo
     return true;
 }
 
+// The end of a delete whose batch answered `accepted`: the batch's failure, else nothing selected.
+RWStatus ClearAfter(RWStatus accepted, const ErrorInfoPtr& batchError, CRWLayoutSelection& selection,
+                    ErrorInfoPtr& errorInfo) {
+    if (accepted != RWStatus::Done) {
+        errorInfo = batchError;
+        return RWStatus::Failed;
+    }
+    RWStatus cleared = RWStatus::Failed;
+    selection.Clear(errorInfo, cleared);
+    return cleared;
+}
+
 }  // namespace
 
 // ---- Queries ----
@@ -146,13 +158,7 @@ RWStatus CRWLayoutCommands::DeleteSelectedFields(ErrorInfoPtr& errorInfo) {
     batch.Accept(batchError, accepted);
     group.Close();
     if (removed != RWStatus::Done) return RWStatus::Failed;
-    if (accepted != RWStatus::Done) {
-        errorInfo = batchError;
-        return RWStatus::Failed;
-    }
-    RWStatus cleared = RWStatus::Failed;
-    selection.Clear(errorInfo, cleared);
-    return cleared;
+    return ClearAfter(accepted, batchError, selection, errorInfo);
 }
 
 RWStatus CRWLayoutCommands::DeleteSelectedSubsection(ErrorInfoPtr& errorInfo) {
@@ -175,13 +181,7 @@ RWStatus CRWLayoutCommands::DeleteSelectedSubsection(ErrorInfoPtr& errorInfo) {
     if (removed != RWStatus::Done) return RWStatus::Failed;
     RWStatus accepted = RWStatus::Failed;
     batch.Accept(batchError, accepted);
-    if (accepted != RWStatus::Done) {
-        errorInfo = batchError;
-        return RWStatus::Failed;
-    }
-    RWStatus cleared = RWStatus::Failed;
-    selection.Clear(errorInfo, cleared);
-    return cleared;
+    return ClearAfter(accepted, batchError, selection, errorInfo);
 }
 
 void CRWLayoutCommands::ExecuteCmdDuplicate(ErrorInfoPtr& errorInfo, RWStatus& status) {
