@@ -99,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string before = fixture.Xml();
     bool accepted = true;
     try {
-        rw::RWClipboardPayload checked(payload, fixture.documentID);
+        // Paste reads the clipboard's text only up to its first NUL, so that is what it checks.
+        rw::RWClipboardPayload checked(payload.substr(0, payload.find('\0')), fixture.documentID);
     } catch (...) {
         accepted = false;
     }
