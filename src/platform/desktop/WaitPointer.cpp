@@ -4,9 +4,9 @@
 
 namespace rw {
 
-WaitPointer::WaitPointer()
+WaitPointer::WaitPointer(int32_t shown)
     : pointer_(CreateComponent<IMousePointer>(clsid::MousePointer)), previous_(pointer_->Pointer()) {
-    pointer_->SetPointer(mousepointer::Hourglass);
+    pointer_->SetPointer(shown);
 }
 
 WaitPointer::~WaitPointer() {
