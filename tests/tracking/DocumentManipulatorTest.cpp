@@ -12,6 +12,7 @@
 #include "platform/server/CTemplate.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
+#include "reportwriting/server/IFilterExpression.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "support/FreshRuntime.h"
 #include "support/TestServerObject.h"
@@ -481,13 +482,15 @@ TEST_F(DocumentManipulator, WhatIsCommittedSurvivesTheServersStore) {
     std::string key;
     manipulator.ManipAddTemplateNode(*document, banded.detail.Key(), templateObject, info, key, status);
     manipulator.ManipSetGridDisplayMode(*document, key, 2, info, status);
-    manipulator.ManipSetViewFilter(*document, key, region, info, status);
+    const auto filter = banded.definition->FormatFactory()->NewObject(kTypeFilter, nullptr);
+    QueryInterface<IFilterExpression>(filter)->Expression()->SetText("Region = \"South\"");
+    manipulator.ManipSetViewFilter(*document, key, filter, info, status);
     manipulator.ManipSetCurrentGroupByElement(banded.levels[0].Key(), "North", info, status);
     manipulator.ManipHideDocumentThresholds(true, info, status);
     ASSERT_EQ(status, RWStatus::Done);
     const std::string saved = CServerStore::SaveToText(*builder.Server());
     EXPECT_EQ(CServerStore::SaveToText(*CServerStore::LoadFromText(saved)), saved);
-    for (const char* part : {"Selector1", "North", "thresholdsHidden", "displayMode=\"2\"", "viewFilter="}) {
+    for (const char* part : {"Selector1", "North", "thresholdsHidden", "displayMode=\"2\"", "<viewFilter"}) {
         EXPECT_NE(saved.find(part), std::string::npos) << part;
     }
 }

@@ -5,6 +5,7 @@
 #include "core/RWExactCast.h"
 #include "platform/server/CDatasetDefinition.h"
 #include "platform/server/CDerivedMetric.h"
+#include "platform/server/CFilterExpression.h"
 #include "platform/server/CFormatFactory.h"
 #include "platform/server/CFormatObject.h"
 #include "platform/server/CObjectSource.h"
@@ -738,9 +739,13 @@ void CDocumentManipulator::ChangeTemplateNodeOrigin(int32_t treeType, const std:
     ChangeTemplate(treeType, templateKey, [=](TemplateState& state) { state.origin = origin; });
 }
 
+// The template keeps a copy taken now, so that what the caller edits afterwards reaches the server
+// only when it is sent again.
 void CDocumentManipulator::SetViewFilter(int32_t treeType, const std::string& templateKey,
                                          const std::shared_ptr<IServerObject>& filter, int32_t) {
-    ChangeTemplate(treeType, templateKey, [=](TemplateState& state) { state.viewFilter = filter; });
+    std::shared_ptr<IServerObject> kept;
+    if (filter) kept = OwnObject<CFilterExpression>(filter, "view filter")->Copy();
+    ChangeTemplate(treeType, templateKey, [=](TemplateState& state) { state.viewFilter = kept; });
 }
 
 void CDocumentManipulator::PopulateTemplateNodeFromDataset(int32_t treeType, const std::string& templateKey,

@@ -1,6 +1,7 @@
 #include "platform/server/CFormatFactory.h"
 
 #include "platform/server/CDerivedMetric.h"
+#include "platform/server/CFilterExpression.h"
 #include "platform/server/CFormatObject.h"
 #include "platform/server/CObjectSource.h"
 #include "platform/server/CServer.h"
@@ -15,6 +16,7 @@ CFormatFactory::CFormatFactory(std::weak_ptr<CServer> server) : server_(std::mov
 std::shared_ptr<IServerObject> CFormatFactory::NewObject(int32_t type, const UnknownPtr&) {
     // A metric made here is a derived metric to be: in no dataset and no repository yet.
     if (type == kTypeMetric) return std::make_shared<CDerivedMetric>(server_, Server()->NewObjectID(), "", false);
+    if (type == kTypeFilter) return std::make_shared<CFilterExpression>(server_, Server()->NewObjectID());
     if (type != kTypeFormat) {
         Fail(failures::InvalidArgument, "The format factory makes no objects of type " +
                                             std::to_string(type));

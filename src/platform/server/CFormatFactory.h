@@ -15,6 +15,7 @@ class CFormatFactory : public IFormatFactory {
 public:
     explicit CFormatFactory(std::weak_ptr<CServer> server);
 
+    // Besides formats (23) and metrics (4), an empty filter (1) that answers IFilterExpression.
     std::shared_ptr<IServerObject> NewObject(int32_t type, const UnknownPtr& parent) override;
     std::shared_ptr<ITemplateUnit> CreateUnit(const Variant& objectId) override;
     std::shared_ptr<CFormatObject> NewFormat();

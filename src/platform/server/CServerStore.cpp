@@ -15,6 +15,7 @@
 #include "platform/server/CAttribute.h"
 #include "platform/server/CDerivedMetric.h"
 #include "platform/server/CDocumentDefinition.h"
+#include "platform/server/CFilterExpression.h"
 #include "platform/server/CObjectSource.h"
 #include "platform/server/CProjectServices.h"
 #include "platform/server/CReport.h"
@@ -194,7 +195,7 @@ private:
         xml_.Attribute("displayMode", state.displayMode);
         WriteNumber(xml_, "populateMode", state.populateMode);
         Ref("dataSource", state.dataSource);
-        Ref("viewFilter", state.viewFilter);
+        ViewFilter(state.viewFilter);
         for (const auto& metric : state.metrics) {
             xml_.Open("metric");
             Ref("ref", metric.object);
@@ -206,6 +207,16 @@ private:
             Ref("ref", unit);
             xml_.Close();
         }
+        xml_.Close();
+    }
+
+    // A filter of this server is embedded in its template: its expression is written with it.
+    void ViewFilter(const std::shared_ptr<IServerObject>& filter) {
+        const auto own = std::dynamic_pointer_cast<CFilterExpression>(filter);
+        if (!own) return Ref("viewFilter", filter);
+        xml_.Open("viewFilter");
+        xml_.Attribute("id", own->ID());
+        WriteText(xml_, "text", own->Tree().Text());
         xml_.Close();
     }
 
@@ -525,12 +536,20 @@ private:
         state.displayMode = element.attribute("displayMode").as_int();
         state.populateMode = element.attribute("populateMode").as_int();
         state.dataSource = Ref(element, "dataSource");
-        state.viewFilter = Ref(element, "viewFilter");
+        const auto filter = element.child("viewFilter");
+        state.viewFilter = filter ? ViewFilter(filter) : Ref(element, "viewFilter");
         for (auto metric : element.children("metric")) {
             state.metrics.push_back({Ref(metric, "ref"), metric.attribute("name").as_string()});
         }
         for (auto unit : element.children("templateUnit")) state.units.push_back(Ref(unit, "ref"));
         templateObject.SetState(std::move(state));
+    }
+
+    // A malformed expression is refused as the file's fault.
+    std::shared_ptr<CFilterExpression> ViewFilter(pugi::xml_node element) {
+        auto filter = std::make_shared<CFilterExpression>(server_, element.attribute("id").as_string());
+        filter->Expression()->SetText(element.attribute("text").as_string());
+        return filter;
     }
 
     // The object's sets are made only when the file gives it one: most formats have none.

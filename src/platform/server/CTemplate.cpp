@@ -56,6 +56,11 @@ std::shared_ptr<ITemplateUnitEntry> CTemplate::AddUnitTo(bool metricsAxis, int32
     return unit;
 }
 
+std::shared_ptr<IFilterExpression> CTemplate::ViewFilter() {
+    CheckAlive();
+    return QueryInterface<IFilterExpression>(state_.viewFilter);
+}
+
 std::vector<std::shared_ptr<IThresholdSetOwner>> CTemplate::ThresholdEntries() {
     CheckAlive();
     return thresholdEntries_;

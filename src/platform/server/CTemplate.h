@@ -9,6 +9,7 @@
 #include "platform/server/CTemplateUnit.h"
 #include "platform/server/CThresholdSetList.h"
 #include "reportwriting/server/IAttributeForms.h"
+#include "reportwriting/server/IFilterExpression.h"
 #include "reportwriting/server/IServerObject.h"
 #include "reportwriting/server/ServerConstants.h"
 
@@ -41,6 +42,7 @@ class CTemplate : public CServerObject,
                  public IReportTemplate,
                  public ITemplateAxes,
                  public IThresholdEntries,
+                 public ITemplate,
                  public std::enable_shared_from_this<CTemplate> {
 public:
     CTemplate(std::weak_ptr<CServer> server, std::string id);
@@ -60,6 +62,9 @@ public:
     // Appends an empty unit of the kind to one axis; fails with InvalidArgument for a kind the
     // axis does not hold, and with ObjectNotFound once the template was deleted.
     std::shared_ptr<ITemplateUnitEntry> AddUnitTo(bool metricsAxis, int32_t kind);
+
+    // The filter the state holds; fails with ObjectNotFound once the template was deleted.
+    std::shared_ptr<IFilterExpression> ViewFilter() override;
 
     std::vector<std::shared_ptr<IThresholdSetOwner>> ThresholdEntries() override;
     // Appends an entry without threshold sets; fails with ObjectNotFound once the template was
