@@ -11,6 +11,7 @@
 #include "platform/dialogs/CFormatDialog.h"
 #include "platform/dialogs/CObjectBrowser.h"
 #include "platform/dialogs/CObjectSelectionDialog.h"
+#include "platform/dialogs/CFilterExpressionControl.h"
 #include "platform/dialogs/CPropertiesDialog.h"
 #include "platform/dialogs/CSortingEditor.h"
 #include "platform/desktop/CLocaleMeasurement.h"
@@ -31,6 +32,7 @@
 #include "reportwriting/IMousePointer.h"
 #include "reportwriting/IObjectSelectionDialog.h"
 #include "reportwriting/IPictureFetcher.h"
+#include "reportwriting/IFilterExpressionControl.h"
 #include "reportwriting/IPropertiesDialog.h"
 #include "reportwriting/ISortingEditor.h"
 
@@ -67,6 +69,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register(clsid::PropertiesDialog, Make<CPropertiesDialog>());
     registry.Register(clsid::ObjectBrowser, Make<CObjectBrowser>());
     registry.Register(clsid::Clipboard, Make<CClipboard>());
+    registry.Register(clsid::FilterExpressionControl, Make<CFilterExpressionControl>());
 }
 
 }  // namespace rw
