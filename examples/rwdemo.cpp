@@ -1,7 +1,7 @@
 // A small command-line host: drives the library end to end and prints what it did.
 //
 //   rwdemo [--empty] [store-file]
-//   rwdemo --form detail|group|hyperlinks
+//   rwdemo --form detail|group|hyperlinks|filter
 //
 // The in-memory server is kept in the store file (by default rwdemo-server.xml beside the
 // program, rwdemo-empty-server.xml with --empty). Without the file the demo builds a document
@@ -27,6 +27,7 @@
 #include "core/CRWStorage.h"
 #include "data/CRWSorts.h"
 #include "layout/CRWBody.h"
+#include "platform/dialogs/CFilterExpressionControl.h"
 #include "platform/dialogs/CObjectSelectionDialog.h"
 #include "platform/dialogs/CSortingEditor.h"
 #include "platform/dialogs/CFormatDialog.h"
@@ -74,6 +75,7 @@
 #include "layout/CRWLayoutSectionsFace.h"
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsectionFace.h"
+#include "platform/forms/CHostedControl.h"
 #include "platform/forms/CScriptedFormPresenter.h"
 #include "platform/forms/FormListing.h"
 #include "platform/forms/FormServices.h"
@@ -1175,6 +1177,38 @@ bool ShowHyperlinkEditorForm() {
     return true;
 }
 
+// The view-filter form on a document with one grid/graph, opened through the document with the
+// library's own dialogs: the user types a filter and presses OK, and the server's template then
+// holds it.
+bool ShowFilterForm() {
+    const auto server = BuildServer();
+    auto document = Open(*server);
+    const auto [fields, dataset] = FirstStripAndDataset(*document);
+    if (!fields) return false;
+    const auto own = rw::QueryInterface<rw::CRWFieldsFace>(fields)->Represented();
+    rw::ErrorInfoPtr errorInfo;
+    int32_t row = -1;
+    if (own->AddGridGraph(0.25, 0.5, 4.0, 2.5, row, errorInfo) != rw::RWStatus::Done) return false;
+    const auto graph = std::dynamic_pointer_cast<rw::CRWFieldGridGraph>(own->ItemByID(own->Data()->ID(row)));
+    auto script = std::make_shared<rw::CScriptedFormPresenter>();
+    const rw::ScopedFormPresenter presenter(script);
+    PrintWhenShown(*script)
+        .Inspect([](rw::CForm& form) {
+            std::dynamic_pointer_cast<rw::CFilterExpressionControl>(
+                form.Get<rw::CHostedControl>("ctlFilterExpression").Object())
+                ->Type("Region = \"West\"");
+        })
+        .Click({"cmdAction", 0});
+    const rw::RWStatus status = document->ShowViewFilterDialog(false, errorInfo);
+    std::string text = "(none)";
+    if (const auto filter = rw::QueryInterface<rw::ITemplate>(graph->Template())->ViewFilter())
+        filter->Expression()->GetText(true, 0, text);
+    std::printf("typed Region = \"West\" and pressed OK: status %d; the server's filter of %s is %s\n",
+                static_cast<int>(status), graph->Name().c_str(), text.c_str());
+    document->Terminate();
+    return status == rw::RWStatus::Done && text == "Region = \"West\"";
+}
+
 // The forms --form shows, by name.
 struct FormDemo {
     const char* name;
@@ -1184,6 +1218,7 @@ constexpr FormDemo kFormDemos[] = {
     {"detail", ShowDetailForm},
     {"group", ShowGroupForm},
     {"hyperlinks", ShowHyperlinkEditorForm},
+    {"filter", ShowFilterForm},
 };
 
 bool ShowForm(const std::string& name) {

@@ -18,7 +18,7 @@
 #include "data/CRWDatasets.h"
 #include "dialogs/RWDialogs.h"
 #include "dialogs/forms/frmRWPickDataset.h"
-#include "dialogs/frmRWTemplateFilter.h"
+#include "dialogs/forms/frmRWTemplateFilter.h"
 #include "editing/CRWDocumentSelection.h"
 #include "editing/CRWLayoutSelection.h"
 #include "fields/CRWFields.h"

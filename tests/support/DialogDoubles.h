@@ -12,7 +12,7 @@
 #include "dialogs/forms/frmRWHTMLEditor.h"
 #include "hyperlinks/frmRWHyperlinkEditor.h"
 #include "dialogs/forms/frmRWPickDataset.h"
-#include "dialogs/frmRWTemplateFilter.h"
+#include "dialogs/forms/frmRWTemplateFilter.h"
 
 namespace rw::test {
 
