@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "StripFields.h"
+#include "TimedMaking.h"
 #include "core/CRWStorage.h"
 #include "editing/CRWLayoutSelection.h"
 #include "editing/modRWClipboard.h"
@@ -68,16 +69,11 @@ struct Clipboarded {
     RWStatus status = RWStatus::Failed;
 };
 
-void Sized(benchmark::State& state, int64_t items) {
-    state.SetItemsProcessed(state.iterations() * items);
-    state.SetComplexityN(state.range(0));
-}
-
 void BM_CopyFields(benchmark::State& state) {
     Clipboarded fields(state.range(0));
     fields.Select(fields.ids);
     for (auto _ : state) fields.Run(kCopy);
-    Sized(state, state.range(0));
+    bench::Sized(state, state.range(0));
 }
 
 // Pasted into the report header strip (the single-container route), then taken back outside the
@@ -95,7 +91,7 @@ void BM_PasteFields(benchmark::State& state) {
         fields.Undo(fields.strip.Document().UndoStack()->UndoCount());
         state.ResumeTiming();
     }
-    Sized(state, state.range(0));
+    bench::Sized(state, state.range(0));
 }
 
 void BM_DuplicateFields(benchmark::State& state) {
@@ -109,7 +105,7 @@ void BM_DuplicateFields(benchmark::State& state) {
         fields.Undo(fields.strip.Document().UndoStack()->UndoCount());
         state.ResumeTiming();
     }
-    Sized(state, state.range(0));
+    bench::Sized(state, state.range(0));
 }
 
 // Deleted in a random selection order, undone and redone; undone again outside the timed region.
@@ -128,7 +124,7 @@ void BM_DeleteUndoRedo(benchmark::State& state) {
         fields.Undo(1);
         state.ResumeTiming();
     }
-    Sized(state, state.range(0));
+    bench::Sized(state, state.range(0));
 }
 
 // Every field moved into the report header strip, undone outside the timed region.
@@ -144,7 +140,7 @@ void BM_MoveAcross(benchmark::State& state) {
         fields.Undo(1);
         state.ResumeTiming();
     }
-    Sized(state, state.range(0));
+    bench::Sized(state, state.range(0));
 }
 
 // A toolbar asking for paste a thousand times with the N-field payload on the clipboard: only the
@@ -160,7 +156,7 @@ void BM_PasteQueryRefresh(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(enabled);
     }
-    Sized(state, kRefreshes);
+    bench::Sized(state, kRefreshes);
 }
 
 BENCHMARK(BM_CopyFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "StripFields.h"
+#include "TimedMaking.h"
 #include "editing/CRWLayoutSelection.h"
 #include "fields/IRWField.h"
 #include "layout/CRWLayout.h"
@@ -61,11 +62,6 @@ struct Placed {
     RWStatus status = RWStatus::Failed;
 };
 
-void Sized(benchmark::State& state, int64_t items) {
-    state.SetItemsProcessed(state.iterations() * items);
-    state.SetComplexityN(state.range(0));
-}
-
 // One step over every field of the strip (`prepare` runs first, untimed), taken back after each
 // run.
 template <class Step, class Prepare>
@@ -77,7 +73,7 @@ void OverAll(benchmark::State& state, Step&& step, Prepare&& prepare) {
         step(fields);
         fields.TakeBack(1, state);
     }
-    Sized(state, state.range(0));
+    bench::Sized(state, state.range(0));
 }
 void CommandOverAll(benchmark::State& state, int32_t command) {
     OverAll(state, [command](Placed& fields) { fields.Run(command); }, [](Placed&) {});
@@ -119,7 +115,7 @@ void BM_SendToBack(benchmark::State& state) {
         }
         fields.TakeBack(static_cast<int32_t>(kZOrderMoves), state);
     }
-    Sized(state, kZOrderMoves);
+    bench::Sized(state, kZOrderMoves);
 }
 
 BENCHMARK(BM_AlignLeft)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "StripFields.h"
+#include "TimedMaking.h"
 #include "editing/CRWLayoutSelection.h"
 #include "fields/CRWFieldsCollection.h"
 #include "layout/CRWLayout.h"
@@ -42,16 +43,11 @@ struct Selected {
     RWStatus status = RWStatus::Failed;
 };
 
-void Sized(benchmark::State& state, int64_t items) {
-    state.SetItemsProcessed(state.iterations() * items);
-    state.SetComplexityN(state.range(0));
-}
-
 // Each run clears the N fields the run before selected, then selects them again.
 void BM_SelectAll(benchmark::State& state) {
     Selected fields(state.range(0));
     for (auto _ : state) fields.SelectAll();
-    Sized(state, state.range(0));
+    bench::Sized(state, state.range(0));
 }
 
 // A thousand clicks spread over the N fields, each replacing the one field selected before.
@@ -69,7 +65,7 @@ void BM_SelectFieldClicks(benchmark::State& state) {
             fields.Check();
         }
     }
-    Sized(state, kClicks);
+    bench::Sized(state, kClicks);
 }
 
 // The list of every field's ID, checked whole and then selected.
@@ -83,7 +79,7 @@ void BM_SelectFieldsEvery(benchmark::State& state) {
         fields.selection->SelectFields(list, fields.errorInfo, fields.status);
         fields.Check();
     }
-    Sized(state, state.range(0));
+    bench::Sized(state, state.range(0));
 }
 
 // What a host's toolbar asks after each edit: the enabled flag and state of every command id over
@@ -102,7 +98,7 @@ void BM_ToolbarRefresh(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(enabledCount);
-    Sized(state, state.range(0));
+    bench::Sized(state, state.range(0));
 }
 
 void BM_SelectionBounds(benchmark::State& state) {
@@ -112,7 +108,7 @@ void BM_SelectionBounds(benchmark::State& state) {
         benchmark::DoNotOptimize(fields.selection->SelectionLeft() + fields.selection->SelectionTop() +
                                  fields.selection->SelectionRight() + fields.selection->SelectionBottom());
     }
-    Sized(state, state.range(0));
+    bench::Sized(state, state.range(0));
 }
 
 BENCHMARK(BM_SelectAll)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace rw::bench {
@@ -29,6 +30,12 @@ void TimeMaking(benchmark::State& state, Held& held, Make&& make) {
         state.ResumeTiming();
         held = make();
     }
+}
+
+// Reports `items` per iteration and the run's size for the complexity fit.
+inline void Sized(benchmark::State& state, int64_t items) {
+    state.SetItemsProcessed(state.iterations() * items);
+    state.SetComplexityN(state.range(0));
 }
 
 }  // namespace rw::bench

@@ -36,16 +36,6 @@ protected:
         document->Properties()->SetGridY(0.125);
     }
 
-    bool Enabled(int32_t command) {
-        bool enabled = false;
-        selection->QueryEditCmd(command, enabled, errorInfo, status);
-        EXPECT_EQ(status, RWStatus::Done) << command;
-        return enabled;
-    }
-    RWStatus Run(int32_t command) {
-        selection->ExecuteEditCmd(command, Variant(), errorInfo, status);
-        return status;
-    }
     // Runs the command's own operation, whatever its enabled flag says.
     RWStatus Paste(const std::string& payload) {
         clipboard.PutPlainText(payload);

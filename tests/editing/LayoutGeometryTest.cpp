@@ -100,16 +100,6 @@ protected:
         EXPECT_EQ(status, RWStatus::Done);
         return ids;
     }
-    bool Enabled(int32_t command) {
-        bool enabled = false;
-        selection->QueryEditCmd(command, enabled, errorInfo, status);
-        EXPECT_EQ(status, RWStatus::Done) << command;
-        return enabled;
-    }
-    RWStatus Run(int32_t command) {
-        selection->ExecuteEditCmd(command, Variant(), errorInfo, status);
-        return status;
-    }
     std::vector<double> Lefts(const std::vector<std::string>& ids) {
         std::vector<double> values;
         for (const auto& id : ids) values.push_back(Field(id)->Left());

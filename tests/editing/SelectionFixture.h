@@ -71,6 +71,18 @@ protected:
         return stack.Panels()->ItemByIndex(position);
     }
 
+    // The edit command's enabled flag, its query expected to succeed; and the command run.
+    bool Enabled(int32_t command) {
+        bool enabled = false;
+        selection->QueryEditCmd(command, enabled, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done) << command;
+        return enabled;
+    }
+    RWStatus Run(int32_t command) {
+        selection->ExecuteEditCmd(command, Variant(), errorInfo, status);
+        return status;
+    }
+
     std::shared_ptr<IRWField> Field(const std::string& id) {
         return QueryInterface<IRWField>(document->Storage()->GetObject(id));
     }
