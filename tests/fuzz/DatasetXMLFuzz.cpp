@@ -53,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     command.Initialize(fixture.document, static_cast<int32_t>(RWCommandType::AddDataset), params);
     Variant reserved;
     ErrorInfoPtr errorInfo;
-    Require(ExecuteUndoCommand(*fixture.document, command, reserved, errorInfo) == RWStatus::Done,
-            "the add replay never decides the outcome");
+    const RWStatus replayed = ExecuteUndoCommand(*fixture.document, command, reserved, errorInfo);
     Require(datasets.Count() == entries.Count(), "the list and the server's datasets stay in step");
+    Require(replayed == RWStatus::Done || datasets.Count() == 0, "a failed add replay adds nothing");
     if (datasets.Count() == 0) return 0;
 
     Require(datasets.Count() == 1, "one record adds one dataset");

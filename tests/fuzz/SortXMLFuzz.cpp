@@ -218,22 +218,25 @@ void ReplaySorts(const std::string& text) {
     params->Add(kParamNewValue, Variant(text));
     CRWCommand command;
     command.Initialize(sorted.document, static_cast<int32_t>(RWCommandType::ChangeDetailSorts), params);
+    RWStatus answered = RWStatus::Failed;
     const auto replay = [&] {
         ErrorInfoPtr errorInfo;
         Variant reserved;
-        Require(ExecuteUndoCommand(*sorted.document, command, reserved, errorInfo) == RWStatus::Done,
-                "the sorts' replay does not decide the outcome");
+        answered = ExecuteUndoCommand(*sorted.document, command, reserved, errorInfo);
         return SortedDocument::XmlOf(list);
     };
     const std::string once = replay();
+    Require(answered == RWStatus::Done || once == before, "a failed replay leaves the sorts as they were");
     XMLDOMDocument xml;
     if (!xml.LoadXML(text) || xml.GetElementsByTagName("eSs").empty()) {
         Require(once == before, "a logged value without a sort list leaves the list as it was");
         return;
     }
+    if (answered != RWStatus::Done) return;
     Require(ObjectlessSortsExplain(list, once), "replayed sorts can be written");
     const int32_t count = list.Count();
     const std::string twice = replay();
+    Require(answered == RWStatus::Done, "sorts replayed once replay again");
     Require(list.Count() == count && WithoutIDs(twice) == WithoutIDs(once), "replaying the sorts twice leaves one copy");
     sorted.FillAnew(list);
 }

@@ -115,9 +115,9 @@ void frmRWGroupProps::SetCaptions(const std::string& levelCaption) {
     ApplyCaptions(kCaptions);
     const std::pair<const char*, int32_t> named[] = {{"chkShowHeader", kHeaderCaption},
                                                      {"chkShowFooter", kFooterCaption}};
-    for (const auto& [control, messageId] : named) {
+    for (const auto& caption : named) {
         TrapSilently(0, [&] {
-            Control(control).SetCaption(RWFormatResource(messageId, {Variant(levelCaption)}));
+            Control(caption.first).SetCaption(RWFormatResource(caption.second, {Variant(levelCaption)}));
             return 0;
         });
     }
