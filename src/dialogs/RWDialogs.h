@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/ScopedRuntimeSlot.h"
-#include "dialogs/modRWPropertiesDlg.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/RWStatus.h"
 

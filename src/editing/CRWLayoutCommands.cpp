@@ -67,12 +67,6 @@ CRWLayoutSelection& CRWLayoutCommands::Selection() const {
     return *RWRequire(layout_->Selection(), "selection of the layout");
 }
 
-std::shared_ptr<CRWLayout> CRWLayoutCommands::Layout() const {
-    if (!layout_) throw RWError::MissingObject("layout of the commands");
-    return RWRequire(QueryInterface<CRWLayout>(RWRequire(Document().Storage(), "object registry")->GetObject(layout_->ID())),
-                     "layout of the commands");
-}
-
 // ---- Public operations ----
 
 void CRWLayoutCommands::Execute(int32_t command, Variant argument, ErrorInfoPtr& errorInfo, RWStatus& status) {

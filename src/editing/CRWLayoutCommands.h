@@ -268,8 +268,6 @@ private:
 
     CRWDocument& Document() const;
     CRWLayoutSelection& Selection() const;
-    // The layout as the registry holds it, for the members that need to keep it.
-    std::shared_ptr<CRWLayout> Layout() const;
 
     CRWDocument* document_ = nullptr;  // the document owns the layout, which owns these commands
     CRWLayout* layout_ = nullptr;

@@ -48,10 +48,6 @@ const AlignRow& AlignRowOf(int32_t command) {
     throw RWError(errors::InvalidProcedureCall, "No alignment for this command");
 }
 
-std::shared_ptr<IRWField> CurrentField(CRWSelectedFieldsIterator& fields) {
-    return RWRequire(QueryInterface<IRWField>(fields.Current()), "selected field");
-}
-
 // The bounds of the fields along the axis: the smallest position and the largest far edge.
 struct Span {
     double low = 0.0;

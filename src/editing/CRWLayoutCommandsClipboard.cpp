@@ -140,7 +140,7 @@ RWStatus CRWLayoutCommands::DeleteSelectedFields(ErrorInfoPtr& errorInfo) {
         return RWStatus::Failed;
     }
     UndoGroup group(RWRequire(document.UndoStack(), "undo log"),
-                    RWGenerateMacroCaption(Layout(), RWResourceText(kDeleteFieldCaption),
+                    RWGenerateMacroCaption(Selection().Layout(), RWResourceText(kDeleteFieldCaption),
                                            RWResourceText(kDeleteFieldsCaption), true, false, 0));
     RWStatus removed = RWStatus::Done;
     // Each removal takes its field out of the selection, so the last key is always the next one.

@@ -118,7 +118,7 @@ void CRWLayoutCommands::PasteFields(std::string_view text, ErrorInfoPtr& errorIn
 
         WaitPointer wait;
         const auto undoLog = RWRequire(document.UndoStack(), "undo log");
-        const std::shared_ptr<CRWLayout> layout = Layout();
+        const std::shared_ptr<CRWLayout> layout = Selection().Layout();
         int32_t count = 0;
         RWStatus pasted = RWStatus::Failed;
         if (intoSelected) {

@@ -28,13 +28,8 @@ constexpr int32_t kWidestCaption = 989;
 int32_t SkippedOrientation(bool horizontal) { return horizontal ? kVerticalLine : kHorizontalLine; }
 
 bool IsLineOf(const std::shared_ptr<IRWField>& field, int32_t orientation) {
-    if (field->FieldType() != RWFieldType::Line) return false;
-    const auto line = QueryInterface<CRWFieldLine>(field);
+    const auto line = RWCastToFieldLine(field);
     return line && line->LineOrientation() == orientation;
-}
-
-std::shared_ptr<IRWField> CurrentField(CRWSelectedFieldsIterator& fields) {
-    return RWRequire(QueryInterface<IRWField>(fields.Current()), "selected field");
 }
 
 }  // namespace

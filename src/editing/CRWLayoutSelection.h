@@ -38,6 +38,8 @@ class CRWSubsection;
 // stand in for the selection.
 class CRWLayoutSelection : public virtual IUnknown {
 public:
+    // The layout as the registry holds it, for callers that need to keep it; 91 once terminated.
+    std::shared_ptr<CRWLayout> Layout() const;
     ~CRWLayoutSelection() override;
 
     // Keeps the document and the layout and makes the layout's edit commands. Status 3 with
@@ -194,7 +196,6 @@ private:
     CRWDocument& Document() const;
     CRWStorage& Storage() const;
     CRWDocumentProperties& Properties() const;
-    std::shared_ptr<CRWLayout> Layout() const;
     CRWLayoutCommands& Commands() const;
 
     RWSelectionMode mode_ = RWSelectionMode::None;

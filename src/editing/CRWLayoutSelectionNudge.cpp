@@ -32,10 +32,6 @@ struct ShiftKind {
 constexpr ShiftKind kNudge{"Nudge", 2482, 2481, 70, 187};
 constexpr ShiftKind kResize{"Resize", 2478, 2480, 214, 57};
 
-std::shared_ptr<IRWField> CurrentField(CRWSelectedFieldsIterator& fields) {
-    return RWRequire(QueryInterface<IRWField>(fields.Current()), "selected field");
-}
-
 }  // namespace
 
 void CRWLayoutSelection::Nudge(bool horizontal, double distance, ErrorInfoPtr& errorInfo, RWStatus& status) {

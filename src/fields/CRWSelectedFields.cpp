@@ -11,6 +11,7 @@
 #include "fields/CRWFieldsCollection.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/CRWSelectedFieldsFace.h"
+#include "fields/CRWSelectedFieldsIterator.h"
 #include "fields/IRWField.h"
 #include "fields/IRWFieldContainer.h"
 #include "fields/IRWFields.h"
@@ -45,10 +46,6 @@ std::shared_ptr<IPropertyIdList> PropertyIdsOf(CRWPropValues& values) {
     if (status != RWStatus::Done) RWRaiseError(errorInfo);
     while (pairs->MoveNext()) ids->Add(RWRequire(pairs->Current(), "property value")->Prop());
     return ids;
-}
-
-std::shared_ptr<IRWField> CurrentField(IZEPIterator& fields) {
-    return RWRequire(QueryInterface<IRWField>(fields.Current()), "selected field");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/HostFaces.h"
 #include "core/modRWErrorTrap.h"
 #include "fields/CRWSelectedFields.h"
+#include "fields/IRWField.h"
 
 namespace rw {
 
@@ -29,6 +30,10 @@ UnknownPtr CRWSelectedFieldsIterator::Current() {
     if (!at) return nullptr;
     const std::string id = *at;
     return handles_.ResolveInContainer(RWLockDocument(document_), id, RWFieldHandleSet::Binding::Rebind);
+}
+
+std::shared_ptr<IRWField> CurrentField(IZEPIterator& fields) {
+    return RWRequire(QueryInterface<IRWField>(fields.Current()), "selected field");
 }
 
 }  // namespace rw

@@ -12,6 +12,7 @@ namespace rw {
 
 class CRWDocument;
 class CRWSelectedFields;
+class IRWField;
 
 // Walks the selected fields of a layout. MoveNext compares with the selection's count at the time
 // of the call, so fields selected during the walk are visited. Current is the field at the
@@ -35,5 +36,8 @@ private:
     RWFieldHandleSet handles_;
     std::shared_ptr<CRWSelectedFields> fields_;
 };
+
+// The field a walk of fields stands on; raises 91 when it is no field.
+std::shared_ptr<IRWField> CurrentField(IZEPIterator& fields);
 
 }  // namespace rw

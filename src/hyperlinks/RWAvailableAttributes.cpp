@@ -10,13 +10,10 @@
 #include "platform/com/modTextRules.h"
 #include "reportwriting/IZEPIterator.h"
 #include "reportwriting/server/IServerObject.h"
+#include "reportwriting/server/ServerConstants.h"
 #include "reportwriting/server/IServerSession.h"
 
 namespace rw {
-
-namespace {
-constexpr int32_t kAttributeType = 12;
-}  // namespace
 
 RWStatus RWAvailableAttributes::Collect(CRWDocument& document, ErrorInfoPtr& errorInfo) {
     Clear();
@@ -32,7 +29,7 @@ RWStatus RWAvailableAttributes::Collect(CRWDocument& document, ErrorInfoPtr& err
         const int32_t count = units->Count();
         for (int32_t position = 1; position <= count; ++position) {
             const auto unit = RWRequire(units->Item(Variant(position)), "dataset unit");
-            if (unit->Type() != kAttributeType) continue;
+            if (unit->Type() != server::kTypeAttribute) continue;
             Offer(unit->ID(), dataset->GetAlias(unit), [&] { return unit->Name(); });
         }
     }

@@ -409,7 +409,7 @@ void frmRWHyperlinkEditor::ShowHyperlink(const std::shared_ptr<CRWHyperlink>& li
         option.SetValue(true);
     }
     optHyperlinkType_Click(static_cast<int16_t>(1 - own));
-    Get<CCheckBox>("chkOpenInNewWindow").SetValue(link->OpenInNewWindow ? CCheckBox::Checked : CCheckBox::Unchecked);
+    Get<CCheckBox>("chkOpenInNewWindow").SetValue(CCheckBox::ValueOf(link->OpenInNewWindow));
 }
 
 void frmRWHyperlinkEditor::SetFrameCaption(const std::string& name) {
@@ -788,13 +788,14 @@ void frmRWHyperlinkEditor::BrowseForVKBObject(ErrorInfoPtr& errorInfo, RWStatus&
 void frmRWHyperlinkEditor::MoveAttribute(CListView& source, CListView& destination, ErrorInfoPtr& errorInfo,
                                          RWStatus& status) {
     RunTraced(kForm, "MoveAttribute", errorInfo, status, [&] {
-        const std::string key = SelectedOf(source).Key();
+        CListItem& picked = SelectedOf(source);
+        const std::string key = picked.Key();
         const CRWHyperlinkAttribute* attribute = available_.Find(key);
         if (!attribute) throw RWError(errors::InvalidProcedureCall, "The attribute " + key + " is not offered");
         CListItem& added = destination.AddItem(0, attribute->GUID, attribute->Caption, kAttributeImage);
         destination.SelectItem(&added);
         destination.EnsureVisible(added);
-        source.RemoveItem(source.ItemByKey(key).Index());
+        source.RemoveItem(picked.Index());
         if (CListItem* next = source.SelectedItem()) {
             source.SelectItem(next);
             source.EnsureVisible(*next);

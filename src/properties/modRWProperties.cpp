@@ -218,10 +218,6 @@ std::shared_ptr<CRWSelectedFieldsIterator> WalkSelection(
     return RWRequire(fields, "walk over the selected fields");
 }
 
-std::shared_ptr<IRWField> CurrentField(IZEPIterator& fields) {
-    return RWRequire(QueryInterface<IRWField>(fields.Current()), "selected field");
-}
-
 // The value reader of one kind of object: the row's getter on the object `target()` gives,
 // for an id the table answers.
 template <class Class, class Target>

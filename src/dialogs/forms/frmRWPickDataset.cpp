@@ -12,6 +12,7 @@
 #include "platform/forms/ControlDesign.h"
 #include "reportwriting/IErrorHandler.h"
 #include "reportwriting/server/IServerSession.h"
+#include "reportwriting/server/ServerConstants.h"
 
 namespace rw {
 
@@ -20,7 +21,6 @@ namespace {
 constexpr const char* kForm = "frmRWPickDataset";
 constexpr int32_t kReportsFolder = 21;
 constexpr int32_t kReportSubtypes[] = {769, 768, 774};
-constexpr int32_t kReportType = 3;
 constexpr int32_t kFolderType = 8;
 constexpr float kBrowserLeft = 150;
 constexpr float kBrowserTop = 180;
@@ -127,7 +127,7 @@ void frmRWPickDataset::cmdAction_Click(int16_t index) {
         const auto selected = browser.SelectedObject();
         if (!selected) return;
         switch (selected->Type()) {
-            case kReportType:
+            case server::kTypeReport:
                 SetResult(kAccepted);
                 return EndRun();
             case kFolderType: {

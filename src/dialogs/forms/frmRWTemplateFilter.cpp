@@ -122,6 +122,8 @@ void frmRWTemplateFilter::LoadForm(CRWDocument& document, bool flag, ErrorInfoPt
     // After a run the caller hears of the error that closed it, or of none.
     if (result != kFailed) errorInfo = nullptr;
     status = static_cast<RWStatus>(result);
+    // The caller's document may go once the run is over: later calls answer 91 instead.
+    document_ = nullptr;
 }
 
 void frmRWTemplateFilter::Prepare(bool readOnly, ErrorInfoPtr& errorInfo, RWStatus& status) {
@@ -184,13 +186,7 @@ void frmRWTemplateFilter::InitializeControls(bool readOnly, ErrorInfoPtr& errorI
     });
 }
 
-void frmRWTemplateFilter::SetTabOrder() {
-    ReportAndSwallow(kForm, "SetTabOrder", 0, [&] {
-        int16_t index = 0;
-        for (const auto& row : kTabOrder) SetTabIndex(Control(row.control, row.index), index);
-        return 0;
-    });
-}
+void frmRWTemplateFilter::SetTabOrder() { ApplyTabOrder(kTabOrder); }
 
 void frmRWTemplateFilter::PopulateDataStructure(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kForm, "PopulateDataStructure", errorInfo, status, [&] {

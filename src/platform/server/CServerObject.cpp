@@ -20,7 +20,7 @@ const std::shared_ptr<CPropertySets>& CServerObject::Sets() {
 
 std::shared_ptr<IFolder> CServerObject::ParentFolder() const {
     CheckAlive();
-    return parentFolder_;
+    return parentFolder_.lock();
 }
 
 std::string CServerObject::Name() const {

@@ -57,7 +57,8 @@ protected:
 
 private:
     std::weak_ptr<CServer> server_;
-    std::shared_ptr<IFolder> parentFolder_;
+    // Weak: the folder holds its objects.
+    std::weak_ptr<IFolder> parentFolder_;
     std::string id_;
     int32_t type_;
     std::string name_;

@@ -431,5 +431,20 @@ TEST_F(TemplateFilterForm, TheDocumentRunsTheLibrarysOwnDialog) {
     EXPECT_THAT(ServerFilters(), ElementsAre("A = 1"));
 }
 
+// The caller's document may go once the run is over: the form keeps no pointer to it, and a late
+// call fails with 91 instead of reaching it.
+TEST_F(TemplateFilterForm, TheFormLetsTheDocumentGoWhenItsRunEnds) {
+    AddGridGraph("Sales");
+    OK();
+    ASSERT_EQ(Run(), RWStatus::Done);
+    EXPECT_EQ(form->Document(), nullptr);
+    ErrorInfoPtr late;
+    RWStatus lateStatus = RWStatus::Done;
+    form->SaveModifiedExpressions(late, lateStatus);
+    EXPECT_EQ(lateStatus, RWStatus::Failed);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->Number(), errors::ObjectRequired);
+}
+
 }  // namespace
 }  // namespace rw
