@@ -1116,6 +1116,40 @@ bool ColourThroughTheDialog(CServer& server) {
     return coloured && undone;
 }
 
+// Opens the first layout's page setup dialog, played by a script that sets the side margins to one
+// inch on the Margins tab. True when both margins arrived as one undo step that one undo takes back.
+bool MarginsThroughTheDialog(CServer& server) {
+    std::printf("setting the first layout's side margins through its page setup dialog:\n");
+    constexpr int32_t kLeftMarginItem = 56;
+    constexpr int32_t kRightMarginItem = 57;
+    rw::ScopedComponent dialog{rw::clsid::PropertiesDialog, [] {
+                                   return std::make_shared<rw::CPropertiesDialog>(
+                                       [](rw::CPropertiesDialog& shown, int32_t&, std::shared_ptr<rw::ICallContext>&) {
+                                           for (const int32_t item : {kLeftMarginItem, kRightMarginItem}) {
+                                               shown.Shown(item)->Choose(rw::propertiesitemstate::Value, rw::Variant(1.0));
+                                           }
+                                           return 1;
+                                       });
+                               }};
+    auto document = Open(server);
+    const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document->Layouts())->GetIterator();
+    layouts->MoveNext();
+    const auto layout = LayoutOf(layouts->Current());
+    auto& properties = *layout->Properties();
+    ShowPageSetup(properties);
+    const double left = properties.MarginLeft();
+    const double right = properties.MarginRight();
+    rw::ErrorInfoPtr errorInfo;
+    const rw::RWStatus shown = layout->Face()->ShowPageSetupDialog("Margins", errorInfo);
+    ShowPageSetup(properties);
+    const bool changed = shown == rw::RWStatus::Done && properties.MarginLeft() == 1.0 && properties.MarginRight() == 1.0;
+    document->UndoStack()->Undo(1);
+    ShowPageSetup(properties);
+    const bool undone = properties.MarginLeft() == left && properties.MarginRight() == right;
+    document->Terminate();
+    return changed && undone;
+}
+
 // A step that needs more than the empty document: said and counted as done.
 bool Skipped(const char* step) {
     std::printf("%s: skipped, the empty document has no group-by level\n", step);
@@ -1275,6 +1309,7 @@ int main(int argc, char** argv) {
                              SortTheDetails(),
                              FormatTheFontSize(*reloaded),
                              ColourThroughTheDialog(*reloaded),
+                             MarginsThroughTheDialog(*reloaded),
                              CopyPasteAndDelete(*reloaded)};
         return std::all_of(std::begin(done), std::end(done), [](bool ok) { return ok; }) ? 0 : 1;
     } catch (const rw::RWError& error) {

@@ -10,6 +10,7 @@
 #include "core/modRWErrorTrap.h"
 #include "dialogs/modRWPropertiesDlgDocumentTabs.h"
 #include "dialogs/modRWPropertiesDlgFieldTabs.h"
+#include "dialogs/modRWPropertiesDlgLayoutTabs.h"
 #include "editing/CRWDocumentSelection.h"
 #include "editing/CRWLayoutSelection.h"
 #include "editing/RWSelectionMode.h"
@@ -63,12 +64,12 @@ constexpr std::array<PropertiesTab, 19> kTabs{{
     {propertiestab::General, nullptr, nullptr},
     {propertiestab::Grid, nullptr, nullptr},
     {propertiestab::Line, nullptr, nullptr},
-    {propertiestab::Margins, nullptr, nullptr},
-    {propertiestab::Page, nullptr, nullptr},
+    {propertiestab::Margins, InitializeMarginsTab, GetMarginsChangedProps},
+    {propertiestab::Page, InitializePageTab, GetPageChangedProps},
     {propertiestab::Picture, nullptr, nullptr},
-    {propertiestab::Sections, nullptr, nullptr},
+    {propertiestab::Sections, InitializeSectionsTab, nullptr},
     {propertiestab::Subsection, nullptr, nullptr},
-    {propertiestab::Layout, nullptr, nullptr},
+    {propertiestab::Layout, InitializeLayoutTab, GetLayoutChangedProps},
     {propertiestab::ColorsAndLines, InitializeColorsAndLinesTab, GetColorsAndLinesChangedProps},
     {propertiestab::TOC, InitializeTOCTab, GetTOCChangedProps},
     {propertiestab::Advanced, InitializeAdvancedTab, GetAdvancedChangedProps},
@@ -131,8 +132,11 @@ bool AnythingChanged(IPropertiesDialog& dialog, CRWPropValues& values, int32_t t
 RWStatus ApplyChanges(PropertiesDialogShow& show, RWPropertiesDialogMode mode,
                       const std::shared_ptr<CRWPropValues>& values, const std::string& caption,
                       ErrorInfoPtr& errorInfo) {
-    if (mode != RWPropertiesDialogMode::Document) {
-        throw RWError(kInvalidCall, "The properties dialog cannot apply this mode yet");
+    switch (mode) {
+        case RWPropertiesDialogMode::Document: break;
+        case RWPropertiesDialogMode::PageSetup:
+        case RWPropertiesDialogMode::Sections: return ApplyPageSetupChanges(show, values, caption, errorInfo);
+        default: throw RWError(kInvalidCall, "The properties dialog cannot apply this mode yet");
     }
     RWStatus status = RWStatus::Failed;
     RWRequire(show.document->Properties(), "document properties")->ChangeProperties(values, caption, errorInfo, status);
@@ -181,8 +185,11 @@ RWStatus InitializeTabs(PropertiesDialogShow& show, int32_t& tabs, RWPropertiesD
         tabs = 0;
         const int32_t modeValue = static_cast<int32_t>(mode);
         if (modeValue < 0 || modeValue > static_cast<int32_t>(RWPropertiesDialogMode::Selector)) return RWStatus::Done;
-        if (mode != RWPropertiesDialogMode::Document) {
-            throw RWError(kInvalidCall, "The properties dialog cannot show this mode yet");
+        switch (mode) {
+            case RWPropertiesDialogMode::Document: break;
+            case RWPropertiesDialogMode::PageSetup:
+            case RWPropertiesDialogMode::Sections: return InitializePageSetupTabs(show, tabs, errorInfo);
+            default: throw RWError(kInvalidCall, "The properties dialog cannot show this mode yet");
         }
         for (const int32_t bit : kDocumentTabs) {
             if (TabOf(bit).fill(show, errorInfo) == RWStatus::Failed) return RWStatus::Failed;

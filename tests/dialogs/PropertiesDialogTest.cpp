@@ -16,6 +16,7 @@
 #include "reportwriting/IMousePointer.h"
 #include "support/FormatTableSelection.h"
 #include "support/RecordingLogger.h"
+#include "support/ScriptedPropertiesDialog.h"
 #include "support/ThresholdNodes.h"
 #include "support/TrackedDocument.h"
 #include "tracking/CRWUndoStack.h"
@@ -91,16 +92,10 @@ protected:
                                              pointer, [this](int32_t shown) { pointersShown.push_back(shown); });
                                      }};
     std::shared_ptr<test::RecordingLogger> logger = std::make_shared<test::RecordingLogger>();
-    Script script;
-    std::shared_ptr<CPropertiesDialog> shown;
+    test::ScriptedPropertiesDialog dialogs;
+    Script& script = dialogs.script;
+    std::shared_ptr<CPropertiesDialog>& shown = dialogs.shown;
     std::shared_ptr<CPropertiesDialog> own;
-    ScopedComponent dialogComponent{clsid::PropertiesDialog, [this] {
-                                        shown = std::make_shared<CPropertiesDialog>(
-                                            [this](CPropertiesDialog& d, int32_t& tabs, std::shared_ptr<ICallContext>& c) {
-                                                return script ? script(d, tabs, c) : 2;
-                                            });
-                                        return shown;
-                                    }};
     server::CServerBuilder builder;
     std::shared_ptr<server::CServerObject> blue = Autostyle("Blue grid");
     std::shared_ptr<server::CServerObject> plain = Autostyle("Plain grid");

@@ -198,8 +198,8 @@ TEST_F(LayoutFace, TheOutsideDialogsAreAskedWithTheirModeAndCaption) {
     auto& scripted = Dialogs();
     scripted.answer = RWStatus::NotApplicable;
     ErrorInfoPtr error;
-    // The page setup, sections and selector modes of the properties dialog offer no tab yet: each
-    // fails before the dialog is shown.
+    // The selector mode of the properties dialog offers no tab yet: it fails before the dialog is
+    // shown.
     bool shown = false;
     ScopedComponent properties{clsid::PropertiesDialog, [&] {
                                    return std::make_shared<CPropertiesDialog>(
@@ -209,8 +209,6 @@ TEST_F(LayoutFace, TheOutsideDialogsAreAskedWithTheirModeAndCaption) {
                                        });
                                }};
     for (const auto& call : std::vector<std::function<RWStatus(ErrorInfoPtr&)>>{
-             [&](ErrorInfoPtr& e) { return host->ShowPageSetupDialog("Page", e); },
-             [&](ErrorInfoPtr& e) { return host->ShowSectionsDialog("Bands", e); },
              [&](ErrorInfoPtr& e) { return host->ShowSelectorDialog("Pick", e); }}) {
         error.reset();
         EXPECT_EQ(call(error), RWStatus::Failed);

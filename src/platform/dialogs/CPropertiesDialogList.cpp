@@ -19,10 +19,16 @@ private:
 }  // namespace
 
 std::shared_ptr<IPropertiesDialogSections> CPropertiesDialogList::Item(int32_t position) {
+    return std::make_shared<CPropertiesDialogEntry>(At(position).value);
+}
+
+void CPropertiesDialogList::Choose(int32_t position, int32_t value) { At(position).value = value; }
+
+CPropertiesDialogList::Entry& CPropertiesDialogList::At(int32_t position) {
     if (position < 1 || position > static_cast<int32_t>(entries_.size())) {
         throw RWError(9, "Subscript out of range");
     }
-    return std::make_shared<CPropertiesDialogEntry>(entries_[static_cast<size_t>(position - 1)].value);
+    return entries_[static_cast<size_t>(position - 1)];
 }
 
 }  // namespace rw

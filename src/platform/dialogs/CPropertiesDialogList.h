@@ -19,8 +19,13 @@ public:
     std::shared_ptr<IPropertiesDialogSections> Item(int32_t position) override;
 
     const std::vector<Entry>& Entries() const { return entries_; }
+    // The user's choice for the entry at a position from 1 (a section shown or hidden); raises 9
+    // outside the entries.
+    void Choose(int32_t position, int32_t value);
 
 private:
+    Entry& At(int32_t position);
+
     std::vector<Entry> entries_;
 };
 
