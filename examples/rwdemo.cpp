@@ -1125,8 +1125,10 @@ bool MarginsThroughTheDialog(CServer& server) {
     rw::ScopedComponent dialog{rw::clsid::PropertiesDialog, [] {
                                    return std::make_shared<rw::CPropertiesDialog>(
                                        [](rw::CPropertiesDialog& shown, int32_t&, std::shared_ptr<rw::ICallContext>&) {
+                                           // The items show the ruler's unit: an inch is 2.54 on a ruler in centimetres.
+                                           const double inch = shown.MeasurementUnits() == 0 ? 2.54 : 1.0;
                                            for (const int32_t item : {kLeftMarginItem, kRightMarginItem}) {
-                                               shown.Shown(item)->Choose(rw::propertiesitemstate::Value, rw::Variant(1.0));
+                                               shown.Shown(item)->Choose(rw::propertiesitemstate::Value, rw::Variant(inch));
                                            }
                                            return 1;
                                        });
