@@ -245,7 +245,7 @@ RWStatus InitializePageSetupTabs(PropertiesDialogShow& show, int32_t& tabs, Erro
     };
     const bool severalLayouts = RWRequire(show.document->Layouts(), "layout list")->Count() > 1;
     for (const auto& tab : order) {
-        if (tab.bit == propertiestab::Layout && !severalLayouts) break;
+        if (tab.bit == propertiestab::Layout && !severalLayouts) continue;
         if (tab.fill(show, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
         tabs |= tab.bit;
     }

@@ -296,6 +296,35 @@ TEST_F(PageSetupDialog, OnlySectionsChangedIsOneUndoStepOfTheLayoutsPropertiesAn
     EXPECT_TRUE(pageHeader->Visible());
 }
 
+TEST_F(PageSetupDialog, AValueTheLayoutRefusesEndsTheShowBeforeTheSections) {
+    const auto header = layout->ReportHeader();
+    const double left = Page().MarginLeft();
+    // A margin that is no number fails the read-back: nothing is applied, no group opened.
+    EXPECT_EQ(Show(Accepting([&](CPropertiesDialog& d) {
+                  d.Shown(72)->Choose(propertiesitemstate::Value, 9);
+                  d.Shown(56)->Choose(propertiesitemstate::Value, "wide");
+              })),
+              RWStatus::Failed);
+    EXPECT_EQ(errorInfo->Number(), 13);
+    EXPECT_NE(Page().PaperType(), 9);
+    EXPECT_TRUE(services->manager->captions.empty());
+
+    // A paper type that is no number fails the layout's own step: the margin before it stays, as one
+    // closed step, and the sections are left alone.
+    EXPECT_EQ(Show(Accepting([&](CPropertiesDialog& d) {
+                  Toggle(d, *header, false);
+                  d.Shown(56)->Choose(propertiesitemstate::Value, 1.5);
+                  d.Shown(72)->Choose(propertiesitemstate::Value, "letter");
+              })),
+              RWStatus::Failed);
+    EXPECT_EQ(errorInfo->Number(), 13);
+    EXPECT_EQ(Page().MarginLeft(), 1.5);
+    EXPECT_TRUE(header->Visible());
+    EXPECT_EQ(services->manager->openGroups, 0);
+    UndoLog().Undo(1);
+    EXPECT_EQ(Page().MarginLeft(), left);
+}
+
 TEST_F(PageSetupDialog, AListShorterThanTheSectionsFailsAfterSettingTheSectionsBeforeIt) {
     PropertiesDialogShow show{document, std::make_shared<CPropertiesDialog>()};
     auto& dialog = *std::static_pointer_cast<CPropertiesDialog>(show.dialog);
