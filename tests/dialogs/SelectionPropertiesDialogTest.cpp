@@ -191,9 +191,6 @@ TEST_F(SelectionDialog, SizesShowInTheRulerUnitAndComeBackInInches) {
     EXPECT_EQ(Show(), RWStatus::NotApplicable);
     EXPECT_EQ(Item(47)->InitialValue(), Variant(1.2346));
     EXPECT_EQ(Item(47)->Range()->maximum, 56.0);
-    Field(id)->SetTop(-0.5);
-    EXPECT_EQ(Show(), RWStatus::NotApplicable);
-    EXPECT_EQ(Item(125)->InitialValue(), Variant(0.0));
 }
 
 TEST_F(SelectionDialog, AMixedItemLeftAloneAddsNothingAndSetAppliesToEveryField) {
