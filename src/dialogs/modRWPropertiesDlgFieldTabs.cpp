@@ -98,9 +98,9 @@ constexpr std::array<SelectionItemRow, 10> kFieldTabRead{{
 constexpr std::array<ChoiceEntry, 3> kSizeModes{{{1228, 0}, {1229, 1}, {1230, 2}}};
 
 constexpr std::array<SelectionItemRow, 3> kLineTab{{
-    {51, 75},                                 // LineOrientation
+    {51, 75},                                    // LineOrientation
     {49, 73, true, kDocumentExtent, kSizeStep},  // LineLength
-    {50, 74},                                 // LineLengthMode
+    {50, 74},                                    // LineLengthMode
 }};
 constexpr std::array<ChoiceEntry, 2> kLineOrientations{{{1369, 0}, {1370, 1}}};
 constexpr std::array<ChoiceEntry, 2> kLineLengthModes{{{1363, 0}, {1364, 1}}};

@@ -250,6 +250,7 @@ TEST_F(SelectionDialog, SizeModesAreThoseEveryFieldAccepts) {
     Select({text});
     EXPECT_EQ(Show(), RWStatus::NotApplicable);
     EXPECT_EQ(modes(shown->HeightModeListEntries()), (std::vector<int32_t>{0, 2}));
+    EXPECT_TRUE(shown->WidthModeListEntries().Entries().empty());
 }
 
 TEST_F(SelectionDialog, TheAspectRatioIsThePicturesElseTheFields) {
