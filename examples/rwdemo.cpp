@@ -1152,6 +1152,37 @@ bool MarginsThroughTheDialog(CServer& server) {
     return changed && undone;
 }
 
+// Selects two fields and moves them through the selection's properties dialog, played by a script
+// that types one left edge for both; undoes it. True when both moved as one undo step.
+bool MoveThroughTheSelectionDialog(CServer& server) {
+    std::printf("moving two fields through the selection's properties dialog:\n");
+    constexpr int32_t kLeftItem = 47;
+    rw::ScopedComponent dialog{rw::clsid::PropertiesDialog, [] {
+                                   return std::make_shared<rw::CPropertiesDialog>(
+                                       [](rw::CPropertiesDialog& shown, int32_t&, std::shared_ptr<rw::ICallContext>&) {
+                                           shown.Shown(kLeftItem)->Choose(rw::propertiesitemstate::Value, rw::Variant(1.25));
+                                           return 1;
+                                       });
+                               }};
+    auto document = Open(server);
+    const auto fields = FirstStripFields(*document);
+    if (!fields) return false;
+    const auto selection = rw::QueryInterface<rw::IZEPRWSelection>(document->Selection());
+    const auto first = rw::QueryInterface<rw::IZEPRWField>(fields->AddText("Moved", 0.5, 0.05, 1.0, 0.2));
+    const auto second = rw::QueryInterface<rw::IZEPRWField>(fields->AddText("Moved", 2.5, 0.05, 1.0, 0.2));
+    selection->SelectField(first, false);
+    selection->SelectField(second, true);
+    rw::ErrorInfoPtr errorInfo;
+    const rw::RWStatus shown = document->ShowPropertiesDialog2("Move", errorInfo);
+    std::printf("  1.25 typed in the ruler unit; their left in inches: %g and %g\n", first->Left(), second->Left());
+    const bool moved = shown == rw::RWStatus::Done && first->Left() == second->Left() && first->Left() != 0.5;
+    document->UndoStack()->Undo(1);
+    std::printf("  undone: %g and %g\n", first->Left(), second->Left());
+    const bool undone = first->Left() == 0.5 && second->Left() == 2.5;
+    document->Terminate();
+    return moved && undone;
+}
+
 // A step that needs more than the empty document: said and counted as done.
 bool Skipped(const char* step) {
     std::printf("%s: skipped, the empty document has no group-by level\n", step);
@@ -1312,6 +1343,7 @@ int main(int argc, char** argv) {
                              FormatTheFontSize(*reloaded),
                              ColourThroughTheDialog(*reloaded),
                              MarginsThroughTheDialog(*reloaded),
+                             MoveThroughTheSelectionDialog(*reloaded),
                              CopyPasteAndDelete(*reloaded)};
         return std::all_of(std::begin(done), std::end(done), [](bool ok) { return ok; }) ? 0 : 1;
     } catch (const rw::RWError& error) {

@@ -198,8 +198,6 @@ TEST_F(LayoutFace, TheOutsideDialogsAreAskedWithTheirModeAndCaption) {
     auto& scripted = Dialogs();
     scripted.answer = RWStatus::NotApplicable;
     ErrorInfoPtr error;
-    // The selector mode of the properties dialog offers no tab yet: it fails before the dialog is
-    // shown.
     bool shown = false;
     ScopedComponent properties{clsid::PropertiesDialog, [&] {
                                    return std::make_shared<CPropertiesDialog>(
@@ -208,14 +206,9 @@ TEST_F(LayoutFace, TheOutsideDialogsAreAskedWithTheirModeAndCaption) {
                                            return 1;
                                        });
                                }};
-    for (const auto& call : std::vector<std::function<RWStatus(ErrorInfoPtr&)>>{
-             [&](ErrorInfoPtr& e) { return host->ShowSelectorDialog("Pick", e); }}) {
-        error.reset();
-        EXPECT_EQ(call(error), RWStatus::Failed);
-        ASSERT_NE(error, nullptr);
-        EXPECT_EQ(error->Number(), 5);
-    }
-    EXPECT_FALSE(shown);
+    // The selector mode shows what is selected; unchanged, nothing is applied.
+    EXPECT_EQ(host->ShowSelectorDialog("Pick", error), RWStatus::NotApplicable);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(LayoutFace, TheSortingDialogFillsAndShowsTheSortingEditorOfThisLayout) {
