@@ -10,6 +10,7 @@
 #include "core/modRWErrorTrap.h"
 #include "dialogs/modRWPropertiesDlgDocumentTabs.h"
 #include "dialogs/modRWPropertiesDlgFieldTabs.h"
+#include "dialogs/modRWPropertiesDlgPanelsTab.h"
 #include "editing/CRWDocumentSelection.h"
 #include "editing/CRWLayoutSelection.h"
 #include "editing/RWSelectionMode.h"
@@ -73,7 +74,7 @@ constexpr std::array<PropertiesTab, 19> kTabs{{
     {propertiestab::TOC, InitializeTOCTab, GetTOCChangedProps},
     {propertiestab::Advanced, InitializeAdvancedTab, GetAdvancedChangedProps},
     {propertiestab::Selector, nullptr, nullptr},
-    {propertiestab::Panels, nullptr, nullptr},
+    {propertiestab::Panels, InitializePanelsTab, nullptr},
     {propertiestab::Flash, nullptr, nullptr},
 }};
 
