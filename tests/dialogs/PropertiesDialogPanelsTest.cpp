@@ -7,11 +7,14 @@
 
 #include "core/CRWStringConcatenator.h"
 #include "core/RWRuntime.h"
+#include "dialogs/modRWPropertiesDlg.h"
 #include "dialogs/modRWPropertiesDlgPanelsTab.h"
 #include "editing/SelectionFixture.h"
 #include "fields/CRWFieldsData.h"
 #include "platform/dialogs/CPropertiesDialog.h"
+#include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/INameValueList.h"
+#include "reportwriting/IUndoManager.h"
 #include "support/RecordingLogger.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/RWDocumentEvent.h"
@@ -248,6 +251,66 @@ TEST_F(PanelsTab, OnlyAPanelStackHasAPanelList) {
     EXPECT_FALSE(dialog->Filled(kPanelsItem));
     EXPECT_EQ(Apply(List({})), RWStatus::Failed);
     EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+// The whole show over the selected stack, its user playing the Panels tab.
+class PanelsShow : public PanelsTab {
+protected:
+    void SetUp() override {
+        PanelsTab::SetUp();
+        detail->SetHeight(4.0);  // room for the stack, so the edge check after the show adds no step
+        document->UndoStack()->Clear();
+    }
+    // Shows the selection dialog whose user replaces the list with `edited` and accepts.
+    RWStatus Show(const std::string& edited) {
+        script = [this, edited](CPropertiesDialog& shown, int32_t&, std::shared_ptr<ICallContext>&) {
+            filled = shown.Shown(kPanelsItem)->Value().ToString();
+            shown.Shown(kPanelsItem)->Choose(propertiesitemstate::Value, Variant(edited));
+            return 1;
+        };
+        errorInfo.reset();
+        return RWShowPropertiesDialog(*document, "Edit panels", RWPropertiesDialogMode::Selection, errorInfo);
+    }
+    std::string LastCaption() {
+        const auto steps = document->UndoStack()->GetUndoIterator();
+        return steps->MoveNext() ? QueryInterface<IUndoStep>(steps->Current())->Caption() : std::string();
+    }
+
+    CPropertiesDialog::Script script;
+    std::string filled;
+    std::shared_ptr<CPropertiesDialog> shown;
+    ScopedComponent dialogComponent{clsid::PropertiesDialog, [this] {
+                                        shown = std::make_shared<CPropertiesDialog>(
+                                            [this](CPropertiesDialog& d, int32_t& tabs, std::shared_ptr<ICallContext>& c) {
+                                                return script(d, tabs, c);
+                                            });
+                                        return shown;
+                                    }};
+};
+
+TEST_F(PanelsShow, AnAcceptedListIsOneUndoStepUnderTheCallersCaption) {
+    const std::string unchanged = List({{"A", "True", "A"}, {"B", "False", "B"}, {"C", "False", "C"}});
+    EXPECT_EQ(Show(unchanged), RWStatus::NotApplicable);
+    EXPECT_NE(shown->ShownTabs() & propertiestab::Panels, 0);
+    EXPECT_EQ(filled, unchanged);
+    EXPECT_EQ(document->UndoStack()->UndoCount(), 0);
+
+    // Renamed, the last made first and current, the middle one dropped.
+    EXPECT_EQ(Show(List({{"C", "True", "Z"}, {"A", "False", "First"}})), RWStatus::Done);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Z", "First"}));
+    EXPECT_EQ(CurrentName(), "Z");
+    EXPECT_EQ(Removed(), std::vector<std::string>{"B"});
+    EXPECT_EQ(document->UndoStack()->UndoCount(), 1);
+    EXPECT_EQ(LastCaption(), "Edit panels");
+}
+
+TEST_F(PanelsShow, ARefusedListFailsTheShowAndLeavesTheStack) {
+    const std::string before = StackXML();
+    EXPECT_EQ(Show(List({{"A", "True", "Renamed"}, {"A", "False", "A"}})), RWStatus::Failed);
+    ASSERT_TRUE(errorInfo);
+    EXPECT_NE(errorInfo->Description().find("entry 2"), std::string::npos);
+    EXPECT_EQ(StackXML(), before);
+    EXPECT_TRUE(Removed().empty());
 }
 
 }  // namespace
