@@ -302,6 +302,10 @@ TEST_F(PanelsShow, AnAcceptedListIsOneUndoStepUnderTheCallersCaption) {
     EXPECT_EQ(Removed(), std::vector<std::string>{"B"});
     EXPECT_EQ(document->UndoStack()->UndoCount(), 1);
     EXPECT_EQ(LastCaption(), "Edit panels");
+    // Moves log nothing: one undo gives back the names, the dropped panel and the current one.
+    document->UndoStack()->Undo(1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"C", "A", "B"}));
+    EXPECT_EQ(CurrentName(), "A");
 }
 
 TEST_F(PanelsShow, ARefusedListFailsTheShowAndLeavesTheStack) {
