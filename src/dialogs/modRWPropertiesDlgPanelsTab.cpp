@@ -149,10 +149,11 @@ RWStatus ApplyEntries(CRWPanels& panels, const std::vector<PanelEntry>& entries,
     }
     // Removing a panel makes its neighbour current; the panel the list chose stays current.
     const auto chosen = panels.Current();
+    const std::string chosenID = chosen ? chosen->ID() : std::string();
     for (int32_t count = panels.Count(); count > at; count = panels.Count()) {
         if (panels.Remove(count, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
     }
-    if (!chosen || !panels.Exists(chosen->ID()) || panels.Current() == chosen) return RWStatus::Done;
+    if (!chosen || !panels.Exists(chosenID) || panels.Current() == chosen) return RWStatus::Done;
     return panels.SetCurrent(chosen, errorInfo);
 }
 
