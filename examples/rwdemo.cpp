@@ -1183,6 +1183,45 @@ bool MoveThroughTheSelectionDialog(CServer& server) {
     return moved && undone;
 }
 
+// Adds a stack of three panels, then opens the selection's properties dialog, played by a script
+// that puts the third panel first as the current one and renames all three in the Panels tab.
+// True when the stack then holds the panels so.
+bool ReorderPanelsThroughTheDialog(CServer& server) {
+    std::printf("renaming and reordering panels through the properties dialog:\n");
+    constexpr int32_t kPanelsItem = 71;
+    auto document = Open(server);
+    const auto fields = FirstStripFields(*document);
+    if (!fields) return false;
+    const auto stack = fields->AddPanelStack(0.25, 0.25, 4.0, 2.0);
+    const auto panels = stack->Panels();
+    panels->Insert(0);
+    panels->Insert(0);
+    std::vector<std::string> ids;
+    for (int32_t position = 1; position <= panels->Count(); ++position) ids.push_back(panels->Item(position)->FieldInfo()->ID());
+    const std::string edited = "<PANELS><PANEL ID=\"" + ids[2] + "\" ISCURRENT=\"True\" NAME=\"West\"/><PANEL ID=\"" +
+                               ids[0] + "\" ISCURRENT=\"False\" NAME=\"North\"/><PANEL ID=\"" + ids[1] +
+                               "\" ISCURRENT=\"False\" NAME=\"South\"/></PANELS>";
+    rw::ScopedComponent dialog{rw::clsid::PropertiesDialog, [edited] {
+                                   return std::make_shared<rw::CPropertiesDialog>(
+                                       [edited](rw::CPropertiesDialog& shown, int32_t&, std::shared_ptr<rw::ICallContext>&) {
+                                           std::printf("  the Panels tab shows %s\n",
+                                                       shown.Shown(kPanelsItem)->Value().ToString().c_str());
+                                           shown.Shown(kPanelsItem)->Choose(rw::propertiesitemstate::Value, rw::Variant(edited));
+                                           return 1;
+                                       });
+                               }};
+    rw::QueryInterface<rw::IZEPRWSelection>(document->Selection())->SelectField(stack->FieldInfo(), false);
+    rw::ErrorInfoPtr errorInfo;
+    const rw::RWStatus shown = document->ShowPropertiesDialog2("Edit panels", errorInfo);
+    std::string after;
+    for (int32_t position = 1; position <= panels->Count(); ++position)
+        after += " " + panels->Item(position)->FieldInfo()->Name();
+    after += ", showing " + panels->Current()->FieldInfo()->Name();
+    std::printf("  status %d, the stack now holds%s\n", static_cast<int>(shown), after.c_str());
+    document->Terminate();
+    return shown == rw::RWStatus::Done && after == " West North South, showing West";
+}
+
 // A step that needs more than the empty document: said and counted as done.
 bool Skipped(const char* step) {
     std::printf("%s: skipped, the empty document has no group-by level\n", step);
@@ -1344,6 +1383,7 @@ int main(int argc, char** argv) {
                              ColourThroughTheDialog(*reloaded),
                              MarginsThroughTheDialog(*reloaded),
                              MoveThroughTheSelectionDialog(*reloaded),
+                             ReorderPanelsThroughTheDialog(*reloaded),
                              CopyPasteAndDelete(*reloaded)};
         return std::all_of(std::begin(done), std::end(done), [](bool ok) { return ok; }) ? 0 : 1;
     } catch (const rw::RWError& error) {

@@ -11,6 +11,7 @@
 #include "dialogs/modRWPropertiesDlgDocumentTabs.h"
 #include "dialogs/modRWPropertiesDlgFieldTabs.h"
 #include "dialogs/modRWPropertiesDlgLayoutTabs.h"
+#include "dialogs/modRWPropertiesDlgPanelsTab.h"
 #include "dialogs/modRWPropertiesDlgSelectionTabs.h"
 #include "dialogs/modRWPropertiesDlgSubsectionTab.h"
 #include "editing/CRWDocumentSelection.h"
@@ -76,7 +77,7 @@ constexpr std::array<PropertiesTab, 19> kTabs{{
     {propertiestab::TOC, InitializeTOCTab, GetTOCChangedProps},
     {propertiestab::Advanced, InitializeAdvancedTab, GetAdvancedChangedProps},
     {propertiestab::Selector, nullptr, nullptr},
-    {propertiestab::Panels, nullptr, nullptr},
+    {propertiestab::Panels, InitializePanelsTab, nullptr},
     {propertiestab::Flash, nullptr, nullptr},
 }};
 
@@ -140,7 +141,7 @@ bool AnythingChanged(IPropertiesDialog& dialog, CRWPropValues& values, int32_t t
     return (tabs & propertiestab::Panels) != 0 && ItemChanged(dialog, kPanelsItem);
 }
 
-RWStatus ApplyChanges(PropertiesDialogShow& show, RWPropertiesDialogMode mode,
+RWStatus ApplyChanges(PropertiesDialogShow& show, RWPropertiesDialogMode mode, int32_t tabs,
                       const std::shared_ptr<CRWPropValues>& values, const std::string& caption,
                       ErrorInfoPtr& errorInfo) {
     switch (mode) {
@@ -149,7 +150,9 @@ RWStatus ApplyChanges(PropertiesDialogShow& show, RWPropertiesDialogMode mode,
             return ApplyPageSetupChanges(show, values, caption, errorInfo);
         case RWPropertiesDialogMode::Selection:
         case RWPropertiesDialogMode::Selector:
-            return ApplySelectionChanges(show, values, caption, errorInfo);
+            if (ApplySelectionChanges(show, values, caption, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+            if ((tabs & propertiestab::Panels) == 0 || !ItemChanged(*show.dialog, kPanelsItem)) return RWStatus::Done;
+            return UpdatePanels(show, errorInfo);
         case RWPropertiesDialogMode::Document:
             break;
     }
@@ -187,7 +190,7 @@ RWStatus RWShowPropertiesDialog(CRWDocument& document, const std::string& captio
         {
             // Whatever was applied when a later step fails stays, closed as one undo step.
             UndoGroup group(document.UndoStack(), caption);
-            if (ApplyChanges(show, mode, values, caption, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+            if (ApplyChanges(show, mode, tabs, values, caption, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
             group.Close();
         }
         RWStatus checked = RWStatus::Failed;
