@@ -198,6 +198,8 @@ RWStatus CRWLayoutCommands::InsertField(CRWFields& fields, int32_t caption,
     ErrorInfoPtr hubError;
     RWStatus announced = RWStatus::Failed;
     observers->OnAddField(id, hubError, announced);
+    // Unheard, the add would leave the document clean and be lost at close.
+    if (announced != RWStatus::Done) document.SetIsDirty(true);
     if (completed != RWStatus::Done) return RWStatus::Failed;
     RWStatus selected = RWStatus::Failed;
     Selection().SelectField(fields.ItemByIndex(row), false, errorInfo, selected);
