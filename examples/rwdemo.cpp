@@ -961,6 +961,18 @@ bool AlignThreeFields(CServer& server) {
     return aligned == "0.75 0.75 0.75" && undone == before;
 }
 
+// Up to `count` strips of the layout, in the layout's order.
+std::vector<std::shared_ptr<rw::CRWSubsection>> FirstStrips(rw::CRWLayout& layout, size_t count) {
+    std::shared_ptr<rw::CRWLayoutSubsectionsIterator> walk;
+    rw::ErrorInfoPtr errorInfo;
+    rw::RWStatus status = rw::RWStatus::Failed;
+    layout.Subsections()->GetIterator(walk, errorInfo, status);
+    std::vector<std::shared_ptr<rw::CRWSubsection>> strips;
+    while (walk && strips.size() < count && walk->MoveNext())
+        strips.push_back(rw::QueryInterface<rw::CRWSubsection>(walk->Current()));
+    return strips;
+}
+
 // Copies two fields of one strip, pastes them into another, deletes one of the copies and undoes
 // that; the clipboard is the demo's own. True when the copies landed and the deleted one is back.
 bool CopyPasteAndDelete(CServer& server) {
@@ -972,12 +984,9 @@ bool CopyPasteAndDelete(CServer& server) {
     auto face = Open(server);
     const auto document = dynamic_cast<rw::CRWDocumentFace&>(*face).Document();
     const auto layout = document->Layouts()->ItemByIndex(1);
-    std::shared_ptr<rw::CRWLayoutSubsectionsIterator> walk;
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Failed;
-    layout->Subsections()->GetIterator(walk, errorInfo, status);
-    std::vector<std::shared_ptr<rw::CRWSubsection>> strips;
-    while (strips.size() < 2 && walk->MoveNext()) strips.push_back(rw::QueryInterface<rw::CRWSubsection>(walk->Current()));
+    const auto strips = FirstStrips(*layout, 2);
     if (strips.size() < 2) {
         std::printf("  the layout has no second strip\n");
         face->Terminate();
@@ -1022,11 +1031,10 @@ bool InsertAndStackByCommand(CServer& server) {
     auto face = Open(server);
     const auto document = dynamic_cast<rw::CRWDocumentFace&>(*face).Document();
     const auto layout = document->Layouts()->ItemByIndex(1);
-    std::shared_ptr<rw::CRWLayoutSubsectionsIterator> walk;
+    const auto strips = FirstStrips(*layout, 1);
+    const auto strip = strips.empty() ? nullptr : strips[0];
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Failed;
-    layout->Subsections()->GetIterator(walk, errorInfo, status);
-    const auto strip = walk->MoveNext() ? rw::QueryInterface<rw::CRWSubsection>(walk->Current()) : nullptr;
     if (!strip) {
         std::printf("auto text: the layout has no strip\n");
         face->Terminate();
