@@ -124,6 +124,9 @@
 #include "reportwriting/IZEPRWUndoStack.h"
 #include "reportwriting/RWError.h"
 #include "reportwriting/ZEPRWFactory.h"
+#include "core/modRWCommon.h"
+#include "fields/panels/CRWFieldPanelStack.h"
+#include "fields/panels/CRWPanels.h"
 
 namespace {
 
@@ -958,6 +961,18 @@ bool AlignThreeFields(CServer& server) {
     return aligned == "0.75 0.75 0.75" && undone == before;
 }
 
+// Up to `count` strips of the layout, in the layout's order.
+std::vector<std::shared_ptr<rw::CRWSubsection>> FirstStrips(rw::CRWLayout& layout, size_t count) {
+    std::shared_ptr<rw::CRWLayoutSubsectionsIterator> walk;
+    rw::ErrorInfoPtr errorInfo;
+    rw::RWStatus status = rw::RWStatus::Failed;
+    layout.Subsections()->GetIterator(walk, errorInfo, status);
+    std::vector<std::shared_ptr<rw::CRWSubsection>> strips;
+    while (walk && strips.size() < count && walk->MoveNext())
+        strips.push_back(rw::QueryInterface<rw::CRWSubsection>(walk->Current()));
+    return strips;
+}
+
 // Copies two fields of one strip, pastes them into another, deletes one of the copies and undoes
 // that; the clipboard is the demo's own. True when the copies landed and the deleted one is back.
 bool CopyPasteAndDelete(CServer& server) {
@@ -969,12 +984,9 @@ bool CopyPasteAndDelete(CServer& server) {
     auto face = Open(server);
     const auto document = dynamic_cast<rw::CRWDocumentFace&>(*face).Document();
     const auto layout = document->Layouts()->ItemByIndex(1);
-    std::shared_ptr<rw::CRWLayoutSubsectionsIterator> walk;
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Failed;
-    layout->Subsections()->GetIterator(walk, errorInfo, status);
-    std::vector<std::shared_ptr<rw::CRWSubsection>> strips;
-    while (strips.size() < 2 && walk->MoveNext()) strips.push_back(rw::QueryInterface<rw::CRWSubsection>(walk->Current()));
+    const auto strips = FirstStrips(*layout, 2);
     if (strips.size() < 2) {
         std::printf("  the layout has no second strip\n");
         face->Terminate();
@@ -1009,6 +1021,56 @@ bool CopyPasteAndDelete(CServer& server) {
     }
     face->Terminate();
     return count == 2 && back;
+}
+
+// Inserts a page-number field into the first strip by command, then appends a panel to a new
+// panel stack and removes it again by command. True when the field is selected alone and the
+// stack ends with the panels it began with.
+bool InsertAndStackByCommand(CServer& server) {
+    constexpr int32_t kAutoText = 86, kPageNumber = 5, kAppendPanel = 132, kRemovePanel = 138;
+    auto face = Open(server);
+    const auto document = dynamic_cast<rw::CRWDocumentFace&>(*face).Document();
+    const auto layout = document->Layouts()->ItemByIndex(1);
+    const auto strips = FirstStrips(*layout, 1);
+    const auto strip = strips.empty() ? nullptr : strips[0];
+    rw::ErrorInfoPtr errorInfo;
+    rw::RWStatus status = rw::RWStatus::Failed;
+    if (!strip) {
+        std::printf("auto text: the layout has no strip\n");
+        face->Terminate();
+        return false;
+    }
+    const auto selection = layout->Selection();
+    selection->SelectSubsection(strip, errorInfo, status);
+    selection->ExecuteEditCmd(kAutoText, rw::Variant(kPageNumber), errorInfo, status);
+    const auto field = selection->SelectedField();
+    const auto text = field ? rw::RWCastToFieldText(field) : nullptr;
+    const bool inserted = text && text->Text() == "{&PAGE}" && selection->SelectedFields()->Count() == 1;
+    if (text) {
+        std::printf("auto text: %s \"%s\" at (%g, %g), %s\n", text->ID().c_str(), text->Text().c_str(), text->Left(),
+                    text->Top(), inserted ? "selected alone" : "not selected alone");
+    } else {
+        std::printf("auto text: nothing was inserted (status %d)\n", static_cast<int>(status));
+    }
+    int32_t row = -1;
+    strip->Fields()->AddPanelStack(0.25, 0.5, 3.0, 1.5, row, errorInfo);
+    const auto stack = rw::RWCastToFieldPanelStack(strip->Fields()->ItemByIndex(row));
+    bool stacked = false;
+    if (stack) {
+        selection->SelectField(stack, false, errorInfo, status);
+        const auto panels = stack->Panels();
+        const int32_t before = panels->Count();
+        selection->ExecuteEditCmd(kAppendPanel, rw::Variant(), errorInfo, status);
+        const int32_t appended = panels->Count();
+        selection->ExecuteEditCmd(kRemovePanel, rw::Variant(), errorInfo, status);
+        const int32_t after = panels->Count();
+        std::printf("panel commands: %d -> %d -> %d panels\n", before, appended, after);
+        stacked = appended == before + 1 && after == before;
+    } else {
+        std::printf("panel commands: the strip took no panel stack\n");
+    }
+    face->Terminate();
+    return inserted && stacked;
 }
 
 // Sorts a layout's details through the sorting editor, played by a script that takes what it is
@@ -1384,7 +1446,8 @@ int main(int argc, char** argv) {
                              MarginsThroughTheDialog(*reloaded),
                              MoveThroughTheSelectionDialog(*reloaded),
                              ReorderPanelsThroughTheDialog(*reloaded),
-                             CopyPasteAndDelete(*reloaded)};
+                             CopyPasteAndDelete(*reloaded),
+                             InsertAndStackByCommand(*reloaded)};
         return std::all_of(std::begin(done), std::end(done), [](bool ok) { return ok; }) ? 0 : 1;
     } catch (const rw::RWError& error) {
         std::fprintf(stderr, "error %d: %s\n", error.Number(), error.Description().c_str());

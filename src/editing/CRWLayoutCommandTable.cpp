@@ -15,6 +15,9 @@ using C = CRWLayoutCommands;
 // (a member of CRWLayoutCommands in a file of its own; Ask, Run, RunFor and RunWith adapt the
 // plain handler shapes, a lambda any other).
 std::span<const CRWLayoutCommands::CommandRow> CRWLayoutCommands::CommandTable() {
+    // The panel-stack commands 130-138 share one query and one operation.
+    static constexpr QueryHandler kAskPanels = AskFor<&C::QueryCmdPanelStack>;
+    static constexpr ExecuteHandler kRunPanels = RunFor<&C::ExecuteCmdPanelStack>;
     static constexpr CommandRow kRows[] = {
         {0, "add subsection before the selected one", nullptr, nullptr},
         {1, "add subsection after the selected one", nullptr, nullptr},
@@ -35,22 +38,26 @@ std::span<const CRWLayoutCommands::CommandRow> CRWLayoutCommands::CommandTable()
         {43, "distribute vertically", Ask<&C::QueryCmdDistribute>, RunFor<&C::Distribute>},
         {44, "distribute vertically over the subsection height", Ask<&C::QueryCmdDistributeRTP>, RunFor<&C::Distribute>},
         {47, "duplicate", Ask<&C::QueryCmdInFieldMode>, Run<&C::ExecuteCmdDuplicate>},
-        {86, "insert auto text", nullptr, nullptr},
-        {87, "insert link", nullptr, nullptr},
-        {88, "insert panel-stack selector", nullptr, nullptr},
+        {86, "insert auto text", Ask<&C::QueryCmdInsertAutoText>,
+         [](C& commands, int32_t, const Variant& argument, ErrorInfoPtr& errorInfo, RWStatus& status) {
+             commands.AutoText(argument, errorInfo, status);
+         }},
+        {87, "insert link", Ask<&C::QueryCmdInsertLink>, Run<&C::ExecuteCmdInsertLink>},
+        {88, "insert panel-stack selector", Ask<&C::QueryCmdInsertPanelStackSelector>,
+         Run<&C::ExecuteCmdInsertPanelStackSelector>},
         {116, "nudge down", Ask<&C::QueryCmdInFieldMode>, RunFor<&C::ExecuteCmdNudge>},
         {117, "nudge left", Ask<&C::QueryCmdInFieldMode>, RunFor<&C::ExecuteCmdNudge>},
         {118, "nudge right", Ask<&C::QueryCmdInFieldMode>, RunFor<&C::ExecuteCmdNudge>},
         {119, "nudge up", Ask<&C::QueryCmdInFieldMode>, RunFor<&C::ExecuteCmdNudge>},
-        {130, "insert a panel after the current one", nullptr, nullptr},
-        {131, "insert a panel before the current one", nullptr, nullptr},
-        {132, "append a panel", nullptr, nullptr},
-        {133, "insert a panel at the start", nullptr, nullptr},
-        {134, "move the current panel toward the start", nullptr, nullptr},
-        {135, "move the current panel toward the end", nullptr, nullptr},
-        {136, "show the next panel", nullptr, nullptr},
-        {137, "show the previous panel", nullptr, nullptr},
-        {138, "remove the current panel", nullptr, nullptr},
+        {130, "insert a panel after the current one", kAskPanels, kRunPanels},
+        {131, "insert a panel before the current one", kAskPanels, kRunPanels},
+        {132, "append a panel", kAskPanels, kRunPanels},
+        {133, "insert a panel at the start", kAskPanels, kRunPanels},
+        {134, "move the current panel toward the start", kAskPanels, kRunPanels},
+        {135, "move the current panel toward the end", kAskPanels, kRunPanels},
+        {136, "show the next panel", kAskPanels, kRunPanels},
+        {137, "show the previous panel", kAskPanels, kRunPanels},
+        {138, "remove the current panel", kAskPanels, kRunPanels},
         {140, "paste", Ask<&C::QueryCmdPaste>, Run<&C::ExecuteCmdPaste>},
         {141, "paste formatting", nullptr, nullptr},
         {149, "restore image size", nullptr, nullptr},

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,9 +16,11 @@
 namespace rw {
 
 class CRWDocument;
+class CRWFields;
 class CRWFieldsCollection;
 class CRWLayout;
 class CRWLayoutSelection;
+class CRWPanels;
 class CRWSelectedFieldsIterator;
 class IRWField;
 class IRWFieldContainer;
@@ -111,6 +115,13 @@ private:
     static void RunWith(CRWLayoutCommands& commands, int32_t, const Variant&, ErrorInfoPtr& errorInfo,
                         RWStatus& status) {
         (commands.*Handler)(Flag, errorInfo, status);
+    }
+
+    // A query serving several commands, told which one is asked.
+    template <void (CRWLayoutCommands::*Handler)(int32_t, bool&, ErrorInfoPtr&, RWStatus&)>
+    static void AskFor(CRWLayoutCommands& commands, int32_t command, Variant&, bool& enabled,
+                       ErrorInfoPtr& errorInfo, RWStatus& status) {
+        (commands.*Handler)(command, enabled, errorInfo, status);
     }
 
     // The dispatchers: a row's handler, else the property change of the command.
@@ -265,6 +276,47 @@ private:
     void ForEachOffer(int32_t propertyId, bool supportingOnly, Visit&& visit);
     // Keeps in `values` what the first field's offer and every later one have in common.
     void IntersectOffers(int32_t propertyId, bool supportingOnly, std::vector<Variant>& values);
+
+    // ---- Inserting fields beside the selection (CRWLayoutCommandsInsert.cpp) ----
+    // Auto text (86): enabled whenever something is selected.
+    void QueryCmdInsertAutoText(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // A text field holding the auto-text macro of `code` (converted to 32 bits; an unknown code
+    // gives "{&}"), laid exactly over the one selected field in its container, or at 0,0 of the
+    // selected subsection; one undo step; the new field is then selected alone. Status 3 with
+    // nothing added for a code that does not convert, several selected fields or a failed add;
+    // in document or layout mode status 3 without error information.
+    void AutoText(const Variant& code, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Insert link (87): field mode, one grid/graph with a data source.
+    void QueryCmdInsertLink(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // A text field a quarter inch above the grid/graph (not above 0) named after its data source
+    // and linking to it, as one undo step that redo gives back whole. Status 3 with nothing
+    // changed when the source's name or link cannot be had or the add fails.
+    void ExecuteCmdInsertLink(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Insert panel-stack selector (88): field mode, one panel stack.
+    void QueryCmdInsertPanelStackSelector(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // A selector a quarter inch above the stack that switches its panels, the stack its only
+    // target, as one undo step that redo gives back whole. Status 3 with nothing changed when the
+    // add fails.
+    void ExecuteCmdInsertPanelStackSelector(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The field collection holding `field`; raises 91 when the registry knows no container.
+    std::shared_ptr<CRWFields> FieldsAround(IRWField& field);
+    // Adds one field through `add` under a notification lock and one undo group captioned
+    // `caption`, completes it through `complete`, then closes the group, unlocks, announces the
+    // field and selects it alone. A failed completion still announces what was added (status 3).
+    RWStatus InsertField(CRWFields& fields, int32_t caption,
+                         const std::function<RWStatus(int32_t& row, ErrorInfoPtr&)>& add,
+                         const std::function<void(const std::string& id, int32_t row)>& complete,
+                         ErrorInfoPtr& errorInfo);
+
+    // ---- Panel-stack commands 130-138 (CRWLayoutCommandsPanels.cpp) ----
+    // Field mode, one selected panel stack, and the command's rule on the current position and
+    // the number of panels.
+    void QueryCmdPanelStack(int32_t command, bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The command's call on the selected stack's panel list, answering its status; a number
+    // without a row does nothing (status 1).
+    void ExecuteCmdPanelStack(int32_t command, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The panel list of the one selected panel stack; null when something else is selected.
+    std::shared_ptr<CRWPanels> SelectedPanels();
 
     CRWDocument& Document() const;
     CRWLayoutSelection& Selection() const;

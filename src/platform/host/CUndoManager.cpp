@@ -109,9 +109,12 @@ void CUndoManager::Undo(int32_t count) { Replay(undo_, redo_, count, Direction::
 void CUndoManager::Redo(int32_t count) { Replay(redo_, undo_, count, Direction::Forward); }
 
 void CUndoManager::StartRecording(int32_t& group, const std::string& caption) {
+    // Nothing changes until both allocations are had: a step kept without its open group would
+    // swallow every later command.
+    auto step = openGroups_.empty() ? std::make_shared<Step>(caption) : nullptr;
+    openGroups_.push_back(lastGroup_ + 1);
     group = ++lastGroup_;
-    if (openGroups_.empty()) recording_ = std::make_shared<Step>(caption);
-    openGroups_.push_back(group);
+    if (step) recording_ = std::move(step);
 }
 
 void CUndoManager::StopRecording(int32_t group, const std::string& text) {
