@@ -8,6 +8,7 @@
 #include "core/modCommonFunctions.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
+#include "dialogs/modRWPropertiesDlgDataTabs.h"
 #include "dialogs/modRWPropertiesDlgDocumentTabs.h"
 #include "dialogs/modRWPropertiesDlgFieldTabs.h"
 #include "editing/CRWDocumentSelection.h"
@@ -56,12 +57,12 @@ struct PropertiesTab {
     TabRead read;
 };
 constexpr std::array<PropertiesTab, 19> kTabs{{
-    {propertiestab::Data, nullptr, nullptr},
+    {propertiestab::Data, InitializeDataTab, GetDataChangedProps},
     {propertiestab::Document, InitializeDocumentTab, GetDocumentChangedProps},
     {propertiestab::Export, InitializeExportTab, GetExportChangedProps},
     {propertiestab::Field, nullptr, nullptr},
     {propertiestab::General, nullptr, nullptr},
-    {propertiestab::Grid, nullptr, nullptr},
+    {propertiestab::Grid, InitializeGridTab, GetGridChangedProps},
     {propertiestab::Line, nullptr, nullptr},
     {propertiestab::Margins, nullptr, nullptr},
     {propertiestab::Page, nullptr, nullptr},
@@ -72,9 +73,9 @@ constexpr std::array<PropertiesTab, 19> kTabs{{
     {propertiestab::ColorsAndLines, InitializeColorsAndLinesTab, GetColorsAndLinesChangedProps},
     {propertiestab::TOC, InitializeTOCTab, GetTOCChangedProps},
     {propertiestab::Advanced, InitializeAdvancedTab, GetAdvancedChangedProps},
-    {propertiestab::Selector, nullptr, nullptr},
+    {propertiestab::Selector, InitializeSelectorTab, GetSelectorChangedProps},
     {propertiestab::Panels, nullptr, nullptr},
-    {propertiestab::Flash, nullptr, nullptr},
+    {propertiestab::Flash, InitializeFlashTab, GetFlashChangedProps},
 }};
 
 // The order in which the tabs are read back; Sections and Panels are applied by steps of their own.
