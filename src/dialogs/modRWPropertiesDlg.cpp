@@ -11,6 +11,8 @@
 #include "dialogs/modRWPropertiesDlgDataTabs.h"
 #include "dialogs/modRWPropertiesDlgDocumentTabs.h"
 #include "dialogs/modRWPropertiesDlgFieldTabs.h"
+#include "dialogs/modRWPropertiesDlgSelectionTabs.h"
+#include "dialogs/modRWPropertiesDlgSubsectionTab.h"
 #include "editing/CRWDocumentSelection.h"
 #include "editing/CRWLayoutSelection.h"
 #include "editing/RWSelectionMode.h"
@@ -60,15 +62,15 @@ constexpr std::array<PropertiesTab, 19> kTabs{{
     {propertiestab::Data, InitializeDataTab, GetDataChangedProps},
     {propertiestab::Document, InitializeDocumentTab, GetDocumentChangedProps},
     {propertiestab::Export, InitializeExportTab, GetExportChangedProps},
-    {propertiestab::Field, nullptr, nullptr},
-    {propertiestab::General, nullptr, nullptr},
+    {propertiestab::Field, InitializeFieldTab, GetFieldChangedProps},
+    {propertiestab::General, InitializeGeneralTab, GetGeneralChangedProps},
     {propertiestab::Grid, InitializeGridTab, GetGridChangedProps},
-    {propertiestab::Line, nullptr, nullptr},
+    {propertiestab::Line, InitializeLineTab, GetLineChangedProps},
     {propertiestab::Margins, nullptr, nullptr},
     {propertiestab::Page, nullptr, nullptr},
-    {propertiestab::Picture, nullptr, nullptr},
+    {propertiestab::Picture, InitializePictureTab, GetPictureChangedProps},
     {propertiestab::Sections, nullptr, nullptr},
-    {propertiestab::Subsection, nullptr, nullptr},
+    {propertiestab::Subsection, InitializeSubsectionTab, GetAreaChangedProps},
     {propertiestab::Layout, nullptr, nullptr},
     {propertiestab::ColorsAndLines, InitializeColorsAndLinesTab, GetColorsAndLinesChangedProps},
     {propertiestab::TOC, InitializeTOCTab, GetTOCChangedProps},
@@ -96,6 +98,15 @@ constexpr const PropertiesTab& TabOf(int32_t bit) {
         if (tab.bit == bit) return tab;
     }
     return kTabs.front();
+}
+
+// Fills the tab and adds its bit; a tab whose fill is not there yet is passed over.
+RWStatus AddTab(PropertiesDialogShow& show, int32_t& tabs, int32_t bit, ErrorInfoPtr& errorInfo) {
+    const TabFill fill = TabOf(bit).fill;
+    if (fill == nullptr) return RWStatus::Done;
+    if (fill(show, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+    tabs |= bit;
+    return RWStatus::Done;
 }
 
 int32_t RulerModeOf(CRWDocument& document) {
@@ -132,8 +143,14 @@ bool AnythingChanged(IPropertiesDialog& dialog, CRWPropValues& values, int32_t t
 RWStatus ApplyChanges(PropertiesDialogShow& show, RWPropertiesDialogMode mode,
                       const std::shared_ptr<CRWPropValues>& values, const std::string& caption,
                       ErrorInfoPtr& errorInfo) {
-    if (mode != RWPropertiesDialogMode::Document) {
-        throw RWError(kInvalidCall, "The properties dialog cannot apply this mode yet");
+    switch (mode) {
+        case RWPropertiesDialogMode::Selection:
+        case RWPropertiesDialogMode::Selector:
+            return ApplySelectionChanges(show, values, caption, errorInfo);
+        case RWPropertiesDialogMode::Document:
+            break;
+        default:
+            throw RWError(kInvalidCall, "The properties dialog cannot apply this mode yet");
     }
     RWStatus status = RWStatus::Failed;
     RWRequire(show.document->Properties(), "document properties")->ChangeProperties(values, caption, errorInfo, status);
@@ -150,6 +167,9 @@ RWStatus RWShowPropertiesDialog(CRWDocument& document, const std::string& captio
                                   CreateComponent<IPropertiesDialog>(clsid::PropertiesDialog)};
         int32_t tabs = 0;
         if (InitializeTabs(show, tabs, mode, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        if (mode == RWPropertiesDialogMode::Selection || mode == RWPropertiesDialogMode::Selector) {
+            SetSelectionObjectTitle(show);
+        }
         if (mode == RWPropertiesDialogMode::Sections || mode == RWPropertiesDialogMode::Selector) {
             show.dialog->SetInitialTab(3);
         }
@@ -180,16 +200,21 @@ RWStatus InitializeTabs(PropertiesDialogShow& show, int32_t& tabs, RWPropertiesD
                         ErrorInfoPtr& errorInfo) {
     return RunTracedStatus(kModule, "InitializeTabs", errorInfo, [&] {
         tabs = 0;
-        const int32_t modeValue = static_cast<int32_t>(mode);
-        if (modeValue < 0 || modeValue > static_cast<int32_t>(RWPropertiesDialogMode::Selector)) return RWStatus::Done;
-        if (mode != RWPropertiesDialogMode::Document) {
-            throw RWError(kInvalidCall, "The properties dialog cannot show this mode yet");
+        const AddPropertiesTab addTab = [&](int32_t bit) { return AddTab(show, tabs, bit, errorInfo); };
+        switch (mode) {
+            case RWPropertiesDialogMode::Document:
+                for (const int32_t bit : kDocumentTabs) {
+                    if (addTab(bit) == RWStatus::Failed) return RWStatus::Failed;
+                }
+                return RWStatus::Done;
+            case RWPropertiesDialogMode::PageSetup:
+            case RWPropertiesDialogMode::Sections:
+                throw RWError(kInvalidCall, "The properties dialog cannot show this mode yet");
+            case RWPropertiesDialogMode::Selection:
+            case RWPropertiesDialogMode::Selector:
+                return InitializeSelectionTabs(show, addTab, errorInfo);
         }
-        for (const int32_t bit : kDocumentTabs) {
-            if (TabOf(bit).fill(show, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
-            tabs |= bit;
-        }
-        return RWStatus::Done;
+        return RWStatus::Done;  // any other mode offers no tab
     });
 }
 

@@ -85,10 +85,8 @@ TEST_F(DocumentFace, ThePropertiesMembersShowTheDocumentWithTheirCaption) {
     EXPECT_EQ(face->ShowDocumentPropertiesDialog(errorInfo), RWStatus::NotApplicable);
     EXPECT_EQ(face->ShowDocumentPropertiesDialog2("Page", errorInfo), RWStatus::NotApplicable);
     EXPECT_EQ(captions, (std::vector<std::string>{"", "Page"}));
-    // The selection's tabs are not offered yet: the show fails before the dialog.
-    EXPECT_EQ(face->ShowPropertiesDialog2("Field", errorInfo), RWStatus::Failed);
-    EXPECT_EQ(errorInfo->Number(), 5);
-    EXPECT_EQ(captions.size(), 2u);
+    EXPECT_EQ(face->ShowPropertiesDialog2("Field", errorInfo), RWStatus::NotApplicable);
+    EXPECT_EQ(captions, (std::vector<std::string>{"", "Page", "Field"}));
 }
 
 TEST_F(DocumentFace, ADialogThatCannotBeShownAndAFailedLoadAnswerStatusThree) {

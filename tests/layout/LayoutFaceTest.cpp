@@ -198,8 +198,8 @@ TEST_F(LayoutFace, TheOutsideDialogsAreAskedWithTheirModeAndCaption) {
     auto& scripted = Dialogs();
     scripted.answer = RWStatus::NotApplicable;
     ErrorInfoPtr error;
-    // The page setup, sections and selector modes of the properties dialog offer no tab yet: each
-    // fails before the dialog is shown.
+    // The page setup and sections modes of the properties dialog offer no tab yet: each fails
+    // before the dialog is shown.
     bool shown = false;
     ScopedComponent properties{clsid::PropertiesDialog, [&] {
                                    return std::make_shared<CPropertiesDialog>(
@@ -210,14 +210,16 @@ TEST_F(LayoutFace, TheOutsideDialogsAreAskedWithTheirModeAndCaption) {
                                }};
     for (const auto& call : std::vector<std::function<RWStatus(ErrorInfoPtr&)>>{
              [&](ErrorInfoPtr& e) { return host->ShowPageSetupDialog("Page", e); },
-             [&](ErrorInfoPtr& e) { return host->ShowSectionsDialog("Bands", e); },
-             [&](ErrorInfoPtr& e) { return host->ShowSelectorDialog("Pick", e); }}) {
+             [&](ErrorInfoPtr& e) { return host->ShowSectionsDialog("Bands", e); }}) {
         error.reset();
         EXPECT_EQ(call(error), RWStatus::Failed);
         ASSERT_NE(error, nullptr);
         EXPECT_EQ(error->Number(), 5);
     }
     EXPECT_FALSE(shown);
+    // The selector mode shows what is selected; unchanged, nothing is applied.
+    EXPECT_EQ(host->ShowSelectorDialog("Pick", error), RWStatus::NotApplicable);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(LayoutFace, TheSortingDialogFillsAndShowsTheSortingEditorOfThisLayout) {
