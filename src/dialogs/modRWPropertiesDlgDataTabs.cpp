@@ -6,10 +6,10 @@
 
 #include "core/CRWDocument.h"
 #include "core/modRWErrorTrap.h"
-#include "core/modRWUserMessages.h"
 #include "data/CRWDataset.h"
 #include "data/CRWDatasetFace.h"
 #include "data/CRWDatasets.h"
+#include "dialogs/modRWPropertiesDlgSelectionTabs.h"
 #include "editing/CRWDocumentSelection.h"
 #include "editing/CRWLayoutSelection.h"
 #include "fields/IRWField.h"
@@ -26,27 +26,29 @@ namespace {
 
 constexpr const char* kModule = "modRWPropertiesDlg";
 
-// Whether some selected field supports a property.
-constexpr int32_t kSomeField = 1;
-constexpr int32_t kGridTab = 0x20;
-
 constexpr int32_t kDataSourceItem = 14;
 constexpr int32_t kDataSource = 23;
 constexpr int32_t kGridDisplayMode = 50;
+constexpr int32_t kGridAreaPercentItem = 27;
 constexpr int32_t kTransitionTypeItem = 127;
 constexpr int32_t kTransitionDurationItem = 126;
 
-// One item that shows one property; filled from the selection unless a getter reads it directly.
-struct ItemRow {
+constexpr std::array<SelectionItemRow, 1> kDataTab{{{37, 59}}};
+
+// Filled and read back in this order, after the data source.
+constexpr std::array<SelectionItemRow, 7> kGridTabRead{
+    {{53, 78}, {28, 50}, {31, 53}, {kGridAreaPercentItem, 48}, {29, 51}, {30, 52}, {32, 54}}};
+
+constexpr std::array<SelectionItemRow, 2> kFlashTransitions{
+    {{kTransitionTypeItem, 189}, {kTransitionDurationItem, 188}}};
+constexpr std::array<SelectionItemRow, 3> kFlashTabFilledLast{{{83, 122}, {148, 212}, {149, 213}}};
+constexpr std::array<SelectionItemRow, 5> kFlashTabRead{{{148, 212}, {83, 122}, {149, 213}, {127, 189}, {126, 188}}};
+
+// One item of the Selector tab, read from the selector's getter or (no getter) from the selection.
+struct SelectorRow {
     int32_t itemId;
     int32_t propertyId;
     Variant (*value)(CRWFieldSelector&) = nullptr;
-};
-
-// A choice: the text of a message resource and the value it stands for.
-struct Choice {
-    int32_t textId;
-    int32_t value;
 };
 
 template <auto Getter>
@@ -56,17 +58,9 @@ Variant SelectorValue(CRWFieldSelector& selector) {
 
 using S = CRWFieldSelector;
 
-constexpr std::array<ItemRow, 1> kDataTab{{{37, 59}}};
-
-// Filled and read back in this order, after the data source.
-constexpr std::array<ItemRow, 7> kGridTabRead{{{53, 78}, {28, 50}, {31, 53}, {27, 48}, {29, 51}, {30, 52}, {32, 54}}};
-
-constexpr std::array<ItemRow, 2> kFlashTransitions{{{kTransitionTypeItem, 189}, {kTransitionDurationItem, 188}}};
-constexpr std::array<ItemRow, 3> kFlashTabFilledLast{{{83, 122}, {148, 212}, {149, 213}}};
-constexpr std::array<ItemRow, 5> kFlashTabRead{{{148, 212}, {83, 122}, {149, 213}, {127, 189}, {126, 188}}};
-
+// Filled and read back in this order.
 // clang-format off
-constexpr std::array<ItemRow, 11> kSelectorTab{{
+constexpr std::array<SelectorRow, 11> kSelectorTab{{
     {86, 124, &SelectorValue<&S::SelectorActionType>},
     {97, 134, &SelectorValue<&S::SelectorSourceID>},
     {98, 135, &SelectorValue<&S::SelectorTargetIDs>},
@@ -81,45 +75,22 @@ constexpr std::array<ItemRow, 11> kSelectorTab{{
 }};
 // clang-format on
 
-constexpr std::array<Choice, 3> kGridDisplayModes{{{1426, 0}, {1427, 1}, {1428, 2}}};
-constexpr std::array<Choice, 4> kGridPositions{{{1429, 2}, {1430, 3}, {1431, 0}, {1432, 1}}};
-constexpr std::array<Choice, 2> kGridOverflows{{{3818, 0}, {3819, 1}}};
+constexpr auto kSelectorTabRead = [] {
+    std::array<SelectionItemRow, kSelectorTab.size()> rows{};
+    for (std::size_t at = 0; at < rows.size(); ++at) rows[at] = {kSelectorTab[at].itemId, kSelectorTab[at].propertyId};
+    return rows;
+}();
 
-CRWLayoutSelection& LayoutSelectionOf(PropertiesDialogShow& show) {
-    return RWRequire(show.document->Selection(), "document selection")->LayoutSelection();
-}
+constexpr std::array<ChoiceEntry, 3> kGridDisplayModes{{{1426, 0}, {1427, 1}, {1428, 2}}};
+constexpr std::array<ChoiceEntry, 4> kGridPositions{{{1429, 2}, {1430, 3}, {1431, 0}, {1432, 1}}};
+constexpr std::array<ChoiceEntry, 2> kGridOverflows{{{3818, 0}, {3819, 1}}};
 
 CRWDatasets& DatasetsOf(PropertiesDialogShow& show) { return *RWRequire(show.document->Datasets(), "datasets"); }
 
-void AddChoices(IPropertiesDialogList& list, std::span<const Choice> choices) {
-    for (const auto& choice : choices) list.Add(RWResourceText(choice.textId), choice.value);
-}
-
-RWStatus FillFromSelection(PropertiesDialogShow& show, const ItemRow& row, ErrorInfoPtr& errorInfo) {
-    return InitializeProperty(show, row.propertyId, row.itemId, errorInfo, false);
-}
-
-RWStatus FillFromSelection(PropertiesDialogShow& show, std::span<const ItemRow> rows, ErrorInfoPtr& errorInfo) {
-    for (const auto& row : rows) {
-        if (FillFromSelection(show, row, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
-    }
-    return RWStatus::Done;
-}
-
-RWStatus ReadBack(PropertiesDialogShow& show, std::span<const ItemRow> rows, CRWPropValues& values,
-                  ErrorInfoPtr& errorInfo) {
-    for (const auto& row : rows) {
-        if (AddChangedPropToCollection(show, row.itemId, row.propertyId, values, errorInfo, false) ==
-            RWStatus::Failed) {
-            return RWStatus::Failed;
-        }
-    }
-    return RWStatus::Done;
-}
-
-RWStatus ReadBackTraced(PropertiesDialogShow& show, const char* procedure, std::span<const ItemRow> rows,
+RWStatus ReadBackTraced(PropertiesDialogShow& show, const char* procedure, std::span<const SelectionItemRow> rows,
                         CRWPropValues& values, ErrorInfoPtr& errorInfo) {
-    return RunTracedStatus(kModule, procedure, errorInfo, [&] { return ReadBack(show, rows, values, errorInfo); });
+    return RunTracedStatus(kModule, procedure, errorInfo,
+                           [&] { return GetSelectionRowsChangedProps(show, rows, values, errorInfo); });
 }
 
 // Lists every dataset by its report's name and answers the position of the first whose ID is
@@ -143,7 +114,7 @@ RWStatus InitializeDataSource(PropertiesDialogShow& show, ErrorInfoPtr& errorInf
     if (single && single->FieldType() == RWFieldType::GridGraph) show.dialog->SetSingleGridGraph(true);
 
     Variant common;
-    const bool shown = selection.CanShowProperty2(kDataSource, kSomeField, common);
+    const bool shown = selection.CanShowProperty2(kDataSource, kSomeFieldRule, common);
     const std::string sourceId = shown && !common.IsEmpty() ? common.ToString() : std::string();
     const int32_t position = ListDatasets(show, sourceId);
     auto& item = *show.dialog->Item(kDataSourceItem);
@@ -155,8 +126,12 @@ RWStatus InitializeDataSource(PropertiesDialogShow& show, ErrorInfoPtr& errorInf
 RWStatus InitializeGridLayout(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo) {
     IPropertiesDialog& dialog = *show.dialog;
     CRWLayoutSelection& selection = LayoutSelectionOf(show);
-    const auto shown = [&](const ItemRow& row) { return selection.CanShowProperty(row.propertyId, kSomeField); };
-    const auto fill = [&](const ItemRow& row) { return FillFromSelection(show, row, errorInfo) != RWStatus::Failed; };
+    const auto shown = [&](const SelectionItemRow& row) {
+        return selection.CanShowProperty(row.propertyId, kSomeFieldRule);
+    };
+    const auto fill = [&](const SelectionItemRow& row) {
+        return InitializeSelectionRow(show, propertiestab::Grid, row, errorInfo) != RWStatus::Failed;
+    };
     const auto& [linked, displayMode, position, areaPercent, exportOverflow, overflow, prefetch] = kGridTabRead;
 
     if (!fill(linked)) return RWStatus::Failed;
@@ -166,7 +141,7 @@ RWStatus InitializeGridLayout(PropertiesDialogShow& show, ErrorInfoPtr& errorInf
     if (!fill(position)) return RWStatus::Failed;
     AddChoices(*dialog.GridPositionList(), kGridPositions);
     dialog.SetShowGridAreaPercent(shown(areaPercent));
-    dialog.SetRange(kGridTab, areaPercent.itemId, 2, 0.0, 100.0, 1.0);
+    dialog.SetRange(propertiestab::Grid, areaPercent.itemId, 2, 0.0, 100.0, 1.0);
     if (!fill(areaPercent) || !fill(exportOverflow)) return RWStatus::Failed;
     dialog.SetShowGridOverflow(shown(overflow));
     if (!fill(overflow)) return RWStatus::Failed;
@@ -188,7 +163,7 @@ RWStatus GetDataSourceChange(PropertiesDialogShow& show, CRWPropValues& values, 
 
 RWStatus InitializeDataTab(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo) {
     return RunTracedStatus(kModule, "InitializeDataTab", errorInfo,
-                           [&] { return FillFromSelection(show, kDataTab, errorInfo); });
+                           [&] { return InitializeSelectionRows(show, propertiestab::Data, kDataTab, errorInfo); });
 }
 
 RWStatus GetDataChangedProps(PropertiesDialogShow& show, CRWPropValues& values, ErrorInfoPtr& errorInfo) {
@@ -205,19 +180,20 @@ RWStatus InitializeGridTab(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo) 
 RWStatus GetGridChangedProps(PropertiesDialogShow& show, CRWPropValues& values, ErrorInfoPtr& errorInfo) {
     return RunTracedStatus(kModule, "GetGridChangedProps", errorInfo, [&] {
         if (GetDataSourceChange(show, values, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
-        return ReadBack(show, kGridTabRead, values, errorInfo);
+        return GetSelectionRowsChangedProps(show, kGridTabRead, values, errorInfo);
     });
 }
 
 RWStatus InitializeFlashTab(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo) {
     return RunTracedStatus(kModule, "InitializeFlashTab", errorInfo, [&] {
-        if (FillFromSelection(show, kFlashTransitions, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        if (InitializeSelectionRows(show, propertiestab::Flash, kFlashTransitions, errorInfo) == RWStatus::Failed) {
+            return RWStatus::Failed;
+        }
         // The transitions belong to the grid/graph's display, so a grid/graph keeps them editable.
-        Variant ignored;
         auto& type = *show.dialog->Item(kTransitionTypeItem);
-        type.SetEnabled(type.Enabled() || LayoutSelectionOf(show).CanShowProperty2(kGridDisplayMode, kSomeField, ignored));
+        type.SetEnabled(type.Enabled() || LayoutSelectionOf(show).CanShowProperty(kGridDisplayMode, kSomeFieldRule));
         show.dialog->Item(kTransitionDurationItem)->SetEnabled(type.Enabled());
-        return FillFromSelection(show, kFlashTabFilledLast, errorInfo);
+        return InitializeSelectionRows(show, propertiestab::Flash, kFlashTabFilledLast, errorInfo);
     });
 }
 
@@ -233,7 +209,7 @@ RWStatus InitializeSelectorTab(PropertiesDialogShow& show, ErrorInfoPtr& errorIn
             const RWStatus status =
                 row.value ? InitializeItem(*show.dialog->Item(row.itemId), propertiesitemstate::Value,
                                            row.value(selector), errorInfo)
-                          : FillFromSelection(show, row, errorInfo);
+                          : InitializeProperty(show, row.propertyId, row.itemId, errorInfo, false);
             if (status == RWStatus::Failed) return RWStatus::Failed;
         }
         return RWStatus::Done;
@@ -241,7 +217,7 @@ RWStatus InitializeSelectorTab(PropertiesDialogShow& show, ErrorInfoPtr& errorIn
 }
 
 RWStatus GetSelectorChangedProps(PropertiesDialogShow& show, CRWPropValues& values, ErrorInfoPtr& errorInfo) {
-    return ReadBackTraced(show, "GetSelectorChangedProps", kSelectorTab, values, errorInfo);
+    return ReadBackTraced(show, "GetSelectorChangedProps", kSelectorTabRead, values, errorInfo);
 }
 
 }  // namespace rw
