@@ -6,13 +6,16 @@
 
 #include "core/modRWUserMessages.h"
 #include "data/CRWDatasets.h"
+#include "dialogs/modRWPropertiesDlg.h"
 #include "dialogs/modRWPropertiesDlgDataTabs.h"
 #include "editing/SelectionFixture.h"
+#include "fields/gridgraph/CRWFieldGridGraph.h"
 #include "fields/panels/CRWFieldSelector.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "platform/dialogs/CPropertiesDialog.h"
 #include "properties/CRWPropValues.h"
 #include "support/FormatTableSelection.h"
+#include "tracking/CRWUndoStack.h"
 
 namespace rw {
 namespace {
@@ -236,6 +239,96 @@ TEST_F(DataTabs, TargetsNamingAFieldTwiceOrAnEmptyIDFailTheApplyAndLeaveTheTarge
         EXPECT_EQ(Apply({{135, Variant(text)}}), RWStatus::Failed) << text;
         EXPECT_EQ(selector->SelectorTargetIDs(), first) << text;
     }
+}
+
+// The same document with the whole dialog shown over the selection, played by a script.
+class DataTabsShown : public DataTabs {
+protected:
+    using Script = CPropertiesDialog::Script;
+    RWStatus Show(Script user, RWPropertiesDialogMode mode = RWPropertiesDialogMode::Selection) {
+        script = std::move(user);
+        errorInfo.reset();
+        return RWShowPropertiesDialog(*document, "Change", mode, errorInfo);
+    }
+    // A user who sets the items to the values given and accepts.
+    static Script Choosing(PropPairs choices) {
+        return [choices](CPropertiesDialog& shown, int32_t&, std::shared_ptr<ICallContext>&) {
+            for (const auto& [item, value] : choices) shown.Shown(item)->Choose(propertiesitemstate::Value, value);
+            return 1;
+        };
+    }
+    int32_t Steps() { return document->UndoStack()->UndoCount(); }
+    std::string SourceOf(const std::string& id) { return QueryInterface<CRWFieldGridGraph>(Field(id))->DataSourceID(); }
+
+    Script script;
+    ScopedComponent dialogComponent{clsid::PropertiesDialog, [this] {
+                                        dialog = std::make_shared<CPropertiesDialog>(
+                                            [this](CPropertiesDialog& d, int32_t& tabs, std::shared_ptr<ICallContext>& c) {
+                                                return script ? script(d, tabs, c) : 2;
+                                            });
+                                        return dialog;
+                                    }};
+};
+
+TEST_F(DataTabsShown, PickingADatasetBindsEveryGridGraphInOneStep) {
+    const std::string first = AddGrid(sales->ID());
+    const std::string second = AddGrid(stock->ID());
+    Select({first, second});
+    const int32_t steps = Steps();
+    EXPECT_EQ(Show(Choosing({{kDataSourceItem, 3}})), RWStatus::Done);
+    EXPECT_EQ(dialog->ShownTabs() & (propertiestab::Grid | propertiestab::Flash | propertiestab::Selector),
+              propertiestab::Grid | propertiestab::Flash);
+    EXPECT_EQ(SourceOf(first), staff->ID());
+    EXPECT_EQ(SourceOf(second), staff->ID());
+    EXPECT_EQ(Steps(), steps + 1);
+}
+
+TEST_F(DataTabsShown, TheSelectorDialogShowsTheTargetsAndWritesTheOnesTyped) {
+    const std::string first = AddGrid(sales->ID());
+    const std::string second = AddGrid(stock->ID());
+    const auto selector = AddSelector();
+    selector->SetSelectorTargetIDs(first + "," + second);
+    Select({selector->ID()});
+    std::string offered;
+    const Script typing = [&](CPropertiesDialog& shown, int32_t& tabs, std::shared_ptr<ICallContext>& context) {
+        offered = shown.Shown(98)->InitialValue().ToString();
+        return Choosing({{98, Variant(second)}})(shown, tabs, context);
+    };
+    EXPECT_EQ(Show(typing, RWPropertiesDialogMode::Selector), RWStatus::Done);
+    EXPECT_EQ(dialog->InitialTab(), 3);
+    EXPECT_NE(dialog->ShownTabs() & propertiestab::Selector, 0);
+    EXPECT_EQ(offered, first + "," + second);
+    EXPECT_EQ(selector->SelectorTargetIDs(), second);
+}
+
+TEST_F(DataTabsShown, ADatasetPositionOutsideTheDatasetsFailsBeforeAnythingIsApplied) {
+    const std::string grid = AddGrid(sales->ID());
+    Select({grid});
+    const bool prefetch = QueryInterface<CRWFieldGridGraph>(Field(grid))->GridPrefetch();
+    const int32_t steps = Steps();
+    EXPECT_EQ(Show(Choosing({{32, !prefetch}, {kDataSourceItem, 4}})), RWStatus::Failed);
+    ASSERT_TRUE(errorInfo);
+    EXPECT_EQ(errorInfo->Number(), 9);
+    EXPECT_EQ(QueryInterface<CRWFieldGridGraph>(Field(grid))->GridPrefetch(), prefetch);
+    EXPECT_EQ(SourceOf(grid), sales->ID());
+    EXPECT_EQ(Steps(), steps);
+}
+
+TEST_F(DataTabsShown, BadTargetsFailTheApplyAndTheEarlierChangeStaysAsOneStep) {
+    const std::string first = AddGrid(sales->ID());
+    const auto selector = AddSelector();
+    selector->SetSelectorTargetIDs(first);
+    const std::string name = selector->Name();
+    Select({selector->ID()});
+    const int32_t steps = Steps();
+    EXPECT_EQ(Show(Choosing({{62, Variant("Regions")}, {98, Variant(first + "," + first)}})), RWStatus::Failed);
+    ASSERT_TRUE(errorInfo);
+    EXPECT_EQ(errorInfo->Number(), 457);
+    EXPECT_EQ(selector->SelectorTargetIDs(), first);
+    EXPECT_EQ(selector->Name(), "Regions");
+    EXPECT_EQ(Steps(), steps + 1);
+    document->UndoStack()->Undo(1);
+    EXPECT_EQ(selector->Name(), name);
 }
 
 class DataTabsWithoutDatasets : public DataTabs {
