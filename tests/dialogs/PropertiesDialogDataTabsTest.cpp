@@ -33,8 +33,9 @@ std::vector<std::pair<std::string, int32_t>> EntriesOf(CPropertiesDialogList& li
     return entries;
 }
 
-// A loaded document whose datasets are the reports given, with grid/graphs, texts and selectors
-// added to its detail strip, and a scripted dialog the tabs fill and read back.
+// A loaded document whose datasets are the reports Sales, Stock and Staff (or none), with
+// grid/graphs, texts and selectors added to its detail strip, and a scripted dialog the tabs fill
+// and read back.
 class DataTabs : public test::Selecting {
 protected:
     explicit DataTabs(bool withDatasets = true) {
