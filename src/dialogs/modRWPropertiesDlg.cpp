@@ -8,6 +8,7 @@
 #include "core/modCommonFunctions.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
+#include "dialogs/modRWPropertiesDlgDataTabs.h"
 #include "dialogs/modRWPropertiesDlgDocumentTabs.h"
 #include "dialogs/modRWPropertiesDlgFieldTabs.h"
 #include "dialogs/modRWPropertiesDlgLayoutTabs.h"
@@ -52,20 +53,20 @@ constexpr int32_t kUnitsCentimetres = 0;
 using TabFill = RWStatus (*)(PropertiesDialogShow&, ErrorInfoPtr&);
 using TabRead = RWStatus (*)(PropertiesDialogShow&, CRWPropValues&, ErrorInfoPtr&);
 
-// Every tab with its fill and read-back procedure; null where the tab's procedure belongs to a
-// dialog mode that is not offered yet, or where the tab is applied by a step of its own.
+// Every tab with its fill and read-back procedure; no read-back where the tab is applied by a step
+// of its own.
 struct PropertiesTab {
     int32_t bit;
     TabFill fill;
     TabRead read;
 };
 constexpr std::array<PropertiesTab, 19> kTabs{{
-    {propertiestab::Data, nullptr, nullptr},
+    {propertiestab::Data, InitializeDataTab, GetDataChangedProps},
     {propertiestab::Document, InitializeDocumentTab, GetDocumentChangedProps},
     {propertiestab::Export, InitializeExportTab, GetExportChangedProps},
     {propertiestab::Field, InitializeFieldTab, GetFieldChangedProps},
     {propertiestab::General, InitializeGeneralTab, GetGeneralChangedProps},
-    {propertiestab::Grid, nullptr, nullptr},
+    {propertiestab::Grid, InitializeGridTab, GetGridChangedProps},
     {propertiestab::Line, InitializeLineTab, GetLineChangedProps},
     {propertiestab::Margins, InitializeMarginsTab, GetMarginsChangedProps},
     {propertiestab::Page, InitializePageTab, GetPageChangedProps},
@@ -76,9 +77,9 @@ constexpr std::array<PropertiesTab, 19> kTabs{{
     {propertiestab::ColorsAndLines, InitializeColorsAndLinesTab, GetColorsAndLinesChangedProps},
     {propertiestab::TOC, InitializeTOCTab, GetTOCChangedProps},
     {propertiestab::Advanced, InitializeAdvancedTab, GetAdvancedChangedProps},
-    {propertiestab::Selector, nullptr, nullptr},
+    {propertiestab::Selector, InitializeSelectorTab, GetSelectorChangedProps},
     {propertiestab::Panels, InitializePanelsTab, nullptr},
-    {propertiestab::Flash, nullptr, nullptr},
+    {propertiestab::Flash, InitializeFlashTab, GetFlashChangedProps},
 }};
 
 // The order in which the tabs are read back; Sections and Panels are applied by steps of their own.
@@ -101,11 +102,9 @@ constexpr const PropertiesTab& TabOf(int32_t bit) {
     return kTabs.front();
 }
 
-// Fills the tab and adds its bit; a tab whose fill is not there yet is passed over.
+// Fills the tab and adds its bit.
 RWStatus AddTab(PropertiesDialogShow& show, int32_t& tabs, int32_t bit, ErrorInfoPtr& errorInfo) {
-    const TabFill fill = TabOf(bit).fill;
-    if (fill == nullptr) return RWStatus::Done;
-    if (fill(show, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+    if (TabOf(bit).fill(show, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
     tabs |= bit;
     return RWStatus::Done;
 }

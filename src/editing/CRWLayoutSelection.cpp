@@ -88,7 +88,7 @@ const CRWLayoutSelection::ModeRow* CRWLayoutSelection::ModeRowOf(RWSelectionMode
             ErrorInfoPtr& errorInfo, RWStatus& status) {
              selection.Properties().ChangeProperties(values, caption, errorInfo, status);
          }},
-        // The fields' own setters decide what each accepts: the change as a whole is done.
+        // The fields' own setters decide what each accepts; a field whose list failed fails the change.
         {RWSelectionMode::Fields,
          [](S& selection, int32_t id, int32_t rule, Variant& value, bool wantValue) {
              if (rule == 0) return RWCanShowFieldsPropIntersection(selection.selected_, id, value, wantValue);
@@ -99,10 +99,10 @@ const CRWLayoutSelection::ModeRow* CRWLayoutSelection::ModeRowOf(RWSelectionMode
              RWRequire(selection.selected_, "selected fields")->ChangeProperty(id, value);
              status = RWStatus::Done;
          },
-         [](S& selection, const std::shared_ptr<CRWPropValues>& values, const std::string& caption, ErrorInfoPtr&,
-            RWStatus& status) {
-             RWRequire(selection.selected_, "selected fields")->ChangeProperties(*RWRequire(values, "values"), caption);
-             status = RWStatus::Done;
+         [](S& selection, const std::shared_ptr<CRWPropValues>& values, const std::string& caption,
+            ErrorInfoPtr& errorInfo, RWStatus& status) {
+             status = RWRequire(selection.selected_, "selected fields")
+                          ->ChangeProperties(*RWRequire(values, "values"), caption, errorInfo);
          }},
         {RWSelectionMode::Subsection,
          [](S& selection, int32_t id, int32_t, Variant& value, bool wantValue) {

@@ -73,8 +73,9 @@ public:
     // they differ).
     virtual bool CanShowProperty2(int32_t propertyId, int32_t rule, Variant& value);
     // Applies the list to the document, the subsection (their status) or every selected field as
-    // one undo step (status 1 whatever each field accepted). `caption` may be empty. Nothing, or
-    // the layout, selected: status 3, nothing changed.
+    // one undo step (status 3 with the field's error when a field's list failed part-way; what it
+    // applied before stays). `caption` may be empty. Nothing, or the layout, selected: status 3,
+    // nothing changed.
     virtual void ChangeProperties(const std::shared_ptr<CRWPropValues>& values, const std::string& caption,
                                   ErrorInfoPtr& errorInfo, RWStatus& status);
     // The same for one property.

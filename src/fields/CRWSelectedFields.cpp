@@ -188,17 +188,13 @@ void CRWSelectedFields::ChangeProperty(int32_t propertyId, const Variant& value)
     });
 }
 
-void CRWSelectedFields::ChangeProperties(CRWPropValues& values, const std::string& caption) {
-    TracedReportAndSwallow(kClass, "ChangeProperties", 0, [&] {
-        if (Count() == 0) return 0;
+RWStatus CRWSelectedFields::ChangeProperties(CRWPropValues& values, const std::string& caption,
+                                            ErrorInfoPtr& errorInfo) {
+    return TracedReportAndSwallow(kClass, "ChangeProperties", RWStatus::Failed, [&] {
+        if (Count() == 0) return RWStatus::Done;
         const auto properties = PropertyIdsOf(values);
         CRWDocument& document = Document();
-        ErrorInfoPtr errorInfo;
-        RWStatus sent = RWStatus::Failed;
-        if (Count() > 1) {
-            ChangePropertiesOfAll(values, caption, properties);
-            return 0;
-        }
+        if (Count() > 1) return ChangePropertiesOfAll(values, caption, properties, errorInfo);
         const std::string id = *ids_.At(1);
         const auto& observers = RWRequire(document.Observers(), "notification hub");
         const int64_t before = observers->DroppedChanges();
@@ -207,14 +203,17 @@ void CRWSelectedFields::ChangeProperties(CRWPropValues& values, const std::strin
         lock.Unlock();
         // A list that failed part-way leaves the pairs before the failure applied: they are told.
         if (changed == RWStatus::Done || observers->DroppedChanges() != before) {
-            observers->OnChangeFieldProps(id, properties, errorInfo, sent);
+            ErrorInfoPtr notifyError;
+            RWStatus sent = RWStatus::Failed;
+            observers->OnChangeFieldProps(id, properties, notifyError, sent);
         }
-        return 0;
+        return changed;
     });
 }
 
-void CRWSelectedFields::ChangePropertiesOfAll(CRWPropValues& values, const std::string& caption,
-                                              const std::shared_ptr<IPropertyIdList>& properties) {
+RWStatus CRWSelectedFields::ChangePropertiesOfAll(CRWPropValues& values, const std::string& caption,
+                                                  const std::shared_ptr<IPropertyIdList>& properties,
+                                                  ErrorInfoPtr& errorInfo) {
     CRWDocument& document = Document();
     UndoGroup group(document.UndoStack(),
                     caption.empty() ? RWResourceText(kChangeFieldsPropertiesCaption) : caption);
@@ -222,26 +221,28 @@ void CRWSelectedFields::ChangePropertiesOfAll(CRWPropValues& values, const std::
     NotificationLock lock(observers);
     std::shared_ptr<CRWFieldsCollection> changed;
     HostCall([&](ErrorInfoPtr& info, RWStatus& status) { document.GetFieldsCollection(changed, info, status); });
-    ErrorInfoPtr errorInfo;
+    RWStatus result = RWStatus::Done;
     WalkThenSummarise(
         [&] {
             const auto fields = Walk();
             while (fields->MoveNext()) {
                 const auto field = CurrentField(*fields);
                 const int64_t before = observers->DroppedChanges();
-                const RWStatus status = field->ChangeProperties(values, caption, errorInfo);
-                if (status == RWStatus::Done || observers->DroppedChanges() != before) {
+                result = field->ChangeProperties(values, caption, errorInfo);
+                if (result == RWStatus::Done || observers->DroppedChanges() != before) {
                     HostCall([&](ErrorInfoPtr& info, RWStatus& added) { changed->Add(field->ID(), info, added); });
                 }
-                if (status != RWStatus::Done) break;
+                if (result != RWStatus::Done) break;
             }
         },
         [&] {
             lock.Unlock();
+            ErrorInfoPtr notifyError;
             RWStatus sent = RWStatus::Failed;
-            observers->OnChangeFieldsProps(changed, properties, errorInfo, sent);
+            observers->OnChangeFieldsProps(changed, properties, notifyError, sent);
             group.Close();
         });
+    return result;
 }
 
 bool CRWSelectedFields::SaveToXML(CRWStringConcatenator& buffer) {

@@ -56,8 +56,9 @@ public:
     // Applies the list to every selected field. One field: its own undo step and one notification
     // of the properties. Several: one undo group (`caption`, else message 1239) and one plural
     // notification naming every field that changed something, the one whose list failed part-way
-    // included; the walk stops at that field. Nothing for an empty set. Failures are reported.
-    void ChangeProperties(CRWPropValues& values, const std::string& caption);
+    // included; the walk stops at that field. Nothing for an empty set. 1, or 3 when a field's list
+    // failed (with that field's `errorInfo`) or the change could not be made (reported).
+    RWStatus ChangeProperties(CRWPropValues& values, const std::string& caption, ErrorInfoPtr& errorInfo);
     // Sets one property on every selected field. One field: its own let (undo record and
     // notification). Otherwise, an empty set included: one undo group captioned with the
     // property's name and one plural notification naming the fields changed; the walk stops at the
@@ -83,8 +84,8 @@ private:
     std::shared_ptr<CRWSelectedFieldsIterator> Walk();
     // The field of `id` from the registry; raises 91 when it answers none.
     std::shared_ptr<IRWField> FieldOf(const std::string& id) const;
-    void ChangePropertiesOfAll(CRWPropValues& values, const std::string& caption,
-                               const std::shared_ptr<IPropertyIdList>& properties);
+    RWStatus ChangePropertiesOfAll(CRWPropValues& values, const std::string& caption,
+                                   const std::shared_ptr<IPropertyIdList>& properties, ErrorInfoPtr& errorInfo);
 
     RWOrderedIDSet ids_;
     std::optional<int32_t> fieldTypes_;  // FieldTypes while the set is unchanged; a field keeps its kind

@@ -21,7 +21,9 @@ void CRWSelectedFieldsFace::ChangeProperties(const std::shared_ptr<IZEPRWPropVal
     Call([&](CRWSelectedFields& fields) {
         const auto own = QueryInterface<CRWPropValues>(values);
         if (!own) throw RWError(errors::TypeMismatch, "The property values were not made by the library");
-        fields.ChangeProperties(*own, caption);
+        // The host's call has no status: a field that refused part of the list was reported.
+        ErrorInfoPtr ignored;
+        fields.ChangeProperties(*own, caption, ignored);
     });
 }
 

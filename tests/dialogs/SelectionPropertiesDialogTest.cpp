@@ -112,7 +112,7 @@ TEST_F(SelectionDialog, TheTitleAndTabsFollowWhatIsSelected) {
     } cases[] = {
         {"two fields", [&] { Select({first, second}); }, 1211, tab::Field | tab::General},
         {"one text", [&] { Select({first}); }, 1206, tab::Field | tab::General},
-        {"a selector", [&] { Select({selector}); }, 10678, tab::Field | tab::General},
+        {"a selector", [&] { Select({selector}); }, 10678, tab::Field | tab::General | tab::Selector},
         {"a panel stack", [&] { Select({stack->ID()}); }, 10736, tab::Field | tab::General | tab::Panels},
         {"a strip", [&] { SelectStrip(detail); }, 1200, tab::Subsection | tab::General},
         {"nothing", [&] { selection->Clear(errorInfo, status); }, 0, tab::General},

@@ -175,7 +175,9 @@ TEST_F(FieldSelection, AFailingFieldStopsTheWalkAndTheSummaryNamesWhatChanged) {
     auto values = std::make_shared<CRWPropValues>();
     values->Add(72, Variant(255));
     values->Add(77, Variant("heavy"));
-    selected->ChangeProperties(*values, "");
+    ErrorInfoPtr failed;
+    EXPECT_EQ(selected->ChangeProperties(*values, "", failed), RWStatus::Failed);
+    EXPECT_TRUE(failed);
     EXPECT_EQ(Records(), (IDList{"72:0>255"}));
     EXPECT_EQ(Plural(), (IDList{"72:" + ids[0]}));
     EXPECT_EQ(services->manager->openGroups, 0);
@@ -186,12 +188,12 @@ TEST_F(FieldSelection, AFailingFieldStopsTheWalkAndTheSummaryNamesWhatChanged) {
     values = std::make_shared<CRWPropValues>();
     values->Add(76, Variant(2));
     values->Add(77, Variant("heavy"));
-    selected->ChangeProperties(*values, "Mine");
+    EXPECT_EQ(selected->ChangeProperties(*values, "Mine", failed), RWStatus::Failed);
     EXPECT_EQ(Records(), (IDList{"76:0>2"}));
     EXPECT_EQ(Plural(), (IDList{"76:" + ids[0]}));
     Forget();
     selected->Remove(Variant(1));
-    selected->ChangeProperties(*values, "");
+    EXPECT_EQ(selected->ChangeProperties(*values, "", failed), RWStatus::Done);
     EXPECT_TRUE(recorder->heard.empty());
 }
 
