@@ -39,9 +39,6 @@ constexpr int32_t kCancelled = 2;
 constexpr int32_t kFailed = 3;
 // The edit command that checks the selected fields' edges once the properties changed.
 constexpr int32_t kCheckEdgesCommand = 33;
-// The items whose change is applied by a step of its own rather than as pairs.
-constexpr int32_t kSectionsItem = 85;
-constexpr int32_t kPanelsItem = 71;
 // The Document tab's default grid style: a position in the project's autostyles, 0 for none.
 constexpr int32_t kGridStyleItem = 15;
 
@@ -131,13 +128,12 @@ RWStatus ShowDialog(IPropertiesDialog& dialog, int32_t& tabs, ErrorInfoPtr& erro
     return result == kFailed ? RWStatus::Failed : RWStatus::Done;
 }
 
-bool ItemChanged(IPropertiesDialog& dialog, int32_t itemId) { return ItemValueDiffers(*dialog.Item(itemId)); }
 
 // Whether acceptance changed anything that the apply step carries out.
-bool AnythingChanged(IPropertiesDialog& dialog, CRWPropValues& values, int32_t tabs) {
+bool AnythingChanged(PropertiesDialogShow& show, CRWPropValues& values, int32_t tabs) {
     if (values.Count() > 0) return true;
-    if ((tabs & propertiestab::Sections) != 0 && ItemChanged(dialog, kSectionsItem)) return true;
-    return (tabs & propertiestab::Panels) != 0 && ItemChanged(dialog, kPanelsItem);
+    if ((tabs & propertiestab::Sections) != 0 && SectionsChanged(show)) return true;
+    return (tabs & propertiestab::Panels) != 0 && PanelsChanged(show);
 }
 
 RWStatus ApplyChanges(PropertiesDialogShow& show, RWPropertiesDialogMode mode, int32_t tabs,
@@ -150,7 +146,7 @@ RWStatus ApplyChanges(PropertiesDialogShow& show, RWPropertiesDialogMode mode, i
         case RWPropertiesDialogMode::Selection:
         case RWPropertiesDialogMode::Selector:
             if (ApplySelectionChanges(show, values, caption, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
-            if ((tabs & propertiestab::Panels) == 0 || !ItemChanged(*show.dialog, kPanelsItem)) return RWStatus::Done;
+            if ((tabs & propertiestab::Panels) == 0 || !PanelsChanged(show)) return RWStatus::Done;
             return UpdatePanels(show, errorInfo);
         case RWPropertiesDialogMode::Document:
             break;
@@ -184,7 +180,7 @@ RWStatus RWShowPropertiesDialog(CRWDocument& document, const std::string& captio
 
         auto values = std::make_shared<CRWPropValues>();
         if (GetChangedProps(show, *values, tabs, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
-        if (!AnythingChanged(*show.dialog, *values, tabs)) return RWStatus::NotApplicable;
+        if (!AnythingChanged(show, *values, tabs)) return RWStatus::NotApplicable;
 
         {
             // Whatever was applied when a later step fails stays, closed as one undo step.
@@ -212,7 +208,7 @@ RWStatus InitializeTabs(PropertiesDialogShow& show, int32_t& tabs, RWPropertiesD
                 return RWStatus::Done;
             case RWPropertiesDialogMode::PageSetup:
             case RWPropertiesDialogMode::Sections:
-                return InitializePageSetupTabs(show, tabs, errorInfo);
+                return InitializePageSetupTabs(show, addTab);
             case RWPropertiesDialogMode::Selection:
             case RWPropertiesDialogMode::Selector:
                 return InitializeSelectionTabs(show, addTab, errorInfo);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,10 @@ struct PropertiesDialogShow {
 // applied before a failure stays, closed as one undo step. Never raises.
 RWStatus RWShowPropertiesDialog(CRWDocument& document, const std::string& caption,
                                 RWPropertiesDialogMode mode, ErrorInfoPtr& errorInfo);
+
+// Fills the tab of `bit` and adds the bit to the show's tab mask: 1, or 3 with the error
+// information when the tab's fill fails.
+using AddPropertiesTab = std::function<RWStatus(int32_t bit)>;
 
 // Fills the tabs of `mode` in order, adding each tab's bit once it is filled. 1, also for a mode
 // that offers no tab; 3 with `errorInfo` at the first tab that fails, the bits added so far kept.

@@ -87,12 +87,6 @@ constexpr std::array<ChoiceEntry, 2> kGridOverflows{{{3818, 0}, {3819, 1}}};
 
 CRWDatasets& DatasetsOf(PropertiesDialogShow& show) { return *RWRequire(show.document->Datasets(), "datasets"); }
 
-RWStatus ReadBackTraced(PropertiesDialogShow& show, const char* procedure, std::span<const SelectionItemRow> rows,
-                        CRWPropValues& values, ErrorInfoPtr& errorInfo) {
-    return RunTracedStatus(kModule, procedure, errorInfo,
-                           [&] { return GetSelectionRowsChangedProps(show, rows, values, errorInfo); });
-}
-
 // Lists every dataset by its report's name and answers the position of the first whose ID is
 // exactly `sourceId`, 0 for none.
 int32_t ListDatasets(PropertiesDialogShow& show, const std::string& sourceId) {
@@ -162,12 +156,11 @@ RWStatus GetDataSourceChange(PropertiesDialogShow& show, CRWPropValues& values, 
 }  // namespace
 
 RWStatus InitializeDataTab(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo) {
-    return RunTracedStatus(kModule, "InitializeDataTab", errorInfo,
-                           [&] { return InitializeSelectionRows(show, propertiestab::Data, kDataTab, errorInfo); });
+    return InitializeSelectionTab(show, "InitializeDataTab", propertiestab::Data, kDataTab, errorInfo);
 }
 
 RWStatus GetDataChangedProps(PropertiesDialogShow& show, CRWPropValues& values, ErrorInfoPtr& errorInfo) {
-    return ReadBackTraced(show, "GetDataChangedProps", kDataTab, values, errorInfo);
+    return GetSelectionTabChangedProps(show, "GetDataChangedProps", kDataTab, values, errorInfo);
 }
 
 RWStatus InitializeGridTab(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo) {
@@ -198,7 +191,7 @@ RWStatus InitializeFlashTab(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo)
 }
 
 RWStatus GetFlashChangedProps(PropertiesDialogShow& show, CRWPropValues& values, ErrorInfoPtr& errorInfo) {
-    return ReadBackTraced(show, "GetFlashChangedProps", kFlashTabRead, values, errorInfo);
+    return GetSelectionTabChangedProps(show, "GetFlashChangedProps", kFlashTabRead, values, errorInfo);
 }
 
 RWStatus InitializeSelectorTab(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo) {
@@ -217,7 +210,7 @@ RWStatus InitializeSelectorTab(PropertiesDialogShow& show, ErrorInfoPtr& errorIn
 }
 
 RWStatus GetSelectorChangedProps(PropertiesDialogShow& show, CRWPropValues& values, ErrorInfoPtr& errorInfo) {
-    return ReadBackTraced(show, "GetSelectorChangedProps", kSelectorTabRead, values, errorInfo);
+    return GetSelectionTabChangedProps(show, "GetSelectorChangedProps", kSelectorTabRead, values, errorInfo);
 }
 
 }  // namespace rw

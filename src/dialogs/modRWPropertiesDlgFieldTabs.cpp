@@ -6,6 +6,7 @@
 #include "core/CRWDocument.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
+#include "core/modRWUserMessages.h"
 #include "dialogs/modRWPropertiesDlgDocumentTabs.h"
 #include "dialogs/modRWPropertiesDlgSelectionTabs.h"
 #include "editing/CRWDocumentSelection.h"
@@ -117,7 +118,7 @@ RWStatus FillSizeModes(PropertiesDialogShow& show, int32_t propertyId, IProperti
     if (status == RWStatus::Failed) return status;
     for (const auto& value : values) {
         for (const auto& mode : kSizeModes) {
-            if (VariantEquals(value, Variant(mode.value))) AddChoices(list, std::span(&mode, 1));
+            if (VariantEquals(value, Variant(mode.value))) list.Add(RWResourceText(mode.resource), mode.value);
         }
     }
     return RWStatus::Done;
@@ -193,8 +194,7 @@ RWStatus InitializeGeneralTab(PropertiesDialogShow& show, ErrorInfoPtr& errorInf
 }
 
 RWStatus GetGeneralChangedProps(PropertiesDialogShow& show, CRWPropValues& values, ErrorInfoPtr& errorInfo) {
-    return RunTracedStatus(kModule, "GetGeneralChangedProps", errorInfo,
-                           [&] { return GetSelectionRowsChangedProps(show, kGeneralTab, values, errorInfo); });
+    return GetSelectionTabChangedProps(show, "GetGeneralChangedProps", kGeneralTab, values, errorInfo);
 }
 
 RWStatus InitializeFieldTab(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo) {
@@ -211,8 +211,7 @@ RWStatus InitializeFieldTab(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo)
 }
 
 RWStatus GetFieldChangedProps(PropertiesDialogShow& show, CRWPropValues& values, ErrorInfoPtr& errorInfo) {
-    return RunTracedStatus(kModule, "GetFieldChangedProps", errorInfo,
-                           [&] { return GetSelectionRowsChangedProps(show, kFieldTabRead, values, errorInfo); });
+    return GetSelectionTabChangedProps(show, "GetFieldChangedProps", kFieldTabRead, values, errorInfo);
 }
 
 RWStatus InitializeLineTab(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo) {
@@ -228,18 +227,15 @@ RWStatus InitializeLineTab(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo) 
 }
 
 RWStatus GetLineChangedProps(PropertiesDialogShow& show, CRWPropValues& values, ErrorInfoPtr& errorInfo) {
-    return RunTracedStatus(kModule, "GetLineChangedProps", errorInfo,
-                           [&] { return GetSelectionRowsChangedProps(show, kLineTab, values, errorInfo); });
+    return GetSelectionTabChangedProps(show, "GetLineChangedProps", kLineTab, values, errorInfo);
 }
 
 RWStatus InitializePictureTab(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo) {
-    return RunTracedStatus(kModule, "InitializePictureTab", errorInfo,
-                           [&] { return InitializeSelectionRows(show, propertiestab::Picture, kPictureTab, errorInfo); });
+    return InitializeSelectionTab(show, "InitializePictureTab", propertiestab::Picture, kPictureTab, errorInfo);
 }
 
 RWStatus GetPictureChangedProps(PropertiesDialogShow& show, CRWPropValues& values, ErrorInfoPtr& errorInfo) {
-    return RunTracedStatus(kModule, "GetPictureChangedProps", errorInfo,
-                           [&] { return GetSelectionRowsChangedProps(show, kPictureTab, values, errorInfo); });
+    return GetSelectionTabChangedProps(show, "GetPictureChangedProps", kPictureTab, values, errorInfo);
 }
 
 }  // namespace rw

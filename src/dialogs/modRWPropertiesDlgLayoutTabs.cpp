@@ -8,6 +8,7 @@
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "core/modRWUserMessages.h"
+#include "dialogs/modRWPropertiesDlgSelectionTabs.h"
 #include "editing/CRWDocumentSelection.h"
 #include "formatting/CRWLayoutProperties.h"
 #include "layout/CRWLayout.h"
@@ -30,7 +31,7 @@ constexpr int32_t kSectionsItem = 85;
 constexpr int32_t kShownEntry = -1;
 constexpr int32_t kHiddenEntry = 0;
 // The choices of how a section wider than the page goes on.
-constexpr int32_t kOverflowChoiceTexts[] = {1225, 1226};
+constexpr ChoiceEntry kOverflowChoices[] = {{1225, 0}, {1226, 1}};
 // Setting the tab style to this shows no tab colour.
 constexpr int32_t kNoTabColour = 1;
 
@@ -104,13 +105,7 @@ constexpr std::array<LayoutItemRow, 3> kLayoutTab{{
 // clang-format on
 
 CRWLayout& CurrentLayout(PropertiesDialogShow& show) {
-    return *RWRequire(RWRequire(show.document->Selection(), "document selection")->CurrentLayout(), "current layout");
-}
-
-void AddOverflowChoices(IPropertiesDialog& dialog) {
-    const auto list = dialog.SectionHorizontalOverflowList();
-    int32_t value = 0;
-    for (const int32_t text : kOverflowChoiceTexts) list->Add(RWResourceText(text), value++);
+    return *RWRequire(DocumentSelectionOf(show).CurrentLayout(), "current layout");
 }
 
 RWStatus InitializeLayoutRows(PropertiesDialogShow& show, const char* procedure, int32_t tab,
@@ -122,7 +117,7 @@ RWStatus InitializeLayoutRows(PropertiesDialogShow& show, const char* procedure,
             if (const auto& range = row.range) {
                 dialog.SetRange(tab, row.itemId, range->decimals, range->minimum, range->maximum, range->increment);
             }
-            if (row.overflowChoices) AddOverflowChoices(dialog);
+            if (row.overflowChoices) AddChoices(*dialog.SectionHorizontalOverflowList(), kOverflowChoices);
             Variant value = row.value(properties);
             if (row.kind == Kind::Converted) value = RWConvertFromInches(show.document, value.ToDouble());
             const int32_t state = value.IsMissing() ? propertiesitemstate::NoCommonValue : propertiesitemstate::Value;
@@ -232,32 +227,22 @@ RWStatus UpdateSections(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo) {
     });
 }
 
-RWStatus InitializePageSetupTabs(PropertiesDialogShow& show, int32_t& tabs, ErrorInfoPtr& errorInfo) {
-    using TabFill = RWStatus (*)(PropertiesDialogShow&, ErrorInfoPtr&);
-    const struct {
-        int32_t bit;
-        TabFill fill;
-    } order[] = {
-        {propertiestab::Page, InitializePageTab},
-        {propertiestab::Margins, InitializeMarginsTab},
-        {propertiestab::Sections, InitializeSectionsTab},
-        {propertiestab::Layout, InitializeLayoutTab},
-    };
-    const bool severalLayouts = RWRequire(show.document->Layouts(), "layout list")->Count() > 1;
-    for (const auto& tab : order) {
-        if (tab.bit == propertiestab::Layout && !severalLayouts) continue;
-        if (tab.fill(show, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
-        tabs |= tab.bit;
+RWStatus InitializePageSetupTabs(PropertiesDialogShow& show, const AddPropertiesTab& addTab) {
+    for (const int32_t bit : {propertiestab::Page, propertiestab::Margins, propertiestab::Sections}) {
+        if (addTab(bit) == RWStatus::Failed) return RWStatus::Failed;
     }
-    return RWStatus::Done;
+    const bool severalLayouts = RWRequire(show.document->Layouts(), "layout list")->Count() > 1;
+    return severalLayouts ? addTab(propertiestab::Layout) : RWStatus::Done;
 }
+
+bool SectionsChanged(PropertiesDialogShow& show) { return ItemValueDiffers(*show.dialog->Item(kSectionsItem)); }
 
 RWStatus ApplyPageSetupChanges(PropertiesDialogShow& show, const std::shared_ptr<CRWPropValues>& values,
                                const std::string& caption, ErrorInfoPtr& errorInfo) {
     RWStatus status = RWStatus::Failed;
     RWRequire(CurrentLayout(show).Properties(), "layout properties")->ChangeProperties(values, caption, errorInfo, status);
     if (status == RWStatus::Failed) return status;
-    if (!ItemValueDiffers(*show.dialog->Item(kSectionsItem))) return RWStatus::Done;
+    if (!SectionsChanged(show)) return RWStatus::Done;
     return UpdateSections(show, errorInfo);
 }
 

@@ -33,9 +33,11 @@ RWStatus InitializeSectionsTab(PropertiesDialogShow& show, ErrorInfoPtr& errorIn
 // visibility.
 RWStatus UpdateSections(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo);
 
-// Fills the page setup tabs in their order, adding each tab's bit once it is filled. 1, or 3 with
-// `errorInfo` at the first tab that fails, the bits added so far kept.
-RWStatus InitializePageSetupTabs(PropertiesDialogShow& show, int32_t& tabs, ErrorInfoPtr& errorInfo);
+// Fills the page setup tabs in their order through `addTab`. 1, or 3 at the first tab that fails,
+// the tabs added so far kept.
+RWStatus InitializePageSetupTabs(PropertiesDialogShow& show, const AddPropertiesTab& addTab);
+// Whether the user changed the section list (its marker item).
+bool SectionsChanged(PropertiesDialogShow& show);
 // Applies the read-back pairs to the current layout as its own undo step under `caption` (also
 // when there are none), then the section visibilities when the user changed them. 1, or 3 with
 // `errorInfo` at the first step that fails, what was applied before it kept.

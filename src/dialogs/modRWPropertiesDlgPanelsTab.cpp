@@ -11,6 +11,7 @@
 #include "core/RWXMLWriter.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
+#include "dialogs/modRWPropertiesDlgSelectionTabs.h"
 #include "editing/CRWDocumentSelection.h"
 #include "editing/CRWLayoutSelection.h"
 #include "fields/panels/CRWFieldPanel.h"
@@ -28,8 +29,7 @@ constexpr const char* kModule = "modRWPropertiesDlg";
 constexpr int32_t kPanelsItem = 71;
 
 CRWPanels& SelectedPanels(PropertiesDialogShow& show) {
-    auto& selection = RWRequire(show.document->Selection(), "document selection")->LayoutSelection();
-    const auto stack = RWRequire(RWCastToFieldPanelStack(selection.SelectedField()), "selected panel stack");
+    const auto stack = RWRequire(RWCastToFieldPanelStack(LayoutSelectionOf(show).SelectedField()), "selected panel stack");
     return *RWRequire(stack->Panels(), "panels of the stack");
 }
 
@@ -196,5 +196,7 @@ RWStatus UpdatePanels(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo) {
         return ApplyEntries(panels, entries, ordered, positionOf, errorInfo);
     });
 }
+
+bool PanelsChanged(PropertiesDialogShow& show) { return ItemValueDiffers(*show.dialog->Item(kPanelsItem)); }
 
 }  // namespace rw

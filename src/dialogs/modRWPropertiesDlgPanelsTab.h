@@ -22,5 +22,7 @@ RWStatus InitializePanelsTab(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo
 // Boolean, or an ID that is no panel of this stack or stands twice. A model step that fails
 // afterwards answers 3 too; the steps before it stay done.
 RWStatus UpdatePanels(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo);
+// Whether the user changed the panel list.
+bool PanelsChanged(PropertiesDialogShow& show);
 
 }  // namespace rw

@@ -18,6 +18,8 @@ namespace rw {
 
 namespace {
 
+constexpr const char* kModule = "modRWPropertiesDlg";
+
 using P = RWPropertyID;
 
 constexpr int32_t Id(P property) { return static_cast<int32_t>(property); }
@@ -179,6 +181,19 @@ RWStatus GetSelectionRowsChangedProps(PropertiesDialogShow& show, std::span<cons
         }
     }
     return RWStatus::Done;
+}
+
+RWStatus InitializeSelectionTab(PropertiesDialogShow& show, const char* procedure, int32_t tab,
+                                std::span<const SelectionItemRow> rows, ErrorInfoPtr& errorInfo) {
+    return RunTracedStatus(kModule, procedure, errorInfo,
+                           [&] { return InitializeSelectionRows(show, tab, rows, errorInfo); });
+}
+
+RWStatus GetSelectionTabChangedProps(PropertiesDialogShow& show, const char* procedure,
+                                     std::span<const SelectionItemRow> rows, CRWPropValues& values,
+                                     ErrorInfoPtr& errorInfo) {
+    return RunTracedStatus(kModule, procedure, errorInfo,
+                           [&] { return GetSelectionRowsChangedProps(show, rows, values, errorInfo); });
 }
 
 void AddChoices(IPropertiesDialogList& list, std::span<const ChoiceEntry> entries) {

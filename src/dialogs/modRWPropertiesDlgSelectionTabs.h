@@ -14,10 +14,6 @@ class CRWDocumentSelection;
 class CRWLayoutSelection;
 class IPropertiesDialogList;
 
-// Fills the tab of `bit` and adds the bit to the mask: 1, or 3 with the error information when the
-// tab's fill fails.
-using AddPropertiesTab = std::function<RWStatus(int32_t bit)>;
-
 // Offers the tabs of what the current layout's selection holds, in fill order, each after the
 // dialog flags it reads are set: Subsection for a subsection; Data, Field and Flash for fields;
 // General always; then Grid, Line, Panels, Picture and Selector by what the fields support. 1, or
@@ -71,6 +67,13 @@ RWStatus InitializeSelectionRows(PropertiesDialogShow& show, int32_t tab, std::s
 // fails, the pairs before it kept.
 RWStatus GetSelectionRowsChangedProps(PropertiesDialogShow& show, std::span<const SelectionItemRow> rows,
                                       CRWPropValues& values, ErrorInfoPtr& errorInfo);
+// A tab that is nothing but its rows, filled and read back as one traced procedure each, named
+// `procedure`; they answer as the two above.
+RWStatus InitializeSelectionTab(PropertiesDialogShow& show, const char* procedure, int32_t tab,
+                                std::span<const SelectionItemRow> rows, ErrorInfoPtr& errorInfo);
+RWStatus GetSelectionTabChangedProps(PropertiesDialogShow& show, const char* procedure,
+                                     std::span<const SelectionItemRow> rows, CRWPropValues& values,
+                                     ErrorInfoPtr& errorInfo);
 
 // One choice of a list: its text's message resource and its value.
 struct ChoiceEntry {

@@ -58,8 +58,7 @@ RWStatus InitializeSubsectionTab(PropertiesDialogShow& show, ErrorInfoPtr& error
 }
 
 RWStatus GetAreaChangedProps(PropertiesDialogShow& show, CRWPropValues& values, ErrorInfoPtr& errorInfo) {
-    return RunTracedStatus(kModule, "GetAreaChangedProps", errorInfo,
-                           [&] { return GetSelectionRowsChangedProps(show, kSubsectionTab, values, errorInfo); });
+    return GetSelectionTabChangedProps(show, "GetAreaChangedProps", kSubsectionTab, values, errorInfo);
 }
 
 }  // namespace rw

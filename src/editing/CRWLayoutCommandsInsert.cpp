@@ -113,13 +113,10 @@ void CRWLayoutCommands::AutoText(const Variant& code, ErrorInfoPtr& errorInfo, R
             // Offered in every mode, but only a field or a subsection has a place for the text.
             return RWStatus::Failed;
         }
-        UndoGroup group(Document().UndoStack(), RWResourceText(kAutoTextCaption));
-        int32_t row = -1;
-        if (fields->AddText(text, left, top, 0, 0, row, errorInfo) != RWStatus::Done) return RWStatus::Failed;
-        group.Close();
-        RWStatus selected = RWStatus::Failed;
-        selection.SelectField(fields->ItemByIndex(row), false, errorInfo, selected);
-        return selected;
+        return InsertField(
+            *fields, kAutoTextCaption,
+            [&](int32_t& row, ErrorInfoPtr& failure) { return fields->AddText(text, left, top, 0, 0, row, failure); },
+            [](const std::string&, int32_t) {}, errorInfo);
     });
 }
 

@@ -190,7 +190,7 @@ void CRWSelectedFields::ChangeProperty(int32_t propertyId, const Variant& value)
 
 RWStatus CRWSelectedFields::ChangeProperties(CRWPropValues& values, const std::string& caption,
                                             ErrorInfoPtr& errorInfo) {
-    return TracedReportAndSwallow(kClass, "ChangeProperties", RWStatus::Failed, [&] {
+    return RunTracedStatus(kClass, "ChangeProperties", errorInfo, [&] {
         if (Count() == 0) return RWStatus::Done;
         const auto properties = PropertyIdsOf(values);
         CRWDocument& document = Document();

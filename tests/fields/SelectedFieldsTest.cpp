@@ -210,6 +210,16 @@ TEST_F(FieldSelection, ASelectedIDThatIsNoFieldEndsTheWalkWithASummary) {
     EXPECT_EQ(LineWeight(*selected->IDAt(3)), 0);
 }
 
+TEST_F(FieldSelection, AListForASelectedIDThatIsNoFieldFailsWithItsError) {
+    selected->Add("R999");
+    auto values = std::make_shared<CRWPropValues>();
+    values->Add(77, Variant(4));
+    ErrorInfoPtr failed;
+    EXPECT_EQ(selected->ChangeProperties(*values, "", failed), RWStatus::Failed);
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->Number(), 91);
+}
+
 TEST_F(FieldSelection, TheWalkSeesIDsAddedDuringIt) {
     const IDList ids = SelectLines(1);
     std::shared_ptr<CRWSelectedFieldsIterator> walk;
