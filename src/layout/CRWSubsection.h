@@ -64,6 +64,8 @@ public:
         std::string Tooltip;
         bool Visible = false;
         double Width = 0;
+
+        bool operator==(const Values&) const = default;
     };
 
     // ---- IRWObject, IRWFieldContainer ----
@@ -109,6 +111,8 @@ public:
     virtual std::string Tooltip() { return values_.Tooltip; }
     virtual bool Visible() { return values_.Visible; }
     double Width() override { return values_.Width; }
+    // Every stored value, for telling whether a write that keeps no undo record changed one.
+    const Values& StoredValues() const { return values_; }
     // The strip's own height, whatever its section renders.
     double OwnHeight() const { return values_.Height; }
 

@@ -44,12 +44,7 @@ struct Pasting {
         documentID = rw::QueryInterface<rw::IServerObject>(loaded.document->VKBDocumentDefinition())->ID();
         loaded.document->UndoStack()->Clear();
     }
-    std::string Xml() {
-        std::shared_ptr<rw::CRWStringConcatenator> buffer;
-        loaded.document->SaveToXML(buffer, loaded.errorInfo, loaded.status);
-        loaded.Check("the document writes itself");
-        return buffer->GetString();
-    }
+    std::string Xml() { return loaded.Xml(); }
     void Select(int32_t choice) {
         auto& selection = *layout->Selection();
         if (choice == 0) selection.SelectLayout(loaded.errorInfo, loaded.status);
