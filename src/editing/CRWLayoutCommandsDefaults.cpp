@@ -1,6 +1,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
@@ -51,7 +52,25 @@ RWStatus FindFieldRow(CRWStorage& storage, const std::string& id, FieldRow& foun
                                                                                           : RWStatus::Done;
 }
 
-// The default object of a field's title bar; the kinds without a title bar have none.
+// Member by member, objects by identity.
+bool SameRecord(const FieldRecord& left, const FieldRecord& right) {
+#define RW_SAME_MEMBER(access, type, name, property) \
+    if (!(left.name == right.name)) return false;
+    RW_FIELD_RECORD(RW_SAME_MEMBER)
+#undef RW_SAME_MEMBER
+    return true;
+}
+
+// What the subsection loader can write.
+auto StoredValues(CRWSubsection& strip) {
+    return std::make_tuple(strip.BackColor(), strip.BackStyle(), strip.CanGrowHeight(), strip.CanGrowWidth(),
+                           strip.CanShrinkHeight(), strip.CanShrinkWidth(), strip.ForceNewPage(), strip.GradientColor(),
+                           strip.GradientVariant(), strip.OwnHeight(), strip.HideIfEmpty(), strip.KeepTogether(),
+                           strip.MaxHeight(), strip.MaxWidth(), strip.RepeatHorizontally(), strip.RepeatSection(),
+                           strip.ShowInHTMLViewMode(), strip.Tooltip(), strip.Visible(), strip.Width());
+}
+
+// The default object of the title bar of the two kinds that have one.
 RWDefaultsElement TitleOf(RWFieldType type) {
     return type == RWFieldType::GridGraph ? RWDefaultsElement::GridGraphTitle : RWDefaultsElement::PanelStackTitle;
 }
@@ -84,7 +103,7 @@ struct CRWLayoutCommands::DefaultsPass {
     RWStatus Quietly(CRWFieldsData& data, int32_t row, Write&& write) {
         const FieldRecord before = data.Record(row);
         const bool failed = write();
-        if (!(data.Record(row) == before)) document.SetIsDirty(true);
+        if (!SameRecord(data.Record(row), before)) document.SetIsDirty(true);
         return failed ? RWStatus::Failed : RWStatus::Done;
     }
 
@@ -169,11 +188,11 @@ RWStatus CRWLayoutCommands::ApplySubsectionDefaults(CRWSubsection& subsection, E
     if (RWCallFailed(errorInfo, *RWRequire(Document().Defaults(), "defaults"), &CRWDefaults::GetSubsectionDefaults,
                      format))
         return RWStatus::Failed;
-    const CRWSubsection::Values before = subsection.StoredValues();
+    const auto before = StoredValues(subsection);
     const bool failed = RWCallFailed(errorInfo, subsection, &CRWSubsection::LoadFromFormat,
                                      std::shared_ptr<IServerObject>(format), kDefaultsMode);
     // The subsection's loader neither logs nor notifies, so nothing else marks the document changed.
-    if (!(subsection.StoredValues() == before)) Document().SetIsDirty(true);
+    if (StoredValues(subsection) != before) Document().SetIsDirty(true);
     return failed ? RWStatus::Failed : RWStatus::Done;
 }
 

@@ -163,9 +163,6 @@ struct alignas(64) FieldRecord {
 #define RW_FIELD_RECORD_MEMBER(access, type, name, property) type name{};
     RW_FIELD_RECORD(RW_FIELD_RECORD_MEMBER)
 #undef RW_FIELD_RECORD_MEMBER
-    // Member by member; objects by identity. Tells whether a write that keeps no undo record
-    // changed the record.
-    bool operator==(const FieldRecord&) const = default;
 };
 
 // What the table above says of one member, for code that walks the members by property.

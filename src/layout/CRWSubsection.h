@@ -64,8 +64,6 @@ public:
         std::string Tooltip;
         bool Visible = false;
         double Width = 0;
-
-        bool operator==(const Values&) const = default;
     };
 
     // ---- IRWObject, IRWFieldContainer ----
@@ -111,8 +109,6 @@ public:
     virtual std::string Tooltip() { return values_.Tooltip; }
     virtual bool Visible() { return values_.Visible; }
     double Width() override { return values_.Width; }
-    // Every stored value, for telling whether a write that keeps no undo record changed one.
-    const Values& StoredValues() const { return values_; }
     // The strip's own height, whatever its section renders.
     double OwnHeight() const { return values_.Height; }
 

@@ -45,6 +45,11 @@ protected:
     void Set(const std::string& id, int32_t property, const Variant& value) {
         ASSERT_EQ(Field(id)->ChangeProperty(property, value, errorInfo), RWStatus::Done);
     }
+    std::string XmlOf(const std::string& id) {
+        CRWStringConcatenator buffer;
+        EXPECT_EQ(Field(id)->SaveToXML(buffer, errorInfo), RWStatus::Done);
+        return buffer.GetString();
+    }
     std::string AddKind(RWFieldType type, double left = 0.5) {
         int32_t row = -1;
         auto& fields = *header->Fields();
@@ -238,9 +243,9 @@ TEST_F(DefaultsCommands, AnHtmlFieldIsLeftAsItIsAndTheOthersAreDone) {
     ASSERT_EQ(Run(kSetDefaults), RWStatus::Done);
     Set(text, kBackColor, Variant(0x00FF00));
     Select({html, text});
-    const FieldRecord htmlBefore = RecordOf(html);
+    const std::string htmlBefore = XmlOf(html);
     ASSERT_EQ(Run(kApplyDefaults), RWStatus::Done);
-    EXPECT_TRUE(RecordOf(html) == htmlBefore);
+    EXPECT_EQ(XmlOf(html), htmlBefore);
     EXPECT_EQ(RecordOf(text).BackColor, 0x0000FF);
     // Set defaults on it writes nothing.
     Select({html});
