@@ -256,7 +256,7 @@ private:
     std::vector<std::shared_ptr<IRWFieldContainer>> DuplicateTargets(const RWClipboardPayload& payload);
 
     // ---- Defaults, formatting and subsections (CRWLayoutCommandsDefaults.cpp,
-    //      CRWLayoutCommandsFormatting.cpp) ----
+    //      CRWLayoutCommandsFormatting.cpp, CRWLayoutCommandsSubsections.cpp) ----
     // Apply defaults (10) and set defaults (174): field or subsection mode.
     void QueryCmdInFieldOrSubsectionMode(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Re-formats the selected fields, each from the default object of its kind (an HTML field,
@@ -279,8 +279,9 @@ private:
     // kept per clipboard change, so a refresh reads nothing while the clipboard stays as it is.
     // A payload that is refused answers 3 with its error information, disabled.
     void QueryCmdPasteFormatting(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
-    // Loads the formatting and size of the payload's field into every selected field through
-    // their setters (an undo step per changed value, no group). The payload is checked whole,
+    // Loads the formatting group of the payload's field (its formatting and the kind's own
+    // values; the field store reads the size only from a whole element) into every selected
+    // field through their setters (an undo step per changed value, no group). The payload is checked whole,
     // and against the kind of every selected field, first: a refused one, or one without a
     // field, answers 3 with no field changed. A field failing later stops the loop with 3.
     void ExecuteCmdPasteFormatting(ErrorInfoPtr& errorInfo, RWStatus& status);
