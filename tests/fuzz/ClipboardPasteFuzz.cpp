@@ -21,7 +21,6 @@
 #include "layout/CRWSection.h"
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsections.h"
-#include "platform/desktop/CClipboard.h"
 #include "platform/desktop/CMessageBox.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IMessageBox.h"
@@ -80,8 +79,7 @@ std::string WithoutRequiredWidth(std::string xml) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using rw::fuzz::Require;
     if (size < 1) return 0;
-    static auto store = std::make_shared<rw::CClipboard::Store>();
-    static rw::ScopedComponent clipboard{rw::clsid::Clipboard, [] { return std::make_shared<rw::CClipboard>(store); }};
+    static rw::fuzz::RunClipboard clipboard;
     static rw::ScopedComponent quiet{rw::clsid::MessageBox, [] {
                                          return std::make_shared<rw::CMessageBox>(
                                              [](const std::string&, int32_t, const std::string&) { return rw::msgbox::Ok; });
@@ -100,11 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         accepted = false;
     }
 
-    rw::CClipboard writer(store);
-    writer.Open();
-    writer.Empty();
-    writer.SetText(rw::clipboardformat::Text, std::make_shared<const std::string>(payload));
-    writer.Close();
+    clipboard.PutPlainText(payload);
     auto& selection = *fixture.layout->Selection();
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Failed;

@@ -22,8 +22,6 @@
 #include "layout/CRWSection.h"
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsections.h"
-#include "platform/desktop/CClipboard.h"
-#include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/server/IServerObject.h"
 #include "tracking/CRWUndoStack.h"
 
@@ -80,8 +78,7 @@ std::string WithoutRoundedCorners(std::string xml) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using rw::fuzz::Require;
     if (size < 1) return 0;
-    static auto store = std::make_shared<rw::CClipboard::Store>();
-    static rw::ScopedComponent clipboard{rw::clsid::Clipboard, [] { return std::make_shared<rw::CClipboard>(store); }};
+    static rw::fuzz::RunClipboard clipboard;
     static Formatting fixture;
     std::string payload = rw::fuzz::TextOf(data + 1, size - 1);
     for (auto at = payload.find("@DID@"); at != std::string::npos; at = payload.find("@DID@", at))
@@ -89,11 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fixture.Select(data[0]);
     const std::string before = fixture.Xml();
 
-    rw::CClipboard writer(store);
-    writer.Open();
-    writer.Empty();
-    writer.SetText(rw::clipboardformat::Text, std::make_shared<const std::string>(payload));
-    writer.Close();
+    clipboard.PutPlainText(payload);
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Failed;
     fixture.layout->Selection()->ExecuteEditCmd(kPasteFormatting, rw::Variant(), errorInfo, status);
