@@ -25,6 +25,7 @@
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IMessageBox.h"
 #include "reportwriting/server/IServerObject.h"
+#include "support/ScopedClipboard.h"
 #include "tracking/CRWUndoStack.h"
 
 namespace {
@@ -79,7 +80,7 @@ std::string WithoutRequiredWidth(std::string xml) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using rw::fuzz::Require;
     if (size < 1) return 0;
-    static rw::fuzz::RunClipboard clipboard;
+    static rw::test::ScopedClipboard clipboard;
     static rw::ScopedComponent quiet{rw::clsid::MessageBox, [] {
                                          return std::make_shared<rw::CMessageBox>(
                                              [](const std::string&, int32_t, const std::string&) { return rw::msgbox::Ok; });

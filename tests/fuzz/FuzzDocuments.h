@@ -13,9 +13,7 @@
 #include "core/CRWStringConcatenator.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/simple/CRWFieldKind.h"
-#include "platform/desktop/CClipboard.h"
 #include "platform/server/CServerBuilder.h"
-#include "reportwriting/ComponentRegistry.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IZEPRWDocument.h"
@@ -49,21 +47,6 @@ struct LoadedDocument {
     std::shared_ptr<CRWDocument> document = std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;
-};
-
-// The clipboard of a whole run, which the library reads as it reads the system's.
-struct RunClipboard {
-    // Puts `text` under the text format, as another program would.
-    void PutPlainText(const std::string& text) {
-        CClipboard writer(store);
-        writer.Open();
-        writer.Empty();
-        writer.SetText(clipboardformat::Text, std::make_shared<const std::string>(text));
-        writer.Close();
-    }
-
-    std::shared_ptr<CClipboard::Store> store = std::make_shared<CClipboard::Store>();
-    ScopedComponent component{clsid::Clipboard, [this] { return std::make_shared<CClipboard>(store); }};
 };
 
 // A constructed document without a server, with an empty field table registered below it as "F".

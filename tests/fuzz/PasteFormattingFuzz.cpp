@@ -23,6 +23,7 @@
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsections.h"
 #include "reportwriting/server/IServerObject.h"
+#include "support/ScopedClipboard.h"
 #include "tracking/CRWUndoStack.h"
 
 namespace {
@@ -78,7 +79,7 @@ std::string WithoutRoundedCorners(std::string xml) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using rw::fuzz::Require;
     if (size < 1) return 0;
-    static rw::fuzz::RunClipboard clipboard;
+    static rw::test::ScopedClipboard clipboard;
     static Formatting fixture;
     std::string payload = rw::fuzz::TextOf(data + 1, size - 1);
     for (auto at = payload.find("@DID@"); at != std::string::npos; at = payload.find("@DID@", at))
