@@ -9,9 +9,11 @@
 #include "StripFields.h"
 #include "TimedMaking.h"
 #include "core/CRWStorage.h"
+#include "core/RWRuntime.h"
 #include "editing/CRWLayoutSelection.h"
 #include "editing/modRWClipboard.h"
 #include "fields/CRWFieldsCollection.h"
+#include "fields/IRWField.h"
 #include "layout/CRWLayout.h"
 #include "layout/CRWLayouts.h"
 #include "layout/CRWSection.h"
@@ -159,12 +161,106 @@ void BM_PasteQueryRefresh(benchmark::State& state) {
     bench::Sized(state, kRefreshes);
 }
 
+// Apply defaults and paste formatting over all N fields: the text defaults and the copied field
+// carry another back colour, so every field changes; the changes are undone outside the timed
+// region.
+constexpr int32_t kApplyDefaults = 10, kPasteFormatting = 141, kSetDefaults = 174, kBackColor = 2;
+
+void GiveFirstFieldAnotherColour(Clipboarded& fields) {
+    const auto first = QueryInterface<IRWField>(fields.strip.Document().Storage()->GetObject(fields.ids.front()));
+    if (!first || first->ChangeProperty(kBackColor, Variant(int32_t{0x0000FF}), fields.errorInfo) != RWStatus::Done)
+        throw RWError(5, "the first field took no colour");
+    fields.Select({fields.ids.front()});
+}
+
+void UndoAll(Clipboarded& fields) { fields.Undo(fields.strip.Document().UndoStack()->UndoCount()); }
+
+void BM_ApplyDefaults(benchmark::State& state) {
+    Clipboarded fields(state.range(0));
+    GiveFirstFieldAnotherColour(fields);
+    fields.Run(kSetDefaults);
+    UndoAll(fields);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fields.Select(fields.ids);
+        state.ResumeTiming();
+        fields.Run(kApplyDefaults);
+        state.PauseTiming();
+        UndoAll(fields);
+        state.ResumeTiming();
+    }
+    bench::Sized(state, state.range(0));
+}
+
+void BM_PasteFormatting(benchmark::State& state) {
+    Clipboarded fields(state.range(0));
+    GiveFirstFieldAnotherColour(fields);
+    fields.Run(kCopy);
+    UndoAll(fields);
+    for (auto _ : state) {
+        state.PauseTiming();
+        fields.Select(fields.ids);
+        state.ResumeTiming();
+        fields.Run(kPasteFormatting);
+        state.PauseTiming();
+        UndoAll(fields);
+        state.ResumeTiming();
+    }
+    bench::Sized(state, state.range(0));
+}
+
+// A toolbar asking for paste formatting a thousand times with the N-field payload on the
+// clipboard: the payload is read at the first query after the copy only.
+void BM_PasteFormattingQueryRefresh(benchmark::State& state) {
+    Clipboarded fields(state.range(0));
+    fields.Select(fields.ids);
+    fields.Run(kCopy);
+    fields.Select({fields.ids.front()});
+    bool enabled = false;
+    fields.selection->QueryEditCmd(kPasteFormatting, enabled, fields.errorInfo, fields.status);
+    for (auto _ : state) {
+        for (int64_t refresh = 0; refresh < kRefreshes; ++refresh) {
+            fields.selection->QueryEditCmd(kPasteFormatting, enabled, fields.errorInfo, fields.status);
+        }
+        benchmark::DoNotOptimize(enabled);
+    }
+    fields.Check();
+    bench::Sized(state, kRefreshes);
+}
+
+// The first query after each copy of the N fields: the one read of the payload.
+void BM_PasteFormattingQueryAfterCopy(benchmark::State& state) {
+    Clipboarded fields(state.range(0));
+    fields.Select(fields.ids);
+    fields.Run(kCopy);
+    const IClipboard::Text payload = RWGetClipboard(false);
+    fields.Select({fields.ids.front()});
+    CClipboard other(fields.store);
+    for (auto _ : state) {
+        state.PauseTiming();
+        other.Open();
+        other.Empty();
+        other.SetText(RWRuntime::Current()->PrivateClipboardFormat(), payload);
+        other.Close();
+        state.ResumeTiming();
+        bool enabled = true;
+        fields.selection->QueryEditCmd(kPasteFormatting, enabled, fields.errorInfo, fields.status);
+        benchmark::DoNotOptimize(enabled);
+    }
+    fields.Check();
+    bench::Sized(state, state.range(0));
+}
+
 BENCHMARK(BM_CopyFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PasteFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_DuplicateFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_DeleteUndoRedo)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_MoveAcross)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PasteQueryRefresh)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ApplyDefaults)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PasteFormatting)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PasteFormattingQueryRefresh)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PasteFormattingQueryAfterCopy)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 }  // namespace rw

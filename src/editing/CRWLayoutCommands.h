@@ -22,6 +22,7 @@ class CRWLayout;
 class CRWLayoutSelection;
 class CRWPanels;
 class CRWSelectedFieldsIterator;
+class CRWSubsection;
 class IRWField;
 class IRWFieldContainer;
 class RWClipboardPayload;
@@ -265,6 +266,52 @@ private:
     // another document or a node naming no live subsection or panel of this one.
     std::vector<std::shared_ptr<IRWFieldContainer>> DuplicateTargets(const RWClipboardPayload& payload);
 
+    // ---- Defaults, formatting and subsections (CRWLayoutCommandsDefaults.cpp,
+    //      CRWLayoutCommandsFormatting.cpp, CRWLayoutCommandsSubsections.cpp) ----
+    // Apply defaults (10) and set defaults (174): field or subsection mode.
+    void QueryCmdInFieldOrSubsectionMode(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Re-formats the selected fields, each from the default object of its kind (an HTML field,
+    // which has none, is left as it is), or the selected subsection from the subsection defaults,
+    // as one undo step. Writes that keep no undo record (title bars, a stack's current panel, the
+    // subsection) mark the document changed when they changed something. A field that fails stops
+    // the command with 3; the fields done before keep their formatting, as that one step.
+    void ExecuteCmdApplyDefaults(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The default objects and settings one apply-defaults pass fetches once.
+    struct DefaultsPass;
+    // One field of apply defaults; raises what its lookups raise, status 3 from a loader.
+    RWStatus ApplyDefaultsToField(const std::shared_ptr<IRWField>& field, DefaultsPass& pass, ErrorInfoPtr& errorInfo);
+    // The subsection from the subsection defaults; raises what its lookups raise.
+    RWStatus ApplySubsectionDefaults(CRWSubsection& subsection, ErrorInfoPtr& errorInfo);
+    // Makes the one selected field's formatting (or the subsection's) the default of its kind.
+    // Several selected fields: status 3 before anything is written. No undo step.
+    void ExecuteCmdSetDefaults(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Paste formatting (141): paste enabled, field mode, and a clipboard payload that passes the
+    // paste checks and holds at most one field element at any depth. The payload's verdict is
+    // kept per clipboard change, so a refresh reads nothing while the clipboard stays as it is.
+    // A payload that is refused answers 3 with its error information, disabled.
+    void QueryCmdPasteFormatting(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Loads the formatting group of the payload's field (its formatting and the kind's own
+    // values; the field store reads the size only from a whole element) into every selected
+    // field through their setters (an undo step per changed value, no group). The payload is checked whole,
+    // and against the kind of every selected field, first: a refused one, or one without a
+    // field, answers 3 with no field changed. A field failing later stops the loop with 3.
+    void ExecuteCmdPasteFormatting(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Restore image size (149): one image field with a picture loaded, given its natural size.
+    void QueryCmdRestoreImageSize(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ExecuteCmdRestoreImageSize(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Add subsection before (0) or after (1) the selected one: subsection mode outside the detail
+    // section. The status is the strip list's.
+    void QueryCmdAddSubsection(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
+    void ExecuteCmdAddSubsection(bool after, ErrorInfoPtr& errorInfo, RWStatus& status);
+
+    // What the paste-formatting query found in the clipboard as it was at one change.
+    struct PasteFormattingVerdict {
+        bool known = false;
+        uint64_t stamp = 0;
+        bool enabled = false;
+        ErrorInfoPtr refusal;  // set when the payload was refused
+    };
+
     // ---- Supported values over the selected fields, in selection order ----
     // Each reports its own failure and keeps what it collected until then.
     void QueryIntersectionOfSupportedValuesUnionProperties(int32_t propertyId, std::vector<Variant>& values);
@@ -323,6 +370,7 @@ private:
 
     CRWDocument* document_ = nullptr;  // the document owns the layout, which owns these commands
     CRWLayout* layout_ = nullptr;
+    PasteFormattingVerdict pasteFormatting_;
 };
 
 }  // namespace rw

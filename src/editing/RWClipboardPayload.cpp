@@ -86,6 +86,10 @@ RWClipboardPayload::RWClipboardPayload(std::string_view text, const std::string&
     }
 }
 
+bool RWClipboardPayload::HoldsAtMostOneField() const {
+    return fields_.size() < 2 && (fields_.empty() || fields_.front().FirstElementByTagName("eF").IsNull());
+}
+
 int32_t RWClipboardPayload::FieldTypeOf(const XMLDOMElement& field) {
     return Variant(field.GetAttribute("aF").value_or("0")).ToLong();
 }

@@ -26,6 +26,10 @@ public:
     // The "eF" elements in payload order.
     const std::vector<XMLDOMElement>& Fields() const { return fields_; }
 
+    // Whether the payload holds no more than one "eF" element at any depth (a panel stack's panels
+    // are elements of their own).
+    bool HoldsAtMostOneField() const;
+
     // The field kind of a checked "eF" element.
     static int32_t FieldTypeOf(const XMLDOMElement& field);
     // The container ID the element names; empty when it names none.

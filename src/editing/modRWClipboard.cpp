@@ -94,4 +94,11 @@ bool RWClipboardBeginsWith(std::string_view prefix) {
     });
 }
 
+uint64_t RWClipboardStamp() {
+    return ReportAndSwallow(kModule, "RWClipboardStamp", uint64_t{0}, [&] {
+        const bool privateFormat = ReadFormat(false) != clipboardformat::Text;
+        return Clipboard()->ChangeCount() * 2 + (privateFormat ? 1 : 0);
+    });
+}
+
 }  // namespace rw

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,9 @@ bool RWCopyToClipboard(std::string payload, const std::string& plainText);
 IClipboard::Text RWGetClipboard(bool plainText);
 // Whether RWGetClipboard(false) begins with `prefix`, reading nothing past it.
 bool RWClipboardBeginsWith(std::string_view prefix);
+// Tells what RWGetClipboard(false) reads apart: it changes with every change of the contents
+// and when the format read changes, and reads no text. A failure is reported and answers 0.
+uint64_t RWClipboardStamp();
 // Writes `text` under `format` into a clipboard this caller holds open; whether it was taken.
 bool CopyToClipboard(IClipboard& clipboard, int32_t format, IClipboard::Text text);
 

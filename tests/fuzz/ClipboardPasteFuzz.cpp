@@ -21,11 +21,11 @@
 #include "layout/CRWSection.h"
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsections.h"
-#include "platform/desktop/CClipboard.h"
 #include "platform/desktop/CMessageBox.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IMessageBox.h"
 #include "reportwriting/server/IServerObject.h"
+#include "support/ScopedClipboard.h"
 #include "tracking/CRWUndoStack.h"
 
 namespace {
@@ -44,12 +44,7 @@ struct Pasting {
         documentID = rw::QueryInterface<rw::IServerObject>(loaded.document->VKBDocumentDefinition())->ID();
         loaded.document->UndoStack()->Clear();
     }
-    std::string Xml() {
-        std::shared_ptr<rw::CRWStringConcatenator> buffer;
-        loaded.document->SaveToXML(buffer, loaded.errorInfo, loaded.status);
-        loaded.Check("the document writes itself");
-        return buffer->GetString();
-    }
+    std::string Xml() { return loaded.Xml(); }
     void Select(int32_t choice) {
         auto& selection = *layout->Selection();
         if (choice == 0) selection.SelectLayout(loaded.errorInfo, loaded.status);
@@ -85,8 +80,7 @@ std::string WithoutRequiredWidth(std::string xml) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using rw::fuzz::Require;
     if (size < 1) return 0;
-    static auto store = std::make_shared<rw::CClipboard::Store>();
-    static rw::ScopedComponent clipboard{rw::clsid::Clipboard, [] { return std::make_shared<rw::CClipboard>(store); }};
+    static rw::test::ScopedClipboard clipboard;
     static rw::ScopedComponent quiet{rw::clsid::MessageBox, [] {
                                          return std::make_shared<rw::CMessageBox>(
                                              [](const std::string&, int32_t, const std::string&) { return rw::msgbox::Ok; });
@@ -105,11 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         accepted = false;
     }
 
-    rw::CClipboard writer(store);
-    writer.Open();
-    writer.Empty();
-    writer.SetText(rw::clipboardformat::Text, std::make_shared<const std::string>(payload));
-    writer.Close();
+    clipboard.PutPlainText(payload);
     auto& selection = *fixture.layout->Selection();
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Failed;

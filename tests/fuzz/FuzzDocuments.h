@@ -34,6 +34,13 @@ struct LoadedDocument {
     }
     // Stops the run, saying `what` failed, unless the last step with `status` succeeded.
     void Check(const char* what) const { Require(status == RWStatus::Done, what); }
+    // The document's XML; a document that cannot write itself stops the run.
+    std::string Xml() {
+        std::shared_ptr<CRWStringConcatenator> buffer;
+        document->SaveToXML(buffer, errorInfo, status);
+        Check("the document writes itself");
+        return buffer->GetString();
+    }
 
     server::CServerBuilder builder;
     std::shared_ptr<IZEPRWDocument> face = ZEPRWFactory::Create()->NewZEPRWDocument();
