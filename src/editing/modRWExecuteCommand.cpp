@@ -12,6 +12,7 @@
 #include "data/CRWDatasets.h"
 #include "data/CRWSort.h"
 #include "data/CRWSorts.h"
+#include "fields/CRWField.h"
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/IRWField.h"
@@ -30,6 +31,7 @@
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsections.h"
 #include "platform/xml/XMLDOMDocument.h"
+#include "properties/modRWProperties.h"
 #include "tracking/CRWCommand.h"
 #include "tracking/RWCommandRecords.h"
 #include "tracking/RWCommandType.h"
@@ -285,14 +287,24 @@ RWStatus ExecuteCommandRemoveField(CRWDocument& document, CRWCommand& command, E
 
 // The kind's own ChangeProperty, with its rules off so that the logged value is taken as it is
 // (each dependent change was logged and is replayed on its own); they are on again afterwards
-// whatever they were. A field removed since has nothing left to change.
+// whatever they were. A field removed since has nothing left to change. A common property the
+// kind does not offer (a line's width and height) is refused by its ChangeProperty, yet a format
+// load lets it through the field and logs it, so it goes back the same way.
 RWStatus ExecuteCommandFieldProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const std::string id = ParamText(command, kParamFieldId);
     const int32_t property = ParamProperty(command);
     const auto field = Registered<IRWField>(document, id);
     if (!field) return RWStatus::Done;
+    const Variant value = ParamNewValue(command);
+    const bool refused = RWIsCommonFieldProp(property) &&
+                         !RWDoesFieldSupportProperty(static_cast<int32_t>(field->FieldType()), property);
+    const auto letBack = [&] {
+        CRWField::LetThroughField(*field, property, value);
+        return RWStatus::Done;
+    };
     field->SetPropagatePropertyChanges(false);
-    const RWStatus status = field->ChangeProperty(property, ParamNewValue(command), errorInfo);
+    const RWStatus status = refused ? Trapped(kModule, "ExecuteCommandFieldProperty", errorInfo, letBack)
+                                    : field->ChangeProperty(property, value, errorInfo);
     field->SetPropagatePropertyChanges(true);
     return status;
 }

@@ -697,6 +697,12 @@ bool CRWField::Supports(int32_t propertyId) {
     return RWDoesFieldSupportProperty(static_cast<int32_t>(FieldType()), propertyId);
 }
 
+bool CRWField::LetThroughField(IRWField& field, int32_t propertyId, const Variant& value) {
+    const CommonLet* let = FindLet(propertyId);
+    if (let) let->face(field, RWValueOfKind(let->kind, value));
+    return let != nullptr;
+}
+
 void CRWField::QuerySupportedValues(int32_t propertyId, std::vector<Variant>& collection) {
     ReportAndSwallow(kClass, "QuerySupportedValues", 0, [&] {
         if (propertyId == kBackStyle) {

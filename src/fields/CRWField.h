@@ -163,6 +163,10 @@ public:
     RWStatus ChangeProperty(int32_t propertyId, const Variant& value, ErrorInfoPtr& errorInfo);
     // Whether the catalogue applies the property to the field's kind; false for unknown ids.
     bool Supports(int32_t propertyId);
+    // Converts `value` to the type of a common property and lets it through `field` itself, as the
+    // loaders do, whether or not the kind offers the property; false, nothing changed, for an id
+    // without a let. A value that does not convert or a let that fails raises.
+    static bool LetThroughField(IRWField& field, int32_t propertyId, const Variant& value);
     // Appends the values a common property can take: BackStyle 0, 1, 2; nothing for any other id.
     void QuerySupportedValues(int32_t propertyId, std::vector<Variant>& collection);
 

@@ -153,6 +153,7 @@ TEST_F(DefaultsCommands, EachFieldTakesTheDefaultsOfItsKindAsOneUndoStep) {
     Set(targets[0], kBackColor, Variant(kinds[0].changed));
 
     const int32_t steps = UndoLog().UndoCount();
+    const std::string lineBefore = XmlOf(targets[1]);
     Select(targets);
     ASSERT_EQ(Run(kApplyDefaults), RWStatus::Done);
     EXPECT_EQ(RecordOf(targets[0]).BackColor, kinds[0].model);
@@ -164,6 +165,7 @@ TEST_F(DefaultsCommands, EachFieldTakesTheDefaultsOfItsKindAsOneUndoStep) {
     EXPECT_EQ(RecordOf(targets[0]).BackColor, kinds[0].changed);
     EXPECT_EQ(RecordOf(targets[1]).LineColor, kinds[1].changed);
     EXPECT_EQ(RecordOf(targets[2]).BackColor, kinds[2].changed);
+    EXPECT_EQ(XmlOf(targets[1]), lineBefore);
 }
 
 TEST_F(DefaultsCommands, AGridGraphTakesItsTitleDefaultsAndTheDefaultGridStyle) {
