@@ -34,7 +34,6 @@ namespace {
 
 constexpr const char* kModule = "modRWPropertiesDlg";
 
-constexpr int32_t kInvalidCall = 5;
 constexpr int32_t kCancelled = 2;
 constexpr int32_t kFailed = 3;
 // The edit command that checks the selected fields' edges once the properties changed.
