@@ -61,11 +61,12 @@ double ParseDouble(const char* text) {
 // allocating (the writers' names are short literals).
 class TypeName {
 public:
-    explicit TypeName(std::string_view name) : length_(std::min(name.size(), sizeof text_ - 4)) {
+    explicit TypeName(std::string_view name) : length_(std::min(name.size(), sizeof text_ - 5)) {
         std::copy_n(name.data(), length_, text_);
-        std::copy_n("Type", 4, text_ + length_);
+        std::copy_n("Type", 5, text_ + length_);
     }
     operator std::string_view() const { return {text_, length_ + 4}; }
+    const char* CStr() const { return text_; }
 
 private:
     char text_[32];
@@ -589,13 +590,23 @@ private:
 
     // The object an element refers to; a placeholder that answers as deleted when the server no
     // longer has it.
+    // A reference whose declared type is not the type of the object it names is refused: the
+    // save writes the object's own type, so such a file could not be saved back as it was read.
     std::shared_ptr<CServerObject> Ref(pugi::xml_node element, const std::string& name) {
         const std::string id = element.attribute(name.c_str()).as_string();
         if (id.empty()) return nullptr;
-        if (auto object = server_->Objects()->Find(id)) return object;
+        const auto declared = element.attribute(TypeName(name).CStr());
+        if (auto object = server_->Objects()->Find(id)) {
+            if (declared && declared.as_int() != object->StoredType()) {
+                Fail(failures::InvalidArgument, "A <" + std::string(element.name()) + "> element refers to object " + id +
+                                                    " as of type " + declared.as_string() + ", but it is of type " +
+                                                    std::to_string(object->StoredType()));
+            }
+            return object;
+        }
         auto& placeholder = missing_[id];
         if (!placeholder) {
-            placeholder = server_->MakeObject(element.attribute((name + "Type").c_str()).as_int(), id);
+            placeholder = server_->MakeObject(declared.as_int(), id);
             placeholder->MarkDeleted();
         }
         return placeholder;
