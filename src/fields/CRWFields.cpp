@@ -424,7 +424,7 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
             if (info.Width == 0) info.Width = data.PictureWidth(index);
         } else if (info.FieldType == static_cast<int32_t>(RWFieldType::Text)) {
             data.SetText(index, info.Text);
-            data.SetNFCategory(index, -1);
+            data.LetNoNumberFormat(index);
         }
     }
     if (info.FieldType == static_cast<int32_t>(RWFieldType::Panel) && LoadPanel(mode, index, element, errorInfo) == RWStatus::Failed)

@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,24 @@ TEST_F(FieldPersistence, EveryKindSurvivesSaveAndReloadAndEveryRemovalSurvivesUn
     EXPECT_EQ(Xml(*loaded), emptied);
     loaded->UndoStack()->Undo(steps);
     EXPECT_EQ(Xml(*loaded), xml);
+}
+
+// A new text field holds no number format of its own, so it holds what a reading of its saved form
+// gives it: the same element, but for the field's ID, before the save and after the reload.
+TEST_F(FieldPersistence, ANewTextFieldHoldsTheNumberFormatAReloadGivesIt) {
+    const auto withoutID = [](std::string element) {
+        return std::regex_replace(element, std::regex(" aID=\"[^\"]*\""), "");
+    };
+    const std::string made = ElementOf(AddText("total"));
+    EXPECT_NE(made.find("aNC=\"-1\""), std::string::npos) << made;
+    Save(*document);
+    auto loaded = Reloaded(banded.definition);
+    ASSERT_TRUE(loaded) << Described();
+    const auto ids = LiveFields(*loaded);
+    ASSERT_EQ(ids.size(), 1u);
+    CRWStringConcatenator xml;
+    Fields(*loaded).Data()->SaveToXML(Fields(*loaded).Data()->RowOf(ids[0]), xml, errorInfo, status);
+    EXPECT_EQ(withoutID(made), withoutID(xml.GetString()));
 }
 
 // ---- Geometry ----
