@@ -170,6 +170,45 @@ TEST_F(LayoutEdits, MovesSendTheFinalPositionAndKeepTheServerInTheModelsOrder) {
     }
 }
 
+// A layout keeps the name it showed wherever it stands when the document is saved and read again.
+TEST_F(LayoutEdits, MovedAndRenamedLayoutsReloadWithTheNamesTheyShowed) {
+    const auto names = [](CRWDocument& of) {
+        std::vector<std::string> shown;
+        for (int32_t index = 1; index <= of.Layouts()->Count(); ++index)
+            shown.push_back(of.Layouts()->ItemByIndex(index)->Properties()->Name());
+        return shown;
+    };
+    const struct {
+        const char* what;
+        std::function<void(IZEPRWLayouts&, const std::vector<std::string>&)> edit;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"the added one moved first", [](IZEPRWLayouts& f, const auto& l) { f.MoveBefore(l[1], l[0]); },
+         {"Layout2", "Layout1"}},
+        {"the first renamed", [&](IZEPRWLayouts&, const auto&) { LayoutAt(1)->Properties()->SetName("Summary"); },
+         {"Summary", "Layout2"}},
+        {"the first renamed and moved last",
+         [&](IZEPRWLayouts& f, const auto& l) {
+             LayoutAt(1)->Properties()->SetName("Summary");
+             f.MoveRight(l[0]);
+         },
+         {"Layout2", "Summary"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadOne();
+        Face().Add();
+        c.edit(Face(), IDs());
+        EXPECT_EQ(names(*document), c.shown);
+        document->Save(errorInfo, status);
+        ASSERT_EQ(status, RWStatus::Done);
+        const auto again = Reloaded(definition);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(names(*again), c.shown);
+        Fresh();  // for the next case
+    }
+}
+
 TEST_F(LayoutEdits, ARefusedOrUnknownMoveLeavesTheOrderAndTellsNobody) {
     const auto ids = LoadThree();
     calls->refuseMove = true;
