@@ -239,8 +239,7 @@ void CRWBody::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo,
 
 void CRWBody::Terminate(TerminateMode mode) {
     ReportAndSwallow(kClass, "Terminate", 0, [&] {
-        for (const auto& section : {Detail(), DetailFooter(), DetailHeader()})
-            if (section) section->Terminate(mode);
+        for (const auto& section : RWSectionsOf(document_, id_)) section->Terminate(mode);
         if (const auto sorts = Sorts()) sorts->Terminate(mode);
         if (mode != TerminateMode::WholeDocument && document_ && document_->Storage())
             RWCallIgnoringStatus(*document_->Storage(), &CRWStorage::Remove, id_);

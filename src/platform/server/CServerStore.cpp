@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <unordered_map>
@@ -22,6 +21,7 @@
 #include "platform/server/CServer.h"
 #include "platform/server/CServerStoreCheck.h"
 #include "platform/server/CStoreXMLWriter.h"
+#include "platform/server/StoreFile.h"
 #include "platform/server/ServerCommon.h"
 
 namespace rw::server {
@@ -865,21 +865,10 @@ std::shared_ptr<CServer> CServerStore::LoadFromText(const std::string& text) {
     return Build(document, document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8));
 }
 
-void CServerStore::Save(const CServer& server, const std::string& path) {
-    const std::string text = SaveToText(server);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), std::streamsize(text.size()));
-    if (!file.flush()) Fail(failures::InvalidArgument, "The server file cannot be written: " + path);
-}
+void CServerStore::Save(const CServer& server, const std::string& path) { WriteStoreFile(path, SaveToText(server)); }
 
 std::shared_ptr<CServer> CServerStore::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) Fail(failures::InvalidArgument, "The server file cannot be read: " + path);
-    std::string text(size_t(file.tellg()), '\0');
-    file.seekg(0);
-    if (!file.read(text.data(), std::streamsize(text.size()))) {
-        Fail(failures::InvalidArgument, "The server file cannot be read: " + path);
-    }
+    std::string text = ReadStoreFile(path);
     // The parser works on the file's own bytes; the text stays alive until the server is built.
     pugi::xml_document document;
     return Build(document, document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8));
