@@ -42,6 +42,8 @@ HeapMeter::~HeapMeter() { metering = false; }
 
 std::size_t HeapMeter::PeakBytes() const { return static_cast<std::size_t>(peak); }
 
+std::ptrdiff_t HeapMeter::LiveBytes() const { return live; }
+
 }  // namespace rw::bench
 
 void* operator new(std::size_t size) { return Counted(std::malloc(size == 0 ? 1 : size)); }

@@ -17,6 +17,8 @@ public:
 
     // Bytes held at the highest point since the meter opened, less those live when it opened.
     std::size_t PeakBytes() const;
+    // Bytes held now less those live when it opened; below zero when more was freed than taken.
+    std::ptrdiff_t LiveBytes() const;
 };
 
 }  // namespace rw::bench

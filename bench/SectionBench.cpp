@@ -15,6 +15,7 @@
 #include "layout/CRWSubsections.h"
 #include "platform/server/CServerBuilder.h"
 #include "reportwriting/ZEPRWFactory.h"
+#include "tracking/CRWUndoStack.h"
 #include "reportwriting/server/ServerConstants.h"
 
 namespace rw {
@@ -131,7 +132,8 @@ void BM_SubsectionsXMLPrintFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_SubsectionsXMLPrintFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
-// One new strip after the last: its cost must not grow with the strips already there.
+// One new strip after the last: its cost must not grow with the strips already there. Each is
+// taken out again outside the timed region, so every one is added to a section of N strips.
 void BM_AddAfterLast(benchmark::State& state) {
     RWRuntime::ResetForThread();
     StripsDocument strips(state.range(0));
@@ -140,6 +142,11 @@ void BM_AddAfterLast(benchmark::State& state) {
         std::shared_ptr<CRWSubsection> added;
         collection->AddAfter(collection->ItemByIndex(collection->Count())->ID(), added, strips.info, strips.status);
         strips.Check();
+        state.PauseTiming();
+        collection->Remove(added->ID(), strips.info, strips.status);
+        strips.Check();
+        strips.document->UndoStack()->Clear();
+        state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
 }

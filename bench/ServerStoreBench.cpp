@@ -5,41 +5,39 @@
 #include <memory>
 #include <string>
 
+#include "FieldsDefinition.h"
 #include "PugixmlFloor.h"
 #include "TimedMaking.h"
-#include "platform/server/CServerBuilder.h"
+#include "core/RWRuntime.h"
 #include "platform/server/CServerStore.h"
-#include "reportwriting/server/ServerConstants.h"
 
 // The server's store writing and reading the whole server as text, next to pugixml printing and
 // parsing the same bytes.
 namespace rw::server {
 namespace {
 
-// A server whose one definition holds N text fields in its detail band.
+// A server whose one definition holds N text fields, ten to a strip, as the library saved them.
 struct StoredServer {
-    explicit StoredServer(int64_t count) {
-        auto group = banded.detail.FieldGroup();
-        for (int64_t i = 0; i < count; ++i) {
-            group.Field(kControlText, std::string("Text ").append(std::to_string(i)),
-                        std::string("Text").append(std::to_string(i + 1)));
-        }
-        text = CServerStore::SaveToText(*builder.Server());
+    static constexpr int64_t kPerStrip = 10;
+    explicit StoredServer(int64_t count) : definition(count, kPerStrip) {
+        text = CServerStore::SaveToText(*definition.Builder().Server());
     }
+    CServer& Server() { return *definition.Builder().Server(); }
 
-    CServerBuilder builder;
-    BandedDefinition banded = builder.AddBandedDefinition("Large");
+    bench::FieldsDefinition definition;
     std::string text;
 };
 
 void BM_ServerStoreSave(benchmark::State& state) {
+    RWRuntime::ResetForThread();
     StoredServer stored(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(CServerStore::SaveToText(*stored.builder.Server()));
+    for (auto _ : state) benchmark::DoNotOptimize(CServerStore::SaveToText(stored.Server()));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stored.text.size()));
 }
 BENCHMARK(BM_ServerStoreSave)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ServerStorePrintFloor(benchmark::State& state) {
+    RWRuntime::ResetForThread();
     StoredServer stored(state.range(0));
     pugi::xml_document parsed;
     bench::ParseFloor(parsed, stored.text);
@@ -49,6 +47,7 @@ void BM_ServerStorePrintFloor(benchmark::State& state) {
 BENCHMARK(BM_ServerStorePrintFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ServerStoreLoad(benchmark::State& state) {
+    RWRuntime::ResetForThread();
     StoredServer stored(state.range(0));
     std::shared_ptr<CServer> loaded;
     bench::TimeMaking(state, loaded, [&] { return CServerStore::LoadFromText(stored.text); });
@@ -57,6 +56,7 @@ void BM_ServerStoreLoad(benchmark::State& state) {
 BENCHMARK(BM_ServerStoreLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ServerStoreParseFloor(benchmark::State& state) {
+    RWRuntime::ResetForThread();
     StoredServer stored(state.range(0));
     std::unique_ptr<pugi::xml_document> parsed;
     bench::TimeMaking(state, parsed, [&] {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <functional>
 #include <limits>
 #include <memory>
@@ -20,6 +22,9 @@
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsections.h"
 #include "layout/LayoutsFixture.h"
+#include "platform/server/CDefinitionNode.h"
+#include "platform/server/CFieldNodeList.h"
+#include "platform/server/CServerStore.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/PictureSamples.h"
@@ -183,6 +188,49 @@ TEST_F(FieldPersistence, EveryKindSurvivesSaveAndReloadAndEveryRemovalSurvivesUn
     EXPECT_EQ(Xml(*loaded), emptied);
     loaded->UndoStack()->Undo(steps);
     EXPECT_EQ(Xml(*loaded), xml);
+}
+
+// A saved field's format holds what the save wrote into it and nothing the server answers by
+// itself: each value its sets hold is one the store writes, and so is each property they keep.
+// (Every property of every set the save wrote into took some 25 KB a field.)
+TEST_F(FieldPersistence, ASavedFieldsFormatHoldsWhatTheStoreWritesOfItAndNoDefaults) {
+    int32_t row = -1;
+    AddText("plain");
+    Made(Fields().AddLine(0, 2, 0, 3, row, errorInfo), row);
+    Made(Fields().AddShape(3, 2, 1, 1, true, row, errorInfo), row);
+    AddWidgetWithProvider();
+    Made(Fields().AddPanelStack(5, 0.5, 2, 2, row, errorInfo), row);
+    AddSelector();
+    Save(*document);
+
+    pugi::xml_document stored;
+    ASSERT_TRUE(stored.load_string(CServerStore::SaveToText(*builder.Server()).c_str()));
+    std::size_t formats = 0;
+    const auto expectWritten = [&](const CFormatObject& format, const std::string& element) {
+        ASSERT_NE(format.ExistingSets(), nullptr) << element;
+        const auto values = stored.select_nodes((element + "/set/p[@valueType]").c_str());
+        EXPECT_EQ(format.ExistingSets()->ValueCount(), values.size()) << element;
+        const auto kept = stored.select_nodes((element + "/set/p").c_str());
+        EXPECT_EQ(format.ExistingSets()->KeptCount(), kept.size()) << element;
+        ++formats;
+    };
+    // The strip's nodes (grid/graphs, panel stacks and selectors are nodes) and the fields of its
+    // field group.
+    std::function<void(const CDefinitionNode&)> walk = [&](const CDefinitionNode& node) {
+        for (const auto& [index, format] : node.Formats()) {
+            const std::string key = node.NodeKey();
+            expectWritten(*format, "//node[@key='" + key + "']/format[@index='" + std::to_string(index) + "']");
+        }
+        if (const auto& fields = node.ExistingFields()) {
+            for (std::size_t at = 0; at < fields->Fields().Size(); ++at) {
+                const CFieldNode& field = *fields->Fields().At(at);
+                if (field.OwnFormat()) expectWritten(*field.OwnFormat(), "//field[@key='" + field.Key() + "']/format");
+            }
+        }
+        for (std::size_t at = 0; at < node.Children().Size(); ++at) walk(*node.Children().At(at));
+    };
+    walk(*banded.detail.Node());
+    EXPECT_GE(formats, 8u);
 }
 
 // A new text field holds no number format of its own, so it holds what a reading of its saved form

@@ -20,7 +20,7 @@ std::shared_ptr<CPropertySet> CProjectServices::Set(int32_t number) {
     auto& set = sets_[number];
     if (!set) {
         const SchemaSet* schema = FindProjectSchemaSet(number);
-        set = schema ? CPropertySet::FromSchema(*schema, {})
+        set = schema ? std::make_shared<CPropertySet>(*schema)
                      : std::make_shared<CPropertySet>(std::string(), std::string());
     }
     return set;

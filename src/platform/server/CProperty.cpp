@@ -1,25 +1,39 @@
 #include "platform/server/CProperty.h"
 
+#include "platform/server/CPropertySet.h"
+
 namespace rw::server {
 
-CProperty::CProperty(std::string name, int32_t number, Variant defaultValue, bool fromSchema)
-    : name_(std::move(name)), number_(number), default_(std::move(defaultValue)), fromSchema_(fromSchema) {}
+CProperty::CProperty(std::shared_ptr<CPropertySet> set, int32_t position)
+    : set_(std::move(set)), position_(position) {}
 
-void CProperty::SetDefaultValue(Variant value) {
-    default_ = std::move(value);
-    defaultChanged_ = true;
+std::string CProperty::Name() const { return std::string(set_->NameAt(position_)); }
+
+Variant CProperty::Value() const {
+    const Variant& stored = set_->StoredAt(position_);
+    return stored.IsEmpty() ? set_->DefaultAt(position_) : stored;
 }
 
-Variant CProperty::Value() const { return stored_.IsEmpty() ? default_ : stored_; }
+void CProperty::SetValue(const Variant& value) { set_->SetStoredAt(position_, value); }
 
-void CProperty::SetValue(const Variant& value) { stored_ = value; }
+Variant CProperty::DefaultValue() const { return set_->DefaultAt(position_); }
+
+bool CProperty::UseDefault() const { return set_->StoredAt(position_).IsEmpty(); }
 
 void CProperty::SetUseDefault(bool useDefault) {
     if (useDefault) {
-        stored_ = Variant();
-    } else if (stored_.IsEmpty()) {
-        stored_ = default_;
+        set_->SetStoredAt(position_, Variant());
+    } else if (UseDefault()) {
+        set_->SetStoredAt(position_, set_->DefaultAt(position_));
     }
 }
+
+int32_t CProperty::Number() const { return set_->NumberAt(position_); }
+
+const Variant& CProperty::Stored() const { return set_->StoredAt(position_); }
+
+void CProperty::SetDefaultValue(Variant value) { set_->SetDefaultAt(position_, std::move(value)); }
+
+bool CProperty::Standard() const { return set_->StandardAt(position_); }
 
 }  // namespace rw::server

@@ -14,83 +14,116 @@ std::shared_ptr<IPropertySet> CPropertySets::Item(std::string_view setName) {
 }
 
 Variant CPropertySets::PropertyValue(std::string_view setId, int32_t number) const {
-    CheckNumberedAccess(setId, number);
-    const auto set = byId_.find(FoldAscii(setId));
-    if (set == byId_.end()) return Variant();
-    const auto property = set->second->FindNumber(number);
-    return property ? property->Stored() : Variant();
+    const auto* set = FindWithId(CheckedId(setId, number));
+    if (!set) return Variant();
+    const int32_t position = (*set)->PositionOfNumber(number);
+    return position < 0 ? Variant() : (*set)->StoredAt(position);
 }
 
 void CPropertySets::SetPropertyValue(std::string_view setId, int32_t number, const Variant& value) {
-    CheckNumberedAccess(setId, number);
-    WithId(setId)->NumberedProperty(number)->SetValue(value);
+    const auto* found = FindWithId(CheckedId(setId, number));
+    CPropertySet& set = found ? **found : *MakeWithId(setId);
+    set.SetStoredAt(set.NumberedPosition(number), value);
 }
 
 std::shared_ptr<CPropertySet> CPropertySets::Named(std::string_view name) {
-    const auto found = byName_.find(FoldAscii(name));
-    if (found != byName_.end()) return found->second;
+    if (const auto* found = FindNamed(name)) return *found;
     const SchemaSet* schema = FindSchemaSetByName(name, holder_);
     if (!schema) return nullptr;
-    auto set = CPropertySet::FromSchema(*schema, std::string(schema->id));
+    auto set = std::make_shared<CPropertySet>(*schema);
     Adopt(set);
     return set;
 }
 
 std::shared_ptr<CPropertySet> CPropertySets::WithId(std::string_view id) {
-    const auto found = byId_.find(FoldAscii(id));
-    if (found != byId_.end()) return found->second;
+    if (const auto* found = FindWithId(id)) return *found;
+    return MakeWithId(id);
+}
+
+std::shared_ptr<CPropertySet> CPropertySets::MakeWithId(std::string_view id) {
     const SchemaSet* schema = FindSchemaSetById(id);
-    auto set = schema ? CPropertySet::FromSchema(*schema, std::string(schema->id))
+    auto set = schema ? std::make_shared<CPropertySet>(*schema)
                       : std::make_shared<CPropertySet>(std::string(), std::string(id));
     Adopt(set);
     return set;
 }
 
 void CPropertySets::Adopt(std::shared_ptr<CPropertySet> set) {
-    const std::string name = FoldAscii(set->Name());
-    const std::string id = FoldAscii(set->Id());
-    if ((!name.empty() && byName_.contains(name)) || (!id.empty() && byId_.contains(id))) {
-        Fail(failures::InvalidArgument, "The object already has the property set " + set->Name() +
-                                            set->Id());
+    const std::string name = set->Name();
+    const std::string_view id = set->Id();
+    if ((!name.empty() && FindNamed(name)) || (!id.empty() && FindWithId(id))) {
+        Fail(failures::InvalidArgument, "The object already has the property set " + name + std::string(id));
     }
-    if (!name.empty()) byName_.emplace(name, set);
-    if (!id.empty()) byId_.emplace(id, set);
     sets_.push_back(std::move(set));
 }
 
 void CPropertySets::ReplaceFrom(const CPropertySets& other, std::string_view kept) {
-    const std::string keptName = FoldAscii(kept);
     for (const auto& set : sets_) {
-        if (FoldAscii(set->Name()) == keptName) continue;
-        for (const auto& property : set->Properties()) property->SetValue(Variant());
+        if (!EqualsIgnoringAsciiCase(set->NameView(), kept)) set->ResetValues();
     }
     CopyFrom(other, kept);
 }
 
 void CPropertySets::CopyFrom(const CPropertySets& other, std::string_view skipped) {
-    const std::string skippedName = FoldAscii(skipped);
     for (const auto& source : other.sets_) {
-        if (!skippedName.empty() && FoldAscii(source->Name()) == skippedName) continue;
-        auto set = !source->Id().empty() ? WithId(source->Id()) : Named(source->Name());
+        if (!skipped.empty() && EqualsIgnoringAsciiCase(source->NameView(), skipped)) continue;
+        auto set = !source->Id().empty() ? WithId(source->Id()) : Named(source->NameView());
         if (!set) {
             set = std::make_shared<CPropertySet>(source->Name(), std::string());
             Adopt(set);
         }
-        for (const auto& property : source->Properties()) {
-            auto own = property->Number() != 0 ? set->FindNumber(property->Number())
-                                               : set->Find(property->Name());
-            if (!own) own = set->Add(property->Name(), property->Number(), property->DefaultValue());
-            own->SetValue(property->Stored());
-            if (!property->Standard()) own->SetDefaultValue(property->DefaultValue());
-        }
+        set->CopyFrom(*source);
     }
 }
 
-void CPropertySets::CheckNumberedAccess(std::string_view setId, int32_t number) {
-    if (!IsSetId(setId)) {
-        Fail(failures::InvalidArgument, "Not a property set id: " + std::string(setId));
-    }
+std::size_t CPropertySets::KeptCount() const {
+    std::size_t count = 0;
+    for (const auto& set : sets_) count += set->KeptCount();
+    return count;
+}
+
+std::size_t CPropertySets::ValueCount() const {
+    std::size_t count = 0;
+    for (const auto& set : sets_) count += set->ValueCount();
+    return count;
+}
+
+FoldedSetId CPropertySets::CheckedId(std::string_view setId, int32_t number) {
+    const auto id = FoldedSetId::Of(setId);
+    if (!id) Fail(failures::InvalidArgument, "Not a property set id: " + std::string(setId));
     if (number < 1) Fail(failures::InvalidArgument, "Not a property number: " + std::to_string(number));
+    return *id;
+}
+
+const std::shared_ptr<CPropertySet>* CPropertySets::FindNamed(std::string_view name) const {
+    if (name.empty()) return nullptr;
+    // A set of the schema answers to the schema's name, whichever way it came into being.
+    const SchemaSet* schema = FindSchemaSetByName(name, kHeldByAnyKind);
+    for (const auto& set : sets_) {
+        if (set->Schema() ? set->Schema() == schema : EqualsIgnoringAsciiCase(set->NameView(), name)) return &set;
+    }
+    return nullptr;
+}
+
+const std::shared_ptr<CPropertySet>* CPropertySets::FindWithId(std::string_view id) const {
+    if (id.empty()) return nullptr;
+    if (const auto folded = FoldedSetId::Of(id)) return FindWithId(*folded);
+    // An id of other text, which a store file may hold, is compared as text.
+    for (const auto& set : sets_) {
+        if (EqualsIgnoringAsciiCase(set->Id(), id)) return &set;
+    }
+    return nullptr;
+}
+
+const std::shared_ptr<CPropertySet>* CPropertySets::FindWithId(const FoldedSetId& id) const {
+    if (lastFound_ < sets_.size() && sets_[lastFound_]->FoldedId() == id) return &sets_[lastFound_];
+    for (std::size_t index = 0; index < sets_.size(); ++index) {
+        if (sets_[index]->FoldedId() == id) {
+            lastFound_ = index;
+            return &sets_[index];
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace rw::server

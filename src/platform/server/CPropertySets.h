@@ -1,10 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/server/CPropertySet.h"
@@ -14,6 +13,9 @@ namespace rw::server {
 
 // The property sets of one object. A set the object's kind defines comes into being the first
 // time it is asked for; numbered access also keeps values of sets and numbers nobody defined.
+// An object has a few sets, so they are found by walking them: a set by id is four word
+// compares each (`FoldedSetId`), with no text folded or hashed per value read or written, and
+// the walk starts at the set found last.
 class CPropertySets : public IPropertySets, public IPropertyDefaults {
 public:
     // `holder`: the SchemaHolder kind whose sets the object has by name.
@@ -37,14 +39,26 @@ public:
     // Makes these sets, but the one named `kept`, hold exactly the other object's values: every
     // value of them is reset first, then the other's are copied.
     void ReplaceFrom(const CPropertySets& other, std::string_view kept);
+    // How many properties of the sets differ from the schema (values set, properties the server
+    // made up, defaults changed): what a store writes of them.
+    std::size_t KeptCount() const;
+    // How many values of their own the sets' properties hold.
+    std::size_t ValueCount() const;
 
 private:
-    static void CheckNumberedAccess(std::string_view setId, int32_t number);
+    // The id of a numbered access; fails with InvalidArgument for a malformed id or number.
+    static FoldedSetId CheckedId(std::string_view setId, int32_t number);
+    const std::shared_ptr<CPropertySet>* FindNamed(std::string_view name) const;
+    const std::shared_ptr<CPropertySet>* FindWithId(std::string_view id) const;
+    const std::shared_ptr<CPropertySet>* FindWithId(const FoldedSetId& id) const;
+    // A new set of that id: the schema's, else one the server makes up with the id as written.
+    std::shared_ptr<CPropertySet> MakeWithId(std::string_view id);
 
     int32_t holder_;
     std::vector<std::shared_ptr<CPropertySet>> sets_;
-    std::unordered_map<std::string, std::shared_ptr<CPropertySet>> byName_;
-    std::unordered_map<std::string, std::shared_ptr<CPropertySet>> byId_;
+    // Where the last set found by id stands: a format is read and written a set at a time, so
+    // most lookups find the set the one before them found.
+    mutable std::size_t lastFound_ = 0;
 };
 
 }  // namespace rw::server

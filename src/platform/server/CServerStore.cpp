@@ -131,12 +131,6 @@ void WriteNumber(CStoreXMLWriter& xml, std::string_view name, int64_t number) {
     if (number != 0) xml.Attribute(name, number);
 }
 
-// Whether a property set keeps anything a server would not make by itself.
-bool HasStoredProperties(const CPropertySet& set) {
-    return std::any_of(set.Properties().begin(), set.Properties().end(),
-                       [](const auto& property) { return !property->Standard() || !property->Stored().IsEmpty(); });
-}
-
 class Writer {
 public:
     explicit Writer(CStoreXMLWriter& xml) : xml_(xml) {}
@@ -148,7 +142,7 @@ public:
         for (const auto& [number, set] : server.Project()->Sets()) {
             // Reading a project set makes it; one that holds nothing of its own says nothing, so a
             // document that only read the project's defaults leaves the server's text unchanged.
-            if (!HoldsOwnValues(*set)) continue;
+            if (!set->KeepsAnything()) continue;
             xml_.Open("set");
             xml_.Attribute("number", number);
             Properties(*set);
@@ -225,7 +219,7 @@ private:
         if (!sets) return;
         for (const auto& set : sets->Sets()) {
             // A set the server defines comes back by itself; only what differs is kept.
-            if (set->Schema() && !HasStoredProperties(*set)) continue;
+            if (set->Schema() && !set->KeepsAnything()) continue;
             xml_.Open("set");
             WriteText(xml_, "name", set->Name());
             WriteText(xml_, "id", set->Id());
@@ -234,23 +228,15 @@ private:
         }
     }
 
-    static bool Written(const CProperty& property) { return !property.Standard() || !property.Stored().IsEmpty(); }
-    static bool HoldsOwnValues(const CPropertySet& set) {
-        for (const auto& property : set.Properties())
-            if (Written(*property)) return true;
-        return false;
-    }
-
     void Properties(const CPropertySet& set) {
-        for (const auto& property : set.Properties()) {
-            if (!Written(*property)) continue;
+        set.ForEachKept([&](int32_t position, const Variant& stored) {
             xml_.Open("p");
-            WriteText(xml_, "name", property->Name());
-            WriteNumber(xml_, "number", property->Number());
-            WriteValue(xml_, "value", property->Stored());
-            if (!property->Standard()) WriteValue(xml_, "default", property->DefaultValue());
+            WriteText(xml_, "name", set.NameAt(position));
+            WriteNumber(xml_, "number", set.NumberAt(position));
+            WriteValue(xml_, "value", stored);
+            if (!set.StandardAt(position)) WriteValue(xml_, "default", set.DefaultAt(position));
             xml_.Close();
-        }
+        });
     }
 
     // A format inside the element just opened, which is closed with it.
@@ -570,12 +556,12 @@ private:
 
     void Properties(CPropertySet& set, pugi::xml_node element) {
         for (auto p : element.children("p")) {
-            const std::string name = p.attribute("name").as_string();
+            const std::string_view name = p.attribute("name").as_string();
             const int32_t number = p.attribute("number").as_int();
-            auto property = number != 0 ? set.FindNumber(number) : set.Find(name);
-            if (!property) property = set.Add(name, number, Variant());
-            property->SetValue(ReadValue(p, "value", "valueType"));
-            if (p.attribute("defaultType")) property->SetDefaultValue(ReadValue(p, "default", "defaultType"));
+            int32_t position = number != 0 ? set.PositionOfNumber(number) : set.PositionOf(name);
+            if (position < 0) position = set.Append(std::string(name), number, Variant());
+            set.SetStoredAt(position, ReadValue(p, "value", "valueType"));
+            if (p.attribute("defaultType")) set.SetDefaultAt(position, ReadValue(p, "default", "defaultType"));
         }
     }
 

@@ -1,8 +1,5 @@
 #include "platform/server/ServerCommon.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace rw::server {
 
 namespace {
@@ -18,12 +15,6 @@ std::size_t CheckPosition(int32_t position, std::size_t count, const char* what)
         Fail(failures::BadIndex, std::string(what) + " has no item at " + std::to_string(position));
     }
     return static_cast<std::size_t>(position - 1);
-}
-
-bool IsSetId(std::string_view text) {
-    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
-               return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-           });
 }
 
 }  // namespace rw::server

@@ -20,9 +20,6 @@ namespace rw::server {
 // The 0-based index of a 1-based position; fails with BadIndex outside 1..count.
 std::size_t CheckPosition(int32_t position, std::size_t count, const char* what);
 
-// True for exactly 32 hexadecimal digits.
-bool IsSetId(std::string_view text);
-
 // The object behind an interface pointer when it is one of the server's own; fails with
 // NoInterface for a foreign object and with InvalidArgument for none.
 template <class Own, class Interface>

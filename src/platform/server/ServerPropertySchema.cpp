@@ -1,8 +1,12 @@
 #include "platform/server/ServerPropertySchema.h"
 
+#include <array>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "platform/server/FoldedSetId.h"
 #include "platform/server/ServerCommon.h"
 #include "reportwriting/server/ServerConstants.h"
 
@@ -199,15 +203,48 @@ constexpr SchemaSet kSets[] = {
     {"", "", kHeldByProject, 56, kProjectCurrency},
 };
 
+// The place of each number in each set of the table, -1 for none: numbered access reads and
+// writes some seventy values of a field's format on every load and save.
+constexpr int32_t kNumbers = 32;
+constexpr auto kPositionOfNumber = [] {
+    std::array<std::array<int8_t, kNumbers>, std::size(kSets)> positions{};
+    for (std::size_t set = 0; set < std::size(kSets); ++set) {
+        positions[set].fill(-1);
+        for (std::size_t position = 0; position < kSets[set].properties.size(); ++position) {
+            const int32_t number = kSets[set].properties[position].number;
+            if (number >= kNumbers) throw "a property number of the table is beyond kNumbers";
+            if (number > 0) positions[set][static_cast<std::size_t>(number)] = static_cast<int8_t>(position);
+        }
+    }
+    return positions;
+}();
+
+// Names compared without regard to case, found without folding a copy of the one asked for.
+struct FoldedHash {
+    std::size_t operator()(std::string_view text) const {
+        std::size_t hash = 14695981039346656037ULL;  // FNV-1a over the folded characters
+        for (const char c : text) {
+            hash = (hash ^ static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c)) * 1099511628211ULL;
+        }
+        return hash;
+    }
+};
+struct FoldedEqual {
+    bool operator()(std::string_view left, std::string_view right) const {
+        return EqualsIgnoringAsciiCase(left, right);
+    }
+};
+
 struct Index {
-    std::unordered_map<std::string, const SchemaSet*> byName;
-    std::unordered_map<std::string, const SchemaSet*> byId;
+    std::unordered_map<std::string_view, const SchemaSet*, FoldedHash, FoldedEqual> byName;
+    // Few enough to be compared one after the other, and they differ in their first eight digits.
+    std::vector<std::pair<FoldedSetId, const SchemaSet*>> byId;
     std::unordered_map<int32_t, const SchemaSet*> byProjectNumber;
 
     Index() {
         for (const auto& set : kSets) {
-            if (!set.name.empty()) byName.emplace(FoldAscii(set.name), &set);
-            if (!set.id.empty()) byId.emplace(FoldAscii(set.id), &set);
+            if (!set.name.empty()) byName.emplace(set.name, &set);
+            if (const auto id = FoldedSetId::Of(set.id)) byId.emplace_back(*id, &set);
             if (set.projectNumber != 0) byProjectNumber.emplace(set.projectNumber, &set);
         }
     }
@@ -243,15 +280,23 @@ int32_t HolderOfType(int32_t objectType) {
 
 const SchemaSet* FindSchemaSetByName(std::string_view name, int32_t holder) {
     const auto& byName = SchemaIndex().byName;
-    const auto found = byName.find(FoldAscii(name));
+    const auto found = byName.find(name);
     if (found == byName.end() || (found->second->holders & holder) == 0) return nullptr;
     return found->second;
 }
 
 const SchemaSet* FindSchemaSetById(std::string_view id) {
-    const auto& byId = SchemaIndex().byId;
-    const auto found = byId.find(FoldAscii(id));
-    return found == byId.end() ? nullptr : found->second;
+    const auto folded = FoldedSetId::Of(id);
+    if (!folded) return nullptr;
+    for (const auto& [own, set] : SchemaIndex().byId) {
+        if (own == *folded) return set;
+    }
+    return nullptr;
+}
+
+int32_t SchemaPositionOfNumber(const SchemaSet& set, int32_t number) {
+    if (number < 1 || number >= kNumbers) return -1;
+    return kPositionOfNumber[static_cast<std::size_t>(&set - kSets)][static_cast<std::size_t>(number)];
 }
 
 const SchemaSet* FindProjectSchemaSet(int32_t number) {

@@ -50,6 +50,8 @@ int32_t HolderOfType(int32_t objectType);
 const SchemaSet* FindSchemaSetByName(std::string_view name, int32_t holder);
 // The set of that id (case-insensitive); null when there is none.
 const SchemaSet* FindSchemaSetById(std::string_view id);
+// The place of the property of that number in a set of the table; -1 when it names none.
+int32_t SchemaPositionOfNumber(const SchemaSet& set, int32_t number);
 // The project set of that number; null when there is none.
 const SchemaSet* FindProjectSchemaSet(int32_t number);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/server/CFormatFactory.h"
 #include "platform/server/CObjectSource.h"
 #include "platform/server/CServerBuilder.h"
@@ -86,6 +88,46 @@ TEST_F(PropertySets, PropertiesEnumerateInTheOrderTheyWereMade) {
     EXPECT_EQ(font->Item(9)->Value(), Variant(int32_t{1}));
 }
 
+// A set keeps what was set on it: defaults are answered, not stored, so the sets a save writes
+// into a field's format hold the values it wrote rather than every property they define.
+TEST_F(PropertySets, KeepWhatWasSetAndAnswerDefaultsWithoutStoringThem) {
+    const auto& own = *format->Sets();
+    numbered->SetPropertyValue(kFontSet, 2, Variant());  // a default, written as Empty
+    ASSERT_EQ(own.Sets().size(), 1u);
+    auto font = sets->Item("FormattingFont");
+    for (int32_t position = 1; position <= font->Count(); ++position) font->Item(position)->Value();
+    EXPECT_EQ(font->Item("Size")->Value(), Variant(int32_t{10}));
+    EXPECT_EQ(own.KeptCount(), 0u);
+    EXPECT_EQ(own.ValueCount(), 0u);
+
+    numbered->SetPropertyValue(kFontSet, 2, Variant(true));
+    font->Item("Name")->SetUseDefault(false);              // the default, now its own value
+    numbered->SetPropertyValue(kFontSet, 20, Variant());  // a number the set does not define: kept
+    EXPECT_EQ(own.KeptCount(), 3u);
+    EXPECT_EQ(own.ValueCount(), 2u);
+
+    numbered->SetPropertyValue(kFontSet, 2, Variant());
+    font->Item("NAME")->SetUseDefault(true);
+    EXPECT_EQ(own.KeptCount(), 1u);
+    EXPECT_EQ(own.ValueCount(), 0u);
+    EXPECT_EQ(font->Item("Bold")->Value(), Variant(false));
+}
+
+// A property handed out holds its set, so it answers after the object that had the set is gone,
+// and every handle of one property answers the same.
+TEST_F(PropertySets, APropertyHandleAnswersForItsPropertyAfterItsObjectIsGone) {
+    auto other = builder.Server()->Formats()->NewFormat();
+    auto bold = other->PropertySets()->Item("FormattingFont")->Item("Bold");
+    auto again = other->PropertySets()->Item("FormattingFont")->Item(2);
+    bold->SetValue(Variant(true));
+    EXPECT_EQ(again->Value(), Variant(true));
+    other.reset();
+    again->SetUseDefault(true);
+    EXPECT_TRUE(bold->UseDefault());
+    EXPECT_EQ(bold->Name(), "Bold");
+    EXPECT_EQ(bold->DefaultValue(), Variant(false));
+}
+
 TEST_F(PropertySets, MissingSetsPropertiesAndMalformedAddressesFail) {
     EXPECT_EQ(FailureOf([&] { sets->Item("NoSuchSet"); }), failures::BadIndex);
     EXPECT_EQ(FailureOf([&] { sets->Item("AnalyticalEngineProperties"); }), failures::BadIndex);
@@ -93,6 +135,19 @@ TEST_F(PropertySets, MissingSetsPropertiesAndMalformedAddressesFail) {
     EXPECT_EQ(FailureOf([&] { sets->Item("FormattingFont")->Item(9); }), failures::BadIndex);
     EXPECT_EQ(FailureOf([&] { numbered->PropertyValue("{C32AEBC3-44CD-11D5-9200-00C04F37DCF8}", 1); }),
               failures::InvalidArgument);
+    // Ids of 32 characters but one that is no hexadecimal digit (letters past 'F' in either case,
+    // '@' that the lower-casing bit puts just before 'a', a control character that it would turn
+    // into '0', a byte of a longer character), and ids one too short and one too long.
+    const std::string id(kFontSet);
+    const std::string malformed[] = {
+        std::string(id).replace(5, 1, "G"),     std::string(id).replace(6, 1, "g"), std::string(id).replace(0, 1, "@"),
+        std::string(id).replace(31, 1, "\x10"), std::string(id).replace(16, 1, "\xC1"), id.substr(1), id + "0"};
+    const std::size_t made = format->Sets()->Sets().size();
+    for (const auto& bad : malformed) {
+        EXPECT_EQ(FailureOf([&] { numbered->PropertyValue(bad, 1); }), failures::InvalidArgument) << bad;
+        EXPECT_EQ(FailureOf([&] { numbered->SetPropertyValue(bad, 1, Variant(1)); }), failures::InvalidArgument) << bad;
+    }
+    EXPECT_EQ(format->Sets()->Sets().size(), made);
     EXPECT_EQ(FailureOf([&] { numbered->SetPropertyValue(kFontSet, 0, Variant(1)); }),
               failures::InvalidArgument);
 }
