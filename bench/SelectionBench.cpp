@@ -13,14 +13,14 @@
 #include "reportwriting/RWError.h"
 
 // The selection of a layout whose detail strip holds N text fields: selecting them all, by
-// command and as a list, clicks, a toolbar's refresh and the bounds over the full selection.
+// command and as a list, clicks and the bounds over the full selection (the toolbar's refresh is
+// measured over a report's strips, SelectionWalkBench.cpp).
 // Every member keeps each field's state in step with the set, so each is linear in what it
 // selects or clears, never in the layout.
 namespace rw {
 namespace {
 
 constexpr int64_t kClicks = 1000;
-constexpr int32_t kLastCommand = 266;
 
 struct Selected {
     explicit Selected(int64_t count) {
@@ -82,25 +82,6 @@ void BM_SelectFieldsEvery(benchmark::State& state) {
     bench::Sized(state, state.range(0));
 }
 
-// What a host's toolbar asks after each edit: the enabled flag and state of every command id over
-// the full selection. The property commands each take one pass over the selected fields.
-void BM_ToolbarRefresh(benchmark::State& state) {
-    Selected fields(state.range(0));
-    fields.SelectAll();
-    int64_t enabledCount = 0;
-    for (auto _ : state) {
-        for (int32_t command = 0; command <= kLastCommand; ++command) {
-            bool enabled = false;
-            Variant commandState;
-            fields.selection->QueryEditCmd2(command, enabled, commandState, fields.errorInfo, fields.status);
-            fields.Check();
-            enabledCount += enabled;
-        }
-    }
-    benchmark::DoNotOptimize(enabledCount);
-    bench::Sized(state, state.range(0));
-}
-
 void BM_SelectionBounds(benchmark::State& state) {
     Selected fields(state.range(0));
     fields.SelectAll();
@@ -114,7 +95,6 @@ void BM_SelectionBounds(benchmark::State& state) {
 BENCHMARK(BM_SelectAll)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_SelectFieldClicks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_SelectFieldsEvery)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_ToolbarRefresh)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_SelectionBounds)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

@@ -5,13 +5,12 @@
 
 #include "StripFields.h"
 #include "TimedMaking.h"
+#include "TooltipDialog.h"
 #include "core/RWRuntime.h"
 #include "dialogs/modRWPropertiesDlg.h"
 #include "editing/CRWLayoutSelection.h"
 #include "layout/CRWLayout.h"
 #include "layout/CRWLayouts.h"
-#include "platform/dialogs/CPropertiesDialog.h"
-#include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/RWError.h"
 #include "tracking/CRWUndoStack.h"
 
@@ -21,8 +20,6 @@
 // linear in the fields selected.
 namespace rw {
 namespace {
-
-constexpr int32_t kTooltipItem = 124;
 
 void BM_SelectionPropertiesDialog(benchmark::State& state) {
     RWRuntime::ResetForThread();
@@ -34,15 +31,7 @@ void BM_SelectionPropertiesDialog(benchmark::State& state) {
     selection->SelectAll(info, status);
     if (status != RWStatus::Done) throw RWError(5, "the fields could not be selected");
 
-    int64_t shows = 0;
-    ScopedComponent dialog{clsid::PropertiesDialog, [&] {
-                               return std::make_shared<CPropertiesDialog>(
-                                   [&](CPropertiesDialog& shown, int32_t&, std::shared_ptr<ICallContext>&) {
-                                       shown.Shown(kTooltipItem)->Choose(propertiesitemstate::Value,
-                                                                         "Tip " + std::to_string(++shows));
-                                       return 1;
-                                   });
-                           }};
+    const bench::TooltipDialog dialog;
     for (auto _ : state) {
         if (RWShowPropertiesDialog(strip.Document(), {}, RWPropertiesDialogMode::Selection, info) != RWStatus::Done) {
             throw RWError(info ? info->Number() : 5, info ? info->Description() : "not applied");

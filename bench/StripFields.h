@@ -14,14 +14,23 @@
 #include "reportwriting/RWStatus.h"
 #include "reportwriting/server/IServerSession.h"
 
+namespace rw {
+class CRWSubsections;
+}  // namespace rw
+
 namespace rw::bench {
 
 // A loaded document and the fields of its detail strip, each creation mirrored on the server and
 // logged as a host would have it: the benchmarks of a strip's fields and of the edits and undo
-// steps over them.
+// steps over them. The detail section may hold further strips, each with a record table of its
+// own, for the benchmarks of a report laid out over many strips.
 class StripFields {
 public:
-    StripFields();
+    static constexpr int64_t kFieldsPerStrip = 10;
+
+    StripFields() : StripFields(1) {}
+    // The detail section's definition holds `strips` subsections, read by the load as any report's.
+    explicit StripFields(int64_t strips);
     ~StripFields();
     StripFields(const StripFields&) = delete;
     StripFields& operator=(const StripFields&) = delete;
@@ -34,6 +43,9 @@ public:
     // `count` texts, and one reference in a hundred fields (a provider from a field to the one
     // fifty further on), as grid/graphs and selectors would hold them. The undo log starts empty.
     std::vector<int32_t> AddTexts(int64_t count);
+    // `count` texts ten to a strip, from the first strip of the detail section on (it must hold
+    // enough), each at a place and size of its own. The undo log starts empty.
+    void AddTextsAcrossStrips(int64_t count);
     std::string XML();
     void Save(CRWStringConcatenator& buffer);
     // Raises what the last call answered when it failed.
@@ -48,6 +60,7 @@ private:
     std::shared_ptr<IZEPRWDocument> document_;
     std::shared_ptr<CRWDocument> own_;
     std::shared_ptr<CRWFields> fields_;
+    std::shared_ptr<CRWSubsections> strips_;  // the detail section's
     ErrorInfoPtr errorInfo_;
     RWStatus status_ = RWStatus::Failed;
 };

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/RWExactCast.h"
 #include "fields/RWFieldKinds.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/RWError.h"
@@ -66,7 +67,8 @@ template <class Kind, class Field>
 std::shared_ptr<Kind> RWCastToFieldKind(const std::shared_ptr<Field>& field, int32_t fieldType) {
     if (!field) throw RWError::MissingObject("field");
     if (static_cast<int32_t>(field->FieldType()) != fieldType) return nullptr;
-    return std::dynamic_pointer_cast<Kind>(field);
+    // A field of a kind is almost always of exactly the kind's class: no search through its bases.
+    return QueryInterfaceExactFirst<Kind>(field);
 }
 
 // The casts of each field kind, instantiated where the kind's class is known.

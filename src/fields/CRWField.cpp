@@ -326,7 +326,7 @@ void CRWField::Reset(const std::shared_ptr<CRWFieldsData>& table, int32_t index)
 void CRWField::Bind(const std::shared_ptr<CRWFieldsData>& table, int32_t index) {
     table_ = RWRequire(table, "record table of the field");
     index_ = index;
-    layout_.reset();
+    layoutOfBinding_ = false;
     subsection_.reset();
 }
 
@@ -649,16 +649,36 @@ void CRWField::StepOfTwo(int32_t oneCaption, int32_t severalCaption, void (CRWFi
 
 std::shared_ptr<CRWLayout> CRWField::Layout() {
     return TracedReportAndSwallow(kClass, "Get Layout", std::shared_ptr<CRWLayout>(), [&] {
-        if (auto kept = layout_.lock()) return kept;
-        auto found = std::dynamic_pointer_cast<CRWLayout>(
-            RWRequire(Document().Storage(), "registry")->GetAncestor(ID(), RWObjectType::Layout));
+        if (auto kept = KeptLayout()) return kept;
+        CRWStorage& registry = *RWRequire(Document().Storage(), "registry");
+        auto found = std::dynamic_pointer_cast<CRWLayout>(registry.GetAncestor(ID(), RWObjectType::Layout));
         if (found) {
             layout_ = found;
+            layoutOfBinding_ = true;
+            layoutTable_ = &Table();
+            layoutRegistry_ = &registry;
+            layoutChanges_ = registry.Changes();
             return found;
         }
         // The document's own page header and footer lie outside every layout.
         return RWRequire(Document().Selection(), "selection")->CurrentLayout();
     });
+}
+
+std::shared_ptr<CRWLayout> CRWField::KeptLayout() const {
+    auto kept = layout_.lock();
+    if (!kept || layoutOfBinding_) return kept;
+    // Found for another row: every live row of a table lies in one container, so that row's
+    // layout is this one's while the registry has not changed since (a command over many fields
+    // of a strip captions each field's step after it). A removed field is looked up as before.
+    const auto table = table_.lock();
+    const auto document = document_.lock();
+    const CRWStorage* registry = document ? document->Storage().get() : nullptr;
+    if (table.get() != layoutTable_ || registry != layoutRegistry_ || !registry ||
+        registry->Changes() != layoutChanges_ || !table->IsLiveRow(index_)) {
+        return nullptr;
+    }
+    return kept;
 }
 
 std::shared_ptr<CRWSubsection> CRWField::Subsection() {

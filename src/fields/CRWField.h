@@ -17,6 +17,7 @@ namespace rw {
 class CRWDocument;
 class CRWFieldsData;
 class CRWLayout;
+class CRWStorage;
 class CRWSubsection;
 class IFormatObject;
 class IRWField;
@@ -226,6 +227,8 @@ private:
     // The one notification of a change; with `stackRule`, a panel of a stack names the stack.
     void Notify(int32_t propertyId, bool stackRule);
     bool IsStackElement();
+    // The layout found before, while it still holds for the row bound now; null otherwise.
+    std::shared_ptr<CRWLayout> KeptLayout() const;
     // Move and Resize: two lets as one undo step captioned after the layout's selection.
     void StepOfTwo(int32_t oneCaption, int32_t severalCaption, void (CRWField::*first)(double),
                    double firstValue, void (CRWField::*second)(double), double secondValue);
@@ -240,6 +243,12 @@ private:
     // Looked up once per binding; weak, so that a handle never keeps a removed part alive.
     std::weak_ptr<CRWLayout> layout_;
     std::weak_ptr<CRWSubsection> subsection_;
+    // Where layout_ was found: for this binding, or for a row of the table named, the registry
+    // then at the count of changes named.
+    bool layoutOfBinding_ = false;
+    const CRWFieldsData* layoutTable_ = nullptr;
+    const CRWStorage* layoutRegistry_ = nullptr;
+    uint64_t layoutChanges_ = 0;
 };
 
 }  // namespace rw

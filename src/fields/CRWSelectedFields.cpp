@@ -103,6 +103,12 @@ int32_t CRWSelectedFields::FieldTypes() {
     });
 }
 
+bool CRWSelectedFields::KnownKinds(uint32_t& kinds) {
+    const auto document = document_.lock();
+    const CRWStorage* registry = document ? document->Storage().get() : nullptr;
+    return registry && rows_.Kinds(*registry, Count(), kinds);
+}
+
 std::string CRWSelectedFields::Item(const Variant& index) {
     return ReportAndSwallow(kClass, "Item", std::string(), [&] {
         const std::string* id = index.IsNumeric() ? ids_.At(index.ToLong()) : ids_.Find(index.ToString());
@@ -121,6 +127,7 @@ void CRWSelectedFields::Add(const std::string& id) {
 void CRWSelectedFields::Remove(const Variant& index) {
     ReportAndSwallow(kClass, "Remove", 0, [&] {
         fieldTypes_.reset();
+        rows_.Forget();
         const bool removed = index.IsNumeric() ? ids_.RemoveAt(index.ToLong()) : ids_.Remove(index.ToString());
         if (!removed) throw RWError(errors::InvalidProcedureCall, "Invalid procedure call or argument");
         return 0;

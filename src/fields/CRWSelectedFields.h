@@ -8,6 +8,7 @@
 #include "fields/CRWSelectedFieldsIterator.h"
 #include "fields/RWFieldType.h"
 #include "fields/RWOrderedIDSet.h"
+#include "fields/RWSelectedRows.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/RWStatus.h"
@@ -74,6 +75,14 @@ public:
     // reported, at the first field that cannot be found or written; what was appended stays.
     bool SaveToXML(CRWStringConcatenator& buffer);
 
+    // Where the walks over the set found its fields (CRWSelectedFieldsIterator).
+    RWSelectedRows& Rows() { return rows_; }
+    // The kinds of the selected fields (bit 1 << RWFieldType), when every field was found by a walk
+    // over the registry as it is now; false otherwise, and for a set that cannot tell (reported
+    // nowhere). A field's own rules may refuse a property its kind offers, never the reverse, so
+    // the kinds alone can tell that no field, or not every field, supports one.
+    bool KnownKinds(uint32_t& kinds);
+
     // The set as the host sees it: one face while the host holds it.
     std::shared_ptr<IZEPRWSelectedFields> Face();
     // Raises 91 once the document is gone or before Initialize.
@@ -88,6 +97,7 @@ private:
                                    const std::shared_ptr<IPropertyIdList>& properties, ErrorInfoPtr& errorInfo);
 
     RWOrderedIDSet ids_;
+    RWSelectedRows rows_;
     std::optional<int32_t> fieldTypes_;  // FieldTypes while the set is unchanged; a field keeps its kind
     std::weak_ptr<CRWDocument> document_;
     std::weak_ptr<CRWLayout> layout_;

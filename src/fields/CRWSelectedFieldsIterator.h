@@ -16,9 +16,11 @@ class IRWField;
 
 // Walks the selected fields of a layout. MoveNext compares with the selection's count at the time
 // of the call, so fields selected during the walk are visited. Current is the field at the
-// position as IRWField, one handle per field kind bound afresh at each field (consecutive fields
-// may lie in different containers), valid until the next field of its kind; null outside
-// 1..count. The members stay virtual so that tests can stand in for it.
+// position as IRWField, one handle per field kind, valid until the next field of its kind; null
+// outside 1..count. A field is found through the registry and its handle bound afresh (consecutive
+// fields may lie in different containers) unless the set still holds the row an earlier walk
+// found for it (RWSelectedRows): the handle is then re-pointed at that row. The members stay
+// virtual so that tests can stand in for it.
 class CRWSelectedFieldsIterator : public IZEPIterator {
 public:
     // Status 3 with `errorInfo` for a null set.

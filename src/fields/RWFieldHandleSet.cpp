@@ -22,17 +22,22 @@ int32_t SlotOf(int32_t type) {
                                                                         : -1;
 }
 
-}  // namespace
-
-UnknownPtr RWFieldHandleSet::Resolve(CRWDocument& document, const std::shared_ptr<CRWFieldsData>& table,
-                                     const std::string& id, Binding binding) {
+// The row of `id` in `table`; raises 5 for an ID the table does not know.
+int32_t RowOf(const std::shared_ptr<CRWFieldsData>& table, const std::string& id) {
     auto& records = *RWRequire(table, "record table of the field");
     int32_t row = -1;
     ErrorInfoPtr errorInfo;
     RWStatus found = RWStatus::Failed;
     records.GetIndex(id, row, errorInfo, found);
     if (found != RWStatus::Done) throw RWError(errors::InvalidProcedureCall, "No field " + id + " in the record table");
-    return ResolveRow(document, table, id, row, binding);
+    return row;
+}
+
+}  // namespace
+
+UnknownPtr RWFieldHandleSet::Resolve(CRWDocument& document, const std::shared_ptr<CRWFieldsData>& table,
+                                     const std::string& id, Binding binding) {
+    return ResolveRow(document, table, id, RowOf(table, id), binding);
 }
 
 UnknownPtr RWFieldHandleSet::ResolveRow(CRWDocument& document, const std::shared_ptr<CRWFieldsData>& table,
@@ -47,10 +52,19 @@ UnknownPtr RWFieldHandleSet::ResolveRow(CRWDocument& document, const std::shared
 }
 
 UnknownPtr RWFieldHandleSet::ResolveInContainer(CRWDocument& document, const std::string& id, Binding binding) {
+    std::shared_ptr<CRWFieldsData> table;
+    int32_t row = -1;
+    Locate(document, id, table, row);
+    return ResolveRow(document, table, id, row, binding);
+}
+
+void RWFieldHandleSet::Locate(CRWDocument& document, const std::string& id, std::shared_ptr<CRWFieldsData>& table,
+                              int32_t& row) {
     const auto container = RWRequire(document.Storage(), "object registry")->GetFieldContainer(id);
     const auto& fields = RWRequire(RWRequire(container, "container of the field")->FieldCollection(),
                                    "fields of the container");
-    return Resolve(document, fields->Data(), id, binding);
+    table = fields->Data();
+    row = RowOf(table, id);
 }
 
 UnknownPtr RWFieldHandleSet::Point(Slot& slot, int32_t type, CRWDocument& document,

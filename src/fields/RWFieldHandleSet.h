@@ -40,6 +40,10 @@ public:
     // record table. Raises 91 when the registry knows no container of `id` (the lookup reported).
     UnknownPtr ResolveInContainer(CRWDocument& document, const std::string& id, Binding binding);
 
+    // Where ResolveInContainer finds the field: its record table and row. Raises as it does.
+    static void Locate(CRWDocument& document, const std::string& id, std::shared_ptr<CRWFieldsData>& table,
+                       int32_t& row);
+
 private:
     struct Slot {
         std::shared_ptr<CRWFieldKind> handle;

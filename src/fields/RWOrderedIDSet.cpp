@@ -47,6 +47,8 @@ const std::string* RWOrderedIDSet::At(int32_t position) const {
 }
 
 size_t RWOrderedIDSet::SlotAt(int32_t position) const {
+    // Without holes a position is its slot: the walks over a selection never removed from pay nothing.
+    if (static_cast<size_t>(live_) == ids_.size()) return static_cast<size_t>(position - 1);
     size_t index = 0;
     int32_t remaining = position;
     for (size_t step = std::bit_floor(tree_.size()); step > 0; step >>= 1) {

@@ -218,6 +218,24 @@ std::shared_ptr<CRWSelectedFieldsIterator> WalkSelection(
     return RWRequire(fields, "walk over the selected fields");
 }
 
+// Whether the kinds of the selected fields alone refuse the property: no kind offers it (`every`
+// false), or some kind does not (`every` true). A field supports only what its kind offers, so
+// the walk would answer false too, having found every field; it is spared when the set knows
+// every field's kind from its last walk. False, leaving the answer to the walk, whenever the
+// kinds cannot tell or a lookup would fail (the walk then reports it as it always did).
+bool KindsRefuse(const std::shared_ptr<CRWSelectedFields>& selectedFields, int32_t id, bool every) {
+    uint32_t kinds = 0;
+    if (!selectedFields || !selectedFields->KnownKinds(kinds)) return false;
+    return TrapSilently(false, [&] {
+        for (int32_t kind = 0; kinds != 0; ++kind, kinds >>= 1) {
+            if ((kinds & 1U) == 0) continue;
+            const bool offered = KindCell(&RWPropertyCatalogue::fieldKinds, kind, id);
+            if (offered != every) return every;
+        }
+        return !every;
+    });
+}
+
 // The value reader of one kind of object: the row's getter on the object `target()` gives,
 // for an id the table answers.
 template <class Class, class Target>
@@ -300,6 +318,7 @@ void UpdateRowInSubsectionLookup(bool reportHeader, bool pageHeader, bool groupH
 bool RWCanShowFieldsPropIntersection(const std::shared_ptr<CRWSelectedFields>& selectedFields,
                                      int32_t id, Variant& value, bool wantValue) {
     return ReportAndSwallow(kModule, "RWCanShowFieldsPropIntersection", false, [&] {
+        if (KindsRefuse(selectedFields, id, true)) return false;
         const auto fields = WalkSelection(selectedFields);
         if (!fields) return false;
         while (fields->MoveNext()) {
@@ -325,6 +344,7 @@ bool RWCanShowFieldsPropUnion(const std::shared_ptr<CRWSelectedFields>& selected
                               int32_t id, Variant& value, bool wantValue) {
     bool supported = false;
     ReportAndSwallow(kModule, "RWCanShowFieldsPropUnion", false, [&] {
+        if (KindsRefuse(selectedFields, id, false)) return false;
         const auto fields = WalkSelection(selectedFields);
         if (!fields) return false;
         while (fields->MoveNext()) {

@@ -277,6 +277,23 @@ TEST_F(SharedField, MovesAndResizesAreOneStepCaptionedAfterTheSelection) {
     EXPECT_EQ(services->manager->captions.back(), "Resize Text");
 }
 
+// A handle re-pointed along its strip keeps the layout it found; a field the registry let go is
+// still looked up, its failed lookup reported.
+TEST_F(SharedField, AHandleRePointedAtARemovedFieldLooksItsLayoutUpAgain) {
+    auto field = Add(RWFieldType::Text);
+    const std::string gone = Add(RWFieldType::Text)->shared.ID();
+    const std::string kept = Add(RWFieldType::Text)->shared.ID();
+    Storage().Remove(gone, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(field->shared.Layout(), layout);
+    field->shared.Reset(data, data->RowOf(kept));
+    EXPECT_EQ(field->shared.Layout(), layout);
+    const auto reported = reporter->Records().size();
+    field->shared.Reset(data, data->RowOf(gone));
+    field->shared.Layout();
+    EXPECT_GT(reporter->Records().size(), reported);
+}
+
 TEST_F(SharedField, AFieldOfTheDocumentsPageHeaderBelongsToTheCurrentLayout) {
     auto node = banded.content.Section(server::kSectionPageHeader);
     node.Subsection();

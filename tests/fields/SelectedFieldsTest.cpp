@@ -13,6 +13,7 @@
 #include "fields/simple/CRWFieldLine.h"
 #include "reportwriting/IZEPRWField.h"
 #include "properties/CRWPropValues.h"
+#include "properties/modRWProperties.h"
 #include "reportwriting/IZEPRWFieldsCollection.h"
 #include "reportwriting/IZEPRWSelectedFields.h"
 
@@ -44,6 +45,12 @@ protected:
             heard.push_back(text);
         }
         return heard;
+    }
+    std::shared_ptr<CRWSelectedFieldsIterator> SelectedWalk() {
+        std::shared_ptr<CRWSelectedFieldsIterator> walk;
+        selected->GetIterator(walk, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        return walk;
     }
     int32_t LineWeight(const std::string& id) {
         int32_t row = -1;
@@ -235,6 +242,55 @@ TEST_F(FieldSelection, TheWalkSeesIDsAddedDuringIt) {
     EXPECT_FALSE(walk->MoveNext());
     walk->Reset();
     EXPECT_EQ(walk->Current(), nullptr);
+}
+
+// Every walk after the first re-points its handles at the rows the first one found, as long as
+// nothing could have moved them.
+TEST_F(FieldSelection, AWalkFindsTheFieldsAgainOnceTheSetOrTheRegistryChanged) {
+    const IDList ids = SelectLines(4);
+    EXPECT_EQ(IDs(*SelectedWalk()), ids);
+    EXPECT_EQ(IDs(*SelectedWalk()), ids);
+    // A removal moves the later positions.
+    selected->Remove(Variant(2));
+    EXPECT_EQ(IDs(*SelectedWalk()), (IDList{ids[0], ids[2], ids[3]}));
+    // A field the registry let go is no field any more, whatever the walks found before.
+    Storage().Remove(ids[2], errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    auto walk = SelectedWalk();
+    ASSERT_TRUE(walk->MoveNext() && walk->MoveNext());
+    EXPECT_THROW(walk->Current(), RWError);
+    selected->Remove(Variant(ids[2]));
+    EXPECT_EQ(IDs(*SelectedWalk()), (IDList{ids[0], ids[3]}));
+    // Nor is one whose record table let its keys go.
+    data->Construct(*document, data->ContainerID(), errorInfo, status);
+    walk = SelectedWalk();
+    ASSERT_TRUE(walk->MoveNext());
+    EXPECT_THROW(walk->Current(), RWError);
+}
+
+// Once a walk has found every selected field, the kinds alone answer for a property none of them
+// offers, or one that some kind lacks; a field selected since is walked again.
+TEST_F(FieldSelection, TheKindsOfAWalkedSelectionAnswerAsTheWalkDoes) {
+    constexpr int32_t kLineWeight = 77;
+    constexpr int32_t kImageSource = 66;
+    SelectLines(2);
+    for (int pass = 0; pass < 2; ++pass) {
+        Variant value(Variant("kept"));
+        EXPECT_TRUE(RWCanShowFieldsPropUnion(selected, kLineWeight, value, true));
+        EXPECT_TRUE(RWCanShowFieldsPropIntersection(selected, kLineWeight, value, true));
+        EXPECT_EQ(value.ToLong(), 0);
+        value = Variant("kept");
+        EXPECT_FALSE(RWCanShowFieldsPropUnion(selected, kImageSource, value, true));
+        EXPECT_FALSE(RWCanShowFieldsPropIntersection(selected, kImageSource, value, true));
+        EXPECT_EQ(value.ToString(), "kept");
+    }
+    selected->Add(AddRow(RWFieldType::Image));
+    Variant value;
+    EXPECT_TRUE(RWCanShowFieldsPropUnion(selected, kImageSource, value, false));
+    EXPECT_FALSE(RWCanShowFieldsPropIntersection(selected, kImageSource, value, false));
+    EXPECT_FALSE(RWCanShowFieldsPropIntersection(selected, kLineWeight, value, false));
+    EXPECT_TRUE(RWCanShowFieldsPropUnion(selected, kLineWeight, value, false));
+    EXPECT_TRUE(reporter->Records().empty());
 }
 
 TEST_F(FieldSelection, TheHostFacesRaiseWhereTheModelReports) {
