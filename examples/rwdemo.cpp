@@ -799,7 +799,7 @@ std::string StackShown(rw::IZEPRWFields& fields) {
             const auto panel = panels->Item(position);
             shown += "    " + panel->FieldInfo()->Name() + ":";
             const auto inner = rw::QueryInterface<rw::IZEPRWFields>(panel->Fields());
-            for (int32_t place = 1; place <= inner->Count(); ++place) shown += " " + panel->ZOrderItem(place)->Name();
+            for (int32_t place = 1; place <= inner->Count(); ++place) shown.append(" ").append(panel->ZOrderItem(place)->Name());
             shown += "\n";
         }
         return shown + "    showing " + panels->Current()->FieldInfo()->Name() + "\n";
@@ -915,7 +915,7 @@ bool SelectAndCommand(CServer& server) {
                 selection->SelectionTop(), selection->SelectionRight(), selection->SelectionBottom());
     std::string enabled;
     for (int32_t command = 0; command <= kLastCommand; ++command) {
-        if (selection->QueryEditCmd(command)) enabled += (enabled.empty() ? "" : " ") + std::to_string(command);
+        if (selection->QueryEditCmd(command)) enabled.append(enabled.empty() ? "" : " ").append(std::to_string(command));
     }
     std::printf("  enabled commands: %s\n", enabled.c_str());
     bool coloured = false;
@@ -1272,7 +1272,7 @@ bool ReorderPanelsThroughTheDialog(CServer& server) {
     const rw::RWStatus shown = document->ShowPropertiesDialog2("Edit panels", errorInfo);
     std::string after;
     for (int32_t position = 1; position <= panels->Count(); ++position)
-        after += " " + panels->Item(position)->FieldInfo()->Name();
+        after.append(" ").append(panels->Item(position)->FieldInfo()->Name());
     after += ", showing " + panels->Current()->FieldInfo()->Name();
     std::printf("  status %d, the stack now holds%s\n", static_cast<int>(shown), after.c_str());
     document->Terminate();
