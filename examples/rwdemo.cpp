@@ -2,26 +2,30 @@
 //
 //   rwdemo [--empty] [store-file]
 //   rwdemo --form detail|group|hyperlinks|filter
+//   rwdemo --help
 //
 // The in-memory server is kept in the store file (by default rwdemo-server.xml beside the
 // program, rwdemo-empty-server.xml with --empty). Without the file the demo builds a document
 // definition; with it, it opens the definition saved by an earlier run. With --empty the
 // definition is the library's empty document (its standard sections and default formats) with
-// the report as its dataset, and the steps that need more than that are skipped. With --form the
-// demo shows one of the library's dialog forms to a scripted user instead: it prints the form as
-// it waits, then what the user's choices gave.
+// the report as its dataset. Every step runs and says whether it passed; the last line names the
+// failed ones. With --form the demo shows one of the library's dialog forms to a scripted user
+// instead: it prints the form as it waits, then what the user's choices gave.
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "CDemoSteps.h"
+#include "DemoOptions.h"
 #include "core/CRWDocument.h"
 #include "core/CRWDocumentFace.h"
 #include "core/CRWStorage.h"
@@ -305,7 +309,7 @@ constexpr int32_t kMarginLeftProperty = 81;
 // Widens the first layout's left margin through the host's face and undoes it. True when the undo
 // gave the margin back.
 bool ChangeMargin(CServer& server) {
-    std::printf("changing the first layout's left margin:\n");
+    std::printf("  changing the first layout's left margin:\n");
     auto document = Open(server);
     const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document->Layouts())->GetIterator();
     layouts->MoveNext();
@@ -327,7 +331,7 @@ bool ChangeMargin(CServer& server) {
 // and loads the server's saved text again: the server keeps the colour, the title lives in the
 // model only. True when that is what happened.
 bool FormatDocument(CServer& server) {
-    std::printf("formatting the document in one step:\n");
+    std::printf("  formatting the document in one step:\n");
     auto document = Open(server);
     auto changes = rw::ZEPRWFactory::Create()->NewZEPRWPropValues();
     changes->Add(kBackColorProperty, rw::Variant(kPaleBlue));
@@ -360,7 +364,6 @@ std::string Levels(rw::IZEPRWGroups& groups) {
 // Adds a group-by level by city inside the level by region, undoes and redoes it. True when the
 // chain went from one level to two, back to one and to two again.
 bool GroupByCity() {
-    std::printf("grouping by city inside region:\n");
     rw::server::CServerBuilder builder;
     auto sales = builder.AddReport("Sales");
     auto region = builder.AddAttribute("Region");
@@ -391,7 +394,6 @@ bool GroupByCity() {
 // Adds a second layout, moves it first, saves, reloads the saved server and shows both layouts.
 // True when the reloaded document holds two layouts, the added one first.
 bool AddLayoutFirst() {
-    std::printf("adding a second layout and moving it first:\n");
     auto server = BuildServer();
     auto document = Open(*server);
     const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document->Layouts());
@@ -432,7 +434,7 @@ bool SwitchLayouts() {
     const std::string undone = current();
     document->UndoStack()->Redo(1);
     const std::string redone = current();
-    std::printf("layout switch: %s -> %s, undone %s, redone %s\n", from.c_str(), to.c_str(), undone.c_str(),
+    std::printf("  layout switch: %s -> %s, undone %s, redone %s\n", from.c_str(), to.c_str(), undone.c_str(),
                 redone.c_str());
     document->Terminate();
     return from != to && undone == from && redone == to;
@@ -468,11 +470,11 @@ bool LoadPictureAndShow(const std::filesystem::path& folder) {
     rw::ErrorInfoPtr errorInfo;
     const int32_t status = form.LoadPicture(picture, height, width, file.string(), errorInfo);
     if (status != 1) {
-        std::printf("the picture %s did not load: %s\n", file.string().c_str(),
+        std::printf("  the picture %s did not load: %s\n", file.string().c_str(),
                     errorInfo ? errorInfo->Description().c_str() : "no error information");
         return false;
     }
-    std::printf("loaded the picture %s: %g x %g in (%d x %d HIMETRIC)\n", file.string().c_str(), width, height,
+    std::printf("  loaded the picture %s: %g x %g in (%d x %d HIMETRIC)\n", file.string().c_str(), width, height,
                 picture->Width(), picture->Height());
     return true;
 }
@@ -513,11 +515,13 @@ bool AddASecondLink(rw::CRWLayout& layout, rw::CRWFieldText& field) {
     status = layout.Face()->ShowHyperlinkEditor(errorInfo);
     const std::string hyperlinks = field.Hyperlinks();
     for (const auto& line : script->Report()) std::printf("  %s\n", line.c_str());  // what went wrong, if anything
-    std::printf("the hyperlink editor gave the field a second link, a report with one attribute (status %d):\n  %s\n",
-                static_cast<int>(status), hyperlinks.c_str());
-    return plain && status == rw::RWStatus::Done && script->Failures().empty() &&
-           hyperlinks.find("Figures&#32;by&#32;region") != std::string::npos &&
-           hyperlinks.find("<Attribute GUID=") != std::string::npos;
+    const bool added = plain && status == rw::RWStatus::Done && script->Failures().empty() &&
+                       hyperlinks.find("Figures&#32;by&#32;region") != std::string::npos &&
+                       hyperlinks.find("<Attribute GUID=") != std::string::npos;
+    std::printf("  the hyperlink editor %s the field a second link, a report with one attribute (status %d):\n  %s\n",
+                added ? "gave" : "did not give", static_cast<int>(status),
+                hyperlinks.empty() ? "(no Hyperlinks XML)" : hyperlinks.c_str());
+    return added;
 }
 
 // Adds a text field to the first strip, gives it a hyperlink through its host face and prints the
@@ -539,7 +543,7 @@ bool LinkTheText(CServer& server) {
         }
     }
     if (!text) {
-        std::printf("the document has no strip to hold a text field\n");
+        std::printf("  the document has no strip to hold a text field\n");
         return false;
     }
     text->SetText("Sales by region");
@@ -549,7 +553,7 @@ bool LinkTheText(CServer& server) {
     rw::CRWStringConcatenator buffer;
     rw::ErrorInfoPtr errorInfo;
     handle->SaveToXML(buffer, errorInfo);
-    std::printf("linked the text field \"%s\" (underlined: %s):\n  %s\n", text->Text().c_str(),
+    std::printf("  linked the text field \"%s\" (underlined: %s):\n  %s\n", text->Text().c_str(),
                 text->FontUnderline() ? "yes" : "no", buffer.GetString().c_str());
     const bool linked = text->IsHyperlink() && AddASecondLink(*layout, dynamic_cast<rw::CRWFieldText&>(*handle));
     document->Terminate();
@@ -584,7 +588,6 @@ std::shared_ptr<rw::IZEPRWFields> FirstStripFields(rw::IZEPRWDocument& document)
 // Adds a line, a shape and an image to the first strip, duplicates the shape, is refused an HTML
 // field there, removes the line and undoes that. True when the strip ends with all four fields.
 bool AddFields(const std::filesystem::path& folder) {
-    std::printf("adding fields to the first strip:\n");
     auto server = BuildServer();
     auto document = Open(*server);
     const auto fields = FirstStripFields(*document);
@@ -608,13 +611,17 @@ bool AddFields(const std::filesystem::path& folder) {
     own->AddFromXML(2, copy, parsed.DocumentElement(), errorInfo, 0, 0);
     ShowFields(*fields);
     bool refused = false;
+    // The library logs the refusal on standard error: what is printed so far goes out first, so
+    // the log line falls between two of ours.
+    std::fflush(stdout);
     try {
         fields->AddHTML(0.5, 1.0, 2.0, 1.0);
         std::printf("  an HTML field was made in the strip\n");
     } catch (const rw::ComError& error) {
         refused = true;
-        std::printf("  an HTML field is refused in a strip (error %d: %s); the strip still holds %d fields\n",
-                    error.Number(), error.Description().c_str(), fields->Count());
+        std::printf("  an HTML field is refused in a strip, as it should be: error %s, %s\n"
+                    "  (the library's log line about it, just above, is expected); the strip still holds %d fields\n",
+                    rw::ErrorNumberText(error.Number()).c_str(), error.Description().c_str(), fields->Count());
     }
     // The line's face refuses once the line is removed: its ID is kept to find it again.
     const std::string lineID = line->ID();
@@ -645,7 +652,6 @@ std::pair<std::shared_ptr<rw::IZEPRWFields>, std::shared_ptr<rw::CRWDataset>> Fi
 // Adds a grid/graph to the first strip, binds it to the document's dataset and fills its template
 // from the dataset. True when it shows the dataset's report through a template with units.
 bool GraphTheSales(CServer& server) {
-    std::printf("graphing the sales in the first strip:\n");
     auto document = Open(server);
     const auto [fields, dataset] = FirstStripAndDataset(*document);
     if (!fields) return false;
@@ -680,7 +686,6 @@ bool GraphTheSales(CServer& server) {
 // through its metrics, on the third. Saved, the server written out and read back, and the
 // reopened document's references shown. True when both came back.
 bool ReferTheGraphs(CServer& server) {
-    std::printf("grid/graphs referring to each other:\n");
     auto document = Open(server);
     const auto model = rw::QueryInterface<rw::CRWDocumentFace>(document)->Document();
     const auto [fields, dataset] = FirstStripAndDataset(*document);
@@ -758,7 +763,6 @@ bool ReferTheGraphs(CServer& server) {
 // Lists the widget catalogue, adds two grid/graphs through the host faces, gives the first a
 // widget and the second as its provider. True when the provider is listed and hidden.
 bool ChooseAWidget(CServer& server) {
-    std::printf("choosing a widget and a provider:\n");
     auto document = Open(server);
     const auto widgets = rw::QueryInterface<rw::IZEPRWWidgets>(document->Widgets());
     const auto fields = FirstStripFields(*document);
@@ -795,7 +799,7 @@ std::string StackShown(rw::IZEPRWFields& fields) {
             const auto panel = panels->Item(position);
             shown += "    " + panel->FieldInfo()->Name() + ":";
             const auto inner = rw::QueryInterface<rw::IZEPRWFields>(panel->Fields());
-            for (int32_t place = 1; place <= inner->Count(); ++place) shown += " " + panel->ZOrderItem(place)->Name();
+            for (int32_t place = 1; place <= inner->Count(); ++place) shown.append(" ").append(panel->ZOrderItem(place)->Name());
             shown += "\n";
         }
         return shown + "    showing " + panels->Current()->FieldInfo()->Name() + "\n";
@@ -806,7 +810,6 @@ std::string StackShown(rw::IZEPRWFields& fields) {
 // Adds a panel stack with two panels and a text in each to the first strip, shows panel 2, saves
 // and loads the document again. True when the reloaded stack shows the same.
 bool StackPanels(CServer& server) {
-    std::printf("stacking two panels in the first strip:\n");
     auto document = Open(server);
     const auto fields = FirstStripFields(*document);
     if (!fields) return false;
@@ -846,7 +849,6 @@ std::string SelectorsShown(rw::IZEPRWFields& fields) {
 // Adds a selector that drives a grid/graph's grouping and one that switches a panel stack, saves
 // and loads the document again. True when the reloaded selectors act on the same fields.
 bool SelectWithSelectors(CServer& server) {
-    std::printf("two selectors in the first strip:\n");
     auto document = Open(server);
     const auto fields = FirstStripFields(*document);
     if (!fields) return false;
@@ -872,7 +874,6 @@ bool SelectWithSelectors(CServer& server) {
 // Makes a grid/graph from the dataset's working set, then styles the document's first layout with
 // the server's definition used as a style. True when the template holds units and the style took.
 bool StyleTheSales(CServer& server) {
-    std::printf("a grid/graph from the dataset, then an autostyle:\n");
     auto document = Open(server);
     const auto own = rw::QueryInterface<rw::CRWDocumentFace>(document)->Document();
     const auto fields = FirstStripFields(*document);
@@ -910,13 +911,13 @@ bool SelectAndCommand(CServer& server) {
     selection->ExecuteEditCmd(kSelectAll, rw::Variant());
     const auto selected = selection->SelectedFields();
     const int32_t count = selected ? selected->Count() : 0;
-    std::printf("select all: %d field(s) selected, bounds %g %g %g %g\n", count, selection->SelectionLeft(),
+    std::printf("  select all: %d field(s) selected, bounds %g %g %g %g\n", count, selection->SelectionLeft(),
                 selection->SelectionTop(), selection->SelectionRight(), selection->SelectionBottom());
     std::string enabled;
     for (int32_t command = 0; command <= kLastCommand; ++command) {
-        if (selection->QueryEditCmd(command)) enabled += (enabled.empty() ? "" : " ") + std::to_string(command);
+        if (selection->QueryEditCmd(command)) enabled.append(enabled.empty() ? "" : " ").append(std::to_string(command));
     }
-    std::printf("enabled commands: %s\n", enabled.c_str());
+    std::printf("  enabled commands: %s\n", enabled.c_str());
     bool coloured = false;
     if (count > 0) {
         const auto field = rw::QueryInterface<rw::IZEPRWField>(selected->Item(rw::Variant(int32_t{1})));
@@ -957,7 +958,7 @@ bool AlignThreeFields(CServer& server) {
     const std::string aligned = lefts();
     document->UndoStack()->Undo(1);
     const std::string undone = lefts();
-    std::printf("align left: %s -> %s; undone %s\n", before.c_str(), aligned.c_str(), undone.c_str());
+    std::printf("  align left: %s -> %s; undone %s\n", before.c_str(), aligned.c_str(), undone.c_str());
     document->Terminate();
     return aligned == "0.75 0.75 0.75" && undone == before;
 }
@@ -978,7 +979,6 @@ std::vector<std::shared_ptr<rw::CRWSubsection>> FirstStrips(rw::CRWLayout& layou
 // that; the clipboard is the demo's own. True when the copies landed and the deleted one is back.
 bool CopyPasteAndDelete(CServer& server) {
     constexpr int32_t kCopy = 34, kDelete = 40, kPaste = 140;
-    std::printf("copying two fields into another strip:\n");
     rw::ScopedComponent clipboard{rw::clsid::Clipboard, [store = std::make_shared<rw::CClipboard::Store>()] {
                                       return std::make_shared<rw::CClipboard>(store);
                                   }};
@@ -1037,7 +1037,7 @@ bool InsertAndStackByCommand(CServer& server) {
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Failed;
     if (!strip) {
-        std::printf("auto text: the layout has no strip\n");
+        std::printf("  auto text: the layout has no strip\n");
         face->Terminate();
         return false;
     }
@@ -1048,10 +1048,10 @@ bool InsertAndStackByCommand(CServer& server) {
     const auto text = field ? rw::RWCastToFieldText(field) : nullptr;
     const bool inserted = text && text->Text() == "{&PAGE}" && selection->SelectedFields()->Count() == 1;
     if (text) {
-        std::printf("auto text: %s \"%s\" at (%g, %g), %s\n", text->ID().c_str(), text->Text().c_str(), text->Left(),
+        std::printf("  auto text: %s \"%s\" at (%g, %g), %s\n", text->ID().c_str(), text->Text().c_str(), text->Left(),
                     text->Top(), inserted ? "selected alone" : "not selected alone");
     } else {
-        std::printf("auto text: nothing was inserted (status %d)\n", static_cast<int>(status));
+        std::printf("  auto text: nothing was inserted (status %d)\n", static_cast<int>(status));
     }
     int32_t row = -1;
     strip->Fields()->AddPanelStack(0.25, 0.5, 3.0, 1.5, row, errorInfo);
@@ -1065,10 +1065,10 @@ bool InsertAndStackByCommand(CServer& server) {
         const int32_t appended = panels->Count();
         selection->ExecuteEditCmd(kRemovePanel, rw::Variant(), errorInfo, status);
         const int32_t after = panels->Count();
-        std::printf("panel commands: %d -> %d -> %d panels\n", before, appended, after);
+        std::printf("  panel commands: %d -> %d -> %d panels\n", before, appended, after);
         stacked = appended == before + 1 && after == before;
     } else {
-        std::printf("panel commands: the strip took no panel stack\n");
+        std::printf("  panel commands: the strip took no panel stack\n");
     }
     face->Terminate();
     return inserted && stacked;
@@ -1078,7 +1078,6 @@ bool InsertAndStackByCommand(CServer& server) {
 // offered in the reverse order, all but the last descending; prints the sorts it left. True when
 // every object offered became a sort.
 bool SortTheDetails() {
-    std::printf("sorting the details through the sorting editor:\n");
     rw::server::CServerBuilder builder;
     auto sales = builder.AddReport("Sales");
     for (const auto& [type, subtype, name] : {std::tuple{rw::server::kTypeAttribute, 3072, "Region"},
@@ -1121,7 +1120,6 @@ bool SortTheDetails() {
 // when both became 14 and the one undo gave both their sizes back.
 bool FormatTheFontSize(CServer& server) {
     constexpr int32_t kFontSizeItem = 21;
-    std::printf("formatting two text fields' font size through the formatting dialog:\n");
     auto document = Open(server);
     const auto fields = FirstStripFields(*document);
     if (!fields) return false;
@@ -1155,7 +1153,6 @@ bool FormatTheFontSize(CServer& server) {
 // Opens the document's properties dialog, played by a script that picks a new background colour
 // on the ColorsAndLines tab; undoes it. True when the colour came and went as one undo step.
 bool ColourThroughTheDialog(CServer& server) {
-    std::printf("colouring the document through its properties dialog:\n");
     constexpr int32_t kBackColorItem = 1;
     constexpr int32_t kPaleGreen = 0xCCFFCC;
     rw::ScopedComponent dialog{rw::clsid::PropertiesDialog, [] {
@@ -1182,7 +1179,6 @@ bool ColourThroughTheDialog(CServer& server) {
 // Opens the first layout's page setup dialog, played by a script that sets the side margins to one
 // inch on the Margins tab. True when both margins arrived as one undo step that one undo takes back.
 bool MarginsThroughTheDialog(CServer& server) {
-    std::printf("setting the first layout's side margins through its page setup dialog:\n");
     constexpr int32_t kLeftMarginItem = 56;
     constexpr int32_t kRightMarginItem = 57;
     rw::ScopedComponent dialog{rw::clsid::PropertiesDialog, [] {
@@ -1218,7 +1214,6 @@ bool MarginsThroughTheDialog(CServer& server) {
 // Selects two fields and moves them through the selection's properties dialog, played by a script
 // that types one left edge for both; undoes it. True when both moved as one undo step.
 bool MoveThroughTheSelectionDialog(CServer& server) {
-    std::printf("moving two fields through the selection's properties dialog:\n");
     constexpr int32_t kLeftItem = 47;
     rw::ScopedComponent dialog{rw::clsid::PropertiesDialog, [] {
                                    return std::make_shared<rw::CPropertiesDialog>(
@@ -1250,7 +1245,6 @@ bool MoveThroughTheSelectionDialog(CServer& server) {
 // that puts the third panel first as the current one and renames all three in the Panels tab.
 // True when the stack then holds the panels so.
 bool ReorderPanelsThroughTheDialog(CServer& server) {
-    std::printf("renaming and reordering panels through the properties dialog:\n");
     constexpr int32_t kPanelsItem = 71;
     auto document = Open(server);
     const auto fields = FirstStripFields(*document);
@@ -1278,17 +1272,11 @@ bool ReorderPanelsThroughTheDialog(CServer& server) {
     const rw::RWStatus shown = document->ShowPropertiesDialog2("Edit panels", errorInfo);
     std::string after;
     for (int32_t position = 1; position <= panels->Count(); ++position)
-        after += " " + panels->Item(position)->FieldInfo()->Name();
+        after.append(" ").append(panels->Item(position)->FieldInfo()->Name());
     after += ", showing " + panels->Current()->FieldInfo()->Name();
     std::printf("  status %d, the stack now holds%s\n", static_cast<int>(shown), after.c_str());
     document->Terminate();
     return shown == rw::RWStatus::Done && after == " West North South, showing West";
-}
-
-// A step that needs more than the empty document: said and counted as done.
-bool Skipped(const char* step) {
-    std::printf("%s: skipped, the empty document has no group-by level\n", step);
-    return true;
 }
 
 // Prints the form as the model holds it when the script reaches this step.
@@ -1390,69 +1378,108 @@ constexpr FormDemo kFormDemos[] = {
     {"filter", ShowFilterForm},
 };
 
-bool ShowForm(const std::string& name) {
+// 0 when the form did what it shows, 1 when not, and a wrong command line for a form it lacks.
+int ShowForm(const std::string& name) {
     for (const auto& demo : kFormDemos)
-        if (name == demo.name) return demo.show();
-    std::fprintf(stderr, "no form %s; the forms are:", name.c_str());
+        if (name == demo.name) return demo.show() ? 0 : 1;
+    std::fprintf(stderr, "rwdemo: no form %s; the forms are:", name.c_str());
     for (const auto& demo : kFormDemos) std::fprintf(stderr, " %s", demo.name);
     std::fprintf(stderr, "\n");
-    return false;
+    return rwdemo::kWrongCommandLine;
+}
+
+// The store file a run uses: the one named, or the default beside the program.
+std::filesystem::path StorePath(const rwdemo::DemoOptions& options, const char* program) {
+    if (!options.store.empty()) return options.store;
+    return std::filesystem::absolute(program).lexically_normal().parent_path() /
+           (options.empty ? "rwdemo-empty-server.xml" : "rwdemo-server.xml");
+}
+
+// Opens or builds the server, writes it to the store file, reads it back and runs every step on
+// it. 0 when every step passed.
+int RunSteps(const rwdemo::DemoOptions& options, const char* program) {
+    emptyDocument = options.empty;
+    const std::filesystem::path store = StorePath(options, program);
+    const bool earlier = std::filesystem::exists(store);
+    auto server = earlier ? CServerStore::Load(store.string()) : BuildServer();
+    std::printf("%s %s\n", earlier ? "opened the server saved in" : "built a definition; it will be kept in",
+                store.string().c_str());
+    const std::string first = LoadAndShow(*server, "first load");
+    CServerStore::Save(*server, store.string());
+    std::printf("wrote the server to %s\n", store.string().c_str());
+    auto reloaded = CServerStore::Load(store.string());
+    const std::string second = LoadAndShow(*reloaded, "after reloading the file");
+
+    // A step on the stored server may need what a file written by an older demo lacks.
+    const std::string advice =
+        earlier ? "this step works on the server file an earlier run wrote; a file from an older demo may lack what "
+                  "it needs: delete " + store.string() + " or name another file to start afresh"
+                : "";
+    const std::filesystem::path folder = store.parent_path();
+    CServer& kept = *reloaded;
+    const rwdemo::DemoStep steps[] = {
+        {"reloading the written file changes nothing", true,
+         [&] { return first == second && CServerStore::SaveToText(*server) == CServerStore::SaveToText(kept); }},
+        {"formatting the document and changing a margin", true,
+         [&] { return FormatDocument(kept) && ChangeMargin(kept); }},
+        {"loading a picture", false, [&] { return LoadPictureAndShow(folder); }},
+        {"grouping by city inside region (on a server of its own)", false, GroupByCity},
+        {"adding a second layout and moving it first", false, AddLayoutFirst},
+        {"switching layouts", false, SwitchLayouts},
+        {"linking a text field", true, [&] { return LinkTheText(kept); }},
+        {"adding fields to the first strip", false, [&] { return AddFields(folder); }},
+        {"graphing the sales in the first strip", true, [&] { return GraphTheSales(kept); }},
+        {"grid/graphs referring to each other", true, [&] { return ReferTheGraphs(kept); }},
+        {"choosing a widget and a provider", true, [&] { return ChooseAWidget(kept); }},
+        {"stacking two panels in the first strip", true, [&] { return StackPanels(kept); }},
+        {"two selectors in the first strip", true, [&] { return SelectWithSelectors(kept); }},
+        {"a grid/graph from the dataset, then an autostyle", true, [&] { return StyleTheSales(kept); }},
+        {"selecting all fields by command", true, [&] { return SelectAndCommand(kept); }},
+        {"aligning three fields", true, [&] { return AlignThreeFields(kept); }},
+        {"sorting the details through the sorting editor", false, SortTheDetails},
+        {"formatting two text fields' font size through the formatting dialog", true,
+         [&] { return FormatTheFontSize(kept); }},
+        {"colouring the document through its properties dialog", true, [&] { return ColourThroughTheDialog(kept); }},
+        {"setting the first layout's side margins through its page setup dialog", true,
+         [&] { return MarginsThroughTheDialog(kept); }},
+        {"moving two fields through the selection's properties dialog", true,
+         [&] { return MoveThroughTheSelectionDialog(kept); }},
+        {"renaming and reordering panels through the properties dialog", true,
+         [&] { return ReorderPanelsThroughTheDialog(kept); }},
+        {"copying two fields into another strip", true, [&] { return CopyPasteAndDelete(kept); }},
+        {"inserting auto text and panels by command", true, [&] { return InsertAndStackByCommand(kept); }},
+    };
+    rwdemo::CDemoSteps runner(std::size(steps), advice);
+    for (const auto& step : steps) runner.Run(step);
+    runner.Summarise();
+    return runner.AllPassed() ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Line by line, as on a terminal, also into a pipe or file: the library's log lines on standard
+    // error then fall between the demo's lines, never inside one or before lines printed earlier.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    const auto options = rwdemo::ParseDemoOptions(std::vector<std::string>(argv + 1, argv + argc));
     try {
-        if (argc > 1 && std::string(argv[1]) == "--form") return ShowForm(argc > 2 ? argv[2] : "") ? 0 : 1;
-        emptyDocument = argc > 1 && std::string(argv[1]) == "--empty";
-        const int storeArgument = emptyDocument ? 2 : 1;
-        const std::filesystem::path store =
-            argc > storeArgument
-                ? std::filesystem::path(argv[storeArgument])
-                : std::filesystem::absolute(argv[0]).lexically_normal().parent_path() /
-                      (emptyDocument ? "rwdemo-empty-server.xml" : "rwdemo-server.xml");
-        const bool earlier = std::filesystem::exists(store);
-        auto server = earlier ? CServerStore::Load(store.string()) : BuildServer();
-        std::printf("%s %s\n", earlier ? "opened the server saved in" : "built a definition; it will be kept in",
-                    store.string().c_str());
-
-        const std::string first = LoadAndShow(*server, "first load");
-        CServerStore::Save(*server, store.string());
-        std::printf("wrote the server to %s\n", store.string().c_str());
-
-        auto reloaded = CServerStore::Load(store.string());
-        const std::string second = LoadAndShow(*reloaded, "after reloading the file");
-        const bool same = first == second && CServerStore::SaveToText(*server) == CServerStore::SaveToText(*reloaded);
-        std::printf("%s\n", same ? "nothing changed between the two loads" : "the reloaded document differs");
-        // Every step runs, in this order, whatever the one before answered.
-        const bool done[] = {same,
-                             FormatDocument(*reloaded) && ChangeMargin(*reloaded),
-                             LoadPictureAndShow(store.parent_path()),
-                             emptyDocument ? Skipped("grouping by city") : GroupByCity(),
-                             AddLayoutFirst(),
-                             SwitchLayouts(),
-                             LinkTheText(*reloaded),
-                             AddFields(store.parent_path()),
-                             GraphTheSales(*reloaded),
-                             ReferTheGraphs(*reloaded),
-                             ChooseAWidget(*reloaded),
-                             StackPanels(*reloaded),
-                             SelectWithSelectors(*reloaded),
-                             StyleTheSales(*reloaded),
-                             SelectAndCommand(*reloaded),
-                             AlignThreeFields(*reloaded),
-                             SortTheDetails(),
-                             FormatTheFontSize(*reloaded),
-                             ColourThroughTheDialog(*reloaded),
-                             MarginsThroughTheDialog(*reloaded),
-                             MoveThroughTheSelectionDialog(*reloaded),
-                             ReorderPanelsThroughTheDialog(*reloaded),
-                             CopyPasteAndDelete(*reloaded),
-                             InsertAndStackByCommand(*reloaded)};
-        return std::all_of(std::begin(done), std::end(done), [](bool ok) { return ok; }) ? 0 : 1;
+        switch (options.mode) {
+            case rwdemo::DemoOptions::Mode::Help:
+                std::printf("%s", rwdemo::DemoUsage().c_str());
+                return 0;
+            case rwdemo::DemoOptions::Mode::Wrong:
+                std::fprintf(stderr, "rwdemo: %s\n\n%s", options.problem.c_str(), rwdemo::DemoUsage().c_str());
+                return rwdemo::kWrongCommandLine;
+            case rwdemo::DemoOptions::Mode::Form:
+                return ShowForm(options.form);
+            case rwdemo::DemoOptions::Mode::Steps:
+                return RunSteps(options, argv[0]);
+        }
     } catch (const rw::RWError& error) {
+        std::fflush(stdout);
         std::fprintf(stderr, "error %s: %s\n", rw::ErrorNumberText(error.Number()).c_str(), error.Description().c_str());
     } catch (const std::exception& error) {
+        std::fflush(stdout);
         std::fprintf(stderr, "failure: %s\n", error.what());
     }
     return 1;

@@ -35,7 +35,12 @@ protected:
 };
 
 TEST_F(SelectionFace, TheDocumentHandsOutOneFace) {
-    EXPECT_EQ(face->Selection(), face->Selection());
+    EXPECT_EQ(face->Selection(), host);
+    host->SelectField(FaceOf(AddText(*detail, 0.5, 0.25, 1, 0.5)), false);
+    EXPECT_EQ(face->Selection(), host) << "a selection that changes keeps its face";
+}
+
+TEST_F(SelectionFace, TheCurrentLayoutIsTheLayoutsOwnFace) {
     const std::shared_ptr<IZEPRWLayout> held = layout->Face();
     EXPECT_EQ(host->CurrentLayout(), held);
 }

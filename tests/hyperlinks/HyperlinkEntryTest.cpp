@@ -78,6 +78,12 @@ protected:
         EXPECT_TRUE(editor->made.expired()) << "the form is released";
         return result;
     }
+    // The field's element as it is saved.
+    std::string Element(CRWFieldImage& image) {
+        CRWStringConcatenator buffer;
+        image.SaveToXML(buffer, errorInfo);
+        return buffer.GetString();
+    }
     int32_t UndoSteps() { return document->UndoStack()->UndoCount(); }
     std::string LastUndoCaption() {
         const auto steps = document->UndoStack()->GetUndoIterator();
@@ -153,14 +159,22 @@ TEST_F(HyperlinkEntry, TheChangedValuesAreOneUndoStep) {
 TEST_F(HyperlinkEntry, AnImageFieldIsGivenTheLinksNameAndIgnoresIt) {
     const std::string id = AddImage();
     Select(id);
-    EXPECT_EQ(Edit([](RWHyperlinkList& links) { links[0]->URL = "http://picture.test/"; }), RWStatus::Done)
+    const auto image = std::dynamic_pointer_cast<CRWFieldImage>(Field(id));
+    const std::string element = Element(*image);
+    EXPECT_EQ(Edit([](RWHyperlinkList& links) {
+                  links[0]->URL = "http://picture.test/";
+                  links[0]->DisplayText = "Snapshot";
+              }),
+              RWStatus::Done)
         << (errorInfo ? errorInfo->Description() : "");
     ASSERT_EQ(editor->script.shown.size(), 1u);
     EXPECT_EQ(editor->script.shown[0].Text, "");
-    const auto image = std::dynamic_pointer_cast<CRWFieldImage>(Field(id));
     EXPECT_EQ(image->Hyperlink(), "http://picture.test/");
     EXPECT_TRUE(image->IsHyperlink());
+    EXPECT_EQ(Element(*image).find("Snapshot"), std::string::npos) << "the image keeps no name: " << Element(*image);
     EXPECT_EQ(LastUndoCaption(), "Modify hyperlink");
+    document->UndoStack()->Undo(1);
+    EXPECT_EQ(Element(*image), element);
 }
 
 TEST_F(HyperlinkEntry, WithoutOneSelectedFieldTheEditorDoesNotOpen) {

@@ -12,7 +12,7 @@
 
 namespace rw::test {
 
-// Puts stand-ins in place of document parts whose classes are not built yet.
+// Puts stand-ins in place of document parts, where a test wants a part that records or refuses.
 class DocumentPeer {
 public:
     static void SetProperties(CRWDocument& document,

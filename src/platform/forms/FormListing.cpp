@@ -1,5 +1,7 @@
 #include "platform/forms/FormListing.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -17,24 +19,38 @@ std::string Twips(float value) {
     return text;
 }
 
+using Cells = std::vector<std::string>;
+
+// The width of each padded column: the usual one, or the widest cell in it when that is wider,
+// so that a long control name moves the whole column over rather than the rest of its line.
+constexpr size_t kPaddedColumns = 7;
+using Widths = std::array<size_t, kPaddedColumns>;
+
+Widths ColumnWidths(const std::vector<Cells>& rows) {
+    Widths widths = {22, 15, 7, 7, 7, 7, 4};
+    for (const auto& cells : rows)
+        for (size_t column = 0; column < cells.size() && column < kPaddedColumns; ++column)
+            widths[column] = std::max(widths[column], cells[column].size());
+    return widths;
+}
+
 // The columns of a line: name and kind flush left, the numbers flush right, the text last.
-std::string Row(const std::vector<std::string>& cells) {
-    static constexpr size_t kWidths[] = {22, 15, 7, 7, 7, 7, 4};
+std::string Row(const Cells& cells, const Widths& widths) {
     std::string row;
     for (size_t column = 0; column < cells.size(); ++column) {
         const std::string& cell = cells[column];
-        if (column >= std::size(kWidths)) {
+        if (column >= kPaddedColumns) {
             row += "  " + cell;
             continue;
         }
-        const std::string pad(cell.size() < kWidths[column] ? kWidths[column] - cell.size() : 0, ' ');
+        const std::string pad(widths[column] - cell.size(), ' ');
         if (column > 0) row += ' ';
         row += column < 2 ? cell + pad : pad + cell;
     }
     return row + "\n";
 }
 
-std::string ControlRow(const CControl& control) {
+Cells ControlCells(const CControl& control) {
     float left = control.Left(), top = control.Top(), width = control.Width(), height = control.Height();
     if (const auto* line = dynamic_cast<const CLine*>(&control)) {
         left = line->X1();
@@ -42,8 +58,13 @@ std::string ControlRow(const CControl& control) {
         width = line->X2() - line->X1();
         height = line->Y2() - line->Y1();
     }
-    return Row({control.Reference(), KindName(control.Kind()), Twips(left), Twips(top), Twips(width), Twips(height),
-                control.HasTabIndex() ? std::to_string(control.TabIndex()) : "-", "\"" + control.ShownText() + "\""});
+    // GCC 12 at -O3 warns falsely (-Wrestrict) inside the standard library on "\"" + text, which
+    // copies nothing that overlaps; warnings are errors, so that one warning is off for this line.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+    return {control.Reference(), KindName(control.Kind()), Twips(left), Twips(top), Twips(width), Twips(height),
+            control.HasTabIndex() ? std::to_string(control.TabIndex()) : "-", "\"" + control.ShownText() + "\""};
+#pragma GCC diagnostic pop
 }
 
 }  // namespace
@@ -53,8 +74,10 @@ std::string ListForm(CForm& form) {
                        " x " + Twips(form.ScaleHeight()) +
                        (form.Border() == FormBorder::Fixed ? ", fixed border" : ", sizable border") +
                        (form.KeyPreview() ? ", key preview\n" : ", no key preview\n");
-    text += Row({"control", "kind", "left", "top", "width", "height", "tab", "text"});
-    for (const auto& control : form.Controls()) text += ControlRow(*control);
+    std::vector<Cells> rows{{"control", "kind", "left", "top", "width", "height", "tab", "text"}};
+    for (const auto& control : form.Controls()) rows.push_back(ControlCells(*control));
+    const Widths widths = ColumnWidths(rows);
+    for (const auto& cells : rows) text += Row(cells, widths);
     return text;
 }
 

@@ -58,14 +58,22 @@ TEST(WaitPointer, ShowsTheHourglassAndPutsBackThePointerInForceOnEveryPath) {
 }
 
 TEST(WaitPointer, WithoutAPointerComponentRaisesAndChangesNothing) {
-    struct NotAPointer : IUnknown {};
-    ScopedComponent wrong{clsid::MousePointer, [] { return std::make_shared<NotAPointer>(); }};
-    try {
-        WaitPointer wait;
-        FAIL() << "expected a raised error";
-    } catch (const RWError& error) {
-        EXPECT_EQ(error.Number(), 430);
+    RecordedPointer pointer(99);
+    {
+        struct NotAPointer : IUnknown {};
+        ScopedComponent wrong{clsid::MousePointer, [] { return std::make_shared<NotAPointer>(); }};
+        try {
+            WaitPointer wait;
+            FAIL() << "expected a raised error";
+        } catch (const RWError& error) {
+            EXPECT_EQ(error.Number(), 430);
+        }
     }
+    // The pointer registered before, in force again, was neither changed nor put back.
+    EXPECT_EQ(*pointer.store, 99);
+    EXPECT_TRUE(pointer.shown.empty());
+    WaitPointer wait;
+    EXPECT_EQ(*pointer.store, mousepointer::Hourglass) << "a later wait is not taken for a nested one";
 }
 
 }  // namespace

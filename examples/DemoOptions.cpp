@@ -1,0 +1,82 @@
+#include "DemoOptions.h"
+
+#include <utility>
+
+namespace rwdemo {
+
+namespace {
+
+DemoOptions Wrong(std::string problem) {
+    DemoOptions options;
+    options.mode = DemoOptions::Mode::Wrong;
+    options.problem = std::move(problem);
+    return options;
+}
+
+bool IsOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
+
+}  // namespace
+
+DemoOptions ParseDemoOptions(const std::vector<std::string>& arguments) {
+    DemoOptions options;
+    bool stored = false;
+    for (size_t at = 0; at < arguments.size(); ++at) {
+        const std::string& argument = arguments[at];
+        if (argument == "--help" || argument == "-h") {
+            options.mode = DemoOptions::Mode::Help;
+            return options;
+        }
+        if (argument == "--empty") {
+            options.empty = true;
+        } else if (argument == "--form") {
+            if (at + 1 == arguments.size() || IsOption(arguments[at + 1])) return Wrong("--form needs the name of a form");
+            options.mode = DemoOptions::Mode::Form;
+            options.form = arguments[++at];
+        } else if (IsOption(argument)) {
+            return Wrong("unknown option " + argument);
+        } else if (stored) {
+            return Wrong("one store file only, not " + options.store + " and " + argument);
+        } else {
+            stored = true;
+            options.store = argument;
+        }
+    }
+    if (options.mode == DemoOptions::Mode::Form && (options.empty || stored))
+        return Wrong("--form takes no store file and no --empty");
+    return options;
+}
+
+std::string DemoUsage() {
+    return "usage: rwdemo [--empty] [STORE-FILE]\n"
+           "       rwdemo --form detail|group|hyperlinks|filter\n"
+           "       rwdemo --help\n"
+           "\n"
+           "Drives the report-writing library end to end on its in-memory server: each step says what it\n"
+           "did and whether it passed, and the last line names how many steps ran and which failed.\n"
+           "One step has the library refuse an HTML field on purpose: the library's log line about it\n"
+           "on standard error is expected.\n"
+           "\n"
+           "  STORE-FILE   where the in-memory server is kept between runs; by default\n"
+           "               rwdemo-server.xml beside the program (rwdemo-empty-server.xml with --empty).\n"
+           "               Without the file the demo builds a fresh definition and writes it there;\n"
+           "               with it, the demo opens what an earlier run wrote. Delete the file, or name\n"
+           "               another, to start afresh.\n"
+           "  --empty      starts from the library's empty document instead of the demo's definition.\n"
+           "  --form NAME  shows one dialog form to a scripted user and prints it as it waits, then\n"
+           "               what the user's choices gave: detail, group, hyperlinks or filter. No file\n"
+           "               is written.\n"
+           "  -h, --help   prints this text.\n"
+           "\n"
+           "Settings that change what the demo shows (the README lists them all):\n"
+           "  RW_LOG_FILE=PATH           the library's log goes to PATH instead of standard error.\n"
+           "  RW_TRACE=1                 the log also traces every call of the library.\n"
+           "  RW_RULER_UNIT=0|1          the ruler in inches or centimetres (otherwise the locale's\n"
+           "                             measurement, or RW_PREFERENCES_FILE's RulerUnit= line).\n"
+           "  RW_COMMON_FILES_PATH=DIR   the folder whose widgets.xml lists the widgets offered.\n"
+           "  RW_REPORT_PAGE_URL=URL     the report page that a link to a report starts with.\n"
+           "\n"
+           "Exit status: 0 when every step passed, 1 when a step failed or the store file could not\n"
+           "be used, 2 for a wrong command line.\n";
+}
+
+}  // namespace rwdemo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rwdemo {
+
+// What the command line asks of the demo host.
+struct DemoOptions {
+    enum class Mode {
+        Steps,  // every step on the store file
+        Form,   // one dialog form shown to a scripted user
+        Help,   // the usage text on standard output, exit 0
+        Wrong,  // the usage text and `problem` on standard error, exit 2
+    };
+    Mode mode = Mode::Steps;
+    bool empty = false;     // --empty: the library's empty document
+    std::string store;      // the store file named, empty for the default beside the program
+    std::string form;       // --form's name
+    std::string problem;    // why the command line is wrong
+};
+
+// Reads the arguments after the program's name. An argument that starts with "-" is an option;
+// any option but --empty, --form NAME, --help and -h makes the line wrong, as does a second store
+// file or --form beside anything else, so a mistyped option never becomes a file name.
+DemoOptions ParseDemoOptions(const std::vector<std::string>& arguments);
+
+// The modes, the store file and the settings that change what the demo does.
+std::string DemoUsage();
+
+// The exit status of a wrong command line.
+constexpr int kWrongCommandLine = 2;
+
+}  // namespace rwdemo

@@ -1,0 +1,94 @@
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "CDemoSteps.h"
+#include "DemoOptions.h"
+#include "reportwriting/RWError.h"
+
+namespace rwdemo {
+namespace {
+
+using Mode = DemoOptions::Mode;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+struct CommandLine {
+    std::vector<std::string> arguments;
+    Mode mode;
+    std::string store;
+    bool empty;
+};
+
+// A mistyped option never becomes the store file's name, and help wins over everything.
+TEST(DemoOptions, EachCommandLineGivesItsModeAndAnOptionIsNeverAFile) {
+    const CommandLine lines[] = {
+        {{}, Mode::Steps, "", false},
+        {{"store.xml"}, Mode::Steps, "store.xml", false},
+        {{"--empty", "e.xml"}, Mode::Steps, "e.xml", true},
+        {{"e.xml", "--empty"}, Mode::Steps, "e.xml", true},
+        {{"--help"}, Mode::Help, "", false},
+        {{"-h"}, Mode::Help, "", false},
+        {{"store.xml", "--help"}, Mode::Help, "store.xml", false},
+        {{"--bogus", "--help"}, Mode::Wrong, "", false},
+        {{"--form", "group"}, Mode::Form, "", false},
+        {{"--hlep"}, Mode::Wrong, "", false},
+        {{"-x"}, Mode::Wrong, "", false},
+        {{"a.xml", "b.xml"}, Mode::Wrong, "", false},
+        {{"--form"}, Mode::Wrong, "", false},
+        {{"--form", "--empty"}, Mode::Wrong, "", false},
+        {{"--form", "group", "a.xml"}, Mode::Wrong, "", false},
+    };
+    for (const auto& line : lines) {
+        const DemoOptions options = ParseDemoOptions(line.arguments);
+        const std::string shown = ::testing::PrintToString(line.arguments);
+        EXPECT_EQ(options.mode, line.mode) << shown;
+        EXPECT_EQ(options.store, line.store) << shown;
+        EXPECT_EQ(options.empty, line.empty) << shown;
+        if (options.mode == Mode::Wrong) {
+            EXPECT_FALSE(options.problem.empty()) << shown;
+        }
+    }
+    EXPECT_EQ(ParseDemoOptions({"--form", "group"}).form, "group");
+    EXPECT_THAT(ParseDemoOptions({"--hlep"}).problem, HasSubstr("--hlep"));
+}
+
+TEST(DemoSteps, EveryStepRunsWithItsVerdictAndOneLineNamesTheFailedOnes) {
+    ::testing::internal::CaptureStdout();
+    CDemoSteps steps(4, "delete store.xml");
+    steps.Run({"works", true, [] { return true; }});
+    steps.Run({"denies", true, [] { return false; }});
+    steps.Run({"raises", false, []() -> bool { throw rw::RWError(5, "Refused"); }});
+    steps.Run({"after", false, [] { return true; }});
+    steps.Summarise();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(steps.AllPassed());
+    EXPECT_EQ(out,
+              "[1/4] works\n  passed\n"
+              "[2/4] denies\n  FAILED\n  delete store.xml\n"
+              "[3/4] raises\n  error 5 (invalid procedure call or argument): Refused\n  FAILED\n"
+              "[4/4] after\n  passed\n"
+              "4 steps ran: 2 passed, 2 failed: 2 (denies), 3 (raises)\n");
+}
+
+TEST(DemoSteps, AllPassedIsSaidInTheOneLine) {
+    ::testing::internal::CaptureStdout();
+    CDemoSteps steps(1, "");
+    steps.Run({"works", true, [] { return true; }});
+    steps.Summarise();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "[1/1] works\n  passed\n1 step ran: all passed\n");
+    EXPECT_TRUE(steps.AllPassed());
+}
+
+TEST(DemoOptions, TheUsageNamesTheModesTheStoreFileAndTheSettings) {
+    const std::string usage = DemoUsage();
+    for (const char* part : {"--empty", "--form", "--help", "STORE-FILE", "RW_LOG_FILE", "Exit status"})
+        EXPECT_THAT(usage, HasSubstr(part));
+    EXPECT_THAT(usage, Not(HasSubstr("\t")));
+}
+
+}  // namespace
+}  // namespace rwdemo
