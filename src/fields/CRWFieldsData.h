@@ -222,6 +222,14 @@ public:
     // references that point at it and "eTs". Status 3 with `errorInfo` at the first append or
     // nested writer that fails; what was appended before stays in `buffer`.
     void SaveToXML(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // What fields of this table written one after another into one buffer share: their parent's
+    // key and the server's list of their container's fields, found by the first field that needs
+    // them. Its writer reports to `errorInfo`, which must outlive it.
+    struct XMLWalk;
+    std::shared_ptr<XMLWalk> NewXMLWalk(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo);
+    // SaveToXML of the row within `walk`, a walk of this table. Status 3 with `errorInfo` also for
+    // a walk of another table, with nothing appended.
+    void SaveInWalk(int32_t index, XMLWalk& walk, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Appends the "eF" element of every live field, in registry order. Status 3 with `errorInfo`
     // at the first that fails; what was appended before stays.
     RWStatus SaveLiveFieldsToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo);
@@ -277,7 +285,6 @@ private:
     RWStatus SaveGridGraph(int32_t index, ErrorInfoPtr& errorInfo);
     RWStatus SavePlainField(int32_t index, std::shared_ptr<IDefinitionNode>& group, ErrorInfoPtr& errorInfo);
 
-    struct XMLWalk;
     // The field's threshold sets on the server; throws what the lookups throw.
     std::shared_ptr<IThresholdSetList> ServerThresholds(int32_t index);
     // The same with the field group's list found once per walk, null also for a field with no

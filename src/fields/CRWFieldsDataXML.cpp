@@ -136,7 +136,8 @@ std::shared_ptr<IThresholdSetList> CRWFieldsData::ThresholdsXML(int32_t index) c
 // What the fields of one walk share, found once, by the first field that needs it and inside
 // that field's trap, so a failure is reported where it was when each field asked for itself.
 struct CRWFieldsData::XMLWalk {
-    XMLWalk(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) : buffer(buffer), out(buffer, errorInfo) {}
+    XMLWalk(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, const CRWFieldsData* table = nullptr)
+        : buffer(buffer), out(buffer, errorInfo), table(table) {}
 
     // The key of the collection's parent, which every "eF" names.
     const std::string& ParentID(CRWStorage& storage, const std::string& containerID) {
@@ -149,6 +150,7 @@ struct CRWFieldsData::XMLWalk {
 
     CRWStringConcatenator& buffer;
     FieldXMLWriter out;
+    const CRWFieldsData* table;  // the table whose fields it writes; null: the one that made it
     std::string parentID;
     bool parentKnown = false;
     // The fields of the container's field group on the server, once a field found them (a lookup
@@ -203,7 +205,16 @@ std::vector<int32_t> CRWFieldsData::XMLWalk::RowsOf(const CRWFieldsData& data, s
 void CRWFieldsData::SaveToXML(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
                               RWStatus& status) {
     XMLWalk walk(buffer, errorInfo);
+    SaveInWalk(index, walk, errorInfo, status);
+}
+
+std::shared_ptr<CRWFieldsData::XMLWalk> CRWFieldsData::NewXMLWalk(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) {
+    return std::make_shared<XMLWalk>(buffer, errorInfo, this);
+}
+
+void CRWFieldsData::SaveInWalk(int32_t index, XMLWalk& walk, ErrorInfoPtr& errorInfo, RWStatus& status) {
     status = Guarded("SaveToXML", errorInfo, [&] {
+        if (walk.table && walk.table != this) throw RWError(errors::InvalidProcedureCall, "A walk of another table's fields");
         CRWStorage& storage = *RWRequire(Document().Storage(), "registry");
         WriteFieldHandingOver(index, storage.GetIndex(Row(index).ID), storage, walk, errorInfo);
     });
