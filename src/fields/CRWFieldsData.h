@@ -24,6 +24,7 @@ class CRWDocument;
 class CRWStorage;
 class CRWStringConcatenator;
 class CRWSubsection;
+class FieldXMLReading;
 class FieldXMLWriter;
 class IThresholdSetList;
 class ISelectorDefinition;
@@ -244,6 +245,10 @@ public:
     // "aRefProp" (or "aRefSrc"); the members read before stay changed.
     void LoadFromXML(int32_t mode, int32_t index, const XMLDOMElement& element, int32_t what,
                      int32_t except, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // LoadFromXML of the element's reading, whose attributes are not read again: only a reference
+    // can fail then. Status 3 for a row of another kind than the element's.
+    void LoadFromReading(int32_t mode, int32_t index, const FieldXMLReading& reading, int32_t what, int32_t except,
+                         ErrorInfoPtr& errorInfo, RWStatus& status);
     // Appends "eTs" with one "eT" per threshold set of the field (the row's own list, else the
     // field's sets on the server), each naming the copy it adds to the definition's pool; nothing
     // for a field without sets. Status 3 with `errorInfo` when an append or the pool fails.
@@ -302,6 +307,11 @@ private:
                                ErrorInfoPtr& errorInfo);
     void WriteField(int32_t index, int32_t position, CRWStorage& storage, XMLWalk& walk, ErrorInfoPtr& errorInfo);
     void WriteStyle(int32_t index, FieldXMLWriter& out);
+    // The row's data source from the ID an element names.
+    void ReadDataSource(int32_t index, std::string_view id);
+    // What LoadFromXML reads after the attributes: the kind's children, the thresholds.
+    void ReadElementChildren(int32_t mode, int32_t index, const XMLDOMElement& element, int32_t what,
+                             int32_t except, ErrorInfoPtr& errorInfo);
     void ReadKindChildren(int32_t mode, int32_t index, const XMLDOMElement& element, int32_t what,
                           int32_t except, ErrorInfoPtr& errorInfo);
     void ReadProviders(int32_t index, const XMLDOMElement& element, ErrorInfoPtr& errorInfo);

@@ -16,6 +16,7 @@
 #include "core/modRWErrorTrap.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/FieldXMLAttributes.h"
+#include "fields/FieldXMLReading.h"
 #include "fields/FieldXMLWriter.h"
 #include "fields/IRWField.h"
 #include "fields/IRWFieldContainer.h"
@@ -329,16 +330,31 @@ void CRWFieldsData::SerializeThresholds(int32_t index, XMLWalk& walk, ErrorInfoP
 void CRWFieldsData::LoadFromXML(int32_t mode, int32_t index, const XMLDOMElement& element, int32_t what,
                                 int32_t except, ErrorInfoPtr& errorInfo, RWStatus& status) {
     status = Guarded("LoadFromXML", errorInfo, [&] {
-        ReadFieldXMLAttributes(element, what, except, Row(index), [&](std::string_view id) {
-            const auto session = RWRequire(Document().VKBSession(), "session");
-            SetDataSource(index, RWRequire(session->ObjectSource(), "object source")
-                                     ->FindObject(std::string(id), kDataSourceObject, 0, nullptr, 0, 0));
-        });
-        ReadKindChildren(mode, index, element, what, except, errorInfo);
-        RWStatus thresholds = RWStatus::Failed;
-        DeSerializeThresholds(index, element, errorInfo, thresholds);
-        Check(thresholds);
+        ReadFieldXMLAttributes(element, what, except, Row(index), [&](std::string_view id) { ReadDataSource(index, id); });
+        ReadElementChildren(mode, index, element, what, except, errorInfo);
     });
+}
+
+void CRWFieldsData::LoadFromReading(int32_t mode, int32_t index, const FieldXMLReading& reading, int32_t what,
+                                    int32_t except, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    status = Guarded("LoadFromXML", errorInfo, [&] {
+        reading.ApplyTo(what, except, Row(index), [&](std::string_view id) { ReadDataSource(index, id); });
+        ReadElementChildren(mode, index, reading.Element(), what, except, errorInfo);
+    });
+}
+
+void CRWFieldsData::ReadDataSource(int32_t index, std::string_view id) {
+    const auto session = RWRequire(Document().VKBSession(), "session");
+    SetDataSource(index, RWRequire(session->ObjectSource(), "object source")
+                             ->FindObject(std::string(id), kDataSourceObject, 0, nullptr, 0, 0));
+}
+
+void CRWFieldsData::ReadElementChildren(int32_t mode, int32_t index, const XMLDOMElement& element, int32_t what,
+                                        int32_t except, ErrorInfoPtr& errorInfo) {
+    ReadKindChildren(mode, index, element, what, except, errorInfo);
+    RWStatus thresholds = RWStatus::Failed;
+    DeSerializeThresholds(index, element, errorInfo, thresholds);
+    Check(thresholds);
 }
 
 void CRWFieldsData::ReadKindChildren(int32_t mode, int32_t index, const XMLDOMElement& element, int32_t what,
