@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fields/RWFieldType.h"
@@ -182,6 +183,13 @@ public:
     // `errorInfo` and nothing applied when a group's element is missing or a value does not convert.
     void LoadFromXML(IRWField& field, const XMLDOMElement& element, int32_t what, int32_t except,
                      ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The values LoadFromXML reads for a field of `fieldType`, converted, in the order it applies
+    // them; raises 5 for a group's missing element and 13 or 6 for a value that does not convert.
+    static std::vector<std::pair<int32_t, Variant>> ReadXML(int32_t fieldType, const XMLDOMElement& element,
+                                                            int32_t what, int32_t except);
+    // LoadFromXML of the values ReadXML read, which are not read again.
+    void LoadXMLValues(IRWField& field, const std::vector<std::pair<int32_t, Variant>>& values,
+                       ErrorInfoPtr& errorInfo, RWStatus& status);
 
     template <class T>
     using Getter = T (CRWFieldsData::*)(int32_t) const;
