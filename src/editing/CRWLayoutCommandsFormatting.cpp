@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/CRWDocument.h"
+#include "core/RWExactCast.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "editing/CRWLayoutCommands.h"
@@ -28,7 +29,7 @@ constexpr int32_t kNoGroup = 0;
 
 // The field the walk stands on, as the kind it is.
 std::shared_ptr<CRWFieldKind> SelectedKind(CRWSelectedFieldsIterator& fields) {
-    return RWRequire(QueryInterface<CRWFieldKind>(fields.Current()), "selected field");
+    return RWRequire(QueryInterfaceByClass<CRWFieldKind>(fields.Current()), "selected field");
 }
 
 // What was read for fields of `type`; null when nothing was yet.

@@ -328,6 +328,7 @@ void CRWField::Bind(const std::shared_ptr<CRWFieldsData>& table, int32_t index) 
     index_ = index;
     layout_.reset();
     subsection_.reset();
+    liveAt_.reset();
 }
 
 CRWFieldsData& CRWField::Table() const {
@@ -345,9 +346,25 @@ CRWDocument& CRWField::Document() const {
 
 void CRWField::RequireLive() const {
     const CRWFieldsData& table = Table();
+    if (liveWhileUnchanged_ && liveAt_ && RegistryChanges() == liveAt_) return;
     if (!table.IsLiveRow(index_)) {
         throw RWError(errors::InvalidProcedureCall, "The field " + table.IDOf(index_) + " is no longer in the document");
     }
+    if (liveWhileUnchanged_) liveAt_ = RegistryChanges();
+}
+
+std::optional<uint64_t> CRWField::RegistryChanges() const {
+    const auto& storage = Document().Storage();
+    return storage ? std::optional<uint64_t>(storage->Changes()) : std::nullopt;
+}
+
+CRWField::LiveWhileUnchanged::LiveWhileUnchanged(CRWField& field) : field_(field), wasOn_(field.liveWhileUnchanged_) {
+    field_.liveWhileUnchanged_ = true;
+}
+
+CRWField::LiveWhileUnchanged::~LiveWhileUnchanged() {
+    field_.liveWhileUnchanged_ = wasOn_;
+    if (!wasOn_) field_.liveAt_.reset();
 }
 
 std::string CRWField::ID() const { return Table().ID(index_); }

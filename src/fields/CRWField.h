@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -210,6 +211,22 @@ public:
     template <class T>
     bool Change(int32_t propertyId, Getter<T> get, Setter<T> set, T value, Rule<T> rule = {});
 
+    // While one lives, a let that finds the field live lets the lets after it take that answer
+    // for as long as the registry stays unchanged: a load of many values into one field asks the
+    // registry once, and again only after a change (an observer's, say) that could have removed
+    // the field. Each let still raises as it would for a field that has left the document.
+    class LiveWhileUnchanged {
+    public:
+        explicit LiveWhileUnchanged(CRWField& field);
+        ~LiveWhileUnchanged();
+        LiveWhileUnchanged(const LiveWhileUnchanged&) = delete;
+        LiveWhileUnchanged& operator=(const LiveWhileUnchanged&) = delete;
+
+    private:
+        CRWField& field_;
+        bool wasOn_;
+    };
+
 private:
     // The property a border or gradient let sets too, and the value it sets.
     struct Dependent {
@@ -227,6 +244,8 @@ private:
     CRWDocument& Document() const;
     // Raises 5 unless the field is a live child of its collection.
     void RequireLive() const;
+    // The registry's count of changes; none without a registry.
+    std::optional<uint64_t> RegistryChanges() const;
     // The border and gradient lets: one undo step that also sets the dependent property.
     void ChangeWithDependent(int32_t propertyId, Getter<int32_t> get, Setter<int32_t> set,
                              int32_t value, const Dependent& dependent);
@@ -243,6 +262,10 @@ private:
 
     bool propagate_ = false;
     int32_t index_ = -1;
+    // LiveWhileUnchanged: whether one lives, and the registry's count of changes when a let last
+    // found the field live under it.
+    bool liveWhileUnchanged_ = false;
+    mutable std::optional<uint64_t> liveAt_;
     std::weak_ptr<CRWDocument> document_;
     std::weak_ptr<CRWFieldsData> table_;
     // Looked up once per binding; weak, so that a handle never keeps a removed part alive.

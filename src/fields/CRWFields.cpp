@@ -8,6 +8,7 @@
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/RWExactCast.h"
 #include "core/RWXMLElementStage.h"
 #include "core/RWXMLWriter.h"
 #include "core/modRWCalls.h"
@@ -306,7 +307,7 @@ CRWDocument& CRWFields::Document() const {
 std::shared_ptr<IRWFieldContainer> CRWFields::Container() {
     return TrapSilently(std::shared_ptr<IRWFieldContainer>(), [&] {
         auto& storage = Storage();
-        return QueryInterface<IRWFieldContainer>(storage.GetObject(storage.GetParentID(id_)));
+        return QueryInterfaceByClass<IRWFieldContainer>(storage.GetObject(storage.GetParentID(id_)));
     });
 }
 

@@ -480,7 +480,7 @@ std::shared_ptr<IFieldNodeList> CRWFieldsData::ServerFieldNodes(int32_t index) {
         !group) {
         return nullptr;
     }
-    return RWRequire(RWRequire(QueryInterface<IThresholdsOwner>(group), "field group")->FieldNodes(), "field list");
+    return RWRequire(RWRequire(QueryInterfaceByClass<IThresholdsOwner>(group), "field group")->FieldNodes(), "field list");
 }
 
 int32_t CRWFieldsData::LiveFieldType(const std::string& id) const {

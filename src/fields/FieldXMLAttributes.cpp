@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <charconv>
 #include <system_error>
 #include <string_view>
@@ -378,8 +379,8 @@ void ReadCommon(const XMLDOMElement& field, int32_t what, int32_t except, FieldR
 void ReadStyle(const XMLDOMElement& field, int32_t what, int32_t except, FieldRecord& row,
                const std::function<void(std::string_view)>& dataSource, FieldXMLPresence* noted) {
     XMLDOMElement style;  // the texts below point into its document, which the caller keeps
-    std::vector<std::string_view> texts(std::size(kStyle));
-    std::vector<bool> present(std::size(kStyle), false);
+    std::array<std::string_view, std::size(kStyle)> texts;
+    std::bitset<std::size(kStyle)> present;
     const std::vector<char>* applying = FieldXMLStyleAttributesApplying(row.FieldType);
     for (std::size_t at = 0; at < std::size(kStyle); ++at) {
         const auto& attribute = kStyle[at];

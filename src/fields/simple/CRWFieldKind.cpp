@@ -218,6 +218,7 @@ RWStatus CRWFieldKind::LoadFromXML(const XMLDOMElement& element, int32_t what, i
             throw RWError(errors::InvalidProcedureCall, "Malformed field element: " + reason);
         RWStatus loaded = RWStatus::Failed;
         Quietly([&] {
+            CRWField::LiveWhileUnchanged live(common_);
             const auto kindValues = ConvertKindXML(element, what, except);
             common_.LoadFromXML(*this, element, what, except, errorInfo, loaded);
             if (loaded == RWStatus::Done) LoadOwnXML(element, what, except, kindValues);
@@ -244,6 +245,7 @@ RWStatus CRWFieldKind::LoadFromXML(const RWFieldXMLLoad& load, ErrorInfoPtr& err
             throw RWError(errors::InvalidProcedureCall, "The field element was read for a field of another kind");
         RWStatus loaded = RWStatus::Failed;
         Quietly([&] {
+            CRWField::LiveWhileUnchanged live(common_);
             common_.LoadXMLValues(*this, load.common, errorInfo, loaded);
             if (loaded == RWStatus::Done) LoadOwnXML(load.element, load.what, load.except, load.own);
         });
