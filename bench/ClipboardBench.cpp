@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "StripFields.h"
+#include "StripsOfTen.h"
 #include "TimedMaking.h"
 #include "core/CRWStorage.h"
 #include "core/RWRuntime.h"
@@ -24,31 +25,40 @@
 #include "reportwriting/RWError.h"
 #include "tracking/CRWUndoStack.h"
 
-// The clipboard commands over a detail strip of N text fields: copy, paste into another strip,
-// duplicate, delete in random selection order, moving across, each with its undo, and the paste
-// query of a toolbar refresh with an N-field payload on the clipboard. Each is one pass over what
-// it copies, pastes or removes.
+// The clipboard commands over a detail strip of N text fields (copy, paste and paste formatting
+// also over N fields ten to a strip): copy, paste into another strip, duplicate, delete in random
+// selection order, moving across, each with its undo, and the paste query of a toolbar refresh
+// with an N-field payload on the clipboard. Each is one pass over what it copies, pastes or
+// removes.
 namespace rw {
 namespace {
 
 constexpr int32_t kCopy = 34, kDelete = 40, kDuplicate = 47, kPaste = 140;
 constexpr int64_t kRefreshes = 1000;
 
+// The N text fields of a document, all in its detail strip, or ten in each strip of its detail
+// section (`spread`), as the figures were measured.
 struct Clipboarded {
-    explicit Clipboarded(int64_t count) {
-        rows = strip.AddTexts(count);
-        layout = strip.Document().Layouts()->ItemByIndex(1);
+    explicit Clipboarded(int64_t count, bool spread = false) {
+        if (spread) {
+            strips = std::make_unique<bench::StripsOfTen>(count);
+            ids = strips->IDs();
+        } else {
+            strip = std::make_unique<bench::StripFields>();
+            for (const int32_t row : strip->AddTexts(count)) ids.push_back(strip->Data().ID(row));
+        }
+        layout = Document().Layouts()->ItemByIndex(1);
         selection = layout->Selection();
         other = layout->ReportHeader()->Subsections()->ItemByIndex(1);
         if (!selection || !other) throw RWError(5, "the layout has no selection or no second strip");
-        for (const int32_t row : rows) ids.push_back(strip.Data().ID(row));
     }
+    CRWDocument& Document() { return strips ? strips->Document() : strip->Document(); }
     void Check() const {
         if (status != RWStatus::Done) throw RWError(5, "a clipboard command failed");
     }
     void Select(const std::vector<std::string>& order) {
         std::shared_ptr<CRWFieldsCollection> list;
-        strip.Document().GetFieldsCollection(list, errorInfo, status);
+        Document().GetFieldsCollection(list, errorInfo, status);
         for (const auto& id : order) list->Add(id, errorInfo, status);
         selection->SelectFields(list, errorInfo, status);
         Check();
@@ -57,12 +67,12 @@ struct Clipboarded {
         selection->ExecuteEditCmd(command, Variant(), errorInfo, status);
         Check();
     }
-    void Undo(int32_t steps) { strip.Document().UndoStack()->Undo(steps); }
+    void Undo(int32_t steps) { Document().UndoStack()->Undo(steps); }
 
     std::shared_ptr<CClipboard::Store> store = std::make_shared<CClipboard::Store>();
     ScopedComponent clipboard{clsid::Clipboard, [this] { return std::make_shared<CClipboard>(store); }};
-    bench::StripFields strip;
-    std::vector<int32_t> rows;
+    std::unique_ptr<bench::StripFields> strip;
+    std::unique_ptr<bench::StripsOfTen> strips;
     std::vector<std::string> ids;
     std::shared_ptr<CRWLayout> layout;
     std::shared_ptr<CRWLayoutSelection> selection;
@@ -71,17 +81,22 @@ struct Clipboarded {
     RWStatus status = RWStatus::Failed;
 };
 
-void BM_CopyFields(benchmark::State& state) {
-    Clipboarded fields(state.range(0));
+void CopyFields(benchmark::State& state, bool spread) {
+    Clipboarded fields(state.range(0), spread);
     fields.Select(fields.ids);
     for (auto _ : state) fields.Run(kCopy);
     bench::Sized(state, state.range(0));
 }
 
-// Pasted into the report header strip (the single-container route), then taken back outside the
-// timed region: the paste and its edge check.
-void BM_PasteFields(benchmark::State& state) {
-    Clipboarded fields(state.range(0));
+void BM_CopyFields(benchmark::State& state) { CopyFields(state, false); }
+void BM_CopyFieldsTenPerStrip(benchmark::State& state) { CopyFields(state, true); }
+
+// Pasted with the report header strip selected, then taken back outside the timed region: the
+// paste and its edge check. Fields of the one detail strip land in the report header (the
+// single-container route); fields of many strips each land in their own strip, one grid step off
+// (the duplicate route).
+void PasteFields(benchmark::State& state, bool spread) {
+    Clipboarded fields(state.range(0), spread);
     fields.Select(fields.ids);
     fields.Run(kCopy);
     for (auto _ : state) {
@@ -90,11 +105,14 @@ void BM_PasteFields(benchmark::State& state) {
         state.ResumeTiming();
         fields.Run(kPaste);
         state.PauseTiming();
-        fields.Undo(fields.strip.Document().UndoStack()->UndoCount());
+        fields.Undo(fields.Document().UndoStack()->UndoCount());
         state.ResumeTiming();
     }
     bench::Sized(state, state.range(0));
 }
+
+void BM_PasteFields(benchmark::State& state) { PasteFields(state, false); }
+void BM_PasteFieldsTenPerStrip(benchmark::State& state) { PasteFields(state, true); }
 
 void BM_DuplicateFields(benchmark::State& state) {
     Clipboarded fields(state.range(0));
@@ -104,7 +122,7 @@ void BM_DuplicateFields(benchmark::State& state) {
         state.ResumeTiming();
         fields.Run(kDuplicate);
         state.PauseTiming();
-        fields.Undo(fields.strip.Document().UndoStack()->UndoCount());
+        fields.Undo(fields.Document().UndoStack()->UndoCount());
         state.ResumeTiming();
     }
     bench::Sized(state, state.range(0));
@@ -121,7 +139,7 @@ void BM_DeleteUndoRedo(benchmark::State& state) {
         state.ResumeTiming();
         fields.Run(kDelete);
         fields.Undo(1);
-        fields.strip.Document().UndoStack()->Redo(1);
+        fields.Document().UndoStack()->Redo(1);
         state.PauseTiming();
         fields.Undo(1);
         state.ResumeTiming();
@@ -167,13 +185,13 @@ void BM_PasteQueryRefresh(benchmark::State& state) {
 constexpr int32_t kApplyDefaults = 10, kPasteFormatting = 141, kSetDefaults = 174, kBackColor = 2;
 
 void GiveFirstFieldAnotherColour(Clipboarded& fields) {
-    const auto first = QueryInterface<IRWField>(fields.strip.Document().Storage()->GetObject(fields.ids.front()));
+    const auto first = QueryInterface<IRWField>(fields.Document().Storage()->GetObject(fields.ids.front()));
     if (!first || first->ChangeProperty(kBackColor, Variant(int32_t{0x0000FF}), fields.errorInfo) != RWStatus::Done)
         throw RWError(5, "the first field took no colour");
     fields.Select({fields.ids.front()});
 }
 
-void UndoAll(Clipboarded& fields) { fields.Undo(fields.strip.Document().UndoStack()->UndoCount()); }
+void UndoAll(Clipboarded& fields) { fields.Undo(fields.Document().UndoStack()->UndoCount()); }
 
 void BM_ApplyDefaults(benchmark::State& state) {
     Clipboarded fields(state.range(0));
@@ -192,8 +210,8 @@ void BM_ApplyDefaults(benchmark::State& state) {
     bench::Sized(state, state.range(0));
 }
 
-void BM_PasteFormatting(benchmark::State& state) {
-    Clipboarded fields(state.range(0));
+void PasteFormatting(benchmark::State& state, bool spread) {
+    Clipboarded fields(state.range(0), spread);
     GiveFirstFieldAnotherColour(fields);
     fields.Run(kCopy);
     UndoAll(fields);
@@ -208,6 +226,9 @@ void BM_PasteFormatting(benchmark::State& state) {
     }
     bench::Sized(state, state.range(0));
 }
+
+void BM_PasteFormatting(benchmark::State& state) { PasteFormatting(state, false); }
+void BM_PasteFormattingTenPerStrip(benchmark::State& state) { PasteFormatting(state, true); }
 
 // A toolbar asking for paste formatting a thousand times with the N-field payload on the
 // clipboard: the payload is read at the first query after the copy only.
@@ -252,13 +273,16 @@ void BM_PasteFormattingQueryAfterCopy(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CopyFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_CopyFieldsTenPerStrip)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PasteFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PasteFieldsTenPerStrip)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_DuplicateFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_DeleteUndoRedo)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_MoveAcross)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PasteQueryRefresh)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ApplyDefaults)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PasteFormatting)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PasteFormattingTenPerStrip)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PasteFormattingQueryRefresh)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PasteFormattingQueryAfterCopy)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 

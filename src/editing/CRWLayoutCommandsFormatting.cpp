@@ -1,8 +1,10 @@
-#include <bitset>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/CRWDocument.h"
+#include "core/RWExactCast.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "editing/CRWLayoutCommands.h"
@@ -13,6 +15,7 @@
 #include "fields/FieldXMLAttributes.h"
 #include "fields/IRWField.h"
 #include "fields/simple/CRWFieldImage.h"
+#include "fields/simple/CRWFieldKind.h"
 #include "reportwriting/server/IServerObject.h"
 
 namespace rw {
@@ -24,6 +27,17 @@ constexpr const char* kClass = "CRWLayoutCommands";
 constexpr int32_t kFormattingGroup = 4;
 constexpr int32_t kNoGroup = 0;
 
+// The field the walk stands on, as the kind it is.
+std::shared_ptr<CRWFieldKind> SelectedKind(CRWSelectedFieldsIterator& fields) {
+    return RWRequire(QueryInterfaceByClass<CRWFieldKind>(fields.Current()), "selected field");
+}
+
+// What was read for fields of `type`; null when nothing was yet.
+const RWFieldXMLLoad* LoadFor(const std::vector<RWFieldXMLLoad>& loads, int32_t type) {
+    const auto found = std::find_if(loads.begin(), loads.end(), [&](const RWFieldXMLLoad& load) { return load.fieldType == type; });
+    return found == loads.end() ? nullptr : &*found;
+}
+
 // The clipboard's payload, checked as paste checks it, against the pasting document.
 RWClipboardPayload ReadPayload(CRWDocument& document) {
     const auto definition = RWRequire(QueryInterface<IServerObject>(document.VKBDocumentDefinition()),
@@ -32,20 +46,20 @@ RWClipboardPayload ReadPayload(CRWDocument& document) {
     return RWClipboardPayload(*text, definition->ID());
 }
 
-// Raises 5 unless every selected field can read the source's formatting: checked before the
-// first field changes, once per kind.
-void CheckFitsEveryKind(const XMLDOMElement& source, CRWSelectedFieldsIterator& fields) {
-    std::bitset<16> checked;
+// What the source gives each kind of the selected fields, read once per kind before the first
+// field changes. Raises 5 unless every selected field can read the source's formatting.
+std::vector<RWFieldXMLLoad> ReadForEveryKind(const XMLDOMElement& source, CRWSelectedFieldsIterator& fields) {
+    std::vector<RWFieldXMLLoad> loads;
     while (fields.MoveNext()) {
-        const auto field = RWRequire(QueryInterface<IRWField>(fields.Current()), "selected field");
-        const auto type = static_cast<std::size_t>(field->FieldType());
-        if (type < checked.size() && checked.test(type)) continue;
-        const std::string reason =
-            CheckFieldXMLAttributes(source, static_cast<int32_t>(type), kFormattingGroup, kNoGroup);
+        const auto field = SelectedKind(fields);
+        const auto type = static_cast<int32_t>(field->FieldType());
+        if (LoadFor(loads, type)) continue;
+        const std::string reason = CheckFieldXMLAttributes(source, type, kFormattingGroup, kNoGroup);
         if (!reason.empty()) throw RWError(errors::InvalidProcedureCall, "The copied formatting does not fit: " + reason);
-        if (type < checked.size()) checked.set(type);
+        loads.push_back(field->ReadFromXML(source, kFormattingGroup, kNoGroup));
     }
     fields.Reset();
+    return loads;
 }
 
 }  // namespace
@@ -85,13 +99,15 @@ void CRWLayoutCommands::ExecuteCmdPasteFormatting(ErrorInfoPtr& errorInfo, RWSta
     RunTraced(kClass, "ExecuteCmdPasteFormatting", errorInfo, status, [&] {
         const RWClipboardPayload payload = ReadPayload(Document());
         if (payload.Fields().empty()) throw RWError(errors::InvalidProcedureCall, "The clipboard holds no field");
-        const XMLDOMElement& source = payload.Fields().front();
         const auto fields = WalkSelectedFields();
-        CheckFitsEveryKind(source, *fields);
+        const std::vector<RWFieldXMLLoad> loads = ReadForEveryKind(payload.Fields().front(), *fields);
         while (fields->MoveNext()) {
-            const auto field = RWRequire(QueryInterface<IRWField>(fields->Current()), "selected field");
-            if (field->LoadFromXML(source, kFormattingGroup, kNoGroup, errorInfo) != RWStatus::Done)
-                return RWStatus::Failed;
+            const auto field = SelectedKind(*fields);
+            // A field of another kind that joined the selection meanwhile reads the element itself.
+            const RWFieldXMLLoad* load = LoadFor(loads, static_cast<int32_t>(field->FieldType()));
+            const RWStatus loaded = load ? field->LoadFromXML(*load, errorInfo)
+                                         : field->LoadFromXML(payload.Fields().front(), kFormattingGroup, kNoGroup, errorInfo);
+            if (loaded != RWStatus::Done) return RWStatus::Failed;
         }
         return RWStatus::Done;
     });

@@ -12,7 +12,9 @@
 #include "editing/RWClipboardPayload.h"
 #include "editing/RWLiveFieldContainer.h"
 #include "fields/CRWFieldsCollection.h"
+#include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
+#include "fields/FieldXMLReading.h"
 #include "fields/CRWSelectedFields.h"
 #include "fields/IRWFieldContainer.h"
 #include "fields/IRWFields.h"
@@ -52,23 +54,26 @@ struct Landed {
     bool skipped = false;
 };
 
-bool Is(const XMLDOMElement& node, RWFieldType type) {
-    return RWClipboardPayload::FieldTypeOf(node) == static_cast<int32_t>(type);
+bool Is(const FieldXMLReading& node, RWFieldType type) { return node.FieldType() == static_cast<int32_t>(type); }
+
+// The fields of a container, which take a field from what the payload's check read.
+CRWFields& FieldsOf(IRWFieldContainer& container) {
+    return *RWRequire(QueryInterface<CRWFields>(container.FieldCollection()), "fields of the container");
 }
 
 // Adds every node that `skip` lets through to the fields `target` gives for it, in `mode`,
 // noting what landed. Answers 3 at the first node that fails; what landed before stays.
 template <class Target, class Skip>
-RWStatus AddEach(const std::vector<XMLDOMElement>& nodes, int32_t mode, Target&& target, Skip&& skip,
+RWStatus AddEach(const std::vector<FieldXMLReading>& nodes, int32_t mode, Target&& target, Skip&& skip,
                  Landed& landed, ErrorInfoPtr& errorInfo) {
     for (std::size_t at = 0; at < nodes.size(); ++at) {
         if (skip(nodes[at])) {
             landed.skipped = true;
             continue;
         }
-        IRWFields& fields = target(at);
+        CRWFields& fields = target(at);
         int32_t row = -1;
-        if (fields.AddFromXML(row, nodes[at], mode, errorInfo, 0.0, 0.0) != RWStatus::Done) return RWStatus::Failed;
+        if (fields.AddFromXML(mode, row, nodes[at], errorInfo, 0.0, 0.0) != RWStatus::Done) return RWStatus::Failed;
         const auto data = RWRequire(fields.Data(), "field records");
         RWStatus noted = RWStatus::Failed;
         landed.ids->Add(data->ID(row), errorInfo, noted);
@@ -188,11 +193,8 @@ void CRWLayoutCommands::DuplicateFieldsFromXML(const RWClipboardPayload& payload
         Landed landed = StartLanding(Document());
         const bool foreign = !payload.SameDocument();
         const RWStatus added = AddEach(
-            payload.Fields(), kDuplicateModeLoad,
-            [&](std::size_t at) -> IRWFields& {
-                return *RWRequire(containers.at(at)->FieldCollection(), "fields of the container");
-            },
-            [&](const XMLDOMElement& node) { return foreign && Is(node, RWFieldType::GridGraph); }, landed,
+            payload.Readings(), kDuplicateModeLoad, [&](std::size_t at) -> CRWFields& { return FieldsOf(*containers.at(at)); },
+            [&](const FieldXMLReading& node) { return foreign && Is(node, RWFieldType::GridGraph); }, landed,
             errorInfo);
         count = landed.count;
         if (added != RWStatus::Done) return RWStatus::Failed;
@@ -210,11 +212,11 @@ void CRWLayoutCommands::PasteFieldsIntoSingleContainer(const RWClipboardPayload&
         const bool inDetail = RWRequire(subsection->Section(), "section")->SectionType() == RWSectionType::Detail;
         const bool isPanel = container->ID() != subsection->ID();
         const bool foreign = !payload.SameDocument();
-        IRWFields& fields = *RWRequire(container->FieldCollection(), "fields of the container");
+        CRWFields& fields = FieldsOf(*container);
         Landed landed = StartLanding(Document());
         const RWStatus added = AddEach(
-            payload.Fields(), kPasteModeLoad, [&](std::size_t) -> IRWFields& { return fields; },
-            [&](const XMLDOMElement& node) {
+            payload.Readings(), kPasteModeLoad, [&](std::size_t) -> CRWFields& { return fields; },
+            [&](const FieldXMLReading& node) {
                 if (Is(node, RWFieldType::GridGraph)) return foreign || inDetail;
                 if (Is(node, RWFieldType::PanelStack)) return inDetail || isPanel;
                 if (Is(node, RWFieldType::Selector)) return inDetail;

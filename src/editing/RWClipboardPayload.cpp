@@ -2,9 +2,7 @@
 
 #include <cstddef>
 
-#include "fields/FieldXMLAttributes.h"
 #include "reportwriting/RWError.h"
-#include "reportwriting/Variant.h"
 
 namespace rw {
 
@@ -78,7 +76,7 @@ RWClipboardPayload::RWClipboardPayload(std::string_view text, const std::string&
     for (XMLDOMNode child = root.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
         const XMLDOMElement field = FieldElementOf(child);
         if (field.IsNull()) continue;
-        CheckFieldElement(field);
+        readings_.emplace_back(field);
         fields_.push_back(field);
     }
     if (!sameDocument_) {
@@ -88,10 +86,6 @@ RWClipboardPayload::RWClipboardPayload(std::string_view text, const std::string&
 
 bool RWClipboardPayload::HoldsAtMostOneField() const {
     return fields_.size() < 2 && (fields_.empty() || fields_.front().FirstElementByTagName("eF").IsNull());
-}
-
-int32_t RWClipboardPayload::FieldTypeOf(const XMLDOMElement& field) {
-    return Variant(field.GetAttribute("aF").value_or("0")).ToLong();
 }
 
 std::string RWClipboardPayload::ContainerIDOf(const XMLDOMElement& field) {

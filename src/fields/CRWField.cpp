@@ -328,6 +328,7 @@ void CRWField::Bind(const std::shared_ptr<CRWFieldsData>& table, int32_t index) 
     index_ = index;
     layoutOfBinding_ = false;
     subsection_.reset();
+    liveAt_.reset();
 }
 
 CRWFieldsData& CRWField::Table() const {
@@ -345,9 +346,25 @@ CRWDocument& CRWField::Document() const {
 
 void CRWField::RequireLive() const {
     const CRWFieldsData& table = Table();
+    if (liveWhileUnchanged_ && liveAt_ && RegistryChanges() == liveAt_) return;
     if (!table.IsLiveRow(index_)) {
         throw RWError(errors::InvalidProcedureCall, "The field " + table.IDOf(index_) + " is no longer in the document");
     }
+    if (liveWhileUnchanged_) liveAt_ = RegistryChanges();
+}
+
+std::optional<uint64_t> CRWField::RegistryChanges() const {
+    const auto& storage = Document().Storage();
+    return storage ? std::optional<uint64_t>(storage->Changes()) : std::nullopt;
+}
+
+CRWField::LiveWhileUnchanged::LiveWhileUnchanged(CRWField& field) : field_(field), wasOn_(field.liveWhileUnchanged_) {
+    field_.liveWhileUnchanged_ = true;
+}
+
+CRWField::LiveWhileUnchanged::~LiveWhileUnchanged() {
+    field_.liveWhileUnchanged_ = wasOn_;
+    if (!wasOn_) field_.liveAt_.reset();
 }
 
 std::string CRWField::ID() const { return Table().ID(index_); }
@@ -772,24 +789,37 @@ void CRWField::LoadFromFormat(IRWField& field, const std::shared_ptr<IFormatObje
 void CRWField::LoadFromXML(IRWField& field, const XMLDOMElement& element, int32_t what,
                            int32_t except, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "LoadFromXML", errorInfo, status, [&] {
-        const auto common = FirstBelow(element, "eC");
-        const auto style = FirstBelow(element, "eS");
-        const int32_t fieldType = static_cast<int32_t>(FieldType());
         // Every value is read and converted before the first is applied, so that a bad payload
         // leaves the field as it was.
-        std::vector<std::pair<int32_t, Variant>> values;
-        for (const XmlRow& row : kXmlRows) {
-            if (!GroupRead(row.group, what, except) || !RWDoesFieldSupportProperty(fieldType, row.id)) continue;
-            const auto& source = row.style ? style : common;
-            if (!source) {
-                throw RWError(errors::InvalidProcedureCall,
-                              std::string("The field element has no ") + (row.style ? "eS" : "eC"));
-            }
-            // Taken as the parser gives it: the text is not unescaped a second time.
-            auto text = source->GetAttribute(row.attribute);
-            if (!text && !row.absent) continue;
-            values.emplace_back(row.id, RWValueOfKind(KindOf(row.id), Variant(text.value_or(row.absent))));
+        for (const auto& [id, value] : ReadXML(static_cast<int32_t>(FieldType()), element, what, except))
+            Apply(field, id, value);
+        return RWStatus::Done;
+    });
+}
+
+std::vector<std::pair<int32_t, Variant>> CRWField::ReadXML(int32_t fieldType, const XMLDOMElement& element,
+                                                           int32_t what, int32_t except) {
+    const auto common = FirstBelow(element, "eC");
+    const auto style = FirstBelow(element, "eS");
+    std::vector<std::pair<int32_t, Variant>> values;
+    for (const XmlRow& row : kXmlRows) {
+        if (!GroupRead(row.group, what, except) || !RWDoesFieldSupportProperty(fieldType, row.id)) continue;
+        const auto& source = row.style ? style : common;
+        if (!source) {
+            throw RWError(errors::InvalidProcedureCall,
+                          std::string("The field element has no ") + (row.style ? "eS" : "eC"));
         }
+        // Taken as the parser gives it: the text is not unescaped a second time.
+        auto text = source->GetAttribute(row.attribute);
+        if (!text && !row.absent) continue;
+        values.emplace_back(row.id, RWValueOfKind(KindOf(row.id), Variant(text.value_or(row.absent))));
+    }
+    return values;
+}
+
+void CRWField::LoadXMLValues(IRWField& field, const std::vector<std::pair<int32_t, Variant>>& values,
+                             ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "LoadFromXML", errorInfo, status, [&] {
         for (const auto& [id, value] : values) Apply(field, id, value);
         return RWStatus::Done;
     });

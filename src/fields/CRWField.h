@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fields/RWFieldType.h"
@@ -183,6 +185,13 @@ public:
     // `errorInfo` and nothing applied when a group's element is missing or a value does not convert.
     void LoadFromXML(IRWField& field, const XMLDOMElement& element, int32_t what, int32_t except,
                      ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The values LoadFromXML reads for a field of `fieldType`, converted, in the order it applies
+    // them; raises 5 for a group's missing element and 13 or 6 for a value that does not convert.
+    static std::vector<std::pair<int32_t, Variant>> ReadXML(int32_t fieldType, const XMLDOMElement& element,
+                                                            int32_t what, int32_t except);
+    // LoadFromXML of the values ReadXML read, which are not read again.
+    void LoadXMLValues(IRWField& field, const std::vector<std::pair<int32_t, Variant>>& values,
+                       ErrorInfoPtr& errorInfo, RWStatus& status);
 
     template <class T>
     using Getter = T (CRWFieldsData::*)(int32_t) const;
@@ -203,6 +212,22 @@ public:
     template <class T>
     bool Change(int32_t propertyId, Getter<T> get, Setter<T> set, T value, Rule<T> rule = {});
 
+    // While one lives, a let that finds the field live lets the lets after it take that answer
+    // for as long as the registry stays unchanged: a load of many values into one field asks the
+    // registry once, and again only after a change (an observer's, say) that could have removed
+    // the field. Each let still raises as it would for a field that has left the document.
+    class LiveWhileUnchanged {
+    public:
+        explicit LiveWhileUnchanged(CRWField& field);
+        ~LiveWhileUnchanged();
+        LiveWhileUnchanged(const LiveWhileUnchanged&) = delete;
+        LiveWhileUnchanged& operator=(const LiveWhileUnchanged&) = delete;
+
+    private:
+        CRWField& field_;
+        bool wasOn_;
+    };
+
 private:
     // The property a border or gradient let sets too, and the value it sets.
     struct Dependent {
@@ -220,6 +245,8 @@ private:
     CRWDocument& Document() const;
     // Raises 5 unless the field is a live child of its collection.
     void RequireLive() const;
+    // The registry's count of changes; none without a registry.
+    std::optional<uint64_t> RegistryChanges() const;
     // The border and gradient lets: one undo step that also sets the dependent property.
     void ChangeWithDependent(int32_t propertyId, Getter<int32_t> get, Setter<int32_t> set,
                              int32_t value, const Dependent& dependent);
@@ -238,6 +265,10 @@ private:
 
     bool propagate_ = false;
     int32_t index_ = -1;
+    // LiveWhileUnchanged: whether one lives, and the registry's count of changes when a let last
+    // found the field live under it.
+    bool liveWhileUnchanged_ = false;
+    mutable std::optional<uint64_t> liveAt_;
     std::weak_ptr<CRWDocument> document_;
     std::weak_ptr<CRWFieldsData> table_;
     // Looked up once per binding; weak, so that a handle never keeps a removed part alive.

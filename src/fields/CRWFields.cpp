@@ -8,6 +8,7 @@
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/RWExactCast.h"
 #include "core/RWXMLElementStage.h"
 #include "core/RWXMLWriter.h"
 #include "core/modRWCalls.h"
@@ -18,6 +19,7 @@
 #include "fields/RWFieldKindTable.h"
 #include "fields/simple/CRWFieldKind.h"
 #include "fields/FieldXMLAttributes.h"
+#include "fields/FieldXMLReading.h"
 #include "fields/gridgraph/CRWFieldGridGraph.h"
 #include "fields/gridgraph/CRWReferences.h"
 #include "fields/panels/CRWFieldSelector.h"
@@ -125,21 +127,15 @@ void CRWFields::LoadFromXML(int32_t loadMode, const XMLDOMElement& element, Erro
     RunTraced(kClass, "LoadFromXML", errorInfo, status, [&] {
         if (element.IsNull()) throw RWError::MissingObject("fields element");
         if (loadMode < 1 || loadMode > 4) throw RWError(errors::InvalidProcedureCall, "No load mode " + std::to_string(loadMode));
-        // The whole payload is checked before the first field is made.
-        std::vector<XMLDOMElement> fields;
+        // The whole payload is checked before the first field is made; each field is made from
+        // what its check read.
+        std::vector<FieldXMLReading> fields;
         for (auto node = element.FirstChild(); !node.IsNull(); node = node.NextSibling()) {
-            if (!node.IsElement()) continue;
-            fields.push_back(node.AsElement());
-            CheckFieldElement(fields.back());
+            if (node.IsElement()) fields.emplace_back(node.AsElement());
         }
         for (const auto& field : fields) {
-            double x = 0;
-            double y = 0;
-            if (loadMode == 1) {
-                const XMLDOMElement common = field.FirstElementByTagName("eC");
-                x = Variant(common.GetAttribute("aL").value_or("0")).ToDouble();
-                y = Variant(common.GetAttribute("aT").value_or("0")).ToDouble();
-            }
+            const double x = loadMode == 1 ? field.Values().Left : 0;
+            const double y = loadMode == 1 ? field.Values().Top : 0;
             int32_t index = -1;
             if (AddFromXML(loadMode, index, field, errorInfo, x, y) == RWStatus::Failed) return RWStatus::Failed;
         }
@@ -225,6 +221,12 @@ constexpr int32_t kExceptByMode[] = {0, 2, 3, 1, 0};
 
 std::string Message(int32_t resourceId) { return RWRuntime::Current()->MessageService()->GetString(resourceId); }
 
+// The element a field of an XML load mode is made from, as its check read it.
+const FieldXMLReading& ReadingOf(const FieldCreateInfo& info) {
+    if (!info.Reading) throw RWError::MissingObject("field element read");
+    return *info.Reading;
+}
+
 }  // namespace
 
 // What one AddField has made so far. Unless the creation completes, the destructor takes it all
@@ -305,7 +307,7 @@ CRWDocument& CRWFields::Document() const {
 std::shared_ptr<IRWFieldContainer> CRWFields::Container() {
     return TrapSilently(std::shared_ptr<IRWFieldContainer>(), [&] {
         auto& storage = Storage();
-        return QueryInterface<IRWFieldContainer>(storage.GetObject(storage.GetParentID(id_)));
+        return QueryInterfaceByClass<IRWFieldContainer>(storage.GetObject(storage.GetParentID(id_)));
     });
 }
 
@@ -367,7 +369,7 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
     auto& data = *RWRequire(data_, "field records");
     XMLDOMElement style;
     if (mode != 0) {
-        info.FieldType = Variant(element.GetAttribute("aF").value_or("")).ToLong();
+        info.FieldType = ReadingOf(info).FieldType();
         style = element.FirstElementByTagName("eS");
         if (info.FieldType == static_cast<int32_t>(RWFieldType::Image) && !style.IsNull())
             info.ImageSource = style.GetAttribute("aIS").value_or("");
@@ -436,7 +438,7 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
     if (mode == 0) {
         if (inSubsection) FillNewField(index, info, errorInfo);
     } else {
-        FillFromXML(mode, index, info, element, errorInfo);
+        FillFromXML(mode, index, info, errorInfo);
     }
     return RWStatus::Done;
 }
@@ -493,10 +495,9 @@ void CRWFields::FillNewField(int32_t index, const FieldCreateInfo& info, ErrorIn
     }
 }
 
-void CRWFields::FillFromXML(int32_t mode, int32_t index, const FieldCreateInfo& info, const XMLDOMElement& element,
-                            ErrorInfoPtr& errorInfo) {
+void CRWFields::FillFromXML(int32_t mode, int32_t index, const FieldCreateInfo& info, ErrorInfoPtr& errorInfo) {
     auto& data = *data_;
-    if (RWCallFailed(errorInfo, data, &CRWFieldsData::LoadFromXML, mode, index, element, int32_t{-1},
+    if (RWCallFailed(errorInfo, data, &CRWFieldsData::LoadFromReading, mode, index, ReadingOf(info), int32_t{-1},
                      kExceptByMode[mode]))
         RWRaiseError(errorInfo);
     if (mode == 2 || mode == 3)
@@ -591,24 +592,41 @@ RWStatus CRWFields::AddTextField(const std::string& text, std::optional<int32_t>
 RWStatus CRWFields::AddFromXML(int32_t mode, int32_t& index, const XMLDOMElement& element, ErrorInfoPtr& errorInfo,
                                double x, double y) {
     return Trapped(kClass, "AddFromXML", errorInfo, [&] {
-        if (mode < 1 || mode > 4) throw RWError(errors::InvalidProcedureCall, "No load mode " + std::to_string(mode));
+        RequireLoadMode(mode);
         if (element.IsNull()) throw RWError::MissingObject("field element");
-        CheckFieldElement(element);
-        FieldCreateInfo info;
-        if (mode == 1) {
-            info.Left = x;
-            info.Top = y;
-        } else if (mode == 2) {
-            const auto properties = Document().Properties();
-            const XMLDOMElement common = element.FirstElementByTagName("eC");
-            info.Left = Variant(common.GetAttribute("aL").value_or("0")).ToDouble() + RWRequire(properties, "document properties")->GridX();
-            info.Top = Variant(common.GetAttribute("aT").value_or("0")).ToDouble() + properties->GridY();
-        }
-        const RWStatus added = AddField(mode, info, element, index, errorInfo);
-        const auto& condFmt = Document().CondFmt();
-        if (added != RWStatus::Failed && condFmt) condFmt->NoteThresholdCarrier(element);
-        return added;
+        return AddRead(mode, index, FieldXMLReading(element), errorInfo, x, y);
     });
+}
+
+RWStatus CRWFields::AddFromXML(int32_t mode, int32_t& index, const FieldXMLReading& reading, ErrorInfoPtr& errorInfo,
+                               double x, double y) {
+    return Trapped(kClass, "AddFromXML", errorInfo, [&] {
+        RequireLoadMode(mode);
+        return AddRead(mode, index, reading, errorInfo, x, y);
+    });
+}
+
+void CRWFields::RequireLoadMode(int32_t mode) {
+    if (mode < 1 || mode > 4) throw RWError(errors::InvalidProcedureCall, "No load mode " + std::to_string(mode));
+}
+
+RWStatus CRWFields::AddRead(int32_t mode, int32_t& index, const FieldXMLReading& reading, ErrorInfoPtr& errorInfo,
+                            double x, double y) {
+    FieldCreateInfo info;
+    info.Reading = &reading;
+    if (mode == 1) {
+        info.Left = x;
+        info.Top = y;
+    } else if (mode == 2) {
+        const auto properties = Document().Properties();
+        info.Left = reading.Values().Left + RWRequire(properties, "document properties")->GridX();
+        info.Top = reading.Values().Top + properties->GridY();
+    }
+    const XMLDOMElement& element = reading.Element();
+    const RWStatus added = AddField(mode, info, element, index, errorInfo);
+    const auto& condFmt = Document().CondFmt();
+    if (added != RWStatus::Failed && condFmt) condFmt->NoteThresholdCarrier(element);
+    return added;
 }
 
 // ---- Removal ----

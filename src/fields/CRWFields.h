@@ -25,6 +25,7 @@ class CRWFieldsData;
 class CRWStorage;
 class CRWStringConcatenator;
 class CRWSubsection;
+class FieldXMLReading;
 class RWXMLElementStage;
 class IRWFieldContainer;
 class IServerObject;
@@ -66,6 +67,10 @@ public:
                         ErrorInfoPtr& errorInfo, double x, double y) override {
         return AddFromXML(mode, index, element, errorInfo, x, y);
     }
+    // The same from an element already checked and read whole (FieldXMLReading), which is not
+    // read again.
+    virtual RWStatus AddFromXML(int32_t mode, int32_t& index, const FieldXMLReading& reading,
+                                ErrorInfoPtr& errorInfo, double x, double y);
 
     // The adding members: each makes one new field front-most from the request and answers its
     // row in `index`. Status 3 with `errorInfo`, nothing left behind, when the field cannot be
@@ -156,6 +161,11 @@ private:
 
     CRWStorage& Storage() const;
     CRWDocument& Document() const;
+    // Raises 5 for a load mode outside 1-4.
+    static void RequireLoadMode(int32_t mode);
+    // The body of AddFromXML, after the mode was checked.
+    RWStatus AddRead(int32_t mode, int32_t& index, const FieldXMLReading& reading, ErrorInfoPtr& errorInfo, double x,
+                     double y);
     // The single creator of fields (modes 0-4); see the adding members and AddFromXML.
     RWStatus AddField(int32_t mode, FieldCreateInfo& info, const XMLDOMElement& element, int32_t& index,
                       ErrorInfoPtr& errorInfo);
@@ -166,10 +176,9 @@ private:
     RWStatus AddTextField(const std::string& text, std::optional<int32_t> alignment,
                           const std::array<double, 4>& geometry, int32_t& index, ErrorInfoPtr& errorInfo);
     void FillNewField(int32_t index, const FieldCreateInfo& info, ErrorInfoPtr& errorInfo);
-    // The row's values from the element under the mode's masks; a grid/graph also takes back the
-    // providers the element lists. Raises what fails.
-    void FillFromXML(int32_t mode, int32_t index, const FieldCreateInfo& info, const XMLDOMElement& element,
-                     ErrorInfoPtr& errorInfo);
+    // The row's values from the element's reading under the mode's masks; a grid/graph also takes
+    // back the providers the element lists. Raises what fails.
+    void FillFromXML(int32_t mode, int32_t index, const FieldCreateInfo& info, ErrorInfoPtr& errorInfo);
     // Drops one field: mode 6 the references to it, 0 nothing, any other (3 keeping the
     // selection) the selection, its own references, its lasting object and its registry node.
     RWStatus TerminateField(TerminateMode mode, int32_t index, ErrorInfoPtr& errorInfo);

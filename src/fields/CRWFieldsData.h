@@ -24,6 +24,7 @@ class CRWDocument;
 class CRWStorage;
 class CRWStringConcatenator;
 class CRWSubsection;
+class FieldXMLReading;
 class FieldXMLWriter;
 class IThresholdSetList;
 class ISelectorDefinition;
@@ -227,6 +228,14 @@ public:
     // references that point at it and "eTs". Status 3 with `errorInfo` at the first append or
     // nested writer that fails; what was appended before stays in `buffer`.
     void SaveToXML(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // What fields of this table written one after another into one buffer share: their parent's
+    // key and the server's list of their container's fields, found by the first field that needs
+    // them. Its writer reports to `errorInfo`, which must outlive it.
+    struct XMLWalk;
+    std::shared_ptr<XMLWalk> NewXMLWalk(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo);
+    // SaveToXML of the row within `walk`, a walk of this table. Status 3 with `errorInfo` also for
+    // a walk of another table, with nothing appended.
+    void SaveInWalk(int32_t index, XMLWalk& walk, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Appends the "eF" element of every live field, in registry order. Status 3 with `errorInfo`
     // at the first that fails; what was appended before stays.
     RWStatus SaveLiveFieldsToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo);
@@ -241,6 +250,10 @@ public:
     // "aRefProp" (or "aRefSrc"); the members read before stay changed.
     void LoadFromXML(int32_t mode, int32_t index, const XMLDOMElement& element, int32_t what,
                      int32_t except, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // LoadFromXML of the element's reading, whose attributes are not read again: only a reference
+    // can fail then. Status 3 for a row of another kind than the element's.
+    void LoadFromReading(int32_t mode, int32_t index, const FieldXMLReading& reading, int32_t what, int32_t except,
+                         ErrorInfoPtr& errorInfo, RWStatus& status);
     // Appends "eTs" with one "eT" per threshold set of the field (the row's own list, else the
     // field's sets on the server), each naming the copy it adds to the definition's pool; nothing
     // for a field without sets. Status 3 with `errorInfo` when an append or the pool fails.
@@ -282,7 +295,6 @@ private:
     RWStatus SaveGridGraph(int32_t index, ErrorInfoPtr& errorInfo);
     RWStatus SavePlainField(int32_t index, std::shared_ptr<IDefinitionNode>& group, ErrorInfoPtr& errorInfo);
 
-    struct XMLWalk;
     // The field's threshold sets on the server; throws what the lookups throw.
     std::shared_ptr<IThresholdSetList> ServerThresholds(int32_t index);
     // The same with the field group's list found once per walk, null also for a field with no
@@ -300,6 +312,11 @@ private:
                                ErrorInfoPtr& errorInfo);
     void WriteField(int32_t index, int32_t position, CRWStorage& storage, XMLWalk& walk, ErrorInfoPtr& errorInfo);
     void WriteStyle(int32_t index, FieldXMLWriter& out);
+    // The row's data source from the ID an element names.
+    void ReadDataSource(int32_t index, std::string_view id);
+    // What LoadFromXML reads after the attributes: the kind's children, the thresholds.
+    void ReadElementChildren(int32_t mode, int32_t index, const XMLDOMElement& element, int32_t what,
+                             int32_t except, ErrorInfoPtr& errorInfo);
     void ReadKindChildren(int32_t mode, int32_t index, const XMLDOMElement& element, int32_t what,
                           int32_t except, ErrorInfoPtr& errorInfo);
     void ReadProviders(int32_t index, const XMLDOMElement& element, ErrorInfoPtr& errorInfo);

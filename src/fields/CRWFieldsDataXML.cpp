@@ -16,6 +16,7 @@
 #include "core/modRWErrorTrap.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/FieldXMLAttributes.h"
+#include "fields/FieldXMLReading.h"
 #include "fields/FieldXMLWriter.h"
 #include "fields/IRWField.h"
 #include "fields/IRWFieldContainer.h"
@@ -136,7 +137,8 @@ std::shared_ptr<IThresholdSetList> CRWFieldsData::ThresholdsXML(int32_t index) c
 // What the fields of one walk share, found once, by the first field that needs it and inside
 // that field's trap, so a failure is reported where it was when each field asked for itself.
 struct CRWFieldsData::XMLWalk {
-    XMLWalk(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) : buffer(buffer), out(buffer, errorInfo) {}
+    XMLWalk(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, const CRWFieldsData* table = nullptr)
+        : buffer(buffer), out(buffer, errorInfo), table(table) {}
 
     // The key of the collection's parent, which every "eF" names.
     const std::string& ParentID(CRWStorage& storage, const std::string& containerID) {
@@ -149,6 +151,7 @@ struct CRWFieldsData::XMLWalk {
 
     CRWStringConcatenator& buffer;
     FieldXMLWriter out;
+    const CRWFieldsData* table;  // the table whose fields it writes; null: the one that made it
     std::string parentID;
     bool parentKnown = false;
     // The fields of the container's field group on the server, once a field found them (a lookup
@@ -203,7 +206,16 @@ std::vector<int32_t> CRWFieldsData::XMLWalk::RowsOf(const CRWFieldsData& data, s
 void CRWFieldsData::SaveToXML(int32_t index, CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
                               RWStatus& status) {
     XMLWalk walk(buffer, errorInfo);
+    SaveInWalk(index, walk, errorInfo, status);
+}
+
+std::shared_ptr<CRWFieldsData::XMLWalk> CRWFieldsData::NewXMLWalk(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) {
+    return std::make_shared<XMLWalk>(buffer, errorInfo, this);
+}
+
+void CRWFieldsData::SaveInWalk(int32_t index, XMLWalk& walk, ErrorInfoPtr& errorInfo, RWStatus& status) {
     status = Guarded("SaveToXML", errorInfo, [&] {
+        if (walk.table && walk.table != this) throw RWError(errors::InvalidProcedureCall, "A walk of another table's fields");
         CRWStorage& storage = *RWRequire(Document().Storage(), "registry");
         WriteFieldHandingOver(index, storage.GetIndex(Row(index).ID), storage, walk, errorInfo);
     });
@@ -318,16 +330,31 @@ void CRWFieldsData::SerializeThresholds(int32_t index, XMLWalk& walk, ErrorInfoP
 void CRWFieldsData::LoadFromXML(int32_t mode, int32_t index, const XMLDOMElement& element, int32_t what,
                                 int32_t except, ErrorInfoPtr& errorInfo, RWStatus& status) {
     status = Guarded("LoadFromXML", errorInfo, [&] {
-        ReadFieldXMLAttributes(element, what, except, Row(index), [&](std::string_view id) {
-            const auto session = RWRequire(Document().VKBSession(), "session");
-            SetDataSource(index, RWRequire(session->ObjectSource(), "object source")
-                                     ->FindObject(std::string(id), kDataSourceObject, 0, nullptr, 0, 0));
-        });
-        ReadKindChildren(mode, index, element, what, except, errorInfo);
-        RWStatus thresholds = RWStatus::Failed;
-        DeSerializeThresholds(index, element, errorInfo, thresholds);
-        Check(thresholds);
+        ReadFieldXMLAttributes(element, what, except, Row(index), [&](std::string_view id) { ReadDataSource(index, id); });
+        ReadElementChildren(mode, index, element, what, except, errorInfo);
     });
+}
+
+void CRWFieldsData::LoadFromReading(int32_t mode, int32_t index, const FieldXMLReading& reading, int32_t what,
+                                    int32_t except, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    status = Guarded("LoadFromXML", errorInfo, [&] {
+        reading.ApplyTo(what, except, Row(index), [&](std::string_view id) { ReadDataSource(index, id); });
+        ReadElementChildren(mode, index, reading.Element(), what, except, errorInfo);
+    });
+}
+
+void CRWFieldsData::ReadDataSource(int32_t index, std::string_view id) {
+    const auto session = RWRequire(Document().VKBSession(), "session");
+    SetDataSource(index, RWRequire(session->ObjectSource(), "object source")
+                             ->FindObject(std::string(id), kDataSourceObject, 0, nullptr, 0, 0));
+}
+
+void CRWFieldsData::ReadElementChildren(int32_t mode, int32_t index, const XMLDOMElement& element, int32_t what,
+                                        int32_t except, ErrorInfoPtr& errorInfo) {
+    ReadKindChildren(mode, index, element, what, except, errorInfo);
+    RWStatus thresholds = RWStatus::Failed;
+    DeSerializeThresholds(index, element, errorInfo, thresholds);
+    Check(thresholds);
 }
 
 void CRWFieldsData::ReadKindChildren(int32_t mode, int32_t index, const XMLDOMElement& element, int32_t what,
@@ -453,7 +480,7 @@ std::shared_ptr<IFieldNodeList> CRWFieldsData::ServerFieldNodes(int32_t index) {
         !group) {
         return nullptr;
     }
-    return RWRequire(RWRequire(QueryInterface<IThresholdsOwner>(group), "field group")->FieldNodes(), "field list");
+    return RWRequire(RWRequire(QueryInterfaceByClass<IThresholdsOwner>(group), "field group")->FieldNodes(), "field list");
 }
 
 int32_t CRWFieldsData::LiveFieldType(const std::string& id) const {

@@ -255,16 +255,26 @@ RWStatus CRWSelectedFields::ChangePropertiesOfAll(CRWPropValues& values, const s
 bool CRWSelectedFields::SaveToXML(CRWStringConcatenator& buffer) {
     return ReportAndSwallow(kClass, "SaveToXML", false, [&] {
         auto& storage = *RWRequire(Document().Storage(), "object registry");
+        // The callees report their own failures; the writer of a walk holds on to this slot.
+        ErrorInfoPtr errorInfo;
+        // Fields selected one after another in one container share a walk, which finds what they
+        // share (their parent's key, the server's list of the container's fields) once.
+        std::shared_ptr<CRWFieldsData> walked;
+        std::shared_ptr<CRWFieldsData::XMLWalk> walk;
         for (int32_t position = 1; position <= Count(); ++position) {
             const std::string& id = *ids_.At(position);
             const auto container = RWRequire(storage.GetFieldContainer(id), "field container");
             const auto& table = RWRequire(RWRequire(container->FieldCollection(), "fields of the container")->Data(),
                                           "record table");
-            ErrorInfoPtr errorInfo;
             RWStatus status = RWStatus::Failed;
             int32_t row = -1;
             table->GetIndex(id, row, errorInfo, status);
-            if (status == RWStatus::Done) table->SaveToXML(row, buffer, errorInfo, status);
+            if (status != RWStatus::Done) return false;
+            if (table != walked) {
+                walk = table->NewXMLWalk(buffer, errorInfo);
+                walked = table;
+            }
+            table->SaveInWalk(row, *walk, errorInfo, status);
             if (status != RWStatus::Done) return false;
         }
         return true;

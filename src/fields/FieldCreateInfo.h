@@ -7,6 +7,7 @@
 namespace rw {
 
 class CRWDataset;
+class FieldXMLReading;
 class IServerObjectList;
 
 // What an adding member of the field collection asks of a new field; the XML load modes fill
@@ -29,6 +30,8 @@ struct FieldCreateInfo {
     int32_t SelectorFlashStyle = 0;
     int32_t SelectorOrientation = 0;
     bool RoundedCorners = false;
+    // The XML load modes: the field's element as its check read it.
+    const FieldXMLReading* Reading = nullptr;
 };
 
 // A request for a new field of `fieldType` at left, top with width and height.

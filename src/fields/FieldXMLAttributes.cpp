@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <charconv>
 #include <system_error>
 #include <string_view>
@@ -194,6 +195,7 @@ constexpr FieldXMLAttribute kStyle[] = {
     Bool("aWW", 217, &R::WordWrap, true, G::Format),
 };
 static_assert(std::size(kStyle) == 118);
+static_assert(std::size(kCommon) + std::size(kStyle) == kFieldXMLAttributeCount);
 
 // Each visitor stores the attribute's value, or its default when absent.
 struct Store {
@@ -359,24 +361,26 @@ namespace rw {
 
 namespace {
 
-void ReadCommon(const XMLDOMElement& field, int32_t what, int32_t except, FieldRecord& row) {
+void ReadCommon(const XMLDOMElement& field, int32_t what, int32_t except, FieldRecord& row, FieldXMLPresence* present) {
     const XMLDOMElement common = field.FirstElementByTagName("eC");
     if (common.IsNull()) throw RWError(errors::InvalidProcedureCall, "A field without eC");
-    for (const auto& attribute : kCommon) {
+    for (std::size_t at = 0; at < std::size(kCommon); ++at) {
+        const auto& attribute = kCommon[at];
         if (!FieldXMLAttributeRead(attribute, what, except)) continue;
         const auto text = common.GetAttribute(attribute.name);
         const std::string_view value = text ? std::string_view(*text) : std::string_view();
         ReadFieldXMLAttribute(attribute, text ? &value : nullptr, row);
+        if (present && text) present->set(at);
     }
 }
 
 // Each attribute of "eS" is looked up once: one pass over the element's attributes files them by
 // their place in the table, then the table is walked in order.
 void ReadStyle(const XMLDOMElement& field, int32_t what, int32_t except, FieldRecord& row,
-               const std::function<void(std::string_view)>& dataSource) {
+               const std::function<void(std::string_view)>& dataSource, FieldXMLPresence* noted) {
     XMLDOMElement style;  // the texts below point into its document, which the caller keeps
-    std::vector<std::string_view> texts(std::size(kStyle));
-    std::vector<bool> present(std::size(kStyle), false);
+    std::array<std::string_view, std::size(kStyle)> texts;
+    std::bitset<std::size(kStyle)> present;
     const std::vector<char>* applying = FieldXMLStyleAttributesApplying(row.FieldType);
     for (std::size_t at = 0; at < std::size(kStyle); ++at) {
         const auto& attribute = kStyle[at];
@@ -393,6 +397,7 @@ void ReadStyle(const XMLDOMElement& field, int32_t what, int32_t except, FieldRe
             });
         }
         const std::string_view* text = present[at] ? &texts[at] : nullptr;
+        if (noted && text) noted->set(std::size(kCommon) + at);
         if (attribute.encoding != E::DataSourceID) {
             ReadFieldXMLAttribute(attribute, text, row);
         } else if (text && !text->empty() && dataSource) {
@@ -404,35 +409,48 @@ void ReadStyle(const XMLDOMElement& field, int32_t what, int32_t except, FieldRe
 }  // namespace
 
 void ReadFieldXMLAttributes(const XMLDOMElement& field, int32_t what, int32_t except, FieldRecord& row,
-                            const std::function<void(std::string_view)>& dataSource) {
-    ReadCommon(field, what, except, row);
-    ReadStyle(field, what, except, row, dataSource);
+                            const std::function<void(std::string_view)>& dataSource, FieldXMLPresence* present) {
+    ReadCommon(field, what, except, row, present);
+    ReadStyle(field, what, except, row, dataSource, present);
 }
 
-std::string CheckFieldXMLAttributes(const XMLDOMElement& field, int32_t fieldType, int32_t what, int32_t except) {
-    FieldRecord scratch;
-    scratch.FieldType = fieldType;
+std::string ReadFieldXMLAttributesOrReason(const XMLDOMElement& field, int32_t what, int32_t except, FieldRecord& row,
+                                           const std::function<void(std::string_view)>& dataSource,
+                                           FieldXMLPresence* present) {
     try {
-        ReadFieldXMLAttributes(field, what, except, scratch, nullptr);
+        ReadFieldXMLAttributes(field, what, except, row, dataSource, present);
         return {};
     } catch (const RWError& error) {
         return error.Description().empty() ? "unreadable" : error.Description();
     }
 }
 
-void CheckFieldElement(const XMLDOMElement& field) {
-    const auto refuse = [](const std::string& reason) {
-        throw RWError(errors::InvalidProcedureCall, "Malformed field element: " + reason);
-    };
-    if (field.NodeName() != "eF") refuse("\"" + field.NodeName() + "\" is no field");
+std::string CheckFieldXMLAttributes(const XMLDOMElement& field, int32_t fieldType, int32_t what, int32_t except) {
+    FieldRecord scratch;
+    scratch.FieldType = fieldType;
+    return ReadFieldXMLAttributesOrReason(field, what, except, scratch, nullptr);
+}
+
+void RefuseFieldElement(const std::string& reason) {
+    throw RWError(errors::InvalidProcedureCall, "Malformed field element: " + reason);
+}
+
+int32_t FieldElementKind(const XMLDOMElement& field) {
+    if (field.NodeName() != "eF") RefuseFieldElement("\"" + field.NodeName() + "\" is no field");
     const std::string code = field.GetAttribute("aF").value_or("");
     int32_t fieldType = 0;
     const auto [end, failure] = std::from_chars(code.data(), code.data() + code.size(), fieldType);
     if (failure != std::errc() || end != code.data() + code.size() || fieldType < 1 || fieldType > 9)
-        refuse("no field kind \"" + code + "\"");
+        RefuseFieldElement("no field kind \"" + code + "\"");
     if (field.FirstElementByTagName("eC").IsNull() || field.FirstElementByTagName("eS").IsNull())
-        refuse("eC or eS missing");
-    if (const std::string reason = CheckFieldXMLAttributes(field, fieldType, -1, 0); !reason.empty()) refuse(reason);
+        RefuseFieldElement("eC or eS missing");
+    return fieldType;
+}
+
+void CheckFieldElement(const XMLDOMElement& field) {
+    const int32_t fieldType = FieldElementKind(field);
+    if (const std::string reason = CheckFieldXMLAttributes(field, fieldType, -1, 0); !reason.empty())
+        RefuseFieldElement(reason);
 }
 
 }  // namespace rw

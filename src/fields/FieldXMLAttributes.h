@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -100,17 +101,33 @@ bool FieldXMLAttributeRead(const FieldXMLAttribute& attribute, int32_t what, int
 // providers) are left to the caller and store nothing here.
 void ReadFieldXMLAttribute(const FieldXMLAttribute& attribute, const std::string_view* text, FieldRecord& row);
 
+// Which attributes a field element holds, by their place: those of "eC" first (in the order of
+// FieldXMLCommonAttributes), then those of "eS" (FieldXMLStyleAttributes).
+inline constexpr std::size_t kFieldXMLAttributeCount = 125;
+using FieldXMLPresence = std::bitset<kFieldXMLAttributeCount>;
+
 // Reads the "eC" and "eS" attributes of a field element into `row` (of the kind row.FieldType)
 // under the masks, as the field reader does; `dataSource` is called with the text of a non-empty
-// "aDS" (none: passed over). Raises 5 for an element without "eC", or without "eS" when one of
-// its attributes is due, and what ReadFieldXMLAttribute raises; the members read before stay.
+// "aDS" (none: passed over). With `present`, also notes which of the attributes read were there.
+// Raises 5 for an element without "eC", or without "eS" when one of its attributes is due, and
+// what ReadFieldXMLAttribute raises; the members read before stay.
 void ReadFieldXMLAttributes(const XMLDOMElement& field, int32_t what, int32_t except, FieldRecord& row,
-                            const std::function<void(std::string_view)>& dataSource);
+                            const std::function<void(std::string_view)>& dataSource,
+                            FieldXMLPresence* present = nullptr);
+// ReadFieldXMLAttributes answering what stopped it ("" when nothing did) instead of raising it.
+std::string ReadFieldXMLAttributesOrReason(const XMLDOMElement& field, int32_t what, int32_t except, FieldRecord& row,
+                                           const std::function<void(std::string_view)>& dataSource,
+                                           FieldXMLPresence* present = nullptr);
 // What stops a paste from reading the element's attributes for a field of `fieldType`: the
 // reader run on a scratch row. "" when nothing does; else the reason.
 std::string CheckFieldXMLAttributes(const XMLDOMElement& field, int32_t fieldType, int32_t what, int32_t except);
-// Raises 5 with the reason unless `field` is a whole "eF": "aF" a number from 1 to 9, "eC" and
-// "eS" present, every attribute of theirs readable.
+// The kind of `field` when it has the shape of a whole "eF": "aF" a number from 1 to 9, "eC" and
+// "eS" present. Raises 5 with the reason otherwise.
+int32_t FieldElementKind(const XMLDOMElement& field);
+// Raises 5, saying that a field element is malformed and why.
+[[noreturn]] void RefuseFieldElement(const std::string& reason);
+// Raises 5 with the reason unless `field` is a whole "eF": of the shape FieldElementKind asks
+// for, every attribute of its "eC" and "eS" readable.
 void CheckFieldElement(const XMLDOMElement& field);
 
 }  // namespace rw

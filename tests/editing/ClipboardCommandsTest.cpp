@@ -11,12 +11,14 @@
 #include "editing/CRWLayoutCommands.h"
 #include "editing/SelectionFixture.h"
 #include "editing/modRWClipboard.h"
+#include "fields/CRWFieldsData.h"
 #include "fields/simple/CRWFieldText.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "platform/desktop/CMessageBox.h"
 #include "platform/desktop/CMousePointer.h"
 #include "reportwriting/IMessageBox.h"
 #include "reportwriting/server/IServerObject.h"
+#include "reportwriting/server/IThresholds.h"
 #include "support/ScopedClipboard.h"
 #include "tracking/CRWUndoStack.h"
 
@@ -127,6 +129,39 @@ TEST_F(ClipboardCommands, CopyPutsThePayloadAndALoneTextFieldsText) {
     ASSERT_EQ(Run(kCopy), RWStatus::Done);
     EXPECT_EQ(*RWGetClipboard(false), PayloadOf({a, b}));
     EXPECT_EQ(clipboard.TextOf(clipboardformat::Text), "<none>");
+}
+
+// Fields of one strip selected one after another share what their writing finds once; each is
+// still written as its own writer writes it, the sets it has on the server included.
+TEST_F(ClipboardCommands, ACopyWritesEachFieldAsItsOwnWriterWithTheSetsItHasOnTheServer) {
+    const std::string h1 = AddText(*header), d1 = AddText(*detail), h2 = AddText(*header, 2), h3 = AddText(*header, 3),
+                      d2 = AddText(*detail, 2);
+    const auto setsOf = [](CRWSubsection& strip, const std::string& id) {
+        CRWFieldsData& data = *strip.Fields()->Data();
+        return data.Thresholds(data.RowOf(id));
+    };
+    ASSERT_TRUE(setsOf(*header, h2)->Add(0));
+    ASSERT_TRUE(setsOf(*detail, d2)->Add(0));
+    // The pool numbers each copy of a set anew, so the sets are compared by where they are.
+    const auto withoutSets = [](std::string xml) {
+        for (auto at = xml.find("<eTs>"); at != std::string::npos; at = xml.find("<eTs>", at))
+            xml.erase(at, xml.find("</eTs>", at) + 6 - at);
+        return xml;
+    };
+    const std::vector<std::string> order = {h1, d1, h2, h3, d2};
+    const std::string payload = PayloadOf(order);
+
+    std::string expected = "<eO aRW=\"3\" aDID=\"" + DefinitionID() + "\">";
+    for (const auto& id : order) {
+        CRWStringConcatenator own;
+        ASSERT_EQ(Field(id)->SaveToXML(own, errorInfo), RWStatus::Done);
+        expected += withoutSets(own.GetString());
+        const auto start = payload.find("<eF aID=\"" + id + "\"");
+        ASSERT_NE(start, std::string::npos) << id;
+        const std::string element = payload.substr(start, payload.find("</eF>", start) - start);
+        EXPECT_EQ(element.find("<eTs><eT aIx=") != std::string::npos, id == h2 || id == d2) << id;
+    }
+    EXPECT_EQ(withoutSets(payload), expected + "</eO>");
 }
 
 TEST_F(ClipboardCommands, ACopyTheClipboardRefusesFailsAndItsCutRemovesNothing) {

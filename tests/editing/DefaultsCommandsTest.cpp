@@ -9,6 +9,8 @@
 #include "fields/gridgraph/CRWFieldGridGraph.h"
 #include "fields/simple/CRWFieldImage.h"
 #include "formatting/CRWDocumentProperties.h"
+#include "platform/xml/XMLDOMDocument.h"
+#include "reportwriting/IUndoManager.h"
 #include "reportwriting/server/IServerObject.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "support/PictureSamples.h"
@@ -299,6 +301,53 @@ TEST_F(DefaultsCommands, PasteFormattingGivesEverySelectedFieldTheCopiedFieldsFo
     EXPECT_EQ(RecordOf(text).Text, "text");
     // No group of its own: a step per changed value.
     EXPECT_GT(UndoLog().UndoCount(), steps + 1);
+}
+
+// The copied element is read once for each kind of the selected fields, whatever their order:
+// each field changes, logs and notifies exactly as loading the element into it would.
+TEST_F(DefaultsCommands, PasteFormattingChangesEachFieldAsLoadingTheCopiedElementWould) {
+    const std::string source = AddText(*header);
+    Set(source, kBackColor, Variant(0x0000FF));
+    Set(source, 34, Variant(true));  // bold
+    Set(source, 44, Variant(0x00FF00));  // gradient colour
+    const std::vector<std::string> targets = {AddText(*header, 2), AddKind(RWFieldType::Shape, 3), AddKind(RWFieldType::Line, 4),
+                                              AddText(*header, 5), AddKind(RWFieldType::Shape, 6)};
+    Set(targets[4], kLineColor, Variant(0xFF0000));
+    const std::string payload = PayloadOf({source});
+    clipboard.PutPlainText(payload);
+    Select(targets);
+    const std::string before = DocumentXml();
+    const int32_t steps = UndoLog().UndoCount();
+    const auto captions = [&] {
+        std::vector<std::string> all;
+        for (const auto step = UndoLog().GetUndoIterator(); step->MoveNext();)
+            all.push_back(QueryInterface<IUndoStep>(step->Current())->Caption());
+        return all;
+    };
+    const auto heard = [&](std::size_t from) {
+        std::vector<std::pair<int32_t, int32_t>> all;
+        for (std::size_t at = from; at < recorder->heard.size(); ++at)
+            all.emplace_back(recorder->heard[at].id, recorder->heard[at].params ? recorder->heard[at].params->Count() : -1);
+        return all;
+    };
+
+    std::size_t from = recorder->heard.size();
+    ASSERT_EQ(Run(kPasteFormatting), RWStatus::Done);
+    const std::string pasted = DocumentXml();
+    const auto pastedSteps = captions();
+    const auto pastedHeard = heard(from);
+    ASSERT_NE(pasted, before);
+    UndoLog().Undo(UndoLog().UndoCount() - steps);
+    ASSERT_EQ(DocumentXml(), before);
+
+    XMLDOMDocument parsed;
+    parsed.Load(payload);
+    const XMLDOMElement element = parsed.DocumentElement().FirstElementByTagName("eF");
+    from = recorder->heard.size();
+    for (const auto& id : targets) ASSERT_EQ(Field(id)->LoadFromXML(element, 4, 0, errorInfo), RWStatus::Done);
+    EXPECT_EQ(DocumentXml(), pasted);
+    EXPECT_EQ(captions(), pastedSteps);
+    EXPECT_EQ(heard(from), pastedHeard);
 }
 
 TEST_F(DefaultsCommands, ABadPayloadChangesNoFieldAndLeavesNoStep) {

@@ -9,6 +9,7 @@
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/FieldXMLAttributes.h"
+#include "fields/FieldXMLReading.h"
 #include "fields/RWFieldKindTable.h"
 #include "fields/gridgraph/CRWReferences.h"
 #include "fields/gridgraph/CRWSDP.h"
@@ -373,6 +374,48 @@ TEST_F(FieldXML, TheMasksChooseWhatIsTaken) {
         EXPECT_EQ(data->Height(shape), c.rest ? 2 : 1);
         EXPECT_EQ(data->HeightMode(shape), c.rest ? 2 : 1);
     }
+}
+
+// A paste makes each field from what the check of its payload read: the row takes exactly what
+// reading the element itself would give it, under every mode's masks, whether an attribute is
+// there, absent with a default or absent keeping the member.
+TEST_F(FieldXML, AFieldMadeFromItsCheckedReadingIsTheFieldItsElementGives) {
+    KindLog log;
+    LastingKinds kinds(log);
+    const std::string report = builder.AddReport("Sales")->ID();
+    const std::pair<int32_t, int32_t> masks[] = {{-1, 2}, {-1, 3}, {-1, 1}, {-1, 0}, {-1, 4}, {4, 0}, {3, 1}};
+    for (int32_t kind = 1; kind <= 9; ++kind) {
+        const std::string start = "<eF aF=\"" + std::to_string(kind) + "\">";
+        const std::string full = start + "<eC aN=\"n\" aL=\"2\" aT=\"3\" aH=\"1.5\" aW=\"2.5\" aTT=\"tip\" aV=\"False\"/>" +
+                                 StyleOf(kind) + "</eF>";
+        const std::string sparse = start + "<eC aL=\"4\"/><eS aBC=\"255\" aDS=\"" + report + "\"/></eF>";
+        for (const auto& [xml, before] : {std::pair(full, sparse), std::pair(sparse, full)}) {
+            XMLDOMDocument parsed;
+            parsed.Load(xml);
+            const FieldXMLReading reading(parsed.DocumentElement());
+            for (const auto& [what, except] : masks) {
+                SCOPED_TRACE(std::to_string(kind) + " " + std::to_string(what) + "/" + std::to_string(except) + " " + xml);
+                const int32_t byElement = Add(static_cast<RWFieldType>(kind));
+                const int32_t byReading = Add(static_cast<RWFieldType>(kind));
+                ASSERT_EQ(Read(byElement, before), RWStatus::Done);
+                ASSERT_EQ(Read(byReading, before), RWStatus::Done);
+                ASSERT_EQ(Read(byElement, xml, what, except), RWStatus::Done);
+                data->LoadFromReading(3, byReading, reading, what, except, errorInfo, status);
+                ASSERT_EQ(status, RWStatus::Done);
+                const std::string expected = Xml(byElement), got = Xml(byReading);
+                EXPECT_EQ(got.substr(got.find("<eC")), expected.substr(expected.find("<eC")));
+            }
+        }
+    }
+    // A reading answers for its own kind only.
+    XMLDOMDocument parsed;
+    parsed.Load("<eF aF=\"9\"><eC/><eS/></eF>");
+    const FieldXMLReading text(parsed.DocumentElement());
+    const int32_t shape = Add(RWFieldType::Shape);
+    const std::string unchanged = Xml(shape);
+    data->LoadFromReading(3, shape, text, -1, 0, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Failed);
+    EXPECT_EQ(Xml(shape), unchanged);
 }
 
 TEST_F(FieldXML, WithoutAPositionTheFieldGoesToTheCorner) {

@@ -218,15 +218,46 @@ RWStatus CRWFieldKind::LoadFromXML(const XMLDOMElement& element, int32_t what, i
             throw RWError(errors::InvalidProcedureCall, "Malformed field element: " + reason);
         RWStatus loaded = RWStatus::Failed;
         Quietly([&] {
+            CRWField::LiveWhileUnchanged live(common_);
             const auto kindValues = ConvertKindXML(element, what, except);
             common_.LoadFromXML(*this, element, what, except, errorInfo, loaded);
-            if (loaded != RWStatus::Done) return;
-            LoadKindFromXML(element, what, except);
-            for (const auto& [propertyId, value] : kindValues) ChangeKindProperty(propertyId, value);
+            if (loaded == RWStatus::Done) LoadOwnXML(element, what, except, kindValues);
         });
         return loaded;
     });
     return status;
+}
+
+RWFieldXMLLoad CRWFieldKind::ReadFromXML(const XMLDOMElement& element, int32_t what, int32_t except) {
+    const int32_t fieldType = static_cast<int32_t>(FieldType());
+    if (const std::string reason = CheckFieldXMLAttributes(element, fieldType, what, except); !reason.empty())
+        throw RWError(errors::InvalidProcedureCall, "Malformed field element: " + reason);
+    RWFieldXMLLoad load{element, what, except, fieldType, {}, {}};
+    load.own = ConvertKindXML(element, what, except);
+    load.common = CRWField::ReadXML(fieldType, element, what, except);
+    return load;
+}
+
+RWStatus CRWFieldKind::LoadFromXML(const RWFieldXMLLoad& load, ErrorInfoPtr& errorInfo) {
+    RWStatus status = RWStatus::Failed;
+    RunTraced(ClassName(), "IRWField_LoadFromXML", errorInfo, status, [&] {
+        if (load.fieldType != static_cast<int32_t>(FieldType()))
+            throw RWError(errors::InvalidProcedureCall, "The field element was read for a field of another kind");
+        RWStatus loaded = RWStatus::Failed;
+        Quietly([&] {
+            CRWField::LiveWhileUnchanged live(common_);
+            common_.LoadXMLValues(*this, load.common, errorInfo, loaded);
+            if (loaded == RWStatus::Done) LoadOwnXML(load.element, load.what, load.except, load.own);
+        });
+        return loaded;
+    });
+    return status;
+}
+
+void CRWFieldKind::LoadOwnXML(const XMLDOMElement& element, int32_t what, int32_t except,
+                              const std::vector<std::pair<int32_t, Variant>>& values) {
+    LoadKindFromXML(element, what, except);
+    for (const auto& [propertyId, value] : values) ChangeKindProperty(propertyId, value);
 }
 
 RWStatus CRWFieldKind::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) {

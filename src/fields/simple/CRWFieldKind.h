@@ -12,6 +12,7 @@
 #include "core/RWLifetime.h"
 #include "fields/CRWField.h"
 #include "fields/IRWField.h"
+#include "fields/simple/RWFieldXMLLoad.h"
 
 // The font, colour and alignment the kinds with a font keep in the record: (type, name, id).
 #define RW_KIND_FONT_PROPERTIES(X)      \
@@ -151,6 +152,13 @@ public:
     // nothing changed.
     RWStatus LoadFromXML(const XMLDOMElement& element, int32_t what, int32_t except,
                          ErrorInfoPtr& errorInfo) override;
+    // What LoadFromXML would read of `element` for a field of this kind, read and checked as it
+    // reads and checks it, nothing applied: one element loaded into many fields is read once.
+    // Raises 5 for an element the kind cannot read, 13 or 6 for a value that does not convert.
+    RWFieldXMLLoad ReadFromXML(const XMLDOMElement& element, int32_t what, int32_t except);
+    // LoadFromXML of what ReadFromXML read; status 3, nothing changed, when it was read for
+    // another kind.
+    RWStatus LoadFromXML(const RWFieldXMLLoad& load, ErrorInfoPtr& errorInfo);
     // The whole field element of the row; status 3 with `errorInfo` at the first failing append.
     RWStatus SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo) override;
 
@@ -220,6 +228,10 @@ private:
     // Runs `body` with the dependent-property rules off, back on at every way out.
     template <class Body>
     void Quietly(Body&& body);
+    // The kind's part of a field element's load, after the shared values: its own loader, then
+    // its values converted before anything was applied.
+    void LoadOwnXML(const XMLDOMElement& element, int32_t what, int32_t except,
+                    const std::vector<std::pair<int32_t, Variant>>& values);
 
     std::weak_ptr<CRWDocument> document_;
     std::weak_ptr<CRWFieldsData> table_;
