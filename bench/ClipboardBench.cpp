@@ -147,6 +147,21 @@ void BM_DeleteUndoRedo(benchmark::State& state) {
     bench::Sized(state, state.range(0));
 }
 
+// N fields deleted as one command outside the timed region; the one undo that makes each again
+// under its ID at its place is timed.
+void BM_UndoDelete(benchmark::State& state) {
+    Clipboarded fields(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        fields.Select(fields.ids);
+        fields.Run(kDelete);
+        state.ResumeTiming();
+        fields.Undo(1);
+    }
+    if (fields.strip.Fields().Count() != state.range(0)) state.SkipWithError("the undo did not bring every field back");
+    bench::Sized(state, state.range(0));
+}
+
 // Every field moved into the report header strip, undone outside the timed region.
 void BM_MoveAcross(benchmark::State& state) {
     Clipboarded fields(state.range(0));
@@ -278,6 +293,7 @@ BENCHMARK(BM_PasteFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::k
 BENCHMARK(BM_PasteFieldsTenPerStrip)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_DuplicateFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_DeleteUndoRedo)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_UndoDelete)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_MoveAcross)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PasteQueryRefresh)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ApplyDefaults)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

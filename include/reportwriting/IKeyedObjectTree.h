@@ -68,6 +68,9 @@ public:
     // keys, on the same terms: a view is valid only while its node stays in the tree.
     virtual void ChildKeys(const std::string& key, std::vector<std::string_view>& keys) = 0;
 
+    // Whether `key` is in the tree, in constant time and without raising: a caller asking after a
+    // key that is often gone (a removed field's) need not take an error for its answer.
+    virtual bool Contains(const std::string& key) = 0;
     // Whether `childKey` is a child of `parentKey`, in constant time; false when either is not
     // in the tree.
     virtual bool HasChild(const std::string& parentKey, const std::string& childKey) = 0;

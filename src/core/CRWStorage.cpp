@@ -148,6 +148,8 @@ std::shared_ptr<IRWObject> CRWStorage::GetParent(const std::string& id) {
 
 std::string CRWStorage::GetParentID(const std::string& id) { return Tree().ParentKey(id); }
 
+bool CRWStorage::IsRegistered(const std::string& id) { return Tree().Contains(id); }
+
 bool CRWStorage::IsChildOf(const std::string& id, const std::string& parentId) {
     return Tree().HasChild(parentId, id);
 }

@@ -63,6 +63,8 @@ public:
     // Null / empty at the root.
     std::shared_ptr<IRWObject> GetParent(const std::string& id);
     std::string GetParentID(const std::string& id);
+    // Whether `id` is registered anywhere; never raises for an unknown or empty key.
+    bool IsRegistered(const std::string& id);
     // Whether `id` is registered as a child of exactly `parentId` (keys compare exactly); false
     // when either is not registered. Nothing is copied.
     bool IsChildOf(const std::string& id, const std::string& parentId);

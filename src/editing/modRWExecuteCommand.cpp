@@ -274,14 +274,12 @@ RWStatus ExecuteCommandAddField(CRWDocument& document, CRWCommand& command, Erro
         ->AddFromXML(index, field, 4, errorInfo, -1.0, -1.0);
 }
 
+// A field no longer in its container has nothing left to remove. The record table keeps a removed
+// field's row and key, so the row is asked for only while the field is live there.
 RWStatus ExecuteCommandRemoveField(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const auto fields = LoggedFields(document, ParamText(command, kParamFieldContainerId));
-    int32_t index = -1;
-    RWStatus found = RWStatus::Failed;
-    // A field no longer in its container has nothing left to remove.
-    ErrorInfoPtr notFound;
-    RWRequire(fields->Data(), "field records")->GetIndex(ParamText(command, kParamFieldId), index, notFound, found);
-    if (found == RWStatus::Failed) return RWStatus::Done;
+    const int32_t index = RWRequire(fields->Data(), "field records")->LiveRow(ParamText(command, kParamFieldId));
+    if (index < 0) return RWStatus::Done;
     return fields->Remove(index, true, errorInfo);
 }
 

@@ -18,6 +18,7 @@
 #include "fields/CRWFieldsData.h"
 #include "fields/IRWField.h"
 #include "fields/IRWFieldContainer.h"
+#include "fields/panels/CRWPanels.h"
 #include "layout/CRWLayout.h"
 #include "layout/CRWSubsection.h"
 #include "properties/RWPropertyKind.h"
@@ -584,13 +585,21 @@ void CRWField::SetZOrder(int32_t value) {
         if (value > storage.GetChildCount(parent)) return 0;
         const int32_t current = storage.GetIndex(id);
         if (value == current) return 0;
-        const std::string sibling = storage.GetChildIDByIndex(parent, value);
         ErrorInfoPtr errorInfo;
-        RWStatus status = RWStatus::Failed;
-        storage.Move(id, sibling, value > current ? TreeRelation::After : TreeRelation::Before, -1,
-                     errorInfo, status);
-        if (status == RWStatus::Failed) return 0;
-        Log(kZOrder, Variant(current), Variant(value));
+        // A panel of a stack is placed among the stack's panels by its list, which moves its node
+        // on the server too and logs the move as this let would.
+        const auto list = FieldType() == RWFieldType::Panel ? QueryInterface<CRWPanels>(storage.GetObject(parent))
+                                                            : nullptr;
+        if (list) {
+            if (list->Move(current, value, errorInfo) == RWStatus::Failed) return 0;
+        } else {
+            const std::string sibling = storage.GetChildIDByIndex(parent, value);
+            RWStatus status = RWStatus::Failed;
+            storage.Move(id, sibling, value > current ? TreeRelation::After : TreeRelation::Before, -1,
+                         errorInfo, status);
+            if (status == RWStatus::Failed) return 0;
+            Log(kZOrder, Variant(current), Variant(value));
+        }
         Notify(kZOrder, false);
         return 0;
     });

@@ -64,13 +64,6 @@ void RequireMaker(RWFieldType fieldType) {
     }
 }
 
-bool IsRegistered(CRWStorage& storage, const std::string& key) {
-    return TrapSilently(false, [&] {
-        storage.GetParentID(key);
-        return true;
-    });
-}
-
 }  // namespace
 
 void CRWFieldsData::Construct(CRWDocument& document, const std::string& containerID,
@@ -193,7 +186,7 @@ void CRWFieldsData::AddFromXML(int32_t mode, const XMLDOMElement& element, int32
             // a key that differs from a live field's only in case names that field's row too.
             CRWStorage& storage = *RWRequire(document.Storage(), "registry");
             const int32_t* known = FindKey(key);
-            if (IsRegistered(storage, key) || (known && IsRegistered(storage, Row(*known).ID))) {
+            if (storage.IsRegistered(key) || (known && storage.IsRegistered(Row(*known).ID))) {
                 throw RWError(errors::DuplicateKey, "Field " + key + " is already there");
             }
         }
@@ -282,9 +275,10 @@ bool CRWFieldsData::RegisteredHere(const std::string& key) const {
     if (!storage) return false;
     // The common answer, registered under exactly the container's key, needs no copy of the
     // parent's key; a parent's key in other letter case still counts. A host tree that raises
-    // where it should answer false must not keep the compare from running.
+    // where it should answer false must not keep the compare from running. A removed field's key
+    // is no longer registered: asked first, so that its answer is no error taken and dropped.
     return TrapSilently(false, [&] { return storage->IsChildOf(key, containerID_); }) ||
-           EqualsIgnoringAsciiCase(storage->GetParentID(key), containerID_);
+           (storage->IsRegistered(key) && EqualsIgnoringAsciiCase(storage->GetParentID(key), containerID_));
 }
 
 void CRWFieldsData::EnsureCapacity(int32_t n, ErrorInfoPtr&, RWStatus& status) {

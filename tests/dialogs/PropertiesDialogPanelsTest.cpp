@@ -1,10 +1,12 @@
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/CRWDocumentFace.h"
 #include "core/CRWStringConcatenator.h"
 #include "core/RWRuntime.h"
 #include "dialogs/modRWPropertiesDlg.h"
@@ -15,6 +17,7 @@
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/INameValueList.h"
 #include "reportwriting/IUndoManager.h"
+#include "reportwriting/ZEPRWFactory.h"
 #include "support/RecordingLogger.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/RWDocumentEvent.h"
@@ -271,6 +274,55 @@ protected:
         errorInfo.reset();
         return RWShowPropertiesDialog(*document, "Edit panels", RWPropertiesDialogMode::Selection, errorInfo);
     }
+    // The panels' names in order, the current one's, and each panel's field texts.
+    struct Shape {
+        std::vector<std::string> names;
+        std::string current;
+        std::vector<std::string> texts;
+        bool operator==(const Shape&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const Shape& shape) {
+            for (size_t at = 0; at < shape.names.size(); ++at) out << shape.names[at] << "[" << shape.texts[at] << "] ";
+            return out << "current " << shape.current;
+        }
+    };
+    static Shape ShapeOf(CRWFieldPanelStack& of) {
+        Shape shape;
+        auto& list = *of.Panels();
+        for (int32_t position = 1; position <= list.Count(); ++position) {
+            const auto panel = list.ItemByIndex(position);
+            shape.names.push_back(panel->AsIRWField().Name());
+            const auto data = panel->Fields()->Data();
+            std::string texts;
+            for (int32_t row = 0; row < data->RecordCount(); ++row)
+                if (data->IsLiveRow(row)) texts += data->Text(row) + ";";
+            shape.texts.push_back(texts);
+        }
+        const auto current = list.Current();
+        shape.current = current ? current->AsIRWField().Name() : std::string();
+        return shape;
+    }
+    // The stack as a new load of the saved document reads it from the server.
+    Shape ReloadedShape() {
+        document->Save(errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done) << (errorInfo ? errorInfo->Description() : "");
+        const auto again = std::dynamic_pointer_cast<CRWDocumentFace>(ZEPRWFactory::Create()->NewZEPRWDocument())->Document();
+        again->Load(session, banded.definition, false, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        const auto fields = again->Layouts()->ItemByIndex(1)->Body()->Detail()->Subsections()->ItemByIndex(1)->Fields();
+        for (int32_t row = 0; row < fields->Data()->RecordCount(); ++row) {
+            if (fields->Data()->COMKey(row) != stack->AsIRWField().COMKey()) continue;
+            const auto reloaded = std::dynamic_pointer_cast<CRWFieldPanelStack>(fields->ItemByIndex(row));
+            if (reloaded) return ShapeOf(*reloaded);
+        }
+        ADD_FAILURE() << "the reloaded document has no such stack";
+        return {};
+    }
+    // The panels' IDs in order.
+    std::vector<std::string> Order() {
+        std::vector<std::string> order;
+        for (int32_t position = 1; position <= panels->Count(); ++position) order.push_back(PanelOf(*stack, position)->ID());
+        return order;
+    }
     std::string LastCaption() {
         const auto steps = document->UndoStack()->GetUndoIterator();
         return steps->MoveNext() ? QueryInterface<IUndoStep>(steps->Current())->Caption() : std::string();
@@ -302,10 +354,52 @@ TEST_F(PanelsShow, AnAcceptedListIsOneUndoStepUnderTheCallersCaption) {
     EXPECT_EQ(Removed(), std::vector<std::string>{"B"});
     EXPECT_EQ(document->UndoStack()->UndoCount(), 1);
     EXPECT_EQ(LastCaption(), "Edit panels");
-    // Moves log nothing: one undo gives back the names, the dropped panel and the current one.
+    // One undo gives back the order, the names, the dropped panel and the current one.
     document->UndoStack()->Undo(1);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"C", "A", "B"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(CurrentName(), "A");
+    document->UndoStack()->Redo(1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Z", "First"}));
+    EXPECT_EQ(CurrentName(), "Z");
+}
+
+// A list that adds panels and reorders them: one undo gives the stack back exactly and one redo the
+// edited stack, each time on the server too. Each panel holds a field, so that a panel put back in
+// the wrong place, or re-made empty, shows.
+TEST_F(PanelsShow, AnAddedAndReorderedListIsUndoneAndRedoneWholeOnTheServerToo) {
+    for (int32_t position = 1; position <= 3; ++position) {
+        int32_t row = -1;
+        ASSERT_EQ(PanelOf(*stack, position)->Fields()->AddText("in " + PanelOf(*stack, position)->AsIRWField().Name(),
+                                                               0.25, 0.25, 1, 0.5, row, errorInfo),
+                  RWStatus::Done);
+    }
+    ASSERT_EQ(panels->SetCurrent(PanelOf(*stack, 2), errorInfo), RWStatus::Done);
+    document->UndoStack()->Clear();
+    const Shape before = ShapeOf(*stack);
+    const std::vector<std::string> ids = Order();
+
+    ASSERT_EQ(Show(List({{"C", "False", "C"}, {"", "False", "New"}, {"B", "False", "Renamed"}, {"", "False", "Last"},
+                         {"A", "True", "A"}})),
+              RWStatus::Done)
+        << (errorInfo ? errorInfo->Description() : "");
+    const Shape after = ShapeOf(*stack);
+    EXPECT_EQ(after.names, (std::vector<std::string>{"C", "New", "Renamed", "Last", "A"}));
+    EXPECT_EQ(after.current, "A");
+    const std::vector<std::string> edited = Order();
+    ASSERT_EQ(document->UndoStack()->UndoCount(), 1);
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        document->UndoStack()->Undo(1);
+        EXPECT_EQ(ShapeOf(*stack), before);
+        EXPECT_EQ(Order(), ids);
+        EXPECT_EQ(ReloadedShape(), before);
+        document->UndoStack()->Redo(1);
+        EXPECT_EQ(ShapeOf(*stack), after);
+        EXPECT_EQ(Order(), edited);
+        EXPECT_EQ(ReloadedShape(), after);
+    }
+    EXPECT_TRUE(reporter->Records().empty());
 }
 
 TEST_F(PanelsShow, ARefusedListFailsTheShowAndLeavesTheStack) {

@@ -141,6 +141,41 @@ TEST_F(UndoReplay, AnUndoTheServerRefusesLeavesTheStepAndTheDocument) {
     EXPECT_FALSE(reporter->Records().empty());
 }
 
+// A removal record whose field has gone since (the table keeps a removed field's row and key)
+// removes nothing and counts as done, for a field of a strip and for a panel of a stack alike.
+TEST_F(UndoReplay, ARemovalWhoseFieldIsGoneRemovesNothingAndCountsAsDone) {
+    const std::string text = AddText(*detail);
+    const auto stack = AddStack(*detail, 3);
+    ASSERT_TRUE(stack);
+    const std::string panel = PanelOf(*stack, 3)->ID();
+    RemoveFromDetail(text);
+    ASSERT_EQ(stack->Panels()->Remove(3, errorInfo), RWStatus::Done);
+    ASSERT_EQ(stack->Panels()->SetCurrent(PanelOf(*stack, 2), errorInfo), RWStatus::Done);
+    struct Case {
+        const char* name;
+        std::string container;
+        std::string field;
+    };
+    const std::vector<Case> cases{
+        {"a removed field", detail->Fields()->ID(), text},
+        {"a removed panel", stack->ID(), panel},
+        {"a field the strip never held", detail->Fields()->ID(), stack->ID() + "X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = DocumentXml();
+        const auto command = UndoLog().NewCommand(
+            RWCommandType::RemoveField,
+            {"PARAM_FIELDCONTAINERID", c.container, "PARAM_FIELDID", c.field, "PARAM_FIELDDATA", "<eF/>"});
+        Variant reserved;
+        ErrorInfoPtr failure;
+        EXPECT_EQ(ExecuteUndoCommand(*document, *command, reserved, failure), RWStatus::Done);
+        EXPECT_FALSE(failure);
+        EXPECT_EQ(DocumentXml(), before);
+    }
+    EXPECT_TRUE(reporter->Records().empty());
+}
+
 // Records that do not fit the document: the replay fails before it changes anything, reports
 // the failure and shows nothing.
 TEST_F(UndoReplay, ARecordThatDoesNotFitTheDocumentFailsAndChangesNothing) {

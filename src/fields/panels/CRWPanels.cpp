@@ -33,6 +33,8 @@ namespace {
 constexpr const char* kClass = "CRWPanels";
 constexpr int32_t kPanelNameResource = 10735;
 constexpr int32_t kRemovePanelCaption = 10737;
+constexpr int32_t kAddFieldCaption = 1280;
+constexpr int32_t kZOrder = 219;
 constexpr int32_t kNewPanel = 0;
 constexpr int32_t kUndoReplay = 4;
 
@@ -187,17 +189,38 @@ private:
     bool done_ = false;
 };
 
+// Logged as a field added to the stack, as a removed panel is logged as a field removed from it, and
+// as the change of the current panel the insertion made: undoing gives the list back the panel it
+// showed, then takes the new one out; redoing puts it back at its place and shows it again.
 RWStatus CRWPanels::Insert(int32_t position, std::shared_ptr<CRWFieldPanel>& panel, ErrorInfoPtr& errorInfo) {
     RWStatus status = RWStatus::Failed;
     RunTraced(kClass, "Insert", errorInfo, status, [&] {
+        auto& undoLog = *RWRequire(Document().UndoStack(), "undo log");
         int32_t row = -1;
-        return InsertPanel(kNewPanel, position, XMLDOMElement(), panel, row, errorInfo);
+        if (!undoLog.Recording()) return InsertPanel(kNewPanel, position, XMLDOMElement(), panel, row, errorInfo);
+        const auto shown = current_ ? current_ : ItemByIndex(1);
+        const std::string shownID = shown ? shown->ID() : std::string();
+        CRWStringConcatenator xml;
+        if (InsertPanel(kNewPanel, position, XMLDOMElement(), panel, row, errorInfo, &xml) == RWStatus::Failed)
+            return RWStatus::Failed;
+        const std::string id = panel->ID();
+        UndoGroup group(undoLog, Message(kAddFieldCaption));
+        undoLog.LogCmdAddField(Container()->ID(), id, xml.GetString());
+        undoLog.LogCmdChangeCurrentPanel(id_, shownID, id);
+        group.Close();
+        return RWStatus::Done;
     });
     return status;
 }
 
+RWStatus CRWPanels::WritePanel(CRWFieldPanel& panel, CRWStringConcatenator& xml, ErrorInfoPtr& errorInfo) {
+    if (RWCallFailed(errorInfo, xml, &CRWStringConcatenator::Initialize, int32_t{1000})) return RWStatus::Failed;
+    return panel.AsIRWField().SaveToXML(xml, errorInfo);
+}
+
 RWStatus CRWPanels::InsertPanel(int32_t mode, int32_t position, const XMLDOMElement& element,
-                                std::shared_ptr<CRWFieldPanel>& panel, int32_t& row, ErrorInfoPtr& errorInfo) {
+                                std::shared_ptr<CRWFieldPanel>& panel, int32_t& row, ErrorInfoPtr& errorInfo,
+                                CRWStringConcatenator* written) {
     RWStatus status = RWStatus::Failed;
     RunTraced(kClass, "InsertPanel", errorInfo, status, [&] {
         if (mode < kNewPanel || mode > kUndoReplay) throw RWError(errors::InvalidProcedureCall, "No load mode " + std::to_string(mode));
@@ -235,6 +258,9 @@ RWStatus CRWPanels::InsertPanel(int32_t mode, int32_t position, const XMLDOMElem
                 data.LoadFromXML(mode, row, element, -1, mode <= 2 ? 2 : 0, errorInfo, step);
                 if (step == RWStatus::Failed) return RWStatus::Failed;
             }
+            // Written while the insertion can still be taken back: a panel that cannot be written
+            // would otherwise stay with no record for undo to remove it by.
+            if (written && WritePanel(*made, *written, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
             insertion.Done();
             lock.Unlock();
         }
@@ -309,7 +335,7 @@ std::string CRWPanels::GenerateNewPanelName() {
 
 RWStatus CRWPanels::Remove(int32_t position, ErrorInfoPtr& errorInfo) {
     RWStatus status = RWStatus::Failed;
-    RunTraced(kClass, "Remove", errorInfo, status, [&] { return RemovePanel(position, errorInfo); });
+    RunTraced(kClass, "Remove", errorInfo, status, [&] { return RemovePanel(position, false, errorInfo); });
     return status;
 }
 
@@ -326,7 +352,7 @@ RWStatus CRWPanels::RemovePanelFields(CRWFieldPanel& panel, ErrorInfoPtr& errorI
     return RWStatus::Done;
 }
 
-RWStatus CRWPanels::RemovePanel(int32_t position, ErrorInfoPtr& errorInfo) {
+RWStatus CRWPanels::RemovePanel(int32_t position, bool keepCurrent, ErrorInfoPtr& errorInfo) {
     RWStatus status = RWStatus::Failed;
     RunTraced(kClass, "RemovePanel", errorInfo, status, [&] {
         RequirePosition(position);
@@ -334,17 +360,18 @@ RWStatus CRWPanels::RemovePanel(int32_t position, ErrorInfoPtr& errorInfo) {
         auto& storage = Storage();
         const auto panel = RWRequire(ItemByIndex(position), "panel");
         const std::string panelID = panel->ID();
-        const auto neighbour = ItemByIndex(position == 1 ? 2 : position - 1);
-        if (neighbour) {
-            if (SetCurrent(neighbour, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
-        } else {
-            current_.reset();
+        const auto shown = current_ ? current_ : ItemByIndex(1);
+        if (!keepCurrent || shown == panel) {
+            const auto neighbour = ItemByIndex(position == 1 ? 2 : position - 1);
+            if (!neighbour) {
+                current_.reset();
+            } else if (SetCurrent(neighbour, errorInfo) == RWStatus::Failed) {
+                return RWStatus::Failed;
+            }
         }
         if (RemovePanelFields(*panel, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
         CRWStringConcatenator xml;
-        if (RWCallFailed(errorInfo, xml, &CRWStringConcatenator::Initialize, int32_t{1000}) ||
-            panel->AsIRWField().SaveToXML(xml, errorInfo) == RWStatus::Failed)
-            return RWStatus::Failed;
+        if (WritePanel(*panel, xml, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
         const std::string key = panel->AsIRWField().COMKey();
         if (!key.empty() && RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "manipulator"),
                                          &CRWDocumentManipulator::ManipRemoveSubsection, document, key))
@@ -361,9 +388,17 @@ RWStatus CRWPanels::RemovePanel(int32_t position, ErrorInfoPtr& errorInfo) {
     return status;
 }
 
+// A panel's place among its stack's panels is its z-order: the move is logged as the panel's own
+// z-order change, whose replay moves it back through this list, on the server too.
 RWStatus CRWPanels::Move(int32_t from, int32_t to, ErrorInfoPtr& errorInfo) {
     RWStatus status = RWStatus::Failed;
-    RunTraced(kClass, "Move", errorInfo, status, [&] { return MovePanel(from, to, errorInfo); });
+    RunTraced(kClass, "Move", errorInfo, status, [&] {
+        if (MovePanel(from, to, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        auto& undoLog = *RWRequire(Document().UndoStack(), "undo log");
+        if (from != to && undoLog.Recording())
+            undoLog.LogCmdFieldProperty(RWRequire(ItemByIndex(to), "moved panel")->ID(), kZOrder, Variant(from), Variant(to));
+        return RWStatus::Done;
+    });
     return status;
 }
 
@@ -423,7 +458,7 @@ RWStatus CRWPanels::Remove(int32_t index, bool, ErrorInfoPtr& errorInfo) {
     return Trapped(kClass, "IRWFields_Remove", errorInfo, [&] {
         const std::string id = RWRequire(data_, "panel records")->ID(index);
         if (!Exists(id)) throw RWError(errors::InvalidProcedureCall, "No panel " + id + " here");
-        return RemovePanel(GetIndex(id), errorInfo);
+        return RemovePanel(GetIndex(id), true, errorInfo);
     });
 }
 

@@ -58,10 +58,12 @@ public:
     // The position of the panel of that ID; 0 for an ID that is no panel of this list.
     int32_t GetIndex(const std::string& panelID);
     // A new panel at `position` (0 or past the end appends) with the fill of the current panel
-    // (of the panel defaults for the first), a new name, visible and current; no undo record and
-    // one OnAddField. Status 3 below 0 or when a step fails, nothing left behind.
+    // (of the panel defaults for the first), a new name, visible and current; one OnAddField and
+    // one undo step: the panel added to the stack, then the current panel's change. Status 3 below
+    // 0 or when a step fails, nothing left behind.
     RWStatus Insert(int32_t position, std::shared_ptr<CRWFieldPanel>& panel, ErrorInfoPtr& errorInfo);
-    // Moves the panel at `from` to `to`, on the server too; no undo record, no notification.
+    // Moves the panel at `from` to `to`, on the server too; logged as the panel's z-order change,
+    // no notification.
     RWStatus Move(int32_t from, int32_t to, ErrorInfoPtr& errorInfo);
     // Removes the panel at `position`: its neighbour becomes current (none for the only panel),
     // its fields leave one by one, then the panel itself as one undo step.
@@ -86,7 +88,8 @@ public:
     void Terminate(TerminateMode mode);
 
     // IRWFields. AddFromXML re-makes a panel from a panel's element (mode 4 at its "aIx" under its
-    // "aID"), any other field on the current panel; Remove removes the panel of that row.
+    // "aID"), any other field on the current panel; Remove removes the panel of that row, and the
+    // current panel stays unless it is the one removed.
     RWStatus AddFromXML(int32_t& index, const XMLDOMElement& element, int32_t mode, ErrorInfoPtr& errorInfo,
                         double x, double y) override;
     RWStatus ChangeStateOfAllFields(int32_t state, ErrorInfoPtr& errorInfo) override;
@@ -108,11 +111,17 @@ private:
     CRWStorage& Storage() const;
     std::string StackKey();
     std::string GenerateNewPanelName();
+    // `written`, when given, receives the new panel's element before the insertion is complete.
     RWStatus InsertPanel(int32_t mode, int32_t position, const XMLDOMElement& element,
-                         std::shared_ptr<CRWFieldPanel>& panel, int32_t& row, ErrorInfoPtr& errorInfo);
+                         std::shared_ptr<CRWFieldPanel>& panel, int32_t& row, ErrorInfoPtr& errorInfo,
+                         CRWStringConcatenator* written = nullptr);
     void FillNewPanel(int32_t row);
+    // The panel's whole "eF" element, as the undo records carry it.
+    static RWStatus WritePanel(CRWFieldPanel& panel, CRWStringConcatenator& xml, ErrorInfoPtr& errorInfo);
     RWStatus MovePanel(int32_t from, int32_t to, ErrorInfoPtr& errorInfo);
-    RWStatus RemovePanel(int32_t position, ErrorInfoPtr& errorInfo);
+    // The panel's neighbour becomes current (none for the only panel); with `keepCurrent` only when
+    // the removed panel is the current one.
+    RWStatus RemovePanel(int32_t position, bool keepCurrent, ErrorInfoPtr& errorInfo);
     RWStatus RemovePanelFields(CRWFieldPanel& panel, ErrorInfoPtr& errorInfo);
     // Raises 9 unless `position` is one of the panels.
     void RequirePosition(int32_t position);

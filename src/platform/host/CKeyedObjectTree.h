@@ -47,6 +47,7 @@ public:
     void ChildObjects(const std::string& key, std::vector<IUnknown*>& objects) override;
     void ChildKeys(const std::string& key, std::vector<std::string_view>& keys) override;
 
+    bool Contains(const std::string& key) override { return FindOrNull(key) != nullptr; }
     bool HasChild(const std::string& parentKey, const std::string& childKey) override;
     int32_t IndexOfChild(const std::string& parentKey, const std::string& childKey) override;
     std::string ChildKeyAt(const std::string& parentKey, int32_t index) override;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 #include <vector>
 
@@ -51,13 +52,17 @@ TEST_F(PanelList, TheFirstPanelTakesTheDefaultFillTheNextOneTheCurrentPanels) {
     EXPECT_TRUE(second->AsIRWField().Visible());
 }
 
-TEST_F(PanelList, InsertingMakesTheNewPanelCurrentLogsNothingAndNotifiesOnce) {
+TEST_F(PanelList, InsertingMakesTheNewPanelCurrentAsOneUndoStepAndNotifiesOnce) {
     Insert();
     Forget();
+    services->manager->captions.clear();
     const auto second = Insert(1);
     EXPECT_EQ(panels->Current(), second);
     EXPECT_EQ(panels->CurrentIndex(), 1);
-    EXPECT_TRUE(services->manager->pushed.empty());
+    // The panel added to the stack, then the current panel's change.
+    EXPECT_EQ(CommandTypes(), (std::vector<int32_t>{1, 7}));
+    EXPECT_EQ(services->manager->captions, std::vector<std::string>{"Add field"});
+    EXPECT_EQ(services->manager->openGroups, 0);
     EXPECT_EQ(HeardIds(), std::vector<int32_t>{1});
     // The server got the node at the same place; past the end appends.
     EXPECT_EQ(ServerOrder().front(), second->AsIRWField().COMKey());
@@ -151,9 +156,64 @@ TEST_F(PanelList, MoveReordersTheListAndTheServerAlike) {
         EXPECT_EQ(Order(), ids);
         EXPECT_EQ(ServerOrder(), keys);
         EXPECT_EQ(panels->Current(), current);
-        EXPECT_TRUE(services->manager->pushed.empty());
+        // The moved panel's z-order change, nothing for a move that stays.
+        EXPECT_EQ(CommandTypes(), from == to ? std::vector<int32_t>{} : std::vector<int32_t>{12});
         EXPECT_TRUE(recorder->heard.empty());
     }
+}
+
+// Each insertion and move is one undo step: undone, the list, its current panel and the server's
+// order are as before; redone, as after, with the inserted panel under its own ID again.
+TEST_F(PanelList, InsertionsAndMovesAreUndoneAndRedoneOnTheServerToo) {
+    Insert();
+    Insert();
+    Insert();
+    ASSERT_EQ(panels->SetCurrent(panels->ItemByIndex(2), errorInfo), RWStatus::Done);
+    const auto keys = [this] {
+        std::vector<std::string> keys;
+        for (int32_t position = 1; position <= panels->Count(); ++position)
+            keys.push_back(panels->ItemByIndex(position)->AsIRWField().COMKey());
+        return keys;
+    };
+    struct Case {
+        const char* what;
+        std::function<RWStatus()> edit;
+    };
+    std::shared_ptr<CRWFieldPanel> made;
+    const std::vector<Case> cases{
+        {"insert first", [&] { return panels->Insert(1, made, errorInfo); }},
+        {"insert in the middle", [&] { return panels->Insert(3, made, errorInfo); }},
+        {"insert past the end", [&] { return panels->Insert(9, made, errorInfo); }},
+        {"move the current panel forward", [&] { return panels->Move(panels->CurrentIndex(), 1, errorInfo); }},
+        {"move another panel back", [&] { return panels->Move(2, 5, errorInfo); }},
+        {"move the last panel first", [&] { return panels->Move(6, 1, errorInfo); }},
+    };
+    auto& undoLog = *document->UndoStack();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto order = Order();
+        const std::string current = panels->Current()->ID();
+        const std::string xml = Xml();
+        const int32_t steps = undoLog.UndoCount();
+        ASSERT_EQ(c.edit(), RWStatus::Done);
+        ASSERT_EQ(undoLog.UndoCount(), steps + 1);
+        const auto edited = Order();
+        const std::string editedCurrent = panels->Current()->ID();
+        const std::string editedXml = Xml();
+        for (int round = 0; round < 2; ++round) {
+            undoLog.Undo(1);
+            EXPECT_EQ(Order(), order);
+            EXPECT_EQ(panels->Current()->ID(), current);
+            EXPECT_EQ(Xml(), xml);
+            EXPECT_EQ(ServerOrder(), keys());
+            undoLog.Redo(1);
+            EXPECT_EQ(Order(), edited);
+            EXPECT_EQ(panels->Current()->ID(), editedCurrent);
+            EXPECT_EQ(Xml(), editedXml);
+            EXPECT_EQ(ServerOrder(), keys());
+        }
+    }
+    EXPECT_TRUE(reporter->Records().empty());
 }
 
 TEST_F(PanelList, PositionsPastEitherEndChangeNothing) {

@@ -130,6 +130,16 @@ TEST_F(KeyedObjectTree, NavigationAnswersNoneAtTheEnds) {
     EXPECT_EQ(tree.FirstChildKey("C"), "k");
 }
 
+TEST_F(KeyedObjectTree, ContainsAnswersForEveryKeyWithoutRaising) {
+    for (const char* key : {"R", "A", "a1", "b2", "C"}) EXPECT_TRUE(tree.Contains(key)) << key;
+    for (const char* key : {"", "nowhere", "r", "a"}) EXPECT_FALSE(tree.Contains(key)) << key;
+    tree.Remove("B");
+    EXPECT_FALSE(tree.Contains("B"));
+    EXPECT_TRUE(tree.Contains("b1"));
+    tree.Add("B", nullptr, "C");
+    EXPECT_TRUE(tree.Contains("B"));
+}
+
 TEST_F(KeyedObjectTree, PositionsAreOneBasedAndZeroOrEmptyOutside) {
     EXPECT_EQ(tree.IndexOfChild("R", "A"), 1);
     EXPECT_EQ(tree.IndexOfChild("R", "C"), 3);
