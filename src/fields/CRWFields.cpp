@@ -28,6 +28,7 @@
 #include "formatting/CRWDefaults.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "layout/CRWLayout.h"
+#include "layout/CRWLayouts.h"
 #include "layout/CRWSubsection.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
@@ -633,9 +634,20 @@ RWStatus CRWFields::TerminateField(TerminateMode mode, int32_t index, ErrorInfoP
 
 void CRWFields::DropFromSelection(const std::string& fieldID) {
     const auto subsection = Subsection();
-    const auto layout = subsection ? subsection->Layout() : nullptr;
-    const auto selection = layout ? layout->Selection() : nullptr;
+    const auto own = subsection ? subsection->Layout() : nullptr;
+    const auto selection = own ? own->Selection() : nullptr;
     if (selection) RWCallIgnoringStatus(*selection, &CRWLayoutSelection::RemoveFromSelectedFields, fieldID);
+    // A paste selects its copies in the layout it runs in, which need not be theirs: no other
+    // layout's selection may keep the field once it is gone.
+    const auto layouts = Document().Layouts();
+    const int32_t count = layouts ? layouts->Count() : 0;
+    for (int32_t index = 1; count > 1 && index <= count; ++index) {
+        const auto layout = layouts->ItemByIndex(index);
+        const auto other = layout && layout != own ? layout->Selection() : nullptr;
+        const auto held = other ? other->SelectedFields() : nullptr;
+        if (held && held->Contains(fieldID))
+            RWCallIgnoringStatus(*other, &CRWLayoutSelection::RemoveFromSelectedFields, fieldID);
+    }
 }
 
 RWStatus CRWFields::RemoveFieldViaManipulation(int32_t index, ErrorInfoPtr& errorInfo) {
