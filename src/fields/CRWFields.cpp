@@ -32,6 +32,7 @@
 #include "layout/CRWSubsection.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
+#include "tracking/CRWManipulatorMark.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/RecordingPaused.h"
@@ -229,10 +230,16 @@ std::string Message(int32_t resourceId) { return RWRuntime::Current()->MessageSe
 
 // What one AddField has made so far. Unless the creation completes, the destructor takes it all
 // back — server node, references, registry node, the thresholds read — so a failed creation
-// leaves model and server as they were; only the row and the ID it consumed stay.
+// leaves model and server as they were; only the row and the ID it consumed stay. Inside a batch
+// the mark takes back everything the creation sent, after the destructor's own work.
 class CRWFields::Creation {
 public:
-    Creation(CRWFields& fields, CRWDocument& document) : fields_(fields), document_(document) {}
+    Creation(CRWFields& fields, CRWDocument& document)
+        : fields_(fields), document_(document), mark_(document.DocumentManipulator(false).get()) {
+        if (!mark_.TakesBack()) return;
+        container_ = fields_.Container();
+        if (container_) keptGroupKey_ = container_->KeptFieldGroupKey();
+    }
     ~Creation() {
         if (done_ || row_ < 0) return;
         TracedReportAndSwallow(kClass, "AddField", 0, [&] {
@@ -255,13 +262,18 @@ public:
     }
     // The row's key, once set, names the grid/graph's template node.
     void ServerTemplate() { template_ = true; }
-    void Done() { done_ = true; }
+    void Done() {
+        done_ = true;
+        mark_.Keep();
+    }
 
 private:
     void TakeBack() {
         auto& data = *fields_.data_;
         const std::string id = data.ID(row_);
-        if (!serverKey_.empty()) {
+        // Removals the mark drops again would only be sent to be dropped.
+        const bool sendRemovals = !mark_.TakesBack();
+        if (sendRemovals && !serverKey_.empty()) {
             auto& manipulator = *RWRequire(document_.DocumentManipulator(false), "manipulator");
             // A panel's node hangs under its container's node, not in a field group.
             if (groupKey_.empty()) {
@@ -271,12 +283,16 @@ private:
                                      serverKey_);
             }
         }
+        // A field group the mark drops was made for this creation, maybe unseen: the batch does not
+        // show it to a lookup. The container forgets it, and makes one again when it needs one.
+        if (container_ && container_->KeptFieldGroupKey() != keptGroupKey_) container_->ForgetFieldGroup();
         if (!newGroupKey_.empty()) {
-            RWCallIgnoringStatus(*RWRequire(document_.DocumentManipulator(false), "manipulator"),
-                                 &CRWDocumentManipulator::ManipRemoveSubsection, document_, newGroupKey_);
+            if (sendRemovals)
+                RWCallIgnoringStatus(*RWRequire(document_.DocumentManipulator(false), "manipulator"),
+                                     &CRWDocumentManipulator::ManipRemoveSubsection, document_, newGroupKey_);
             groupContainer_->ForgetFieldGroup();
         }
-        if (template_ && !data.COMKey(row_).empty()) {
+        if (sendRemovals && template_ && !data.COMKey(row_).empty()) {
             RWCallIgnoringStatus(*RWRequire(document_.DocumentManipulator(false), "manipulator"),
                                  &CRWDocumentManipulator::ManipRemoveTemplate, document_, data.COMKey(row_));
         }
@@ -295,6 +311,10 @@ private:
     std::string newGroupKey_;
     bool template_ = false;
     bool done_ = false;
+    CRWManipulatorMark mark_;  // made before anything is sent, ended after the take-back
+    // Inside a batch: the container and the field-group key it kept before the creation.
+    std::shared_ptr<IRWFieldContainer> container_;
+    std::string keptGroupKey_;
 };
 
 CRWDocument& CRWFields::Document() const {
