@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CRWStringConcatenator.h"
@@ -175,6 +176,21 @@ TEST_F(ClipboardCommands, DeleteOfFieldsOfAnotherLayoutRemovesThemOnBothSidesAnd
 
     document->UndoStack()->Undo(1);
     EXPECT_EQ(DocumentXml(), before);
+    EXPECT_EQ(test::Disagreement(*document, session, banded.definition), "");
+}
+
+// A host that clears the selection while a delete runs stops it part-way with 3: the removals
+// made before stand, on the server as in the model.
+TEST_F(ClipboardCommands, ADeleteStoppedPartWayKeepsWhatItRemovedOnBothSides) {
+    const std::string a = AddText(*detail), b = AddText(*detail, 2, 1), c = AddText(*detail, 3, 1);
+    Select({a, b, c});
+    bool cleared = false;
+    recorder->onNotify = [&] {
+        if (!std::exchange(cleared, true)) selection->ClearSelection(errorInfo, status);
+    };
+    EXPECT_EQ(Run(kDelete), RWStatus::Failed);
+    recorder->onNotify = nullptr;
+    EXPECT_THAT(FieldIDs(*detail->Fields()), ElementsAre(a));
     EXPECT_EQ(test::Disagreement(*document, session, banded.definition), "");
 }
 
