@@ -31,6 +31,7 @@
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
+#include "tracking/CRWManipulatorMark.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/RecordingPaused.h"
 #include "tracking/UndoGroup.h"
@@ -335,6 +336,7 @@ void CRWDatasets::Add(int32_t mode, const std::shared_ptr<IServerObject>& report
         const auto entries = RWRequire(RWRequire(document_->VKBDocumentDefinition(), "document definition")->Datasets(),
                                        "dataset list");
         bool sent = false;
+        CRWManipulatorMark mark(manipulator.get());
         if (!FindEntry(*entries, reportId)) {
             RWStatus added = RWStatus::Failed;
             manipulator->ManipAddDataset(report, errorInfo, added);
@@ -343,14 +345,16 @@ void CRWDatasets::Add(int32_t mode, const std::shared_ptr<IServerObject>& report
         }
         const auto made = ReadDataset(*entries, reportId, errorInfo);
         if (!made) {
-            // Nobody else knows the dataset yet: the server gives it up again.
-            if (sent) {
+            // Nobody else knows the dataset yet: the server gives it up again (inside a batch the
+            // mark drops it).
+            if (sent && !mark.TakesBack()) {
                 ErrorInfoPtr ignored;
                 RWStatus removed = RWStatus::Failed;
                 manipulator->ManipRemoveDataset(report, ignored, removed);
             }
             return RWStatus::Failed;
         }
+        mark.Keep();
         Append(made);
         if (mode == kAddEdit && Count() == 1) MakeEveryLayoutsDefault(made);
         RWRequire(document_->UndoStack(), "undo log")->Clear();

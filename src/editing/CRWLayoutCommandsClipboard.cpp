@@ -133,8 +133,10 @@ RWStatus CRWLayoutCommands::DeleteSelectedFields(ErrorInfoPtr& errorInfo) {
     const auto selected = RWRequire(selection.SelectedFields(), "selected fields");
     ErrorInfoPtr batchError;
     RWStatus opened = RWStatus::Failed;
+    // Each removal stands as it is made, the undo step keeping it: the server keeps it too, also
+    // when a failure leaves the loop early.
     CRWManipulatorBatch batch(*RWRequire(document.DocumentManipulator(false), "document manipulator"), batchError,
-                              opened);
+                              opened, CRWManipulatorBatch::Ending::Accept);
     if (opened != RWStatus::Done) {
         errorInfo = batchError;
         return RWStatus::Failed;

@@ -30,10 +30,12 @@
 #include "formatting/CRWDefaults.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "layout/CRWLayout.h"
+#include "layout/CRWLayouts.h"
 #include "layout/CRWSubsection.h"
 #include "reportwriting/server/IFieldDefinitions.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
+#include "tracking/CRWManipulatorMark.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/RecordingPaused.h"
@@ -231,10 +233,16 @@ const FieldXMLReading& ReadingOf(const FieldCreateInfo& info) {
 
 // What one AddField has made so far. Unless the creation completes, the destructor takes it all
 // back — server node, references, registry node, the thresholds read — so a failed creation
-// leaves model and server as they were; only the row and the ID it consumed stay.
+// leaves model and server as they were; only the row and the ID it consumed stay. Inside a batch
+// the mark takes back everything the creation sent, after the destructor's own work.
 class CRWFields::Creation {
 public:
-    Creation(CRWFields& fields, CRWDocument& document) : fields_(fields), document_(document) {}
+    Creation(CRWFields& fields, CRWDocument& document)
+        : fields_(fields), document_(document), mark_(document.DocumentManipulator(false).get()) {
+        if (!mark_.TakesBack()) return;
+        container_ = fields_.Container();
+        if (container_) keptGroupKey_ = container_->KeptFieldGroupKey();
+    }
     ~Creation() {
         if (done_ || row_ < 0) return;
         TracedReportAndSwallow(kClass, "AddField", 0, [&] {
@@ -257,13 +265,18 @@ public:
     }
     // The row's key, once set, names the grid/graph's template node.
     void ServerTemplate() { template_ = true; }
-    void Done() { done_ = true; }
+    void Done() {
+        done_ = true;
+        mark_.Keep();
+    }
 
 private:
     void TakeBack() {
         auto& data = *fields_.data_;
         const std::string id = data.ID(row_);
-        if (!serverKey_.empty()) {
+        // Removals the mark drops again would only be sent to be dropped.
+        const bool sendRemovals = !mark_.TakesBack();
+        if (sendRemovals && !serverKey_.empty()) {
             auto& manipulator = *RWRequire(document_.DocumentManipulator(false), "manipulator");
             // A panel's node hangs under its container's node, not in a field group.
             if (groupKey_.empty()) {
@@ -273,12 +286,16 @@ private:
                                      serverKey_);
             }
         }
+        // A field group the mark drops was made for this creation, maybe unseen: the batch does not
+        // show it to a lookup. The container forgets it, and makes one again when it needs one.
+        if (container_ && container_->KeptFieldGroupKey() != keptGroupKey_) container_->ForgetFieldGroup();
         if (!newGroupKey_.empty()) {
-            RWCallIgnoringStatus(*RWRequire(document_.DocumentManipulator(false), "manipulator"),
-                                 &CRWDocumentManipulator::ManipRemoveSubsection, document_, newGroupKey_);
+            if (sendRemovals)
+                RWCallIgnoringStatus(*RWRequire(document_.DocumentManipulator(false), "manipulator"),
+                                     &CRWDocumentManipulator::ManipRemoveSubsection, document_, newGroupKey_);
             groupContainer_->ForgetFieldGroup();
         }
-        if (template_ && !data.COMKey(row_).empty()) {
+        if (sendRemovals && template_ && !data.COMKey(row_).empty()) {
             RWCallIgnoringStatus(*RWRequire(document_.DocumentManipulator(false), "manipulator"),
                                  &CRWDocumentManipulator::ManipRemoveTemplate, document_, data.COMKey(row_));
         }
@@ -297,6 +314,10 @@ private:
     std::string newGroupKey_;
     bool template_ = false;
     bool done_ = false;
+    CRWManipulatorMark mark_;  // made before anything is sent, ended after the take-back
+    // Inside a batch: the container and the field-group key it kept before the creation.
+    std::shared_ptr<IRWFieldContainer> container_;
+    std::string keptGroupKey_;
 };
 
 CRWDocument& CRWFields::Document() const {
@@ -657,9 +678,20 @@ RWStatus CRWFields::TerminateField(TerminateMode mode, int32_t index, ErrorInfoP
 
 void CRWFields::DropFromSelection(const std::string& fieldID) {
     const auto subsection = Subsection();
-    const auto layout = subsection ? subsection->Layout() : nullptr;
-    const auto selection = layout ? layout->Selection() : nullptr;
+    const auto own = subsection ? subsection->Layout() : nullptr;
+    const auto selection = own ? own->Selection() : nullptr;
     if (selection) RWCallIgnoringStatus(*selection, &CRWLayoutSelection::RemoveFromSelectedFields, fieldID);
+    // A paste selects its copies in the layout it runs in, which need not be theirs: no other
+    // layout's selection may keep the field once it is gone.
+    const auto layouts = Document().Layouts();
+    const int32_t count = layouts ? layouts->Count() : 0;
+    for (int32_t index = 1; count > 1 && index <= count; ++index) {
+        const auto layout = layouts->ItemByIndex(index);
+        const auto other = layout && layout != own ? layout->Selection() : nullptr;
+        const auto held = other ? other->SelectedFields() : nullptr;
+        if (held && held->Contains(fieldID))
+            RWCallIgnoringStatus(*other, &CRWLayoutSelection::RemoveFromSelectedFields, fieldID);
+    }
 }
 
 RWStatus CRWFields::RemoveFieldViaManipulation(int32_t index, ErrorInfoPtr& errorInfo) {

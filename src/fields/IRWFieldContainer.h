@@ -34,6 +34,9 @@ public:
     // server (a failed creation that made it took it away again). Nothing for a container that
     // keeps none.
     virtual void ForgetFieldGroup() {}
+    // The key of the field-group node the container keeps, as it stands: nothing is made or looked
+    // up. Empty for a container that keeps none (yet).
+    virtual std::string KeptFieldGroupKey() { return {}; }
     virtual double Height() = 0;
     virtual std::string ID() = 0;
     // 0.0 for subsections and panels, whose fields are placed from their corner; a panel stack's

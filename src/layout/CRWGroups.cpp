@@ -27,6 +27,7 @@
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
+#include "tracking/CRWManipulatorMark.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/RecordingPaused.h"
@@ -298,6 +299,7 @@ RWStatus CRWGroups::AddLevel(const std::shared_ptr<IServerObjectList>& units, co
     std::string xml;
     {
         RecordingPaused paused(undoStack);
+        CRWManipulatorMark mark(manipulator.get());
         std::shared_ptr<IDefinitionNode> node;
         RWStatus added = RWStatus::Failed;
         manipulator->ManipAddGroupBySection(units, place.serverPosition, node, errorInfo, added, layout->COMKey());
@@ -338,9 +340,11 @@ RWStatus CRWGroups::AddLevel(const std::shared_ptr<IServerObjectList>& units, co
                 level->Terminate(TerminateMode::GroupLevel);
                 RWCallIgnoringStatus(*layout, &CRWLayout::Reset);
             }
-            RWCallIgnoringStatus(*manipulator, &CRWDocumentManipulator::ManipRemoveGroupBySection, key);
+            if (!mark.TakesBack())
+                RWCallIgnoringStatus(*manipulator, &CRWDocumentManipulator::ManipRemoveGroupBySection, key);
             return RWStatus::Failed;
         }
+        mark.Keep();
     }
     if (!element) undoStack->LogCmdAddGroupBy(layout->ID(), level->ID(), level->Caption(), xml);
     lock.Unlock();

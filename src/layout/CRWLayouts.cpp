@@ -24,6 +24,7 @@
 #include "properties/modRWPropSets.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
+#include "tracking/CRWManipulatorMark.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/RecordingPaused.h"
 #include "tracking/UndoGroup.h"
@@ -203,14 +204,18 @@ void CRWLayouts::Insert(const std::string& beforeID, const std::shared_ptr<CRWLa
         int32_t position = 0;
         if (!beforeID.empty()) position = RWRequire(document.Storage(), "object registry")->GetChildIndex(id_, RequireLayout(beforeID)->ID());
         const auto manipulator = RWRequire(document.DocumentManipulator(false), "document manipulator");
+        CRWManipulatorMark mark(manipulator.get());
         std::shared_ptr<IDefinitionNode> node;
         if (RWCallFailed(errorInfo, *manipulator, &CRWDocumentManipulator::ManipAddLayout, position, node))
             return RWStatus::Failed;
         if (RWCallFailed(errorInfo, *this, &CRWLayouts::InsertLayout, node, document.HasGenericNodes(), layout)) {
-            // The model will not know the node: the server gives it up again.
-            RWCallIgnoringStatus(*manipulator, &CRWDocumentManipulator::ManipRemoveLayout, node->NodeKey());
+            // The model will not know the node: the server gives it up again (inside a batch the
+            // mark drops it).
+            if (!mark.TakesBack())
+                RWCallIgnoringStatus(*manipulator, &CRWDocumentManipulator::ManipRemoveLayout, node->NodeKey());
             return RWStatus::Failed;
         }
+        mark.Keep();
         document.SetIsDirty(true);  // nothing is sent that would mark it
         return RWStatus::Done;
     });

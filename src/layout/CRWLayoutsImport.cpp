@@ -25,6 +25,7 @@
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
 #include "tracking/CRWManipulatorBatch.h"
+#include "tracking/CRWManipulatorMark.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/RecordingPaused.h"
@@ -286,8 +287,10 @@ void CRWLayouts::Import(const std::string& beforeID, const UnknownPtr& browsingC
         ImportSource(picked);
         ImportRecord record;
         RecordBeforeImport(record);
-        if (RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "document manipulator"),
-                         &CRWDocumentManipulator::ManipImportLayout, picked, position))
+        const auto manipulator = RWRequire(document.DocumentManipulator(false), "document manipulator");
+        // Inside a batch it drops whatever the import and its take-back sent.
+        CRWManipulatorMark mark(manipulator.get());
+        if (RWCallFailed(errorInfo, *manipulator, &CRWDocumentManipulator::ManipImportLayout, picked, position))
             return RWStatus::Failed;
         struct TakeBackUnlessFinished {
             CRWLayouts& layouts;
@@ -306,6 +309,7 @@ void CRWLayouts::Import(const std::string& beforeID, const UnknownPtr& browsingC
                 ConvertForImport(record, errorInfo) == RWStatus::Failed)
                 return RWStatus::Failed;
             record.finished = true;
+            mark.Keep();
             lock.Unlock();
         }
         if (!record.madeLayouts.empty()) layout = record.madeLayouts.back();

@@ -80,6 +80,7 @@ public:
     std::string COMKey() override { return comKey_; }
     void SetCOMFieldGroupKey(const std::string& key) { comFieldGroupKey_ = key; }
     void ForgetFieldGroup() override { comFieldGroupKey_.clear(); }
+    std::string KeptFieldGroupKey() override { return comFieldGroupKey_; }
     void SetCOMKey(const std::string& key) { comKey_ = key; }
     // The definition tree that holds COMKey; 0 when none does or the lookup fails.
     int32_t COMTreeType();

@@ -28,6 +28,7 @@
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
+#include "tracking/CRWManipulatorMark.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/RecordingPaused.h"
@@ -233,6 +234,8 @@ RWStatus CRWSubsections::AddSubsection(const std::shared_ptr<CRWSubsection>& sub
                                        const XMLDOMElement& element, ErrorInfoPtr& errorInfo) {
     auto& document = Required(document_);
     bool made = false;
+    // Inside a batch it drops the strip's node and whatever its fields sent.
+    CRWManipulatorMark mark(document.DocumentManipulator(false).get());
     const auto fill = [&] {
         RecordingPaused paused(document.UndoStack());
         NotificationLock lock(document.Observers());
@@ -259,11 +262,12 @@ RWStatus CRWSubsections::AddSubsection(const std::shared_ptr<CRWSubsection>& sub
         // The strip leaves the registry, and the server keeps no node made for it.
         const std::string key = subsection->COMKey();
         subsection->Terminate(TerminateMode::SubsectionRemoved);
-        if (made)
+        if (made && !mark.TakesBack())
             RWCallIgnoringStatus(*RWRequire(document.DocumentManipulator(false), "manipulator"),
                                  &CRWDocumentManipulator::ManipRemoveSubsection, document, key);
         return RWStatus::Failed;
     }
+    mark.Keep();
     if (mode == AddMode::NewStrip && document.UndoStack() && document.UndoStack()->Recording()) {
         CRWStringConcatenator xml;
         if (RWCallFailed(errorInfo, xml, &CRWStringConcatenator::Initialize, int32_t{1000}) ||

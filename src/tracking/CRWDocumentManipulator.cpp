@@ -84,6 +84,23 @@ void CRWDocumentManipulator::EnableManipulator(std::string& id, ErrorInfoPtr& er
     });
 }
 
+// A server that cannot tell its place is one that cannot take changes back.
+CRWDocumentManipulator::BatchMark CRWDocumentManipulator::MarkBatch() const {
+    const auto marks = pendingId_.empty() ? nullptr : QueryInterface<IManipulatorMarks>(server_);
+    if (!marks) return {};
+    return TrapSilently(BatchMark{}, [&] { return BatchMark{pendingId_, marks->Mark()}; });
+}
+
+bool CRWDocumentManipulator::RollBackBatch(const BatchMark& mark, const char* procedure) {
+    if (mark.batch.empty() || mark.batch != pendingId_) return false;
+    const auto marks = QueryInterface<IManipulatorMarks>(server_);
+    if (!marks) return false;
+    return ReportAndSwallow(kClass, procedure, false, [&] {
+        marks->RollBack(mark.place);
+        return true;
+    });
+}
+
 // ---- Life ----
 
 void CRWDocumentManipulator::Initialize(std::shared_ptr<IRWManipulatorDocument> document,
@@ -160,8 +177,11 @@ void CRWDocumentManipulator::Traced(const char* procedure, ErrorInfoPtr& errorIn
     RunTraced(kClass, procedure, errorInfo, status, [&] { return Manipulate(errorInfo, call); });
 }
 
-void CRWDocumentManipulator::TakeBack(const char* procedure,
+void CRWDocumentManipulator::TakeBack(const char* procedure, const BatchMark& mark,
                                       const std::function<void(IDocumentManipulator4&)>& removal) {
+    // Inside a batch nothing is committed yet: dropping what was sent leaves no trace at all,
+    // where a removal would leave what the addition did beside the node (the first layout's split).
+    if (RollBackBatch(mark, procedure)) return;
     ReportAndSwallow(kClass, procedure, 0, [&] {
         ErrorInfoPtr errorInfo;
         Manipulate(errorInfo, removal);
@@ -201,6 +221,7 @@ void CRWDocumentManipulator::ManipAddGroupBySection(const std::shared_ptr<IServe
     constexpr const char* kProcedure = "ManipAddGroupBySection";
     newControlNode_.clear();
     RunTraced(kClass, kProcedure, errorInfo, status, [&] {
+        const BatchMark mark = MarkBatch();
         std::string key;
         const RWStatus inserted = Manipulate(errorInfo, [&](IDocumentManipulator4& server) {
             node = RWRequire(server.InsertGroupBy(kContent, units, 0, position, layoutKey), "group-by node");
@@ -224,7 +245,7 @@ void CRWDocumentManipulator::ManipAddGroupBySection(const std::shared_ptr<IServe
         });
         // The model never learns of a level it was not handed whole.
         if (completed == RWStatus::Failed) {
-            TakeBack(kProcedure, [&](IDocumentManipulator4& server) { server.RemoveGroupBy(kContent, key); });
+            TakeBack(kProcedure, mark, [&](IDocumentManipulator4& server) { server.RemoveGroupBy(kContent, key); });
         }
         return completed;
     });
@@ -235,6 +256,7 @@ void CRWDocumentManipulator::ManipAddLayout(int32_t position, std::shared_ptr<ID
     constexpr const char* kProcedure = "ManipAddLayout";
     newControlNode_.clear();
     RunTraced(kClass, kProcedure, errorInfo, status, [&] {
+        const BatchMark mark = MarkBatch();
         std::string key;
         const RWStatus added = Manipulate(errorInfo, [&](IDocumentManipulator4&) {
             node = RWRequire(Dispatch().AddLayout(position), "layout node");
@@ -253,7 +275,7 @@ void CRWDocumentManipulator::ManipAddLayout(int32_t position, std::shared_ptr<ID
         });
         // The model never learns of a layout it was not handed whole.
         if (completed == RWStatus::Failed) {
-            TakeBack(kProcedure, [&](IDocumentManipulator4& server) { server.RemoveNode(kContent, key); });
+            TakeBack(kProcedure, mark, [&](IDocumentManipulator4& server) { server.RemoveNode(kContent, key); });
         }
         return completed;
     });
@@ -574,6 +596,7 @@ void CRWDocumentManipulator::ManipAddControlNode(const std::string& containerKey
                                                  ErrorInfoPtr& errorInfo, RWStatus& status) {
     std::string key;
     int32_t tree = 0;
+    const BatchMark mark = MarkBatch();
     Traced("ManipAddControlNode", errorInfo, status, [&](IDocumentManipulator4& server) {
         tree = TreeOf(Document(), containerKey);
         key = server.AddNode(tree, server::kNodeControl, 0, containerKey, 0, 0, nullptr);
@@ -582,6 +605,7 @@ void CRWDocumentManipulator::ManipAddControlNode(const std::string& containerKey
     newKey = key;
     newControlNode_ = key;
     newControlNodeTree_ = tree;
+    newControlNodeMark_ = mark;
 }
 
 void CRWDocumentManipulator::ManipAddControl(const std::string& controlNodeKey, int32_t kind, int32_t index,
@@ -591,6 +615,7 @@ void CRWDocumentManipulator::ManipAddControl(const std::string& controlNodeKey, 
     constexpr const char* kProcedure = "ManipAddControl";
     const bool nodeIsNew = !controlNodeKey.empty() && std::exchange(newControlNode_, {}) == controlNodeKey;
     const int32_t nodeTree = newControlNodeTree_;
+    const BatchMark nodeMark = nodeIsNew ? newControlNodeMark_ : BatchMark{};
     RunTraced(kClass, kProcedure, errorInfo, status, [&] {
         std::string key;
         const RWStatus added = Trapped(kClass, kProcedure, errorInfo, [&] {
@@ -603,7 +628,7 @@ void CRWDocumentManipulator::ManipAddControl(const std::string& controlNodeKey, 
             controlKey = key;
         } else if (nodeIsNew) {
             // A control node without its control is one the model never learns of.
-            TakeBack(kProcedure,
+            TakeBack(kProcedure, nodeMark,
                      [&](IDocumentManipulator4& server) { server.RemoveNode(nodeTree, controlNodeKey); });
         }
         return added;

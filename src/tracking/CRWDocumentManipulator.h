@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +45,19 @@ public:
     void EnableManipulator(std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status);
     // The id of the open batch; empty when none is open.
     const std::string& PendingID() const { return pendingId_; }
+
+    // A place in the open batch. Empty (no batch id) when no batch is open or its server
+    // manipulator cannot take changes back.
+    struct BatchMark {
+        std::string batch;
+        std::size_t place = 0;
+    };
+    // The place the open batch has reached. Raises nothing.
+    BatchMark MarkBatch() const;
+    // Takes back what was sent into the batch since the mark, while that batch is still open:
+    // true then; false, with nothing done, for an empty mark or another batch. A refusal of the
+    // server is reported under `procedure` and answers false.
+    bool RollBackBatch(const BatchMark& mark, const char* procedure);
 
     // ---- Layouts and group-by levels (content tree) ----
     // A new level grouping by the units at a position among the layout's levels; `node` gets
@@ -223,9 +237,11 @@ private:
     // The same as a whole member: traced, trapped, status out.
     template <class Call>
     void Traced(const char* procedure, ErrorInfoPtr& errorInfo, RWStatus& status, Call&& call);
-    // Takes back a node that a failed manipulation left on the server (or in the open batch),
-    // with a manipulation of its own; its failure is reported under `procedure` and swallowed.
-    void TakeBack(const char* procedure, const std::function<void(IDocumentManipulator4&)>& removal);
+    // Takes back a node that a failed manipulation left: inside a batch everything the manipulation
+    // sent since `mark`, else the node, with a manipulation of its own (`removal`). A failure is
+    // reported under `procedure` and swallowed.
+    void TakeBack(const char* procedure, const BatchMark& mark,
+                  const std::function<void(IDocumentManipulator4&)>& removal);
     void AddPanel(const char* procedure, const std::string& stackKey, int32_t position, std::string& newKey,
                   ErrorInfoPtr& errorInfo, RWStatus& status);
     // The tree of a node key; 0 when no tree holds it. Raises when the lookup fails.
@@ -241,6 +257,7 @@ private:
     // starts: only a control added to it at once makes it known to the model.
     std::string newControlNode_;
     int32_t newControlNodeTree_ = 0;
+    BatchMark newControlNodeMark_;  // where the open batch stood before the node was made
 };
 
 }  // namespace rw

@@ -1,15 +1,15 @@
 #include "tracking/CRWManipulatorBatch.h"
 
 #include "core/modRWErrorTrap.h"
-#include "tracking/CRWDocumentManipulator.h"
 
 namespace rw {
 
 CRWManipulatorBatch::CRWManipulatorBatch(CRWDocumentManipulator& manipulator, ErrorInfoPtr& errorInfo,
-                                         RWStatus& status)
-    : manipulator_(manipulator), id_(manipulator.PendingID()), joined_(!id_.empty()) {
+                                         RWStatus& status, Ending ending)
+    : manipulator_(manipulator), id_(manipulator.PendingID()), joined_(!id_.empty()), ending_(ending) {
     // Opening a batch would cancel the one that is open, and with it the outer edit's changes.
     if (joined_) {
+        joinedAt_ = manipulator_.MarkBatch();
         status = RWStatus::Done;
         return;
     }
@@ -21,21 +21,34 @@ CRWManipulatorBatch::~CRWManipulatorBatch() {
     TrapSilently(0, [&] {
         ErrorInfoPtr errorInfo;
         RWStatus status = RWStatus::Failed;
+        if (ending_ == Ending::Accept) {
+            if (joined_ || !Open()) return 0;
+            Accept(errorInfo, status);
+        }
         Cancel(errorInfo, status);
         return 0;
     });
 }
 
 void CRWManipulatorBatch::Accept(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    if (joined_) {
+        accepted_ = true;
+        status = RWStatus::Done;
+        return;
+    }
     // A batch that never opened has nothing to accept; an empty id would instead commit whatever
     // a failed manipulation left open.
-    status = joined_ ? RWStatus::Done : RWStatus::Failed;
-    if (joined_ || id_.empty()) return;
+    status = RWStatus::Failed;
+    if (id_.empty()) return;
     manipulator_.AcceptPendingManipulations(id_, errorInfo, status);
 }
 
 void CRWManipulatorBatch::Cancel(ErrorInfoPtr& errorInfo, RWStatus& status) {
     status = RWStatus::Done;
+    if (joined_) {
+        if (!accepted_) manipulator_.RollBackBatch(joinedAt_, "CancelPendingManipulations");
+        return;
+    }
     if (Open()) manipulator_.CancelPendingManipulations(errorInfo, status);
 }
 

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CRWStringConcatenator.h"
@@ -20,6 +21,7 @@
 #include "reportwriting/server/IServerObject.h"
 #include "reportwriting/server/IThresholds.h"
 #include "support/ScopedClipboard.h"
+#include "support/ServerAgreement.h"
 #include "tracking/CRWUndoStack.h"
 
 namespace rw {
@@ -53,18 +55,6 @@ protected:
         return QueryInterface<IServerObject>(document->VKBDocumentDefinition())->ID();
     }
     int32_t UndoSteps() { return document->UndoStack()->UndoCount(); }
-    void Select(const std::vector<std::string>& ids) {
-        selection->SelectFields(ListOf(ids), errorInfo, status);
-        ASSERT_EQ(status, RWStatus::Done);
-    }
-    // The payload a copy of the fields writes.
-    std::string PayloadOf(const std::vector<std::string>& ids) {
-        Select(ids);
-        std::shared_ptr<CRWStringConcatenator> buffer;
-        selection->SaveToXML(buffer, errorInfo, status);
-        EXPECT_EQ(status, RWStatus::Done);
-        return buffer->GetString();
-    }
     std::shared_ptr<CRWSubsection> SecondHeaderStrip() {
         std::shared_ptr<CRWSubsection> strip;
         header->Section()->Subsections()->Add(strip, errorInfo, status);
@@ -197,6 +187,46 @@ TEST_F(ClipboardCommands, DeleteRemovesTheSelectedFieldsAsOneStepUnderTheWaitPoi
 
     document->UndoStack()->Undo(1);
     EXPECT_EQ(DocumentXml(), before);
+}
+
+// A paste by the duplicate route lands copies in the layout their originals lie in, and selects
+// them in this one: deleting them takes them out of the selection that holds them, on both sides.
+TEST_F(ClipboardCommands, DeleteOfFieldsOfAnotherLayoutRemovesThemOnBothSidesAndUndoGivesThemBack) {
+    const std::string own = AddText(*detail);
+    std::shared_ptr<CRWLayout> second;
+    document->Layouts()->AddLayout("", second, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    const auto strip = second->Body()->Detail()->Subsections()->ItemByIndex(1);
+    const std::string foreign = AddText(*strip), other = AddText(*strip, 2, 1);
+    Select({own, foreign, other});
+    const std::string before = DocumentXml();
+    const int32_t steps = UndoSteps();
+
+    ASSERT_EQ(Run(kDelete), RWStatus::Done) << (errorInfo ? errorInfo->Description() : "");
+    EXPECT_THAT(Selected(), IsEmpty());
+    EXPECT_EQ(selection->Mode(), RWSelectionMode::None);
+    EXPECT_THAT(FieldIDs(*strip->Fields()), IsEmpty());
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(test::Disagreement(*document, session, banded.definition), "");
+
+    document->UndoStack()->Undo(1);
+    EXPECT_EQ(DocumentXml(), before);
+    EXPECT_EQ(test::Disagreement(*document, session, banded.definition), "");
+}
+
+// A host that clears the selection while a delete runs stops it part-way with 3: the removals
+// made before stand, on the server as in the model.
+TEST_F(ClipboardCommands, ADeleteStoppedPartWayKeepsWhatItRemovedOnBothSides) {
+    const std::string a = AddText(*detail), b = AddText(*detail, 2, 1), c = AddText(*detail, 3, 1);
+    Select({a, b, c});
+    bool cleared = false;
+    recorder->onNotify = [&] {
+        if (!std::exchange(cleared, true)) selection->ClearSelection(errorInfo, status);
+    };
+    EXPECT_EQ(Run(kDelete), RWStatus::Failed);
+    recorder->onNotify = nullptr;
+    EXPECT_THAT(FieldIDs(*detail->Fields()), ElementsAre(a));
+    EXPECT_EQ(test::Disagreement(*document, session, banded.definition), "");
 }
 
 TEST_F(ClipboardCommands, ASubsectionIsDeletedOnlyBesideAnotherAndAfterTheUsersOk) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CRWStorage.h"
+#include "core/CRWStringConcatenator.h"
 #include "editing/CRWDocumentSelection.h"
 #include "editing/CRWLayoutSelection.h"
 #include "fields/CRWFieldContainerIterator.h"
@@ -91,6 +92,18 @@ protected:
         document->GetFieldsCollection(list, errorInfo, status);
         for (const auto& id : ids) list->Add(id, errorInfo, status);
         return list;
+    }
+    void Select(const std::vector<std::string>& ids) {
+        selection->SelectFields(ListOf(ids), errorInfo, status);
+        ASSERT_EQ(status, RWStatus::Done);
+    }
+    // The payload a copy of the fields writes.
+    std::string PayloadOf(const std::vector<std::string>& ids) {
+        Select(ids);
+        std::shared_ptr<CRWStringConcatenator> buffer;
+        selection->SaveToXML(buffer, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        return buffer ? buffer->GetString() : "";
     }
     // The IDs of the selected fields in selection order; none outside field mode.
     std::vector<std::string> Selected() {

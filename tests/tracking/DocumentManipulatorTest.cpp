@@ -299,7 +299,8 @@ TEST_F(DocumentManipulator, ANewLayoutComesBackWithoutBorders) {
 }
 
 // A manipulation that fails after the server made a node takes the node back: the model, which
-// is never handed the node, would not know it.
+// is never handed the node, would not know it. Inside a batch it drops all it sent, so that the
+// accept leaves no trace of it (a first layout would otherwise split the content tree).
 TEST_F(DocumentManipulator, NodesOfFailedAdditionsDoNotStayOnTheServer) {
     const std::string before = State();
     auto units = std::make_shared<CServerObjectList>();
@@ -324,9 +325,8 @@ TEST_F(DocumentManipulator, NodesOfFailedAdditionsDoNotStayOnTheServer) {
     manipulator.ManipAddLayout(0, layout, info, status);
     EXPECT_EQ(status, RWStatus::Failed);
     manipulator.AcceptPendingManipulations(layouts, info, status);
-    for (const auto& child : banded.definition->Root(kTreeContent)->Children().Items()) {
-        EXPECT_NE(child->NodeKey(), layout->NodeKey());
-    }
+    EXPECT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(State(), before);
 }
 
 TEST_F(DocumentManipulator, AControlNodeTheModelKnowsStaysWhenAControlCannotBeAdded) {
@@ -563,16 +563,48 @@ TEST_F(DocumentManipulator, AGuardMadeInsideAnOpenBatchJoinsIt) {
         EXPECT_TRUE(manipulator.PendingID().empty());
     }
 
-    // Joined guards end nothing, whichever way they go.
+    // Joined guards end nothing, whichever way they go: an accepted one keeps what it sent, one
+    // that is cancelled or goes unaccepted takes back what it sent, one whose owner keeps each
+    // step keeps it too.
     const std::string id = OpenBatch();
+    AddText("before");
     {
         CRWManipulatorBatch joined(manipulator, info, status);
         EXPECT_TRUE(joined.Joined());
+        AddText("accepted");
         joined.Accept(info, status);
         EXPECT_EQ(status, RWStatus::Done);
         joined.Cancel(info, status);
     }
+    {
+        CRWManipulatorBatch joined(manipulator, info, status);
+        AddText("cancelled");
+        joined.Cancel(info, status);
+    }
+    {
+        CRWManipulatorBatch joined(manipulator, info, status);
+        AddText("unaccepted");
+    }
+    {
+        CRWManipulatorBatch joined(manipulator, info, status, CRWManipulatorBatch::Ending::Accept);
+        AddText("kept step by step");
+    }
     EXPECT_EQ(manipulator.PendingID(), id);
+    manipulator.AcceptPendingManipulations(id, info, status);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"outer", "inner", "before", "accepted", "kept step by step"}));
+}
+
+// An owner whose model keeps each step as it makes it has its guard accept what was sent when a
+// failure leaves the scope early, so the server keeps what the model kept.
+TEST_F(DocumentManipulator, AGuardWhoseOwnerKeepsEachStepAcceptsWhatWasSentWhenAFailureLeaves) {
+    try {
+        CRWManipulatorBatch batch(manipulator, info, status, CRWManipulatorBatch::Ending::Accept);
+        AddText("removed first");
+        throw RWError(errors::InvalidProcedureCall, "the second step failed");
+    } catch (const RWError&) {
+    }
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"removed first"}));
+    EXPECT_TRUE(manipulator.PendingID().empty());
 }
 
 class DocumentWithManipulator : public test::FreshRuntime {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -195,6 +196,21 @@ public:
     // 1 the template is the node's own, 2 it is linked to its data source.
     virtual void ChangeTemplateNodeOrigin(int32_t treeType, const std::string& templateKey,
                                           int32_t origin) = 0;
+};
+
+// Drops the last changes a manipulator holds: those told since a mark. A caller whose step fails
+// part-way while a batch is open takes back what the step told, so that the batch's Commit applies
+// only what the steps that stood told. The object that answers IDocumentManipulator4 answers this
+// too; another server's may not (a caller then keeps every change it told).
+class IManipulatorMarks : public virtual IUnknown {
+public:
+    // The place of the next change to be told. Places only grow over the manipulator's life, across
+    // commits and cancels.
+    virtual std::size_t Mark() = 0;
+    // Drops every held change told at or after the place, with the keys they made known; nothing
+    // when the place was reached before the last Commit or Cancel (those changes are gone already)
+    // or lies ahead. Fails with InvalidArgument while a Commit runs.
+    virtual void RollBack(std::size_t place) = 0;
 };
 
 class IManipulableInstance;

@@ -94,6 +94,7 @@ public:
     // when it cannot be had (reported).
     std::string COMFieldGroupKey() override;
     void ForgetFieldGroup() override { fieldGroupKey_.clear(); }
+    std::string KeptFieldGroupKey() override { return fieldGroupKey_; }
     std::shared_ptr<IRWFields> FieldCollection() override;
     // The first child of type 4 of the panel's node; with `create` one is added when there is
     // none. Status 1 and `node` null when there is none and `create` is false; status 3 with

@@ -21,6 +21,7 @@
 #include "reportwriting/IKeyedObjectTree.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
+#include "tracking/CRWManipulatorMark.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/RecordingPaused.h"
@@ -154,13 +155,15 @@ RWStatus CRWPanels::GetIterator(std::shared_ptr<IZEPIterator>& iterator, ErrorIn
 // list, the registry and the server as they were; only the row and its ID stay.
 class CRWPanels::Insertion {
 public:
-    explicit Insertion(CRWPanels& panels) : panels_(panels) {}
+    explicit Insertion(CRWPanels& panels)
+        : panels_(panels), mark_(panels.Document().DocumentManipulator(false).get()) {}
     ~Insertion() {
         if (done_ || !panel_) return;
         ReportAndSwallow(kClass, "InsertPanel", 0, [&] {
             const std::string key = panel_->AsIRWField().COMKey();
             auto& document = panels_.Document();
-            if (serverMade_) {
+            // Inside a batch the mark drops the panel's node again, so no removal is sent.
+            if (serverMade_ && !mark_.TakesBack()) {
                 RWCallIgnoringStatus(*RWRequire(document.DocumentManipulator(false), "manipulator"),
                                      &CRWDocumentManipulator::ManipRemoveSubsection, document, key);
             }
@@ -179,7 +182,10 @@ public:
         previous_ = panels_.current_;
     }
     void ServerNode() { serverMade_ = true; }
-    void Done() { done_ = true; }
+    void Done() {
+        done_ = true;
+        mark_.Keep();
+    }
 
 private:
     CRWPanels& panels_;
@@ -187,6 +193,7 @@ private:
     std::shared_ptr<CRWFieldPanel> previous_;
     bool serverMade_ = false;
     bool done_ = false;
+    CRWManipulatorMark mark_;  // ended after the take-back above
 };
 
 // Logged as a field added to the stack, as a removed panel is logged as a field removed from it, and

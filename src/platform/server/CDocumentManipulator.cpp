@@ -199,6 +199,33 @@ void CDocumentManipulator::Release(std::vector<Undo>& applied, std::vector<HeldR
     applied.clear();  // the other undos, in any order
 }
 
+void CDocumentManipulator::RollBack(std::size_t place) {
+    // Dropping steps under a running step would free the step and what it names.
+    RefuseWhileCommitting();
+    if (place < firstHeld_) return;
+    JoinLateSteps();  // those told while a commit that failed ran come before anything later
+    const std::size_t keep = place - firstHeld_;
+    if (keep >= steps_.size()) return;
+    ForgetKnown(keep);
+    // What the dropped changes held is taken out of the lists before it is let go of: a destructor
+    // may run host code that tells a new change, which is then held after the ones kept.
+    std::vector<Step> steps(std::make_move_iterator(steps_.begin() + static_cast<std::ptrdiff_t>(keep)),
+                            std::make_move_iterator(steps_.end()));
+    steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(keep), steps_.end());
+    std::vector<PendingDataset> datasets;
+    while (!pendingDatasets_.empty() && pendingDatasets_.back().step >= keep) {
+        datasets.push_back(std::move(pendingDatasets_.back()));
+        pendingDatasets_.pop_back();
+    }
+    std::vector<HeldDatasetRemoval> datasetRemovals;
+    while (!datasetRemovals_.empty() && datasetRemovals_.back().step >= keep) {
+        datasetRemovals.push_back(std::move(datasetRemovals_.back()));
+        datasetRemovals_.pop_back();
+    }
+    // A held removal holds nothing of the host's before its commit.
+    while (!removals_.empty() && removals_.back().step >= keep) removals_.pop_back();
+}
+
 void CDocumentManipulator::Cancel() {
     // Dropping the held lists under a running step would free the step and what it names.
     RefuseWhileCommitting();
@@ -207,6 +234,8 @@ void CDocumentManipulator::Cancel() {
 }
 
 CDocumentManipulator::HeldLists CDocumentManipulator::TakeHeld() {
+    firstHeld_ += PendingCount();
+    knownKeys_.clear();
     HeldLists taken;
     taken.steps.swap(steps_);
     taken.lateSteps.swap(lateSteps_);
@@ -262,7 +291,7 @@ std::string CDocumentManipulator::AddNode(int32_t treeType, int32_t nodeType, in
 void CDocumentManipulator::RemoveNode(int32_t treeType, const std::string& key) {
     RequireNode(treeType, key);
     const std::size_t removal = removals_.size();
-    removals_.emplace_back(key, treeType);
+    removals_.emplace_back(key, treeType, PendingCount());
     Hold([this, removal] { return TakeOut(removal); });
 }
 
@@ -369,7 +398,7 @@ std::string CDocumentManipulator::AddField(int32_t treeType, const std::string& 
     CheckControlType(controlType);
     RequireNode(treeType, fieldGroupKey, kNodeFieldGroup);
     const std::string key = definition_->IssueKey();
-    pendingFields_[key] = fieldGroupKey;
+    Known(KeyKind::Field, pendingFields_.insert_or_assign(key, fieldGroupKey));
     Hold([=, this]() -> Undo {
         auto fields = LiveNode(treeType, fieldGroupKey)->FieldList();
         auto field = std::make_shared<CFieldNode>(key, controlType);
@@ -534,7 +563,7 @@ void CDocumentManipulator::AddDataset(const std::shared_ptr<IServerObject>& repo
     }
     // The step and its undo name the held addition by its place, so that both fit in a
     // std::function without an allocation of their own.
-    pendingDatasets_.push_back({report, IfExactly<CReport>(report.get()), nullptr, 0});
+    pendingDatasets_.push_back({report, IfExactly<CReport>(report.get()), nullptr, 0, PendingCount()});
     Hold([this, at = pendingDatasets_.size() - 1]() -> Undo { return AppendDataset(at); });
 }
 
@@ -573,7 +602,7 @@ void CDocumentManipulator::MakeEntry(std::size_t at) {
 
 void CDocumentManipulator::RemoveDataset(const std::shared_ptr<IServerObject>& report) {
     Given(report, "report");
-    datasetRemovals_.push_back({report, IfExactly<CReport>(report.get()), nullptr, 0, 0});
+    datasetRemovals_.push_back({report, IfExactly<CReport>(report.get()), nullptr, 0, 0, PendingCount()});
     Hold([this, at = datasetRemovals_.size() - 1]() -> Undo { return TakeOutDataset(at); });
 }
 
@@ -797,7 +826,7 @@ std::string CDocumentManipulator::AddControl(int32_t treeType, const std::string
         control->value = value;
     }
     control->name = name;
-    pendingControls_[control->key] = controlNodeKey;
+    Known(KeyKind::Control, pendingControls_.insert_or_assign(control->key, controlNodeKey));
     Hold([=, this]() -> Undo {
         auto controls = LiveNode(treeType, controlNodeKey)->Controls();
         controls->Insert(controls->Size(), control);
@@ -928,8 +957,29 @@ void CDocumentManipulator::HoldNodes(int32_t tree, const CDefinitionNode& top) {
     while (!pending.empty()) {
         const CDefinitionNode* node = pending.back();
         pending.pop_back();
-        pendingNodes_[node->NodeKey()] = {tree, node->NodeType(), node->SectionType()};
+        const PendingNode described{tree, node->NodeType(), node->SectionType()};
+        Known(KeyKind::Node, pendingNodes_.insert_or_assign(node->NodeKey(), described));
         for (const auto& child : node->Children().Items()) pending.push_back(child.get());
+    }
+}
+
+void CDocumentManipulator::ForgetKnown(std::size_t step) {
+    while (!knownKeys_.empty() && knownKeys_.back().step >= step) {
+        const KnownKey known = knownKeys_.back();
+        knownKeys_.pop_back();
+        // Copied first: the key lies in the entry that the erase frees.
+        const std::string key = *known.key;
+        switch (known.kind) {
+            case KeyKind::Node:
+                pendingNodes_.erase(key);
+                break;
+            case KeyKind::Field:
+                pendingFields_.erase(key);
+                break;
+            case KeyKind::Control:
+                pendingControls_.erase(key);
+                break;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/server/CDocumentDefinition.h"
@@ -23,10 +24,12 @@ class CFormatFactory;
 // answers how to take itself back, so a commit that fails part-way leaves the definition as it
 // was. Keys of new nodes, fields and controls are issued when the change is told, so later
 // changes of the same batch can name them. Every step finds what it changes by key in constant
-// time; a commit copies nothing of the definition.
+// time; a commit copies nothing of the definition. A rollback drops the last changes told, the
+// keys they made known and what they held, at a cost of what it drops.
 class CDocumentManipulator : public IDocumentManipulator4,
                              public IDocumentManipulatorDispatch,
-                             public ISelectorControlManipulator {
+                             public ISelectorControlManipulator,
+                             public IManipulatorMarks {
 public:
     explicit CDocumentManipulator(std::shared_ptr<CDocumentDefinition> definition);
 
@@ -120,6 +123,9 @@ public:
     void ChangeTemplateNodeOrigin(int32_t treeType, const std::string& templateKey,
                                   int32_t origin) override;
 
+    std::size_t Mark() override { return firstHeld_ + PendingCount(); }
+    void RollBack(std::size_t place) override;
+
     // The number of changes held and not yet committed.
     std::size_t PendingCount() const { return steps_.size() + lateSteps_.size(); }
 
@@ -137,11 +143,12 @@ private:
     // hashed once, when the change is told: the commit finds the node and takes the key out of the
     // index with that hash.
     struct HeldRemoval {
-        HeldRemoval(std::string_view key, int32_t tree)
-            : key(key), tree(tree), keyHash(CDocumentDefinition::NodeKeyHash(key)) {}
+        HeldRemoval(std::string_view key, int32_t tree, std::size_t step)
+            : key(key), tree(tree), keyHash(CDocumentDefinition::NodeKeyHash(key)), step(step) {}
         InlineKey key;
         int32_t tree;
         std::size_t keyHash;
+        std::size_t step;  // the held change's index among the held changes
         std::shared_ptr<CDefinitionNode> node;  // what the commit took out, until it ends
         std::shared_ptr<CDefinitionNode> parent;
         std::size_t index = 0;
@@ -157,6 +164,7 @@ private:
         const CServerObject* own = nullptr;
         std::shared_ptr<CDatasetDefinition> entry;
         std::size_t reportHash = 0;
+        std::size_t step = 0;
     };
     // A held dataset removal: the report it names (with the server object it is when its class
     // is exactly the server's report, whose ID the commit finds the entry by without a copy),
@@ -168,12 +176,21 @@ private:
         std::shared_ptr<CDatasetDefinition> entry;
         std::size_t index = 0;
         int32_t oldDefault = 0;
+        std::size_t step = 0;
     };
     struct PendingNode {
         int32_t tree;
         int32_t nodeType;
         int32_t sectionType;
         const CDefinitionNode* live = nullptr;  // the definition's node; null for a held one
+    };
+    // A key a held change made known (a node, field or control it adds), so that a rollback of the
+    // change forgets it. The key lies in its map's entry, which stays where it is until erased.
+    enum class KeyKind : uint8_t { Node, Field, Control };
+    struct KnownKey {
+        std::size_t step;
+        KeyKind kind;
+        const std::string* key;
     };
 
     // Fails while a commit runs its steps (Commit and Cancel from host code a step calls).
@@ -230,6 +247,13 @@ private:
     void RequireControl(int32_t tree, const std::string& controlNodeKey, const std::string& controlKey) const;
     // Keeps the keys of nodes built for a held change, so later changes can name them.
     void HoldNodes(int32_t tree, const CDefinitionNode& top);
+    // Notes the key the next held change makes known, when its map's entry is new.
+    template <class Entry>
+    void Known(KeyKind kind, const std::pair<Entry, bool>& inserted) {
+        if (inserted.second) knownKeys_.push_back({PendingCount(), kind, &inserted.first->first});
+    }
+    // Forgets the keys the held changes from `step` on made known.
+    void ForgetKnown(std::size_t step);
     // Commit-time lookups.
     std::shared_ptr<CDefinitionNode> LiveNode(int32_t tree, const std::string& key) const;
     std::shared_ptr<CFieldNode> LiveField(int32_t tree, const std::string& fieldGroupKey,
@@ -269,6 +293,9 @@ private:
     // room the same way).
     std::vector<Undo> spareUndos_;
     bool committing_ = false;  // while Commit runs the steps, which may run host code
+    // The place of the first held change: every change told before it was committed or dropped.
+    std::size_t firstHeld_ = 0;
+    std::vector<KnownKey> knownKeys_;  // in the order told
     std::unordered_map<std::string, PendingNode> pendingNodes_;
     std::unordered_map<std::string, std::string> pendingFields_;    // field key -> field-group key
     std::unordered_map<std::string, std::string> pendingControls_;  // control key -> node key

@@ -362,6 +362,27 @@ TEST_F(TemplateFilterForm, ARefusedSendCancelsTheBatchAndASecondOKSendsEveryChan
     EXPECT_THAT(ServerFilters(), ElementsAre("A = 1", "B = 1"));
 }
 
+// Inside a batch the host opened, the send joins it; a refused send takes back what it sent
+// before the refusal, so the host's accept gives the server none of it, as the send's own batch
+// would have dropped it.
+TEST_F(TemplateFilterForm, ARefusedSendInsideTheHostsBatchTakesBackWhatItSent) {
+    AddGridGraph("First");
+    AddGridGraph("Second");
+    calls->refuseAt = 2;
+    Type("A = 1").Choose(kList, 1);
+    Type("B = 1");
+    OK().Close();
+    const auto manipulator = document->DocumentManipulator(false);
+    std::string batch;
+    manipulator->EnableManipulator(batch, errorInfo, status);
+    Run();
+    EXPECT_EQ(manipulator->PendingID(), batch);
+    manipulator->AcceptPendingManipulations(batch, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Done);
+    EXPECT_THAT(calls->keys, ElementsAre(KeyOf(0), KeyOf(1)));
+    EXPECT_THAT(ServerFilters(), ElementsAre("-", "-"));
+}
+
 TEST_F(TemplateFilterForm, AFailedStoreKeepsTheListOnTheEntryShown) {
     AddGridGraph("First");
     AddGridGraph("Second");

@@ -648,6 +648,75 @@ TEST_F(Manipulator, ACommitStartedByAStepFailsAndTheCommitUnderWayGoesOn) {
     EXPECT_EQ(datasets->Count(), base + 3);
 }
 
+// A rollback drops what was told since the mark, whatever its kind, and the keys those changes made
+// known, so that nothing can name them any more; what was told before the mark commits as told.
+TEST_F(Manipulator, ARollBackDropsTheChangesToldSinceTheMarkAndTheKeysTheyMadeKnown) {
+    const auto earlier = builder.AddReport("Earlier");
+    const auto later = builder.AddReport("Later");
+    const std::string section = banded.detail.Node()->OwnParent()->NodeKey();
+    auto manipulator = NewManipulator();
+    auto& marks = *QueryInterface<IManipulatorMarks>(manipulator);
+    const std::string kept = manipulator->AddField(kTreeContent, group, kControlText, Variant("kept"), 0, 0, 0);
+    manipulator->AddDataset(earlier, 0);
+    const std::size_t mark = marks.Mark();
+    const std::string strip = manipulator->AddNode(kTreeContent, kNodeSection, kSectionSubsection, section, 0, 0, nullptr);
+    const std::string stripGroup = manipulator->AddNode(kTreeContent, kNodeFieldGroup, 0, strip, 0, 0, nullptr);
+    const std::string dropped = manipulator->AddField(kTreeContent, stripGroup, kControlText, Variant("dropped"), 0, 0, 0);
+    manipulator->RemoveField(kTreeContent, group, kept);
+    manipulator->RemoveNode(kTreeContent, banded.reportHeader.Key());
+    manipulator->AddDataset(later, 0);
+    manipulator->RemoveDataset(earlier);
+    marks.RollBack(mark);
+    EXPECT_EQ(std::static_pointer_cast<CDocumentManipulator>(manipulator)->PendingCount(), 2u);
+    EXPECT_EQ(FailureOf([&] { manipulator->AddField(kTreeContent, stripGroup, kControlText, Variant(), 0, 0, 0); }),
+              failures::ElementNotFound);
+    EXPECT_EQ(FailureOf([&] { manipulator->RemoveNode(kTreeContent, strip); }), failures::ElementNotFound);
+    marks.RollBack(mark);  // nothing more to drop
+    marks.RollBack(marks.Mark() + 5);  // ahead of what is held
+
+    // A removal told after the rollback takes the place of the one dropped.
+    manipulator->RemoveNode(kTreeContent, banded.reportFooter.Key());
+    manipulator->Commit();
+    ASSERT_EQ(fields->Count(), 1);
+    EXPECT_EQ(fields->Item(Variant(int32_t{1}))->Key(), kept);
+    EXPECT_EQ(ChildKeys(section), (std::vector<std::string>{banded.detail.Key()}));
+    EXPECT_EQ(FailureOf([&] { banded.definition->FindNode(kTreeContent, banded.reportHeader.Key()); }), 0);
+    EXPECT_EQ(FailureOf([&] { banded.definition->FindNode(kTreeContent, banded.reportFooter.Key()); }),
+              failures::ElementNotFound);
+    const auto datasets = banded.definition->OwnDatasets();
+    EXPECT_TRUE(datasets->IndexOf(earlier->ID()));
+    EXPECT_FALSE(datasets->IndexOf(later->ID()));
+}
+
+// Places only grow: a mark taken before a commit or a cancel reaches none of the changes told
+// after it, and a rollback asked for while a commit runs is refused and drops nothing.
+TEST_F(Manipulator, AMarkReachesNoChangeACommitOrCancelTookAndRollBacksWaitForTheCommit) {
+    auto manipulator = NewManipulator();
+    auto& marks = *QueryInterface<IManipulatorMarks>(manipulator);
+    const std::size_t beforeCommit = marks.Mark();
+    manipulator->AddField(kTreeContent, group, kControlText, Variant("a"), 0, 0, 0);
+    manipulator->Commit();
+    const std::size_t beforeCancel = marks.Mark();
+    EXPECT_GT(beforeCancel, beforeCommit);
+    manipulator->AddField(kTreeContent, group, kControlText, Variant("cancelled"), 0, 0, 0);
+    manipulator->Cancel();
+    manipulator->AddField(kTreeContent, group, kControlText, Variant("b"), 0, 0, 0);
+    marks.RollBack(beforeCommit);
+    marks.RollBack(beforeCancel);
+    manipulator->Commit();
+    ASSERT_EQ(fields->Count(), 2);
+    EXPECT_EQ(fields->Item(Variant(int32_t{2}))->Text(), "b");
+
+    auto reentering = std::make_shared<ReenteringReport>("Reentering");
+    const std::size_t mark = marks.Mark();
+    manipulator->AddDataset(reentering, 0);
+    int32_t refused = 0;
+    reentering->onID = [&] { refused = FailureOf([&] { marks.RollBack(mark); }); };
+    manipulator->Commit();
+    EXPECT_EQ(refused, failures::InvalidArgument);
+    EXPECT_TRUE(banded.definition->OwnDatasets()->IndexOf(reentering->ID()));
+}
+
 // Host code a step runs while the step list is full, so that one more step held in it would move
 // the step running: cancelling the batch fails and drops nothing; a field, a removal and a
 // dataset told join the commit under way, which makes them after the others; the manipulator

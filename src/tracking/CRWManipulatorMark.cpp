@@ -1,0 +1,16 @@
+#include "tracking/CRWManipulatorMark.h"
+
+#include "core/modRWErrorTrap.h"
+
+namespace rw {
+
+CRWManipulatorMark::CRWManipulatorMark(CRWDocumentManipulator* manipulator)
+    : manipulator_(manipulator), mark_(manipulator ? manipulator->MarkBatch() : CRWDocumentManipulator::BatchMark{}) {}
+
+// A destructor must not throw: should the error reporter fail as well, nothing more can be done.
+CRWManipulatorMark::~CRWManipulatorMark() {
+    if (kept_ || !TakesBack()) return;
+    TrapSilently(false, [&] { return manipulator_->RollBackBatch(mark_, "RollBackBatch"); });
+}
+
+}  // namespace rw

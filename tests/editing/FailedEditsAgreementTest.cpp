@@ -1,0 +1,227 @@
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/CRWDocumentFace.h"
+#include "dialogs/modRWPropertiesDlg.h"
+#include "editing/SelectionFixture.h"
+#include "layout/CRWSubsectionFace.h"
+#include "platform/desktop/CMessageBox.h"
+#include "platform/dialogs/CPropertiesDialog.h"
+#include "reportwriting/IMessageBox.h"
+#include "reportwriting/IZEPRWFields.h"
+#include "reportwriting/IZEPRWLayouts.h"
+#include "support/RefusingManipulator.h"
+#include "support/ScopedClipboard.h"
+#include "support/ServerAgreement.h"
+#include "tracking/CRWDocumentManipulator.h"
+
+// Edits failed at each server call they make in turn, on their own and inside a batch the host
+// accepts afterwards: the server ends up holding what the model kept, and the selection names no
+// field that is gone.
+namespace rw {
+namespace {
+
+constexpr int32_t kCut = 35, kDelete = 40, kDuplicate = 47, kPaste = 140, kPasteFormatting = 141;
+constexpr int32_t kApplyDefaults = 10, kAutoText = 86, kPanelStackSelector = 88;
+constexpr int32_t kPanelList = 71;  // the properties dialog's item
+
+class FailedEdits : public test::Selecting {
+protected:
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<RWStatus()> run;
+    };
+
+    FailedEdits() { session = std::make_shared<test::RefusingSession>(builder.NewSession(), calls); }
+
+    // Runs the edit once for each server call it makes, on a new document each time, with that
+    // call refused, and once with none refused; `inBatch` runs it inside a batch that is accepted
+    // afterwards. Each time the selection names no field that is gone and the server holds what
+    // the model holds; with `whole`, an edit that fails leaves the document as it was.
+    void FailEachCall(const Case& edit, bool inBatch, bool whole) {
+        for (int refuse = 1;; ++refuse) {
+            SCOPED_TRACE(std::string(edit.name) + (inBatch ? " in a batch" : "") + ", call " + std::to_string(refuse) +
+                         " refused");
+            Fresh();
+            edit.prepare();
+            std::string why;
+            const std::string before = test::XmlOfDocument(*document, why);
+            std::string batch;
+            if (inBatch) Manipulator().EnableManipulator(batch, errorInfo, status);
+            calls->Start(refuse);
+            const RWStatus ran = edit.run();
+            const bool refused = calls->made >= refuse;
+            calls->Start(0);
+            if (whole && ran != RWStatus::Done) {
+                EXPECT_EQ(test::XmlOfDocument(*document, why), before);
+            }
+            if (inBatch) {
+                Manipulator().AcceptPendingManipulations(batch, errorInfo, status);
+                EXPECT_EQ(status, RWStatus::Done);
+            }
+            EXPECT_EQ(DeadSelected(), "");
+            EXPECT_EQ(test::Disagreement(*document, session, banded.definition), "");
+            if (!refused) return;
+        }
+    }
+    // A new document on a new definition, nothing selected.
+    void Fresh() {
+        banded = builder.AddBandedDefinition("Edited");
+        face = ZEPRWFactory::Create()->NewZEPRWDocument();
+        document = std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
+        test::Selecting::SetUp();
+    }
+    CRWDocumentManipulator& Manipulator() { return *document->DocumentManipulator(false); }
+    // A selected ID whose field is gone; empty when there is none.
+    std::string DeadSelected() {
+        for (const std::string& id : Selected()) {
+            try {
+                if (!document->Storage()->GetObject(id)) return id;
+            } catch (const RWError&) {
+                return id;
+            }
+        }
+        return {};
+    }
+    // A host-facing call: status 3 when it raised.
+    static RWStatus HostStep(const std::function<void()>& call) {
+        try {
+            call();
+            return RWStatus::Done;
+        } catch (const RWError&) {
+            return RWStatus::Failed;
+        }
+    }
+    RWStatus RunWith(int32_t command, const Variant& argument) {
+        selection->ExecuteEditCmd(command, argument, errorInfo, status);
+        return status;
+    }
+    std::shared_ptr<CRWSubsection> StripOfASecondLayout() {
+        std::shared_ptr<CRWLayout> second;
+        document->Layouts()->AddLayout("", second, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        return second ? second->Body()->Detail()->Subsections()->ItemByIndex(1) : nullptr;
+    }
+
+    std::shared_ptr<test::ServerCalls> calls = std::make_shared<test::ServerCalls>();
+    test::ScopedClipboard clipboard;
+    ScopedComponent messageBox{clsid::MessageBox, [] {
+                                   return std::make_shared<CMessageBox>(
+                                       [](const std::string&, int32_t, const std::string&) { return msgbox::Ok; });
+                               }};
+    // The panel list the properties dialog's user types before accepting.
+    std::string panelList;
+    ScopedComponent propertiesDialog{clsid::PropertiesDialog, [this] {
+                                         return std::make_shared<CPropertiesDialog>(
+                                             [this](CPropertiesDialog& dialog, int32_t&, std::shared_ptr<ICallContext>&) {
+                                                 dialog.Shown(kPanelList)->Choose(propertiesitemstate::Value,
+                                                                                  Variant(panelList));
+                                                 return 1;
+                                             });
+                                     }};
+};
+
+// A step the host takes inside its batch that fails changes nothing, in the model or in the batch:
+// the batch's accept then commits only what the steps that stood sent.
+TEST_F(FailedEdits, AFailedStepInsideABatchLeavesNothingForItsAccept) {
+    const auto fields = [&] { return QueryInterface<IZEPRWFields>(detail->Face()->Fields()); };
+    const Case steps[] = {
+        {"add a layout", [] {}, [&] { return HostStep([&] { QueryInterface<IZEPRWLayouts>(face->Layouts())->Add(); }); }},
+        {"add a panel stack", [] {}, [&] { return HostStep([&] { fields()->AddPanelStack(1, 1, 3, 2); }); }},
+        {"add a grid/graph", [] {}, [&] { return HostStep([&] { fields()->Add(1, 1, 1, 3, 2); }); }},
+        {"add a selector", [] {}, [&] { return HostStep([&] { fields()->AddSelector(1, 1, 3, 0.5); }); }},
+        {"add a text", [] {}, [&] { return HostStep([&] { fields()->AddText("text", 1, 1, 3, 0.5); }); }},
+    };
+    for (const Case& step : steps) FailEachCall(step, true, true);
+}
+
+// Every command and dialog apply that sends the server something, failed after its first change:
+// whatever it kept, the server keeps, and what it took back, the server never gets.
+TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
+    std::string stackID;
+    const auto panelCommand = [&](int32_t command) {
+        return [&, command] {
+            Select({stackID});
+            return Run(command);
+        };
+    };
+    const Case cases[] = {
+        {"delete", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kDelete); }},
+        {"delete across layouts",
+         [&] {
+             const auto strip = StripOfASecondLayout();
+             Select({AddText(*detail), AddText(*strip), AddText(*strip, 2)});
+         },
+         [&] { return Run(kDelete); }},
+        {"cut", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kCut); }},
+        {"delete a strip",
+         [&] {
+             std::shared_ptr<CRWSubsection> strip;
+             header->Section()->Subsections()->Add(strip, errorInfo, status);
+             AddText(*strip);
+             selection->SelectSubsection(strip, errorInfo, status);
+         },
+         [&] { return Run(kDelete); }},
+        {"paste",
+         [&] {
+             clipboard.PutPlainText(PayloadOf({AddText(*detail), AddText(*detail, 2)}));
+             selection->SelectSubsection(header, errorInfo, status);
+         },
+         [&] { return Run(kPaste); }},
+        {"duplicate", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kDuplicate); }},
+        {"duplicate across layouts",
+         [&] {
+             const auto strip = StripOfASecondLayout();
+             Select({AddText(*detail), AddText(*strip)});
+         },
+         [&] { return Run(kDuplicate); }},
+        {"move across",
+         [&] {
+             stackID = AddStack(*detail)->ID();
+             Select({AddText(*header), AddText(*header, 2)});
+         },
+         [&] {
+             const auto stack = std::dynamic_pointer_cast<CRWFieldPanelStack>(Field(stackID));
+             selection->CutAndPaste(PanelOf(*stack)->ID(), 0.5, 0.25, errorInfo, status);
+             return status;
+         }},
+        {"paste formatting",
+         [&] {
+             clipboard.PutPlainText(PayloadOf({AddText(*detail)}));
+             Select({AddText(*header), AddText(*header, 2)});
+         },
+         [&] { return Run(kPasteFormatting); }},
+        {"apply defaults", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kApplyDefaults); }},
+        {"insert auto text", [&] { Select({AddText(*detail)}); }, [&] { return RunWith(kAutoText, Variant(int32_t{1})); }},
+        {"insert panel-stack selector", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(kPanelStackSelector)},
+        {"insert a panel", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(130)},
+        {"move a panel", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(135)},
+        {"remove a panel", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(138)},
+        {"properties dialog: the panel list",
+         [&] {
+             stackID = AddStack(*detail, 3)->ID();
+             Select({stackID});
+         },
+         [&] {
+             // C first, a new panel, then A; B goes.
+             const auto stack = std::dynamic_pointer_cast<CRWFieldPanelStack>(Field(stackID));
+             const auto entry = [](const std::string& id, const char* current, const char* name) {
+                 return "<PANEL ID=\"" + id + "\" ISCURRENT=\"" + current + "\" NAME=\"" + name + "\"/>";
+             };
+             panelList = "<PANELS>" + entry(PanelOf(*stack, 3)->ID(), "False", "C") + entry("", "True", "New") +
+                         entry(PanelOf(*stack, 1)->ID(), "False", "A") + "</PANELS>";
+             return RWShowPropertiesDialog(*document, "Change", RWPropertiesDialogMode::Selection, errorInfo);
+         }},
+    };
+    for (const Case& edit : cases) {
+        for (const bool inBatch : {false, true}) FailEachCall(edit, inBatch, false);
+    }
+}
+
+}  // namespace
+}  // namespace rw
