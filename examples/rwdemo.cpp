@@ -79,6 +79,7 @@
 #include "platform/forms/CScriptedFormPresenter.h"
 #include "platform/forms/FormListing.h"
 #include "platform/forms/FormServices.h"
+#include "platform/messaging/ErrorNumberText.h"
 #include "platform/server/CFieldNode.h"
 #include "platform/server/CNodeBuilder.h"
 #include "platform/server/CObjectSource.h"
@@ -1450,7 +1451,7 @@ int main(int argc, char** argv) {
                              InsertAndStackByCommand(*reloaded)};
         return std::all_of(std::begin(done), std::end(done), [](bool ok) { return ok; }) ? 0 : 1;
     } catch (const rw::RWError& error) {
-        std::fprintf(stderr, "error %d: %s\n", error.Number(), error.Description().c_str());
+        std::fprintf(stderr, "error %s: %s\n", rw::ErrorNumberText(error.Number()).c_str(), error.Description().c_str());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "failure: %s\n", error.what());
     }

@@ -170,6 +170,17 @@ std::shared_ptr<CRWSection> CRWStorage::FindSection(const std::string& ownerId,
     return nullptr;
 }
 
+std::vector<std::shared_ptr<CRWSection>> CRWStorage::Sections(const std::string& ownerId) {
+    std::vector<std::shared_ptr<CRWSection>> sections;
+    auto children = GetChildren(ownerId);
+    while (children->MoveNext()) {
+        auto child = AsRWObject(document_, children->Current());
+        if (!IsA(child, RWObjectType::Section)) continue;
+        if (auto section = std::dynamic_pointer_cast<CRWSection>(child)) sections.push_back(std::move(section));
+    }
+    return sections;
+}
+
 std::shared_ptr<IRWObject> CRWStorage::GetAncestor(const std::string& id, RWObjectType objectType) {
     return TracedReportAndSwallow(kClass, "GetAncestor", std::shared_ptr<IRWObject>(), [&] {
         auto& tree = Tree();

@@ -71,6 +71,9 @@ public:
     int32_t GetIndex(const std::string& id);
     // The first child of `ownerId` that is a section of `sectionType`; null when there is none.
     std::shared_ptr<CRWSection> FindSection(const std::string& ownerId, RWSectionType sectionType);
+    // Every child of `ownerId` that is a section, in order (a definition may give an owner two of
+    // one kind, which FindSection never reaches).
+    std::vector<std::shared_ptr<CRWSection>> Sections(const std::string& ownerId);
 
     // Lookups that report their own failure to the error reporter and then answer null.
     // The nearest ancestor of `objectType`, never the object itself.

@@ -273,7 +273,7 @@ void CRWSort::Load(const std::shared_ptr<IServerObject>& object, const std::shar
         for (const EntryRow& row : kEntries) {
             if (row.sortType != sortType) continue;
             switch (row.criterion) {
-                case EntryCriterion::Form: criterion_ = Variant(UnknownPtr(entry->Form())); break;
+                case EntryCriterion::Form: criterion_ = FormCriterion(entry); break;
                 case EntryCriterion::Empty: criterion_ = Variant(); break;
                 case EntryCriterion::CustomGroup:
                     criterion_ = Variant(EntryFace<ISortEntry>(entry)->CriterionNumber());
@@ -284,6 +284,11 @@ void CRWSort::Load(const std::shared_ptr<IServerObject>& object, const std::shar
         ascending_ = entry->Direction();
         return RWStatus::Done;
     });
+}
+
+Variant CRWSort::FormCriterion(const std::shared_ptr<ISortSource>& entry) {
+    auto form = RWRequire(entry, "sort entry")->Form();
+    return form ? Variant(UnknownPtr(std::move(form))) : Variant();
 }
 
 void CRWSort::Save(const std::shared_ptr<ISortList>& sortList, ErrorInfoPtr& errorInfo, RWStatus& status) {

@@ -89,6 +89,9 @@ public:
     static void CriterionFromXML(CRWDocument& document, const std::shared_ptr<CRWLayout>& layout,
                                  const XMLDOMElement& element,
                                  const std::shared_ptr<IServerObject>& object, Variant& criterion);
+    // The criterion a definition's sort entry of sort type 2 gives: its form, or Empty when the
+    // entry names none (a missing form is no criterion, so the sort stays writable).
+    static Variant FormCriterion(const std::shared_ptr<ISortSource>& entry);
 
 private:
     CRWDocument& Document() const;

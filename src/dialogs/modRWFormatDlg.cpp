@@ -46,8 +46,20 @@ const ValueMapping* MappingOf(int32_t itemId) {
     return nullptr;
 }
 
+// A text field keeps its direction as text ("-90"), which compares with the number as the number
+// it spells; a text that spells none is no direction the dialog can show.
+bool IsVerticalDirection(const Variant& value) {
+    if (value.IsNumeric()) return value.ToDouble() == kVerticalTextDirection;
+    if (!value.IsString()) return false;
+    try {
+        return ParseNumber(value.ToString()) == kVerticalTextDirection;
+    } catch (const RWError&) {
+        return false;
+    }
+}
+
 Variant ToDialogValue(int32_t itemId, const Variant& value) {
-    if (itemId == kTextDirectionItem) return value.IsNumeric() && value.ToLong() == kVerticalTextDirection;
+    if (itemId == kTextDirectionItem) return IsVerticalDirection(value);
     const auto* mapping = MappingOf(itemId);
     if (!mapping || !value.IsNumeric()) return value;
     for (const auto& [model, dialog] : mapping->modelToDialog) {

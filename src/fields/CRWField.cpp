@@ -486,7 +486,10 @@ void CRWField::SetBorderRightStyle(int32_t value) { ChangeWithDependent(kBorderR
 void CRWField::SetBorderTopColor(int32_t value) { ChangeWithDependent(kBorderTopColor, &D::BorderTopColor, &D::SetBorderTopColor, value, kBorderDependent); }
 void CRWField::SetBorderTopStyle(int32_t value) { ChangeWithDependent(kBorderTopStyle, &D::BorderTopStyle, &D::SetBorderTopStyle, value, kBorderDependent); }
 void CRWField::SetGradientColor(int32_t value) { ChangeWithDependent(kGradientColor, &D::GradientColor, &D::SetGradientColor, value, kGradientDependent); }
-void CRWField::SetGradientVariant(int32_t value) { ChangeWithDependent(kGradientVariant, &D::GradientVariant, &D::SetGradientVariant, value, kGradientDependent); }
+void CRWField::SetGradientVariant(int32_t value) {
+    RWRequireGradientVariant(value);
+    ChangeWithDependent(kGradientVariant, &D::GradientVariant, &D::SetGradientVariant, value, kGradientDependent);
+}
 // clang-format on
 
 // ---- The lets with rules of their own ----

@@ -29,6 +29,7 @@
 #include "formatting/CRWDocumentProperties.h"
 #include "layout/CRWLayout.h"
 #include "layout/CRWSubsection.h"
+#include "reportwriting/server/IFieldDefinitions.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
 #include "tracking/CRWUndoStack.h"
@@ -424,7 +425,7 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
             if (info.Width == 0) info.Width = data.PictureWidth(index);
         } else if (info.FieldType == static_cast<int32_t>(RWFieldType::Text)) {
             data.SetText(index, info.Text);
-            data.SetNFCategory(index, -1);
+            data.LetNoNumberFormat(index);
         }
     }
     if (info.FieldType == static_cast<int32_t>(RWFieldType::Panel) && LoadPanel(mode, index, element, errorInfo) == RWStatus::Failed)
@@ -508,6 +509,11 @@ void CRWFields::FillFromXML(int32_t mode, int32_t index, const FieldCreateInfo& 
     // The element is where a grid/graph keeps its providers; the references that point at it
     // came back with the element's read.
     if (info.FieldType == static_cast<int32_t>(RWFieldType::GridGraph)) {
+        // The field draws from the data source of the template the server gave its node, as a
+        // reading of the definition finds it: a template copied from the source field or made
+        // after the one "aTID" names brings its own, whatever "aDS" says.
+        if (const auto view = QueryInterface<ITemplateNodeView>(data.GetTemplateNode(index)))
+            data.SetDataSource(index, view->TemplateDataSource());
         const auto gridGraph = std::dynamic_pointer_cast<CRWFieldGridGraph>(MakeFieldHandle(Document(), data_, index));
         RWRequire(gridGraph, "grid/graph")->RestoreProviders(data.Record(index).SecondaryDataProviders);
     }

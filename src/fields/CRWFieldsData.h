@@ -210,6 +210,11 @@ public:
     // failed read or write is passed over like those of the rows.
     void LoadSizeFromFormat(int32_t index, const std::shared_ptr<IServerObject>& format);
     void SaveSizeToFormat(int32_t index, const std::shared_ptr<IServerObject>& format);
+    // Gives the row no number format of its own: category -1 and the other number-format
+    // members at what a reading of a format without them gives (the project's currency, "General",
+    // negative numbers 3, thousands separated), since a save writes none of them for category -1.
+    // Raises 9 for a row outside the table, like the accessors.
+    void LetNoNumberFormat(int32_t index);
     // Writes the title bar's formatting; a null format writes nothing (status 1). Status 3 with
     // `errorInfo` on a run-time failure.
     void SaveToFormatTitle(int32_t index, const std::shared_ptr<IServerObject>& format,

@@ -412,6 +412,16 @@ void CRWFieldsData::SaveSizeToFormat(int32_t index, const std::shared_ptr<IServe
     }
 }
 
+void CRWFieldsData::LetNoNumberFormat(int32_t index) {
+    FieldRecord& row = Row(index);
+    row.NFCategory = -1;
+    const CRWDocument& document = Document();
+    for (const FieldFormatRow& entry : FieldFormatRows()) {
+        if (entry.rule == FormatRule::NumberFormat)
+            Store(row, entry.member, AsFieldMemberType(entry.member, Resolve(entry.byDefault, document)));
+    }
+}
+
 void CRWFieldsData::LoadFromFormatTitle(int32_t index, const std::shared_ptr<IServerObject>& format,
                                         int32_t mode, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "LoadFromFormatTitle", errorInfo, status, [&] {

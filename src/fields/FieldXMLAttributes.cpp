@@ -11,6 +11,7 @@
 #include "core/RWRuntime.h"
 #include "fields/RWFieldType.h"
 #include "properties/RWPropertyCatalogue.h"
+#include "properties/modRWPropSets.h"
 #include "properties/modRWProperties.h"
 #include "reportwriting/RWError.h"
 #include "reportwriting/Variant.h"
@@ -28,6 +29,13 @@ constexpr int32_t kShape = static_cast<int32_t>(RWFieldType::Shape);
 constexpr FieldXMLAttribute Int(const char* name, int32_t guard, int32_t R::*member, int32_t def, G group,
                                 bool everyShape = false) {
     return {name, guard, everyShape, 0, member, E::Integer, false, double(def), "", group, false};
+}
+// A gradient variant, left out and absent as 0. A value no format keeps is refused: a save would
+// keep another variant in its place.
+constexpr FieldXMLAttribute GradientVariant(const char* name, int32_t guard, int32_t R::*member, G group) {
+    FieldXMLAttribute attribute = Int(name, guard, member, 0, group);
+    attribute.gradient = true;
+    return attribute;
 }
 constexpr FieldXMLAttribute Bool(const char* name, int32_t guard, bool R::*member, bool def, G group,
                                  bool everyShape = false) {
@@ -93,7 +101,7 @@ constexpr FieldXMLAttribute kStyle[] = {
     Bool("aFU", 40, &R::FontUnderline, false, G::Format),
     Int("aFCo", 42, &R::ForeColor, 0, G::Format),
     Int("aGrC", 44, &R::GradientColor, 16777215, G::Format),
-    Int("aGrV", 45, &R::GradientVariant, 0, G::Format),
+    GradientVariant("aGrV", 45, &R::GradientVariant, G::Format),
     Int("aGA", 48, &R::GridAreaPercent, 50, G::All),
     Int("aGD", 50, &R::GridDisplayMode, 0, G::All),
     Int("aGEO", 51, &R::GridExportOverflow, 0, G::All),
@@ -171,7 +179,7 @@ constexpr FieldXMLAttribute kStyle[] = {
     Bool("aTiFU", 166, &R::TitleFontUnderline, false, G::All),
     Int("aTiFCo", 168, &R::TitleForeColor, 0, G::All),
     Int("aTiGrC", 169, &R::TitleGradientColor, 16777215, G::All),
-    Int("aTiGrV", 170, &R::TitleGradientVariant, 0, G::All),
+    GradientVariant("aTiGrV", 170, &R::TitleGradientVariant, G::All),
     Dbl("aTiH", 171, &R::TitleHeight, 0.2, G::All),
     Int("aTiHA", 172, &R::TitleHorizontalAlignment, 0, G::All),
     Int("aTiVA", 173, &R::TitleVerticalAlignment, 1, G::All),
@@ -195,7 +203,9 @@ struct Store {
 
     void operator()(std::monostate) const {}
     void operator()(int32_t R::*member) const {
-        row.*member = text ? Variant(*text).ToLong() : static_cast<int32_t>(attribute.number);
+        const int32_t value = text ? Variant(*text).ToLong() : static_cast<int32_t>(attribute.number);
+        if (attribute.gradient) RWRequireGradientVariant(value);
+        row.*member = value;
     }
     void operator()(bool R::*member) const {
         row.*member = text ? Variant(*text).ToBool() : attribute.number != 0;

@@ -48,6 +48,7 @@ struct FieldXMLAttribute {
     const char* text;     // the default of a text
     FieldXMLGroup group;
     bool kept;            // an absent attribute keeps the member; else it gives the default
+    bool gradient = false;  // a gradient variant: a value no format keeps is refused
 };
 
 // "eC": the common attributes, in writing order.

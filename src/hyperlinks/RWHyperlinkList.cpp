@@ -121,8 +121,7 @@ std::shared_ptr<CRWHyperlink> ReadLink(const XMLDOMElement& element) {
     return link;
 }
 
-void AddAttributeGUID(CRWHyperlink& link, const XMLDOMElement& element) {
-    const std::string guid = element.GetAttribute(kGUID).value_or(std::string());
+void AddAttributeGUID(CRWHyperlink& link, const std::string& guid) {
     try {
         link.Attributes.Add(Variant(guid), guid);
     } catch (const RWError& error) {
@@ -132,16 +131,23 @@ void AddAttributeGUID(CRWHyperlink& link, const XMLDOMElement& element) {
     }
 }
 
+// An "Attribute" belongs to every "Hyperlink" around it, so a nest of links that each hold an
+// attribute would list quadratically many entries. The links of one text together hold at most one
+// entry per this many of its bytes: a list of links side by side never comes near (an "Attribute"
+// element takes 12 bytes at least), and reading stays linear in the text.
+constexpr std::size_t kBytesPerAttributeEntry = 8;
+
 // Every "Hyperlink" element under `root` (itself included) in document order, with the "Attribute"
-// elements below it and not below a "Hyperlink" nested in it. One walk without recursion, so that
-// deep nesting cannot exhaust the stack.
-RWHyperlinkList ReadLinks(const XMLDOMElement& root) {
+// elements at any depth below it, nested links included. One walk without recursion, so that deep
+// nesting cannot exhaust the stack; 5 once the entries would pass `entryBudget`.
+RWHyperlinkList ReadLinks(const XMLDOMElement& root, std::size_t entryBudget) {
     RWHyperlinkList links;
     struct Open {
         std::size_t depth;
         CRWHyperlink* link;
     };
     std::vector<Open> open;  // the "Hyperlink" elements around the node, innermost last
+    std::size_t entries = 0;
     XMLDOMNode node = root;
     std::size_t depth = 0;
     for (;;) {
@@ -151,7 +157,14 @@ RWHyperlinkList ReadLinks(const XMLDOMElement& root) {
                 links.push_back(ReadLink(node.AsElement()));
                 open.push_back({depth, links.back().get()});
             } else if (name == kAttribute && !open.empty()) {
-                AddAttributeGUID(*open.back().link, node.AsElement());
+                entries += open.size();
+                if (entries > entryBudget) {
+                    throw RWError(errors::InvalidProcedureCall,
+                                  "The hyperlinks nest too deep: their links would list more than " +
+                                      std::to_string(entryBudget) + " attributes");
+                }
+                const std::string guid = node.AsElement().GetAttribute(kGUID).value_or(std::string());
+                for (const Open& around : open) AddAttributeGUID(*around.link, guid);
             }
         }
         if (XMLDOMNode child = node.FirstChild(); !child.IsNull()) {
@@ -242,7 +255,7 @@ RWStatus ReadHyperlinkList(CRWDocument& document, const RWHyperlinkProperties& r
         if (record.Hyperlinks.empty()) {
             read.push_back(LinkFromSimpleValues(record));
         } else if (XMLDOMDocument xml; xml.LoadXML(record.Hyperlinks)) {
-            read = ReadLinks(xml.DocumentElement());
+            read = ReadLinks(xml.DocumentElement(), record.Hyperlinks.size() / kBytesPerAttributeEntry);
             for (const auto& link : read) Reconcile(document, *link, record.Hyperlink);
         }
         links = std::move(read);

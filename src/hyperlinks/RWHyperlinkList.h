@@ -22,16 +22,17 @@ class CRWStringConcatenator;
 using RWHyperlinkList = std::vector<std::shared_ptr<CRWHyperlink>>;
 
 // The record's links. With a Hyperlinks text: every "Hyperlink" element at any depth, in document
-// order, each "Attribute" GUID below it (not below a "Hyperlink" nested in it) added to its
-// Attributes; a text that is not well-formed XML, a document type among it, gives no links and
-// still Done. A default target link whose freshly generated address differs from the record's
+// order, each "Attribute" GUID at any depth below it (below a nested "Hyperlink" too, which lists
+// it as well) added to its Attributes; a text that is not well-formed XML, a document type among
+// it, gives no links and still Done. A default target link whose freshly generated address differs from the record's
 // Hyperlink is read as an address link holding that Hyperlink. Without a Hyperlinks text: one
 // default address link from the simple values (the text, or resource 1161; the address, or
 // "http://"), and `renameRequested` is true when the record has no text, so that the editor opens
 // with the name in edit. Values are taken as the parser gives them.
 // Failed, with `links` and `renameRequested` untouched, when "IsDefault" or "OpenInNewWindow" is
-// not a Boolean, "HyperlinkType" not a number (the error names the attribute and the value), or a
-// link lists one GUID twice (457).
+// not a Boolean, "HyperlinkType" not a number (the error names the attribute and the value), a
+// link lists one GUID twice (457), or nested links would together list more attributes than one
+// per 8 bytes of the text (5).
 RWStatus ReadHyperlinkList(CRWDocument& document, const RWHyperlinkProperties& record, RWHyperlinkList& links,
                            bool& renameRequested, ErrorInfoPtr& errorInfo);
 

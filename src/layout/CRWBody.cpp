@@ -11,6 +11,7 @@
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "core/modRWXML.h"
+#include "data/CRWSort.h"
 #include "data/CRWSorts.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWLayout.h"
@@ -43,7 +44,7 @@ Variant NoCriterion(const SortEntry&) { return Variant(); }
 
 constexpr std::array kDetailSortRows{
     DetailSortRow{2, [](const SortEntry& e) { return e->Attribute(); },
-                  [](const SortEntry& e) { return Variant(UnknownPtr(e->Form())); }},
+                  [](const SortEntry& e) { return CRWSort::FormCriterion(e); }},
     DetailSortRow{3, [](const SortEntry& e) { return e->Attribute(); }, NoCriterion},
     DetailSortRow{4, [](const SortEntry& e) { return e->Metric(); }, NoCriterion},
     DetailSortRow{10, [](const SortEntry& e) { return e->Consolidation(); }, NoCriterion},
@@ -238,8 +239,7 @@ void CRWBody::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo,
 
 void CRWBody::Terminate(TerminateMode mode) {
     ReportAndSwallow(kClass, "Terminate", 0, [&] {
-        for (const auto& section : {Detail(), DetailFooter(), DetailHeader()})
-            if (section) section->Terminate(mode);
+        for (const auto& section : RWSectionsOf(document_, id_)) section->Terminate(mode);
         if (const auto sorts = Sorts()) sorts->Terminate(mode);
         if (mode != TerminateMode::WholeDocument && document_ && document_->Storage())
             RWCallIgnoringStatus(*document_->Storage(), &CRWStorage::Remove, id_);

@@ -477,9 +477,8 @@ void CRWGroup::LoadFromXML(const XMLDOMElement& element, int32_t, ErrorInfoPtr& 
 
 void CRWGroup::TerminateOwn(TerminateMode mode) {
     if (groupElements_) groupElements_->Terminate();
-    if (const auto footer = GroupFooter()) footer->Terminate(mode);
     if (const auto units = Units()) units->Terminate(mode);
-    if (const auto header = GroupHeader()) header->Terminate(mode);
+    for (const auto& section : RWSectionsOf(document_, id_)) section->Terminate(mode);
     if (mode != TerminateMode::WholeDocument && document_ && document_->Storage())
         RWCallIgnoringStatus(*document_->Storage(), &CRWStorage::Remove, id_);
 }
@@ -487,8 +486,7 @@ void CRWGroup::TerminateOwn(TerminateMode mode) {
 void CRWGroup::Terminate(TerminateMode mode) {
     ReportAndSwallow(kClass, "Terminate", 0, [&] {
         if (mode == TerminateMode::ContentsOnly) {
-            for (const auto& section : {GroupFooter(), GroupHeader()})
-                if (section) section->Terminate(mode);
+            for (const auto& section : RWSectionsOf(document_, id_)) section->Terminate(mode);
             return 0;
         }
         const bool takesInner = mode == TerminateMode::WholeDocument || mode == TerminateMode::Layout;

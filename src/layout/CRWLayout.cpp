@@ -73,6 +73,24 @@ int32_t ServerSectionType(const IDefinitionNode& node) {
     return face ? face->SectionType() : 0;
 }
 
+// A layout node's format keeps the name its layout showed when that is not the node's own name.
+// An unnamed node would otherwise be given a default name by its place among the layouts, which a
+// move changes, and a rename would not outlive the document.
+constexpr const char* kNameSet = "FormattingAppearance";
+constexpr const char* kNameProperty = "Name";
+
+std::string SavedName(const std::shared_ptr<IServerObject>& format) {
+    Variant name;
+    if (!RWGetPropertyValue(RWGetPropertySet(format, kNameSet), kNameProperty, name) || name.IsNull()) return {};
+    return name.ToString();
+}
+
+// The name a layout node gives its layout: the one saved with it, else the node's own.
+std::string NameOf(const IDefinitionNode& node) {
+    const std::string saved = SavedName(node.Format());
+    return saved.empty() ? node.Name() : saved;
+}
+
 // Runs `part`'s member with the trailing error information and status; true when it failed.
 template <class Part, class Member, class... Args>
 bool Fails(ErrorInfoPtr& errorInfo, const std::shared_ptr<Part>& part, const char* what, Member member, Args&&... args) {
@@ -205,7 +223,7 @@ void CRWLayout::Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr&
         for (auto child = node->FirstChild(); child; child = child->NextSibling()) {
             if (RWCallFailed(errorInfo, *this, &CRWLayout::LoadNode, child, std::string())) return RWStatus::Failed;
         }
-        RWRequire(properties_, "layout properties")->SetName(node->Name());
+        RWRequire(properties_, "layout properties")->SetName(NameOf(*node));
         if (RWCallFailed(errorInfo, *properties_, &CRWLayoutProperties::Load, format, format)) return RWStatus::Failed;
         SettleHorizontalHeight();
         return RWStatus::Done;
@@ -376,6 +394,9 @@ void CRWLayout::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
             const std::shared_ptr<IServerObject> format = RWGetNodeFormat(document, node);
             if (Fails(errorInfo, properties_, "layout properties", &CRWLayoutProperties::Save, format, format))
                 return RWStatus::Failed;
+            const std::string name = properties_->Name();
+            RWSaveVKBPropertyValue(RWGetPropertySet(format, kNameSet), kNameProperty,
+                                   Variant(name == node->Name() ? std::string() : name));
         }
         const bool saved = SaveOwnPageSection(PageHeader(), document.PageHeader(), errorInfo) == RWStatus::Done &&
                            !Fails(errorInfo, ReportHeader(), "report header", &CRWSection::Save) &&

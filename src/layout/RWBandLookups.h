@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
@@ -84,6 +85,14 @@ std::shared_ptr<T> RWCachedAncestor(std::weak_ptr<T>& cache, CRWDocument* docume
     auto found = QueryInterface<T>(document->Storage()->GetAncestor(id, type));
     cache = found;
     return found;
+}
+
+// Every child section of `ownerId`, in order; none for an object not bound to a document. A
+// teardown walks these rather than one section per kind, so that a second section of a kind that a
+// definition gave a body or a level does not stay registered once its owner is gone.
+inline std::vector<std::shared_ptr<CRWSection>> RWSectionsOf(CRWDocument* document, const std::string& ownerId) {
+    return document && document->Storage() ? document->Storage()->Sections(ownerId)
+                                            : std::vector<std::shared_ptr<CRWSection>>{};
 }
 
 // The child section of `ownerId` of that kind; null when there is none.

@@ -227,13 +227,20 @@ RWStatus RWSaveGradientVariant(const std::shared_ptr<IServerObject>& format, int
                                ErrorInfoPtr&) {
     return TrapSilently(RWStatus::Failed, [&] {
         // Every variant outside the table draws at 90 degrees without offsets, as variant 2.
-        const Gradient& gradient = variant >= 0 && variant < 6 ? kGradients[variant] : kGradients[2];
+        const Gradient& gradient = RWIsGradientVariant(variant) ? kGradients[variant] : kGradients[2];
         const Variant noDefault(int32_t{0});
         RWSavePropertyValueByIndex(format, propset::PatternsId, kGradientAngle, noDefault, Variant(gradient.angle));
         RWSavePropertyValueByIndex(format, propset::PatternsId, kGradientXOffset, noDefault, Variant(gradient.xOffset));
         RWSavePropertyValueByIndex(format, propset::PatternsId, kGradientYOffset, noDefault, Variant(gradient.yOffset));
         return RWStatus::Done;
     });
+}
+
+bool RWIsGradientVariant(int32_t variant) { return variant >= 0 && variant < static_cast<int32_t>(std::size(kGradients)); }
+
+void RWRequireGradientVariant(int32_t variant) {
+    if (!RWIsGradientVariant(variant))
+        throw RWError(errors::InvalidProcedureCall, "No gradient variant " + std::to_string(variant) + ": a format keeps 0-5");
 }
 
 int32_t RWLoadTransitionDuration(const std::shared_ptr<IServerObject>& format) {

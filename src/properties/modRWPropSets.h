@@ -142,6 +142,11 @@ int32_t RWLoadGradientVariant(const std::shared_ptr<IServerObject>& format);
 RWStatus RWSaveGradientVariant(const std::shared_ptr<IServerObject>& format, int32_t variant,
                                ErrorInfoPtr& errorInfo);
 
+// Whether a format keeps the gradient variant: 0-5. A save keeps any other as variant 2.
+bool RWIsGradientVariant(int32_t variant);
+// Raises 5 for a variant a format does not keep, so that no field holds one its save would change.
+void RWRequireGradientVariant(int32_t variant);
+
 // The transition duration code (0-5); 3 for a value not in the table and for a failed read.
 int32_t RWLoadTransitionDuration(const std::shared_ptr<IServerObject>& format);
 

@@ -198,6 +198,21 @@ TEST_F(Sort, LoadsFromEntriesByTheirSortType) {
     EXPECT_EQ(withoutEntry->Criterion().ToLong(), 1);
 }
 
+// A definition's form entry that names no form (a damaged definition) gives no criterion, so the
+// loaded document can still write its XML.
+TEST_F(Sort, AFormEntryWithoutAFormGivesNoCriterionAndTheSortStaysWritable) {
+    for (const auto& object : {std::shared_ptr<IServerObject>(region), std::shared_ptr<IServerObject>(revenue)}) {
+        const auto sort = LooseSort();
+        sort->Load(object, std::make_shared<server::CSortEntry>(2), errorInfo, status);
+        ASSERT_EQ(status, RWStatus::Done);
+        EXPECT_TRUE(sort->Criterion().IsEmpty());
+        CRWStringConcatenator xml;
+        sort->SaveToXML(xml, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        EXPECT_EQ(xml.GetString().find("aCr"), std::string::npos);
+    }
+}
+
 // ---- Validity against the default dataset ----
 
 TEST_F(Sort, IsValidOnlyForAUnitOfTheDefaultDataset) {

@@ -47,6 +47,7 @@ TEST_F(FormatDialogItems, FillsFromTheCommonValueAndConvertsAlignmentAndDirectio
         {10, 0, formatitemstate::Value, 2}, {10, 1, formatitemstate::Value, 4}, {10, 2, formatitemstate::Value, 3},
         {10, 7, formatitemstate::Value, 7}, {11, 0, formatitemstate::Value, 1}, {11, 2, formatitemstate::Value, 3},
         {13, -90, formatitemstate::Value, true}, {13, 0, formatitemstate::Value, false},
+        {13, "-90", formatitemstate::Value, true}, {13, "down", formatitemstate::Value, false},
         {21, 10, formatitemstate::Value, 10}, {21, Variant(), formatitemstate::Mixed, Variant()},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 #include "core/modRWCommon.h"
 #include "core/modRWUserMessages.h"
 #include "dialogs/modRWFormatDlg.h"
+#include "editing/CRWDocumentSelection.h"
 #include "editing/CRWLayoutSelection.h"
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
@@ -176,6 +177,40 @@ TEST_F(FormattingDialog, TheDocumentSelectedCannotShowPatterns) {
     ASSERT_EQ(made.size(), 1u);
     EXPECT_FALSE(made[0]->Shown());
     EXPECT_EQ(*pointer, 99);
+}
+
+// Each converted item shows the value as the field holds it (the direction as text) and writes
+// the dialog's choice back in the field's own form.
+TEST_F(FormattingDialog, ConvertedItemsShowAndWriteWhatTheFieldsHold) {
+    constexpr int32_t kHorizontal = 61, kVertical = 195, kDirection = 147;
+    const struct {
+        bool selector;
+        int32_t propertyId, itemId;
+        Variant held, shown, chosen, written;
+    } cases[] = {
+        {false, kHorizontal, 10, 0, 2, 3, 2},       {false, kHorizontal, 10, 1, 4, 2, 0},
+        {false, kHorizontal, 10, 2, 3, 4, 1},       {true, kVertical, 11, 0, 1, 3, 2},
+        {true, kVertical, 11, 1, 2, 1, 0},          {true, kVertical, 11, 2, 3, 2, 1},
+        {false, kDirection, 13, "-90", true, false, "0"}, {false, kDirection, 13, "0", false, true, "-90"},
+        {false, kDirection, 13, "90", false, true, "-90"},
+    };
+    for (const auto& c : cases) {
+        const auto field = c.selector ? AddSelector() : AddText(10);
+        ASSERT_EQ(field->ChangeProperty(c.propertyId, c.held, errorInfo), RWStatus::Done);
+        Select({field});
+        Variant shown;
+        Script([&](CFormatDialog& dialog, int32_t, std::shared_ptr<ICallContext>&) {
+            const auto item = dialog.ShownTarget(1)->Shown(c.itemId);
+            shown = item->InitialValue();
+            item->Choose(formatitemstate::Value, c.chosen);
+            return 1;
+        });
+        ASSERT_EQ(Run(), RWStatus::Done);
+        EXPECT_EQ(shown, c.shown) << c.itemId << " " << c.held.ToString();
+        Variant written;
+        EXPECT_TRUE(document->Selection()->CanShowProperty2(c.propertyId, 1, written));
+        EXPECT_EQ(written, c.written) << c.itemId << " " << c.held.ToString();
+    }
 }
 
 // A failure after acceptance keeps what was applied, as one step that one undo takes back.

@@ -241,15 +241,14 @@ TEST_F(InsertCommands, TheSelectorWantsOnePanelStack) {
 
 // Whatever step fails, the command answers 3 and leaves no undo group open and no notification
 // held back: what it added is one undo step of its own, and later edits are logged and heard.
-// (The selector insert shares the link's steps; its target list is left out, as the reference
-// registry is not yet safe against an allocation failing inside its own Add.)
 TEST_F(InsertCommands, AFailureAnywhereReleasesTheGroupAndTheLock) {
     if (!test::FailingAllocation::Available()) GTEST_SKIP() << "allocations cannot fail in this build";
     const auto grid = AddGrid(*header, 1);
     grid->SetDataSource(sales);
     const auto stack = AddStack(*header);
     const std::string probe = AddText(*detail);
-    for (const auto& [command, target] : {std::pair{kInsertLink, grid->ID()}, std::pair{kAutoText, stack->ID()}}) {
+    for (const auto& [command, target] : {std::pair{kInsertLink, grid->ID()}, std::pair{kAutoText, stack->ID()},
+                                          std::pair{kInsertSelector, stack->ID()}}) {
         SCOPED_TRACE(command);
         // A failure some step swallows may still end in a whole insert: the walk goes on until
         // a run of whole inserts says the countdown is past the command's last allocation.

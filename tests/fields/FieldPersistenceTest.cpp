@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,24 @@ TEST_F(FieldPersistence, EveryKindSurvivesSaveAndReloadAndEveryRemovalSurvivesUn
     EXPECT_EQ(Xml(*loaded), xml);
 }
 
+// A new text field holds no number format of its own, so it holds what a reading of its saved form
+// gives it: the same element, but for the field's ID, before the save and after the reload.
+TEST_F(FieldPersistence, ANewTextFieldHoldsTheNumberFormatAReloadGivesIt) {
+    const auto withoutID = [](std::string element) {
+        return std::regex_replace(element, std::regex(" aID=\"[^\"]*\""), "");
+    };
+    const std::string made = ElementOf(AddText("total"));
+    EXPECT_NE(made.find("aNC=\"-1\""), std::string::npos) << made;
+    Save(*document);
+    auto loaded = Reloaded(banded.definition);
+    ASSERT_TRUE(loaded) << Described();
+    const auto ids = LiveFields(*loaded);
+    ASSERT_EQ(ids.size(), 1u);
+    CRWStringConcatenator xml;
+    Fields(*loaded).Data()->SaveToXML(Fields(*loaded).Data()->RowOf(ids[0]), xml, errorInfo, status);
+    EXPECT_EQ(withoutID(made), withoutID(xml.GetString()));
+}
+
 // ---- Geometry ----
 
 TEST_F(FieldPersistence, GeometryThatIsNotFiniteIsRefusedWithNothingChanged) {
@@ -355,6 +374,46 @@ TEST_F(FieldPersistence, AFreePanelKeepsItsSizeThroughSaveAndReload) {
     const auto reloaded = Fields(*again).ItemByID(LiveFields(*again).front());
     EXPECT_EQ(reloaded->Width(), 2.75);
     EXPECT_EQ(reloaded->Height(), 2.0);
+}
+
+// A format keeps six gradient variants (0-5): any other would come back from a save as another
+// one, so neither a let nor a pasted element gives a field one; a variant it keeps comes back.
+TEST_F(FieldPersistence, OnlyAGradientVariantAFormatKeepsIsTaken) {
+    int32_t row = -1;
+    const std::string stack = Made(Fields().AddPanelStack(5, 0.5, 2, 2, row, errorInfo), row);
+    const std::string text = AddText("shaded");
+    const std::string stackElement = ElementOf(stack);
+    const std::string before = Xml();
+    const struct {
+        std::string id;
+        int32_t propertyId;
+        int32_t variant;
+    } lets[] = {{text, 45, 6}, {stack, 45, -1}, {stack, 170, 6}};
+    for (const auto& c : lets) {
+        EXPECT_EQ(Change(c.id, c.propertyId, Variant(c.variant)), RWStatus::Failed) << c.propertyId << " " << c.variant;
+        EXPECT_EQ(Xml(), before) << c.propertyId << " " << c.variant;
+    }
+    // The stack's element with `name` set to `value` in its own "eS".
+    const auto withVariant = [&](const std::string& name, const std::string& value) {
+        const std::regex held(" " + name + "=\"[^\"]*\"");
+        std::string element = std::regex_replace(stackElement, held, "", std::regex_constants::format_first_only);
+        return element.insert(element.find("<eS") + 3, " " + name + "=\"" + value + "\"");
+    };
+    for (const auto& [name, value] : {std::pair{"aTiGrV", "6"}, std::pair{"aGrV", "9"}}) {
+        const std::string element = withVariant(name, value);
+        for (const int32_t mode : {1, 2, 3}) {
+            EXPECT_EQ(AddFromXML(element, mode), "") << name << " in mode " << mode;
+            EXPECT_EQ(Xml(), before) << name << " in mode " << mode;
+        }
+    }
+    ASSERT_EQ(Change(stack, 170, Variant(5)), RWStatus::Done) << Described();
+    ASSERT_EQ(Change(text, 45, Variant(4)), RWStatus::Done) << Described();
+    Save(*document);
+    const auto loaded = Reloaded(banded.definition);
+    ASSERT_TRUE(loaded) << Described();
+    const std::string reloaded = Xml(*loaded);
+    EXPECT_NE(reloaded.find(" aTiGrV=\"5\""), std::string::npos);
+    EXPECT_NE(reloaded.find(" aGrV=\"4\""), std::string::npos);
 }
 
 // ---- Formatting pasted from an element ----

@@ -220,6 +220,7 @@ TEST_F(FieldXML, TextsSurviveTheRoundTripExactly) {
 
 // A value of the attribute's type that is not its default, as attribute text.
 std::string MarkedText(const FieldXMLAttribute& attribute) {
+    if (attribute.gradient) return "4";  // one of the six variants a format keeps
     switch (attribute.encoding) {
         case FieldXMLEncoding::Integer:
         case FieldXMLEncoding::NumberText: return std::to_string(static_cast<int32_t>(attribute.number) + 7);

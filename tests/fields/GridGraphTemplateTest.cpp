@@ -413,6 +413,11 @@ protected:
         const auto start = at + name.size() + 3;
         return element.replace(start, element.find('"', start) - start, value);
     }
+    std::string WithoutAttribute(std::string element, const std::string& name) {
+        const auto at = element.find(" " + name + "=\"");
+        if (at == std::string::npos) return element;
+        return element.erase(at, element.find('"', at + name.size() + 3) - at + 1);
+    }
 };
 
 TEST_F(GridGraphPaste, APasteCopiesTheTemplateOfItsLiveSourceOnly) {
@@ -458,15 +463,34 @@ TEST_F(GridGraphPaste, ALinkedElementNeedsADatasetTheDocumentHas) {
         EXPECT_EQ(Fields().AddFromXML(3, row, Parse(parsed, bad), errorInfo, 0, 0), RWStatus::Failed) << bad;
         EXPECT_EQ(Snapshot(), before);
     }
-    std::string withoutDataset = element;
-    const auto at = withoutDataset.find(" aDS=\"");
-    withoutDataset.erase(at, withoutDataset.find('"', at + 6) - at + 1);
-    EXPECT_EQ(Fields().AddFromXML(3, row, Parse(parsed, withoutDataset), errorInfo, 0, 0), RWStatus::Failed);
+    EXPECT_EQ(Fields().AddFromXML(3, row, Parse(parsed, WithoutAttribute(element, "aDS")), errorInfo, 0, 0),
+              RWStatus::Failed);
     EXPECT_EQ(Snapshot(), before);
     // With its dataset, the source gone: a new linked template.
     row = Added(Fields().AddFromXML(3, row, Parse(parsed, element), errorInfo, 0, 0), row);
     EXPECT_TRUE(data->Linked(row));
     EXPECT_EQ(TemplateOf(row)->State().origin, server::kTemplateLinked);
+}
+
+// A grid/graph draws from the data source of the template its node holds, as a reading of the
+// definition finds it, whatever its element names: a template made after the one "aTID" names
+// brings that one's data source.
+TEST_F(GridGraphPaste, APastedGridGraphDrawsFromItsTemplatesDataSource) {
+    int32_t source = -1;
+    source = Added(Fields().AddGridGraphFromDataset(dataset, false, 1, 1, 2, 2, source, errorInfo), source);
+    const std::string element = WithAttribute(ElementOf(source), "aPID", "R99999");
+    ASSERT_NE(element.find(" aDS=\"" + sales->ID() + "\""), std::string::npos);
+    for (int32_t mode : {1, 3}) {
+        int32_t pasted = -1;
+        pasted = Added(Fields().AddFromXML(mode, pasted, Parse(parsed, WithoutAttribute(element, "aDS")), errorInfo, 0, 0),
+                       pasted);
+        ASSERT_TRUE(TemplateOf(pasted));
+        ASSERT_EQ(TemplateOf(pasted)->State().dataSource, sales);
+        const auto drawn = data->DataSource(pasted);
+        ASSERT_TRUE(drawn) << "mode " << mode;
+        EXPECT_EQ(drawn->ServerObject(), sales);
+        EXPECT_NE(ElementOf(pasted).find(" aDS=\"" + sales->ID() + "\""), std::string::npos);
+    }
 }
 
 TEST_F(GridGraphPaste, CutPasteUndoAndRedoKeepATemplateNodeForTheField) {

@@ -197,10 +197,10 @@ TEST_F(HyperlinkList, StoredTextIsReadAsThePlatformReadsIt) {
         {"<Links><x><Hyperlink DisplayText=\"A\"><y><Attribute GUID=\"G1\"/></y></Hyperlink></x>"
          "<Hyperlink DisplayText=\"B\"/></Links>",
          "[0|A|0|||0|0|0|G1][0|B|0|||0|0|0]"},
-        // an attribute belongs to the link nearest around it
+        // an attribute belongs to every link around it, in document order
         {"<Hyperlinks><Hyperlink DisplayText=\"A\"><Attribute GUID=\"G1\"/><Hyperlink DisplayText=\"B\">"
          "<Attribute GUID=\"G2\"/></Hyperlink><Attribute GUID=\"G3\"/></Hyperlink></Hyperlinks>",
-         "[0|A|0|||0|0|0|G1|G3][0|B|0|||0|0|0|G2]"},
+         "[0|A|0|||0|0|0|G1|G2|G3][0|B|0|||0|0|0|G2]"},
         {"this is no XML", ""},
         {"<Hyperlinks><Hyperlink></Hyperlinks>", ""},
         {"<!DOCTYPE Hyperlinks [<!ENTITY x \"http://evil.test/\">]><Hyperlinks><Hyperlink URL=\"&x;\"/></Hyperlinks>", ""},
@@ -221,6 +221,9 @@ TEST_F(HyperlinkList, ABadValueFailsTheReadBeforeAnyLinkIsHandedOut) {
         {"<Hyperlinks><Hyperlink HyperlinkType=\"1e12\"/></Hyperlinks>", 6, "HyperlinkType"},
         {"<Hyperlinks><Hyperlink><Attributes><Attribute GUID=\"abc\"/><Attribute GUID=\"ABC\"/></Attributes>"
          "</Hyperlink></Hyperlinks>", 457, "ABC"},
+        // the outer link lists its own GUID and the nested link's
+        {"<Hyperlinks><Hyperlink DisplayText=\"Outer\"><Attribute GUID=\"abc\"/><Hyperlink>"
+         "<Attribute GUID=\"ABC\"/></Hyperlink></Hyperlink></Hyperlinks>", 457, "Outer"},
     };
     for (const auto& c : cases) {
         RWHyperlinkList links = {Address("Kept", "http://kept.test/")};
@@ -249,8 +252,25 @@ TEST_F(HyperlinkList, DeepNestingIsReadWithoutRecursion) {
     for (int i = 0; i < kDepth; ++i) nested += "</Hyperlink>";
     const auto links = ReadXML(nested);
     ASSERT_EQ(links.size(), size_t(kDepth));
-    EXPECT_EQ(links.front()->Attributes.Count(), 0);
+    EXPECT_EQ(links.front()->Attributes.Count(), 1);
     EXPECT_EQ(links.back()->Attributes.Count(), 1);
+}
+
+// Each link of a nest holding an attribute of its own would list every attribute inside it: the
+// read refuses such a text once the entries outgrow the text, long before they are many.
+TEST_F(HyperlinkList, ANestThatWouldListQuadraticallyManyAttributesIsRefused) {
+    constexpr int kDepth = 20000;
+    std::string nested;
+    for (int i = 0; i < kDepth; ++i) nested += "<Hyperlink><Attribute GUID=\"G" + std::to_string(i) + "\"/>";
+    for (int i = 0; i < kDepth; ++i) nested += "</Hyperlink>";
+    RWHyperlinkList links = {Address("Kept", "http://kept.test/")};
+    bool rename = true;
+    ErrorInfoPtr error;
+    EXPECT_EQ(ReadHyperlinkList(*document, {"", nested, false, false, ""}, links, rename, error), RWStatus::Failed);
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->Number(), 5);
+    EXPECT_NE(error->Description().find("nest too deep"), std::string::npos) << error->Description();
+    EXPECT_EQ(Describe(links), "[0|Kept|0|http://kept.test/||0|0|0]");
 }
 
 TEST_F(HyperlinkList, ApplyingNoLinkFailsAndChangesNothing) {

@@ -170,6 +170,45 @@ TEST_F(LayoutEdits, MovesSendTheFinalPositionAndKeepTheServerInTheModelsOrder) {
     }
 }
 
+// A layout keeps the name it showed wherever it stands when the document is saved and read again.
+TEST_F(LayoutEdits, MovedAndRenamedLayoutsReloadWithTheNamesTheyShowed) {
+    const auto names = [](CRWDocument& of) {
+        std::vector<std::string> shown;
+        for (int32_t index = 1; index <= of.Layouts()->Count(); ++index)
+            shown.push_back(of.Layouts()->ItemByIndex(index)->Properties()->Name());
+        return shown;
+    };
+    const struct {
+        const char* what;
+        std::function<void(IZEPRWLayouts&, const std::vector<std::string>&)> edit;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"the added one moved first", [](IZEPRWLayouts& f, const auto& l) { f.MoveBefore(l[1], l[0]); },
+         {"Layout2", "Layout1"}},
+        {"the first renamed", [&](IZEPRWLayouts&, const auto&) { LayoutAt(1)->Properties()->SetName("Summary"); },
+         {"Summary", "Layout2"}},
+        {"the first renamed and moved last",
+         [&](IZEPRWLayouts& f, const auto& l) {
+             LayoutAt(1)->Properties()->SetName("Summary");
+             f.MoveRight(l[0]);
+         },
+         {"Layout2", "Summary"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadOne();
+        Face().Add();
+        c.edit(Face(), IDs());
+        EXPECT_EQ(names(*document), c.shown);
+        document->Save(errorInfo, status);
+        ASSERT_EQ(status, RWStatus::Done);
+        const auto again = Reloaded(definition);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(names(*again), c.shown);
+        Fresh();  // for the next case
+    }
+}
+
 TEST_F(LayoutEdits, ARefusedOrUnknownMoveLeavesTheOrderAndTellsNobody) {
     const auto ids = LoadThree();
     calls->refuseMove = true;
@@ -365,6 +404,31 @@ protected:
         for (const auto& report : reports) source.definition->OwnDatasets()->Add(report, false);
         return QueryInterface<IServerObject>(source.definition);
     }
+    // A source of one layout whose body holds two detail headers and no detail section.
+    std::shared_ptr<IServerObject> TwoDetailHeaders() {
+        const auto source = builder.AddDefinition("Doubled");
+        auto content = builder.Tree(source, kTreeContent);
+        content.Section(kSectionReportHeader).Subsection();
+        auto body = content.Section(kSectionBody);
+        body.Section(kSectionDetailHeader).Subsection();
+        body.Section(kSectionDetailHeader).Subsection().Field(kControlText, "Hello");
+        content.Section(kSectionReportFooter).Subsection();
+        return QueryInterface<IServerObject>(source);
+    }
+    // A source of one layout with a level of two group headers, around a body of two detail
+    // footers beside its detail.
+    std::shared_ptr<IServerObject> TwoSectionsOfAKind() {
+        const auto source = builder.AddDefinition("Twice");
+        auto content = builder.Tree(source, kTreeContent);
+        auto level = content.Section(kSectionGroupBy);
+        level.Section(kSectionGroupHeader).Subsection();
+        level.Section(kSectionGroupHeader).Subsection();
+        auto body = level.Section(kSectionBody);
+        for (const int32_t kind : {kSectionDetailHeader, kSectionDetail, kSectionDetailFooter, kSectionDetailFooter})
+            body.Section(kind).Subsection();
+        level.Section(kSectionGroupFooter).Subsection();
+        return QueryInterface<IServerObject>(source);
+    }
     // A source of one layout whose only dataset's report the server has deleted.
     std::shared_ptr<IServerObject> DeletedDataset() {
         auto gone = builder.AddReport("Gone");
@@ -388,6 +452,8 @@ TEST_F(LayoutImportTakeBack, AFailureLeavesModelServerAndUndoLogAsTheyWere) {
         {"broken layout, first dataset", false, 1, false, [&] { return BrokenSecondLayout({stock}); }},
         {"broken layout, before the first", true, 1, true, [&] { return BrokenSecondLayout({}); }},
         {"broken layout into two layouts", true, 2, true, [&] { return BrokenSecondLayout({stock}); }},
+        {"two detail headers", true, 1, false, [&] { return TwoDetailHeaders(); }},
+        {"two detail headers into two layouts", false, 2, true, [&] { return TwoDetailHeaders(); }},
         {"deleted dataset report", true, 1, false, [&] { return DeletedDataset(); }},
         {"deleted dataset report into two layouts", false, 2, false, [&] { return DeletedDataset(); }},
     };
@@ -440,6 +506,28 @@ TEST_F(LayoutImportTakeBack, APickThatIsNoDocumentOrHasNoLayoutsSendsNothing) {
     EXPECT_THAT(calls->imported, IsEmpty());
     EXPECT_EQ(DocumentXml(*document), xml);
     EXPECT_EQ(CServerStore::SaveToText(*builder.Server()), server);
+}
+
+// Removing an imported layout takes every section it read with it, the second of a kind too: none
+// is left behind for the layout list to hand out as a layout.
+TEST_F(LayoutImportTakeBack, AnImportedLayoutWithTwoSectionsOfAKindIsRemovedWhole) {
+    LoadWithSales();
+    Pick(TwoSectionsOfAKind());
+    const auto imported = ModelOf(Face().Import("", nullptr));
+    ASSERT_TRUE(imported);
+    ASSERT_EQ(document->Layouts()->Count(), 2);
+    Face().Remove(imported->ID());
+    EXPECT_EQ(document->Layouts()->Count(), 1);
+    int32_t walked = 0;
+    const auto layouts = document->Layouts()->GetIterator();
+    while (layouts->MoveNext()) {
+        ++walked;
+        EXPECT_TRUE(QueryInterface<CRWLayout>(layouts->Current())) << walked;
+    }
+    EXPECT_EQ(walked, 1);
+    EXPECT_NE(DocumentXml(*document), "");
+    EXPECT_EQ(ModelNodes(), ServerNodes());
+    EXPECT_EQ(SavedAndReloadedNodes(), ModelNodes());
 }
 
 // The names a document's layouts show are those a reading of its saved form gives them.

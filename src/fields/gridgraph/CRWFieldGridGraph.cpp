@@ -8,6 +8,7 @@
 #include "fields/CRWFieldsData.h"
 #include "fields/gridgraph/CRWFieldGridGraphFace.h"
 #include "fields/simple/RWKindValues.h"
+#include "properties/modRWPropSets.h"
 #include "properties/modRWProperties.h"
 #include "reportwriting/server/IAttributeForms.h"
 #include "reportwriting/server/IAutostyle.h"
@@ -128,6 +129,7 @@ void CRWFieldGridGraph::SetTitleGradientColor(int32_t value) {
 }
 
 void CRWFieldGridGraph::SetTitleGradientVariant(int32_t value) {
+    RWRequireGradientVariant(value);
     ChangeTitleGradient(170, &CRWFieldsData::TitleGradientVariant, &CRWFieldsData::SetTitleGradientVariant, value);
 }
 

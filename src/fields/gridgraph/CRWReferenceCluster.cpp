@@ -1,5 +1,6 @@
 #include "fields/gridgraph/CRWReferenceCluster.h"
 
+#include "core/RWRoomForOne.h"
 #include "reportwriting/RWError.h"
 
 namespace rw {
@@ -27,6 +28,12 @@ CRWReferenceSlot& CRWReferenceCluster::SlotAt(int32_t position) const {
 }
 
 int32_t CRWReferenceCluster::PositionOf(const CRWReferenceSlot& slot) const { return Prefix(slot.index + 1); }
+
+void CRWReferenceCluster::ReserveOne() {
+    RoomForOne(slots_);
+    // An insert sweeps the holes out first, so the tree never outgrows the slots' room.
+    if (tree_.capacity() < slots_.capacity() + 1) tree_.reserve(slots_.capacity() + 1);
+}
 
 void CRWReferenceCluster::Append(const std::shared_ptr<CRWReferenceSlot>& slot) {
     const std::size_t at = slots_.size() + 1;

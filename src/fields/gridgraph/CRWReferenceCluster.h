@@ -44,6 +44,9 @@ public:
     std::size_t Ordinal() const { return ordinal_; }
     // The 1-based position of a living slot.
     int32_t PositionOf(const CRWReferenceSlot& slot) const;
+    // Room for one more slot: the next Append or InsertBefore then allocates nothing and cannot
+    // fail (InsertBefore still raises 9 for a position outside 1..Count).
+    void ReserveOne();
     // Appends the slot, or puts it before the 1-based position (1..Count).
     void Append(const std::shared_ptr<CRWReferenceSlot>& slot);
     void InsertBefore(int32_t position, const std::shared_ptr<CRWReferenceSlot>& slot);

@@ -9,6 +9,7 @@
 #include "core/CRWStringConcatenator.h"
 #include "core/FlatKeyIndex.h"
 #include "core/RWExactCast.h"
+#include "core/RWRoomForOne.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "fields/CRWFieldContainerIterator.h"
@@ -106,58 +107,90 @@ void CRWReferences::Clear() {
     unresolved_.clear();
 }
 
-CRWReferenceCluster& CRWReferences::ClusterOf(const std::string& key) {
-    auto& cluster = clusters_[FoldAscii(key)];
-    if (!cluster) {
-        cluster = std::make_shared<CRWReferenceCluster>(key, madeClusters_++);
-        order_.push_back(cluster);
-    }
+CRWReferenceCluster& CRWReferences::ClusterOf(const std::string& key, const std::string& folded, bool& made) {
+    made = false;
+    if (const auto found = clusters_.find(folded); found != clusters_.end()) return *found->second;
+    auto cluster = std::make_shared<CRWReferenceCluster>(key, madeClusters_);
+    RoomForOne(order_);
+    clusters_.emplace(folded, cluster);
+    order_.push_back(cluster);
+    ++madeClusters_;
+    made = true;
     return *cluster;
 }
 
-std::shared_ptr<CRWReferenceSlot> CRWReferences::NewSlot(CRWReferenceCluster& cluster,
-                                                         const std::shared_ptr<IRWReference>& reference,
-                                                         bool keyed) {
+void CRWReferences::UnmakeCluster(const std::string& folded) {
+    clusters_.erase(folded);
+    order_.pop_back();
+    --madeClusters_;
+}
+
+void CRWReferences::Add(const std::shared_ptr<IRWReference>& reference) { Enter(reference, std::nullopt); }
+
+void CRWReferences::Insert(const std::shared_ptr<IRWReference>& reference, int32_t position) {
+    Enter(reference, position);
+}
+
+// A reference half taken in (in its cluster and not indexed, or keyed with no slot behind the key)
+// would make a later removal reach for an entry that is not there.
+void CRWReferences::Enter(const std::shared_ptr<IRWReference>& reference, std::optional<int32_t> position) {
     if (!reference) throw RWError::MissingObject("reference");
     auto slot = std::make_shared<CRWReferenceSlot>();
     slot->reference = reference;
     slot->referring = reference->ReferringObjectID();
     slot->property = reference->ReferenceProperty();
-    const std::string target = reference->TargetObjectID();
-    if (keyed && !target.empty()) cluster.AddKey(*slot, FoldAscii(target));
-    return slot;
-}
-
-void CRWReferences::Add(const std::shared_ptr<IRWReference>& reference) {
-    if (!reference) throw RWError::MissingObject("reference");
-    auto& cluster = ClusterOf(reference->ClusterID());
-    const auto slot = NewSlot(cluster, reference, true);
-    cluster.Append(slot);
-    Push(byReferring_[slot->referring], *slot, &CRWReferenceSlot::referringAt);
-    IndexTarget(*slot);
-}
-
-void CRWReferences::Insert(const std::shared_ptr<IRWReference>& reference, int32_t position) {
-    if (!reference) throw RWError::MissingObject("reference");
-    auto& cluster = ClusterOf(reference->ClusterID());
-    const bool within = position >= 1 && position <= cluster.Count();
-    const auto slot = NewSlot(cluster, reference, within);
+    slot->target = reference->TargetObjectID();
+    const std::string clusterKey = reference->ClusterID();
+    const std::string folded = FoldAscii(clusterKey);
+    std::string key = FoldAscii(slot->target);
+    bool made = false;
+    auto& cluster = ClusterOf(clusterKey, folded, made);
+    const bool within = position && *position >= 1 && *position <= cluster.Count();
+    try {
+        cluster.ReserveOne();
+        RoomForOne(byReferring_[slot->referring]);
+        RoomUnderTarget(slot->target);
+        if ((within || !position) && !key.empty()) cluster.AddKey(*slot, std::move(key));
+    } catch (...) {
+        DropEmptyEntries(slot->referring, slot->target);
+        if (made) UnmakeCluster(folded);
+        throw;
+    }
+    // From here on nothing allocates.
     if (within) {
-        cluster.InsertBefore(position, slot);
+        cluster.InsertBefore(*position, slot);
     } else {
         cluster.Append(slot);
     }
-    Push(byReferring_[slot->referring], *slot, &CRWReferenceSlot::referringAt);
-    IndexTarget(*slot);
+    Push(byReferring_.find(slot->referring)->second, *slot, &CRWReferenceSlot::referringAt);
+    PlaceUnderTarget(*slot);
 }
 
-void CRWReferences::IndexTarget(CRWReferenceSlot& slot) {
-    slot.target = slot.reference->TargetObjectID();
+void CRWReferences::RoomUnderTarget(const std::string& target) {
+    if (target.empty()) {
+        RoomForOne(unresolved_);
+        return;
+    }
+    auto& entry = byTarget_[target];
+    RoomForOne(entry.slots);
+    RoomForOne(entry.counts);
+}
+
+void CRWReferences::DropEmptyEntries(const std::string& referring, const std::string& target) {
+    if (const auto found = byReferring_.find(referring); found != byReferring_.end() && found->second.empty()) {
+        byReferring_.erase(found);
+    }
+    if (const auto found = byTarget_.find(target); found != byTarget_.end() && found->second.slots.empty()) {
+        byTarget_.erase(found);
+    }
+}
+
+void CRWReferences::PlaceUnderTarget(CRWReferenceSlot& slot) {
     if (slot.target.empty()) {
         Push(unresolved_, slot, &CRWReferenceSlot::targetAt);
         return;
     }
-    auto& entry = byTarget_[slot.target];
+    auto& entry = byTarget_.find(slot.target)->second;
     Push(entry.slots, slot, &CRWReferenceSlot::targetAt);
     for (auto& [property, count] : entry.counts) {
         if (property == slot.property) {
@@ -166,6 +199,19 @@ void CRWReferences::IndexTarget(CRWReferenceSlot& slot) {
         }
     }
     entry.counts.emplace_back(slot.property, 1);
+}
+
+void CRWReferences::Reindex(CRWReferenceSlot& slot) {
+    std::string target = slot.reference->TargetObjectID();
+    try {
+        RoomUnderTarget(target);
+    } catch (...) {
+        DropEmptyEntries(slot.referring, target);
+        throw;
+    }
+    Erase(unresolved_, slot, &CRWReferenceSlot::targetAt);
+    slot.target = std::move(target);
+    PlaceUnderTarget(slot);
 }
 
 void CRWReferences::Unindex(CRWReferenceSlot& slot) {
@@ -195,10 +241,7 @@ void CRWReferences::IndexLateTargets() {
     for (auto* slot : unresolved_) {
         if (!slot->reference->TargetObjectID().empty()) learnt.push_back(slot);
     }
-    for (auto* slot : learnt) {
-        Erase(unresolved_, *slot, &CRWReferenceSlot::targetAt);
-        IndexTarget(*slot);
-    }
+    for (auto* slot : learnt) Reindex(*slot);
 }
 
 void CRWReferences::Drop(CRWReferenceSlot& slot) {
@@ -361,10 +404,7 @@ void CRWReferences::FinalizeLoad(ErrorInfoPtr& errorInfo, RWStatus& status) {
                     continue;
                 }
                 if (!folded.empty()) cluster->AddKey(*slot, std::move(folded));
-                if (slot->target.empty()) {
-                    Erase(unresolved_, *slot, &CRWReferenceSlot::targetAt);
-                    IndexTarget(*slot);
-                }
+                if (slot->target.empty()) Reindex(*slot);
             }
         }
         return RWStatus::Done;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -19,7 +20,8 @@ struct CRWReferenceSlot;
 
 // The document's registry of cross-field references, in clusters named by their ClusterID. The
 // members other than Construct, FinalizeLoad and Terminate trap nothing: a failure (a duplicate
-// target, a null reference) reaches the caller.
+// target, a null reference, memory running out) reaches the caller. Add and Insert either take the
+// reference in whole or change nothing.
 class CRWReferences : public IRWReferences {
 public:
     CRWReferences();
@@ -79,15 +81,24 @@ private:
         std::vector<std::pair<int32_t, int32_t>> counts;
     };
 
-    // The cluster of `key`, made (and put last in order) when missing.
-    CRWReferenceCluster& ClusterOf(const std::string& key);
-    // A new slot for the reference in `cluster`, keyed by its target when `keyed` and it has
-    // one; raises 457 for a target keyed already. Not yet placed in the cluster.
-    std::shared_ptr<CRWReferenceSlot> NewSlot(CRWReferenceCluster& cluster,
-                                              const std::shared_ptr<IRWReference>& reference, bool keyed);
+    // Add (no position: appended, keyed) and Insert (keyed before a position within the cluster,
+    // else appended unkeyed): everything that can fail comes before the first change.
+    void Enter(const std::shared_ptr<IRWReference>& reference, std::optional<int32_t> position);
+    // The cluster of `key` (`folded` is its folded form), made and put last in order when missing;
+    // `made` says it was.
+    CRWReferenceCluster& ClusterOf(const std::string& key, const std::string& folded, bool& made);
+    // Takes back a cluster ClusterOf made last, still empty.
+    void UnmakeCluster(const std::string& folded);
+    // Room for one more slot under `target` (among the unresolved when it is empty). The lists of
+    // the indexes are never empty: after a failure DropEmptyEntries takes back what the room made.
+    void RoomUnderTarget(const std::string& target);
+    void DropEmptyEntries(const std::string& referring, const std::string& target);
+    // Puts the slot under `slot.target` in the room made for it; allocates nothing.
+    void PlaceUnderTarget(CRWReferenceSlot& slot);
+    // An unresolved slot goes under the target its reference names now.
+    void Reindex(CRWReferenceSlot& slot);
     // The slots of references that learnt their targets since they came in go under those.
     void IndexLateTargets();
-    void IndexTarget(CRWReferenceSlot& slot);
     void Unindex(CRWReferenceSlot& slot);
     // Takes the slot out of its cluster and the indexes.
     void Drop(CRWReferenceSlot& slot);

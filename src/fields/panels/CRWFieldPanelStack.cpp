@@ -80,6 +80,7 @@ void CRWFieldPanelStack::SetTitleGradientColor(int32_t value) {
 }
 
 void CRWFieldPanelStack::SetTitleGradientVariant(int32_t value) {
+    RWRequireGradientVariant(value);
     ChangeTitleGradient(170, &CRWFieldsData::TitleGradientVariant, &CRWFieldsData::SetTitleGradientVariant, value);
 }
 
@@ -91,13 +92,13 @@ std::shared_ptr<IRWField> CRWFieldPanelStack::CurrentPanel() {
     return current;
 }
 
-// The stack's own copy goes in only once there is a panel to take the value.
+// The stack's own copy goes in only once the current panel has taken the value, so a value the
+// panel refuses leaves the stack as it was too.
 #define RW_PANEL_STACK_FILL(Name)                                                 \
     int32_t CRWFieldPanelStack::Name() { return CurrentPanel()->Name(); }         \
     void CRWFieldPanelStack::Set##Name(int32_t value) {                           \
-        const auto panel = CurrentPanel();                                        \
+        CurrentPanel()->Set##Name(value);                                         \
         Table().Set##Name(RowIndex(), value);                                     \
-        panel->Set##Name(value);                                                  \
     }
 RW_PANEL_STACK_FILL(BackColor)
 RW_PANEL_STACK_FILL(BackStyle)

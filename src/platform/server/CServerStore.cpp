@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <iterator>
 #include <limits>
 #include <unordered_map>
@@ -22,6 +21,7 @@
 #include "platform/server/CServer.h"
 #include "platform/server/CServerStoreCheck.h"
 #include "platform/server/CStoreXMLWriter.h"
+#include "platform/server/StoreFile.h"
 #include "platform/server/ServerCommon.h"
 
 namespace rw::server {
@@ -61,11 +61,12 @@ double ParseDouble(const char* text) {
 // allocating (the writers' names are short literals).
 class TypeName {
 public:
-    explicit TypeName(std::string_view name) : length_(std::min(name.size(), sizeof text_ - 4)) {
+    explicit TypeName(std::string_view name) : length_(std::min(name.size(), sizeof text_ - 5)) {
         std::copy_n(name.data(), length_, text_);
-        std::copy_n("Type", 4, text_ + length_);
+        std::copy_n("Type", 5, text_ + length_);
     }
     operator std::string_view() const { return {text_, length_ + 4}; }
+    const char* CStr() const { return text_; }
 
 private:
     char text_[32];
@@ -589,13 +590,23 @@ private:
 
     // The object an element refers to; a placeholder that answers as deleted when the server no
     // longer has it.
+    // A reference whose declared type is not the type of the object it names is refused: the
+    // save writes the object's own type, so such a file could not be saved back as it was read.
     std::shared_ptr<CServerObject> Ref(pugi::xml_node element, const std::string& name) {
         const std::string id = element.attribute(name.c_str()).as_string();
         if (id.empty()) return nullptr;
-        if (auto object = server_->Objects()->Find(id)) return object;
+        const auto declared = element.attribute(TypeName(name).CStr());
+        if (auto object = server_->Objects()->Find(id)) {
+            if (declared && declared.as_int() != object->StoredType()) {
+                Fail(failures::InvalidArgument, "A <" + std::string(element.name()) + "> element refers to object " + id +
+                                                    " as of type " + declared.as_string() + ", but it is of type " +
+                                                    std::to_string(object->StoredType()));
+            }
+            return object;
+        }
         auto& placeholder = missing_[id];
         if (!placeholder) {
-            placeholder = server_->MakeObject(element.attribute((name + "Type").c_str()).as_int(), id);
+            placeholder = server_->MakeObject(declared.as_int(), id);
             placeholder->MarkDeleted();
         }
         return placeholder;
@@ -854,21 +865,10 @@ std::shared_ptr<CServer> CServerStore::LoadFromText(const std::string& text) {
     return Build(document, document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8));
 }
 
-void CServerStore::Save(const CServer& server, const std::string& path) {
-    const std::string text = SaveToText(server);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), std::streamsize(text.size()));
-    if (!file.flush()) Fail(failures::InvalidArgument, "The server file cannot be written: " + path);
-}
+void CServerStore::Save(const CServer& server, const std::string& path) { WriteStoreFile(path, SaveToText(server)); }
 
 std::shared_ptr<CServer> CServerStore::Load(const std::string& path) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) Fail(failures::InvalidArgument, "The server file cannot be read: " + path);
-    std::string text(size_t(file.tellg()), '\0');
-    file.seekg(0);
-    if (!file.read(text.data(), std::streamsize(text.size()))) {
-        Fail(failures::InvalidArgument, "The server file cannot be read: " + path);
-    }
+    std::string text = ReadStoreFile(path);
     // The parser works on the file's own bytes; the text stays alive until the server is built.
     pugi::xml_document document;
     return Build(document, document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8));

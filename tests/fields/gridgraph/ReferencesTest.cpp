@@ -1,4 +1,6 @@
+#include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "fields/gridgraph/CRWGridGraphTarget.h"
 #include "fields/gridgraph/CRWReferences.h"
 #include "fields/gridgraph/CRWSDP.h"
+#include "support/FailingAllocation.h"
 #include "support/ReportingRuntime.h"
 
 namespace rw {
@@ -230,6 +233,74 @@ TEST_F(References, AnUnresolvedReferenceLeavesAnEmptyEntryAndStillCounts) {
     EXPECT_EQ(references.GetTargetIDs("W", 122), "A,,B");
     references.RemoveByReferringObject("W");
     EXPECT_EQ(heard, (std::vector<std::string>{"W>B", "W>", "W>A"}));
+}
+
+// Whichever allocation fails, Add and Insert leave the registry as it was, and removing every
+// reference afterwards finds each one (a reference half taken in made a removal read an index
+// entry that was not there); once no allocation fails they take the reference in.
+TEST_F(References, AnAddOrInsertThatRunsOutOfMemoryChangesNothing) {
+    if (!test::FailingAllocation::Available()) GTEST_SKIP() << "allocations cannot fail in this build";
+    const auto state = [](CRWReferences& registry) {
+        std::string text;
+        for (const char* cluster : {"W", "V", "N"}) {
+            text += std::string(cluster) + "=" + registry.GetTargetIDs(cluster, 122) +
+                    (registry.GetCluster(std::string(cluster) + ",122") ? "|" : "-");
+        }
+        for (const char* target : {"A", "B", "C"}) {
+            text += registry.SaveToXML(target) + std::to_string(registry.CountReferencesToTarget(122, target)) +
+                    (registry.IsKeyed("W,122", target) ? "k" : "");
+        }
+        return text;
+    };
+    const auto unresolved = [&](const std::string& user) {
+        auto provider = std::make_shared<HeardProvider>(heard);
+        provider->Construct1(user, "node", errorInfo, status);
+        return std::shared_ptr<CRWSDP>(provider);
+    };
+    const struct {
+        const char* name;
+        std::function<void(CRWReferences&, const std::shared_ptr<IRWReference>&)> enter;
+        std::shared_ptr<IRWReference> reference;
+        const char* entered;  // the clusters' targets after the reference came in
+    } cases[] = {
+        {"add to a new cluster", [](auto& r, auto& p) { r.Add(p); }, Provider("N", "C"), "W=A,,B|V=A|N=C|"},
+        {"add to a cluster", [](auto& r, auto& p) { r.Add(p); }, Provider("W", "C"), "W=A,,B,C|V=A|N=-"},
+        {"add unresolved", [](auto& r, auto& p) { r.Add(p); }, unresolved("V"), "W=A,,B|V=A,|N=-"},
+        {"insert within", [](auto& r, auto& p) { r.Insert(p, 2); }, Provider("W", "C"), "W=A,C,,B|V=A|N=-"},
+        {"insert past the end", [](auto& r, auto& p) { r.Insert(p, 9); }, Provider("W", "A"), "W=A,,B,A|V=A|N=-"},
+        {"insert into a new cluster", [](auto& r, auto& p) { r.Insert(p, 1); }, Provider("N", "B"),
+         "W=A,,B|V=A|N=B|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t failing = 0;; ++failing) {
+            CRWReferences registry;
+            registry.Construct(*document, errorInfo, status);
+            for (const auto& reference : {Provider("W", "A"), unresolved("W"), Provider("W", "B"), Provider("V", "A")}) {
+                registry.Add(reference);
+            }
+            const std::string before = state(registry);
+            bool failed = false;
+            try {
+                const test::FailingAllocation fail(failing);
+                c.enter(registry, c.reference);
+            } catch (const std::bad_alloc&) {
+                failed = true;
+            }
+            if (failed) {
+                ASSERT_EQ(state(registry), before) << "allocation " << failing;
+            } else {
+                EXPECT_EQ(state(registry).substr(0, std::string(c.entered).size()), c.entered);
+            }
+            heard.clear();
+            registry.RemoveByTargetObject("A");
+            registry.RemoveByReferringObject("W");
+            registry.RemoveByReferringObject("V");
+            registry.RemoveByReferringObject("N");
+            ASSERT_EQ(heard.size(), failed ? 4u : 5u) << "allocation " << failing;
+            if (!failed) break;
+        }
+    }
 }
 
 TEST_F(References, TheThirdTargetOfASelectorIsWrittenAtPlaceThree) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/messaging/CMessageFormatter.h"
 #include "platform/messaging/CMessageService.h"
+#include "platform/messaging/ErrorNumberText.h"
 #include "platform/picture/PictureDecoder.h"
 #include "reportwriting/IPictureFetcher.h"
 #include "reportwriting/RWError.h"
@@ -17,6 +20,24 @@ TEST(MessageFormatter, FillsPlaceholdersInOrder) {
     std::vector<Variant> many(12, Variant("x"));
     many[11] = "twelve";
     EXPECT_EQ(formatter.Format("%12!", many), "twelve!");
+}
+
+// A result code of an outside component reads as it is published, not as a signed number.
+TEST(ErrorNumberText, ShowsResultCodesInHexAndNamesTheKnownOnes) {
+    const struct {
+        int32_t number;
+        const char* text;
+    } cases[] = {
+        {int32_t(0x80070057 - 0x100000000LL), "0x80070057 (invalid argument)"},
+        {int32_t(0x80041019 - 0x100000000LL), "0x80041019 (no such element)"},
+        {int32_t(0x80004005 - 0x100000000LL), "0x80004005"},
+        {INT32_MIN, "0x80000000"},
+        {-1, "0xFFFFFFFF"},
+        {91, "91 (object variable not set)"},
+        {0, "0"},
+        {1234, "1234"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorNumberText(c.number), c.text) << c.number;
 }
 
 TEST(MessageService, ReadsItsCatalogueAndRefusesUnknownIds) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/server/CDerivedMetric.h"
@@ -174,6 +177,55 @@ TEST_F(ServerStore, TextThatIsNoServerFileIsRefused) {
     EXPECT_EQ(FailureOf([] { CServerStore::Load("/nonexistent/dir/server.xml"); }), failures::InvalidArgument);
 }
 
+// The text of the failure `call` raises, which must be InvalidArgument; empty when it raises none.
+std::string StoreFailure(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const RWError& error) {
+        EXPECT_EQ(error.Number(), failures::InvalidArgument) << error.Description();
+        return error.Description();
+    }
+    return {};
+}
+
+// A file that cannot be read or written is refused naming the path and why, before anything is
+// built; a folder given for a file is one of them (its size read as -1 once asked for all memory).
+TEST_F(ServerStore, AFileThatCannotBeReadOrWrittenSaysWhy) {
+    const auto folder = std::filesystem::temp_directory_path() / "rw-server-store-folder";
+    std::filesystem::create_directories(folder);
+    const std::string missingFolder = (folder / "missing" / "server.xml").string();
+    const std::string missingFile = (folder / "server.xml").string();
+    const struct {
+        const char* name;
+        std::function<void()> call;
+        std::string says;
+    } cases[] = {
+        {"load a folder", [&] { CServerStore::Load(folder.string()); },
+         folder.string() + " is a folder, not a server file"},
+        {"load from a missing folder", [&] { CServerStore::Load(missingFolder); },
+         "The server file cannot be read: " + missingFolder + " (no such folder)"},
+        {"load a missing file", [&] { CServerStore::Load(missingFile); },
+         "The server file cannot be read: " + missingFile + " (no such file)"},
+        {"load a device", [] { CServerStore::Load("/dev/zero"); },
+         "/dev/zero is a device, pipe or socket, not a server file"},
+        {"save over a folder", [&] { CServerStore::Save(*builder.Server(), folder.string()); },
+         "The server file cannot be written: " + folder.string() + " (is a folder)"},
+        {"save into a missing folder", [&] { CServerStore::Save(*builder.Server(), missingFolder); },
+         "The server file cannot be written: " + missingFolder + " (no such folder)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StoreFailure(c.call), c.says) << c.name;
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    // (Permissions hold nobody back who runs the tests as root.)
+    if (geteuid() != 0) {
+        CServerStore::Save(*builder.Server(), missingFile);
+        std::filesystem::permissions(missingFile, std::filesystem::perms::none);
+        EXPECT_EQ(StoreFailure([&] { CServerStore::Load(missingFile); }),
+                  "The server file cannot be read: " + missingFile + " (permission denied)");
+        std::filesystem::remove(missingFile);
+    }
+    std::filesystem::remove(folder);
+}
+
 TEST_F(ServerStore, AValueItCannotKeepFailsTheSave) {
     SetNamedProperty(*banded.definition, "AnalyticalEngineProperties", "RemoveNullGroups", Variant(UnknownPtr(region)));
     EXPECT_EQ(FailureOf([&] { CServerStore::SaveToText(*builder.Server()); }), failures::InvalidArgument);
@@ -222,6 +274,10 @@ TEST(ServerStoreFile, AFileItCouldNotSaveBackOrFreeIsRefusedNamingTheElement) {
         {"object without an id", "<server><object type=\"3\"/></server>", "An <object> element has no id"},
         {"working-set object without an object", "<server><object id=\"R\" type=\"3\"><workingSetObject/></object></server>",
          "<workingSetObject> element refers to no object"},
+        {"unit naming a report as an attribute",
+         DefinitionFile(R"(<tree type="1"><node key="A" type="1"><units><unit ref="R" refType="12" unitType="1"/></units></node></tree>)",
+                        R"(<object id="R" type="3"/>)"),
+         "refers to object R as of type 12, but it is of type 3"},
         {"unit owning its own definition", DefinitionFile(R"(<tree type="1"><node key="A" type="1"><units><unit ref="D" unitType="1"/></units></node></tree>)"),
          "The <unit> element of object 'D' refers (ref) to its own object"},
         {"field owning its own definition",
