@@ -114,7 +114,7 @@ void BM_GroupChainUndoRemovalCascade(benchmark::State& state) {
         [](LoadedChain& loaded) { loaded.undo->Undo(1); }, state.range(0));
 }
 BENCHMARK(BM_GroupChainUndoRemovalCascade)
-    ->Arg(200)->Arg(800)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+    ->Arg(200)->Arg(400)->Arg(800)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
 // Its redo: every level removed again, record by record.
 void BM_GroupChainRedoRemovalCascade(benchmark::State& state) {
@@ -127,7 +127,7 @@ void BM_GroupChainRedoRemovalCascade(benchmark::State& state) {
         [](LoadedChain& loaded) { loaded.undo->Redo(1); }, 0);
 }
 BENCHMARK(BM_GroupChainRedoRemovalCascade)
-    ->Arg(200)->Arg(800)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+    ->Arg(200)->Arg(400)->Arg(800)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 }  // namespace rw
