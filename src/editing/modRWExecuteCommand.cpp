@@ -33,6 +33,7 @@
 #include "platform/xml/XMLDOMDocument.h"
 #include "properties/modRWProperties.h"
 #include "tracking/CRWCommand.h"
+#include "tracking/CRWUndoStack.h"
 #include "tracking/RWCommandRecords.h"
 #include "tracking/RWCommandType.h"
 
@@ -369,6 +370,14 @@ constexpr std::array kReplays{
     ReplayRow{RWCommandType::RemoveTarget, "ExecuteCommandRemoveTarget", ExecuteCommandRemoveTarget},
 };
 
+// The records of the group-by chain hold their layout's rebuild and their notifications back while
+// they follow one another in a replayed run (docs/body-and-group-levels.md); any other record has
+// them done first, so that it finds the layouts whole and its notification comes after theirs.
+bool JoinsHeldRun(int32_t type) {
+    return type == static_cast<int32_t>(RWCommandType::AddGroupBy) ||
+           type == static_cast<int32_t>(RWCommandType::RemoveGroupBy);
+}
+
 const ReplayRow* FindReplay(int32_t type) {
     for (const ReplayRow& row : kReplays)
         if (static_cast<int32_t>(row.type) == type) return &row;
@@ -395,6 +404,7 @@ RWStatus ExecuteUndoCommand(CRWDocument& document, CRWCommand& command, Variant&
         // Kept alive for the replay's duration. The library's own replay holds nothing, so one
         // serves every command of every thread.
         static ModelUndoReplay model;
+        if (!JoinsHeldRun(command.CommandType()) && document.UndoStack()) document.UndoStack()->EndReplayRun();
         const std::shared_ptr<IRWUndoReplay> replay = RWRuntime::Current()->UndoReplay();
         return (replay ? *replay : model).ExecuteUndoCommand(document, command, reserved, errorInfo);
     });

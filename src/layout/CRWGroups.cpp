@@ -24,11 +24,13 @@
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/server/IServerObject.h"
+#include "reportwriting/server/IServerSession.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
 #include "tracking/CRWManipulatorMark.h"
 #include "tracking/CRWUndoStack.h"
+#include "tracking/HeldWork.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/RecordingPaused.h"
 
@@ -51,20 +53,27 @@ constexpr GroupableKind kGroupableKinds[] = {
     {1, 257},           // custom group
 };
 
-// Points the chain's held removals at a cascade's list for as long as the cascade runs, on every path.
-class HeldRemovals {
+// Points the chain's held work at a cascade's for as long as the cascade runs, on every path.
+class CascadeHolds {
 public:
-    HeldRemovals(std::vector<std::string>*& held, std::vector<std::string>& removed) : held_(held), previous_(held) {
-        held_ = &removed;
-    }
-    ~HeldRemovals() { held_ = previous_; }
-    HeldRemovals(const HeldRemovals&) = delete;
-    HeldRemovals& operator=(const HeldRemovals&) = delete;
+    CascadeHolds(HeldWork*& slot, HeldWork& held) : slot_(slot), previous_(slot) { slot_ = &held; }
+    ~CascadeHolds() { slot_ = previous_; }
+    CascadeHolds(const CascadeHolds&) = delete;
+    CascadeHolds& operator=(const CascadeHolds&) = delete;
 
 private:
-    std::vector<std::string>*& held_;
-    std::vector<std::string>* previous_;
+    HeldWork*& slot_;
+    HeldWork* previous_;
 };
+
+// Sends `notification` now, or holds it back with the run of edits the edit belongs to.
+void Announce(HeldWork* held, HeldWork::Notification notification) {
+    if (held) {
+        held->Notify(std::move(notification));
+    } else {
+        notification();
+    }
+}
 
 bool IsGroupable(const IServerObject& object) {
     const int32_t type = object.Type();
@@ -294,7 +303,9 @@ RWStatus CRWGroups::AddLevel(const std::shared_ptr<IServerObjectList>& units, co
     const auto undoStack = RWRequire(document.UndoStack(), "undo log");
     const auto manipulator = RWRequire(document.DocumentManipulator(false), "manipulator");
     auto& storage = *RWRequire(document.Storage(), "object registry");
-    NotificationLock lock(document.Observers());
+    const auto observers = RWRequire(document.Observers(), "observers");
+    HeldWork* held = Held();
+    NotificationLock lock(observers);
     std::shared_ptr<CRWGroup> level;
     std::string xml;
     {
@@ -317,9 +328,13 @@ RWStatus CRWGroups::AddLevel(const std::shared_ptr<IServerObjectList>& units, co
                 return RWStatus::Failed;
             registered = true;
             level = made;
+            // Each of the level's sections would rebuild the lists once its strips are read; the
+            // rebuild that ends the add covers them.
+            layout->OweReset();
             if (element) {
                 level->SetCOMKey(key);
                 if (RWCallFailed(errorInfo, *level, &CRWGroup::LoadFromXML, *element, int32_t{-1})) return RWStatus::Failed;
+                ValidateSorts(*level);
             } else {
                 std::shared_ptr<IDefinitionNode> fresh;
                 if (RWFindVKBNode(document, server::kTreeContent, key, fresh, errorInfo) == RWStatus::Failed)
@@ -327,7 +342,7 @@ RWStatus CRWGroups::AddLevel(const std::shared_ptr<IServerObjectList>& units, co
                 if (RWCallFailed(errorInfo, *level, &CRWGroup::Load, RWRequire(fresh, "group-by node")))
                     return RWStatus::Failed;
             }
-            if (RWCallFailed(errorInfo, *layout, &CRWLayout::Reset)) return RWStatus::Failed;
+            if (RebuildLists(held, layout, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
             if (element) return RWStatus::Done;
             CRWStringConcatenator buffer;
             if (RWCallFailed(errorInfo, *level, &CRWGroup::SaveToXML, int32_t{-1}, buffer)) return RWStatus::Failed;
@@ -348,8 +363,9 @@ RWStatus CRWGroups::AddLevel(const std::shared_ptr<IServerObjectList>& units, co
     }
     if (!element) undoStack->LogCmdAddGroupBy(layout->ID(), level->ID(), level->Caption(), xml);
     lock.Unlock();
-    RWCallIgnoringStatus(*RWRequire(document.Observers(), "observers"), &CRWDocumentObservers::OnAddGroup,
-                         UnknownPtr(level));
+    Announce(held, [observers, level] {
+        RWCallIgnoringStatus(*observers, &CRWDocumentObservers::OnAddGroup, UnknownPtr(level));
+    });
     newLevel = level;
     return RWStatus::Done;
 }
@@ -383,6 +399,29 @@ void CRWGroups::AddGroupAsRelative(const std::string& datasetID, const std::shar
     });
 }
 
+// A definition may group by an object its default dataset does not hold (the working set changed
+// since it was grouped), so such an object is found on the server by the ID and type the record
+// keeps, as the level's sorts find it when they read the same record.
+std::shared_ptr<IServerObjectList> CRWGroups::RecordedGroupingList(const XMLDOMElement& element) {
+    auto& document = RWBoundDocument(document_);
+    const auto dataset = RWRequire(RWRequire(Layout(), "layout")->DefaultDataset(), "default dataset");
+    auto units = CreateComponent<IServerObjectList>(clsid::ServerObjectList);
+    for (const auto& sort : element.GetElementsByTagName("eS")) {
+        const std::string objectID = sort.GetAttribute("aOID").value_or("");
+        if (objectID.empty()) continue;
+        auto unit = dataset->GetUnit(objectID);
+        if (!unit) {
+            const int32_t type = Variant(sort.GetAttribute("aOT").value_or("0")).ToLong();
+            const auto source = RWRequire(document.VKBSession(), "session")->ObjectSource();
+            ErrorInfoPtr notFound;
+            RWFindVKBObjectInSource(source, objectID, type, unit, notFound);
+        }
+        if (!unit) throw RWError(errors::InvalidProcedureCall, "No server object " + objectID + " to group by");
+        units->Add(unit);
+    }
+    return units;
+}
+
 void CRWGroups::AddFromXML(const XMLDOMElement& element, std::shared_ptr<CRWGroup>& newLevel, ErrorInfoPtr& errorInfo,
                            RWStatus& status) {
     RunTraced(kClass, "AddFromXML", errorInfo, status, [&] {
@@ -391,15 +430,7 @@ void CRWGroups::AddFromXML(const XMLDOMElement& element, std::shared_ptr<CRWGrou
         const bool underAnchor = parentID == id_;
         if (!underAnchor) RequireLevel(parentID);
         // The grouping objects are resolved before anything changes.
-        const auto dataset = RWRequire(RWRequire(Layout(), "layout")->DefaultDataset(), "default dataset");
-        auto units = CreateComponent<IServerObjectList>(clsid::ServerObjectList);
-        for (const auto& sort : element.GetElementsByTagName("eS")) {
-            const std::string objectID = sort.GetAttribute("aOID").value_or("");
-            if (objectID.empty()) continue;
-            const auto unit = dataset->GetUnit(objectID);
-            if (!unit) throw RWError(errors::InvalidProcedureCall, "The default dataset has no object " + objectID);
-            units->Add(unit);
-        }
+        const auto units = RecordedGroupingList(element);
         const int32_t depth = underAnchor ? 1 : DepthOf(parentID) + 1;
         return AddLevel(units, Place{depth + 1, ChildIDOf(parentID)}, &element, newLevel, errorInfo);
     });
@@ -411,7 +442,9 @@ void CRWGroups::Remove(const std::string& levelID, const Variant&, ErrorInfoPtr&
         const auto level = RequireLevel(levelID);
         const auto layout = RWRequire(Layout(), "layout");
         const auto undoStack = RWRequire(document.UndoStack(), "undo log");
-        NotificationLock lock(document.Observers());
+        const auto observers = RWRequire(document.Observers(), "observers");
+        HeldWork* held = Held();
+        NotificationLock lock(observers);
         CRWStringConcatenator buffer;
         if (RWCallFailed(errorInfo, *level, &CRWGroup::SaveToXML, int32_t{-1}, buffer)) return RWStatus::Failed;
         // The server first: a refusal leaves the model as it was.
@@ -422,16 +455,13 @@ void CRWGroups::Remove(const std::string& levelID, const Variant&, ErrorInfoPtr&
             RecordingPaused paused(undoStack);
             level->Terminate(TerminateMode::ContentsOnly);
             level->Terminate(TerminateMode::GroupLevel);
-            if (!heldRemovals_ && RWCallFailed(errorInfo, *layout, &CRWLayout::Reset)) return RWStatus::Failed;
+            if (RebuildLists(held, layout, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
         }
         undoStack->LogCmdRemoveGroupBy(layout->ID(), levelID, buffer.GetString());
         lock.Unlock();
-        if (heldRemovals_) {
-            heldRemovals_->push_back(levelID);
-            return RWStatus::Done;
-        }
-        RWCallIgnoringStatus(*RWRequire(document.Observers(), "observers"), &CRWDocumentObservers::OnRemoveGroup,
-                             levelID);
+        Announce(held, [observers, levelID] {
+            RWCallIgnoringStatus(*observers, &CRWDocumentObservers::OnRemoveGroup, levelID);
+        });
         return RWStatus::Done;
     });
 }
@@ -483,10 +513,10 @@ void CRWGroups::RemoveOutstandingGroups(ErrorInfoPtr& errorInfo, RWStatus& statu
 
 // A rebuild of the layout's lists per removal would make a cascade quadratic in the chain's depth.
 RWStatus CRWGroups::RemoveCascade(const std::vector<std::string>& levelIDs, ErrorInfoPtr& errorInfo) {
-    std::vector<std::string> removed;
+    HeldWork held;
     RWStatus result = RWStatus::Done;
     {
-        HeldRemovals held(heldRemovals_, removed);
+        CascadeHolds holds(cascadeHeld_, held);
         for (const auto& id : levelIDs) {
             if (RWCallFailed(errorInfo, *this, &CRWGroups::Remove, id, Variant(int32_t{0}))) {
                 result = RWStatus::Failed;
@@ -494,15 +524,38 @@ RWStatus CRWGroups::RemoveCascade(const std::vector<std::string>& levelIDs, Erro
             }
         }
     }
-    if (removed.empty()) return result;
     // The levels already removed stay removed, and are announced, also after a failure.
-    ErrorInfoPtr resetError;
-    if (RWCallFailed(result == RWStatus::Failed ? resetError : errorInfo, *RWRequire(Layout(), "layout"),
-                     &CRWLayout::Reset))
-        result = RWStatus::Failed;
-    auto& observers = *RWRequire(RWBoundDocument(document_).Observers(), "observers");
-    for (const auto& id : removed) RWCallIgnoringStatus(observers, &CRWDocumentObservers::OnRemoveGroup, id);
+    ErrorInfoPtr settleError;
+    if (held.Settle(result == RWStatus::Failed ? settleError : errorInfo) == RWStatus::Failed) result = RWStatus::Failed;
     return result;
+}
+
+// Reading a sort leaves it invalid; a level put back by undo is as valid as it was, as a reload
+// reads it.
+void CRWGroups::ValidateSorts(CRWGroup& level) {
+    const auto units = level.Units();
+    for (int32_t index = 1; units && index <= units->Count(); ++index) {
+        if (const auto sort = units->ItemByIndex(index)->Sort()) sort->Validate();
+    }
+}
+
+HeldWork* CRWGroups::Held() {
+    if (cascadeHeld_) return cascadeHeld_;
+    const auto& undoStack = RWBoundDocument(document_).UndoStack();
+    return undoStack ? undoStack->ReplayHeld() : nullptr;
+}
+
+// A replayed run of n records of the chain (the undo or redo of a cascade) would otherwise
+// rebuild the lists n times.
+RWStatus CRWGroups::RebuildLists(HeldWork* held, const std::shared_ptr<CRWLayout>& layout, ErrorInfoPtr& errorInfo) {
+    if (!held) return RWCallFailed(errorInfo, *layout, &CRWLayout::Reset) ? RWStatus::Failed : RWStatus::Done;
+    layout->OweReset();
+    held->OweRebuild(layout->ID(), [owed = std::weak_ptr<CRWLayout>(layout)](ErrorInfoPtr& rebuildError) {
+        const auto layout = owed.lock();
+        return layout && RWCallFailed(rebuildError, *layout, &CRWLayout::PayOwedReset) ? RWStatus::Failed
+                                                                                      : RWStatus::Done;
+    });
+    return RWStatus::Done;
 }
 
 void CRWGroups::ExpandGroupHeaderAndFooter(const std::string& key, ErrorInfoPtr& errorInfo, RWStatus& status) {

@@ -21,6 +21,7 @@ class CRWGroup;
 class CRWGroupsFace;
 class CRWLayout;
 class CRWStringConcatenator;
+class HeldWork;
 class IServerObject;
 class IServerObjectList;
 class XMLDOMElement;
@@ -123,6 +124,10 @@ private:
     // Refuses an object `CanAdd` refuses, with resource 10733's text.
     RWStatus RequireAddable(const std::string& datasetID, const std::shared_ptr<IServerObject>& object,
                             ErrorInfoPtr& errorInfo);
+    // The objects the recorded level `element` groups by, in the order of its units' sorts: the
+    // default dataset's units, else the server's objects of the recorded IDs and types. Raises 91
+    // without a default dataset and 5 for an object the server has not either.
+    std::shared_ptr<IServerObjectList> RecordedGroupingList(const XMLDOMElement& element);
     // The level `id` of this chain, raising 5 when it names none.
     std::shared_ptr<CRWGroup> RequireLevel(const std::string& id);
     // The depth of a level of this chain (1 the outermost).
@@ -130,13 +135,21 @@ private:
     // Removes the levels in turn, then rebuilds the layout's lists once and notifies each removal.
     // Status 3 at the first failed removal; the levels removed before it stay removed.
     RWStatus RemoveCascade(const std::vector<std::string>& levelIDs, ErrorInfoPtr& errorInfo);
+    // Validates the sorts of every unit of `level` against the layout's default dataset.
+    static void ValidateSorts(CRWGroup& level);
+    // Where an edit of the chain holds back its rebuild of the layout's lists and its notification:
+    // a cascade's own, else the undo log's while it replays a run of records; null when the edit
+    // rebuilds and notifies at once.
+    HeldWork* Held();
+    // Rebuilds the layout's lists now, or owes the rebuild to `held`.
+    RWStatus RebuildLists(HeldWork* held, const std::shared_ptr<CRWLayout>& layout, ErrorInfoPtr& errorInfo);
     // What hangs right under `parentID` in the chain: the level or the body.
     std::string ChildIDOf(const std::string& parentID);
 
     CRWDocument* document_ = nullptr;  // the document owns its registry and so the anchor
-    // While a cascade of removals runs: the IDs removed so far, whose rebuild of the layout's
-    // lists and notifications wait for its end.
-    std::vector<std::string>* heldRemovals_ = nullptr;
+    // While a cascade of removals runs: the rebuild of the layout's lists and the notifications
+    // that wait for its end.
+    HeldWork* cascadeHeld_ = nullptr;
     std::weak_ptr<CRWLayout> layout_;
     std::weak_ptr<CRWGroupsFace> face_;
     std::string id_;

@@ -354,7 +354,26 @@ void CRWLayout::LoadFromXML(const XMLDOMElement& element, const std::string&, Er
 
 // ---- Changes and persistence ----
 
+std::shared_ptr<CRWLayoutSections> CRWLayout::Sections() {
+    if (resetOwed_) RWCallIgnoringStatus(*this, &CRWLayout::PayOwedReset);
+    return sections_;
+}
+
+std::shared_ptr<CRWLayoutSubsections> CRWLayout::Subsections() {
+    if (resetOwed_) RWCallIgnoringStatus(*this, &CRWLayout::PayOwedReset);
+    return subsections_;
+}
+
+void CRWLayout::PayOwedReset(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    if (!resetOwed_) {
+        status = RWStatus::Done;
+        return;
+    }
+    Reset(errorInfo, status);
+}
+
 void CRWLayout::Reset(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    resetOwed_ = false;
     RunTraced(kClass, "Reset", errorInfo, status, [&] {
         auto& document = RWBoundDocument(document_);
         NotificationLock lock(document.Observers());
@@ -439,6 +458,7 @@ void CRWLayout::Terminate(TerminateMode mode) {
         return 0;
     });
     document_ = nullptr;
+    resetOwed_ = false;
     EndLifetime();
     properties_.reset();
     sections_.reset();

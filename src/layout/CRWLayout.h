@@ -78,10 +78,11 @@ public:
     virtual double HorizontalHeight() { return horizontalHeight_; }
     virtual void SetHorizontalHeight(double height) { horizontalHeight_ = height; }
     virtual std::shared_ptr<CRWLayoutProperties> Properties() { return properties_; }
-    virtual std::shared_ptr<CRWLayoutSections> Sections() { return sections_; }
+    // The layout's sections in drawing order; rebuilt first when a rebuild is owed (OweReset).
+    virtual std::shared_ptr<CRWLayoutSections> Sections();
     virtual std::shared_ptr<CRWLayoutSelection> Selection() { return selection_; }
-    // The layout's subsections in drawing order.
-    virtual std::shared_ptr<CRWLayoutSubsections> Subsections() { return subsections_; }
+    // The layout's subsections in drawing order; rebuilt first when a rebuild is owed.
+    virtual std::shared_ptr<CRWLayoutSubsections> Subsections();
 
     // ---- Loading ----
     // Builds the bands of the document's layout from the roots of the content, page header and
@@ -113,6 +114,13 @@ public:
     // with the notifications locked (and unlocked on every path). Costs time linear in sections
     // and strips.
     virtual void Reset(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Leaves the flat lists as they are for now and owes their rebuild: the next read of either
+    // list, or PayOwedReset, rebuilds them. A run of edits of the chain owes one rebuild, and
+    // while one is owed a section's own call for a rebuild waits for it too.
+    void OweReset() { resetOwed_ = true; }
+    bool ResetOwed() const { return resetOwed_; }
+    // Reset when a rebuild is owed; status 1 at once otherwise.
+    void PayOwedReset(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Writes the properties and bands into the server definition: the report header, the chain,
     // the report footer, and the layout's own page sections when they are not the document's.
     virtual void Save(ErrorInfoPtr& errorInfo, RWStatus& status);
@@ -193,6 +201,7 @@ private:
     RWStatus RemoveInvalidSorts(CRWSorts& sorts, ErrorInfoPtr& errorInfo);
 
     double horizontalHeight_ = 0;
+    bool resetOwed_ = false;
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its layouts
     std::shared_ptr<CRWLayoutProperties> properties_;
     std::shared_ptr<CRWLayoutSections> sections_;

@@ -174,6 +174,10 @@ void CRWSection::SetExpanded(bool value) {
     NotifyAndLog(kExpanded, old, value);
 }
 
+void CRWSection::LostLastStrip() {
+    if (!IsPageSection(sectionType_)) SetExpanded(false);
+}
+
 void CRWSection::SetVisible(bool value) {
     if (const auto twin = SharedTwin()) return twin->SetVisible(value);
     ReportAndSwallow(kClass, "Visible", 0, [&] {
@@ -191,7 +195,9 @@ void CRWSection::SetVisible(bool value) {
 // section is its layout's alone.
 void CRWSection::ResetLayouts() {
     if (!IsShared()) {
-        if (const auto layout = Layout()) RWCallIgnoringStatus(*layout, &CRWLayout::Reset);
+        // A rebuild already owed (an edit of the chain under way) covers this change too.
+        if (const auto layout = Layout(); layout && !layout->ResetOwed())
+            RWCallIgnoringStatus(*layout, &CRWLayout::Reset);
         return;
     }
     const auto layouts = RWBoundDocument(document_).Layouts();

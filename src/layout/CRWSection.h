@@ -103,8 +103,13 @@ public:
     // contents are cleared) the section also leaves the registry. Never raises.
     virtual void Terminate(TerminateMode mode);
     // Rebuilds the lists of the layouts that show the section: every layout for the document's
-    // own page sections, else the section's layout.
+    // own page sections, else the section's layout, unless that layout owes a rebuild already.
     void ResetLayouts();
+    // Called once the section's last strip has gone: the section is no longer expanded (through
+    // the setter, logged and notified), as it reads back from the definition, which keeps the
+    // state in the strips' formats alone. A page section, whose state the layouts' own page
+    // strips give too, changes nothing.
+    void LostLastStrip();
 
 private:
     // The document's section of the same kind that a layout's own page section shows; null when

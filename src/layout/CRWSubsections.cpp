@@ -349,6 +349,7 @@ void CRWSubsections::Remove(const std::string& id, ErrorInfoPtr& errorInfo, RWSt
             ResetLayouts();
             const std::string removed = xml.GetString();
             RWRequire(document.UndoStack(), "undo log")->LogCmdRemoveSubsection(sectionID, id, removed);
+            if (Count() == 0) RWRequire(Section(), "section")->LostLastStrip();
             group.Close();
             if (const auto& condFmt = document.CondFmt()) {
                 if (ownThresholds) condFmt->InvalidateCache();

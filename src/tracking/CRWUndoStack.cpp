@@ -7,6 +7,7 @@
 #include "reportwriting/IHostApplication.h"
 #include "tracking/CRWCommand.h"
 #include "tracking/CRWUndoStackFace.h"
+#include "tracking/HeldWork.h"
 #include "tracking/RWCommandRecords.h"
 #include "tracking/RecordingPaused.h"
 
@@ -151,12 +152,47 @@ void CRWUndoStack::LogCmdSubsectionProperty(const std::string& subsectionId, int
     Log(T::SubsectionProperty, subsectionId, propertyId, oldValue, newValue);
 }
 
+// Opens a run of replayed records for the length of an Undo or Redo and does what they held back
+// at its end. The log points at the run only while records replay: an edit made by an observer
+// notified at the end is done at once.
+class CRWUndoStack::ReplayRun {
+public:
+    explicit ReplayRun(CRWUndoStack& undoStack) : undoStack_(undoStack), previous_(undoStack.replayHeld_) {
+        undoStack_.replayHeld_ = &held_;
+    }
+    ~ReplayRun() {
+        undoStack_.replayHeld_ = previous_;
+        Settle(held_);
+    }
+    ReplayRun(const ReplayRun&) = delete;
+    ReplayRun& operator=(const ReplayRun&) = delete;
+
+    // A rebuild that fails has reported its failure itself; the replayed step stays done.
+    static void Settle(HeldWork& held) {
+        ReportAndSwallow("CRWUndoStack", "EndReplayRun", 0, [&] {
+            ErrorInfoPtr reported;
+            held.Settle(reported);
+            return 0;
+        });
+    }
+
+private:
+    CRWUndoStack& undoStack_;
+    HeldWork* previous_;
+    HeldWork held_;
+};
+
+void CRWUndoStack::EndReplayRun() {
+    if (replayHeld_) ReplayRun::Settle(*replayHeld_);
+}
+
 // An observer notified during the replay may tear the document down: this log and its manager
 // stay alive until the step is done.
 void CRWUndoStack::Redo(int32_t count) {
     const auto self = weak_from_this().lock();
     const auto manager = Manager();
     RecordingPaused replaying(*this);
+    ReplayRun run(*this);
     manager->Redo(count);
 }
 
@@ -166,6 +202,7 @@ void CRWUndoStack::Undo(int32_t count) {
     const auto self = weak_from_this().lock();
     const auto manager = Manager();
     RecordingPaused replaying(*this);
+    ReplayRun run(*this);
     manager->Undo(count);
 }
 

@@ -19,6 +19,7 @@ namespace rw {
 class CRWCommand;
 class CRWDocument;
 class CRWUndoStackFace;
+class HeldWork;
 class IZEPRWUndoStack;
 
 // The document's undo log: turns each change the model reports into one undo command in the
@@ -78,7 +79,8 @@ public:
                                   const Variant& oldValue, const Variant& newValue);
 
     // Redoes (undoes) `count` steps with recording off; recording is back as it was afterwards,
-    // also when the manager fails, whose error is then raised.
+    // also when the manager fails, whose error is then raised. What the replayed records held back
+    // is done before either returns, on every path.
     void Redo(int32_t count);
     int32_t RedoCount();
     void Undo(int32_t count);
@@ -89,6 +91,14 @@ public:
     void StopRecording(int32_t group, const std::string& text);
     // Releases the document and the manager; the history stays in the manager. Never raises.
     void Terminate(TerminateMode mode);
+
+    // While Undo or Redo runs: where the replayed records hold back what they may do once for a
+    // run of them (a layout's rebuild, their notifications); null otherwise.
+    HeldWork* ReplayHeld() const { return replayHeld_; }
+    // Does now what the replayed records held back, so that a record that holds nothing finds
+    // every layout whole and sends its notification after theirs. Nothing outside Undo and Redo.
+    // Failures are reported, never raised.
+    void EndReplayRun();
 
     // Hands the command to the manager, which keeps it from now on.
     void PushCommand(const std::shared_ptr<CRWCommand>& command);
@@ -109,8 +119,11 @@ private:
     template <class... Values>
     void Log(RWCommandType commandType, const Values&... values);
 
+    class ReplayRun;
+
     CRWDocument* document_ = nullptr;
     std::shared_ptr<IUndoManager> manager_;
+    HeldWork* replayHeld_ = nullptr;  // the ReplayRun's of the Undo or Redo running
     bool recording_ = false;
     std::weak_ptr<CRWUndoStackFace> face_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/CRWDataset.h"
 #include "data/CRWDatasets.h"
 #include "data/CRWSort.h"
@@ -8,17 +10,21 @@
 #include "layout/CRWBody.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWGroups.h"
+#include "layout/CRWGroupUnit.h"
+#include "layout/CRWGroupUnits.h"
 #include "layout/CRWGroupsFace.h"
 #include "layout/CRWLayoutSections.h"
 #include "layout/LayoutsFixture.h"
 #include "platform/desktop/CMessageBox.h"
 #include "platform/xml/XMLDOMDocument.h"
+#include "core/RWRuntime.h"
 #include "core/modRWUserMessages.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/RWError.h"
 #include "reportwriting/IMessageBox.h"
 #include "reportwriting/IZEPRWGroup.h"
+#include "support/RecordingLogger.h"
 #include "tracking/CRWCommand.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/RWCommandRecords.h"
@@ -205,6 +211,26 @@ TEST_F(GroupEdits, RemovingTheMiddleLevelIsUndoneInItsPlaceUnderItsID) {
     EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
 }
 
+// A definition may group by an object its default dataset does not hold (its working set changed
+// since): undo still puts the level back, its object found on the server as its sorts are.
+TEST_F(GroupEdits, TheOnlyLevelComesBackByAnObjectTheDatasetLacks) {
+    const auto year = builder.AddAttribute("Year");
+    auto groups = LoadGrouped({year});
+    const auto ids = LevelIDs(*groups);
+    const std::string before = DocumentXml(*document);
+    groups->Remove(ids[0], Variant(int32_t{-1}), errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    const std::string removed = DocumentXml(*document);
+    UndoLog().Undo(1);
+    ASSERT_EQ(LevelIDs(*groups), ids);
+    EXPECT_EQ(DocumentXml(*document), before);
+    EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
+    EXPECT_EQ(groups->GetChild()->Units()->ItemByIndex(1)->Sort()->VKBObject()->ID(), year->ID());
+    UndoLog().Redo(1);
+    EXPECT_EQ(DocumentXml(*document), removed);
+    EXPECT_TRUE(ServerChain(*groups).empty());
+}
+
 TEST_F(GroupEdits, ARemovalTheServerRefusesChangesNothing) {
     auto groups = LoadGrouped({region, city});
     const auto ids = LevelIDs(*groups);
@@ -311,6 +337,52 @@ TEST_F(GroupEdits, ACascadeAnnouncesEachRemovalOnceTheListsAreRebuilt) {
     EXPECT_EQ(groups->Count(), 3);
     EXPECT_EQ(layout->Sections()->Count(), before);
     EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
+}
+
+// The undo and the redo of a cascade replay one record per level; the layout's lists are rebuilt
+// once for the run of them, and the host hears of each level in the records' order, with the lists
+// already showing it (or no longer).
+TEST_F(GroupEdits, AReplayedCascadeRebuildsTheListsOnce) {
+    auto groups = LoadGrouped({city, county, state});
+    const auto layout = groups->Layout();
+    const auto ids = LevelIDs(*groups);
+    const int32_t whole = layout->Sections()->Count();
+    layout->ChangeDefaultDataset(document->Datasets()->Item(DatasetID(stock)), true, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    const int32_t without = layout->Sections()->Count();
+    const auto logger = std::make_shared<test::RecordingLogger>();
+    RWRuntime::Current()->Logger() = logger;
+    const auto resets = [&] {
+        return std::count(logger->lines.begin(), logger->lines.end(), "32 [CRWLayout][Reset] Function Enter");
+    };
+    std::vector<int32_t> sectionsHeard;
+    recorder->onNotify = [&] { sectionsHeard.push_back(layout->Sections()->Count()); };
+    const auto lastHeard = [&](std::size_t count) {
+        std::vector<std::pair<int32_t, int32_t>> heard;
+        for (std::size_t at = Heard().size() - count; at < Heard().size(); ++at)
+            heard.emplace_back(Heard()[at].id, sectionsHeard[at]);
+        return heard;
+    };
+    const auto adds = static_cast<int32_t>(RWDocumentEvent::AddGroups);
+    const auto removals = static_cast<int32_t>(RWDocumentEvent::RemoveGroups);
+    const auto change = static_cast<int32_t>(RWDocumentEvent::ChangeDefaultDataset);
+    recorder->heard.clear();
+    UndoLog().Undo(1);
+    EXPECT_EQ(LevelIDs(*groups), ids);
+    EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
+    EXPECT_EQ(resets(), 1);
+    EXPECT_EQ(lastHeard(4), (std::vector<std::pair<int32_t, int32_t>>{
+                                {change, without}, {adds, whole}, {adds, whole}, {adds, whole}}));
+    logger->lines.clear();
+    recorder->heard.clear();
+    sectionsHeard.clear();
+    UndoLog().Redo(1);
+    EXPECT_EQ(groups->Count(), 0);
+    EXPECT_TRUE(ServerChain(*groups).empty());
+    EXPECT_EQ(resets(), 1);
+    EXPECT_EQ(lastHeard(4), (std::vector<std::pair<int32_t, int32_t>>{
+                                {removals, without}, {removals, without}, {removals, without}, {change, without}}));
+    recorder->onNotify = nullptr;
 }
 
 // A chain far deeper than a call per level could climb loads, saves, finds its layout from its

@@ -170,6 +170,21 @@ TEST_F(LayoutLists, TheFaceHandsOutTheSectionsFaces) {
     EXPECT_EQ(QueryInterface<IZEPRWSection>(faces->Current())->IsShared(), true);
 }
 
+// A run of chain edits owes the rebuild instead of making it; whoever reads a list first gets it
+// whole.
+TEST_F(LayoutLists, AnOwedRebuildIsMadeByTheFirstReadOfAList) {
+    LoadTwoLevels();
+    const int32_t sections = layout->Sections()->Count();
+    const int32_t strips = layout->Subsections()->Count();
+    inner->Terminate(TerminateMode::ContentsOnly);
+    inner->Terminate(TerminateMode::GroupLevel);
+    EXPECT_EQ(layout->Sections()->Count(), sections);  // nothing owed: the lists are as they were
+    layout->OweReset();
+    EXPECT_EQ(layout->Subsections()->Count(), strips - 2);
+    EXPECT_EQ(layout->Sections()->Count(), sections - 2);
+    EXPECT_EQ(SectionIDs(*layout->Sections())[3], outer->Body()->DetailHeader()->ID());
+}
+
 TEST_F(LayoutLists, AFailingResetUnlocksTheNotifications) {
     LoadTwoLevels();
     document->Storage()->Remove(layout->ReportFooter()->ID(), errorInfo, status);

@@ -21,6 +21,9 @@
 #include "layout/CRWLayoutSubsections.h"
 #include "properties/modRWPropSets.h"
 #include "reportwriting/IMessageBox.h"
+#include "tracking/CRWUndoStack.h"
+#include "tracking/RWDocumentEvent.h"
+#include "editing/modRWExecuteCommand.h"
 
 namespace rw {
 namespace {
@@ -197,6 +200,38 @@ TEST_F(LayoutReplays, ADetailWithoutStripsSavesAndLoadsWithoutDetailSorts) {
     auto third = Reloaded(banded.definition);
     ASSERT_TRUE(third);
     EXPECT_EQ(LayoutAt(*third, 1)->Body()->Sorts()->Count(), 1);
+}
+
+// A section keeps its expanded state in its strips' formats alone: a group header whose last
+// strip goes is no longer expanded, as it reloads, within the removal's one undo step.
+TEST_F(Layouts, AGroupHeaderWithoutStripsIsNotExpandedAsItReloads) {
+    ScopedUndoReplay libraryReplay{nullptr};
+    auto banded = builder.AddBandedDefinition("Emptied", {{region}});
+    banded.definition->OwnDatasets()->Add(sales, true);
+    ASSERT_TRUE(Load(banded.definition));
+    const auto header = LayoutAt(1)->Groups()->GetChild()->GroupHeader();
+    ASSERT_TRUE(header->Expanded());
+    const std::string before = DocumentXml(*document);
+    const int32_t steps = UndoLog().UndoCount();
+    recorder->heard.clear();
+    header->Subsections()->Remove(FirstStrip(header)->ID(), errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    EXPECT_FALSE(header->Expanded());
+    EXPECT_EQ(UndoLog().UndoCount(), steps + 1);
+    std::vector<int32_t> heard;
+    for (const auto& event : Heard()) heard.push_back(event.id);
+    EXPECT_EQ(heard, (std::vector<int32_t>{static_cast<int32_t>(RWDocumentEvent::ChangeSectionProps),
+                                           static_cast<int32_t>(RWDocumentEvent::RemoveSubsections)}));
+    const std::string removed = DocumentXml(*document);
+    UndoLog().Undo(1);
+    EXPECT_EQ(DocumentXml(*document), before);
+    UndoLog().Redo(1);
+    EXPECT_EQ(DocumentXml(*document), removed);
+    document->Save(errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    auto again = Reloaded(banded.definition);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(LayoutAt(*again, 1)->Groups()->GetChild()->GroupHeader()->Expanded());
 }
 
 // The page strips a layout shows are the document's, and a field in one is written once, before a
