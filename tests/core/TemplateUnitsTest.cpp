@@ -36,7 +36,7 @@ protected:
     static std::string IDs(const std::shared_ptr<IServerObjectList>& list) {
         std::string text;
         for (int32_t position = 1; list && position <= list->Count(); ++position)
-            text += (text.empty() ? "" : " ") + list->Item(Variant(position))->ID();
+            text.append(text.empty() ? "" : " ").append(list->Item(Variant(position))->ID());
         return text;
     }
     // The template's units as "kind:objects", e.g. "1:A1 3:M1,M2".
@@ -44,9 +44,9 @@ protected:
         std::string text;
         for (const auto& entry : filled.Units()) {
             auto unit = std::dynamic_pointer_cast<server::CReportTemplateUnit>(entry);
-            text += (text.empty() ? "" : " ") + std::to_string(unit->UnitType()) + ":";
+            text.append(text.empty() ? "" : " ").append(std::to_string(unit->UnitType())).append(":");
             for (std::size_t place = 0; unit->Place(place); ++place)
-                text += (place ? "," : "") + unit->Place(place)->ItemObject()->ID();
+                text.append(place ? "," : "").append(unit->Place(place)->ItemObject()->ID());
         }
         return text;
     }
@@ -171,7 +171,7 @@ TEST_F(TemplateUnits, AutostylesComeFromFolder51ThenTheFlaggedOnesOfFolder61) {
     const auto names = [&] {
         std::string text;
         for (int32_t position = 1; styles && position <= styles->Count(); ++position)
-            text += (text.empty() ? "" : " ") + styles->Item(position)->ID();
+            text.append(text.empty() ? "" : " ").append(styles->Item(position)->ID());
         return text;
     };
     // Both folders missing: no error, nothing found.
