@@ -1,15 +1,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/CRWDocumentFace.h"
+#include "dialogs/modRWFormatDlg.h"
 #include "dialogs/modRWPropertiesDlg.h"
 #include "editing/SelectionFixture.h"
 #include "layout/CRWSubsectionFace.h"
 #include "platform/desktop/CMessageBox.h"
+#include "platform/dialogs/CFormatDialog.h"
 #include "platform/dialogs/CPropertiesDialog.h"
 #include "reportwriting/IMessageBox.h"
 #include "reportwriting/IZEPRWFields.h"
@@ -25,9 +28,11 @@
 namespace rw {
 namespace {
 
-constexpr int32_t kCut = 35, kDelete = 40, kDuplicate = 47, kPaste = 140, kPasteFormatting = 141;
+constexpr int32_t kCopy = 34, kCut = 35, kDelete = 40, kDuplicate = 47, kPaste = 140, kPasteFormatting = 141;
 constexpr int32_t kApplyDefaults = 10, kAutoText = 86, kPanelStackSelector = 88;
-constexpr int32_t kPanelList = 71;  // the properties dialog's item
+constexpr int32_t kPanelList = 71;  // the properties dialog's items
+constexpr int32_t kLeftItem = 47, kWidthItem = 150, kHeightItem = 35;
+constexpr int32_t kFontSizeItem = 21, kBackColorItem = 41;  // the formatting dialog's
 
 class FailedEdits : public test::Selecting {
 protected:
@@ -114,16 +119,26 @@ protected:
                                    return std::make_shared<CMessageBox>(
                                        [](const std::string&, int32_t, const std::string&) { return msgbox::Ok; });
                                }};
-    // The panel list the properties dialog's user types before accepting.
-    std::string panelList;
+    // What the user of either dialog chooses before accepting: (item, value).
+    using Choices = std::vector<std::pair<int32_t, Variant>>;
+    Choices chosen;
     ScopedComponent propertiesDialog{clsid::PropertiesDialog, [this] {
                                          return std::make_shared<CPropertiesDialog>(
                                              [this](CPropertiesDialog& dialog, int32_t&, std::shared_ptr<ICallContext>&) {
-                                                 dialog.Shown(kPanelList)->Choose(propertiesitemstate::Value,
-                                                                                  Variant(panelList));
+                                                 for (const auto& [item, value] : chosen)
+                                                     dialog.Shown(item)->Choose(propertiesitemstate::Value, value);
                                                  return 1;
                                              });
                                      }};
+    ScopedComponent formatDialog{clsid::FormatDialog, [this] {
+                                     return std::make_shared<CFormatDialog>(
+                                         [this](CFormatDialog& dialog, int32_t, std::shared_ptr<ICallContext>&) {
+                                             for (const auto& [item, value] : chosen)
+                                                 dialog.ShownTarget(1)->Shown(item)->Choose(formatitemstate::Value,
+                                                                                            value);
+                                             return 1;
+                                         });
+                                 }};
 };
 
 // A step the host takes inside its batch that fails changes nothing, in the model or in the batch:
@@ -150,6 +165,10 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
             return Run(command);
         };
     };
+    const auto properties = [&] {
+        return RWShowPropertiesDialog(*document, "Change", RWPropertiesDialogMode::Selection, errorInfo);
+    };
+    const auto formatting = [&] { return RWShowFormattingDialog(*document, formattab::All, "Format", errorInfo); };
     const Case cases[] = {
         {"delete", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kDelete); }},
         {"delete across layouts",
@@ -169,7 +188,8 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
          [&] { return Run(kDelete); }},
         {"paste",
          [&] {
-             clipboard.PutPlainText(PayloadOf({AddText(*detail), AddText(*detail, 2)}));
+             Select({AddText(*detail), AddText(*detail, 2)});
+             EXPECT_EQ(Run(kCopy), RWStatus::Done);
              selection->SelectSubsection(header, errorInfo, status);
          },
          [&] { return Run(kPaste); }},
@@ -192,7 +212,8 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
          }},
         {"paste formatting",
          [&] {
-             clipboard.PutPlainText(PayloadOf({AddText(*detail)}));
+             Select({AddText(*detail)});
+             EXPECT_EQ(Run(kCopy), RWStatus::Done);
              Select({AddText(*header), AddText(*header, 2)});
          },
          [&] { return Run(kPasteFormatting); }},
@@ -213,10 +234,52 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
              const auto entry = [](const std::string& id, const char* current, const char* name) {
                  return "<PANEL ID=\"" + id + "\" ISCURRENT=\"" + current + "\" NAME=\"" + name + "\"/>";
              };
-             panelList = "<PANELS>" + entry(PanelOf(*stack, 3)->ID(), "False", "C") + entry("", "True", "New") +
-                         entry(PanelOf(*stack, 1)->ID(), "False", "A") + "</PANELS>";
-             return RWShowPropertiesDialog(*document, "Change", RWPropertiesDialogMode::Selection, errorInfo);
+             const std::string panels = "<PANELS>" + entry(PanelOf(*stack, 3)->ID(), "False", "C") +
+                                        entry("", "True", "New") + entry(PanelOf(*stack, 1)->ID(), "False", "A") +
+                                        "</PANELS>";
+             chosen = {{kPanelList, Variant(panels)}};
+             return properties();
          }},
+        {"properties dialog: place and size of fields",
+         [&] {
+             chosen = {{kLeftItem, Variant(1.5)}, {kWidthItem, Variant(2.5)}};
+             Select({AddText(*detail), AddText(*header)});
+         },
+         properties},
+        {"properties dialog: place and size of a field",
+         [&] {
+             chosen = {{kLeftItem, Variant(1.5)}, {kWidthItem, Variant(2.5)}};
+             Select({AddText(*detail)});
+         },
+         properties},
+        {"properties dialog: a strip's height",
+         [&] {
+             chosen = {{kHeightItem, Variant(2.0)}};
+             selection->SelectSubsection(header, errorInfo, status);
+         },
+         properties},
+        {"formatting dialog on fields",
+         [&] {
+             chosen = {{kFontSizeItem, Variant(int32_t{14})}, {kBackColorItem, Variant(int32_t{255})}};
+             Select({AddText(*detail), AddText(*header)});
+         },
+         formatting},
+        {"save after the formatting dialog",
+         [&] {
+             chosen = {{kFontSizeItem, Variant(int32_t{14})}, {kBackColorItem, Variant(int32_t{255})}};
+             Select({AddText(*detail), AddText(*header)});
+             EXPECT_EQ(formatting(), RWStatus::Done);
+         },
+         [&] {
+             document->Save(errorInfo, status);
+             return status;
+         }},
+        {"formatting dialog on a strip",
+         [&] {
+             chosen = {{kBackColorItem, Variant(int32_t{255})}};
+             selection->SelectSubsection(header, errorInfo, status);
+         },
+         formatting},
     };
     for (const Case& edit : cases) {
         for (const bool inBatch : {false, true}) FailEachCall(edit, inBatch, false);

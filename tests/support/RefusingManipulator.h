@@ -9,9 +9,10 @@
 #include "platform/server/ServerCommon.h"
 #include "support/HeardSession.h"
 
-// A server whose manipulators refuse the n-th change they are told, so that a test can fail an edit
-// at each of its server calls in turn. A commit is never refused: a change refused when it is told
-// or when it is committed fails its manipulation alike.
+// A server whose manipulators refuse the n-th change they are told (an addition, removal, move,
+// edit or format), so that a test can fail an edit at each of its server calls in turn. A commit
+// is never refused: a change refused when it is told or when it is committed fails its
+// manipulation alike.
 namespace rw::test {
 
 // The calls made since the count was started, and the one to refuse (0: none).
@@ -72,6 +73,25 @@ public:
     }
     void RemoveControl(int32_t tree, const std::string& node, const Variant& key) override {
         Call([&] { CDocumentManipulator::RemoveControl(tree, node, key); });
+    }
+    void EditField(int32_t tree, const std::string& group, const std::string& key, int32_t type, const Variant& value,
+                   const std::string& name) override {
+        Call([&] { CDocumentManipulator::EditField(tree, group, key, type, value, name); });
+    }
+    void FormatField(int32_t tree, const std::string& group, const std::string& key,
+                     const std::shared_ptr<IServerObject>& format) override {
+        Call([&] { CDocumentManipulator::FormatField(tree, group, key, format); });
+    }
+    void FormatNode(int32_t tree, const std::string& key, const std::shared_ptr<IServerObject>& format) override {
+        Call([&] { CDocumentManipulator::FormatNode(tree, key, format); });
+    }
+    void FormatControl(int32_t tree, const std::string& node, const Variant& index, int32_t part,
+                       const std::shared_ptr<IServerObject>& format) override {
+        Call([&] { CDocumentManipulator::FormatControl(tree, node, index, part, format); });
+    }
+    void FormatTemplate(int32_t tree, const std::string& key, int32_t part,
+                        const std::shared_ptr<IServerObject>& format) override {
+        Call([&] { CDocumentManipulator::FormatTemplate(tree, key, part, format); });
     }
 
 private:
