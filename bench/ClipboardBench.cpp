@@ -158,7 +158,7 @@ void BM_UndoDelete(benchmark::State& state) {
         state.ResumeTiming();
         fields.Undo(1);
     }
-    if (fields.strip.Fields().Count() != state.range(0)) state.SkipWithError("the undo did not bring every field back");
+    if (fields.strip->Fields().Count() != state.range(0)) state.SkipWithError("the undo did not bring every field back");
     bench::Sized(state, state.range(0));
 }
 
