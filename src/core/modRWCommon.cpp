@@ -1,6 +1,7 @@
 #include "core/modRWCommon.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -206,6 +207,8 @@ int32_t CompareDoubles(double a, double b, int32_t places) {
         // A value that is not a finite number has no text to cut: it is equal only to itself,
         // and below anything it is not greater than.
         if (!std::isfinite(a) || !std::isfinite(b)) return a == b ? int32_t{0} : a > b ? int32_t{1} : int32_t{-1};
+        // The same bits write the same text; a let that finds its stored value costs no text.
+        if (std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b)) return int32_t{0};
         if (CutNumberText(a, places) == CutNumberText(b, places)) return int32_t{0};
         return a > b ? int32_t{1} : int32_t{-1};
     });

@@ -1,6 +1,7 @@
 #include "fields/CRWField.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -151,10 +152,20 @@ constexpr CommonLet kCommonLets[] = {
 // clang-format on
 #undef RW_COMMON_LET
 
+// A load asks for the let of every value it applies: the row of each property ID is found by
+// index, not by a walk of the table.
+constexpr int32_t kLetIndexSize = 512;
+constexpr auto kLetIndex = [] {
+    std::array<int8_t, kLetIndexSize> index{};
+    index.fill(-1);
+    for (size_t row = std::size(kCommonLets); row-- > 0;) index.at(kCommonLets[row].id) = static_cast<int8_t>(row);
+    return index;
+}();
+static_assert(std::size(kCommonLets) < 128, "a let's row fits the index");
+
 const CommonLet* FindLet(int32_t id) {
-    const auto row = std::find_if(std::begin(kCommonLets), std::end(kCommonLets),
-                                  [&](const CommonLet& let) { return let.id == id; });
-    return row == std::end(kCommonLets) ? nullptr : row;
+    if (id < 0 || id >= kLetIndexSize || kLetIndex[id] < 0) return nullptr;
+    return &kCommonLets[kLetIndex[id]];
 }
 
 // The four 3-D border colours have no let: the loaders store them straight into the row.
@@ -311,6 +322,7 @@ void CRWField::Initialize(CRWDocument& document, const std::shared_ptr<CRWFields
         auto held = document.weak_from_this();
         if (held.expired()) throw RWError::MissingObject("document of the field");
         document_ = std::move(held);
+        documentAt_ = &document;
         Bind(table, index);
         propagate_ = true;
         return RWStatus::Done;
@@ -326,23 +338,24 @@ void CRWField::Reset(const std::shared_ptr<CRWFieldsData>& table, int32_t index)
 
 void CRWField::Bind(const std::shared_ptr<CRWFieldsData>& table, int32_t index) {
     table_ = RWRequire(table, "record table of the field");
+    tableAt_ = table.get();
     index_ = index;
     layoutOfBinding_ = false;
     subsection_.reset();
     liveAt_.reset();
 }
 
+// Asked several times for every value a let stores: whether the part still lives is read from
+// its weak reference without taking a strong one, which a let would drop at once anyway.
 CRWFieldsData& CRWField::Table() const {
-    const auto table = table_.lock();
-    if (!table) throw RWError::MissingObject("record table of the field");
+    if (table_.expired()) throw RWError::MissingObject("record table of the field");
     // The collection that owns the table outlives every call on one of its fields.
-    return *table;
+    return *tableAt_;
 }
 
 CRWDocument& CRWField::Document() const {
-    const auto document = document_.lock();
-    if (!document) throw RWError::MissingObject("document of the field");
-    return *document;
+    if (document_.expired()) throw RWError::MissingObject("document of the field");
+    return *documentAt_;
 }
 
 void CRWField::RequireLive() const {

@@ -271,6 +271,9 @@ private:
     mutable std::optional<uint64_t> liveAt_;
     std::weak_ptr<CRWDocument> document_;
     std::weak_ptr<CRWFieldsData> table_;
+    // What document_ and table_ point at, read only while they have not expired.
+    CRWDocument* documentAt_ = nullptr;
+    CRWFieldsData* tableAt_ = nullptr;
     // Looked up once per binding; weak, so that a handle never keeps a removed part alive.
     std::weak_ptr<CRWLayout> layout_;
     std::weak_ptr<CRWSubsection> subsection_;

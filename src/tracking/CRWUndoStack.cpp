@@ -50,11 +50,11 @@ void CRWUndoStack::Log(RWCommandType commandType, const Values&... values) {
     if (!recording_) return;
     const RWCommandRecord& record = CommandRecord(static_cast<int32_t>(commandType));
     TracedReportAndSwallow(kClass, record.logMember, 0, [&] {
-        std::vector<Variant> nameValues;
-        nameValues.reserve(2 * sizeof...(Values));
+        // Each name goes into the list once, without a list of names and values in between.
+        auto params = NewParams();
         size_t name = 0;
-        ((nameValues.emplace_back(record.params[name++]), nameValues.emplace_back(values)), ...);
-        PushCommand(NewCommand(commandType, nameValues));
+        (params->Add(record.params[name++], Variant(values)), ...);
+        PushCommand(NewCommand(commandType, std::move(params)));
         return 0;
     });
 }
@@ -228,15 +228,24 @@ void CRWUndoStack::PushCommand(const std::shared_ptr<CRWCommand>& command) {
 std::shared_ptr<CRWCommand> CRWUndoStack::NewCommand(RWCommandType commandType,
                                                      const std::vector<Variant>& nameValues) {
     if (!document_) throw RWError::MissingObject("document of the undo log");
+    return NewCommand(commandType, ArrayToParams(nameValues));
+}
+
+std::shared_ptr<CRWCommand> CRWUndoStack::NewCommand(RWCommandType commandType,
+                                                     std::shared_ptr<INameValueList> params) {
+    if (!document_) throw RWError::MissingObject("document of the undo log");
     auto command = std::make_shared<CRWCommand>();
-    command->Initialize(document_->weak_from_this(), static_cast<int32_t>(commandType),
-                        ArrayToParams(nameValues));
+    command->Initialize(document_->weak_from_this(), static_cast<int32_t>(commandType), std::move(params));
     return command;
 }
 
-std::shared_ptr<INameValueList> CRWUndoStack::ArrayToParams(const std::vector<Variant>& nameValues) {
+std::shared_ptr<INameValueList> CRWUndoStack::NewParams() {
     const auto listFactory = RWRequire(RWRuntime::Current()->ListFactory(), "list factory");
-    auto params = RWRequire(listFactory->NewList(), "parameter list");
+    return RWRequire(listFactory->NewList(), "parameter list");
+}
+
+std::shared_ptr<INameValueList> CRWUndoStack::ArrayToParams(const std::vector<Variant>& nameValues) {
+    auto params = NewParams();
     for (size_t i = 0; i < nameValues.size(); i += 2) {
         params->Add(nameValues[i].ToString(), nameValues.at(i + 1));
     }

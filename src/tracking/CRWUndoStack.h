@@ -105,6 +105,10 @@ public:
     // A new command of `commandType` for the document, from alternating names and values.
     std::shared_ptr<CRWCommand> NewCommand(RWCommandType commandType,
                                            const std::vector<Variant>& nameValues);
+    // The same from a list of the command's parameters already made.
+    std::shared_ptr<CRWCommand> NewCommand(RWCommandType commandType, std::shared_ptr<INameValueList> params);
+    // A new, empty list of a command's parameters.
+    std::shared_ptr<INameValueList> NewParams();
     // A new list with one entry per name and value; raises 9 for a name without a value.
     std::shared_ptr<INameValueList> ArrayToParams(const std::vector<Variant>& nameValues);
 

@@ -36,6 +36,8 @@ TEST_F(CommonHelpers, DoublesCompareByTheirTextCutSixPlacesAfterThePoint) {
         {1.2345678e-5, 1.2345679e-9, 1},  // the exponent is not cut away
         {1.2345679e-9, 1.2345678e-5, -1},
         {56.0, 56.0000001, -1},  // "56" against "56.000000": a cut, not a rounding
+        {0.1, 0.1, 0},
+        {0.0, -0.0, 0},  // of other bits, yet -0 writes as 0
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RWCompareDoubles(c.a, c.b), c.result) << c.a << " against " << c.b;
