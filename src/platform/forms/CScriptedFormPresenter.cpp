@@ -1,6 +1,7 @@
 #include "platform/forms/CScriptedFormPresenter.h"
 
 #include <exception>
+#include <limits>
 
 #include "platform/forms/CForm.h"
 #include "platform/forms/CFormUser.h"
@@ -83,10 +84,13 @@ void CScriptedFormPresenter::Elapse(CForm& form, int64_t milliseconds) {
         int64_t dueAt = until;
         for (const auto& control : form.Controls()) {
             auto* timer = dynamic_cast<CTimer*>(control.get());
-            const auto next = timer ? timer->NextDue() : std::nullopt;
-            if (next && *next <= dueAt && (!due || *next < dueAt)) {
+            // An idle timer is read as due at the latest time and passed over: GCC at -Os takes
+            // the payload of an empty optional compared here for unset (a false warning).
+            constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
+            const int64_t next = timer ? timer->NextDue().value_or(kNever) : kNever;
+            if (next != kNever && next <= dueAt && (!due || next < dueAt)) {
                 due = timer;
-                dueAt = *next;
+                dueAt = next;
             }
         }
         if (!due) break;
