@@ -60,11 +60,15 @@ Cells ControlCells(const CControl& control) {
     }
     // GCC 12 at -O3 warns falsely (-Wrestrict) inside the standard library on "\"" + text, which
     // copies nothing that overlaps; warnings are errors, so that one warning is off for this line.
+#if defined(__GNUC__) && !defined(__clang__)  // clang has no such warning
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     return {control.Reference(), KindName(control.Kind()), Twips(left), Twips(top), Twips(width), Twips(height),
             control.HasTabIndex() ? std::to_string(control.TabIndex()) : "-", "\"" + control.ShownText() + "\""};
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 }
 
 }  // namespace
