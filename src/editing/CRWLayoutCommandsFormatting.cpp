@@ -51,9 +51,10 @@ RWClipboardPayload ReadPayload(CRWDocument& document) {
 std::vector<RWFieldXMLLoad> ReadForEveryKind(const XMLDOMElement& source, CRWSelectedFieldsIterator& fields) {
     std::vector<RWFieldXMLLoad> loads;
     while (fields.MoveNext()) {
-        const auto field = SelectedKind(fields);
-        const auto type = static_cast<int32_t>(field->FieldType());
+        // Only the first field of a kind is bound to a handle: the others need only their kind.
+        const int32_t type = fields.CurrentFieldType();
         if (LoadFor(loads, type)) continue;
+        const auto field = SelectedKind(fields);
         const std::string reason = CheckFieldXMLAttributes(source, type, kFormattingGroup, kNoGroup);
         if (!reason.empty()) throw RWError(errors::InvalidProcedureCall, "The copied formatting does not fit: " + reason);
         loads.push_back(field->ReadFromXML(source, kFormattingGroup, kNoGroup));

@@ -59,7 +59,7 @@ void CRWFieldsCollection::Add(const std::string& id, ErrorInfoPtr& errorInfo, RW
                 }
             }
         } catch (...) {
-            ends_.resize(count);
+            ends_.truncate(count);
             text_.resize(start);
             if (!indexed) positions_ = RWIDPositionIndex();  // made whole again when the threshold is reached
             throw;

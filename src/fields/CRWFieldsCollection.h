@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "core/InlineVector.h"
 #include "fields/RWIDPositionIndex.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IUnknown.h"
@@ -56,7 +56,7 @@ private:
     // changes, and a block of its own per ID landed in the heap's scattered holes (a cache miss
     // to take it and one to fill it, per field).
     std::string text_;
-    std::vector<std::size_t> ends_;
+    InlineVector<std::size_t, 2> ends_;  // a notification's collection holds one
     // A compound edit may collect every field of the document: the IDs' positions by their
     // folded hash, the IDs compared in `text_`. Empty while a scan of the few IDs is quicker.
     RWIDPositionIndex positions_;

@@ -27,24 +27,43 @@ bool CRWSelectedFieldsIterator::MoveNext() {
     return true;
 }
 
-UnknownPtr CRWSelectedFieldsIterator::Current() {
-    if (!fields_ || position_ < 1 || position_ > fields_->Count()) return nullptr;
-    const std::string* at = fields_->IDAt(position_);
-    if (!at) return nullptr;
-    const std::string& id = *at;  // no resolution changes the set
-    CRWDocument& document = RWLockDocument(document_);
-    const auto& registry = document.Storage();
-    RWSelectedRows& rows = fields_->Rows();
+inline bool CRWSelectedFieldsIterator::FindCurrent(Place& place) {
+    if (!fields_ || position_ < 1 || position_ > fields_->Count()) return false;
+    place.id = fields_->IDAt(position_);  // no resolution changes the set
+    if (!place.id) return false;
+    place.document = &RWLockDocument(document_);
+    place.registry = place.document->Storage().get();
     RWSelectedRows::Found found;
-    if (registry && rows.Find(*registry, position_, found)) {
-        return handles_.ResolveRow(document, *found.table, id, found.row, RWFieldHandleSet::Binding::Repoint);
+    if (place.registry && fields_->Rows().Find(*place.registry, position_, found)) {
+        place.table = found.table;
+        place.row = found.row;
+        place.noted = true;
+        return true;
     }
-    std::shared_ptr<CRWFieldsData> table;
-    int32_t row = -1;
-    RWFieldHandleSet::Locate(document, id, table, row);
-    auto field = handles_.ResolveRow(document, table, id, row, RWFieldHandleSet::Binding::Rebind);
-    if (field && registry) rows.Note(*registry, position_, table, row, table->FieldType(row));
+    RWFieldHandleSet::Locate(*place.document, *place.id, place.located, place.row);
+    place.table = &place.located;
+    return true;
+}
+
+inline void CRWSelectedFieldsIterator::NoteCurrent(const Place& place) {
+    if (place.noted || !place.registry) return;
+    fields_->Rows().Note(*place.registry, position_, *place.table, place.row, (*place.table)->FieldType(place.row));
+}
+
+UnknownPtr CRWSelectedFieldsIterator::Current() {
+    Place place;
+    if (!FindCurrent(place)) return nullptr;
+    const auto binding = place.noted ? RWFieldHandleSet::Binding::Repoint : RWFieldHandleSet::Binding::Rebind;
+    auto field = handles_.ResolveRow(*place.document, *place.table, *place.id, place.row, binding);
+    if (field) NoteCurrent(place);
     return field;
+}
+
+int32_t CRWSelectedFieldsIterator::CurrentFieldType() {
+    Place place;
+    if (!FindCurrent(place)) return -1;
+    NoteCurrent(place);
+    return (*place.table)->FieldType(place.row);
 }
 
 std::shared_ptr<IRWField> CurrentField(IZEPIterator& fields) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "fields/RWFieldHandleSet.h"
 #include "reportwriting/ErrorInfo.h"
@@ -11,6 +12,8 @@
 namespace rw {
 
 class CRWDocument;
+class CRWFieldsData;
+class CRWStorage;
 class CRWSelectedFields;
 class IRWField;
 
@@ -29,10 +32,29 @@ public:
     // Raises what the registry raises for an ID that is no longer a field of a container, and 91
     // once the document is gone.
     UnknownPtr Current() override;
+    // The kind (RWFieldType) of the field Current would answer, found as Current finds it and
+    // noted for later walks alike, but without binding a handle to it: for a walk that sorts
+    // fields by kind first. -1 where Current answers null; raises what Current raises.
+    int32_t CurrentFieldType();
     bool MoveNext() override;
     void Reset() override { position_ = 0; }
 
 private:
+    // Where the field at the position lies: the row the set noted for it (`noted`), else the one
+    // found through the registry, which NoteCurrent then notes.
+    struct Place {
+        const std::string* id = nullptr;
+        CRWDocument* document = nullptr;
+        const CRWStorage* registry = nullptr;
+        const std::shared_ptr<CRWFieldsData>* table = nullptr;
+        std::shared_ptr<CRWFieldsData> located;
+        int32_t row = -1;
+        bool noted = false;
+    };
+    // False outside 1..count; raises what finding the field raises.
+    bool FindCurrent(Place& place);
+    void NoteCurrent(const Place& place);
+
     int32_t position_ = 0;
     std::weak_ptr<CRWDocument> document_;
     RWFieldHandleSet handles_;

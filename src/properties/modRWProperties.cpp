@@ -171,9 +171,10 @@ void modRWProperties::Initialize() {
     });
 }
 
-std::string RWGetPropertyName(int32_t id) {
-    return ReportAndSwallow(kModule, "RWGetPropertyName", std::string(),
-                            [&] { return Cell(Catalogue().displayNames, id); });
+const std::string& RWGetPropertyName(int32_t id) {
+    static const std::string kNoName;
+    return *ReportAndSwallow(kModule, "RWGetPropertyName", &kNoName,
+                             [&] { return &Cell(Catalogue().displayNames, id); });
 }
 
 std::string RWGetSectionName(int32_t sectionType) {

@@ -32,8 +32,9 @@ void Initialize();
 
 }  // namespace modRWProperties
 
-// The display name of a property; "" for an id without one.
-std::string RWGetPropertyName(int32_t id);
+// The display name of a property; "" for an id without one. Lent, not copied (every logged
+// change captions itself with it): valid until the catalogue is built again.
+const std::string& RWGetPropertyName(int32_t id);
 
 // The display name of a section kind (RWSectionType 0-8).
 std::string RWGetSectionName(int32_t sectionType);

@@ -16,6 +16,14 @@ namespace rw {
 namespace {
 constexpr const char* kClass = "CRWUndoStack";
 using T = RWCommandType;
+
+// A record's values as the list takes them: a value that is a Variant already is lent, not copied
+// once more on its way into the list's own copy.
+const Variant& AsParam(const Variant& value) { return value; }
+template <class Value>
+Variant AsParam(const Value& value) {
+    return Variant(value);
+}
 }  // namespace
 
 std::shared_ptr<IUndoManager> CRWUndoStack::Manager() const { return RWRequire(manager_, "undo manager"); }
@@ -53,7 +61,7 @@ void CRWUndoStack::Log(RWCommandType commandType, const Values&... values) {
         // Each name goes into the list once, without a list of names and values in between.
         auto params = NewParams();
         size_t name = 0;
-        (params->Add(record.params[name++], Variant(values)), ...);
+        (params->Add(record.params[name++], AsParam(values)), ...);
         PushCommand(NewCommand(commandType, std::move(params)));
         return 0;
     });

@@ -1,5 +1,7 @@
 #include "tracking/RWCommandRecords.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "reportwriting/RWError.h"
@@ -67,13 +69,23 @@ constexpr RWCommandRecord kRecords[] = {
 };
 // clang-format on
 
+// The row of each kind, -1 for a kind nothing logs: every logged change looks its row up.
+constexpr int32_t kKinds = static_cast<int32_t>(T::RemoveTarget) + 1;
+constexpr std::array<int8_t, kKinds> kRowOfKind = [] {
+    std::array<int8_t, kKinds> rows{};
+    rows.fill(-1);
+    for (size_t row = 0; row < std::size(kRecords); ++row) {
+        rows[static_cast<size_t>(kRecords[row].type)] = static_cast<int8_t>(row);
+    }
+    return rows;
+}();
+
 }  // namespace
 
 const RWCommandRecord* FindCommandRecord(int32_t commandType) {
-    for (const auto& record : kRecords) {
-        if (static_cast<int32_t>(record.type) == commandType) return &record;
-    }
-    return nullptr;
+    if (commandType < 0 || commandType >= kKinds) return nullptr;
+    const int8_t row = kRowOfKind[static_cast<size_t>(commandType)];
+    return row < 0 ? nullptr : &kRecords[row];
 }
 
 const RWCommandRecord& CommandRecord(int32_t commandType) {

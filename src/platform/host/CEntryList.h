@@ -1,14 +1,15 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "core/InlineVector.h"
 #include "reportwriting/INameValueList.h"
 #include "reportwriting/RWError.h"
 
 namespace rw {
 
 // The object, property-id and id lists: entries appended in order, read back by 1-based position.
+// A notification's list names one object or property, so the first two are held in place.
 template <class Interface, class Entry, class Param = const Entry&>
 class CEntryList : public Interface {
 public:
@@ -23,7 +24,7 @@ public:
     }
 
 private:
-    std::vector<Entry> entries_;
+    InlineVector<Entry, 2> entries_;
 };
 
 using CObjectList = CEntryList<IObjectList, UnknownPtr>;

@@ -4,13 +4,11 @@
 namespace rw {
 
 namespace {
-// Up to this many entries a scan is quicker than a hash and costs no allocation; an undo
-// command's parameters, the common list, hold four.
+// Up to this many entries a scan is quicker than a hash and costs no allocation.
 constexpr std::size_t kIndexedFrom = 8;
 }  // namespace
 
 void CNameValueList::Add(const std::string& name, const Variant& value) {
-    if (entries_.empty()) entries_.reserve(4);
     entries_.emplace_back(name, value);
     if (entries_.size() == kIndexedFrom) {
         for (std::size_t i = 0; i < entries_.size(); ++i) firstByName_.emplace(entries_[i].first, i);

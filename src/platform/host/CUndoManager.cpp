@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 
+#include "core/InlineVector.h"
 #include "platform/host/CSnapshotIterator.h"
 #include "reportwriting/RWError.h"
 
@@ -15,7 +16,8 @@ public:
     std::string Caption() override { return caption_; }
 
     std::string caption_;
-    std::vector<std::shared_ptr<IZEPUndoCommand>> commands_;
+    // Most steps are one change, or one with the change a rule made with it.
+    InlineVector<std::shared_ptr<IZEPUndoCommand>, 2> commands_;
 };
 
 namespace {
