@@ -146,6 +146,14 @@ protected:
         });
     }
     CScriptedFormPresenter& OK() { return script->Click({"cmdAction", RWLibraryForm::kOK}); }
+    // Two grid/graphs, each given a filter, the server refusing the second send.
+    void EditBothWithTheSecondSendRefused() {
+        AddGridGraph("First");
+        AddGridGraph("Second");
+        calls->refuseAt = 2;
+        Type("A = 1").Choose(kList, 1);
+        Type("B = 1");
+    }
 
     std::shared_ptr<FilterCalls> calls = std::make_shared<FilterCalls>();
     std::shared_ptr<CScriptedFormPresenter> script = std::make_shared<CScriptedFormPresenter>();
@@ -345,11 +353,7 @@ TEST_F(TemplateFilterForm, AnEditedFilterIsSentOnOKAndCancelLeavesTheTemplateAsI
 }
 
 TEST_F(TemplateFilterForm, ARefusedSendCancelsTheBatchAndASecondOKSendsEveryChangeAgain) {
-    AddGridGraph("First");
-    AddGridGraph("Second");
-    calls->refuseAt = 2;
-    Type("A = 1").Choose(kList, 1);
-    Type("B = 1");
+    EditBothWithTheSecondSendRefused();
     OK().Inspect([&](CForm&) {
         EXPECT_THAT(ServerFilters(), ElementsAre("-", "-"));  // the first went back with the batch
         EXPECT_TRUE(document->DocumentManipulator(false)->PendingID().empty());
@@ -366,11 +370,7 @@ TEST_F(TemplateFilterForm, ARefusedSendCancelsTheBatchAndASecondOKSendsEveryChan
 // before the refusal, so the host's accept gives the server none of it, as the send's own batch
 // would have dropped it.
 TEST_F(TemplateFilterForm, ARefusedSendInsideTheHostsBatchTakesBackWhatItSent) {
-    AddGridGraph("First");
-    AddGridGraph("Second");
-    calls->refuseAt = 2;
-    Type("A = 1").Choose(kList, 1);
-    Type("B = 1");
+    EditBothWithTheSecondSendRefused();
     OK().Close();
     const auto manipulator = document->DocumentManipulator(false);
     std::string batch;
