@@ -38,9 +38,12 @@ struct Selected {
         bench::MergeFreedChunks();
     }
     void Check() const { report.Check(); }
+    // Every step since the set-up, which left the log empty: an accepted dialog may add the edge
+    // check's step after its own.
     void TakeBack(benchmark::State& state) {
         state.PauseTiming();
-        report.Document().UndoStack()->Undo(1);
+        CRWUndoStack& log = *report.Document().UndoStack();
+        log.Undo(log.UndoCount());
         bench::MergeFreedChunks();
         state.ResumeTiming();
     }

@@ -58,10 +58,6 @@ protected:
         EXPECT_EQ(detail->Fields()->AddSelector(3, 0, 2, 0.5, 0, 0, 0, row, errorInfo), RWStatus::Done);
         return QueryInterface<CRWFieldSelector>(Field(detail->Fields()->Data()->ID(row)));
     }
-    void Select(const std::vector<std::string>& ids) {
-        selection->SelectFields(ListOf(ids), errorInfo, status);
-        ASSERT_EQ(status, RWStatus::Done);
-    }
 
     using Read = RWStatus (*)(PropertiesDialogShow&, CRWPropValues&, ErrorInfoPtr&);
     // The pairs the read-back appends, expected to succeed.

@@ -44,10 +44,6 @@ protected:
             return 1;
         };
     }
-    void Select(const std::vector<std::string>& ids) {
-        selection->SelectFields(ListOf(ids), errorInfo, status);
-        ASSERT_EQ(status, RWStatus::Done);
-    }
     void SelectStrip(const std::shared_ptr<CRWSubsection>& strip) {
         selection->SelectSubsection(strip, errorInfo, status);
         ASSERT_EQ(status, RWStatus::Done);

@@ -18,10 +18,6 @@ constexpr int32_t kCheckEdges = 33;
 // Selected fields overhanging their strips or the layout's width, and the room check edges makes.
 class EdgeCheck : public test::Selecting {
 protected:
-    void Select(const std::vector<std::string>& ids) {
-        selection->SelectFields(ListOf(ids), errorInfo, status);
-        ASSERT_EQ(status, RWStatus::Done);
-    }
     RWStatus CheckEdges() {
         selection->ExecuteEditCmd(kCheckEdges, Variant(), errorInfo, status);
         return status;
