@@ -1,6 +1,5 @@
 #include "platform/host/CNameValueList.h"
 
-
 namespace rw {
 
 namespace {

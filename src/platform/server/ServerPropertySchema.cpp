@@ -1,6 +1,7 @@
 #include "platform/server/ServerPropertySchema.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -213,6 +214,7 @@ constexpr auto kPositionOfNumber = [] {
         for (std::size_t position = 0; position < kSets[set].properties.size(); ++position) {
             const int32_t number = kSets[set].properties[position].number;
             if (number >= kNumbers) throw "a property number of the table is beyond kNumbers";
+            if (position > INT8_MAX) throw "a set of the table has too many properties for its places";
             if (number > 0) positions[set][static_cast<std::size_t>(number)] = static_cast<int8_t>(position);
         }
     }
