@@ -235,7 +235,8 @@ RWStatus CRWSubsections::AddSubsection(const std::shared_ptr<CRWSubsection>& sub
     auto& document = Required(document_);
     bool made = false;
     // Inside a batch it drops the strip's node and whatever its fields sent.
-    CRWManipulatorMark mark(document.DocumentManipulator(false).get());
+    const auto manipulator = document.DocumentManipulator(false);  // held for the mark's pointer
+    CRWManipulatorMark mark(manipulator.get());
     const auto fill = [&] {
         RecordingPaused paused(document.UndoStack());
         NotificationLock lock(document.Observers());
@@ -263,8 +264,8 @@ RWStatus CRWSubsections::AddSubsection(const std::shared_ptr<CRWSubsection>& sub
         const std::string key = subsection->COMKey();
         subsection->Terminate(TerminateMode::SubsectionRemoved);
         if (made && !mark.TakesBack())
-            RWCallIgnoringStatus(*RWRequire(document.DocumentManipulator(false), "manipulator"),
-                                 &CRWDocumentManipulator::ManipRemoveSubsection, document, key);
+            RWCallIgnoringStatus(*RWRequire(manipulator, "manipulator"), &CRWDocumentManipulator::ManipRemoveSubsection,
+                                 document, key);
         return RWStatus::Failed;
     }
     mark.Keep();

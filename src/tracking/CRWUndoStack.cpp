@@ -168,9 +168,13 @@ public:
     explicit ReplayRun(CRWUndoStack& undoStack) : undoStack_(undoStack), previous_(undoStack.replayHeld_) {
         undoStack_.replayHeld_ = &held_;
     }
+    // A destructor must not throw: should the error reporter fail as well, nothing more can be done.
     ~ReplayRun() {
         undoStack_.replayHeld_ = previous_;
-        Settle(held_);
+        TrapSilently(0, [&] {
+            Settle(held_);
+            return 0;
+        });
     }
     ReplayRun(const ReplayRun&) = delete;
     ReplayRun& operator=(const ReplayRun&) = delete;
