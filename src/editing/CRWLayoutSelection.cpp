@@ -143,6 +143,8 @@ void CRWLayoutSelection::Terminate(TerminateMode mode) {
     commands_.reset();
     document_ = nullptr;
     layout_ = nullptr;
+    // The host may keep the set through its face: the record tables it remembers go now.
+    if (selected_) selected_->Rows().Forget();
     selected_.reset();
     subsection_.reset();
     mode_ = RWSelectionMode::None;

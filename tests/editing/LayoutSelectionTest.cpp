@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -342,6 +343,21 @@ TEST_F(LayoutSelection, StatesFollowTheSetThroughAnyMix) {
         steps[step]();
         ExpectStatesMatchTheSelection();
     }
+}
+
+// The host may keep the selected set past the selection's end: the record tables a walk
+// remembered in it are let go of then, not kept alive with the set.
+TEST_F(LayoutSelection, AnEndedSelectionsSetForgetsTheRecordTablesItsWalksFound) {
+    selection->SelectFields(ListOf({AddText(*header), AddText(*detail)}), errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    selection->SelectionLeft();  // a walk: every field's row is noted
+    const auto kept = selection->SelectedFields();
+    ASSERT_TRUE(kept);
+    uint32_t kinds = 0;
+    ASSERT_TRUE(kept->Rows().Kinds(*document->Storage(), kept->Count(), kinds));
+
+    selection->Terminate(TerminateMode::WholeDocument);
+    EXPECT_FALSE(kept->Rows().Kinds(*document->Storage(), kept->Count(), kinds));
 }
 
 }  // namespace
