@@ -13,7 +13,7 @@ CRWManipulatorBatch::CRWManipulatorBatch(CRWDocumentManipulator& manipulator, Er
         status = RWStatus::Done;
         return;
     }
-    manipulator_.EnableManipulator(id_, errorInfo, status);
+    manipulator_.EnableManipulator(id_, errorInfo, status, CRWDocumentManipulator::BatchOwner::Edit);
 }
 
 // A destructor must not throw: should the error reporter fail as well, nothing more can be done.

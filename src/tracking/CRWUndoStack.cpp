@@ -31,6 +31,7 @@ std::shared_ptr<IUndoManager> CRWUndoStack::Manager() const { return RWRequire(m
 bool CRWUndoStack::SetRecording(bool value) { return std::exchange(recording_, value); }
 
 void CRWUndoStack::Clear() {
+    ++clears_;
     TracedReportAndSwallow(kClass, "Clear", 0, [&] {
         Manager()->Clear();
         return 0;
@@ -219,6 +220,25 @@ void CRWUndoStack::Undo(int32_t count) {
 }
 
 int32_t CRWUndoStack::UndoCount() { return Manager()->UndoCount(); }
+
+CRWUndoStack::Place CRWUndoStack::Where() { return {UndoCount(), clears_}; }
+
+void CRWUndoStack::TakeBackSince(const Place& place) {
+    const int32_t count = UndoCount();
+    const int32_t since = place.clears == clears_ ? count - place.steps : count;
+    if (since <= 0) return;
+    const auto manager = Manager();
+    struct DropRedo {
+        IUndoManager& manager;
+        ~DropRedo() {
+            TrapSilently(0, [&] {
+                manager.ClearRedo();
+                return 0;
+            });
+        }
+    } dropRedo{*manager};
+    Undo(since);
+}
 
 void CRWUndoStack::StartRecording(int32_t& group, const std::string& caption) {
     Manager()->StartRecording(group, caption);

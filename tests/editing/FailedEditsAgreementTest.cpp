@@ -40,6 +40,9 @@ protected:
         const char* name;
         std::function<void()> prepare;
         std::function<RWStatus()> run;
+        // The edit keeps, on both sides, what it made before the failure: a delete keeps the
+        // removals made, a paste the copies made, a dialog the changes applied before one failed.
+        bool keepsWhatItMade = false;
     };
 
     FailedEdits() { session = std::make_shared<test::RefusingSession>(builder.NewSession(), calls); }
@@ -47,7 +50,8 @@ protected:
     // Runs the edit once for each server call it makes, on a new document each time, with that
     // call refused, and once with none refused; `inBatch` runs it inside a batch that is accepted
     // afterwards. Each time the selection names no field that is gone and the server holds what
-    // the model holds; with `whole`, an edit that fails leaves the document as it was.
+    // the model holds; with `whole`, an edit that fails leaves the document as it was unless it
+    // keeps what it made.
     void FailEachCall(const Case& edit, bool inBatch, bool whole) {
         for (int refuse = 1;; ++refuse) {
             SCOPED_TRACE(std::string(edit.name) + (inBatch ? " in a batch" : "") + ", call " + std::to_string(refuse) +
@@ -62,7 +66,7 @@ protected:
             const RWStatus ran = edit.run();
             const bool refused = calls->made >= refuse;
             calls->Start(0);
-            if (whole && ran != RWStatus::Done) {
+            if (whole && !edit.keepsWhatItMade && ran != RWStatus::Done) {
                 EXPECT_EQ(test::XmlOfDocument(*document, why), before);
             }
             if (inBatch) {
@@ -152,7 +156,9 @@ TEST_F(FailedEdits, AFailedStepInsideABatchLeavesNothingForItsAccept) {
         {"add a selector", [] {}, [&] { return HostStep([&] { fields()->AddSelector(1, 1, 3, 0.5); }); }},
         {"add a text", [] {}, [&] { return HostStep([&] { fields()->AddText("text", 1, 1, 3, 0.5); }); }},
     };
-    for (const Case& step : steps) FailEachCall(step, true, true);
+    for (const Case& step : steps) {
+        for (const bool inBatch : {false, true}) FailEachCall(step, inBatch, true);
+    }
 }
 
 // Every command and dialog apply that sends the server something, failed after its first change:
@@ -170,14 +176,14 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
     };
     const auto formatting = [&] { return RWShowFormattingDialog(*document, formattab::All, "Format", errorInfo); };
     const Case cases[] = {
-        {"delete", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kDelete); }},
+        {"delete", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kDelete); }, true},
         {"delete across layouts",
          [&] {
              const auto strip = StripOfASecondLayout();
              Select({AddText(*detail), AddText(*strip), AddText(*strip, 2)});
          },
-         [&] { return Run(kDelete); }},
-        {"cut", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kCut); }},
+         [&] { return Run(kDelete); }, true},
+        {"cut", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kCut); }, true},
         {"delete a strip",
          [&] {
              std::shared_ptr<CRWSubsection> strip;
@@ -185,21 +191,21 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
              AddText(*strip);
              selection->SelectSubsection(strip, errorInfo, status);
          },
-         [&] { return Run(kDelete); }},
+         [&] { return Run(kDelete); }, true},
         {"paste",
          [&] {
              Select({AddText(*detail), AddText(*detail, 2)});
              EXPECT_EQ(Run(kCopy), RWStatus::Done);
              selection->SelectSubsection(header, errorInfo, status);
          },
-         [&] { return Run(kPaste); }},
-        {"duplicate", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kDuplicate); }},
+         [&] { return Run(kPaste); }, true},
+        {"duplicate", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kDuplicate); }, true},
         {"duplicate across layouts",
          [&] {
              const auto strip = StripOfASecondLayout();
              Select({AddText(*detail), AddText(*strip)});
          },
-         [&] { return Run(kDuplicate); }},
+         [&] { return Run(kDuplicate); }, true},
         {"move across",
          [&] {
              stackID = AddStack(*detail)->ID();
@@ -209,7 +215,8 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
              const auto stack = std::dynamic_pointer_cast<CRWFieldPanelStack>(Field(stackID));
              selection->CutAndPaste(PanelOf(*stack)->ID(), 0.5, 0.25, errorInfo, status);
              return status;
-         }},
+         },
+         true},
         {"paste formatting",
          [&] {
              Select({AddText(*detail)});
@@ -222,7 +229,7 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
         {"insert panel-stack selector", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(kPanelStackSelector)},
         {"insert a panel", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(130)},
         {"move a panel", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(135)},
-        {"remove a panel", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(138)},
+        {"remove a panel", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(138), true},
         {"properties dialog: the panel list",
          [&] {
              stackID = AddStack(*detail, 3)->ID();
@@ -239,7 +246,8 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
                                         "</PANELS>";
              chosen = {{kPanelList, Variant(panels)}};
              return properties();
-         }},
+         },
+         true},
         {"properties dialog: place and size of fields",
          [&] {
              chosen = {{kLeftItem, Variant(1.5)}, {kWidthItem, Variant(2.5)}};
@@ -282,7 +290,7 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
          formatting},
     };
     for (const Case& edit : cases) {
-        for (const bool inBatch : {false, true}) FailEachCall(edit, inBatch, false);
+        for (const bool inBatch : {false, true}) FailEachCall(edit, inBatch, true);
     }
 }
 
