@@ -76,7 +76,11 @@ void CRWDocumentManipulator::CancelPendingManipulations(ErrorInfoPtr& errorInfo,
     }
     RunTraced(kClass, "CancelPendingManipulations", errorInfo, status, [&] {
         TakeBackModelSteps();
-        if (server_) Commit();
+        // A batch left holding nothing (what was sent was rolled back) has nothing to commit.
+        const BatchMark reached = MarkBatch();
+        if (server_ && (reached.batch.empty() || reached.place != batchStartMark_.place)) Commit();
+        if (server_) server_->Cancel();
+        server_.reset();
         pendingId_.clear();
         hostBatch_ = false;
         return RWStatus::Done;
@@ -110,13 +114,14 @@ void CRWDocumentManipulator::EnableManipulator(std::string& id, ErrorInfoPtr& er
         }
         DestroyManipulator();
         if (owner == BatchOwner::Host) {
-            const auto log = Document().UndoLog();
+            const auto log = document_ ? document_->UndoLog() : nullptr;
             batchStart_ = log ? log->Where() : CRWUndoStack::Place{};
         }
         pendingId_ = id;
         hostBatch_ = owner == BatchOwner::Host;
         RWStatus created = RWStatus::Failed;
         CreateManipulator(errorInfo, true, created);
+        batchStartMark_ = MarkBatch();
         return created;
     });
 }

@@ -273,6 +273,7 @@ private:
     std::string pendingId_;
     bool hostBatch_ = false;  // the open batch is the host's
     CRWUndoStack::Place batchStart_;  // where the undo log stood when the host's batch opened
+    BatchMark batchStartMark_;  // and where the batch stood
     // The control node the last manipulation made (key and tree), until the next manipulation
     // starts: only a control added to it at once makes it known to the model.
     std::string newControlNode_;

@@ -238,6 +238,9 @@ void CRWUndoStack::TakeBackSince(const Place& place) {
         }
     } dropRedo{*manager};
     Undo(since);
+    // A step whose replay failed stays in the log, and no step below it is undone.
+    if (UndoCount() > count - since)
+        throw RWError(errors::InvalidProcedureCall, "A step could not be taken back: it stays in the undo log");
 }
 
 void CRWUndoStack::StartRecording(int32_t& group, const std::string& caption) {

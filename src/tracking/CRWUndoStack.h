@@ -92,8 +92,9 @@ public:
     };
     Place Where();
     // Undoes the steps logged since `place` (every step, when the model cleared the log since) and
-    // drops them from the redo list: they are not to come again. Raises as Undo does; the steps
-    // undone before a failure are dropped all the same.
+    // drops them from the redo list: they are not to come again. Raises as Undo does, and 5 when a
+    // step's replay failed and left it in the log; the steps undone before it are dropped all the
+    // same.
     void TakeBackSince(const Place& place);
     // Open and close an undo group, whether or not recording is on. The manager writes the new
     // group's id into `group`.

@@ -12,6 +12,7 @@
 #include "reportwriting/IZEPRWFieldGridGraph.h"
 #include "reportwriting/IZEPRWFields.h"
 #include "reportwriting/IZEPRWObject.h"
+#include "support/RefusingManipulator.h"
 #include "support/ScopedClipboard.h"
 #include "support/ServerAgreement.h"
 #include "tracking/CRWDocumentManipulator.h"
@@ -27,6 +28,7 @@ constexpr int32_t kCopy = 34, kDuplicate = 47, kPaste = 140;
 
 class HostBatch : public test::Selecting {
 protected:
+    HostBatch() { session = std::make_shared<test::RefusingSession>(builder.NewSession(), calls); }
     void SetUp() override {
         sales->AddWorkingSetObject(region, "Region");
         banded.definition->OwnDatasets()->Add(sales, true);
@@ -73,6 +75,7 @@ protected:
     }
     std::string Disagreement() { return test::Disagreement(*document, session, banded.definition); }
 
+    std::shared_ptr<test::ServerCalls> calls = std::make_shared<test::ServerCalls>();
     test::ScopedClipboard clipboard;
 };
 
@@ -151,6 +154,26 @@ TEST_F(HostBatch, ACancelledBatchTakesTheModelsStepsBack) {
     document->UndoStack()->Undo(2);
     EXPECT_EQ(detail->Fields()->Count(), 0);
     EXPECT_EQ(Disagreement(), "");
+}
+
+// A cancel whose take-back or commit the server refuses answers 3 and leaves the batch open, the
+// two sides agreeing on what was taken back; the next cancel ends it.
+TEST_F(HostBatch, ACancelTheServerRefusesLeavesTheBatchOpen) {
+    const std::string start = Xml();
+    for (const int refused : {1, 2}) {  // the undo's removal, the commit
+        SCOPED_TRACE(refused == 1 ? "removal refused" : "commit refused");
+        const std::string id = Open();
+        AddText(*header);
+        calls->Start(refused);
+        Manipulator().CancelPendingManipulations(errorInfo, status);
+        calls->Start(0);
+        EXPECT_EQ(status, RWStatus::Failed);
+        EXPECT_EQ(Manipulator().PendingID(), id);
+        EXPECT_EQ(header->Fields()->Count(), refused == 1 ? 1 : 0);
+        Cancel();
+        EXPECT_EQ(Xml(), start);
+        EXPECT_EQ(Disagreement(), "");
+    }
 }
 
 // Edits that clear the log (a dataset added) or log nothing (a layout added) stay in the model and

@@ -171,6 +171,19 @@ void CDocumentManipulator::RollBack(std::size_t place) {
 }
 
 CDocumentManipulator::Released CDocumentManipulator::TakeBackFrom(std::size_t first) {
+    // The room for what a rollback takes out is had before any undo runs: a list that could not
+    // take it afterwards would leave undos run and still held, to run a second time.
+    Released dropped;
+    const auto tailOf = [first](auto& own) {
+        auto tail = own.end();
+        while (tail != own.begin() && std::prev(tail)->change >= first) --tail;
+        return tail;
+    };
+    if (first > 0) {
+        dropped.undos.reserve(applied_.size() - first);
+        dropped.removals.reserve(static_cast<std::size_t>(removals_.end() - tailOf(removals_)));
+        dropped.datasets.reserve(static_cast<std::size_t>(datasets_.end() - tailOf(datasets_)));
+    }
     takingBack_ = true;
     struct Ended {
         bool& takingBack;
@@ -184,19 +197,14 @@ CDocumentManipulator::Released CDocumentManipulator::TakeBackFrom(std::size_t fi
         } catch (...) {  // NOLINT(bugprone-empty-catch): the rest is put back all the same
         }
     }
-    Released dropped;
-    const auto from = [first](auto& list) { return list.begin() + static_cast<std::ptrdiff_t>(first); };
     if (first == 0) return TakeAll();
-    dropped.undos.assign(std::make_move_iterator(from(applied_)), std::make_move_iterator(applied_.end()));
-    applied_.erase(from(applied_), applied_.end());
-    const auto moveTail = [first](auto& own, auto& out) {
-        auto tail = own.end();
-        while (tail != own.begin() && std::prev(tail)->change >= first) --tail;
+    const auto moveTail = [](auto& own, auto tail, auto& out) {
         out.assign(std::make_move_iterator(tail), std::make_move_iterator(own.end()));
         own.erase(tail, own.end());
     };
-    moveTail(removals_, dropped.removals);
-    moveTail(datasets_, dropped.datasets);
+    moveTail(applied_, applied_.begin() + static_cast<std::ptrdiff_t>(first), dropped.undos);
+    moveTail(removals_, tailOf(removals_), dropped.removals);
+    moveTail(datasets_, tailOf(datasets_), dropped.datasets);
     return dropped;
 }
 
