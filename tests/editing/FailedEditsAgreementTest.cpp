@@ -326,10 +326,21 @@ TEST_F(FailedEdits, ARefusedRemovalLeavesTheFieldWithTheServerAgreeing) {
     };
     const auto redo = [&] { return Replayed(&CRWUndoStack::Redo); };
     const auto undo = [&] { return Replayed(&CRWUndoStack::Undo); };
+    // The command, which answers a refusal with the server's error.
+    const auto command = [&](int32_t which) {
+        return [&, which] {
+            errorInfo = nullptr;
+            const RWStatus ran = Run(which);
+            if (ran != RWStatus::Done) {
+                EXPECT_EQ(errorInfo ? errorInfo->Description() : "", "refused on purpose");
+            }
+            return ran;
+        };
+    };
     const Case cases[] = {
-        {"delete a grid/graph", [&] { Select({gridGraph()}); }, [&] { return Run(kDelete); }},
-        {"delete a selector", [&] { Select({selector()}); }, [&] { return Run(kDelete); }},
-        {"cut a grid/graph", [&] { Select({gridGraph()}); }, [&] { return Run(kCut); }},
+        {"delete a grid/graph", [&] { Select({gridGraph()}); }, command(kDelete)},
+        {"delete a selector", [&] { Select({selector()}); }, command(kDelete)},
+        {"cut a grid/graph", [&] { Select({gridGraph()}); }, command(kCut)},
         {"redo the delete of a grid/graph", [&] { deleted({gridGraph()}); }, redo},
         {"redo the delete of a grid/graph and a text", [&] { deleted({gridGraph(), AddText(*detail)}); }, redo},
         {"redo the delete of a selector", [&] { deleted({selector()}); }, redo},
