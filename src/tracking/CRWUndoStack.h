@@ -79,8 +79,10 @@ public:
                                   const Variant& oldValue, const Variant& newValue);
 
     // Redoes (undoes) `count` steps with recording off; recording is back as it was afterwards,
-    // also when the manager fails, whose error is then raised. What the replayed records held back
-    // is done before either returns, on every path.
+    // also when the manager fails, whose error is then raised. The manager is asked for one step at
+    // a time, and what each step's records held back is done at that step's end, on every path:
+    // n steps tell the host what n calls of one step tell it. A step the manager keeps where it was
+    // ends the call.
     void Redo(int32_t count);
     int32_t RedoCount();
     void Undo(int32_t count);
@@ -124,6 +126,8 @@ private:
     void Log(RWCommandType commandType, const Values&... values);
 
     class ReplayRun;
+    // Undo or Redo: `replay` one step at a time while `left` shows that each one moved.
+    void Replay(int32_t count, void (IUndoManager::*replay)(int32_t), int32_t (IUndoManager::*left)());
 
     CRWDocument* document_ = nullptr;
     std::shared_ptr<IUndoManager> manager_;

@@ -269,6 +269,24 @@ TEST_F(UndoStack, AReplayThatFailsLeavesItsStepWhereItWas) {
     EXPECT_EQ(box.Width(), 10);
 }
 
+// Several steps are replayed one at a time: the first that fails stays where it was and ends the
+// call, and a count beyond the history replays what there is.
+TEST_F(UndoStack, SeveralStepsStopAtTheFirstThatFails) {
+    for (const int32_t width : {20, 30, 40}) box.SetWidth(width);
+    replay->fails = true;
+    UndoLog().Undo(3);
+    EXPECT_EQ(replay->replayed.size(), 1u);
+    EXPECT_EQ(UndoLog().UndoCount(), 3);
+    replay->fails = false;
+    UndoLog().Undo(5);
+    EXPECT_EQ(box.Width(), 10);
+    EXPECT_EQ(UndoLog().RedoCount(), 3);
+    UndoLog().Redo(2);
+    EXPECT_EQ(box.Width(), 30);
+    EXPECT_EQ(UndoLog().UndoCount(), 2);
+    EXPECT_TRUE(UndoLog().Recording());
+}
+
 TEST_F(UndoStack, GroupsReachTheManagerWhetherOrNotRecordingIsOn) {
     UndoLog().SetRecording(false);
     int32_t group = 0;
