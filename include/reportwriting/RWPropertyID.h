@@ -4,13 +4,15 @@
 
 namespace rw {
 
-// Every property of every model object is one number of this enumeration. The numbers travel in
-// property-value lists, undo records, notifications, edit commands and stored XML, so they are
-// fixed for good. They follow the case-insensitive alphabetical order of the names.
+// Every property of every model object is one number of this enumeration: the number a host
+// passes to ChangeProperty, puts in a property-value list or finds in a notification. The numbers
+// also travel in undo records, edit commands and stored XML, so they are fixed for good. They
+// follow the case-insensitive alphabetical order of the names.
 //
 // One row per id: PROPERTY(id, name, resource id of the display name) or RESERVED(id). NoText
 // marks a property without a display name; reserved ids have no name and no model object takes
-// them. The rows are the one source of the enumeration and of the catalogue's name table.
+// them. The rows are the one source of the enumeration and of the library's table of names
+// (IZEPRWDocument::GetPropertyName).
 #define RW_PROPERTY_TABLE(PROPERTY, RESERVED) \
     PROPERTY(0, AllowCondFormattingToggle, 10477) \
     PROPERTY(1, Autosubmit, 10478) \
@@ -243,7 +245,7 @@ enum class RWPropertyID : int32_t {
 #undef RW_RESERVED_ENUMERATOR
 };
 
-// The number of a property as the catalogue's lookups, lists and records take it.
+// The number of a property as the members that take a property id take it.
 constexpr int32_t PropNumber(RWPropertyID id) { return static_cast<int32_t>(id); }
 
 }  // namespace rw
