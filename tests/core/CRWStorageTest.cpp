@@ -21,17 +21,18 @@ using test::TestFields;
 using test::TestObject;
 using test::TestSection;
 
+// A document constructed on the host services registered now.
+std::shared_ptr<CRWDocument> ConstructedDocument() {
+    auto document = CRWDocument::Create();
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+    document->Construct(nullptr, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Done);
+    return document;
+}
+
 class Registry : public test::FreshRuntime {
 protected:
-    static std::shared_ptr<CRWDocument> ConstructedDocument() {
-        auto document = CRWDocument::Create();
-        ErrorInfoPtr errorInfo;
-        RWStatus status = RWStatus::Failed;
-        document->Construct(nullptr, errorInfo, status);
-        EXPECT_EQ(status, RWStatus::Done);
-        return document;
-    }
-
     // Registers an object under `parentId` and hands it back.
     template <class T>
     std::shared_ptr<T> Add(std::shared_ptr<T> object, const std::string& parentId) {
@@ -371,11 +372,9 @@ TEST_F(GroupMoveInterrupted, AFailedMoveLeavesTheRegistryAsItWas) {
     auto tree = std::make_shared<FailingTree>();
     ScopedComponent application(clsid::HostApplication,
                                 [&] { return std::make_shared<HostTreeApplication>(tree); });
-    auto document = CRWDocument::Create();
+    auto document = ConstructedDocument();
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;
-    document->Construct(nullptr, errorInfo, status);
-    ASSERT_EQ(status, RWStatus::Done);
     auto& storage = *document->Storage();
     const auto add = [&](const std::string& id, RWObjectType type, const std::string& parent) {
         storage.Add1(std::make_shared<TestObject>(id, type), parent, errorInfo, status);
@@ -462,11 +461,9 @@ using OlderHostTreeRegistry = test::FreshRuntime;
 TEST_F(OlderHostTreeRegistry, ContainsAnswersThroughTheTreesLookup) {
     auto tree = std::make_shared<OlderHostTree>();
     ScopedComponent application(clsid::HostApplication, [&] { return std::make_shared<HostTreeApplication>(tree); });
-    auto document = CRWDocument::Create();
+    auto document = ConstructedDocument();
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;
-    document->Construct(nullptr, errorInfo, status);
-    ASSERT_EQ(status, RWStatus::Done);
     auto& storage = *document->Storage();
     storage.Add1(std::make_shared<TestObject>("L", RWObjectType::Layout), "R1", errorInfo, status);
     storage.Add2("F", "L", errorInfo, status);  // a field kept as a record: no object
