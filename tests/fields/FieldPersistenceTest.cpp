@@ -410,6 +410,24 @@ TEST_F(FieldPersistence, ProvidersOfAGridGraphWithoutAWidgetSurviveSaveAndReload
     EXPECT_FALSE(Fields(*again).ItemByID(ids[1])->Visible());
 }
 
+// A shape read from a node without a format reads its corners as a reload of its save does: a
+// radius of 0 would be saved as the 0 that stands for corners on top only.
+TEST_F(FieldPersistence, AShapeReadWithoutAFormatKeepsItsCornersThroughSaveAndReload) {
+    auto formatless = builder.AddBandedDefinition("Formatless");
+    formatless.detail.Field(kControlShape, "", "Box");
+    auto loaded = Reloaded(formatless.definition);
+    ASSERT_TRUE(loaded) << Described();
+    auto& data = *Fields(*loaded).Data();
+    const int32_t row = data.RowOf(LiveFields(*loaded).front());
+    EXPECT_FALSE(data.RoundedCornersOnTopOnly(row));
+    EXPECT_EQ(data.RoundedCornerRadius(row), 5);
+    const std::string xml = Xml(*loaded);
+    Save(*loaded);
+    auto again = Reloaded(formatless.definition);
+    ASSERT_TRUE(again) << Described();
+    EXPECT_EQ(Xml(*again), xml);
+}
+
 // ---- Panels ----
 
 TEST_F(FieldPersistence, AFreePanelKeepsItsSizeThroughSaveAndReload) {
