@@ -350,6 +350,23 @@ std::vector<std::shared_ptr<CRWGroup>> CRWGroup::ChainDown() {
     return chain;
 }
 
+// A chain holds one inner level or body per level, but a definition may give a level two (an
+// inner level beside the body, or two inner levels), and a load reads both. Teardown takes them
+// all: one left behind would be moved up to the level's parent when the level leaves the
+// registry, and on to the layout list, which would then count a level or body as a layout.
+CRWGroup::Below CRWGroup::BandsBelow() {
+    Below below{{std::shared_ptr<CRWGroup>(std::shared_ptr<CRWGroup>{}, this)}, {}};
+    if (!document_ || !document_->Storage()) return below;
+    for (size_t next = 0; next < below.levels.size(); ++next) {
+        const auto children = document_->Storage()->GetChildren(below.levels[next]->id_);
+        while (children->MoveNext()) {
+            if (auto inner = QueryInterface<CRWGroup>(children->Current())) below.levels.push_back(std::move(inner));
+            else if (auto body = QueryInterface<CRWBody>(children->Current())) below.bodies.push_back(std::move(body));
+        }
+    }
+    return below;
+}
+
 void CRWGroup::SaveHead(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Save", errorInfo, status, [&] {
         auto& document = RWBoundDocument(document_);
@@ -490,14 +507,13 @@ void CRWGroup::Terminate(TerminateMode mode) {
             return 0;
         }
         const bool takesInner = mode == TerminateMode::WholeDocument || mode == TerminateMode::Layout;
-        const auto chain = takesInner ? ChainDown() : std::vector<std::shared_ptr<CRWGroup>>{};
-        const auto body = takesInner ? chain.back()->Body() : nullptr;
         if (!takesInner) {
             TerminateOwn(mode);
             return 0;
         }
         // Innermost first, so that every level leaves the registry once nothing is below it.
-        if (body) body->Terminate(mode);
+        const auto [chain, bodies] = BandsBelow();
+        for (const auto& body : bodies) body->Terminate(mode);
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             (*it)->TerminateOwn(mode);
             if (it + 1 == chain.rend()) continue;

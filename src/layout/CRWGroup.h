@@ -135,6 +135,13 @@ private:
     void Log(int32_t propertyId, const Variant& oldValue, const Variant& newValue);
     // The level and its inner levels, outermost first.
     std::vector<std::shared_ptr<CRWGroup>> ChainDown();
+    // The level and every level the registry holds below it, each before the levels below it,
+    // and every body those levels hold.
+    struct Below {
+        std::vector<std::shared_ptr<CRWGroup>> levels;
+        std::vector<std::shared_ptr<CRWBody>> bodies;
+    };
+    Below BandsBelow();
     // The level's own parts in order: format, units and header of this level.
     void SaveHead(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Terminates the level's own sections and units; leaves the registry unless mode 0.
