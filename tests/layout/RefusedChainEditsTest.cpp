@@ -18,10 +18,13 @@
 #include "support/DialogDoubles.h"
 #include "support/RefusingManipulator.h"
 #include "support/ServerAgreement.h"
+#include "tracking/CRWDocumentManipulator.h"
 
 // Edits of a layout's group-by chain and of its default dataset, failed at each server call they
-// make in turn: a refused edit answers 3 and leaves the document's XML, its undo and redo lists
-// and the server as they were.
+// make in turn: a refused edit answers 3 with the server's error and leaves the document's XML,
+// its undo and redo lists and the server as they were. Only the page-by style also runs inside a
+// host batch: a level added or put back there is not found in the definition before the batch
+// is accepted, so the edits that add or put back levels fail in a batch whatever is refused.
 namespace rw {
 namespace {
 
@@ -60,35 +63,50 @@ protected:
     }
 
     // Runs the edit on a fresh document once for each server call it makes, with that call
-    // refused, and once with none refused; `refusable` calls at most (0: every one).
-    void FailEachCall(const std::function<void()>& fresh, const std::function<RWStatus()>& run, int refusable = 0) {
-        for (int refuse = 1;; ++refuse) {
-            SCOPED_TRACE("call " + std::to_string(refuse) + " refused");
-            fresh();
-            const std::string before = DocumentXml(*edited);
-            const int32_t undo = services->manager->UndoCount(), redo = services->manager->RedoCount();
-            calls->Start(refusable == 0 || refuse <= refusable ? refuse : 0);
-            const RWStatus ran = run();
-            const bool refused = calls->refuseAt != 0 && calls->made >= refuse;
-            calls->Start(0);
-            if (refused) {
-                EXPECT_EQ(ran, RWStatus::Failed);
-                EXPECT_EQ(DocumentXml(*edited), before);
-                EXPECT_EQ(services->manager->UndoCount(), undo);
-                EXPECT_EQ(services->manager->RedoCount(), redo);
-            } else {
-                EXPECT_EQ(ran, RWStatus::Done);
+    // refused, and once with none refused; `refusable` calls at most (0: every one). With
+    // `alsoInBatch` each run goes alone and then inside a batch the host accepts afterwards.
+    void FailEachCall(const std::function<void()>& fresh, const std::function<RWStatus()>& run, int refusable = 0,
+                      bool alsoInBatch = false) {
+        for (const bool inBatch : {false, true}) {
+            if (inBatch && !alsoInBatch) return;
+            for (int refuse = 1;; ++refuse) {
+                SCOPED_TRACE(std::string(inBatch ? "in a batch, " : "") + "call " + std::to_string(refuse) + " refused");
+                fresh();
+                const std::string before = DocumentXml(*edited);
+                const int32_t undo = services->manager->UndoCount(), redo = services->manager->RedoCount();
+                std::string batch;
+                if (inBatch) edited->DocumentManipulator(false)->EnableManipulator(batch, errorInfo, status);
+                errorInfo = nullptr;
+                calls->Start(refusable == 0 || refuse <= refusable ? refuse : 0);
+                const RWStatus ran = run();
+                const bool refused = calls->refuseAt != 0 && calls->made >= refuse;
+                calls->Start(0);
+                if (refused) {
+                    EXPECT_EQ(ran, RWStatus::Failed);
+                    ASSERT_TRUE(errorInfo);
+                    EXPECT_EQ(errorInfo->Description(), "refused on purpose");
+                    EXPECT_EQ(DocumentXml(*edited), before);
+                    EXPECT_EQ(services->manager->UndoCount(), undo);
+                    EXPECT_EQ(services->manager->RedoCount(), redo);
+                } else {
+                    EXPECT_EQ(ran, RWStatus::Done);
+                }
+                if (inBatch) {
+                    edited->DocumentManipulator(false)->AcceptPendingManipulations(batch, errorInfo, status);
+                    EXPECT_EQ(status, RWStatus::Done);
+                }
+                EXPECT_EQ(test::Disagreement(*edited, session, definition), "");
+                if (!refused) break;
             }
-            EXPECT_EQ(test::Disagreement(*edited, session, definition), "");
-            if (!refused) return;
         }
     }
-    // A host-facing call: status 3 when it raised.
-    static RWStatus Raising(const std::function<void()>& call) {
+    // A call that raises its failure: status 3, its error in `errorInfo`, when it raised.
+    RWStatus Raising(const std::function<void()>& call) {
         try {
             call();
             return RWStatus::Done;
-        } catch (const RWError&) {
+        } catch (const RWError& error) {
+            errorInfo = std::make_shared<ErrorInfo>(error.Number(), error.Description(), "test");
             return RWStatus::Failed;
         }
     }
@@ -128,7 +146,7 @@ TEST_F(RefusedChainEdits, APageByStyleRefusedAtAnyLevelChangesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FailEachCall([&] { Fresh({region, city, county}); }, c.run);
+        FailEachCall([&] { Fresh({region, city, county}); }, c.run, 0, true);
         for (const auto& level : Chain()) EXPECT_EQ(level->PageByStyle(), 2);
     }
 }
