@@ -245,7 +245,20 @@ void CRWUndoStack::Terminate(TerminateMode) {
 }
 
 void CRWUndoStack::PushCommand(const std::shared_ptr<CRWCommand>& command) {
+    if (held_) {
+        held_->push_back(command);
+        return;
+    }
     Manager()->Push(command);
+}
+
+bool CRWUndoStack::Revert(const std::vector<std::shared_ptr<CRWCommand>>& commands) {
+    RecordingPaused replaying(*this);
+    ReplayRun run(*this);
+    bool reverted = true;
+    for (auto it = commands.rbegin(); it != commands.rend(); ++it)
+        if ((*it)->Undo() != 0) reverted = false;
+    return reverted;
 }
 
 std::shared_ptr<CRWCommand> CRWUndoStack::NewCommand(RWCommandType commandType,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/TerminateMode.h"
@@ -102,8 +103,17 @@ public:
     // Failures are reported, never raised.
     void EndReplayRun();
 
-    // Hands the command to the manager, which keeps it from now on.
+    // Hands the command to the manager, which keeps it from now on; while records are held
+    // (HeldRecords), to the hold instead.
     void PushCommand(const std::shared_ptr<CRWCommand>& command);
+    // From now on what is logged goes into `into` (null: to the manager again). Answers where it
+    // went before, so that holds nest.
+    std::vector<std::shared_ptr<CRWCommand>>* HoldRecords(std::vector<std::shared_ptr<CRWCommand>>* into) {
+        return std::exchange(held_, into);
+    }
+    // Undoes `commands`, the latest first, as Undo undoes a step of them: recording off, what they
+    // hold back done at the end. Each is tried; false when one failed (it reported itself).
+    bool Revert(const std::vector<std::shared_ptr<CRWCommand>>& commands);
     // A new command of `commandType` for the document, from alternating names and values.
     std::shared_ptr<CRWCommand> NewCommand(RWCommandType commandType,
                                            const std::vector<Variant>& nameValues);
@@ -132,6 +142,7 @@ private:
     CRWDocument* document_ = nullptr;
     std::shared_ptr<IUndoManager> manager_;
     HeldWork* replayHeld_ = nullptr;  // the ReplayRun's of the Undo or Redo running
+    std::vector<std::shared_ptr<CRWCommand>>* held_ = nullptr;  // where logged records wait, if held
     bool recording_ = false;
     std::weak_ptr<CRWUndoStackFace> face_;
 };

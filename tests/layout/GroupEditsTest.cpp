@@ -543,6 +543,21 @@ TEST_F(GroupEdits, ARootFromAnotherDatasetChangesTheDefaultAsAStepOfItsOwn) {
     EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
 }
 
+// A re-inserted level reads its style from its record; its new node gets it too, as a reload
+// would read it there.
+TEST_F(GroupEdits, UndoOfARemovalGivesTheServerTheLevelsPageByStyle) {
+    auto groups = LoadGrouped({region, city});
+    const std::string id = groups->GetChild()->Child()->ID();
+    groups->Item(id)->SetPageByStyle(2);
+    groups->Remove(id, Variant(), errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    UndoLog().Undo(1);
+    const auto level = groups->Item(id);
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->PageByStyle(), 2);
+    EXPECT_EQ(definition->Node(level->COMKey())->PageByStyle(), 2);
+}
+
 TEST_F(GroupEdits, AReInsertWithoutADefaultDatasetFailsCleanly) {
     auto groups = LoadGrouped({region});
     CRWStringConcatenator buffer;

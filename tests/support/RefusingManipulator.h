@@ -93,6 +93,20 @@ public:
                         const std::shared_ptr<IServerObject>& format) override {
         Call([&] { CDocumentManipulator::FormatTemplate(tree, key, part, format); });
     }
+    std::shared_ptr<IDefinitionNode> InsertGroupBy(int32_t tree, const std::shared_ptr<IServerObjectList>& units,
+                                                   int32_t reserved, int32_t position,
+                                                   const std::string& layoutKey) override {
+        return Call([&] { return CDocumentManipulator::InsertGroupBy(tree, units, reserved, position, layoutKey); });
+    }
+    void RemoveGroupBy(int32_t tree, const std::string& key) override {
+        Call([&] { CDocumentManipulator::RemoveGroupBy(tree, key); });
+    }
+    void SetDefaultDataset(const std::shared_ptr<IServerObject>& report) override {
+        Call([&] { CDocumentManipulator::SetDefaultDataset(report); });
+    }
+    void SetPageByStyle(int32_t tree, const std::string& key, int32_t style) override {
+        Call([&] { CDocumentManipulator::SetPageByStyle(tree, key, style); });
+    }
 
 private:
     std::shared_ptr<ServerCalls> calls_;

@@ -9,6 +9,7 @@
 #include "reportwriting/IZEPRWUndoStack.h"
 #include "support/ErrorOf.h"
 #include "support/TrackedDocument.h"
+#include "tracking/HeldRecords.h"
 #include "tracking/RecordingPaused.h"
 
 namespace rw {
@@ -223,6 +224,46 @@ TEST_F(UndoStack, UndoAndRedoAlternatelyPushNothingNewAndPutRecordingBack) {
     EXPECT_EQ(services->manager->pushed.size(), 1u);
     // Each replay still told the observers.
     EXPECT_EQ(Heard().size(), 7u);
+    EXPECT_THAT(reporter->Records(), IsEmpty());
+}
+
+// What an edit logs while it holds its records reaches the manager only when kept: one step under
+// a caption, or into an outer hold; taken back, or dropped with the edit's hold, it is undone
+// through the replay, the latest first, and the undo and redo lists stay as they were.
+TEST_F(UndoStack, HeldRecordsReachTheManagerOnlyWhenKept) {
+    box.SetWidth(20);
+    UndoLog().Undo(1);  // one step waits to be redone
+    const auto undoLog = document->UndoStack();
+    {
+        HeldRecords held(undoLog);
+        box.SetWidth(30);
+        box.SetWidth(40);
+        EXPECT_EQ(services->manager->pushed.size(), 1u);
+        EXPECT_TRUE(held.TakeBack());
+    }
+    EXPECT_EQ(box.Width(), 10);
+    EXPECT_EQ(UndoLog().UndoCount(), 0);
+    EXPECT_EQ(UndoLog().RedoCount(), 1);
+    {
+        HeldRecords held(undoLog);
+        box.SetWidth(50);
+    }  // neither kept nor dropped: taken back
+    EXPECT_EQ(box.Width(), 10);
+    EXPECT_EQ(UndoLog().RedoCount(), 1);
+    {
+        HeldRecords outer(undoLog);
+        {
+            HeldRecords inner(undoLog);
+            box.SetWidth(60);
+            inner.Keep();
+        }
+        box.SetWidth(70);
+        outer.Keep("Widen twice");
+    }
+    EXPECT_EQ(UndoLog().UndoCount(), 1);
+    EXPECT_EQ(services->manager->captions.back(), "Widen twice");
+    UndoLog().Undo(1);
+    EXPECT_EQ(box.Width(), 10);
     EXPECT_THAT(reporter->Records(), IsEmpty());
 }
 
