@@ -13,7 +13,9 @@ namespace {
 
 // What a step that raised prints in place of its verdict's reason.
 void ShowError(const std::exception& error) {
-    if (const auto* raised = dynamic_cast<const rw::RWError*>(&error)) {
+    if (dynamic_cast<const DemoShortfall*>(&error)) {
+        std::printf("  %s\n", error.what());
+    } else if (const auto* raised = dynamic_cast<const rw::RWError*>(&error)) {
         std::printf("  error %s: %s\n", rw::ErrorNumberText(raised->Number()).c_str(), raised->Description().c_str());
     } else {
         std::printf("  failure: %s\n", error.what());

@@ -2,10 +2,26 @@
 
 #include <cstddef>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace rwdemo {
+
+// What a step needs and cannot have: a part the server it works on lacks, a file it cannot write.
+// The step says so, in place of its verdict's reason, and fails.
+class DemoShortfall : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// `part` itself when there is one: a step goes on only with what it needs; else "the document
+// has no `what`" is its failure.
+template <class Part>
+Part Need(Part part, const std::string& what) {
+    if (!part) throw DemoShortfall("the document has no " + what);
+    return part;
+}
 
 // One step of the demo: its headline, whether it works on the server read from the store file
 // (rather than on one it builds itself), and what it does; true when it did what it shows.
@@ -16,8 +32,8 @@ struct DemoStep {
 };
 
 // Runs the demo's steps one after the other, whatever the one before answered. Each step gets a
-// numbered headline and a verdict of its own ("passed" or "FAILED"); an error a step lets out is
-// printed as its failure and the next step runs.
+// numbered headline and a verdict of its own ("passed" or "FAILED"); an error a step lets out, a
+// shortfall among them, is printed as its failure and the next step runs.
 class CDemoSteps {
 public:
     // `storeAdvice`, when not empty, is printed under every failed step that works on the stored

@@ -26,6 +26,7 @@
 
 #include "CDemoSteps.h"
 #include "DemoOptions.h"
+#include "DemoPicture.h"
 #include "core/CRWDocument.h"
 #include "core/CRWDocumentFace.h"
 #include "core/CRWStorage.h"
@@ -208,14 +209,22 @@ std::shared_ptr<CDocumentDefinition> FirstDefinition(const CServer& server) {
     throw rw::RWError(rw::errors::ObjectRequired, "The server holds no document definition");
 }
 
-// A new document loaded from the server's definition.
+// A new document loaded from the server's definition. It is terminated when the step lets go of
+// it, also when the step ends early for want of something it needs.
 std::shared_ptr<rw::IZEPRWDocument> Open(CServer& server) {
     auto document = rw::ZEPRWFactory::Create()->NewZEPRWDocument();
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Failed;
     document->Load(server.NewSession(), FirstDefinition(server), true, errorInfo, status);
     if (status != rw::RWStatus::Done) throw rw::RWError(errorInfo->Number(), errorInfo->Description());
-    return document;
+    return {document.get(), [document](rw::IZEPRWDocument* held) { held->Terminate(); }};
+}
+
+// The first layout's host face.
+std::shared_ptr<rw::IZEPRWLayout> FirstLayout(rw::IZEPRWDocument& document) {
+    const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document.Layouts())->GetIterator();
+    return rwdemo::Need(layouts->MoveNext() ? rw::QueryInterface<rw::IZEPRWLayout>(layouts->Current()) : nullptr,
+                        "layout");
 }
 
 // The page of a layout, the width fields may fill on it and how many pages wide its fields are.
@@ -311,9 +320,7 @@ constexpr int32_t kMarginLeftProperty = 81;
 bool ChangeMargin(CServer& server) {
     std::printf("  changing the first layout's left margin:\n");
     auto document = Open(server);
-    const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document->Layouts())->GetIterator();
-    layouts->MoveNext();
-    const auto layout = LayoutOf(layouts->Current());
+    const auto layout = LayoutOf(FirstLayout(*document));
     auto properties = layout->Properties();
     rw::CRWLayoutPropertiesFace face(properties);
     const double before = face.MarginLeft();
@@ -346,8 +353,11 @@ bool FormatDocument(CServer& server) {
     document->Terminate();
 
     auto reopened = Open(*CServerStore::LoadFromText(CServerStore::SaveToText(server)));
-    ShowFormat(*reopened, "saved and reloaded");
-    const bool kept = Background(*reopened) == std::to_string(kPaleBlue) && PropertiesOf(*reopened)->TOCTitle().empty();
+    const std::string title = PropertiesOf(*reopened)->TOCTitle();
+    std::printf("  saved and reloaded: background %s; the TOC title is one of the document properties the server "
+                "has no place for, kept in memory only, so the reloaded document has %s\n",
+                Background(*reopened).c_str(), title.empty() ? "none" : ("\"" + title + "\"").c_str());
+    const bool kept = Background(*reopened) == std::to_string(kPaleBlue) && title.empty();
     reopened->Terminate();
     return kept;
 }
@@ -440,29 +450,10 @@ bool SwitchLayouts() {
     return from != to && undone == from && redone == to;
 }
 
-// Writes a 24-bit BMP of `width` x `height` pixels, a gradient, to `path`.
-void WriteBmp(const std::filesystem::path& path, int width, int height) {
-    const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) / 4 * 4;
-    const uint32_t offset = 14 + 40;
-    std::vector<uint8_t> bytes;
-    const auto put = [&](uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-    };
-    put(0x4D42, 2), put(offset + stride * height, 4), put(0, 4), put(offset, 4);
-    put(40, 4), put(width, 4), put(height, 4), put(1, 2), put(24, 2);
-    for (int i = 0; i < 6; ++i) put(0, 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) put(static_cast<uint32_t>((x * 255 / width) << 16 | (y * 255 / height) << 8), 3);
-        put(0, static_cast<int>(stride) - width * 3);
-    }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
-}
-
 // Loads a picture the demo writes itself, as an image field would, and prints its natural size.
 bool LoadPictureAndShow(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / "rwdemo-picture.bmp";
-    WriteBmp(file, 96, 192);
+    rwdemo::WriteSamplePicture(file, 96, 192);
     rw::frmRWDialogs form;
     rw::PictureDispPtr picture;
     double height = 0;
@@ -493,7 +484,8 @@ bool AddASecondLink(rw::CRWLayout& layout, rw::CRWFieldText& field) {
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Failed;
     layout.Selection()->SelectField(field.shared_from_this(), false, errorInfo, status);
-    const auto report = layout.DefaultDataset()->Object();
+    const auto report = rwdemo::Need(rwdemo::Need(layout.DefaultDataset(), "default dataset")->Object(),
+                                     "report behind its default dataset");
     const rw::ScopedComponent picker(rw::clsid::ObjectSelectionDialog, [report] {
         return std::make_shared<rw::CObjectSelectionDialog>(
             nullptr, [report](const rw::ObjectSelectionSettings&, std::shared_ptr<rw::IServerObject>& picked,
@@ -590,12 +582,11 @@ std::shared_ptr<rw::IZEPRWFields> FirstStripFields(rw::IZEPRWDocument& document)
 bool AddFields(const std::filesystem::path& folder) {
     auto server = BuildServer();
     auto document = Open(*server);
-    const auto fields = FirstStripFields(*document);
-    if (!fields) return false;
+    const auto fields = rwdemo::Need(FirstStripFields(*document), "strip");
     const auto line = fields->AddLine(0.25, 0.1, 0, 3.0)->FieldInfo();
     const auto shape = fields->AddShape2(0.5, 0.2, 1.0, 0.5, true)->FieldInfo();
     const std::filesystem::path picture = folder / "rwdemo-picture.bmp";
-    WriteBmp(picture, 96, 192);
+    rwdemo::WriteSamplePicture(picture, 96, 192);
     fields->AddImage(picture.string(), 2.0, 0.2, 0, 0);
     // A duplicate is made from the shape's element, one designer grid step away.
     const auto own = rw::QueryInterface<rw::CRWFieldsFace>(fields)->Represented();
@@ -636,17 +627,14 @@ bool AddFields(const std::filesystem::path& folder) {
     return back;
 }
 
-// The fields of the document's first strip and its first dataset; when it lacks either, both
-// null and the document terminated.
+// The fields of the document's first strip and its first dataset, which has a report.
 std::pair<std::shared_ptr<rw::IZEPRWFields>, std::shared_ptr<rw::CRWDataset>> FirstStripAndDataset(
     rw::IZEPRWDocument& document) {
-    const auto fields = FirstStripFields(document);
+    const auto fields = rwdemo::Need(FirstStripFields(document), "strip");
     const auto datasets = dynamic_cast<rw::CRWDocumentFace&>(document).Document()->Datasets();
-    const auto dataset = datasets->Count() > 0 ? datasets->ItemByIndex(1) : nullptr;
-    if (fields && dataset) return {fields, dataset};
-    std::printf("  the document has no strip or no dataset\n");
-    document.Terminate();
-    return {};
+    const auto dataset = rwdemo::Need(datasets->Count() > 0 ? datasets->ItemByIndex(1) : nullptr, "dataset");
+    rwdemo::Need(dataset->Object(), "report behind its dataset");
+    return {fields, dataset};
 }
 
 // Adds a grid/graph to the first strip, binds it to the document's dataset and fills its template
@@ -654,7 +642,6 @@ std::pair<std::shared_ptr<rw::IZEPRWFields>, std::shared_ptr<rw::CRWDataset>> Fi
 bool GraphTheSales(CServer& server) {
     auto document = Open(server);
     const auto [fields, dataset] = FirstStripAndDataset(*document);
-    if (!fields) return false;
     const auto own = rw::QueryInterface<rw::CRWFieldsFace>(fields)->Represented();
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Failed;
@@ -689,7 +676,6 @@ bool ReferTheGraphs(CServer& server) {
     auto document = Open(server);
     const auto model = rw::QueryInterface<rw::CRWDocumentFace>(document)->Document();
     const auto [fields, dataset] = FirstStripAndDataset(*document);
-    if (!fields) return false;
     const auto own = rw::QueryInterface<rw::CRWFieldsFace>(fields)->Represented();
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Done;
@@ -731,7 +717,8 @@ bool ReferTheGraphs(CServer& server) {
 
     auto reopened = Open(*CServerStore::LoadFromText(CServerStore::SaveToText(server)));
     const auto again = rw::QueryInterface<rw::CRWDocumentFace>(reopened)->Document();
-    const auto data = rw::QueryInterface<rw::CRWFieldsFace>(FirstStripFields(*reopened))->Represented()->Data();
+    const auto data =
+        rw::QueryInterface<rw::CRWFieldsFace>(rwdemo::Need(FirstStripFields(*reopened), "strip"))->Represented()->Data();
     std::string widget;
     for (int32_t row = 0; row < data->RecordCount(); ++row) {
         if (data->COMKey(row) == widgetKey) widget = data->ID(row);
@@ -802,7 +789,7 @@ std::string StackShown(rw::IZEPRWFields& fields) {
             for (int32_t place = 1; place <= inner->Count(); ++place) shown.append(" ").append(panel->ZOrderItem(place)->Name());
             shown += "\n";
         }
-        return shown + "    showing " + panels->Current()->FieldInfo()->Name() + "\n";
+        return shown + "    showing " + rwdemo::Need(panels->Current(), "current panel")->FieldInfo()->Name() + "\n";
     }
     return "    no panel stack\n";
 }
@@ -811,8 +798,7 @@ std::string StackShown(rw::IZEPRWFields& fields) {
 // and loads the document again. True when the reloaded stack shows the same.
 bool StackPanels(CServer& server) {
     auto document = Open(server);
-    const auto fields = FirstStripFields(*document);
-    if (!fields) return false;
+    const auto fields = rwdemo::Need(FirstStripFields(*document), "strip");
     const auto stack = fields->AddPanelStack(0.25, 0.25, 4.0, 2.0);
     stack->SetTitle("Regions");
     const auto panels = stack->Panels();
@@ -826,7 +812,7 @@ bool StackPanels(CServer& server) {
     document->Save(rw::Variant());
     document->Terminate();
     auto again = Open(server);
-    const std::string after = StackShown(*FirstStripFields(*again));
+    const std::string after = StackShown(*rwdemo::Need(FirstStripFields(*again), "strip"));
     std::printf("  after saving and loading again:\n%s", after.c_str());
     again->Terminate();
     return before == after;
@@ -850,8 +836,7 @@ std::string SelectorsShown(rw::IZEPRWFields& fields) {
 // and loads the document again. True when the reloaded selectors act on the same fields.
 bool SelectWithSelectors(CServer& server) {
     auto document = Open(server);
-    const auto fields = FirstStripFields(*document);
-    if (!fields) return false;
+    const auto fields = rwdemo::Need(FirstStripFields(*document), "strip");
     const auto graph = fields->Add(1, 0.25, 1.0, 3.0, 2.0);
     const auto grouping = fields->AddSelector2(0.25, 0.25, 3.0, 0.4, 1, 0, 0);
     grouping->SetSelectorActionType(1);
@@ -865,7 +850,7 @@ bool SelectWithSelectors(CServer& server) {
     document->Save(rw::Variant());
     document->Terminate();
     auto again = Open(server);
-    const std::string after = SelectorsShown(*FirstStripFields(*again));
+    const std::string after = SelectorsShown(*rwdemo::Need(FirstStripFields(*again), "strip"));
     std::printf("  after saving and loading again:\n%s", after.c_str());
     again->Terminate();
     return before == after;
@@ -876,20 +861,19 @@ bool SelectWithSelectors(CServer& server) {
 bool StyleTheSales(CServer& server) {
     auto document = Open(server);
     const auto own = rw::QueryInterface<rw::CRWDocumentFace>(document)->Document();
-    const auto fields = FirstStripFields(*document);
-    const auto dataset = own->Datasets()->Count() > 0 ? own->Datasets()->ItemByIndex(1) : nullptr;
+    const auto [fields, dataset] = FirstStripAndDataset(*document);
+    const auto layout = rwdemo::Need(own->Layouts()->ItemByIndex(1), "layout");
     rw::ErrorInfoPtr errorInfo;
     int32_t row = -1;
-    const auto strip = fields ? rw::QueryInterface<rw::CRWFieldsFace>(fields)->Represented() : nullptr;
-    const bool made = strip && dataset &&
-                      strip->AddGridGraphFromDataset(dataset, false, 0.25, 3.0, 4.0, 2.5, row, errorInfo) ==
-                          rw::RWStatus::Done;
+    const auto strip = rw::QueryInterface<rw::CRWFieldsFace>(fields)->Represented();
+    const bool made =
+        strip->AddGridGraphFromDataset(dataset, false, 0.25, 3.0, 4.0, 2.5, row, errorInfo) == rw::RWStatus::Done;
     const auto shown = made ? std::dynamic_pointer_cast<rw::server::CTemplate>(strip->Data()->Template(row)) : nullptr;
     const std::size_t units = shown ? shown->Units().size() : 0;
     std::printf("  the new grid/graph's template holds %zu unit(s)\n", units);
     bool styled = false;
     try {
-        own->Layouts()->ItemByIndex(1)->Face()->ApplyAutostyle(FirstDefinition(server), rw::Variant());
+        layout->Face()->ApplyAutostyle(FirstDefinition(server), rw::Variant());
         styled = true;
         std::printf("  styled; the document's back colour is now %d\n", own->Properties()->BackColor());
     } catch (const rw::RWError& error) {
@@ -936,8 +920,7 @@ bool SelectAndCommand(CServer& server) {
 bool AlignThreeFields(CServer& server) {
     constexpr int32_t kAlignLeftEdges = 4;
     auto document = Open(server);
-    const auto fields = FirstStripFields(*document);
-    if (!fields) return false;
+    const auto fields = rwdemo::Need(FirstStripFields(*document), "strip");
     const auto selection = rw::QueryInterface<rw::IZEPRWSelection>(document->Selection());
     std::vector<std::shared_ptr<rw::IZEPRWField>> added;
     for (const double left : {1.5, 0.75, 2.25}) {
@@ -984,7 +967,7 @@ bool CopyPasteAndDelete(CServer& server) {
                                   }};
     auto face = Open(server);
     const auto document = dynamic_cast<rw::CRWDocumentFace&>(*face).Document();
-    const auto layout = document->Layouts()->ItemByIndex(1);
+    const auto layout = rwdemo::Need(document->Layouts()->ItemByIndex(1), "layout");
     rw::ErrorInfoPtr errorInfo;
     rw::RWStatus status = rw::RWStatus::Failed;
     const auto strips = FirstStrips(*layout, 2);
@@ -1031,7 +1014,7 @@ bool InsertAndStackByCommand(CServer& server) {
     constexpr int32_t kAutoText = 86, kPageNumber = 5, kAppendPanel = 132, kRemovePanel = 138;
     auto face = Open(server);
     const auto document = dynamic_cast<rw::CRWDocumentFace&>(*face).Document();
-    const auto layout = document->Layouts()->ItemByIndex(1);
+    const auto layout = rwdemo::Need(document->Layouts()->ItemByIndex(1), "layout");
     const auto strips = FirstStrips(*layout, 1);
     const auto strip = strips.empty() ? nullptr : strips[0];
     rw::ErrorInfoPtr errorInfo;
@@ -1121,8 +1104,7 @@ bool SortTheDetails() {
 bool FormatTheFontSize(CServer& server) {
     constexpr int32_t kFontSizeItem = 21;
     auto document = Open(server);
-    const auto fields = FirstStripFields(*document);
-    if (!fields) return false;
+    const auto fields = rwdemo::Need(FirstStripFields(*document), "strip");
     const auto small = fields->AddText("Small", 0.25, 1.0, 1.5, 0.3), large = fields->AddText("Large", 2.0, 1.0, 1.5, 0.3);
     small->SetFontSize(10);
     large->SetFontSize(12);
@@ -1193,9 +1175,7 @@ bool MarginsThroughTheDialog(CServer& server) {
                                        });
                                }};
     auto document = Open(server);
-    const auto layouts = rw::QueryInterface<rw::IZEPRWLayouts>(document->Layouts())->GetIterator();
-    layouts->MoveNext();
-    const auto layout = LayoutOf(layouts->Current());
+    const auto layout = LayoutOf(FirstLayout(*document));
     auto& properties = *layout->Properties();
     ShowPageSetup(properties);
     const double left = properties.MarginLeft();
@@ -1223,8 +1203,7 @@ bool MoveThroughTheSelectionDialog(CServer& server) {
                                        });
                                }};
     auto document = Open(server);
-    const auto fields = FirstStripFields(*document);
-    if (!fields) return false;
+    const auto fields = rwdemo::Need(FirstStripFields(*document), "strip");
     const auto selection = rw::QueryInterface<rw::IZEPRWSelection>(document->Selection());
     const auto first = rw::QueryInterface<rw::IZEPRWField>(fields->AddText("Moved", 0.5, 0.05, 1.0, 0.2));
     const auto second = rw::QueryInterface<rw::IZEPRWField>(fields->AddText("Moved", 2.5, 0.05, 1.0, 0.2));
@@ -1247,8 +1226,7 @@ bool MoveThroughTheSelectionDialog(CServer& server) {
 bool ReorderPanelsThroughTheDialog(CServer& server) {
     constexpr int32_t kPanelsItem = 71;
     auto document = Open(server);
-    const auto fields = FirstStripFields(*document);
-    if (!fields) return false;
+    const auto fields = rwdemo::Need(FirstStripFields(*document), "strip");
     const auto stack = fields->AddPanelStack(0.25, 0.25, 4.0, 2.0);
     const auto panels = stack->Panels();
     panels->Insert(0);
@@ -1341,7 +1319,6 @@ bool ShowFilterForm() {
     const auto server = BuildServer();
     auto document = Open(*server);
     const auto [fields, dataset] = FirstStripAndDataset(*document);
-    if (!fields) return false;
     const auto own = rw::QueryInterface<rw::CRWFieldsFace>(fields)->Represented();
     rw::ErrorInfoPtr errorInfo;
     int32_t row = -1;

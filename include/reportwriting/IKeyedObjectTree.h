@@ -8,6 +8,7 @@
 
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/IZEPIterator.h"
+#include "reportwriting/RWError.h"
 
 namespace rw {
 
@@ -68,9 +69,20 @@ public:
     // keys, on the same terms: a view is valid only while its node stays in the tree.
     virtual void ChildKeys(const std::string& key, std::vector<std::string_view>& keys) = 0;
 
-    // Whether `key` is in the tree, in constant time and without raising: a caller asking after a
-    // key that is often gone (a removed field's) need not take an error for its answer.
-    virtual bool Contains(const std::string& key) = 0;
+    // Whether `key` is in the tree, without raising: a caller asking after a key that is often
+    // gone (a removed field's) need not take an error for its answer. The library's tree answers
+    // in constant time; a tree that does not answer it itself answers through Item, taking the
+    // error 5 of a key it does not hold as the answer (any other error is raised).
+    virtual bool Contains(const std::string& key) {
+        if (key.empty()) return false;
+        try {
+            Item(key);
+            return true;
+        } catch (const RWError& error) {
+            if (error.Number() != errors::InvalidProcedureCall) throw;
+            return false;
+        }
+    }
     // Whether `childKey` is a child of `parentKey`, in constant time; false when either is not
     // in the tree.
     virtual bool HasChild(const std::string& parentKey, const std::string& childKey) = 0;

@@ -25,9 +25,9 @@ class IZEPRWUndoStack;
 // error of the internal operation; answered as a status (1 done, 2 cancelled, 3 failed, with the
 // host's `errorInfo` filled), never raised; or not at all for plain reads and writes, which answer
 // null for a part the document does not have (before Load, after Terminate, or a part that failed
-// to construct). Parts whose host faces arrive with their subsystems (datasets, defaults, targets,
-// layouts, properties, selection, widgets, field collections) are answered as the objects
-// themselves; the host asks them for the interface it needs.
+// to construct). Parts answered as UnknownPtr (datasets, defaults, targets, layouts, properties,
+// selection, widgets, field collections) are their host faces; the host asks them for the
+// interface each member names.
 class IZEPRWDocument : public virtual IUnknown {
 public:
     // Raise on failure (91 before Load when `forSelection`: there is no current layout).
@@ -47,8 +47,10 @@ public:
     // is stored as none.
     virtual void SetVKBDocumentInstance(const UnknownPtr& instance) = 0;
     virtual std::shared_ptr<IServerSession> VKBSession() = 0;
-    // The host-visible object of that ID; null when no object has it. Raises 13 for an object the
-    // host cannot see (a collection, the body, a sort, a group unit, a selector item).
+    // The host-visible object of that ID (the document, a field, a group level, a layout, a
+    // section or a strip), as the face the host is handed for it elsewhere; null when no object
+    // has the ID. Raises 13 for an object the host cannot see (a collection, the body, a sort, a
+    // group unit).
     virtual std::shared_ptr<IZEPRWObject> FindObject(const std::string& id) = 0;
     // The display name of a property id; "" for an id outside the catalogue.
     virtual std::string GetPropertyName(int32_t propertyId) = 0;

@@ -12,8 +12,8 @@ namespace rw {
 // The layouts of a document, in layout order, as the host sees them. Count, GetIterator and Item
 // never raise: once the document is gone they answer 0 or null. The edits raise their failure as
 // a ComError, leaving the layouts as they were (what an import added before a failing step
-// stays). The layouts are answered as the model objects until their host faces arrive; the host
-// asks them for the interface it needs.
+// stays). A layout is answered as its host face, the same one for as long as the host keeps it;
+// the host asks it for IZEPRWLayout.
 class IZEPRWLayouts : public virtual IUnknown {
 public:
     // A new layout after the last one.

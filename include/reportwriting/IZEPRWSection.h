@@ -24,7 +24,7 @@ public:
     // The owning layout's host face; null while there is none.
     virtual UnknownPtr Layout() = 0;
     virtual std::string Name() = 0;
-    // RWSectionType: 0 detail footer … 8 report header.
+    // An RWSectionType (reportwriting/RWSectionType.h): 0 detail footer … 8 report header.
     virtual int32_t SectionType() = 0;
     virtual std::shared_ptr<IZEPRWSubsections> Subsections() = 0;
 };

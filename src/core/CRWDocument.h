@@ -177,6 +177,10 @@ public:
     // The one face the host holds; the same object for as long as the host keeps it.
     std::shared_ptr<CRWDocumentFace> Face();
 
+    // Whether the node is a control's group-by section, which the clean-up before the first edit
+    // unwraps (ClearControls).
+    static bool IsControlGroupBySection(const std::shared_ptr<IDefinitionNode>& node);
+
 private:
     friend class test::DocumentPeer;  // tests put stand-ins in place of parts not built yet
 
@@ -187,7 +191,6 @@ private:
     // The tree's nodes, each before its children and the children in their order.
     static std::vector<std::shared_ptr<IDefinitionNode>> NodesRootFirst(
         const std::shared_ptr<IDefinitionNode>& root);
-    static bool IsControlGroupBySection(const std::shared_ptr<IDefinitionNode>& node);
     void ClearDefinitionControls();
     RWStatus LoadParts(bool loadPreferences, ErrorInfoPtr& errorInfo);
     RWStatus AppendDocumentXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo);

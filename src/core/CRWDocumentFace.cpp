@@ -3,6 +3,7 @@
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "core/IRWHostFaced.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "data/CRWDatasets.h"
@@ -183,13 +184,15 @@ void CRWDocumentFace::SetVKBDocumentInstance(const UnknownPtr& instance) {
 
 std::shared_ptr<IServerSession> CRWDocumentFace::VKBSession() { return document_->VKBSession(); }
 
-// The document is registered as itself; the host sees it through this face.
+// The registry holds model objects: the document, registered as itself, is seen through this
+// face, every other object through its own. Of those faces only a field's, a group level's, a
+// layout's, a section's and a strip's are host-visible objects.
 std::shared_ptr<IZEPRWObject> CRWDocumentFace::FindObject(const std::string& id) {
     const auto& storage = document_->Storage();
     const auto object = storage ? storage->GetObject(id) : nullptr;
     if (!object) return nullptr;
     if (object.get() == static_cast<IRWObject*>(document_.get())) return document_->Face();
-    auto visible = QueryInterface<IZEPRWObject>(object);
+    auto visible = RWHasHostFace(object) ? QueryInterface<IZEPRWObject>(RWHostFace(object)) : nullptr;
     if (!visible) throw ComError(errors::TypeMismatch, "Object " + id + " is not visible to the host");
     return visible;
 }

@@ -16,6 +16,11 @@ public:
     virtual UnknownPtr HostFace() = 0;
 };
 
+// Whether the host may be handed `object` at all, through its face.
+inline bool RWHasHostFace(const UnknownPtr& object) {
+    return QueryInterfaceByClass<IRWHostFaced>(object) != nullptr;
+}
+
 // The host face of `object`; null for null. Raises 5 for an object without a face (nothing the
 // library walks is one), so an internal object never passes.
 inline UnknownPtr RWHostFace(const UnknownPtr& object) {

@@ -33,8 +33,8 @@
 #include "tracking/CRWDocumentObservers.h"
 #include "tracking/CRWManipulatorMark.h"
 #include "tracking/CRWUndoStack.h"
+#include "tracking/HeldRecords.h"
 #include "tracking/RecordingPaused.h"
-#include "tracking/UndoGroup.h"
 
 namespace rw {
 
@@ -477,14 +477,17 @@ void CRWDatasets::Remove(const std::string& id, int32_t mode, ErrorInfoPtr& erro
         if (!dataset) throw RWError(errors::InvalidProcedureCall, "The document has no dataset " + id);
         if (mode == kRemoveAsking && !ConfirmRemoval(dataset->ID())) return RWStatus::Done;
         Cascade cascade;
-        if (mode != kRemoveReplay) RunCascade(dataset->ID(), cascade, errorInfo);
-        RWStatus removed = RWStatus::Failed;
-        RWRequire(document_->DocumentManipulator(false), "document manipulator")
-            ->ManipRemoveDataset(dataset->Object(), errorInfo, removed);
+        RWStatus removed = mode == kRemoveReplay ? RWStatus::Done : RunCascade(dataset->ID(), cascade, errorInfo);
+        if (removed == RWStatus::Done) {
+            RWRequire(document_->DocumentManipulator(false), "document manipulator")
+                ->ManipRemoveDataset(dataset->Object(), errorInfo, removed);
+        }
         if (removed == RWStatus::Failed) {
             TakeBackCascade(cascade, dataset->Object());
             return RWStatus::Failed;
         }
+        // The log is cleared below: what the cascade logged goes nowhere.
+        if (cascade.dropped) cascade.dropped->Drop();
         // The server no longer has it: the model follows whatever fails on the way.
         RWStatus result = Trapped(kClass, "Remove", errorInfo, [&] { return RepointLayouts(dataset->ID(), errorInfo); });
         RWRequire(document_->UndoStack(), "undo log")->Clear();
@@ -498,24 +501,20 @@ void CRWDatasets::Remove(const std::string& id, int32_t mode, ErrorInfoPtr& erro
     });
 }
 
-void CRWDatasets::RunCascade(const std::string& id, Cascade& cascade, ErrorInfoPtr& errorInfo) {
+RWStatus CRWDatasets::RunCascade(const std::string& id, Cascade& cascade, ErrorInfoPtr& errorInfo) {
     const auto undoStack = RWRequire(document_->UndoStack(), "undo log");
     RecordingOn recording(*undoStack);
-    cascade.undoCountBefore = undoStack->UndoCount();
-    cascade.ran = true;
-    UndoGroup group(undoStack, std::string());
+    cascade.dropped = std::make_unique<HeldRecords>(undoStack);
     RWStatus step = RWStatus::Failed;
     RemoveGridGraphFields(id, cascade.unboundFields, errorInfo, step);
-    if (step == RWStatus::Failed) errorInfo = RWDisplayError(errorInfo);
-    RemoveSorts(id, errorInfo, step);
-    if (step == RWStatus::Failed) errorInfo = RWDisplayError(errorInfo);
+    if (step == RWStatus::Done) RemoveSorts(id, errorInfo, step);
+    return step;
 }
 
-void CRWDatasets::TakeBackCascade(const Cascade& cascade, const std::shared_ptr<IServerObject>& report) {
-    if (!cascade.ran) return;
+void CRWDatasets::TakeBackCascade(Cascade& cascade, const std::shared_ptr<IServerObject>& report) {
+    if (!cascade.dropped) return;
     ReportAndSwallow(kClass, "Remove", false, [&] {
-        const auto undoStack = RWRequire(document_->UndoStack(), "undo log");
-        if (undoStack->UndoCount() > cascade.undoCountBefore) undoStack->Undo(1);
+        cascade.dropped->TakeBack();
         const auto storage = RWRequire(document_->Storage(), "object registry");
         for (const auto& fieldId : cascade.unboundFields) {
             if (const auto field = QueryInterface<CRWFieldGridGraph>(storage->GetObject(fieldId))) {

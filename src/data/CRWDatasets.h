@@ -22,6 +22,7 @@ class CRWDatasetsFace;
 class CRWDocument;
 class CRWLayout;
 class CRWStringConcatenator;
+class HeldRecords;
 class XMLDOMElement;
 
 // The document's datasets in order of loading, keyed by dataset ID without regard to case
@@ -92,8 +93,8 @@ public:
                            ErrorInfoPtr& errorInfo, RWStatus& status);
     // Removes the dataset `id`. Mode 0 asks the user first (No: status 1, nothing changed) and,
     // like mode 2, first drops what the layouts built on it (grid/graph bindings, group-by levels
-    // and detail sorts; a failure there is shown and passed over). A refused server removal takes
-    // that back: status 3, nothing changed. Once the server removed it, the layouts that used it
+    // and detail sorts). A failure there, or a refused server removal, takes that back: status 3,
+    // nothing changed, the undo log included. Once the server removed it, the layouts that used it
     // get the definition's primary dataset (or none), the list drops it and, unless mode 2, the
     // removal is notified; a re-pointing that fails makes the status 3 after all that. Status 3,
     // nothing changed, for an unknown ID or another mode.
@@ -126,8 +127,7 @@ private:
 
     // What the layouts built on a dataset lose before it goes, kept so that it can be given back.
     struct Cascade {
-        int32_t undoCountBefore = 0;
-        bool ran = false;
+        std::unique_ptr<HeldRecords> dropped;  // what the cascade logged, held back
         std::vector<std::string> unboundFields;
     };
     // A new dataset read from the entry of the report `reportId`; null (the failure in `errorInfo`)
@@ -140,11 +140,11 @@ private:
     std::vector<std::shared_ptr<CRWLayout>> Layouts() const;
     // Whether the user agrees to remove the dataset `id` (mode 0's question).
     bool ConfirmRemoval(const std::string& id) const;
-    // Drops, as one undo step with recording on, what the layouts built on dataset `id`; a failure
-    // is shown to the user and passed over.
-    void RunCascade(const std::string& id, Cascade& cascade, ErrorInfoPtr& errorInfo);
-    // Gives back what RunCascade dropped: undoes its step and binds the fields again.
-    void TakeBackCascade(const Cascade& cascade, const std::shared_ptr<IServerObject>& report);
+    // Drops, with recording on and its records held back, what the layouts built on dataset `id`.
+    // Status 3 at the first failure, what went before it still dropped.
+    RWStatus RunCascade(const std::string& id, Cascade& cascade, ErrorInfoPtr& errorInfo);
+    // Gives back what RunCascade dropped: undoes its records and binds the fields again.
+    void TakeBackCascade(Cascade& cascade, const std::shared_ptr<IServerObject>& report);
     // Unbinds the grid/graph fields of every layout (panels included) fed by dataset `id`, and
     // keeps their IDs.
     void RemoveGridGraphFields(const std::string& id, std::vector<std::string>& unbound, ErrorInfoPtr& errorInfo,

@@ -23,6 +23,7 @@
 #include "fields/panels/CRWSelectorTargets.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "formatting/CRWLayoutProperties.h"
+#include "layout/CRWBody.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWGroups.h"
 #include "layout/CRWLayout.h"
@@ -157,14 +158,17 @@ RWStatus ExecuteCommandSubsectionProperty(CRWDocument& document, CRWCommand& com
 
 // ---- Group levels ----
 
-// A level removed since has nothing left to change.
+// The body's flags are logged under its ID, as the chain's innermost part. A level or body
+// removed since has nothing left to change.
 RWStatus ExecuteCommandGroupProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const std::string id = ParamText(command, "PARAM_GROUPID");
     const int32_t property = ParamProperty(command);
-    const auto group = Registered<CRWGroup>(document, id);
-    if (!group) return RWStatus::Done;
-    RWStatus status = RWStatus::Failed;
-    group->ChangeProperty(property, ParamNewValue(command), errorInfo, status);
+    RWStatus status = RWStatus::Done;
+    if (const auto body = QueryInterface<CRWBody>(RWRequire(document.Storage(), "object registry")->GetObject(id))) {
+        body->ChangeProperty(property, ParamNewValue(command), errorInfo, status);
+    } else if (const auto group = Registered<CRWGroup>(document, id)) {
+        group->ChangeProperty(property, ParamNewValue(command), errorInfo, status);
+    }
     return status;
 }
 
@@ -408,6 +412,9 @@ RWStatus ExecuteUndoCommand(CRWDocument& document, CRWCommand& command, Variant&
         const std::shared_ptr<IRWUndoReplay> replay = RWRuntime::Current()->UndoReplay();
         return (replay ? *replay : model).ExecuteUndoCommand(document, command, reserved, errorInfo);
     });
+    // The manager takes back next what the step replayed before this record: that must find the
+    // layouts whole and the host told of what it takes back.
+    if (status == RWStatus::Failed && document.UndoStack()) document.UndoStack()->EndReplayRun();
     return status;
 }
 

@@ -711,6 +711,16 @@ RWStatus CRWFields::RemoveFieldViaManipulation(int32_t index, ErrorInfoPtr& erro
     return status;
 }
 
+// The node that mirrors the field: a grid/graph's template node, a selector's control node, the
+// field's own node for every other kind.
+RWStatus CRWFields::RemoveFromServer(int32_t index, ErrorInfoPtr& errorInfo) {
+    switch (static_cast<RWFieldType>(data_->FieldType(index))) {
+        case RWFieldType::GridGraph: return RemoveTemplateViaManipulation(index, errorInfo);
+        case RWFieldType::Selector: return RemoveSelectorViaManipulation(index, errorInfo);
+        default: return RemoveFieldViaManipulation(index, errorInfo);
+    }
+}
+
 RWStatus CRWFields::Remove(int32_t index, bool deselect, ErrorInfoPtr& errorInfo) {
     return Trapped(kClass, "Remove", errorInfo, [&] {
         auto& document = Document();
@@ -721,29 +731,21 @@ RWStatus CRWFields::Remove(int32_t index, bool deselect, ErrorInfoPtr& errorInfo
         if (RWCallFailed(errorInfo, xml, &CRWStringConcatenator::Initialize, int32_t{1000}) ||
             RWCallFailed(errorInfo, data, &CRWFieldsData::SaveToXML, index, xml))
             return RWStatus::Failed;
+        // The server first, whatever the kind: a refusal leaves the field whole, and selected as it
+        // was, with the model and the server agreeing and nothing logged.
+        if (RemoveFromServer(index, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
         if (deselect) DropFromSelection(fieldID);
         UndoGroup group(document.UndoStack(), Message(kRemoveFieldCaption));
-        // The server refuses before anything is dropped, so a refusal leaves the field whole.
-        const int32_t type = data.FieldType(index);
-        const bool serverFirst = type != static_cast<int32_t>(RWFieldType::GridGraph) &&
-                                 type != static_cast<int32_t>(RWFieldType::Selector);
-        if (serverFirst && RemoveFieldViaManipulation(index, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
         if (TerminateField(TerminateMode::ContentsOnly, index, errorInfo) == RWStatus::Failed ||
             TerminateField(TerminateMode::Field, index, errorInfo) == RWStatus::Failed)
             return RWStatus::Failed;
-        // The field has left the model: a refusal now still ends in a logged, notified removal.
-        const RWStatus late = type == static_cast<int32_t>(RWFieldType::GridGraph)
-                                  ? RemoveTemplateViaManipulation(index, errorInfo)
-                              : type == static_cast<int32_t>(RWFieldType::Selector)
-                                  ? RemoveSelectorViaManipulation(index, errorInfo)
-                                  : RWStatus::Done;
         const std::string removed = xml.GetString();
         RWRequire(document.UndoStack(), "undo log")->LogCmdRemoveField(id_, fieldID, removed);
         group.Close();
         if (const auto& condFmt = document.CondFmt()) condFmt->NoteThresholdCarrier(removed);
         RWCallIgnoringStatus(*RWRequire(document.Observers(), "observers"), &CRWDocumentObservers::OnRemoveField,
                              fieldID);
-        return late;
+        return RWStatus::Done;
     });
 }
 

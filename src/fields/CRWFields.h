@@ -116,11 +116,10 @@ public:
     bool Exists(const std::string& id) override;
     int32_t FieldsType() override { return 0; }
     // Removes the field of row `index` as one undo step ("Remove field"), first from the
-    // selection when `deselect`, and mirrors the removal on the server. Status 3 with `errorInfo`
-    // for a row that is not a live field of this collection (nothing changed); a refused server
-    // removal answers 3 with the server's error information, the field left in place — except a
-    // grid/graph's template, which leaves the server after the field has left the model: the
-    // removal is then logged and notified all the same before the 3.
+    // selection when `deselect`, once the server has taken what mirrors it. Status 3 with
+    // `errorInfo` for a row that is not a live field of this collection; a refused server removal
+    // answers 3 with the server's error information. Either way nothing has changed: the field
+    // stays in place, selected as it was, and nothing is logged or notified.
     RWStatus Remove(int32_t index, bool deselect, ErrorInfoPtr& errorInfo) override;
     // The field under `id`: a new handle for a field kept as a record, the registered object for a
     // lasting one. Raises 5 for an ID that is not a live field of this collection or a kind without
@@ -251,6 +250,9 @@ private:
     // Removes the selector's control node; nothing for a selector without one.
     RWStatus RemoveSelectorViaManipulation(int32_t index, ErrorInfoPtr& errorInfo);
     RWStatus RemoveFieldViaManipulation(int32_t index, ErrorInfoPtr& errorInfo);
+    // Takes what mirrors the field of `index` off the server, by its kind; nothing for a field the
+    // server never got.
+    RWStatus RemoveFromServer(int32_t index, ErrorInfoPtr& errorInfo);
     void DropReferences(const std::string& fieldID, bool made, bool targeted);
     void DropFromSelection(const std::string& fieldID);
 

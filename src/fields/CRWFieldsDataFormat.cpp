@@ -200,6 +200,14 @@ std::optional<Variant> LoadedValue(const FormatPass& pass, const FieldFormatRow&
     }
 }
 
+// A member whose 0 stands for no value takes the row's default in its place: kept as 0 it would
+// be saved as 0, which reads back as something else (a depth of 3; for a corner radius, corners on
+// top only).
+void SettleZero(FieldRecord& row, const FieldFormatRow& entry, const CRWDocument& document) {
+    if (entry.rule != FormatRule::ZeroIsNone || FieldMemberValue(row, entry.member).ToLong() != 0) return;
+    Store(row, entry.member, Resolve(entry.byDefault, document));
+}
+
 void LoadRow(FormatPass& pass, const FieldFormatRow& entry) {
     if (!FormatApplies(entry.read, pass.type, pass.mode)) {
         if (entry.rule == FormatRule::BackColor) {
@@ -214,8 +222,8 @@ void LoadRow(FormatPass& pass, const FieldFormatRow& entry) {
     if (Read(pass, entry.set, entry.number, byDefault, read)) {
         if (entry.rule == FormatRule::Border3DColor) ++pass.border3DColorsRead;
         if (const auto value = LoadedValue(pass, entry, read)) Store(pass.row, entry.member, *value);
-        if (entry.rule == FormatRule::ShadowDepth && pass.row.DropShadowDepth == 0) pass.row.DropShadowDepth = 3;
     }
+    SettleZero(pass.row, entry, pass.document);
     if (pass.legacy && pass.type == RWFieldType::GridGraph && entry.legacy.source != FormatSource::None) {
         Store(pass.row, entry.member, DefaultOf(pass, entry.member, entry.legacy));
     }
@@ -357,13 +365,11 @@ void CRWFieldsData::LoadFromFormat(int32_t index, const std::shared_ptr<IServerO
         RequireMode(mode, 2);
         FieldRecord& row = Row(index);
         if (!format) {
-            // A depth of 0 reads as 3 with a format or without: read as 0 here, it would be saved
-            // as 0 and read back as 3.
+            // The record keeps what it holds, but a 0 that stands for no value is settled as a
+            // format without the value would settle it.
             const auto type = static_cast<RWFieldType>(row.FieldType);
             for (const FieldFormatRow& entry : FieldFormatRows()) {
-                if (entry.rule == FormatRule::ShadowDepth && FormatApplies(entry.read, type, mode) &&
-                    row.DropShadowDepth == 0)
-                    row.DropShadowDepth = 3;
+                if (FormatApplies(entry.read, type, mode)) SettleZero(row, entry, Document());
             }
             return RWStatus::Done;
         }

@@ -69,7 +69,7 @@ struct FormatDefault {
 // What a row does beyond reading and writing its member as it stands.
 enum class FormatRule : uint8_t {
     Plain,
-    ShadowDepth,        // a depth read as 0 becomes 3
+    ZeroIsNone,         // 0 stands for no value (a depth, a corner radius): it loads as the default
     FlagAsNumber,       // stored 1 for True, 0 for False; read True when not 0
     FlagAsZero,         // stored 0 for True, 1 for False; read True when 0
     CornerTopOnly,      // written 0 for corners on top only, else the radius; read True when 0

@@ -20,12 +20,15 @@
 #include "layout/CRWSubsections.h"
 #include "layout/RWBandLookups.h"
 #include "reportwriting/server/ServerConstants.h"
+#include "tracking/CRWUndoStack.h"
 
 namespace rw {
 
 namespace {
 
 constexpr const char* kClass = "CRWBody";
+constexpr int32_t kRenderChildrenHorizontally = 108;
+constexpr int32_t kRepeatDetailHeader = 109;
 
 bool IsDetailKind(RWSectionType type) {
     return type == RWSectionType::DetailHeader || type == RWSectionType::Detail ||
@@ -99,16 +102,37 @@ std::shared_ptr<CRWSorts> CRWBody::Sorts() {
 
 // ---- Flags ----
 
+// The flags are kept in no definition, so only undo can give them back.
+void CRWBody::Log(int32_t propertyId, bool newValue) {
+    if (const auto& undo = RWBoundDocument(document_).UndoStack())
+        undo->LogCmdGroupProperty(id_, propertyId, Variant(!newValue), Variant(newValue));
+}
+
 void CRWBody::SetRenderChildrenHorizontally(bool value) {
     if (value == renderChildrenHorizontally_) return;
     renderChildrenHorizontally_ = value;
     for (const auto& section : {Detail(), DetailFooter(), DetailHeader()})
         if (section) section->SetRenderHorizontally(value);
     if (value) {
-        repeatDetailHeader_ = true;
+        SetRepeatDetailHeader(true);
     } else if (const auto level = Group()) {
         level->SetRenderChildrenHorizontally(false);
     }
+    Log(kRenderChildrenHorizontally, value);
+}
+
+void CRWBody::SetRepeatDetailHeader(bool value) {
+    if (value == repeatDetailHeader_) return;
+    repeatDetailHeader_ = value;
+    Log(kRepeatDetailHeader, value);
+}
+
+void CRWBody::ChangeProperty(int32_t propertyId, const Variant& value, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "ChangeProperty", errorInfo, status, [&] {
+        if (propertyId == kRenderChildrenHorizontally) SetRenderChildrenHorizontally(value.ToBool());
+        if (propertyId == kRepeatDetailHeader) SetRepeatDetailHeader(value.ToBool());
+        return RWStatus::Done;
+    });
 }
 
 // ---- Persistence ----

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "platform/xml/XMLDOMElement.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/RWStatus.h"
+#include "reportwriting/Variant.h"
 #include "reportwriting/server/IDefinitionNode.h"
 
 namespace rw {
@@ -53,10 +55,18 @@ public:
     // Whether the strips of the detail sections lie side by side.
     virtual bool RenderChildrenHorizontally() { return renderChildrenHorizontally_; }
     // Hands the value to the detail sections; true also repeats the detail header, false also
-    // reaches the levels above. A value equal to the stored one does nothing.
+    // reaches the levels above. A value equal to the stored one does nothing. Each flag changed
+    // logs a group-property record under the body's ID (108, 109: the body is the chain's
+    // innermost part), the levels reached and the repeat flag before the body's own; no
+    // notification.
     virtual void SetRenderChildrenHorizontally(bool value);
     virtual bool RepeatDetailHeader() { return repeatDetailHeader_; }
-    virtual void SetRepeatDetailHeader(bool value) { repeatDetailHeader_ = value; }
+    // Logs as above (109).
+    virtual void SetRepeatDetailHeader(bool value);
+    // The undo replay's entry: 108 or 109 through its setter; any other id changes nothing.
+    // Status 3 for a value that does not convert.
+    virtual void ChangeProperty(int32_t propertyId, const Variant& value, ErrorInfoPtr& errorInfo,
+                                RWStatus& status);
 
     // ---- Persistence ----
     // Builds the detail sorts and sections from the body node; a child node that is no detail
@@ -85,6 +95,7 @@ public:
     virtual void Terminate(TerminateMode mode);
 
 private:
+    void Log(int32_t propertyId, bool newValue);
     // The detail's first strip, which keeps the detail sorts on the server; null when the detail
     // has no strip left. Raises 91 without a detail.
     std::shared_ptr<CRWSubsection> DetailStrip();

@@ -23,6 +23,7 @@
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
+#include "tracking/CRWManipulatorMark.h"
 #include "tracking/CRWUndoStack.h"
 
 namespace rw {
@@ -198,23 +199,58 @@ void CRWGroup::SetRestartPageNumbering(bool value) {
 // for 3 only when it holds 1. A level's record follows the records of the levels it reached.
 void CRWGroup::SetPageByStyle(int32_t style) {
     if (style == pageByStyle_) return;
-    const auto manipulator = RWRequire(RWBoundDocument(document_).DocumentManipulator(false), "document manipulator");
-    std::vector<std::shared_ptr<CRWGroup>> keepAlive;
-    std::vector<std::pair<CRWGroup*, int32_t>> reached;  // level, old style
-    for (CRWGroup* level = this; level;) {
-        ErrorInfoPtr errorInfo;
-        RWStatus status = RWStatus::Failed;
-        manipulator->ManipSetPageByStyle(level->COMKey(), style, errorInfo, status);
-        if (status == RWStatus::Failed) RWRaiseError(errorInfo);
-        reached.emplace_back(level, level->pageByStyle_);
-        level->pageByStyle_ = style;
+    StorePageByStyle(SendPageByStyle(style));
+}
+
+// The walk reads only styles no level has been given yet, so the levels reached are known before
+// anything is sent.
+CRWGroup::PageByStyleSpread CRWGroup::SendPageByStyle(int32_t style) {
+    PageByStyleSpread spread{style, {}};
+    if (style == pageByStyle_) return spread;
+    for (auto level = std::shared_ptr<CRWGroup>(std::shared_ptr<CRWGroup>{}, this); level;) {
+        spread.reached.emplace_back(level, level->pageByStyle_);
         auto next = style == 1 ? level->Parent() : style == 0 ? nullptr : level->Child();
         if (next && (next->pageByStyle_ == style || (style == 3 && next->pageByStyle_ != 1))) next = nullptr;
-        level = next.get();
-        if (next) keepAlive.push_back(std::move(next));
+        level = std::move(next);
     }
-    for (auto it = reached.rbegin(); it != reached.rend(); ++it)
-        it->first->Log(kPageByStyle, Variant(it->second), Variant(style));
+    const auto manipulator = RWRequire(RWBoundDocument(document_).DocumentManipulator(false), "document manipulator");
+    // Inside a batch the mark drops what was sent; outside it each level sent is given its style back.
+    CRWManipulatorMark mark(manipulator.get());
+    for (std::size_t sent = 0; sent < spread.reached.size(); ++sent) {
+        ErrorInfoPtr errorInfo;
+        RWStatus status = RWStatus::Failed;
+        manipulator->ManipSetPageByStyle(spread.reached[sent].first->COMKey(), style, errorInfo, status);
+        if (status == RWStatus::Done) continue;
+        if (!mark.TakesBack()) {
+            for (std::size_t back = sent; back-- > 0;)
+                RWCallIgnoringStatus(*manipulator, &CRWDocumentManipulator::ManipSetPageByStyle,
+                                     spread.reached[back].first->COMKey(), spread.reached[back].second);
+        }
+        RWRaiseError(errorInfo);
+    }
+    mark.Keep();
+    return spread;
+}
+
+void CRWGroup::StorePageByStyle(const PageByStyleSpread& spread) {
+    for (const auto& reached : spread.reached) reached.first->pageByStyle_ = spread.style;
+    for (auto it = spread.reached.rbegin(); it != spread.reached.rend(); ++it)
+        it->first->Log(kPageByStyle, Variant(it->second), Variant(spread.style));
+}
+
+void CRWGroup::SendStoredPageByStyle(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "SendStoredPageByStyle", errorInfo, status, [&] {
+        auto& document = RWBoundDocument(document_);
+        std::shared_ptr<IDefinitionNode> node;
+        if (RWFindVKBNode(document, server::kTreeContent, comKey_, node, errorInfo) == RWStatus::Failed)
+            return RWStatus::Failed;
+        const auto section = QueryInterface<ISectionNode>(RWRequire(node, "group-by node")->Definition());
+        if (RWRequire(section, "section node")->PageByStyle() == pageByStyle_) return RWStatus::Done;
+        return RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "document manipulator"),
+                            &CRWDocumentManipulator::ManipSetPageByStyle, comKey_, pageByStyle_)
+                   ? RWStatus::Failed
+                   : RWStatus::Done;
+    });
 }
 
 void CRWGroup::StoreRenderChildrenHorizontally(bool value) {
@@ -348,6 +384,23 @@ std::vector<std::shared_ptr<CRWGroup>> CRWGroup::ChainDown() {
     std::vector<std::shared_ptr<CRWGroup>> chain{std::shared_ptr<CRWGroup>(std::shared_ptr<CRWGroup>{}, this)};
     for (auto inner = Child(); inner; inner = inner->Child()) chain.push_back(inner);
     return chain;
+}
+
+// A chain holds one inner level or body per level, but a definition may give a level two (an
+// inner level beside the body, or two inner levels), and a load reads both. Teardown takes them
+// all: one left behind would be moved up to the level's parent when the level leaves the
+// registry, and on to the layout list, which would then count a level or body as a layout.
+CRWGroup::Below CRWGroup::BandsBelow() {
+    Below below{{std::shared_ptr<CRWGroup>(std::shared_ptr<CRWGroup>{}, this)}, {}};
+    if (!document_ || !document_->Storage()) return below;
+    for (size_t next = 0; next < below.levels.size(); ++next) {
+        const auto children = document_->Storage()->GetChildren(below.levels[next]->id_);
+        while (children->MoveNext()) {
+            if (auto inner = QueryInterface<CRWGroup>(children->Current())) below.levels.push_back(std::move(inner));
+            else if (auto body = QueryInterface<CRWBody>(children->Current())) below.bodies.push_back(std::move(body));
+        }
+    }
+    return below;
 }
 
 void CRWGroup::SaveHead(ErrorInfoPtr& errorInfo, RWStatus& status) {
@@ -490,14 +543,13 @@ void CRWGroup::Terminate(TerminateMode mode) {
             return 0;
         }
         const bool takesInner = mode == TerminateMode::WholeDocument || mode == TerminateMode::Layout;
-        const auto chain = takesInner ? ChainDown() : std::vector<std::shared_ptr<CRWGroup>>{};
-        const auto body = takesInner ? chain.back()->Body() : nullptr;
         if (!takesInner) {
             TerminateOwn(mode);
             return 0;
         }
         // Innermost first, so that every level leaves the registry once nothing is below it.
-        if (body) body->Terminate(mode);
+        const auto [chain, bodies] = BandsBelow();
+        for (const auto& body : bodies) body->Terminate(mode);
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             (*it)->TerminateOwn(mode);
             if (it + 1 == chain.rend()) continue;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/IRWHostFaced.h"
@@ -86,10 +87,25 @@ public:
     // Logs an undo record (112); no notification.
     virtual void SetRestartPageNumbering(bool value);
     virtual int32_t PageByStyle() { return pageByStyle_; }
-    // Sends the style (0-3) to the server first: a refusal raises the server's error and changes
-    // nothing. Then spreads it (1 to the outer levels, 2 to the inner ones, 3 to the inner ones
-    // holding 1), each level reached logging its own record before this level's (102).
+    // Sends the style (0-3) of every level it reaches to the server first (1 spreads to the outer
+    // levels, 2 to the inner ones, 3 to the inner ones holding 1): a refusal at any of them raises
+    // the server's error with nothing changed, on the server either. Then stores it in each,
+    // each level reached logging its own record before this level's (102).
     virtual void SetPageByStyle(int32_t style);
+    // The levels a page-by style reaches from a level, this level first, each with its old style.
+    struct PageByStyleSpread {
+        int32_t style = 0;
+        std::vector<std::pair<std::shared_ptr<CRWGroup>, int32_t>> reached;
+    };
+    // SetPageByStyle in two halves, for an edit that must hear the server before it changes
+    // anything of its own: the first sends (or raises, with what it sent taken back) and changes
+    // nothing in the model; the second stores and logs what the first sent.
+    PageByStyleSpread SendPageByStyle(int32_t style);
+    void StorePageByStyle(const PageByStyleSpread& spread);
+    // Sends the style the level holds to its node when the node holds another: a level re-inserted
+    // from its record reads its style there, while its new node has the server's. Nothing is
+    // logged. Status 3 for a node that is gone or a refusal.
+    void SendStoredPageByStyle(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Whether the strips of the level's header and footer lie side by side.
     virtual bool RenderChildrenHorizontally() { return renderChildrenHorizontally_; }
     // Hands the value to the level's sections; true reaches every inner level and the body, false
@@ -135,6 +151,13 @@ private:
     void Log(int32_t propertyId, const Variant& oldValue, const Variant& newValue);
     // The level and its inner levels, outermost first.
     std::vector<std::shared_ptr<CRWGroup>> ChainDown();
+    // The level and every level the registry holds below it, each before the levels below it,
+    // and every body those levels hold.
+    struct Below {
+        std::vector<std::shared_ptr<CRWGroup>> levels;
+        std::vector<std::shared_ptr<CRWBody>> bodies;
+    };
+    Below BandsBelow();
     // The level's own parts in order: format, units and header of this level.
     void SaveHead(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Terminates the level's own sections and units; leaves the registry unless mode 0.

@@ -30,6 +30,7 @@
 #include "tracking/CRWDocumentObservers.h"
 #include "tracking/CRWManipulatorMark.h"
 #include "tracking/CRWUndoStack.h"
+#include "tracking/HeldRecords.h"
 #include "tracking/HeldWork.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/RecordingPaused.h"
@@ -333,7 +334,9 @@ RWStatus CRWGroups::AddLevel(const std::shared_ptr<IServerObjectList>& units, co
             layout->OweReset();
             if (element) {
                 level->SetCOMKey(key);
-                if (RWCallFailed(errorInfo, *level, &CRWGroup::LoadFromXML, *element, int32_t{-1})) return RWStatus::Failed;
+                if (RWCallFailed(errorInfo, *level, &CRWGroup::LoadFromXML, *element, int32_t{-1}) ||
+                    RWCallFailed(errorInfo, *level, &CRWGroup::SendStoredPageByStyle))
+                    return RWStatus::Failed;
                 ValidateSorts(*level);
             } else {
                 std::shared_ptr<IDefinitionNode> fresh;
@@ -374,15 +377,30 @@ void CRWGroups::AddGroupAsRoot(const std::string& datasetID, const std::shared_p
                                std::shared_ptr<CRWGroup>& newLevel, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "AddGroupAsRoot", errorInfo, status, [&] {
         if (RequireAddable(datasetID, object, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        constexpr int32_t kOutermost = 2;
+        const auto add = [&] {
+            return AddLevel(GroupingList(object), Place{kOutermost, ChildIDOf(id_)}, nullptr, newLevel, errorInfo);
+        };
+        auto& document = RWBoundDocument(document_);
         const auto layout = RWRequire(Layout(), "layout");
         const auto current = layout->DefaultDataset();
-        if (!current || current->ID() != datasetID) {
-            const auto dataset = RWRequire(RWBoundDocument(document_).Datasets(), "datasets")->Item(datasetID);
-            if (!dataset) throw RWError(errors::InvalidProcedureCall, "The document has no dataset " + datasetID);
-            layout->SetDefaultDataset(dataset);
+        if (current && current->ID() == datasetID) return add();
+        const auto dataset = RWRequire(document.Datasets(), "datasets")->Item(datasetID);
+        if (!dataset) throw RWError(errors::InvalidProcedureCall, "The document has no dataset " + datasetID);
+        // The change of default dataset stays a step of its own before the add's, and neither
+        // reaches the undo log unless both stand: a refusal in the add takes the change back too.
+        const auto undoStack = RWRequire(document.UndoStack(), "undo log");
+        HeldRecords change(undoStack);
+        if (RWCallFailed(errorInfo, *layout, &CRWLayout::ChangeDefaultDataset, dataset, true)) return RWStatus::Failed;
+        change.StopHolding();
+        HeldRecords added(undoStack);
+        if (add() == RWStatus::Failed) {
+            change.TakeBack();
+            return RWStatus::Failed;
         }
-        constexpr int32_t kOutermost = 2;
-        return AddLevel(GroupingList(object), Place{kOutermost, ChildIDOf(id_)}, nullptr, newLevel, errorInfo);
+        change.Keep(CRWLayout::DefaultDatasetCaption());
+        added.Keep();
+        return RWStatus::Done;
     });
 }
 

@@ -81,7 +81,9 @@ public:
     // chain, an object `CanAdd` refuses: resource 10733's text). The adds, the re-insert and the
     // removal hold the notifications back and pause recording, and give both back on every path.
     // A new outermost level grouping by `object`. A `datasetID` other than the default dataset's
-    // makes that dataset the default first (a change of its own); one the document lacks fails.
+    // makes that dataset the default first (an undo step of its own); one the document lacks
+    // fails. A change of default dataset that fails, or an add that fails after it, answers 3
+    // with neither made.
     virtual void AddGroupAsRoot(const std::string& datasetID, const std::shared_ptr<IServerObject>& object,
                                 std::shared_ptr<CRWGroup>& newLevel, ErrorInfoPtr& errorInfo, RWStatus& status);
     // A new level outside (`position` 0) or inside (1) the level `relativeID`.

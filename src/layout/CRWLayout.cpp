@@ -1,6 +1,8 @@
 #include "layout/CRWLayout.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CRWDocument.h"
@@ -19,6 +21,8 @@
 #include "formatting/CRWLayoutProperties.h"
 #include "layout/CRWBody.h"
 #include "layout/CRWGroup.h"
+#include "layout/CRWGroupUnit.h"
+#include "layout/CRWGroupUnits.h"
 #include "layout/CRWGroups.h"
 #include "layout/CRWLayoutFace.h"
 #include "layout/CRWLayoutSections.h"
@@ -32,6 +36,7 @@
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
 #include "tracking/CRWUndoStack.h"
+#include "tracking/HeldRecords.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/UndoGroup.h"
 
@@ -484,17 +489,28 @@ bool CRWLayout::HasGroupingsToLose() {
     return sorts && sorts->Count() > 0;
 }
 
-void CRWLayout::RemoveOutstandingGroupings(ErrorInfoPtr& errorInfo) {
-    // Each failure is shown and passed over: the change itself goes on.
-    const auto show = [&](RWStatus step) {
-        if (step == RWStatus::Failed) errorInfo = RWDisplayError(errorInfo);
+std::vector<std::pair<std::string, bool>> CRWLayout::SortValidity() {
+    std::vector<std::pair<std::string, bool>> validity;
+    const auto take = [&validity](const std::shared_ptr<IZEPIterator>& sorts) {
+        while (sorts && sorts->MoveNext())
+            if (const auto sort = QueryInterface<CRWSort>(sorts->Current())) validity.emplace_back(sort->ID(), sort->IsValid());
     };
-    RWStatus step = RWStatus::Failed;
-    RWRequire(Groups(), "group-by chain")->RemoveOutstandingGroups(errorInfo, step);
-    show(step);
-    step = RWStatus::Failed;
-    RemoveOutstandingSorts(errorInfo, step);
-    show(step);
+    auto& storage = *RWRequire(RWBoundDocument(document_).Storage(), "object registry");
+    for (auto level = RWRequire(Groups(), "group-by chain")->GetChild(); level; level = level->Child()) {
+        const auto units = level->Units();
+        const auto walk = units ? units->GetIterator() : nullptr;
+        while (walk && walk->MoveNext())
+            if (const auto unit = QueryInterface<CRWGroupUnit>(walk->Current())) take(storage.GetChildren(unit->ID()));
+    }
+    const auto body = Body();
+    if (const auto sorts = body ? body->Sorts() : nullptr) take(sorts->GetIterator());
+    return validity;
+}
+
+void CRWLayout::RestoreSortValidity(const std::vector<std::pair<std::string, bool>>& validity) {
+    auto& storage = *RWRequire(RWBoundDocument(document_).Storage(), "object registry");
+    for (const auto& [id, valid] : validity)
+        if (const auto sort = QueryInterface<CRWSort>(storage.GetObject(id))) sort->SetIsValid(valid);
 }
 
 void CRWLayout::ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset, bool check, ErrorInfoPtr& errorInfo,
@@ -510,16 +526,35 @@ void CRWLayout::ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset,
             if (current && current->ID() == newID) return RWStatus::Done;
             if (HasGroupingsToLose() && !RWAskYesNo(RWResourceText(1231))) return RWStatus::Done;
         }
-        // The server decides first, so that a refusal leaves the model as it was.
-        if (dataset && RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "manipulator"),
-                                    &CRWDocumentManipulator::ManipSetDefaultDataset, dataset->Object())) {
+        const std::string oldID = defaultDatasetID_;
+        const auto undoStack = RWRequire(document.UndoStack(), "undo log");
+        UndoGroup group(undoStack, DefaultDatasetCaption());
+        // The levels the change drops are held back until the server took the change: a refusal
+        // at any server call on the way takes them back, and the sorts are as valid as they were.
+        HeldRecords dropped(undoStack);
+        const auto validity = check ? SortValidity() : std::vector<std::pair<std::string, bool>>{};
+        defaultDatasetID_ = newID;
+        const RWStatus changed = Trapped(kClass, "ChangeDefaultDataset", errorInfo, [&] {
+            if (check && RWCallFailed(errorInfo, *RWRequire(Groups(), "group-by chain"),
+                                      &CRWGroups::RemoveOutstandingGroups))
+                return RWStatus::Failed;
+            return dataset && RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "manipulator"),
+                                           &CRWDocumentManipulator::ManipSetDefaultDataset, dataset->Object())
+                       ? RWStatus::Failed
+                       : RWStatus::Done;
+        });
+        if (changed == RWStatus::Failed) {
+            defaultDatasetID_ = oldID;
+            dropped.TakeBack();
+            RestoreSortValidity(validity);
             return RWStatus::Failed;
         }
-        const std::string oldID = defaultDatasetID_;
-        defaultDatasetID_ = newID;
-        const auto undoStack = RWRequire(document.UndoStack(), "undo log");
-        UndoGroup group(undoStack, RWResourceText(1232));
-        if (check) RemoveOutstandingGroupings(errorInfo);
+        // The detail sorts live in the model alone, so they go once the server agreed; a failure
+        // there is shown and the change stands with what was removed before it.
+        RWStatus sorted = RWStatus::Done;
+        if (check) RemoveOutstandingSorts(errorInfo, sorted);
+        if (sorted == RWStatus::Failed) errorInfo = RWDisplayError(errorInfo);
+        dropped.Keep();
         undoStack->LogCmdChangeDefaultDataset(id_, oldID, newID);
         group.Close();
         RWStatus notified = RWStatus::Failed;
@@ -527,6 +562,8 @@ void CRWLayout::ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset,
         return notified;
     });
 }
+
+std::string CRWLayout::DefaultDatasetCaption() { return RWResourceText(1232); }
 
 void CRWLayout::RemoveOutstandingSorts(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "RemoveOutstandingSorts", errorInfo, status, [&] {

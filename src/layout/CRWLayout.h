@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/IRWHostFaced.h"
 #include "core/IRWObject.h"
@@ -136,10 +138,14 @@ public:
     // Makes `dataset` (null: none) the default dataset. With `check`, the same dataset does
     // nothing, the user is asked first when levels or detail sorts exist (No: nothing changes), and
     // the levels and detail sorts the new dataset cannot support are removed in the change's undo
-    // group. The server is told first: a refusal answers 3 and changes nothing, as does a dataset
-    // that is not one of the document's.
+    // group: the levels before the server is told of the change, the detail sorts (the model's
+    // alone) after it. A failure before the server took the change (a refused removal, a refused
+    // change) takes everything back and answers 3: model, server and undo log as they were. A
+    // dataset that is not one of the document's answers 3 before anything changes.
     virtual void ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset, bool check,
                                       ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The caption of the undo step of a change of default dataset.
+    static std::string DefaultDatasetCaption();
     // Removes the detail sorts the default dataset no longer holds (all of them without one),
     // keeping the order of the rest; a list it changed is logged as one detail-sorts change.
     // Status 3 at the first removal that fails.
@@ -194,8 +200,10 @@ private:
 
     // Whether a change of the default dataset may drop levels or detail sorts.
     bool HasGroupingsToLose();
-    // The levels and detail sorts the new default dataset cannot support go; failures are shown.
-    void RemoveOutstandingGroupings(ErrorInfoPtr& errorInfo);
+    // Each sort of the levels and the detail by ID, with whether it is valid; and the same given
+    // back to the sorts of those IDs, for a change of default dataset that is taken back.
+    std::vector<std::pair<std::string, bool>> SortValidity();
+    void RestoreSortValidity(const std::vector<std::pair<std::string, bool>>& validity);
     // Removes the sorts that are no longer valid, validating each once. Status 3 at the first
     // removal that fails.
     RWStatus RemoveInvalidSorts(CRWSorts& sorts, ErrorInfoPtr& errorInfo);

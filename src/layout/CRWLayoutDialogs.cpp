@@ -35,31 +35,38 @@ constexpr int32_t kGroupWindowCaption = 3880;
 // The page-by style the outermost level's dialog is given for the level outside it.
 constexpr int32_t kOutermostParentStyle = 1;
 
-// One setting of a level that the group-level dialog edits, in the order it is applied.
+using Sent = CRWGroup::PageByStyleSpread;
+
+// One setting of a level that the group-level dialog edits, in the order it is applied. The
+// page-by style, the one setting the server holds, is applied as it was sent before.
 struct LevelSetting {
     RWPropertyID propertyId;
     bool (*differs)(const RWGroupChoices& current, const RWGroupChoices& chosen);
-    void (*apply)(CRWGroup& level, const RWGroupChoices& chosen);
+    void (*apply)(CRWGroup& level, const RWGroupChoices& chosen, const Sent& sent);
 };
 
 constexpr LevelSetting kLevelSettings[] = {
     {RWPropertyID::KeepTogether,
      [](const RWGroupChoices& a, const RWGroupChoices& b) { return a.keepGroupTogether != b.keepGroupTogether; },
-     [](CRWGroup& level, const RWGroupChoices& c) { level.SetKeepGroupTogether(c.keepGroupTogether); }},
+     [](CRWGroup& level, const RWGroupChoices& c, const Sent&) { level.SetKeepGroupTogether(c.keepGroupTogether); }},
     {RWPropertyID::PageBreakBetweenGroups,
      [](const RWGroupChoices& a, const RWGroupChoices& b) { return a.pageBreakBetweenGroups != b.pageBreakBetweenGroups; },
-     [](CRWGroup& level, const RWGroupChoices& c) { level.SetPageBreakBetweenGroups(c.pageBreakBetweenGroups); }},
+     [](CRWGroup& level, const RWGroupChoices& c, const Sent&) {
+         level.SetPageBreakBetweenGroups(c.pageBreakBetweenGroups);
+     }},
     {RWPropertyID::PageByStyle,
      [](const RWGroupChoices& a, const RWGroupChoices& b) { return a.pageByStyle != b.pageByStyle; },
-     [](CRWGroup& level, const RWGroupChoices& c) { level.SetPageByStyle(c.pageByStyle); }},
+     [](CRWGroup& level, const RWGroupChoices&, const Sent& sent) { level.StorePageByStyle(sent); }},
     {RWPropertyID::RenderChildrenHorizontally,
      [](const RWGroupChoices& a, const RWGroupChoices& b) {
          return a.renderChildrenHorizontally != b.renderChildrenHorizontally;
      },
-     [](CRWGroup& level, const RWGroupChoices& c) { level.SetRenderChildrenHorizontally(c.renderChildrenHorizontally); }},
+     [](CRWGroup& level, const RWGroupChoices& c, const Sent&) {
+         level.SetRenderChildrenHorizontally(c.renderChildrenHorizontally);
+     }},
     {RWPropertyID::RestartPageNumbering,
      [](const RWGroupChoices& a, const RWGroupChoices& b) { return a.restartPageNumbering != b.restartPageNumbering; },
-     [](CRWGroup& level, const RWGroupChoices& c) { level.SetRestartPageNumbering(c.restartPageNumbering); }},
+     [](CRWGroup& level, const RWGroupChoices& c, const Sent&) { level.SetRestartPageNumbering(c.restartPageNumbering); }},
 };
 
 bool Shows(const std::shared_ptr<CRWSection>& section) { return section && section->Visible(); }
@@ -153,9 +160,12 @@ RWStatus CRWLayout::ApplyGroupChoices(CRWGroup& level, const RWGroupChoices& cur
                                    "property-id list");
     {
         NotificationLock lock(observers);
+        // A refusal raises before the level changes in any other way.
+        const auto sent = current.pageByStyle != chosen.pageByStyle ? level.SendPageByStyle(chosen.pageByStyle)
+                                                                   : CRWGroup::PageByStyleSpread{};
         for (const auto& setting : kLevelSettings) {
             if (!setting.differs(current, chosen)) continue;
-            setting.apply(level, chosen);
+            setting.apply(level, chosen, sent);
             changed->Add(static_cast<int32_t>(setting.propertyId));
         }
         lock.Unlock();

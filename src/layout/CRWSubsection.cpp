@@ -101,11 +101,13 @@ template <class T>
 using MemberValue = std::remove_cvref_t<decltype(std::declval<V&>().*std::declval<T>())>;
 
 // `value` converted to the type of the property's field; raises 13 when it does not convert and 5
-// when the strip could not keep it (a text that is no UTF-8, a number that is not finite).
+// when the strip could not keep it (a text that is no UTF-8, a number that is not finite, a
+// gradient variant a format does not keep, which a save would turn into another).
 Variant Typed(const PropertyRow& row, const Variant& value) {
     Variant typed =
         std::visit([&](auto member) { return Variant(VariantAs<MemberValue<decltype(member)>>(value)); }, row.field);
     RWRequireKeepableValue(row.id, typed);
+    if (row.id == kGradientVariant) RWRequireGradientVariant(typed.ToLong());
     return typed;
 }
 

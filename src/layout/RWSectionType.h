@@ -2,19 +2,9 @@
 
 #include <cstdint>
 
-namespace rw {
+#include "reportwriting/RWSectionType.h"
 
-enum class RWSectionType : int32_t {
-    DetailFooter = 0,
-    DetailHeader = 1,
-    Detail = 2,
-    GroupFooter = 3,
-    GroupHeader = 4,
-    PageFooter = 5,
-    PageHeader = 6,
-    ReportFooter = 7,
-    ReportHeader = 8
-};
+namespace rw {
 
 // One row per kind of band: the server's section type of its node and the resource of its name.
 struct RWSectionTypeRow {

@@ -9,6 +9,7 @@
 #include "layout/RWSectionType.h"
 #include "properties/RWPropertyCatalogue.h"
 #include "properties/RWPropertyID.h"
+#include "reportwriting/RWEditCommand.h"
 
 // The constant rows from which modRWProperties builds the property catalogue. Each table reads
 // like the list it was taken from, so that it can be checked row by row; the build walks the rows
@@ -197,24 +198,8 @@ inline constexpr IdList kCommonFieldProperties = {
     GradientVariant, Height, HeightMode, Left, LightDirection, Name, Tooltip, Top, Visible, Width,
     WidthMode, ZOrder};
 
-// Edit commands that stand for a property, as runs in which command and property id rise
-// together: commands first-last give property ids first-last.
-struct CommandRun {
-    int32_t firstCommand;
-    int32_t lastCommand;
-    int32_t firstProperty;
-    int32_t lastProperty;
-};
-
-inline constexpr CommandRun kEditCommandRuns[] = {
-    {9, 9, 0, 0},         {11, 13, 1, 3},       {14, 31, 5, 22},      {36, 36, 23, 23},
-    {38, 38, 25, 25},     {45, 46, 27, 28},     {48, 49, 29, 30},     {51, 64, 32, 45},
-    {65, 68, 47, 50},     {69, 69, 52, 52},     {70, 85, 52, 67},     {89, 100, 68, 79},
-    {105, 115, 84, 94},   {120, 120, 95, 95},   {122, 125, 97, 100},  {142, 147, 106, 111},
-    {150, 152, 113, 115}, {158, 159, 122, 123}, {161, 173, 124, 136}, {175, 181, 137, 143},
-    {187, 194, 144, 151}, {203, 214, 160, 171}, {217, 218, 174, 175}, {220, 228, 177, 185},
-    {230, 261, 186, 217}, {262, 262, 219, 219},
-};
+// The edit commands that stand for a property are listed with the commands.
+using CommandRun = RWEditCommandRun;
 
 // The names of the kinds of band come from the layout tree's one table of them.
 using SectionNameRow = RWSectionTypeRow;

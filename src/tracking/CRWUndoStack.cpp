@@ -199,25 +199,36 @@ void CRWUndoStack::EndReplayRun() {
     if (replayHeld_) ReplayRun::Settle(*replayHeld_);
 }
 
-// An observer notified during the replay may tear the document down: this log and its manager
-// stay alive until the step is done.
-void CRWUndoStack::Redo(int32_t count) {
+// The manager is asked for one step at a time, and what a step's records held back is done before
+// the next step starts: the host hears of n steps what n calls of one step tell it, in that order,
+// each while the model holds that step's outcome and no later one's. A step the manager keeps
+// where it was (its replay failed) ends the call, as it ends the manager's own run of steps; a
+// count below 1 is the manager's to answer. An observer notified during the replay may tear the
+// document down: this log and its manager stay alive until the call is done.
+void CRWUndoStack::Replay(int32_t count, void (IUndoManager::*replay)(int32_t), int32_t (IUndoManager::*left)()) {
     const auto self = weak_from_this().lock();
     const auto manager = Manager();
     RecordingPaused replaying(*this);
-    ReplayRun run(*this);
-    manager->Redo(count);
+    if (count < 1) {
+        ReplayRun run(*this);
+        ((*manager).*replay)(count);
+        return;
+    }
+    for (int32_t done = 0; done < count; ++done) {
+        const int32_t before = ((*manager).*left)();
+        {
+            ReplayRun run(*this);
+            ((*manager).*replay)(1);
+        }
+        if (((*manager).*left)() >= before) return;
+    }
 }
+
+void CRWUndoStack::Redo(int32_t count) { Replay(count, &IUndoManager::Redo, &IUndoManager::RedoCount); }
 
 int32_t CRWUndoStack::RedoCount() { return Manager()->RedoCount(); }
 
-void CRWUndoStack::Undo(int32_t count) {
-    const auto self = weak_from_this().lock();
-    const auto manager = Manager();
-    RecordingPaused replaying(*this);
-    ReplayRun run(*this);
-    manager->Undo(count);
-}
+void CRWUndoStack::Undo(int32_t count) { Replay(count, &IUndoManager::Undo, &IUndoManager::UndoCount); }
 
 int32_t CRWUndoStack::UndoCount() { return Manager()->UndoCount(); }
 
@@ -257,7 +268,20 @@ void CRWUndoStack::Terminate(TerminateMode) {
 }
 
 void CRWUndoStack::PushCommand(const std::shared_ptr<CRWCommand>& command) {
+    if (held_) {
+        held_->push_back(command);
+        return;
+    }
     Manager()->Push(command);
+}
+
+bool CRWUndoStack::Revert(const std::vector<std::shared_ptr<CRWCommand>>& commands) {
+    RecordingPaused replaying(*this);
+    ReplayRun run(*this);
+    bool reverted = true;
+    for (auto it = commands.rbegin(); it != commands.rend(); ++it)
+        if ((*it)->Undo() != 0) reverted = false;
+    return reverted;
 }
 
 std::shared_ptr<CRWCommand> CRWUndoStack::NewCommand(RWCommandType commandType,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/TerminateMode.h"
@@ -79,8 +80,10 @@ public:
                                   const Variant& oldValue, const Variant& newValue);
 
     // Redoes (undoes) `count` steps with recording off; recording is back as it was afterwards,
-    // also when the manager fails, whose error is then raised. What the replayed records held back
-    // is done before either returns, on every path.
+    // also when the manager fails, whose error is then raised. The manager is asked for one step at
+    // a time, and what each step's records held back is done at that step's end, on every path:
+    // n steps tell the host what n calls of one step tell it. A step the manager keeps where it was
+    // ends the call.
     void Redo(int32_t count);
     int32_t RedoCount();
     void Undo(int32_t count);
@@ -111,8 +114,17 @@ public:
     // Failures are reported, never raised.
     void EndReplayRun();
 
-    // Hands the command to the manager, which keeps it from now on.
+    // Hands the command to the manager, which keeps it from now on; while records are held
+    // (HeldRecords), to the hold instead.
     void PushCommand(const std::shared_ptr<CRWCommand>& command);
+    // From now on what is logged goes into `into` (null: to the manager again). Answers where it
+    // went before, so that holds nest.
+    std::vector<std::shared_ptr<CRWCommand>>* HoldRecords(std::vector<std::shared_ptr<CRWCommand>>* into) {
+        return std::exchange(held_, into);
+    }
+    // Undoes `commands`, the latest first, as Undo undoes a step of them: recording off, what they
+    // hold back done at the end. Each is tried; false when one failed (it reported itself).
+    bool Revert(const std::vector<std::shared_ptr<CRWCommand>>& commands);
     // A new command of `commandType` for the document, from alternating names and values.
     std::shared_ptr<CRWCommand> NewCommand(RWCommandType commandType,
                                            const std::vector<Variant>& nameValues);
@@ -135,10 +147,13 @@ private:
     void Log(RWCommandType commandType, const Values&... values);
 
     class ReplayRun;
+    // Undo or Redo: `replay` one step at a time while `left` shows that each one moved.
+    void Replay(int32_t count, void (IUndoManager::*replay)(int32_t), int32_t (IUndoManager::*left)());
 
     CRWDocument* document_ = nullptr;
     std::shared_ptr<IUndoManager> manager_;
     HeldWork* replayHeld_ = nullptr;  // the ReplayRun's of the Undo or Redo running
+    std::vector<std::shared_ptr<CRWCommand>>* held_ = nullptr;  // where logged records wait, if held
     bool recording_ = false;
     uint64_t clears_ = 0;  // how often Clear dropped the history
     std::weak_ptr<CRWUndoStackFace> face_;

@@ -7,6 +7,7 @@
 #include "platform/messaging/CErrorHandler.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
+#include "support/ErrorOf.h"
 #include "support/FreshRuntime.h"
 #include "support/RegistryObjects.h"
 #include "support/TreeDump.h"
@@ -20,17 +21,18 @@ using test::TestFields;
 using test::TestObject;
 using test::TestSection;
 
+// A document constructed on the host services registered now.
+std::shared_ptr<CRWDocument> ConstructedDocument() {
+    auto document = CRWDocument::Create();
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+    document->Construct(nullptr, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Done);
+    return document;
+}
+
 class Registry : public test::FreshRuntime {
 protected:
-    static std::shared_ptr<CRWDocument> ConstructedDocument() {
-        auto document = CRWDocument::Create();
-        ErrorInfoPtr errorInfo;
-        RWStatus status = RWStatus::Failed;
-        document->Construct(nullptr, errorInfo, status);
-        EXPECT_EQ(status, RWStatus::Done);
-        return document;
-    }
-
     // Registers an object under `parentId` and hands it back.
     template <class T>
     std::shared_ptr<T> Add(std::shared_ptr<T> object, const std::string& parentId) {
@@ -345,24 +347,23 @@ public:
     std::string failOn;
 };
 
-class FailingTreeServices : public CHostServices {
+// The host's services, handing the library the host's own tree.
+class HostTreeServices : public CHostServices {
 public:
-    explicit FailingTreeServices(std::shared_ptr<FailingTree> tree) : tree_(std::move(tree)) {}
+    explicit HostTreeServices(std::shared_ptr<IKeyedObjectTree> tree) : tree_(std::move(tree)) {}
     std::shared_ptr<IKeyedObjectTree> NewKeyedObjectTree(int32_t) override { return tree_; }
 
 private:
-    std::shared_ptr<FailingTree> tree_;
+    std::shared_ptr<IKeyedObjectTree> tree_;
 };
 
-class FailingTreeApplication : public IHostApplication {
+class HostTreeApplication : public IHostApplication {
 public:
-    explicit FailingTreeApplication(std::shared_ptr<FailingTree> tree) : tree_(std::move(tree)) {}
-    std::shared_ptr<IHostServices> Services() override {
-        return std::make_shared<FailingTreeServices>(tree_);
-    }
+    explicit HostTreeApplication(std::shared_ptr<IKeyedObjectTree> tree) : tree_(std::move(tree)) {}
+    std::shared_ptr<IHostServices> Services() override { return std::make_shared<HostTreeServices>(tree_); }
 
 private:
-    std::shared_ptr<FailingTree> tree_;
+    std::shared_ptr<IKeyedObjectTree> tree_;
 };
 
 using GroupMoveInterrupted = test::FreshRuntime;
@@ -370,12 +371,10 @@ using GroupMoveInterrupted = test::FreshRuntime;
 TEST_F(GroupMoveInterrupted, AFailedMoveLeavesTheRegistryAsItWas) {
     auto tree = std::make_shared<FailingTree>();
     ScopedComponent application(clsid::HostApplication,
-                                [&] { return std::make_shared<FailingTreeApplication>(tree); });
-    auto document = CRWDocument::Create();
+                                [&] { return std::make_shared<HostTreeApplication>(tree); });
+    auto document = ConstructedDocument();
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;
-    document->Construct(nullptr, errorInfo, status);
-    ASSERT_EQ(status, RWStatus::Done);
     auto& storage = *document->Storage();
     const auto add = [&](const std::string& id, RWObjectType type, const std::string& parent) {
         storage.Add1(std::make_shared<TestObject>(id, type), parent, errorInfo, status);
@@ -400,6 +399,82 @@ TEST_F(GroupMoveInterrupted, AFailedMoveLeavesTheRegistryAsItWas) {
     }
     storage.MoveGroup("A", "B", 1, errorInfo, status);  // nothing blocks the next move
     EXPECT_EQ(status, RWStatus::Done);
+}
+
+// A host's tree written before the tree answered Contains itself: every other member is the
+// library's tree's.
+class OlderHostTree : public IKeyedObjectTree {
+public:
+    void AddRoot(const std::string& key, const UnknownPtr& object) override { tree_.AddRoot(key, object); }
+    void Add(const std::string& key, const UnknownPtr& object, const std::string& parentKey) override {
+        tree_.Add(key, object, parentKey);
+    }
+    void Insert(const std::string& key, const UnknownPtr& object, const std::string& relativeKey,
+                TreeRelation relation) override {
+        tree_.Insert(key, object, relativeKey, relation);
+    }
+    void Move(const std::string& key, const std::string& relativeKey, TreeRelation relation, int32_t flag,
+              int32_t& result) override {
+        tree_.Move(key, relativeKey, relation, flag, result);
+    }
+    void Remove(const std::string& key) override { tree_.Remove(key); }
+    UnknownPtr Item(const std::string& key) override {
+        if (key == failOn) throw RWError(-2147467259, "tree failure");
+        return tree_.Item(key);
+    }
+    UnknownPtr Parent(const std::string& key) override { return tree_.Parent(key); }
+    std::string ParentKey(const std::string& key) override { return tree_.ParentKey(key); }
+    UnknownPtr FirstChild(const std::string& key) override { return tree_.FirstChild(key); }
+    std::string FirstChildKey(const std::string& key) override { return tree_.FirstChildKey(key); }
+    std::string LastChildKey(const std::string& key) override { return tree_.LastChildKey(key); }
+    UnknownPtr NextSibling(const std::string& key) override { return tree_.NextSibling(key); }
+    std::string NextSiblingKey(const std::string& key) override { return tree_.NextSiblingKey(key); }
+    std::string PrevSiblingKey(const std::string& key) override { return tree_.PrevSiblingKey(key); }
+    int32_t ChildCount(const std::string& key) override { return tree_.ChildCount(key); }
+    std::shared_ptr<IZEPIterator> Children(const std::string& key) override { return tree_.Children(key); }
+    void ChildObjects(const std::string& key, std::vector<IUnknown*>& objects) override {
+        tree_.ChildObjects(key, objects);
+    }
+    void ChildKeys(const std::string& key, std::vector<std::string_view>& keys) override {
+        tree_.ChildKeys(key, keys);
+    }
+    bool HasChild(const std::string& parentKey, const std::string& childKey) override {
+        return tree_.HasChild(parentKey, childKey);
+    }
+    int32_t IndexOfChild(const std::string& parentKey, const std::string& childKey) override {
+        return tree_.IndexOfChild(parentKey, childKey);
+    }
+    std::string ChildKeyAt(const std::string& parentKey, int32_t index) override {
+        return tree_.ChildKeyAt(parentKey, index);
+    }
+
+    std::string failOn;  // Item fails for this key with another error than an unknown key's
+
+private:
+    CKeyedObjectTree tree_;
+};
+
+using OlderHostTreeRegistry = test::FreshRuntime;
+
+// The registry stands on a host's tree that leaves Contains to the interface: a key is there
+// whether or not its node holds an object, and an unknown or empty key is not, without an error.
+TEST_F(OlderHostTreeRegistry, ContainsAnswersThroughTheTreesLookup) {
+    auto tree = std::make_shared<OlderHostTree>();
+    ScopedComponent application(clsid::HostApplication, [&] { return std::make_shared<HostTreeApplication>(tree); });
+    auto document = ConstructedDocument();
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+    auto& storage = *document->Storage();
+    storage.Add1(std::make_shared<TestObject>("L", RWObjectType::Layout), "R1", errorInfo, status);
+    storage.Add2("F", "L", errorInfo, status);  // a field kept as a record: no object
+    ASSERT_EQ(status, RWStatus::Done);
+    for (const auto& [key, held] : std::vector<std::pair<std::string, bool>>{
+             {"R1", true}, {"L", true}, {"F", true}, {"G", false}, {"", false}}) {
+        EXPECT_EQ(tree->Contains(key), held) << key;
+        EXPECT_EQ(storage.IsRegistered(key), held) << key;
+    }
+    tree->failOn = "L";
+    EXPECT_EQ(test::ErrorOf([&] { tree->Contains("L"); }), -2147467259);  // not taken for an answer
 }
 
 TEST_F(Registry, ATerminatedRegistryRefusesToBeUsed) {

@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <set>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "core/CRWStorage.h"
 #include "data/CRWDatasets.h"
 #include "data/CRWDatasetsFace.h"
+#include "data/CRWSorts.h"
+#include "layout/CRWBody.h"
+#include "layout/CRWLayout.h"
+#include "layout/CRWLayoutFace.h"
 #include "layout/CRWLayouts.h"
 #include "layout/CRWLayoutsFace.h"
 #include "platform/dialogs/CFormatDialog.h"
@@ -14,6 +22,8 @@
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IHostApplication.h"
 #include "reportwriting/IZEPRWObject.h"
+#include "support/ErrorOf.h"
+#include "support/HostDocument.h"
 #include "support/LoadedDocument.h"
 #include "tracking/CRWDocumentObservers.h"
 
@@ -124,6 +134,58 @@ TEST_F(DocumentFace, PlainMembersReadTheDocument) {
     EXPECT_EQ(face->FindObject("R1"), object);
     EXPECT_EQ(face->FindObject("R99"), nullptr);
     EXPECT_THROW(face->FindObject("R3"), ComError);  // the layout list is no host-visible object
+}
+
+using DocumentFindObject = test::HostDocument;
+
+// Every ID of the registry, the document's first.
+std::vector<std::string> RegisteredIDs(CRWStorage& storage, const std::string& root) {
+    std::vector<std::string> ids{root};
+    for (std::size_t next = 0; next < ids.size(); ++next) {
+        std::vector<std::string_view> children;
+        storage.GetChildKeys(ids[next], children);
+        ids.insert(ids.end(), children.begin(), children.end());
+    }
+    return ids;
+}
+
+// An ID from a notification turns back into the object the host holds, for every kind the host
+// sees; every other object the registry holds is refused with 13; an unknown ID answers null.
+TEST_F(DocumentFindObject, FindsEveryHostVisibleKindAndRefusesTheRest) {
+    QueryInterface<CRWLayoutFace>(layout)->Represented()->Body()->Sorts()->Add(region, Variant(), false, 1);
+    using Kind = RWObjectType;
+    const std::map<Kind, ZEPRWObjectType> visible = {
+        {Kind::Document, ZEPRWObjectType::Document}, {Kind::Field, ZEPRWObjectType::Field},
+        {Kind::Group, ZEPRWObjectType::Group},       {Kind::Layout, ZEPRWObjectType::Layout},
+        {Kind::Section, ZEPRWObjectType::Section},   {Kind::Subsection, ZEPRWObjectType::Subsection}};
+    std::set<Kind> seen;
+    for (const std::string& id : RegisteredIDs(*document->Storage(), document->ID())) {
+        const Kind kind = document->Storage()->GetObject(id)->ObjectType();
+        seen.insert(kind);
+        SCOPED_TRACE(id + " of kind " + std::to_string(static_cast<int>(kind)));
+        if (const auto type = visible.find(kind); type != visible.end()) {
+            const auto found = face->FindObject(id);
+            ASSERT_TRUE(found);
+            EXPECT_EQ(found->ID(), id);
+            EXPECT_EQ(found->Type(), type->second);
+        } else {
+            EXPECT_EQ(test::ErrorOf<ComError>([&] { face->FindObject(id); }), errors::TypeMismatch);
+        }
+    }
+    // The fixture holds every kind but a selector item: the library gives selectors none.
+    EXPECT_EQ(seen.size(), 16u);
+    EXPECT_FALSE(seen.contains(Kind::SelectorItem));
+    EXPECT_EQ(selector->SelectorItem(0), nullptr);
+
+    // The faces found are the ones the host was handed.
+    for (const auto& held : std::vector<std::shared_ptr<IZEPRWObject>>{
+             QueryInterface<IZEPRWObject>(face), QueryInterface<IZEPRWObject>(layout),
+             QueryInterface<IZEPRWObject>(level), QueryInterface<IZEPRWObject>(detail),
+             QueryInterface<IZEPRWObject>(strip)}) {
+        EXPECT_EQ(face->FindObject(held->ID()), held) << held->ID();
+    }
+    EXPECT_EQ(face->FindObject(text->FieldInfo()->ID())->ID(), text->FieldInfo()->ID());
+    EXPECT_EQ(face->FindObject("R9999"), nullptr);
 }
 
 TEST_F(DocumentFace, TheObservableIsTheDocumentItself) {

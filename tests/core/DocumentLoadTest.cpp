@@ -4,10 +4,13 @@
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
+#include "fields/CRWFields.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "layout/CRWLayout.h"
 #include "layout/CRWLayouts.h"
 #include "layout/CRWSection.h"
+#include "layout/CRWSubsection.h"
+#include "layout/CRWSubsections.h"
 #include "platform/server/CControlList.h"
 #include "platform/server/CTemplate.h"
 #include "properties/modRWPropSets.h"
@@ -229,6 +232,26 @@ void Count(const CDefinitionNode& node, Controls& found) {
         found.templateControls += static_cast<int>(node.ExistingControls()->Size());
     }
     for (const auto& child : node.Children().Items()) Count(*child, found);
+}
+
+// A control's group-by section where a strip belongs stands for the strips it wraps: the clean-up
+// before the first edit unwraps it, so a strip read from the wrapper would lose its node and the
+// document would not save.
+TEST_F(DocumentLoad, AControlGroupBySectionAmongStripsStandsForTheStripsItWraps) {
+    CNodeBuilder footer(banded.definition, banded.reportFooter.Node()->OwnParent(), builder.Server()->Formats());
+    footer.Section(kSectionControlGroupBy);
+    footer.Section(kSectionControlGroupBy).Section(kSectionControlGroupBy).Subsection().Field(kControlText, "Wrapped");
+    ASSERT_TRUE(LoadDocument()) << errorInfo->Description();
+    const std::string xml = face->SaveToXML();
+
+    face->Save(Variant());
+    auto again = ZEPRWFactory::Create()->NewZEPRWDocument();
+    again->Load(session, banded.definition, false, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(again->SaveToXML(), xml);
+    const auto strips = document->Layouts()->ItemByIndex(1)->ReportFooter()->Subsections();
+    ASSERT_EQ(strips->Count(), 2);
+    EXPECT_EQ(strips->ItemByIndex(2)->Fields()->Count(), 1);
 }
 
 class ControlCleanUp : public DocumentLoad {

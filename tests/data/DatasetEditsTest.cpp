@@ -212,18 +212,19 @@ TEST_F(DatasetEdits, ARefusedServerRemovalChangesNothing) {
     EXPECT_ANY_THROW(datasets->Face()->Remove("R404"));
 }
 
-TEST_F(DatasetEdits, ACascadeFailureIsShownAndPassedOver) {
+// A cascade that fails part-way is taken back: the dataset stays, and so does all it fed.
+TEST_F(DatasetEdits, ACascadeFailureRemovesNothing) {
     ASSERT_EQ(AddDataset(sales), RWStatus::Done);
     auto layout = AddLayout("L1", 1);
     layout->defaultDataset = datasets->Item(sales->ID());
     layout->strips->fails = true;  // the grid/graph walk cannot start
 
-    EXPECT_EQ(RemoveDataset(sales->ID()), RWStatus::Done);
-    ASSERT_EQ(shown.size(), 2u);  // the question, then the failure
-    EXPECT_EQ(shown[1].style, msgbox::Exclamation);
-    EXPECT_EQ(shown[1].title, RWProductCaption());
-    EXPECT_THAT(layout->chain->removed, ElementsAre("L1.G1"));  // the levels went all the same
-    EXPECT_FALSE(datasets->Exists(sales->ID()));
+    EXPECT_EQ(RemoveDataset(sales->ID()), RWStatus::Failed);
+    EXPECT_EQ(shown.size(), 1u);  // the question only: the failure goes to the caller
+    EXPECT_TRUE(layout->chain->removed.empty());
+    EXPECT_THAT(ChainIDs(*layout), ElementsAre("L1.G1", "L1.body", "L1.sorts"));
+    EXPECT_TRUE(datasets->Exists(sales->ID()));
+    EXPECT_EQ(EntriesOnServer(), 1);
 }
 
 TEST_F(DatasetEdits, OnceTheServerRemovedItTheModelFinishesEvenWhenARepointingFails) {

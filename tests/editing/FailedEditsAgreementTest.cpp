@@ -21,6 +21,7 @@
 #include "support/ScopedClipboard.h"
 #include "support/ServerAgreement.h"
 #include "tracking/CRWDocumentManipulator.h"
+#include "tracking/CRWUndoStack.h"
 
 // Edits failed at each server call they make in turn, on their own and inside a batch the host
 // accepts afterwards: the server ends up holding what the model kept, and the selection names no
@@ -50,8 +51,8 @@ protected:
     // Runs the edit once for each server call it makes, on a new document each time, with that
     // call refused, and once with none refused; `inBatch` runs it inside a batch that is accepted
     // afterwards. Each time the selection names no field that is gone and the server holds what
-    // the model holds; with `whole`, an edit that fails leaves the document as it was unless it
-    // keeps what it made.
+    // the model holds; with `whole`, an edit that fails leaves the document and the undo log as
+    // they were unless it keeps what it made.
     void FailEachCall(const Case& edit, bool inBatch, bool whole) {
         for (int refuse = 1;; ++refuse) {
             SCOPED_TRACE(std::string(edit.name) + (inBatch ? " in a batch" : "") + ", call " + std::to_string(refuse) +
@@ -60,6 +61,7 @@ protected:
             edit.prepare();
             std::string why;
             const std::string before = test::XmlOfDocument(*document, why);
+            const std::pair<int32_t, int32_t> steps = Steps();
             std::string batch;
             if (inBatch) Manipulator().EnableManipulator(batch, errorInfo, status);
             calls->Start(refuse);
@@ -68,6 +70,7 @@ protected:
             calls->Start(0);
             if (whole && !edit.keepsWhatItMade && ran != RWStatus::Done) {
                 EXPECT_EQ(test::XmlOfDocument(*document, why), before);
+                EXPECT_EQ(Steps(), steps);
             }
             if (inBatch) {
                 Manipulator().AcceptPendingManipulations(batch, errorInfo, status);
@@ -86,6 +89,14 @@ protected:
         test::Selecting::SetUp();
     }
     CRWDocumentManipulator& Manipulator() { return *document->DocumentManipulator(false); }
+    // The steps to undo and to redo.
+    std::pair<int32_t, int32_t> Steps() { return {document->UndoStack()->UndoCount(), document->UndoStack()->RedoCount()}; }
+    // Undoes (redoes) one step: status 3 when the step stayed where it was.
+    RWStatus Replayed(void (CRWUndoStack::*replay)(int32_t)) {
+        const std::pair<int32_t, int32_t> before = Steps();
+        (*document->UndoStack().*replay)(1);
+        return Steps() == before ? RWStatus::Failed : RWStatus::Done;
+    }
     // A selected ID whose field is gone; empty when there is none.
     std::string DeadSelected() {
         for (const std::string& id : Selected()) {
@@ -292,6 +303,58 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
     for (const Case& edit : cases) {
         for (const bool inBatch : {false, true}) FailEachCall(edit, inBatch, true);
     }
+}
+
+// A grid/graph's template and a selector's control node leave the server before the field leaves
+// the model: a removal refused there, in a delete, a cut, the redo of a delete or the undo of a
+// paste, leaves the field where it was, the server holding what mirrors it, and the undo log as
+// it was, so the step refused can be tried again.
+TEST_F(FailedEdits, ARefusedRemovalLeavesTheFieldWithTheServerAgreeing) {
+    const auto gridGraph = [&] {
+        int32_t row = -1;
+        EXPECT_EQ(detail->Fields()->AddGridGraph(1, 1, 3, 2, row, errorInfo), RWStatus::Done);
+        return detail->Fields()->Data()->ID(row);
+    };
+    const auto selector = [&] {
+        int32_t row = -1;
+        EXPECT_EQ(detail->Fields()->AddSelector(1, 1, 3, 0.5, 0, 0, 0, row, errorInfo), RWStatus::Done);
+        return detail->Fields()->Data()->ID(row);
+    };
+    const auto deleted = [&](const std::vector<std::string>& ids) {
+        Select(ids);
+        EXPECT_EQ(Run(kDelete), RWStatus::Done);
+        EXPECT_EQ(Replayed(&CRWUndoStack::Undo), RWStatus::Done);
+    };
+    const auto pasted = [&](const std::vector<std::string>& ids) {
+        Select(ids);
+        EXPECT_EQ(Run(kCopy), RWStatus::Done);
+        selection->SelectSubsection(header, errorInfo, status);
+        EXPECT_EQ(Run(kPaste), RWStatus::Done);
+    };
+    const auto redo = [&] { return Replayed(&CRWUndoStack::Redo); };
+    const auto undo = [&] { return Replayed(&CRWUndoStack::Undo); };
+    // The command, which answers a refusal with the server's error.
+    const auto command = [&](int32_t which) {
+        return [&, which] {
+            errorInfo = nullptr;
+            const RWStatus ran = Run(which);
+            if (ran != RWStatus::Done) {
+                EXPECT_EQ(errorInfo ? errorInfo->Description() : "", "refused on purpose");
+            }
+            return ran;
+        };
+    };
+    const Case cases[] = {
+        {"delete a grid/graph", [&] { Select({gridGraph()}); }, command(kDelete)},
+        {"delete a selector", [&] { Select({selector()}); }, command(kDelete)},
+        {"cut a grid/graph", [&] { Select({gridGraph()}); }, command(kCut)},
+        {"redo the delete of a grid/graph", [&] { deleted({gridGraph()}); }, redo},
+        {"redo the delete of a grid/graph and a text", [&] { deleted({gridGraph(), AddText(*detail)}); }, redo},
+        {"redo the delete of a selector", [&] { deleted({selector()}); }, redo},
+        {"undo the paste of a grid/graph", [&] { pasted({gridGraph()}); }, undo},
+        {"undo the paste of a grid/graph and a text", [&] { pasted({gridGraph(), AddText(*detail)}); }, undo},
+    };
+    for (const Case& edit : cases) FailEachCall(edit, false, true);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 
 #include "CDemoSteps.h"
 #include "DemoOptions.h"
+#include "DemoPicture.h"
 #include "reportwriting/RWError.h"
 
 namespace rwdemo {
@@ -72,6 +75,39 @@ TEST(DemoSteps, EveryStepRunsWithItsVerdictAndOneLineNamesTheFailedOnes) {
               "[3/4] raises\n  error 5 (invalid procedure call or argument): Refused\n  FAILED\n"
               "[4/4] after\n  passed\n"
               "4 steps ran: 2 passed, 2 failed: 2 (denies), 3 (raises)\n");
+}
+
+// A step that lacks what it needs says what, and fails with the advice on the store file.
+TEST(DemoSteps, AStepWithoutWhatItNeedsSaysSoAndFails) {
+    ::testing::internal::CaptureStdout();
+    CDemoSteps steps(2, "delete store.xml");
+    steps.Run({"needs a dataset", true, [] { return *Need(std::shared_ptr<bool>(), "dataset"); }});
+    steps.Run({"has one", false, [] { return *Need(std::make_shared<bool>(true), "dataset"); }});
+    steps.Summarise();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "[1/2] needs a dataset\n  the document has no dataset\n  FAILED\n  delete store.xml\n"
+              "[2/2] has one\n  passed\n"
+              "2 steps ran: 1 passed, 1 failed: 1 (needs a dataset)\n");
+}
+
+// The sample picture is written whole, or its step learns why not (a store file in a folder the
+// demo may not write to once read as "file not found" in the step that loads it).
+TEST(DemoPicture, TheSamplePictureIsWrittenOrItsFailureSaid) {
+    const auto folder = std::filesystem::temp_directory_path() / "rw-demo-picture";
+    std::filesystem::create_directories(folder);
+    WriteSamplePicture(folder / "picture.bmp", 96, 192);
+    EXPECT_EQ(std::filesystem::file_size(folder / "picture.bmp"), 54u + 288u * 192u);
+    const auto missing = folder / "missing" / "picture.bmp";
+    try {
+        WriteSamplePicture(missing, 96, 192);
+        ADD_FAILURE() << "no failure";
+    } catch (const DemoShortfall& shortfall) {
+        EXPECT_EQ(std::string(shortfall.what()),
+                  "could not write the sample picture " + missing.string() +
+                      " (No such file or directory): the demo writes it beside the store file, so name a store "
+                      "file in a folder it may write to");
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(DemoSteps, AllPassedIsSaidInTheOneLine) {

@@ -15,6 +15,8 @@
 #include "fields/CRWFieldsData.h"
 #include "fields/IRWField.h"
 #include "fields/gridgraph/CRWReferences.h"
+#include "fields/panels/CRWFieldPanelStack.h"
+#include "fields/panels/CRWPanels.h"
 #include "fields/simple/CRWPictureCache.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "formatting/CRWLayoutProperties.h"
@@ -410,7 +412,51 @@ TEST_F(FieldPersistence, ProvidersOfAGridGraphWithoutAWidgetSurviveSaveAndReload
     EXPECT_FALSE(Fields(*again).ItemByID(ids[1])->Visible());
 }
 
+// A shape read from a node without a format reads its corners as a reload of its save does: a
+// radius of 0 would be saved as the 0 that stands for corners on top only.
+TEST_F(FieldPersistence, AShapeReadWithoutAFormatKeepsItsCornersThroughSaveAndReload) {
+    auto formatless = builder.AddBandedDefinition("Formatless");
+    formatless.detail.Field(kControlShape, "", "Box");
+    auto loaded = Reloaded(formatless.definition);
+    ASSERT_TRUE(loaded) << Described();
+    auto& data = *Fields(*loaded).Data();
+    const int32_t row = data.RowOf(LiveFields(*loaded).front());
+    EXPECT_FALSE(data.RoundedCornersOnTopOnly(row));
+    EXPECT_EQ(data.RoundedCornerRadius(row), 5);
+    const std::string xml = Xml(*loaded);
+    Save(*loaded);
+    auto again = Reloaded(formatless.definition);
+    ASSERT_TRUE(again) << Described();
+    EXPECT_EQ(Xml(*again), xml);
+}
+
 // ---- Panels ----
+
+// A stack without panels, its last panel removed or pasted without any, has no current panel: it
+// saves naming none, and a reload reads it as it was.
+TEST_F(FieldPersistence, AStackWithoutPanelsSavesAndReloadsAsItWas) {
+    int32_t row = -1;
+    const std::string stack = Made(Fields().AddPanelStack(1, 0.5, 2, 2, row, errorInfo), row);
+    const auto panels = std::dynamic_pointer_cast<CRWFieldPanelStack>(Field(stack))->Panels();
+    ASSERT_EQ(panels->Count(), 1);
+    ASSERT_EQ(panels->Remove(1, errorInfo), RWStatus::Done) << Described();
+    ASSERT_FALSE(panels->Current());
+    const std::string element = ElementOf(stack);
+    for (const int32_t mode : {1, 2, 3}) ASSERT_NE(AddFromXML(element, mode), "") << Described();
+    Save(*document);
+    auto again = Reloaded(banded.definition);
+    ASSERT_TRUE(again) << Described();
+    const auto ids = LiveFields(*again);
+    ASSERT_EQ(ids.size(), 4u);
+    for (const auto& id : ids) {
+        const auto reloaded = std::dynamic_pointer_cast<CRWFieldPanelStack>(Fields(*again).ItemByID(id));
+        ASSERT_TRUE(reloaded);
+        EXPECT_EQ(reloaded->Panels()->Count(), 0);
+    }
+    const std::string xml = Xml(*again);
+    Save(*again);
+    EXPECT_EQ(Xml(*Reloaded(banded.definition)), xml);
+}
 
 TEST_F(FieldPersistence, AFreePanelKeepsItsSizeThroughSaveAndReload) {
     int32_t row = -1;

@@ -457,6 +457,10 @@ TEST_F(FieldFormat, StoredValuesLoadInTheModelsForm) {
          Variant(int32_t{3})},
         {"depth 4", RWFieldType::Text, {{appearance, 9, Variant(int32_t{4})}}, &FieldRecord::DropShadowDepth,
          Variant(int32_t{4})},
+        {"radius 0", RWFieldType::Shape, {{appearance, 12, Variant(int32_t{0})}}, &FieldRecord::RoundedCornerRadius,
+         Variant(int32_t{5})},
+        {"radius 9", RWFieldType::Shape, {{appearance, 12, Variant(int32_t{9})}}, &FieldRecord::RoundedCornerRadius,
+         Variant(int32_t{9})},
         {"top only", RWFieldType::PanelStack, {{appearance, 14, Variant(int32_t{0})}},
          &FieldRecord::RoundedCornersOnTopOnly, Variant(true)},
         {"all corners", RWFieldType::PanelStack, {{appearance, 14, Variant(int32_t{8})}},
@@ -589,7 +593,7 @@ TEST_F(FieldFormat, EveryTitleRowComesBackFromWhatSaveWrote) {
     EXPECT_TRUE(Numbered(format, propset::FontId, 4).IsEmpty());
 }
 
-TEST_F(FieldFormat, WithoutAFormatLoadsChangeOnlyADepthOfNothingAndSavesWriteNothing) {
+TEST_F(FieldFormat, WithoutAFormatLoadsChangeOnlyADepthOrRadiusOfNothingAndSavesWriteNothing) {
     const int32_t field = Add(RWFieldType::Text);
     FillSentinels(Row(field));
     const FieldRecord before = Row(field);
@@ -601,6 +605,17 @@ TEST_F(FieldFormat, WithoutAFormatLoadsChangeOnlyADepthOfNothingAndSavesWriteNot
     Row(field).DropShadowDepth = 0;
     EXPECT_EQ(Load(field, nullptr, 0), RWStatus::Done);
     EXPECT_EQ(Row(field).DropShadowDepth, 3);
+    // So does a radius of 0 as 5, in every mode: saved as 0 it would read back as corners on top
+    // only. A kind without corners keeps its 0.
+    const int32_t shape = Add(RWFieldType::Shape);
+    for (const int32_t mode : {0, 1, 2}) {
+        Row(shape).RoundedCornerRadius = 0;
+        Row(field).RoundedCornerRadius = 0;
+        EXPECT_EQ(Load(shape, nullptr, mode), RWStatus::Done);
+        EXPECT_EQ(Load(field, nullptr, mode), RWStatus::Done);
+        EXPECT_EQ(Row(shape).RoundedCornerRadius, 5) << mode;
+        EXPECT_EQ(Row(field).RoundedCornerRadius, 0) << mode;
+    }
     table.SaveToFormatTitle(field, nullptr, errorInfo, status);
     EXPECT_EQ(status, RWStatus::Done);
     EXPECT_TRUE(reporter->Records().empty());

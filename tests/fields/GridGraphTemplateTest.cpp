@@ -395,19 +395,24 @@ TEST_F(GridGraphs, RemovingAGridGraphDropsItsTemplateAfterTheRegistry) {
     EXPECT_EQ(TemplateOf(back), removed);
 }
 
-TEST_F(GridGraphs, ARefusedTemplateRemovalStillRemovesTheFieldFromTheModel) {
+// The template leaves the server before the field leaves the model: a refusal changes nothing, and
+// the removal tried again goes through.
+TEST_F(GridGraphs, ARefusedTemplateRemovalLeavesTheGridGraphWhole) {
     int32_t row = -1;
     row = Added(Fields().AddGridGraph(0, 0, 2, 2, row, errorInfo), row);
     const std::string id = data->ID(row);
-    data->SetCOMKey(row, "no such node");
     Forget();
+    const std::string before = Snapshot();
+    *calls = ServerCalls{0, 1};
     errorInfo = nullptr;
     EXPECT_EQ(Fields().Remove(row, true, errorInfo), RWStatus::Failed);
+    EXPECT_EQ(calls->made, 1);
     EXPECT_TRUE(errorInfo);
-    EXPECT_FALSE(Fields().Exists(id));
-    EXPECT_EQ(services->manager->pushed.size(), 1u);
-    EXPECT_EQ(recorder->heard.size(), 1u);
+    EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(services->manager->openGroups, 0);
+    *calls = ServerCalls{};
+    EXPECT_EQ(Fields().Remove(row, true, errorInfo), RWStatus::Done);
+    EXPECT_FALSE(Fields().Exists(id));
 }
 
 // ---- Paste, duplicate and undo of a grid/graph ----

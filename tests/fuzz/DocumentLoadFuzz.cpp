@@ -1,6 +1,7 @@
-// A document loaded from a store file: once loaded it saves, as XML and into its definition, and
-// the server then goes through the store and back unchanged; a failed load changes nothing but the
-// format objects its reading gave to nodes.
+// A document loaded from a store file: once loaded it saves, as XML and into its definition, a
+// document loaded from what it saved writes the same XML, and the server then goes through the
+// store and back unchanged; a failed load changes nothing but the format objects its reading gave
+// to nodes.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,8 +41,9 @@ void LoadAndSave(CServer& server, const std::shared_ptr<CDocumentDefinition>& de
         Require(CServerStore::SaveToText(server) == afterFirst, "a failed load changes nothing but the nodes' formats");
         return;
     }
+    std::string xml;
     try {
-        document->SaveToXML();
+        xml = document->SaveToXML();
         document->Save(rw::Variant());
     } catch (const rw::ComError& refused) {
         // A definition may name what the document can read but not write back (a sort on an
@@ -52,6 +54,11 @@ void LoadAndSave(CServer& server, const std::shared_ptr<CDocumentDefinition>& de
         return;
     }
     document->Terminate();
+    auto again = rw::ZEPRWFactory::Create()->NewZEPRWDocument();
+    again->Load(server.NewSession(), definition, false, errorInfo, status);
+    Require(status == rw::RWStatus::Done, "a document that saved loads again");
+    Require(again->SaveToXML() == xml, "a document that saved reads back to the same XML");
+    again->Terminate();
     const std::string saved = CServerStore::SaveToText(server);
     Require(CServerStore::SaveToText(*CServerStore::LoadFromText(saved)) == saved,
             "the server a document saved into goes through the store unchanged");

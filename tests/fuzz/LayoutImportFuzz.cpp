@@ -1,7 +1,8 @@
 // The layouts of each document of a store file imported into a loaded document of the same server:
 // a failed import changes nothing (the document's XML, and the server's store text but for its key
-// and object counters); a successful one leaves a document that saves, and a document loaded from
-// what it saved writes the same XML (its own IDs aside).
+// and object counters); a successful one leaves a document that saves, a document loaded from what
+// it saved writes the same XML (its own IDs aside), and removing the imported layouts leaves the
+// target's layout alone in the list and a document that writes itself.
 #include <cstdint>
 #include <memory>
 #include <regex>
@@ -65,6 +66,22 @@ bool SaysWhy(const rw::ErrorInfoPtr& errorInfo) {
     return errorInfo != nullptr && errorInfo->Description().find("left no error information") == std::string::npos;
 }
 
+// Removes the layouts the import appended after the target's one layout: every place of the list
+// holds a layout until only that one is left, and the document then writes itself.
+void RemoveImported(rw::CRWDocument& document) {
+    auto& layouts = *document.Layouts();
+    rw::ErrorInfoPtr errorInfo;
+    rw::RWStatus status = rw::RWStatus::Failed;
+    while (layouts.Count() > 1) {
+        const auto layout = layouts.ItemByIndex(layouts.Count());
+        Require(layout != nullptr, "every place of the layout list holds a layout");
+        layouts.Remove(layout->ID(), errorInfo, status);
+        Require(status == rw::RWStatus::Done, "an imported layout is removed");
+    }
+    Require(layouts.ItemByIndex(1) != nullptr, "the target's layout is left");
+    Require(XmlOf(document) != "failed", "a document whose imported layouts were removed writes itself");
+}
+
 void ImportInto(const std::shared_ptr<rw::server::CServer>& server,
                 const std::shared_ptr<rw::server::CDocumentDefinition>& source) {
     rw::server::CServerBuilder builder(server);
@@ -103,11 +120,12 @@ void ImportInto(const std::shared_ptr<rw::server::CServer>& server,
         return;
     }
     const std::string saved = WithoutOwnIDs(XmlOf(*document));
-    document->Terminate();
     const auto again = Loaded(*server, target.definition);
     Require(again != nullptr, "a document an import saved loads again");
     Require(WithoutOwnIDs(XmlOf(*again)) == saved, "a document an import saved reads back to the same XML");
     again->Terminate();
+    RemoveImported(*document);
+    document->Terminate();
 }
 
 }  // namespace

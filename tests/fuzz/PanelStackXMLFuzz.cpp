@@ -1,7 +1,8 @@
 // A panel stack's element pasted into a strip of a loaded document, and the same element applied
 // as formatting to a stack of that strip: a refused paste leaves the strip's fields as they were; an
-// accepted one makes a stack with a panel list that writes itself again and that removal takes
-// away whole. Formatting that is refused leaves the stack as it was.
+// accepted one makes a stack with a panel list that writes itself again, that the document saves
+// (with no panel too) and that removal takes away whole. Formatting that is refused leaves the
+// stack as it was.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -64,6 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (const auto stack = std::dynamic_pointer_cast<rw::CRWFieldPanelStack>(made)) {
             Require(stack->Panels() != nullptr, "a pasted stack has its panel list");
             fixture.Written(*stack);
+            rw::RWStatus saved = rw::RWStatus::Failed;
+            fixture.loaded.document->Save(errorInfo, saved);
+            Require(saved == rw::RWStatus::Done, "a document holding a pasted stack saves");
         }
         Require(fields.Remove(row, true, errorInfo) == rw::RWStatus::Done, "the pasted field is removed");
     }

@@ -385,6 +385,91 @@ TEST_F(GroupEdits, AReplayedCascadeRebuildsTheListsOnce) {
     recorder->onNotify = nullptr;
 }
 
+// Keeps in `heard` what the host hears from now on, each event with what it reads when it hears
+// it: the caption of a level announced as added and whether the level is in its layout, and the
+// layout's sections.
+void Hear(test::EventRecorder& recorder, CRWGroups& groups, std::vector<std::string>& heard) {
+    recorder.onNotify = [&recorder, &groups, &heard] {
+        const auto& event = recorder.heard.back();
+        std::string text = std::to_string(event.id);
+        if (event.id == static_cast<int32_t>(RWDocumentEvent::AddGroups)) {
+            const auto objects = QueryInterface<IObjectList>(event.params->Item("Objects").ToObject());
+            for (int32_t at = 1; objects && at <= objects->Count(); ++at) {
+                const auto level = QueryInterface<CRWGroup>(objects->Item(at));
+                text += " '" + level->Caption() + (level->Layout() ? "' in its layout" : "' gone");
+            }
+        }
+        heard.push_back(text + ", sections " + std::to_string(groups.Layout()->Sections()->Count()));
+    };
+}
+
+// Undo and redo of several steps in one call tell the host what one call per step tells it, in
+// the same order and each while the model holds that step's outcome: a level added by one step
+// and removed by the next is announced while it is there, on a document whose two steps are
+// replayed in one call as on an identical one whose steps are replayed one by one.
+TEST_F(GroupEdits, SeveralStepsInOneCallTellTheHostWhatOneCallPerStepTells) {
+    struct Heard {
+        std::vector<std::string> undone, redone;
+    };
+    const auto play = [&](bool oneCall) {
+        auto groups = LoadGrouped({region});
+        const auto added = Relative(*groups, city, LevelIDs(*groups)[0], 1);
+        groups->Remove(added->ID(), Variant(int32_t{0}), errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        Heard heard;
+        auto& undoLog = *(oneCall ? document : others.back())->UndoStack();
+        const auto replay = [&](void (CRWUndoStack::*step)(int32_t), std::vector<std::string>& into) {
+            Hear(*recorder, *groups, into);
+            if (oneCall) {
+                (undoLog.*step)(2);
+            } else {
+                (undoLog.*step)(1);
+                (undoLog.*step)(1);
+            }
+            recorder->onNotify = nullptr;
+        };
+        replay(&CRWUndoStack::Undo, heard.undone);
+        EXPECT_EQ(LevelIDs(*groups).size(), 1u);
+        replay(&CRWUndoStack::Redo, heard.redone);
+        EXPECT_EQ(LevelIDs(*groups).size(), 1u);
+        EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
+        return heard;
+    };
+    const Heard together = play(true);
+    const Heard apart = play(false);
+    ASSERT_EQ(apart.undone.size(), 2u);
+    EXPECT_NE(apart.undone[0].find("'City' in its layout"), std::string::npos) << apart.undone[0];
+    EXPECT_EQ(together.undone, apart.undone);
+    EXPECT_EQ(together.redone, apart.redone);
+}
+
+// A record that fails part-way through a step has what the step replayed before it announced
+// before the manager takes it back: the level put back is heard of while it is there.
+TEST_F(GroupEdits, AStepRevertedPartWayAnnouncesWhatItTakesBackWhileItIsThere) {
+    auto groups = LoadGrouped({region, city});
+    const auto ids = LevelIDs(*groups);
+    int32_t group = 0;
+    UndoLog().StartRecording(group, "Two levels");
+    // A level record whose undo fails: its layout is nowhere.
+    UndoLog().LogCmdRemoveGroupBy("nowhere", "R99999", "<eG aID=\"R99999\"/>");
+    groups->Remove(ids[1], Variant(int32_t{0}), errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    UndoLog().StopRecording(group, "");
+    const std::string before = DocumentXml(*document);
+    const int32_t steps = UndoLog().UndoCount();
+    std::vector<std::string> heard;
+    Hear(*recorder, *groups, heard);
+    UndoLog().Undo(1);
+    recorder->onNotify = nullptr;
+    EXPECT_EQ(UndoLog().UndoCount(), steps);
+    EXPECT_EQ(DocumentXml(*document), before);
+    const auto adds = std::to_string(static_cast<int32_t>(RWDocumentEvent::AddGroups));
+    const auto removals = std::to_string(static_cast<int32_t>(RWDocumentEvent::RemoveGroups));
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].substr(0, heard[0].find(',')), adds + " 'City' in its layout");
+    EXPECT_EQ(heard[1].substr(0, heard[1].find(',')), removals);
+}
+
 // A chain far deeper than a call per level could climb loads, saves, finds its layout from its
 // innermost sections and is removed whole.
 TEST_F(GroupEdits, AChainOfTenThousandLevelsLoadsSavesAndIsRemoved) {
@@ -456,6 +541,21 @@ TEST_F(GroupEdits, ARootFromAnotherDatasetChangesTheDefaultAsAStepOfItsOwn) {
     EXPECT_EQ(last, (std::vector<int32_t>{static_cast<int32_t>(RWDocumentEvent::ChangeDefaultDataset),
                                           static_cast<int32_t>(RWDocumentEvent::AddGroups)}));
     EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
+}
+
+// A re-inserted level reads its style from its record; its new node gets it too, as a reload
+// would read it there.
+TEST_F(GroupEdits, UndoOfARemovalGivesTheServerTheLevelsPageByStyle) {
+    auto groups = LoadGrouped({region, city});
+    const std::string id = groups->GetChild()->Child()->ID();
+    groups->Item(id)->SetPageByStyle(2);
+    groups->Remove(id, Variant(), errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    UndoLog().Undo(1);
+    const auto level = groups->Item(id);
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->PageByStyle(), 2);
+    EXPECT_EQ(definition->Node(level->COMKey())->PageByStyle(), 2);
 }
 
 TEST_F(GroupEdits, AReInsertWithoutADefaultDatasetFailsCleanly) {

@@ -64,8 +64,9 @@ TEST_F(GroupLevels, RenderChildrenHorizontallyReachesInnerLevelsAndBodyOrOuterLe
     for (const auto& level : chain) EXPECT_TRUE(level->RenderChildrenHorizontally());
     EXPECT_TRUE(detail->RenderChildrenHorizontally());
     EXPECT_TRUE(detail->RepeatDetailHeader());
-    const std::vector<std::pair<std::string, int32_t>> innermostFirst{
-        {chain[2]->ID(), 108}, {chain[1]->ID(), 108}, {chain[0]->ID(), 108}};
+    const std::vector<std::pair<std::string, int32_t>> innermostFirst{{detail->ID(), 109}, {detail->ID(), 108},
+                                                                      {chain[2]->ID(), 108}, {chain[1]->ID(), 108},
+                                                                      {chain[0]->ID(), 108}};
     EXPECT_EQ(Records(), innermostFirst);
     EXPECT_EQ(HeardIds(), (std::vector<int32_t>{kGroupPropEvent, kGroupPropEvent, kGroupPropEvent}));
     EXPECT_TRUE(chain[1]->GroupHeader()->RenderHorizontally());
@@ -78,12 +79,13 @@ TEST_F(GroupLevels, RenderChildrenHorizontallyReachesInnerLevelsAndBodyOrOuterLe
         {chain[0]->ID(), 108}, {chain[1]->ID(), 108}, {chain[2]->ID(), 108}};
     EXPECT_EQ(Records(), outermostLast);
 
-    // The body's false climbs to every level; the body itself logs nothing.
+    // The body's false climbs to every level; the body logs its own after theirs.
     chain[0]->SetRenderChildrenHorizontally(true);
     Forget();
     detail->SetRenderChildrenHorizontally(false);
     for (const auto& level : chain) EXPECT_FALSE(level->RenderChildrenHorizontally());
-    EXPECT_EQ(Records().size(), 3u);
+    ASSERT_EQ(Records().size(), 4u);
+    EXPECT_EQ(Records().back(), std::make_pair(detail->ID(), int32_t{108}));
     EXPECT_TRUE(detail->RepeatDetailHeader());
 }
 

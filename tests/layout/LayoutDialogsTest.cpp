@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "editing/CRWLayoutSelection.h"
+#include "editing/modRWExecuteCommand.h"
 #include "layout/CRWBody.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWGroups.h"
@@ -162,7 +163,45 @@ TEST_F(LayoutDialogs, AnUnchangedCancelledOrFailedDetailDialogChangesNothing) {
     }
 }
 
+// The flags live in the model only, so undo is all that gives them back; the step is the
+// dialog's own, not the one before it.
+TEST_F(LayoutDialogs, UndoOfTheDetailDialogGivesTheBodysFlagsBack) {
+    ScopedUndoReplay modelReplay{nullptr};
+    outer->SetKeepGroupTogether(1);
+    const std::string before = DocumentXml(*document);
+    const int32_t steps = UndoLog().UndoCount();
+    Select(body->Detail());
+    dialogs->detailChoice = {true, false};  // side by side, the header not repeated after all
+    ASSERT_EQ(DetailDialog(), RWStatus::Done);
+    EXPECT_TRUE(body->RenderChildrenHorizontally());
+    EXPECT_FALSE(body->RepeatDetailHeader());
+    EXPECT_EQ(UndoLog().UndoCount(), steps + 1);
+    UndoLog().Undo(1);
+    EXPECT_EQ(DocumentXml(*document), before);
+    EXPECT_EQ(outer->KeepGroupTogether(), 1);
+    UndoLog().Redo(1);
+    EXPECT_TRUE(body->RenderChildrenHorizontally());
+    EXPECT_FALSE(body->RepeatDetailHeader());
+}
+
 // ---- Group-level dialog ----
+
+// Side by side on the innermost level reaches the body, which also repeats its header; undo
+// gives back all three.
+TEST_F(LayoutDialogs, UndoOfTheGroupDialogGivesTheBodyBackWithTheLevel) {
+    ScopedUndoReplay modelReplay{nullptr};
+    const std::string before = DocumentXml(*document);
+    ASSERT_EQ(GroupDialog(inner->ID(), [](RWGroupChoices& c) { c.renderChildrenHorizontally = true; }),
+              RWStatus::Done);
+    EXPECT_TRUE(body->RenderChildrenHorizontally());
+    EXPECT_TRUE(body->RepeatDetailHeader());
+    UndoLog().Undo(1);
+    EXPECT_EQ(DocumentXml(*document), before);
+    UndoLog().Redo(1);
+    EXPECT_TRUE(inner->RenderChildrenHorizontally());
+    EXPECT_TRUE(body->RenderChildrenHorizontally());
+    EXPECT_TRUE(body->RepeatDetailHeader());
+}
 
 TEST_F(LayoutDialogs, TheGroupDialogShowsTheLevelAndItsParentsPageByStyle) {
     outer->SetPageByStyle(2);

@@ -448,6 +448,20 @@ protected:
         level.Section(kSectionGroupFooter).Subsection();
         return QueryInterface<IServerObject>(source);
     }
+    // A source of one layout with a level that holds an inner level beside its body; without
+    // `detail` the body has no detail section, which fails the import.
+    std::shared_ptr<IServerObject> LevelBesideBody(bool detail) {
+        const auto source = builder.AddDefinition(detail ? "Beside" : "Beside, broken");
+        auto content = builder.Tree(source, kTreeContent);
+        content.Section(kSectionReportHeader).Subsection();
+        auto level = content.GroupBy({region});
+        level.GroupBy({});
+        auto body = level.Section(kSectionBody);
+        body.Section(kSectionDetailHeader).Subsection();
+        if (detail) body.Section(kSectionDetail).Subsection().Field(kControlText, "Hello");
+        content.Section(kSectionReportFooter).Subsection();
+        return QueryInterface<IServerObject>(source);
+    }
     // A source of one layout whose only dataset's report the server has deleted.
     std::shared_ptr<IServerObject> DeletedDataset() {
         auto gone = builder.AddReport("Gone");
@@ -475,6 +489,7 @@ TEST_F(LayoutImportTakeBack, AFailureLeavesModelServerAndUndoLogAsTheyWere) {
         {"two detail headers into two layouts", false, 2, true, [&] { return TwoDetailHeaders(); }},
         {"deleted dataset report", true, 1, false, [&] { return DeletedDataset(); }},
         {"deleted dataset report into two layouts", false, 2, false, [&] { return DeletedDataset(); }},
+        {"a level beside a broken body", true, 1, false, [&] { return LevelBesideBody(false); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -527,26 +542,32 @@ TEST_F(LayoutImportTakeBack, APickThatIsNoDocumentOrHasNoLayoutsSendsNothing) {
     EXPECT_EQ(CServerStore::SaveToText(*builder.Server()), server);
 }
 
-// Removing an imported layout takes every section it read with it, the second of a kind too: none
-// is left behind for the layout list to hand out as a layout.
-TEST_F(LayoutImportTakeBack, AnImportedLayoutWithTwoSectionsOfAKindIsRemovedWhole) {
-    LoadWithSales();
-    Pick(TwoSectionsOfAKind());
-    const auto imported = ModelOf(Face().Import("", nullptr));
-    ASSERT_TRUE(imported);
-    ASSERT_EQ(document->Layouts()->Count(), 2);
-    Face().Remove(imported->ID());
-    EXPECT_EQ(document->Layouts()->Count(), 1);
-    int32_t walked = 0;
-    const auto layouts = document->Layouts()->GetIterator();
-    while (layouts->MoveNext()) {
-        ++walked;
-        EXPECT_TRUE(QueryInterface<CRWLayout>(layouts->Current())) << walked;
+// Removing an imported layout takes every band it read with it, the second section of a kind and
+// an inner level beside a body too: none is left behind for the layout list to hand out as a
+// layout.
+TEST_F(LayoutImportTakeBack, AnImportedLayoutWithTwoBandsOfAKindIsRemovedWhole) {
+    const std::function<std::shared_ptr<IServerObject>()> sources[] = {[&] { return TwoSectionsOfAKind(); },
+                                                                        [&] { return LevelBesideBody(true); }};
+    for (const auto& source : sources) {
+        Fresh();
+        LoadWithSales();
+        Pick(source());
+        const auto imported = ModelOf(Face().Import("", nullptr));
+        ASSERT_TRUE(imported);
+        ASSERT_EQ(document->Layouts()->Count(), 2);
+        Face().Remove(imported->ID());
+        EXPECT_EQ(document->Layouts()->Count(), 1);
+        int32_t walked = 0;
+        const auto layouts = document->Layouts()->GetIterator();
+        while (layouts->MoveNext()) {
+            ++walked;
+            EXPECT_TRUE(QueryInterface<CRWLayout>(layouts->Current())) << walked;
+        }
+        EXPECT_EQ(walked, 1);
+        EXPECT_NE(DocumentXml(*document), "");
+        EXPECT_EQ(ModelNodes(), ServerNodes());
+        EXPECT_EQ(SavedAndReloadedNodes(), ModelNodes());
     }
-    EXPECT_EQ(walked, 1);
-    EXPECT_NE(DocumentXml(*document), "");
-    EXPECT_EQ(ModelNodes(), ServerNodes());
-    EXPECT_EQ(SavedAndReloadedNodes(), ModelNodes());
 }
 
 // The names a document's layouts show are those a reading of its saved form gives them.

@@ -101,6 +101,30 @@ TEST_F(StripProperties, ChangePropertyConvertsOrFailsKeepingTheValue) {
     EXPECT_NE(strip->Name(), "renamed");
 }
 
+// A format keeps six gradient variants (0-5), and a save would bring any other back as another:
+// neither a let, a change by id nor a strip's element gives a strip one.
+TEST_F(StripProperties, OnlyAGradientVariantAFormatKeepsIsTaken) {
+    const std::string before = XmlOf(*strip);
+    for (const int32_t variant : {-1, 6, 18}) {
+        strip->SetGradientVariant(variant);
+        strip->ChangeProperty(45, Variant(variant), errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Failed) << variant;
+        auto fresh = std::make_shared<CRWSubsection>();
+        fresh->Construct(*document, "", errorInfo, status);
+        Register(fresh, detail->Subsections()->ID());
+        XMLDOMDocument parsed;
+        const std::string element = "<eSu><eP aGrV=\"" + std::to_string(variant) + "\"/><eFs/></eSu>";
+        fresh->LoadFromXML(Parse(parsed, element), errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Failed) << variant;
+        EXPECT_EQ(fresh->GradientVariant(), 0) << variant;
+    }
+    EXPECT_EQ(XmlOf(*strip), before);
+    EXPECT_TRUE(services->manager->pushed.empty());
+    strip->ChangeProperty(45, Variant(5), errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(strip->GradientVariant(), 5);
+}
+
 TEST_F(StripProperties, ChangePropertiesIsOneStepAndStopsAtTheFirstBadEntry) {
     auto values = std::make_shared<CRWPropValues>();
     values->Add(214, Variant(3.0), errorInfo, status);

@@ -7,6 +7,7 @@
 #include "platform/messaging/CMessageService.h"
 #include "properties/RWPropertyID.h"
 #include "properties/modRWProperties.h"
+#include "reportwriting/RWEditCommand.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "support/FreshRuntime.h"
@@ -579,6 +580,24 @@ TEST_F(BuiltCatalogue, EditCommandsMapToTheirProperties) {
         EXPECT_EQ(RWGetPropFromEditCmd(command), property) << command;
     }
     EXPECT_EQ(Reports(), 0u);
+
+    // The host finds the command of a property from the same runs, and the commands it knows by
+    // name are the ones that stand for no property.
+    for (int32_t id = 0; id < kPropertyCount; ++id) {
+        const int32_t command = RWEditCommandFor(static_cast<RWPropertyID>(id));
+        if (unreached.count(id)) {
+            EXPECT_EQ(command, -1) << id;
+        } else {
+            EXPECT_EQ(RWGetPropFromEditCmd(command), id) << id;
+        }
+    }
+    EXPECT_EQ(RWEditCommandFor(RWPropertyID::BackColor), 12);
+    EXPECT_EQ(RWEditCommandFor(RWPropertyID::GridOverflow), 69);
+    for (const int32_t named : {RWEditCommand::AddSubsectionBefore, RWEditCommand::AlignTops, RWEditCommand::Copy,
+                                RWEditCommand::InsertAutoText, RWEditCommand::RemovePanel, RWEditCommand::SelectAll,
+                                RWEditCommand::ToggleAllCondFormatting, RWEditCommand::SendToBack}) {
+        EXPECT_TRUE(unmapped.count(named)) << named;
+    }
 }
 
 }  // namespace

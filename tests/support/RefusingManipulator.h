@@ -172,7 +172,6 @@ public:
     void ChangeTemplateNodeOrigin(int32_t tree, const std::string& key, int32_t origin) override {
         Call([&] { Base::ChangeTemplateNodeOrigin(tree, key, origin); });
     }
-
 private:
     std::shared_ptr<ServerCalls> calls_;
 };

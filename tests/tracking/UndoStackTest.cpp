@@ -9,6 +9,7 @@
 #include "reportwriting/IZEPRWUndoStack.h"
 #include "support/ErrorOf.h"
 #include "support/TrackedDocument.h"
+#include "tracking/HeldRecords.h"
 #include "tracking/RecordingPaused.h"
 
 namespace rw {
@@ -226,6 +227,46 @@ TEST_F(UndoStack, UndoAndRedoAlternatelyPushNothingNewAndPutRecordingBack) {
     EXPECT_THAT(reporter->Records(), IsEmpty());
 }
 
+// What an edit logs while it holds its records reaches the manager only when kept: one step under
+// a caption, or into an outer hold; taken back, or dropped with the edit's hold, it is undone
+// through the replay, the latest first, and the undo and redo lists stay as they were.
+TEST_F(UndoStack, HeldRecordsReachTheManagerOnlyWhenKept) {
+    box.SetWidth(20);
+    UndoLog().Undo(1);  // one step waits to be redone
+    const auto undoLog = document->UndoStack();
+    {
+        HeldRecords held(undoLog);
+        box.SetWidth(30);
+        box.SetWidth(40);
+        EXPECT_EQ(services->manager->pushed.size(), 1u);
+        EXPECT_TRUE(held.TakeBack());
+    }
+    EXPECT_EQ(box.Width(), 10);
+    EXPECT_EQ(UndoLog().UndoCount(), 0);
+    EXPECT_EQ(UndoLog().RedoCount(), 1);
+    {
+        HeldRecords held(undoLog);
+        box.SetWidth(50);
+    }  // neither kept nor dropped: taken back
+    EXPECT_EQ(box.Width(), 10);
+    EXPECT_EQ(UndoLog().RedoCount(), 1);
+    {
+        HeldRecords outer(undoLog);
+        {
+            HeldRecords inner(undoLog);
+            box.SetWidth(60);
+            inner.Keep();
+        }
+        box.SetWidth(70);
+        outer.Keep("Widen twice");
+    }
+    EXPECT_EQ(UndoLog().UndoCount(), 1);
+    EXPECT_EQ(services->manager->captions.back(), "Widen twice");
+    UndoLog().Undo(1);
+    EXPECT_EQ(box.Width(), 10);
+    EXPECT_THAT(reporter->Records(), IsEmpty());
+}
+
 TEST_F(UndoStack, AnObserverMayTearTheDocumentDownWhileAnUndoRuns) {
     box.SetWidth(20);
     // From here on the undo log is the manager's only owner, as with a host that makes a manager
@@ -267,6 +308,24 @@ TEST_F(UndoStack, AReplayThatFailsLeavesItsStepWhereItWas) {
     replay->fails = false;
     UndoLog().Undo(1);
     EXPECT_EQ(box.Width(), 10);
+}
+
+// Several steps are replayed one at a time: the first that fails stays where it was and ends the
+// call, and a count beyond the history replays what there is.
+TEST_F(UndoStack, SeveralStepsStopAtTheFirstThatFails) {
+    for (const int32_t width : {20, 30, 40}) box.SetWidth(width);
+    replay->fails = true;
+    UndoLog().Undo(3);
+    EXPECT_EQ(replay->replayed.size(), 1u);
+    EXPECT_EQ(UndoLog().UndoCount(), 3);
+    replay->fails = false;
+    UndoLog().Undo(5);
+    EXPECT_EQ(box.Width(), 10);
+    EXPECT_EQ(UndoLog().RedoCount(), 3);
+    UndoLog().Redo(2);
+    EXPECT_EQ(box.Width(), 30);
+    EXPECT_EQ(UndoLog().UndoCount(), 2);
+    EXPECT_TRUE(UndoLog().Recording());
 }
 
 TEST_F(UndoStack, GroupsReachTheManagerWhetherOrNotRecordingIsOn) {

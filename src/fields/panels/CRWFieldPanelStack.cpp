@@ -232,6 +232,18 @@ std::shared_ptr<IDefinitionNode> CRWFieldPanelStack::FindOwnNode() {
     return node;
 }
 
+std::string CRWFieldPanelStack::CurrentNodeKey(const IDefinitionNode& node) {
+    // A stack whose last panel was removed, or that came without panels, has no current panel:
+    // its node names none rather than the save failing.
+    const auto current = RWRequire(panels_, "panels of the stack")->Current();
+    if (!current) return {};
+    const std::string currentKey = current->AsIRWField().COMKey();
+    auto child = node.FirstChild();
+    while (child && child->NodeKey() != currentKey) child = child->NextSibling();
+    if (!child) throw RWError::MissingObject("server node of the current panel");
+    return currentKey;
+}
+
 RWStatus CRWFieldPanelStack::Save(ErrorInfoPtr& errorInfo) {
     RWStatus status = RWStatus::Failed;
     RunTraced(kClass, "Save", errorInfo, status, [&] {
@@ -243,12 +255,7 @@ RWStatus CRWFieldPanelStack::Save(ErrorInfoPtr& errorInfo) {
         if (step == RWStatus::Failed) return RWStatus::Failed;
         Table().SaveToFormatTitle(RowIndex(), RWGetNodeFormatByIndex(document, numbered, 2), errorInfo, step);
         if (step == RWStatus::Failed) return RWStatus::Failed;
-        const auto current = RWRequire(RWRequire(panels_, "panels of the stack")->Current(), "current panel");
-        const std::string currentKey = current->AsIRWField().COMKey();
-        auto child = node->FirstChild();
-        while (child && child->NodeKey() != currentKey) child = child->NextSibling();
-        if (!child) throw RWError::MissingObject("server node of the current panel");
-        RWRequire(QueryInterface<IPanelStackNode>(node), "panel stack node")->SetCurrentNodeKey(currentKey);
+        RWRequire(QueryInterface<IPanelStackNode>(node), "panel stack node")->SetCurrentNodeKey(CurrentNodeKey(*node));
         return panels_->Save(errorInfo);
     });
     return status;

@@ -177,6 +177,9 @@ private:
     // Makes and registers a new panel list under the stack (`listID` empty: a new ID).
     RWStatus MakePanels(const std::string& listID, ErrorInfoPtr& errorInfo);
     std::shared_ptr<IDefinitionNode> FindOwnNode();
+    // The key of the child of the stack's node that holds the current panel; empty for a stack
+    // without panels. Raises 91 when no child holds it.
+    std::string CurrentNodeKey(const IDefinitionNode& node);
 
     std::shared_ptr<CRWPanels> panels_;
 };

@@ -29,6 +29,7 @@ constexpr int32_t kBorder3DEffect = 9;
 constexpr int32_t kOpaque = 0;
 constexpr int32_t kTransparent = 1;
 constexpr int32_t kGradient = 2;
+constexpr int32_t kGradientVariant = 45;
 
 enum class Kind { Long, Bool, Text };
 
@@ -66,7 +67,7 @@ constexpr std::array<ItemProperty, CRWSelectorItem::kPropertyCount> kProperties{
     {18, Kind::Long, 0, "aBTS", 0, kBorder, "TopStyle", true},
     {44, Kind::Long, 8421504, "aGrC", 16777215, kPatterns, "GradientColor", true},
     // The gradient variant travels in the server's gradient set, read and written on its own.
-    {45, Kind::Long, 0, "aGrV", 0, nullptr, nullptr, true},
+    {kGradientVariant, Kind::Long, 0, "aGrV", 0, nullptr, nullptr, true},
     {34, Kind::Bool, 0, nullptr, 0, nullptr, nullptr, true},
     {35, Kind::Long, 0, nullptr, 0, nullptr, nullptr, true},
     {36, Kind::Bool, 0, nullptr, 0, nullptr, nullptr, true},
@@ -156,6 +157,7 @@ void CRWSelectorItem::SetBackColor(int32_t value) {
 }
 
 void CRWSelectorItem::SetGradient(int32_t propertyId, int32_t value) {
+    if (propertyId == kGradientVariant) RWRequireGradientVariant(value);
     if (value == Long(propertyId) && BackStyle() == kGradient) return;
     UndoGroup group(UndoStack(), RWGetPropertyName(propertyId));
     const Variant old = Value(propertyId);
@@ -225,7 +227,7 @@ void CRWSelectorItem::LoadFromFormat(const std::shared_ptr<IFormatObject>& forma
                 any3DColor = any3DColor || (property.id >= 5 && property.id <= 8);
             }
             if (setName == kBorder && !any3DColor) Update3DBorderColors();
-            if (setName == kPatterns) Value(45) = Variant(RWLoadGradientVariant(format));
+            if (setName == kPatterns) Value(kGradientVariant) = Variant(RWLoadGradientVariant(format));
         }
         return RWStatus::Done;
     });
@@ -262,6 +264,7 @@ void CRWSelectorItem::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& er
             Variant value;
             RWGetXMLAttributeDefault(value, element, property.xml, Variant(property.xmlDefault));
             read[row] = Variant(value.ToLong());
+            if (property.id == kGradientVariant) RWRequireGradientVariant(read[row].ToLong());
         }
         for (std::size_t row = 0; row < kXMLAttributes; ++row) values_[row] = read[row];
         return RWStatus::Done;

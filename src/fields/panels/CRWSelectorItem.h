@@ -40,7 +40,7 @@ public:
     // Writes them into the properties those sets already have. Status 3 with `errorInfo` on failure.
     void SaveToFormat(const std::shared_ptr<IFormatObject>& format, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Reads the "eSI" element's 18 attributes, an absent one giving its default. Status 3, the item
-    // unchanged, when one is not a number.
+    // unchanged, when one is not a number or "aGrV" is no variant a format keeps (0-5).
     void LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Appends the "eSI" element, leaving out attributes at their defaults. Status 3 with
     // `errorInfo` when an append fails.
@@ -100,6 +100,8 @@ public:
     int32_t GradientColor() override { return Long(44); }
     void SetGradientColor(int32_t value) override { SetGradient(44, value); }
     int32_t GradientVariant() override { return Long(45); }
+    // Raises 5, nothing changed, for a variant a format does not keep (0-5): a save would turn it
+    // into another.
     void SetGradientVariant(int32_t value) override { SetGradient(45, value); }
     int32_t HorizontalAlignment() override { return Long(61); }
     void SetHorizontalAlignment(int32_t value) override { SetPlain(61, Variant(value)); }

@@ -857,7 +857,13 @@ std::shared_ptr<CServer> CServerStore::Load(const std::string& path) {
     std::string text = ReadStoreFile(path);
     // The parser works on the file's own bytes; the text stays alive until the server is built.
     pugi::xml_document document;
-    return Build(document, document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8));
+    try {
+        return Build(document,
+                     document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8));
+    } catch (const RWError& error) {
+        // Build refuses only with InvalidArgument; the file, not the caller, is at fault.
+        Fail(error.Number(), error.Description() + "; " + path + " is damaged: delete it, or name another file");
+    }
 }
 
 std::shared_ptr<CServer> CServerStore::Build(const pugi::xml_document& document, const pugi::xml_parse_result& parsed) {

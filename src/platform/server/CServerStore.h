@@ -22,11 +22,12 @@ public:
     // could not save back (a repeated or missing id or key, a tree that is repeated or holds no
     // single root, a dataset or unit without its object) or whose objects would own themselves.
     static std::shared_ptr<CServer> LoadFromText(const std::string& text);
-    // Fails with InvalidArgument, naming the path and the system's reason, when the file cannot be
-    // written, after writing nothing usable.
+    // Fails with InvalidArgument, naming the path, the system's reason and what to do, when the
+    // file cannot be written, after writing nothing usable.
     static void Save(const CServer& server, const std::string& path);
-    // Fails with InvalidArgument when the file cannot be read (the path and the system's reason
-    // named: a folder, no such file or folder, permission denied) or is not a server file.
+    // Fails with InvalidArgument when the file cannot be read (the path, the system's reason and
+    // what to do named: a folder, no such file or folder, permission denied) or is not a server
+    // file (what is wrong, and that the damaged file is best deleted).
     static std::shared_ptr<CServer> Load(const std::string& path);
 
 private:

@@ -27,24 +27,47 @@ bool FolderExists(const std::filesystem::path& folder) {
     return folder.empty() || std::filesystem::is_directory(folder, ignored);
 }
 
-// What the system said of `path`, in the words of someone choosing a file.
-std::string Reason(int error, const std::string& path) {
-    switch (error) {
-        case EISDIR: return "is a folder";
-        case ENOTDIR: return "a part of the path is no folder";
-        case EACCES:
-        case EPERM: return "permission denied";
-        case ENOENT:
-            return FolderExists(std::filesystem::path(path).parent_path()) ? "no such file" : "no such folder";
-        default: break;
-    }
+// What the system said of `path`, in the words of someone choosing a file, and what they can do
+// about it (nothing where the reason is all there is to say).
+struct Reason {
+    std::string what;
+    const char* remedy;
+};
+
+// The system's own text for `error`, as the middle of a sentence.
+std::string SystemText(int error) {
     std::string text = std::generic_category().message(error);
     if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
     return text;
 }
 
-[[noreturn]] void FailFor(const char* prefix, const std::string& path, int error) {
-    Fail(failures::InvalidArgument, prefix + path + " (" + Reason(error, path) + ")");
+Reason ReasonFor(int error, const std::string& path, bool writing) {
+    switch (error) {
+        case EISDIR: return {"is a folder", "name a file, not a folder"};
+        case ENOTDIR: return {"a part of the path is no folder", "check the path"};
+        case EACCES:
+        case EPERM:
+            return {"permission denied", writing ? "check the permissions of the file and its folder"
+                                                 : "check the file's permissions"};
+        case ENOENT:
+            if (!FolderExists(std::filesystem::path(path).parent_path())) {
+                return {"no such folder", writing ? "create the folder, or name a file in another" : "check the path"};
+            }
+            return {"no such file", "check the file's name"};
+        case ENOSPC: return {SystemText(error), "make room, or name a file on another disk"};
+        case EROFS: return {SystemText(error), "name a file on a disk that can be written"};
+        default: return {SystemText(error), ""};
+    }
+}
+
+// The failure's text: what happened, then what to do about it.
+std::string WithRemedy(const std::string& happened, const char* remedy) {
+    return *remedy ? happened + "; " + remedy : happened;
+}
+
+[[noreturn]] void FailFor(const char* prefix, const std::string& path, int error, bool writing) {
+    const Reason reason = ReasonFor(error, path, writing);
+    Fail(failures::InvalidArgument, WithRemedy(prefix + path + " (" + reason.what + ")", reason.remedy));
 }
 
 // Refuses what is no plain file before it is read; a path that does not exist is left to the
@@ -54,10 +77,11 @@ void RequirePlainFile(const std::string& path) {
     const auto status = std::filesystem::status(path, error);
     if (error || !std::filesystem::exists(status)) return;
     if (std::filesystem::is_directory(status)) {
-        Fail(failures::InvalidArgument, path + " is a folder, not a server file");
+        Fail(failures::InvalidArgument, WithRemedy(path + " is a folder, not a server file", "name a file, not a folder"));
     }
     if (!std::filesystem::is_regular_file(status)) {
-        Fail(failures::InvalidArgument, path + " is a device, pipe or socket, not a server file");
+        Fail(failures::InvalidArgument,
+             WithRemedy(path + " is a device, pipe or socket, not a server file", "name a plain file"));
     }
 }
 
@@ -67,7 +91,7 @@ std::string ReadStoreFile(const std::string& path) {
     RequirePlainFile(path);
     errno = 0;
     const File file(std::fopen(path.c_str(), "rb"));
-    if (!file) FailFor(kCannotRead, path, errno);
+    if (!file) FailFor(kCannotRead, path, errno, false);
     std::string text;
     for (;;) {
         const std::size_t had = text.size();
@@ -76,18 +100,18 @@ std::string ReadStoreFile(const std::string& path) {
         text.resize(had + got);
         if (got < kChunk) break;
     }
-    if (std::ferror(file.get())) FailFor(kCannotRead, path, errno);
+    if (std::ferror(file.get())) FailFor(kCannotRead, path, errno, false);
     return text;
 }
 
 void WriteStoreFile(const std::string& path, std::string_view text) {
     errno = 0;
     File file(std::fopen(path.c_str(), "wb"));
-    if (!file) FailFor(kCannotWrite, path, errno);
+    if (!file) FailFor(kCannotWrite, path, errno, true);
     const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
                          std::fflush(file.get()) == 0;
     const int error = errno;
-    if (std::fclose(file.release()) != 0 || !written) FailFor(kCannotWrite, path, written ? errno : error);
+    if (std::fclose(file.release()) != 0 || !written) FailFor(kCannotWrite, path, written ? errno : error, true);
 }
 
 }  // namespace rw::server

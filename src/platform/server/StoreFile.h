@@ -4,8 +4,9 @@
 #include <string_view>
 
 // The bytes of a server's store file, read and written whole. A failure raises InvalidArgument
-// naming the path and the system's reason in words a user knows ("permission denied", "no such
-// folder", "is a folder"), and reads nothing or leaves no claim that the file was written.
+// naming the path, the system's reason in words a user knows ("permission denied", "no such
+// folder", "is a folder") and, where there is one, what to do ("check the file's permissions"),
+// and reads nothing or leaves no claim that the file was written.
 namespace rw::server {
 
 // The file's bytes, read to its end: its size is never taken on trust, so a file that grows or

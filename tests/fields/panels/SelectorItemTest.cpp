@@ -140,12 +140,29 @@ TEST_F(SelectorItem, EveryAttributeComesBackAndABadOneChangesNothing) {
     const std::string full =
         "<eSI aBC=\"1\" aBS=\"2\" aB3DCB=\"3\" aB3DCL=\"4\" aB3DCR=\"5\" aB3DCT=\"6\" aB3DE=\"7\" aB3DW=\"8\" "
         "aBBC=\"9\" aBBS=\"10\" aBLC=\"11\" aBLS=\"12\" aBRC=\"13\" aBRS=\"14\" aBTC=\"15\" aBTS=\"16\" aGrC=\"17\" "
-        "aGrV=\"18\"/>";
+        "aGrV=\"4\"/>";
     ASSERT_EQ(Read(full), RWStatus::Done);
     EXPECT_EQ(Xml(), full);
-    EXPECT_EQ(Read("<eSI aBC=\"5\" aGrV=\"x\"/>"), RWStatus::Failed);
-    EXPECT_EQ(Xml(), full);
+    // Not a number, and variants a format does not keep: a save would bring them back as another.
+    for (const char* variant : {"x", "18", "-1", "6"}) {
+        EXPECT_EQ(Read(std::string("<eSI aBC=\"5\" aGrV=\"") + variant + "\"/>"), RWStatus::Failed) << variant;
+        EXPECT_EQ(Xml(), full) << variant;
+    }
     EXPECT_TRUE(Records().empty());
+}
+
+TEST_F(SelectorItem, OnlyAGradientVariantAFormatKeepsIsTaken) {
+    const std::string before = Xml();
+    EXPECT_THROW(item.SetGradientVariant(6), RWError);
+    for (const int32_t variant : {-1, 6, 18}) {
+        item.ChangeProperty(45, Variant(variant), errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Failed) << variant;
+    }
+    EXPECT_EQ(Xml(), before);
+    EXPECT_TRUE(Records().empty());
+    item.ChangeProperty(45, Variant(5), errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(item.GradientVariant(), 5);
 }
 
 TEST_F(SelectorItem, TheServerFormatCarriesFillAndBorders) {

@@ -1,8 +1,10 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,6 +25,8 @@ namespace rw::server {
 namespace {
 
 using test::FailureOf;
+using ::testing::EndsWith;
+using ::testing::StartsWith;
 
 // A server that uses every kind of content the store keeps.
 class ServerStore : public ::testing::Test {
@@ -201,26 +205,37 @@ TEST_F(ServerStore, AFileThatCannotBeReadOrWrittenSaysWhy) {
         std::string says;
     } cases[] = {
         {"load a folder", [&] { CServerStore::Load(folder.string()); },
-         folder.string() + " is a folder, not a server file"},
+         folder.string() + " is a folder, not a server file; name a file, not a folder"},
         {"load from a missing folder", [&] { CServerStore::Load(missingFolder); },
-         "The server file cannot be read: " + missingFolder + " (no such folder)"},
+         "The server file cannot be read: " + missingFolder + " (no such folder); check the path"},
         {"load a missing file", [&] { CServerStore::Load(missingFile); },
-         "The server file cannot be read: " + missingFile + " (no such file)"},
+         "The server file cannot be read: " + missingFile + " (no such file); check the file's name"},
         {"load a device", [] { CServerStore::Load("/dev/zero"); },
-         "/dev/zero is a device, pipe or socket, not a server file"},
+         "/dev/zero is a device, pipe or socket, not a server file; name a plain file"},
         {"save over a folder", [&] { CServerStore::Save(*builder.Server(), folder.string()); },
-         "The server file cannot be written: " + folder.string() + " (is a folder)"},
+         "The server file cannot be written: " + folder.string() + " (is a folder); name a file, not a folder"},
         {"save into a missing folder", [&] { CServerStore::Save(*builder.Server(), missingFolder); },
-         "The server file cannot be written: " + missingFolder + " (no such folder)"},
+         "The server file cannot be written: " + missingFolder +
+             " (no such folder); create the folder, or name a file in another"},
+        {"save under a file", [&] { CServerStore::Save(*builder.Server(), "/dev/null/server.xml"); },
+         "The server file cannot be written: /dev/null/server.xml (a part of the path is no folder); check the path"},
     };
     for (const auto& c : cases) EXPECT_EQ(StoreFailure(c.call), c.says) << c.name;
     EXPECT_TRUE(std::filesystem::is_empty(folder));
+    // A file that is no server file is damaged; what is wrong with it comes first.
+    {
+        std::ofstream(missingFile) << "<server><object";
+        const std::string says = StoreFailure([&] { CServerStore::Load(missingFile); });
+        EXPECT_THAT(says, StartsWith("Not a server file: "));
+        EXPECT_THAT(says, EndsWith("; " + missingFile + " is damaged: delete it, or name another file"));
+        std::filesystem::remove(missingFile);
+    }
     // (Permissions hold nobody back who runs the tests as root.)
     if (geteuid() != 0) {
         CServerStore::Save(*builder.Server(), missingFile);
         std::filesystem::permissions(missingFile, std::filesystem::perms::none);
         EXPECT_EQ(StoreFailure([&] { CServerStore::Load(missingFile); }),
-                  "The server file cannot be read: " + missingFile + " (permission denied)");
+                  "The server file cannot be read: " + missingFile + " (permission denied); check the file's permissions");
         std::filesystem::remove(missingFile);
     }
     std::filesystem::remove(folder);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rw {
+
+class IDocumentDefinition2;
+class IServerSession;
+
+namespace server {
+class CServer;
+}
+
+// The library's own analytics server, held in memory and kept in a store file: the server of a
+// host that has none of its own. A document is loaded from one of its definitions through a
+// session of it (IZEPRWDocument::Load), saved back into the definition (IZEPRWDocument::Save),
+// and kept when the server is saved. Every member raises a ComError when it fails, naming the
+// file and what to do about it where a file is the cause.
+class EmbeddedServer {
+public:
+    // A server that holds nothing yet.
+    static std::shared_ptr<EmbeddedServer> Create();
+    // The server kept in the store file at `path`, as Save wrote it.
+    static std::shared_ptr<EmbeddedServer> Open(const std::string& path);
+
+    // A new session, which a document's Load takes with one of the server's definitions.
+    std::shared_ptr<IServerSession> NewSession() const;
+    // A new definition of an empty document named `name`: a page header, a page footer and a
+    // content of report header, detail header, detail, detail footer and report footer, each with
+    // one strip, and the library's default formats for new fields.
+    std::shared_ptr<IDocumentDefinition2> NewDocumentDefinition(const std::string& name);
+    // The server's document definitions, in the order they were made (or stored).
+    std::vector<std::shared_ptr<IDocumentDefinition2>> DocumentDefinitions() const;
+    // Writes the whole server to the store file at `path`, replacing what it held.
+    void Save(const std::string& path) const;
+
+private:
+    explicit EmbeddedServer(std::shared_ptr<server::CServer> server);
+
+    std::shared_ptr<server::CServer> server_;
+};
+
+}  // namespace rw

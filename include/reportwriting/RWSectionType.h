@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace rw {
+
+// The kinds of band of a layout, as IZEPRWSection::SectionType answers them.
+enum class RWSectionType : int32_t {
+    DetailFooter = 0,
+    DetailHeader = 1,
+    Detail = 2,
+    GroupFooter = 3,
+    GroupHeader = 4,
+    PageFooter = 5,
+    PageHeader = 6,
+    ReportFooter = 7,
+    ReportHeader = 8
+};
+
+}  // namespace rw

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace rw {
+
+class CRWCommand;
+class CRWUndoStack;
+
+// Holds back what an edit logs until the edit knows it stands, for an edit made of several
+// changes of which a later one may be refused: Keep hands the records on to the undo manager in
+// the order logged, TakeBack undoes them through the replay, the latest first, as Undo would undo
+// their step, and the manager never hears of them. So an edit that fails part-way leaves the undo
+// log, its redo list included, as it was. Holds nest: what an inner one keeps goes to the outer.
+class HeldRecords {
+public:
+    // Raises 91 for a null undo log, nothing held.
+    explicit HeldRecords(std::shared_ptr<CRWUndoStack> undoStack);
+    // Takes back what was neither kept nor dropped. Never raises.
+    ~HeldRecords();
+    HeldRecords(const HeldRecords&) = delete;
+    HeldRecords& operator=(const HeldRecords&) = delete;
+
+    // What is logged from now on goes past the hold; what it held waits for one of the three below.
+    void StopHolding();
+    // The edit stands: the records go on (to the outer hold, if any), into the group open, or as
+    // one step under `caption` when one is given.
+    void Keep(const std::string& caption = {});
+    // The edit failed: its records are undone, the latest first, and dropped. False when one of
+    // them failed (it reported itself; the others still went back).
+    bool TakeBack();
+    // The edit stands, but its records are not wanted (the edit clears the undo log itself).
+    void Drop();
+
+private:
+    // Stops holding and answers what was held; nothing after the first call.
+    std::vector<std::shared_ptr<CRWCommand>> Release();
+
+    std::shared_ptr<CRWUndoStack> undoStack_;
+    std::vector<std::shared_ptr<CRWCommand>> records_;
+    std::vector<std::shared_ptr<CRWCommand>>* outer_ = nullptr;
+    bool holding_ = true;
+    bool settled_ = false;
+};
+
+}  // namespace rw

@@ -1,0 +1,17 @@
+# cmake -DPROGRAM=<rwdemo> -DSTORE=<store file> -DSTATUS=<0|1> -DSAYS=<text;text…> [-DFRESH=ON]
+#       -P DemoRun.cmake
+# Runs the demo host on the store file (deleted first with FRESH) and checks that it ended with
+# the exit status expected, not by a signal, and that its output holds every text of SAYS.
+if(FRESH)
+  file(REMOVE "${STORE}")
+endif()
+execute_process(COMMAND "${PROGRAM}" "${STORE}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status STREQUAL STATUS)
+  message(FATAL_ERROR "${PROGRAM} ${STORE} ended with ${status}, not ${STATUS}:\n${out}\n${err}")
+endif()
+foreach(text IN LISTS SAYS)
+  string(FIND "${out}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${PROGRAM} ${STORE} did not say \"${text}\":\n${out}\n${err}")
+  endif()
+endforeach()
