@@ -23,13 +23,14 @@
 #include "platform/desktop/CClipboard.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/RWError.h"
+#include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWUndoStack.h"
 
 // The clipboard commands over a detail strip of N text fields (copy, paste and paste formatting
 // also over N fields ten to a strip): copy, paste into another strip, duplicate, delete in random
-// selection order, moving across, each with its undo, and the paste query of a toolbar refresh
-// with an N-field payload on the clipboard. Each is one pass over what it copies, pastes or
-// removes.
+// selection order, moving across, each with its undo, a duplicate inside a host's batch, and the
+// paste query of a toolbar refresh with an N-field payload on the clipboard. Each is one pass over
+// what it copies, pastes or removes.
 namespace rw {
 namespace {
 
@@ -114,19 +115,30 @@ void PasteFields(benchmark::State& state, bool spread) {
 void BM_PasteFields(benchmark::State& state) { PasteFields(state, false); }
 void BM_PasteFieldsTenPerStrip(benchmark::State& state) { PasteFields(state, true); }
 
-void BM_DuplicateFields(benchmark::State& state) {
+// Duplicated, alone or inside one batch the host opened and accepts; undone outside the timed
+// region. Inside the batch each copy reads back from the definition what it sent.
+void DuplicateFields(benchmark::State& state, bool inHostBatch) {
     Clipboarded fields(state.range(0));
+    auto& manipulator = *fields.Document().DocumentManipulator(false);
     for (auto _ : state) {
         state.PauseTiming();
         fields.Select(fields.ids);
+        std::string batch;
+        if (inHostBatch) manipulator.EnableManipulator(batch, fields.errorInfo, fields.status);
+        fields.Check();
         state.ResumeTiming();
         fields.Run(kDuplicate);
+        if (inHostBatch) manipulator.AcceptPendingManipulations(batch, fields.errorInfo, fields.status);
+        fields.Check();
         state.PauseTiming();
         fields.Undo(fields.Document().UndoStack()->UndoCount());
         state.ResumeTiming();
     }
     bench::Sized(state, state.range(0));
 }
+
+void BM_DuplicateFields(benchmark::State& state) { DuplicateFields(state, false); }
+void BM_DuplicateFieldsInAHostBatch(benchmark::State& state) { DuplicateFields(state, true); }
 
 // Deleted in a random selection order, undone and redone; undone again outside the timed region.
 void BM_DeleteUndoRedo(benchmark::State& state) {
@@ -292,6 +304,7 @@ BENCHMARK(BM_CopyFieldsTenPerStrip)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(be
 BENCHMARK(BM_PasteFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PasteFieldsTenPerStrip)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_DuplicateFields)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_DuplicateFieldsInAHostBatch)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_DeleteUndoRedo)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_UndoDelete)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_MoveAcross)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -17,8 +17,10 @@
 #include "fields/CRWFields.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "reportwriting/RWError.h"
+#include "tracking/CRWDocumentManipulator.h"
 
-// The field collection of one strip of N fields: adding them one by one, pasting an "eFs" of N,
+// The field collection of one strip of N fields: adding them one by one (also inside a host's
+// batch), pasting an "eFs" of N,
 // removing them one by one and writing the collection's "eFs" next to pugixml printing the same
 // bytes. Each run that adds or removes works on a document made for it outside the timed region.
 namespace rw {
@@ -60,6 +62,30 @@ void BM_FieldsAddOneByOne(benchmark::State& state) {
         });
 }
 BENCHMARK(BM_FieldsAddOneByOne)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The same inside one batch the host opened and accepts: each addition reads back from the
+// definition what it sent, so the batch costs what the additions alone do.
+void BM_FieldsAddOneByOneInAHostBatch(benchmark::State& state) {
+    OnFreshStrips(
+        state,
+        [](StripFields& strip) {
+            std::string id;
+            strip.Document().DocumentManipulator(false)->EnableManipulator(id, strip.Errors(), strip.Status());
+            strip.Check();
+            return id;
+        },
+        [&](StripFields& strip, const std::string& id) {
+            for (int64_t n = 0; n < state.range(0); ++n) strip.AddText(n);
+            strip.Document().DocumentManipulator(false)->AcceptPendingManipulations(id, strip.Errors(), strip.Status());
+            strip.Check();
+        });
+}
+BENCHMARK(BM_FieldsAddOneByOneInAHostBatch)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // An "eFs" of N texts pasted into an empty strip (new IDs and names, each field logged).
 void BM_FieldsPaste(benchmark::State& state) {

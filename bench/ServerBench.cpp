@@ -104,8 +104,8 @@ struct Footer {
     std::vector<std::string> keys;
 };
 
-// One batch taking every tenth of N subsections out of their parent, committed: N/10 removals
-// among N siblings.
+// One batch taking every tenth of N subsections out of their parent, each removal made when it is
+// told, then committed: N/10 removals among N siblings.
 void RemoveTenth(benchmark::State& state, bool formatted) {
     std::unique_ptr<Footer> footer;
     int32_t left = 0;
@@ -114,9 +114,9 @@ void RemoveTenth(benchmark::State& state, bool formatted) {
         footer.reset();
         footer = std::make_unique<Footer>(state.range(0), formatted);
         CDocumentManipulator manipulator(footer->banded.definition);
-        for (size_t i = 0; i < footer->keys.size(); i += 10) manipulator.RemoveNode(kTreePageFooter, footer->keys[i]);
         left = footer->banded.definition->Root(kTreePageFooter)->ChildCount() - (state.range(0) + 9) / 10;
         state.ResumeTiming();
+        for (size_t i = 0; i < footer->keys.size(); i += 10) manipulator.RemoveNode(kTreePageFooter, footer->keys[i]);
         manipulator.Commit();
     }
     if (footer->banded.definition->Root(kTreePageFooter)->ChildCount() != left) {

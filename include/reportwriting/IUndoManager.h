@@ -35,6 +35,10 @@ public:
     virtual void Undo(int32_t count) = 0;
     // As Undo, forwards.
     virtual void Redo(int32_t count) = 0;
+    // Drops the redo history: steps an Undo just took back that are not to come again (those of a
+    // batch the host cancelled). This default keeps them, so a manager of the host's own that
+    // does not drop them offers them for redo, which makes them again.
+    virtual void ClearRedo() {}
     virtual int32_t UndoCount() = 0;
     virtual int32_t RedoCount() = 0;
     // Opens a group and writes its id into `group`. Groups nest; only the outermost one makes a

@@ -123,6 +123,7 @@ public:
     std::shared_ptr<IDocumentInstance> VKBDocumentInstance() const override {
         return documentInstance_;
     }
+    std::shared_ptr<CRWUndoStack> UndoLog() const override { return undoStack_; }
     std::shared_ptr<IRWWidgets> Widgets() const override;
     std::shared_ptr<IRWReferences> References() const override;
     // Raises 91 without a registry, 5 when no field has that ID.

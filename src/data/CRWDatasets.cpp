@@ -346,8 +346,8 @@ void CRWDatasets::Add(int32_t mode, const std::shared_ptr<IServerObject>& report
         const auto made = ReadDataset(*entries, reportId, errorInfo);
         if (!made) {
             // Nobody else knows the dataset yet: the server gives it up again (inside a batch the
-            // mark drops it).
-            if (sent && !mark.TakesBack()) {
+            // mark takes it back, unless the server refuses).
+            if (!mark.RollBack() && sent) {
                 ErrorInfoPtr ignored;
                 RWStatus removed = RWStatus::Failed;
                 manipulator->ManipRemoveDataset(report, ignored, removed);

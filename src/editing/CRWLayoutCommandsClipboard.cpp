@@ -175,12 +175,18 @@ RWStatus CRWLayoutCommands::DeleteSelectedSubsection(ErrorInfoPtr& errorInfo) {
                                        "subsection list");
     ErrorInfoPtr batchError;
     RWStatus opened = RWStatus::Failed;
+    // A removal that stands in the model stands on the server too: a failed accept is tried again
+    // when the guard goes.
     CRWManipulatorBatch batch(*RWRequire(document.DocumentManipulator(false), "document manipulator"), batchError,
-                              opened);
+                              opened, CRWManipulatorBatch::Ending::Accept);
     RWStatus removed = RWStatus::Failed;
     subsections->Remove(subsection->ID(), errorInfo, removed);
-    // A refused removal leaves the model as it was: the guard then cancels the batch.
-    if (removed != RWStatus::Done) return RWStatus::Failed;
+    // A refused removal leaves the model as it was, and so the server.
+    if (removed != RWStatus::Done) {
+        RWStatus dropped = RWStatus::Failed;
+        batch.Cancel(batchError, dropped);
+        return RWStatus::Failed;
+    }
     RWStatus accepted = RWStatus::Failed;
     batch.Accept(batchError, accepted);
     return ClearAfter(accepted, batchError, selection, errorInfo);

@@ -274,10 +274,24 @@ private:
     void TakeBack() {
         auto& data = *fields_.data_;
         const std::string id = data.ID(row_);
-        // Removals the mark drops again would only be sent to be dropped.
-        const bool sendRemovals = !mark_.TakesBack();
-        if (sendRemovals && !serverKey_.empty()) {
-            auto& manipulator = *RWRequire(document_.DocumentManipulator(false), "manipulator");
+        // Inside a batch the mark takes back what the creation sent once the model has let go of
+        // it; removals are sent when it cannot (outside a batch, before the model lets go).
+        const std::string templateKey = template_ ? data.COMKey(row_) : std::string();
+        if (!mark_.TakesBack()) SendRemovals(templateKey);
+        // A field group the mark drops was made for this creation, maybe unseen: the batch does not
+        // show it to a lookup. The container forgets it, and makes one again when it needs one.
+        if (container_ && container_->KeptFieldGroupKey() != keptGroupKey_) container_->ForgetFieldGroup();
+        if (!newGroupKey_.empty()) groupContainer_->ForgetFieldGroup();
+        fields_.DropReferences(id, true, true);
+        fields_.TerminateLasting(TerminateMode::Field, row_);
+        data.Record(row_).ThresholdsXML = nullptr;
+        if (data.IsLive(id)) RWCallIgnoringStatus(fields_.Storage(), &CRWStorage::Remove, id);
+        if (mark_.TakesBack() && !mark_.RollBack()) SendRemovals(templateKey);
+    }
+    // The removals of what the creation made on the server.
+    void SendRemovals(const std::string& templateKey) {
+        auto& manipulator = *RWRequire(document_.DocumentManipulator(false), "manipulator");
+        if (!serverKey_.empty()) {
             // A panel's node hangs under its container's node, not in a field group.
             if (groupKey_.empty()) {
                 RWCallIgnoringStatus(manipulator, &CRWDocumentManipulator::ManipRemoveSubsection, document_, serverKey_);
@@ -286,23 +300,10 @@ private:
                                      serverKey_);
             }
         }
-        // A field group the mark drops was made for this creation, maybe unseen: the batch does not
-        // show it to a lookup. The container forgets it, and makes one again when it needs one.
-        if (container_ && container_->KeptFieldGroupKey() != keptGroupKey_) container_->ForgetFieldGroup();
-        if (!newGroupKey_.empty()) {
-            if (sendRemovals)
-                RWCallIgnoringStatus(*RWRequire(document_.DocumentManipulator(false), "manipulator"),
-                                     &CRWDocumentManipulator::ManipRemoveSubsection, document_, newGroupKey_);
-            groupContainer_->ForgetFieldGroup();
-        }
-        if (sendRemovals && template_ && !data.COMKey(row_).empty()) {
-            RWCallIgnoringStatus(*RWRequire(document_.DocumentManipulator(false), "manipulator"),
-                                 &CRWDocumentManipulator::ManipRemoveTemplate, document_, data.COMKey(row_));
-        }
-        fields_.DropReferences(id, true, true);
-        fields_.TerminateLasting(TerminateMode::Field, row_);
-        data.Record(row_).ThresholdsXML = nullptr;
-        if (data.IsLive(id)) RWCallIgnoringStatus(fields_.Storage(), &CRWStorage::Remove, id);
+        if (!newGroupKey_.empty())
+            RWCallIgnoringStatus(manipulator, &CRWDocumentManipulator::ManipRemoveSubsection, document_, newGroupKey_);
+        if (!templateKey.empty())
+            RWCallIgnoringStatus(manipulator, &CRWDocumentManipulator::ManipRemoveTemplate, document_, templateKey);
     }
 
     CRWFields& fields_;

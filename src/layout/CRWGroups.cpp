@@ -358,7 +358,7 @@ RWStatus CRWGroups::AddLevel(const std::shared_ptr<IServerObjectList>& units, co
                 level->Terminate(TerminateMode::GroupLevel);
                 RWCallIgnoringStatus(*layout, &CRWLayout::Reset);
             }
-            if (!mark.TakesBack())
+            if (!mark.RollBack())
                 RWCallIgnoringStatus(*manipulator, &CRWDocumentManipulator::ManipRemoveGroupBySection, key);
             return RWStatus::Failed;
         }

@@ -210,8 +210,8 @@ void CRWLayouts::Insert(const std::string& beforeID, const std::shared_ptr<CRWLa
             return RWStatus::Failed;
         if (RWCallFailed(errorInfo, *this, &CRWLayouts::InsertLayout, node, document.HasGenericNodes(), layout)) {
             // The model will not know the node: the server gives it up again (inside a batch the
-            // mark drops it).
-            if (!mark.TakesBack())
+            // mark takes it back, unless the server refuses).
+            if (!mark.RollBack())
                 RWCallIgnoringStatus(*manipulator, &CRWDocumentManipulator::ManipRemoveLayout, node->NodeKey());
             return RWStatus::Failed;
         }

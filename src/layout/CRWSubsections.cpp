@@ -263,7 +263,7 @@ RWStatus CRWSubsections::AddSubsection(const std::shared_ptr<CRWSubsection>& sub
         // The strip leaves the registry, and the server keeps no node made for it.
         const std::string key = subsection->COMKey();
         subsection->Terminate(TerminateMode::SubsectionRemoved);
-        if (made && !mark.TakesBack())
+        if (!mark.RollBack() && made)
             RWCallIgnoringStatus(*RWRequire(manipulator, "manipulator"), &CRWDocumentManipulator::ManipRemoveSubsection,
                                  document, key);
         return RWStatus::Failed;

@@ -57,29 +57,71 @@ void CRWDocumentManipulator::AcceptPendingManipulations(const std::string& id, E
     RunTraced(kClass, "AcceptPendingManipulations", errorInfo, status, [&] {
         if (id != pendingId_) return RWStatus::Done;
         Commit();
-        if (pendingId_ == id) pendingId_.clear();
+        if (pendingId_ == id) {
+            pendingId_.clear();
+            hostBatch_ = false;
+        }
+        return RWStatus::Done;
+    });
+}
+
+// The server cannot simply drop the host's batch: the model keeps the keys of what the batch made
+// (a field group, a field an undo made again under a new key), and edits that log nothing stay in
+// the model. Taking the model's steps back through the log and committing what that sends keeps
+// both sides as one, as an undo outside a batch does.
+void CRWDocumentManipulator::CancelPendingManipulations(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    if (!hostBatch_ || !document_ || !document_->UndoLog()) {
+        DropBatch(errorInfo, status);
+        return;
+    }
+    RunTraced(kClass, "CancelPendingManipulations", errorInfo, status, [&] {
+        TakeBackModelSteps();
+        // A batch left holding nothing (what was sent was rolled back) has nothing to commit.
+        const BatchMark reached = MarkBatch();
+        if (server_ && (reached.batch.empty() || reached.place != batchStartMark_.place)) Commit();
+        if (server_) server_->Cancel();
+        server_.reset();
+        pendingId_.clear();
+        hostBatch_ = false;
         return RWStatus::Done;
     });
 }
 
 // Releases the server manipulator itself, so that an owner cancelling its batch directly leaves
 // nothing for a later manipulation or batch to cancel a second time.
-void CRWDocumentManipulator::CancelPendingManipulations(ErrorInfoPtr& errorInfo, RWStatus& status) {
+void CRWDocumentManipulator::DropBatch(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "CancelPendingManipulations", errorInfo, status, [&] {
         if (server_) server_->Cancel();
         server_.reset();
         pendingId_.clear();
+        hostBatch_ = false;
         return RWStatus::Done;
     });
 }
 
-void CRWDocumentManipulator::EnableManipulator(std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status) {
+void CRWDocumentManipulator::TakeBackModelSteps() {
+    if (const auto log = Document().UndoLog()) log->TakeBackSince(batchStart_);
+}
+
+void CRWDocumentManipulator::EnableManipulator(std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status,
+                                               BatchOwner owner) {
     RunTraced(kClass, "EnableManipulator", errorInfo, status, [&] {
         id = CreateComponent<IIdGenerator>(clsid::IdGenerator)->NewId();
+        if (hostBatch_) {
+            RWStatus ended = RWStatus::Failed;
+            CancelPendingManipulations(errorInfo, ended);
+            if (ended == RWStatus::Failed) return ended;
+        }
         DestroyManipulator();
+        if (owner == BatchOwner::Host) {
+            const auto log = document_ ? document_->UndoLog() : nullptr;
+            batchStart_ = log ? log->Where() : CRWUndoStack::Place{};
+        }
         pendingId_ = id;
+        hostBatch_ = owner == BatchOwner::Host;
         RWStatus created = RWStatus::Failed;
         CreateManipulator(errorInfo, true, created);
+        batchStartMark_ = MarkBatch();
         return created;
     });
 }
@@ -151,7 +193,7 @@ void CRWDocumentManipulator::DestroyManipulator() {
     if (!server_) return;
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;
-    CancelPendingManipulations(errorInfo, status);
+    DropBatch(errorInfo, status);
     server_.reset();
 }
 
@@ -160,13 +202,32 @@ RWStatus CRWDocumentManipulator::Manipulate(ErrorInfoPtr& errorInfo, Call&& call
     RWStatus status = RWStatus::Failed;
     CreateManipulator(errorInfo, false, status);
     if (status == RWStatus::Failed) return status;
-    auto& server = *RWRequire(server_, "server manipulator");
+    // Outside a batch the server has made what the call told: a manipulation that fails, in its
+    // call or its commit, has it taken back at once, so the server is as it was.
+    struct TakenBackUnlessDone {
+        CRWDocumentManipulator& manipulator;
+        const std::shared_ptr<IDocumentManipulator4> single;  // null inside a batch
+        bool done = false;
+        ~TakenBackUnlessDone() {
+            if (!done && single && manipulator.server_ == single && manipulator.pendingId_.empty())
+                manipulator.DestroyManipulator();
+        }
+    } takenBack{*this, pendingId_.empty() ? server_ : nullptr};
+    // Held for the call: host code the server runs (a foreign report's ID) may end the batch.
+    const std::shared_ptr<IDocumentManipulator4> held = RWRequire(server_, "server manipulator");
+    auto& server = *held;
     if constexpr (std::is_same_v<decltype(call(server)), RWStatus>) {
         if (call(server) == RWStatus::Failed) return RWStatus::Failed;
     } else {
         call(server);
     }
+    if (server_ != held) {
+        // The batch the change went into was ended meanwhile: nothing would commit the change.
+        held->Cancel();
+        throw RWError(errors::InvalidProcedureCall, "The batch ended while the manipulation was sent");
+    }
     AcceptManipulation(errorInfo, status);
+    takenBack.done = status == RWStatus::Done;
     return status;
 }
 

@@ -15,6 +15,7 @@
 #include "reportwriting/server/IDefinitionNode.h"
 #include "reportwriting/server/IDocumentManipulator.h"
 #include "reportwriting/server/IServerObject.h"
+#include "tracking/CRWUndoStack.h"
 #include "tracking/IRWManipulatorDocument.h"
 
 namespace rw {
@@ -34,15 +35,28 @@ public:
     ~CRWDocumentManipulator();
 
     // ---- Batches ----
+    // Who opens a batch. The host's batch (EnableManipulator called by the host) is one the host
+    // may cancel after the model has made edits in it; a compound edit opens its own
+    // (CRWManipulatorBatch) and takes its model change back itself.
+    enum class BatchOwner { Host, Edit };
+
     // Commits the open batch when `id` is its id (compared exactly) and ends it; any other id
     // commits nothing and answers 1. A failed commit answers 3 and leaves the batch open.
     void AcceptPendingManipulations(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status);
-    // Drops the open batch (or a manipulation left open by a failure) and ends it; with nothing
-    // open it ends the batch all the same. A failed cancel answers 3 and leaves the batch open.
+    // Ends the open batch (or a manipulation left open) so that model and server agree. An edit's
+    // batch, or any batch of a document without an undo log, is dropped: the server takes back
+    // what it holds. The host's batch takes back, through the undo log, the model's steps made
+    // since it opened
+    // (their replays send into the batch what gives the server the model's state back), drops
+    // them from the redo list and commits the batch; edits that log nothing stay on both sides.
+    // With nothing open it ends the batch all the same. A failure answers 3 and leaves the batch
+    // open; what was taken back stays taken back on both sides.
     void CancelPendingManipulations(ErrorInfoPtr& errorInfo, RWStatus& status);
-    // Drops whatever is open and opens a batch under a new id. When no server manipulator can
-    // be opened, 3: the batch stands without one and every manipulation in it fails.
-    void EnableManipulator(std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Ends whatever is open (a host's batch as CancelPendingManipulations does; when that fails, 3
+    // and it stays open) and opens a batch under a new id. When no server manipulator can be
+    // opened, 3: the batch stands without one and every manipulation in it fails.
+    void EnableManipulator(std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status,
+                           BatchOwner owner = BatchOwner::Host);
     // The id of the open batch; empty when none is open.
     const std::string& PendingID() const { return pendingId_; }
 
@@ -225,6 +239,10 @@ public:
 
 private:
     void AcceptManipulation(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Drops what the server manipulator holds and ends the batch; the model is left as it is.
+    void DropBatch(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Undoes the model's steps logged since the host's batch opened; raises what the undo raises.
+    void TakeBackModelSteps();
     void CreateManipulator(ErrorInfoPtr& errorInfo, bool force, RWStatus& status);
     // Commits the server manipulator and lets it go; raises what the commit raises.
     void Commit();
@@ -253,6 +271,9 @@ private:
     std::shared_ptr<IRWManipulatorDocument> document_;
     std::shared_ptr<IDocumentManipulator4> server_;
     std::string pendingId_;
+    bool hostBatch_ = false;  // the open batch is the host's
+    CRWUndoStack::Place batchStart_;  // where the undo log stood when the host's batch opened
+    BatchMark batchStartMark_;  // and where the batch stood
     // The control node the last manipulation made (key and tree), until the next manipulation
     // starts: only a control added to it at once makes it known to the model.
     std::string newControlNode_;

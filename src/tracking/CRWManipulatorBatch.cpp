@@ -13,7 +13,7 @@ CRWManipulatorBatch::CRWManipulatorBatch(CRWDocumentManipulator& manipulator, Er
         status = RWStatus::Done;
         return;
     }
-    manipulator_.EnableManipulator(id_, errorInfo, status);
+    manipulator_.EnableManipulator(id_, errorInfo, status, CRWDocumentManipulator::BatchOwner::Edit);
 }
 
 // A destructor must not throw: should the error reporter fail as well, nothing more can be done.
@@ -41,6 +41,14 @@ void CRWManipulatorBatch::Accept(ErrorInfoPtr& errorInfo, RWStatus& status) {
     status = RWStatus::Failed;
     if (id_.empty()) return;
     manipulator_.AcceptPendingManipulations(id_, errorInfo, status);
+    // The model already holds each step of such an edit, and taking them back would not give it
+    // its old state exactly (a grid/graph put back gets a new template key): a refused commit is
+    // tried once more before the edit is given up.
+    if (status != RWStatus::Done && ending_ == Ending::Accept && Open()) {
+        ErrorInfoPtr retried;
+        manipulator_.AcceptPendingManipulations(id_, retried, status);
+        if (status == RWStatus::Done) errorInfo = nullptr;
+    }
 }
 
 void CRWManipulatorBatch::Cancel(ErrorInfoPtr& errorInfo, RWStatus& status) {

@@ -33,7 +33,8 @@ public:
     CRWManipulatorBatch& operator=(const CRWManipulatorBatch&) = delete;
     ~CRWManipulatorBatch();
 
-    // Commits the batch; a failed commit answers 3 and leaves it to the guard's end. A batch that
+    // Commits the batch; a failed commit answers 3 and leaves it to the guard's end (an edit that
+    // keeps each step tries the commit once more first). A batch that
     // never opened answers 3 and commits nothing; a joined one answers 1, commits nothing and keeps
     // what it sent.
     void Accept(ErrorInfoPtr& errorInfo, RWStatus& status);

@@ -8,9 +8,12 @@ CRWManipulatorMark::CRWManipulatorMark(CRWDocumentManipulator* manipulator)
     : manipulator_(manipulator), mark_(manipulator ? manipulator->MarkBatch() : CRWDocumentManipulator::BatchMark{}) {}
 
 // A destructor must not throw: should the error reporter fail as well, nothing more can be done.
-CRWManipulatorMark::~CRWManipulatorMark() {
-    if (kept_ || !TakesBack()) return;
-    TrapSilently(false, [&] { return manipulator_->RollBackBatch(mark_, "RollBackBatch"); });
+CRWManipulatorMark::~CRWManipulatorMark() { RollBack(); }
+
+bool CRWManipulatorMark::RollBack() {
+    if (kept_ || !TakesBack()) return false;
+    kept_ = true;  // once: what a refused rollback left, the step's own removals take back
+    return TrapSilently(false, [&] { return manipulator_->RollBackBatch(mark_, "RollBackBatch"); });
 }
 
 }  // namespace rw

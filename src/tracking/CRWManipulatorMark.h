@@ -9,7 +9,9 @@ namespace rw {
 // back then leaves nothing in the batch for its accept to commit, on whichever path it ends.
 //
 // Outside a batch it takes nothing back: each manipulation is committed at once there, and the
-// step's own removals give the server back what the step made.
+// step's own removals give the server back what the step made. A step that takes back what it
+// made calls RollBack, which says whether the server did: when it did not (outside a batch, or the
+// server refused), the step sends its own removals.
 class CRWManipulatorMark {
 public:
     // Marks the place the open batch has reached; a null manipulator marks nothing.
@@ -21,8 +23,11 @@ public:
 
     // The step stands: what it sent stays in the batch.
     void Keep() { kept_ = true; }
-    // Whether the guard will take back what the step sends: a batch is open and its server
-    // manipulator can drop the last changes. A step then need not send removals of its own.
+    // Takes back now what was sent since the mark, once; true when the batch took it back, false
+    // outside a batch, for a kept step, or when the server refused (reported). Never raises.
+    bool RollBack();
+    // Whether the guard will try to take back what the step sends: a batch is open and its server
+    // manipulator can take the last changes back.
     bool TakesBack() const { return !mark_.batch.empty(); }
 
 private:

@@ -31,6 +31,7 @@ std::shared_ptr<IUndoManager> CRWUndoStack::Manager() const { return RWRequire(m
 bool CRWUndoStack::SetRecording(bool value) { return std::exchange(recording_, value); }
 
 void CRWUndoStack::Clear() {
+    ++clears_;
     TracedReportAndSwallow(kClass, "Clear", 0, [&] {
         Manager()->Clear();
         return 0;
@@ -230,6 +231,28 @@ int32_t CRWUndoStack::RedoCount() { return Manager()->RedoCount(); }
 void CRWUndoStack::Undo(int32_t count) { Replay(count, &IUndoManager::Undo, &IUndoManager::UndoCount); }
 
 int32_t CRWUndoStack::UndoCount() { return Manager()->UndoCount(); }
+
+CRWUndoStack::Place CRWUndoStack::Where() { return {UndoCount(), clears_}; }
+
+void CRWUndoStack::TakeBackSince(const Place& place) {
+    const int32_t count = UndoCount();
+    const int32_t since = place.clears == clears_ ? count - place.steps : count;
+    if (since <= 0) return;
+    const auto manager = Manager();
+    struct DropRedo {
+        IUndoManager& manager;
+        ~DropRedo() {
+            TrapSilently(0, [&] {
+                manager.ClearRedo();
+                return 0;
+            });
+        }
+    } dropRedo{*manager};
+    Undo(since);
+    // A step whose replay failed stays in the log, and no step below it is undone.
+    if (UndoCount() > count - since)
+        throw RWError(errors::InvalidProcedureCall, "A step could not be taken back: it stays in the undo log");
+}
 
 void CRWUndoStack::StartRecording(int32_t& group, const std::string& caption) {
     Manager()->StartRecording(group, caption);

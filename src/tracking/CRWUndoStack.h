@@ -88,6 +88,17 @@ public:
     int32_t RedoCount();
     void Undo(int32_t count);
     int32_t UndoCount();
+    // Where the log stands: the steps it holds and how often the model cleared it.
+    struct Place {
+        int32_t steps = 0;
+        uint64_t clears = 0;
+    };
+    Place Where();
+    // Undoes the steps logged since `place` (every step, when the model cleared the log since) and
+    // drops them from the redo list: they are not to come again. Raises as Undo does, and 5 when a
+    // step's replay failed and left it in the log; the steps undone before it are dropped all the
+    // same.
+    void TakeBackSince(const Place& place);
     // Open and close an undo group, whether or not recording is on. The manager writes the new
     // group's id into `group`.
     void StartRecording(int32_t& group, const std::string& caption);
@@ -144,6 +155,7 @@ private:
     HeldWork* replayHeld_ = nullptr;  // the ReplayRun's of the Undo or Redo running
     std::vector<std::shared_ptr<CRWCommand>>* held_ = nullptr;  // where logged records wait, if held
     bool recording_ = false;
+    uint64_t clears_ = 0;  // how often Clear dropped the history
     std::weak_ptr<CRWUndoStackFace> face_;
 };
 

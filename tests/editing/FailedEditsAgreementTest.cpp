@@ -9,6 +9,7 @@
 #include "core/CRWDocumentFace.h"
 #include "dialogs/modRWFormatDlg.h"
 #include "dialogs/modRWPropertiesDlg.h"
+#include "editing/FailedEditsFixture.h"
 #include "editing/SelectionFixture.h"
 #include "layout/CRWSubsectionFace.h"
 #include "platform/desktop/CMessageBox.h"
@@ -29,129 +30,13 @@
 namespace rw {
 namespace {
 
+using test::FailedEdits;
+
 constexpr int32_t kCopy = 34, kCut = 35, kDelete = 40, kDuplicate = 47, kPaste = 140, kPasteFormatting = 141;
 constexpr int32_t kApplyDefaults = 10, kAutoText = 86, kPanelStackSelector = 88;
 constexpr int32_t kPanelList = 71;  // the properties dialog's items
 constexpr int32_t kLeftItem = 47, kWidthItem = 150, kHeightItem = 35;
 constexpr int32_t kFontSizeItem = 21, kBackColorItem = 41;  // the formatting dialog's
-
-class FailedEdits : public test::Selecting {
-protected:
-    struct Case {
-        const char* name;
-        std::function<void()> prepare;
-        std::function<RWStatus()> run;
-    };
-
-    FailedEdits() { session = std::make_shared<test::RefusingSession>(builder.NewSession(), calls); }
-
-    // Runs the edit once for each server call it makes, on a new document each time, with that
-    // call refused, and once with none refused; `inBatch` runs it inside a batch that is accepted
-    // afterwards. Each time the selection names no field that is gone and the server holds what
-    // the model holds; with `whole`, an edit that fails leaves the document and the undo log as
-    // they were.
-    void FailEachCall(const Case& edit, bool inBatch, bool whole) {
-        for (int refuse = 1;; ++refuse) {
-            SCOPED_TRACE(std::string(edit.name) + (inBatch ? " in a batch" : "") + ", call " + std::to_string(refuse) +
-                         " refused");
-            Fresh();
-            edit.prepare();
-            std::string why;
-            const std::string before = test::XmlOfDocument(*document, why);
-            const std::pair<int32_t, int32_t> steps = Steps();
-            std::string batch;
-            if (inBatch) Manipulator().EnableManipulator(batch, errorInfo, status);
-            calls->Start(refuse);
-            const RWStatus ran = edit.run();
-            const bool refused = calls->made >= refuse;
-            calls->Start(0);
-            if (whole && ran != RWStatus::Done) {
-                EXPECT_EQ(test::XmlOfDocument(*document, why), before);
-                EXPECT_EQ(Steps(), steps);
-            }
-            if (inBatch) {
-                Manipulator().AcceptPendingManipulations(batch, errorInfo, status);
-                EXPECT_EQ(status, RWStatus::Done);
-            }
-            EXPECT_EQ(DeadSelected(), "");
-            EXPECT_EQ(test::Disagreement(*document, session, banded.definition), "");
-            if (!refused) return;
-        }
-    }
-    // A new document on a new definition, nothing selected.
-    void Fresh() {
-        banded = builder.AddBandedDefinition("Edited");
-        face = ZEPRWFactory::Create()->NewZEPRWDocument();
-        document = std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
-        test::Selecting::SetUp();
-    }
-    CRWDocumentManipulator& Manipulator() { return *document->DocumentManipulator(false); }
-    // The steps to undo and to redo.
-    std::pair<int32_t, int32_t> Steps() { return {document->UndoStack()->UndoCount(), document->UndoStack()->RedoCount()}; }
-    // Undoes (redoes) one step: status 3 when the step stayed where it was.
-    RWStatus Replayed(void (CRWUndoStack::*replay)(int32_t)) {
-        const std::pair<int32_t, int32_t> before = Steps();
-        (*document->UndoStack().*replay)(1);
-        return Steps() == before ? RWStatus::Failed : RWStatus::Done;
-    }
-    // A selected ID whose field is gone; empty when there is none.
-    std::string DeadSelected() {
-        for (const std::string& id : Selected()) {
-            try {
-                if (!document->Storage()->GetObject(id)) return id;
-            } catch (const RWError&) {
-                return id;
-            }
-        }
-        return {};
-    }
-    // A host-facing call: status 3 when it raised.
-    static RWStatus HostStep(const std::function<void()>& call) {
-        try {
-            call();
-            return RWStatus::Done;
-        } catch (const RWError&) {
-            return RWStatus::Failed;
-        }
-    }
-    RWStatus RunWith(int32_t command, const Variant& argument) {
-        selection->ExecuteEditCmd(command, argument, errorInfo, status);
-        return status;
-    }
-    std::shared_ptr<CRWSubsection> StripOfASecondLayout() {
-        std::shared_ptr<CRWLayout> second;
-        document->Layouts()->AddLayout("", second, errorInfo, status);
-        EXPECT_EQ(status, RWStatus::Done);
-        return second ? second->Body()->Detail()->Subsections()->ItemByIndex(1) : nullptr;
-    }
-
-    std::shared_ptr<test::ServerCalls> calls = std::make_shared<test::ServerCalls>();
-    test::ScopedClipboard clipboard;
-    ScopedComponent messageBox{clsid::MessageBox, [] {
-                                   return std::make_shared<CMessageBox>(
-                                       [](const std::string&, int32_t, const std::string&) { return msgbox::Ok; });
-                               }};
-    // What the user of either dialog chooses before accepting: (item, value).
-    using Choices = std::vector<std::pair<int32_t, Variant>>;
-    Choices chosen;
-    ScopedComponent propertiesDialog{clsid::PropertiesDialog, [this] {
-                                         return std::make_shared<CPropertiesDialog>(
-                                             [this](CPropertiesDialog& dialog, int32_t&, std::shared_ptr<ICallContext>&) {
-                                                 for (const auto& [item, value] : chosen)
-                                                     dialog.Shown(item)->Choose(propertiesitemstate::Value, value);
-                                                 return 1;
-                                             });
-                                     }};
-    ScopedComponent formatDialog{clsid::FormatDialog, [this] {
-                                     return std::make_shared<CFormatDialog>(
-                                         [this](CFormatDialog& dialog, int32_t, std::shared_ptr<ICallContext>&) {
-                                             for (const auto& [item, value] : chosen)
-                                                 dialog.ShownTarget(1)->Shown(item)->Choose(formatitemstate::Value,
-                                                                                            value);
-                                             return 1;
-                                         });
-                                 }};
-};
 
 // A step the host takes inside its batch that fails changes nothing, in the model or in the batch:
 // the batch's accept then commits only what the steps that stood sent.
@@ -164,7 +49,9 @@ TEST_F(FailedEdits, AFailedStepInsideABatchLeavesNothingForItsAccept) {
         {"add a selector", [] {}, [&] { return HostStep([&] { fields()->AddSelector(1, 1, 3, 0.5); }); }},
         {"add a text", [] {}, [&] { return HostStep([&] { fields()->AddText("text", 1, 1, 3, 0.5); }); }},
     };
-    for (const Case& step : steps) FailEachCall(step, true, true);
+    for (const Case& step : steps) {
+        for (const bool inBatch : {false, true}) FailEachCall(step, inBatch, true);
+    }
 }
 
 // Every command and dialog apply that sends the server something, failed after its first change:
@@ -182,14 +69,14 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
     };
     const auto formatting = [&] { return RWShowFormattingDialog(*document, formattab::All, "Format", errorInfo); };
     const Case cases[] = {
-        {"delete", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kDelete); }},
+        {"delete", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kDelete); }, true},
         {"delete across layouts",
          [&] {
              const auto strip = StripOfASecondLayout();
              Select({AddText(*detail), AddText(*strip), AddText(*strip, 2)});
          },
-         [&] { return Run(kDelete); }},
-        {"cut", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kCut); }},
+         [&] { return Run(kDelete); }, true},
+        {"cut", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kCut); }, true},
         {"delete a strip",
          [&] {
              std::shared_ptr<CRWSubsection> strip;
@@ -197,21 +84,21 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
              AddText(*strip);
              selection->SelectSubsection(strip, errorInfo, status);
          },
-         [&] { return Run(kDelete); }},
+         [&] { return Run(kDelete); }, true},
         {"paste",
          [&] {
              Select({AddText(*detail), AddText(*detail, 2)});
              EXPECT_EQ(Run(kCopy), RWStatus::Done);
              selection->SelectSubsection(header, errorInfo, status);
          },
-         [&] { return Run(kPaste); }},
-        {"duplicate", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kDuplicate); }},
+         [&] { return Run(kPaste); }, true},
+        {"duplicate", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kDuplicate); }, true},
         {"duplicate across layouts",
          [&] {
              const auto strip = StripOfASecondLayout();
              Select({AddText(*detail), AddText(*strip)});
          },
-         [&] { return Run(kDuplicate); }},
+         [&] { return Run(kDuplicate); }, true},
         {"move across",
          [&] {
              stackID = AddStack(*detail)->ID();
@@ -221,7 +108,8 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
              const auto stack = std::dynamic_pointer_cast<CRWFieldPanelStack>(Field(stackID));
              selection->CutAndPaste(PanelOf(*stack)->ID(), 0.5, 0.25, errorInfo, status);
              return status;
-         }},
+         },
+         true},
         {"paste formatting",
          [&] {
              Select({AddText(*detail)});
@@ -234,7 +122,7 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
         {"insert panel-stack selector", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(kPanelStackSelector)},
         {"insert a panel", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(130)},
         {"move a panel", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(135)},
-        {"remove a panel", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(138)},
+        {"remove a panel", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(138), true},
         {"properties dialog: the panel list",
          [&] {
              stackID = AddStack(*detail, 3)->ID();
@@ -251,7 +139,8 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
                                         "</PANELS>";
              chosen = {{kPanelList, Variant(panels)}};
              return properties();
-         }},
+         },
+         true},
         {"properties dialog: place and size of fields",
          [&] {
              chosen = {{kLeftItem, Variant(1.5)}, {kWidthItem, Variant(2.5)}};
@@ -294,7 +183,7 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
          formatting},
     };
     for (const Case& edit : cases) {
-        for (const bool inBatch : {false, true}) FailEachCall(edit, inBatch, false);
+        for (const bool inBatch : {false, true}) FailEachCall(edit, inBatch, true);
     }
 }
 

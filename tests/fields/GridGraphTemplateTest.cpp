@@ -346,25 +346,32 @@ TEST_F(GridGraphs, AFailureAtAnyServerCallLeavesNothingBehind) {
     }
 }
 
-TEST_F(GridGraphs, AFailureInsideAnotherOwnersBatchFailsTheCreationAndLeavesTheBatchToItsOwner) {
+// Inside another owner's batch the grid/graph is made as outside one (its template node read back
+// from the definition) and joins that batch, which stays the owner's.
+TEST_F(GridGraphs, AGridGraphMadeInsideAnotherOwnersBatchJoinsIt) {
     auto& manipulator = *document->DocumentManipulator(false);
     const std::string before = Snapshot();
+    std::string made;
     {
         RWStatus opened = RWStatus::Failed;
         CRWManipulatorBatch outer(manipulator, errorInfo, opened);
         ASSERT_EQ(opened, RWStatus::Done);
         int32_t row = -1;
-        // Inside another owner's batch the grid/graph's creation fails, and the batch stays the owner's.
-        EXPECT_EQ(Fields().AddGridGraphFromDataset(dataset, false, 0, 0, 1, 1, row, errorInfo), RWStatus::Failed);
+        EXPECT_EQ(Fields().AddGridGraphFromDataset(dataset, false, 0, 0, 1, 1, row, errorInfo), RWStatus::Done);
         EXPECT_EQ(manipulator.PendingID(), outer.ID());
+        RWStatus accepted = RWStatus::Failed;
+        outer.Accept(errorInfo, accepted);
+        EXPECT_EQ(accepted, RWStatus::Done);
     }
-    EXPECT_EQ(Snapshot(), before);
+    made = Snapshot();
+    EXPECT_NE(made, before);
+    EXPECT_EQ(Fields().Count(), 1);
     // A derived metric the server cannot find: the metrics' own batch is cancelled with the field.
     banded.definition->OwnDatasets()->Entries().back()->Metrics().push_back(
         std::make_shared<server::CDerivedMetric>(builder.Server(), "R-nowhere", "1", false));
     int32_t row = -1;
     EXPECT_EQ(Fields().AddGridGraphFromDataset(dataset, false, 0, 0, 1, 1, row, errorInfo), RWStatus::Failed);
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Snapshot(), made);
 }
 
 TEST_F(GridGraphs, RemovingAGridGraphDropsItsTemplateAfterTheRegistry) {

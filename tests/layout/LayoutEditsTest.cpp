@@ -16,6 +16,7 @@
 #include "platform/server/CServerStore.h"
 #include "properties/modRWPropSets.h"
 #include "support/StoreText.h"
+#include "tracking/CRWDocumentManipulator.h"
 #include "tracking/RWCommandType.h"
 #include "tracking/RWDocumentEvent.h"
 
@@ -330,6 +331,24 @@ TEST_F(LayoutImport, AppendsTheLayoutsAndTheDatasetsTheDocumentLacks) {
     EXPECT_EQ(document->UndoStack()->UndoCount(), 0);
     EXPECT_EQ(document->Selection()->CurrentLayout(), first);
 
+    EXPECT_EQ(SavedAndReloadedNodes(), ModelNodes());
+}
+
+// Inside a batch the host opened, the import reads back what it sent: the model gets the layouts
+// and the dataset the document lacked, and after the accept the document saves.
+TEST_F(LayoutImport, InsideAHostsBatchTheImportedLayoutsReachTheModel) {
+    LoadWithSales();
+    Pick(Source({sales, stock}));
+    auto& manipulator = *document->DocumentManipulator(false);
+    std::string batch;
+    manipulator.EnableManipulator(batch, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    ASSERT_TRUE(ModelOf(Face().Import("", nullptr)));
+    ASSERT_EQ(document->Layouts()->Count(), 3);
+    EXPECT_TRUE(document->Datasets()->Exists(stock->ID()));
+    EXPECT_EQ(ModelNodes(), ServerNodes());
+    manipulator.AcceptPendingManipulations(batch, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Done);
     EXPECT_EQ(SavedAndReloadedNodes(), ModelNodes());
 }
 

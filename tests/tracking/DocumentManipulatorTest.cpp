@@ -15,6 +15,7 @@
 #include "reportwriting/server/IFilterExpression.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "support/FreshRuntime.h"
+#include "support/RefusingManipulator.h"
 #include "support/TestServerObject.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWManipulatorBatch.h"
@@ -143,13 +144,14 @@ protected:
     RWStatus status = RWStatus::Failed;
 };
 
-TEST_F(DocumentManipulator, ABatchReachesTheDefinitionOnlyWhenItIsAccepted) {
+// What a batch sends is read back at once, and stays once the batch is accepted.
+TEST_F(DocumentManipulator, ABatchIsReadBackAsItGoesAndKeptWhenItIsAccepted) {
     const std::string id = OpenBatch();
     for (const char* text : {"a", "b", "c"}) {
         AddText(text);
         EXPECT_EQ(status, RWStatus::Done);
     }
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"a", "b", "c"}));
     manipulator.AcceptPendingManipulations(id, info, status);
     EXPECT_EQ(status, RWStatus::Done);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"a", "b", "c"}));
@@ -163,10 +165,11 @@ TEST_F(DocumentManipulator, ASecondBatchDropsTheFirst) {
     AddText("dropped");
     const std::string second = OpenBatch();
     EXPECT_NE(first, second);
+    EXPECT_TRUE(Texts().empty());
     AddText("kept");
     manipulator.AcceptPendingManipulations(first, info, status);
     EXPECT_EQ(status, RWStatus::Done);
-    EXPECT_TRUE(Texts().empty());
+    EXPECT_EQ(manipulator.PendingID(), second);
     manipulator.AcceptPendingManipulations(second, info, status);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"kept"}));
 }
@@ -188,8 +191,9 @@ TEST_F(DocumentManipulator, AcceptingAnotherIdCommitsNothing) {
     AddText("held");
     manipulator.AcceptPendingManipulations("stale", info, status);
     EXPECT_EQ(status, RWStatus::Done);
-    EXPECT_TRUE(Texts().empty());
     EXPECT_FALSE(manipulator.PendingID().empty());
+    manipulator.CancelPendingManipulations(info, status);
+    EXPECT_TRUE(Texts().empty());
 }
 
 TEST_F(DocumentManipulator, AnEmptyIdOutsideABatchCommitsWhatIsOpenOrFails) {
@@ -214,12 +218,13 @@ TEST_F(DocumentManipulator, AnOwnerCancellingItsBatchLeavesNothingToCancelAgain)
     EXPECT_EQ(status, RWStatus::Done);
 }
 
-TEST_F(DocumentManipulator, AFailureOutsideABatchIsDroppedByTheNextManipulation) {
+TEST_F(DocumentManipulator, AFailureOutsideABatchIsDroppedAtOnce) {
     std::string key = "unchanged";
     manipulator.ManipAddField(*document, "no such key", 9, key, info, Variant("x"), status);
     EXPECT_EQ(status, RWStatus::Failed);
     EXPECT_EQ(ErrorNumber(), failures::InvalidArgument);  // sent with tree type 0; the server refuses
     EXPECT_EQ(key, "unchanged");
+    EXPECT_EQ(session->factory->Held(), 0);
     AddText("next");
     EXPECT_EQ(status, RWStatus::Done);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"next"}));
@@ -299,33 +304,40 @@ TEST_F(DocumentManipulator, ANewLayoutComesBackWithoutBorders) {
 }
 
 // A manipulation that fails after the server made a node takes the node back: the model, which
-// is never handed the node, would not know it. Inside a batch it drops all it sent, so that the
-// accept leaves no trace of it (a first layout would otherwise split the content tree).
+// is never handed the node, would not know it. Inside a batch it takes back all it sent, so that
+// the accept leaves no trace of it; outside one a refused commit leaves nothing either.
 TEST_F(DocumentManipulator, NodesOfFailedAdditionsDoNotStayOnTheServer) {
+    auto calls = std::make_shared<test::ServerCalls>();
+    document->session = std::make_shared<test::RefusingSession>(builder.NewSession(), calls);
     const std::string before = State();
     auto units = std::make_shared<CServerObjectList>();
     units->Add(region);
-    const std::string id = OpenBatch();
-    std::shared_ptr<IDefinitionNode> level;
-    manipulator.ManipAddGroupBySection(units, 1, level, info, status);
-    EXPECT_EQ(status, RWStatus::Failed);  // inside a batch the level cannot be read back
-    std::string key;
-    manipulator.ManipAddControlNode(banded.detail.Key(), key, info, status);
-    ASSERT_EQ(status, RWStatus::Done);
-    std::string control;
-    manipulator.ManipAddControl(key, 9, -1, nullptr, Variant(), "", control, info, status);
-    EXPECT_EQ(status, RWStatus::Failed);  // no control of kind 9
-    EXPECT_TRUE(control.empty());
-    manipulator.AcceptPendingManipulations(id, info, status);
-    EXPECT_EQ(status, RWStatus::Done);
-    EXPECT_EQ(State(), before);
-
+    for (const bool inBatch : {false, true}) {
+        SCOPED_TRACE(inBatch ? "in a batch" : "alone");
+        const std::string id = inBatch ? OpenBatch() : std::string();
+        // Outside a batch the level's insertion is committed first; the header's subsection is refused.
+        calls->Start(inBatch ? 2 : 3);
+        std::shared_ptr<IDefinitionNode> level;
+        manipulator.ManipAddGroupBySection(units, 1, level, info, status);
+        EXPECT_EQ(status, RWStatus::Failed);
+        calls->Start(0);
+        std::string key;
+        manipulator.ManipAddControlNode(banded.detail.Key(), key, info, status);
+        ASSERT_EQ(status, RWStatus::Done);
+        std::string control;
+        manipulator.ManipAddControl(key, 9, -1, nullptr, Variant(), "", control, info, status);
+        EXPECT_EQ(status, RWStatus::Failed);  // no control of kind 9
+        EXPECT_TRUE(control.empty());
+        if (inBatch) {
+            manipulator.AcceptPendingManipulations(id, info, status);
+            EXPECT_EQ(status, RWStatus::Done);
+        }
+        EXPECT_EQ(State(), before);
+    }
+    calls->Start(2);  // the layout's commit
     std::shared_ptr<IDefinitionNode> layout;
-    const std::string layouts = OpenBatch();
     manipulator.ManipAddLayout(0, layout, info, status);
     EXPECT_EQ(status, RWStatus::Failed);
-    manipulator.AcceptPendingManipulations(layouts, info, status);
-    EXPECT_EQ(status, RWStatus::Done);
     EXPECT_EQ(State(), before);
 }
 
@@ -432,10 +444,10 @@ TEST_F(DocumentManipulator, DerivedMetricsOfADatasetAndOfATemplate) {
     EXPECT_EQ(banded.definition->OwnDatasets()->Count(), 0);
 }
 
-// A report of another class whose ID opens a new batch while the commit asks for it: the
-// manipulator under commit is dropped meanwhile, and must outlive its commit; the new batch stays
-// open.
-TEST_F(DocumentManipulator, ABatchOpenedWhileACommitRunsLeavesThatCommitWhole) {
+// A report of another class whose ID opens a new batch while its addition is told: the batch the
+// addition was sent into is dropped, and the addition fails with nothing kept, since nothing would
+// commit it; the new batch stays open under its own id.
+TEST_F(DocumentManipulator, AChangeWhoseBatchEndsWhileItIsToldFails) {
     class BatchOpeningReport : public test::TestServerObject {
     public:
         explicit BatchOpeningReport(CRWDocumentManipulator& manipulator) : manipulator_(manipulator) {}
@@ -456,20 +468,21 @@ TEST_F(DocumentManipulator, ABatchOpenedWhileACommitRunsLeavesThatCommitWhole) {
         mutable bool opened_ = false;
     };
     const std::string id = OpenBatch();
+    AddText("dropped with the first batch");
     auto report = std::make_shared<BatchOpeningReport>(manipulator);
     manipulator.ManipAddDataset(report, info, status);
-    ASSERT_EQ(status, RWStatus::Done);
-    manipulator.AcceptPendingManipulations(id, info, status);
-    EXPECT_EQ(status, RWStatus::Done);
-    ASSERT_EQ(banded.definition->OwnDatasets()->Count(), 1);
-    EXPECT_EQ(banded.definition->OwnDatasets()->Item(1)->Report(), report);
+    EXPECT_EQ(status, RWStatus::Failed);
     const std::string opened = manipulator.PendingID();
-    EXPECT_FALSE(opened.empty());
     EXPECT_NE(opened, id);
-    AddText("in the new batch");
     EXPECT_TRUE(Texts().empty());
+    EXPECT_EQ(banded.definition->OwnDatasets()->Count(), 0);
+    manipulator.AcceptPendingManipulations(id, info, status);
+    EXPECT_EQ(manipulator.PendingID(), opened);
+    AddText("in the new batch");
     manipulator.AcceptPendingManipulations(opened, info, status);
+    EXPECT_EQ(status, RWStatus::Done);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"in the new batch"}));
+    EXPECT_EQ(banded.definition->OwnDatasets()->Count(), 0);
 }
 
 TEST_F(DocumentManipulator, WhatIsCommittedSurvivesTheServersStore) {

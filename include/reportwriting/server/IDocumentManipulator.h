@@ -13,17 +13,19 @@
 
 namespace rw {
 
-// Collects changes to a document instance and applies them together. Nothing a manipulator is
-// told reaches the definition before Commit; Commit applies everything in order or, when one
-// change fails, nothing. Each member checks its arguments when it is called and fails at once
-// (ElementNotFound for a key the tree does not hold, InvalidArgument for other bad arguments, a
-// node of the wrong kind included). A later change may name a node, field or control that an
-// earlier change of the same manipulator adds.
+// Changes a document instance. Each change reaches the definition when it is told, so that what
+// is read of the definition afterwards shows it, and a later change may name a node, field or
+// control that an earlier one made; the manipulator keeps how to take each back. Commit makes the
+// changes told since the last Commit or Cancel final; Cancel takes them all back, the last first,
+// and leaves the definition as it was before them. Each member checks its arguments and fails
+// with nothing changed (ElementNotFound for a key the tree does not hold, InvalidArgument for
+// other bad arguments, a node of the wrong kind included).
 class IDocumentManipulator : public virtual IUnknown {
 public:
-    // Applies the held changes; on failure the definition is as before and the changes stay held.
+    // Makes the changes told final. When it fails, they stay as they are, in the definition and
+    // held, for another Commit or a Cancel.
     virtual void Commit() = 0;
-    // Drops the held changes.
+    // Takes back every change told since the last Commit or Cancel.
     virtual void Cancel() = 0;
     // A new node under the parent: position 0 appends, p >= 1 makes it the p-th child (appended
     // when p is past the end). Answers the new node's key. `content` is the template of a
@@ -52,7 +54,7 @@ public:
     // there (2 the outermost), or the body when the position is below 2 or past the last level.
     // The chain is that of the layout node `layoutKey`; an empty key names the content tree's
     // only layout, or its first layout once the content is split into layouts. Answers the new
-    // node; it joins the tree on Commit. An empty list fails.
+    // node. An empty list fails.
     virtual std::shared_ptr<IDefinitionNode> InsertGroupBy(
         int32_t treeType, const std::shared_ptr<IServerObjectList>& units, int32_t reserved,
         int32_t position, const std::string& layoutKey) = 0;
@@ -137,7 +139,7 @@ public:
                                    const std::string& name, int32_t reserved) = 0;
     // Wraps the control node in a new control group-by section (section type 15) grouping by
     // the target (kind 1; no unit without a target) or by the metrics (kind 2). Answers the new
-    // section node; it joins the tree on Commit.
+    // section node.
     virtual UnknownPtr AddControlGroupBySection(int32_t treeType, const std::string& controlNodeKey,
                                                 int32_t kind,
                                                 const std::shared_ptr<IServerObject>& target,
@@ -183,7 +185,7 @@ public:
     // A new layout among the content tree's layouts: 0 appends it, 1 makes it the first, and
     // p >= 2 puts it just before the layout that stands at p once it is added (it becomes the
     // (p - 1)-th). A content tree not yet split into layouts first becomes its first layout.
-    // Answers the new node; it joins the tree on Commit.
+    // Answers the new node.
     virtual std::shared_ptr<IDefinitionNode> AddLayout(int32_t position) = 0;
     // Copies the layouts of another definition, and the datasets this one lacks, among the
     // layouts: 0 appends them, p >= 1 puts them, in their order, just before the layout now at p.
@@ -198,18 +200,18 @@ public:
                                           int32_t origin) = 0;
 };
 
-// Drops the last changes a manipulator holds: those told since a mark. A caller whose step fails
-// part-way while a batch is open takes back what the step told, so that the batch's Commit applies
-// only what the steps that stood told. The object that answers IDocumentManipulator4 answers this
-// too; another server's may not (a caller then keeps every change it told).
+// Takes back the last changes a manipulator holds: those told since a mark. A caller whose step fails
+// part-way while a batch is open takes back what the step told, so that the batch holds only what
+// the steps that stood told. The object that answers IDocumentManipulator4 answers this too;
+// another server's may not (a caller then takes back what it made with changes of its own).
 class IManipulatorMarks : public virtual IUnknown {
 public:
     // The place of the next change to be told. Places only grow over the manipulator's life, across
     // commits and cancels.
     virtual std::size_t Mark() = 0;
-    // Drops every held change told at or after the place, with the keys they made known; nothing
-    // when the place was reached before the last Commit or Cancel (those changes are gone already)
-    // or lies ahead. Fails with InvalidArgument while a Commit runs.
+    // Takes back every change told at or after the place, the last first; nothing when the place
+    // was reached before the last Commit or Cancel (those changes are final or gone already) or
+    // lies ahead.
     virtual void RollBack(std::size_t place) = 0;
 };
 

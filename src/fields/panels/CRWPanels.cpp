@@ -162,15 +162,19 @@ public:
         ReportAndSwallow(kClass, "InsertPanel", 0, [&] {
             const std::string key = panel_->AsIRWField().COMKey();
             auto& document = panels_.Document();
-            // Inside a batch the mark drops the panel's node again, so no removal is sent.
-            if (serverMade_ && !mark_.TakesBack()) {
+            const auto removeNode = [&] {
+                if (!serverMade_) return;
                 RWCallIgnoringStatus(*RWRequire(document.DocumentManipulator(false), "manipulator"),
                                      &CRWDocumentManipulator::ManipRemoveSubsection, document, key);
-            }
+            };
+            // Inside a batch the mark takes the panel's node back once the model has let go of it;
+            // the removal is sent when it cannot.
+            if (!mark_.TakesBack()) removeNode();
             const std::string id = panel_->ID();
             panel_->Terminate(TerminateMode::Field);
             if (panels_.current_ == panel_) panels_.current_ = previous_;
             RWCallIgnoringStatus(panels_.Storage(), &CRWStorage::Remove, id);
+            if (mark_.TakesBack() && !mark_.RollBack()) removeNode();
             return 0;
         });
     }

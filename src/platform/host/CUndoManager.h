@@ -19,6 +19,7 @@ public:
     void Push(const std::shared_ptr<IZEPUndoCommand>& command) override;
     void Undo(int32_t count) override;
     void Redo(int32_t count) override;
+    void ClearRedo() override { redo_.clear(); }
     int32_t UndoCount() override { return static_cast<int32_t>(undo_.size()); }
     int32_t RedoCount() override { return static_cast<int32_t>(redo_.size()); }
     void StartRecording(int32_t& group, const std::string& caption) override;

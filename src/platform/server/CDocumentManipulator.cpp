@@ -1,6 +1,7 @@
 #include "platform/server/CDocumentManipulator.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/RWExactCast.h"
 #include "platform/server/CDatasetDefinition.h"
@@ -81,24 +82,24 @@ std::size_t MetricIndex(const CDatasetDefinition& dataset, const std::shared_ptr
     return static_cast<std::size_t>(found - metrics.begin());
 }
 
-// Retires from the repository the templates that the template nodes of the subtree hold: a
-// template belongs to its node, and the store should not keep it once the node has gone. Undo, or a
-// paste that names it, can still find it.
-std::vector<std::shared_ptr<CServerObject>> RetireTemplates(CObjectSource& objects, const CDefinitionNode& top) {
-    std::vector<std::shared_ptr<CServerObject>> retired;
-    if (top.NodeType() != kNodeTemplate && top.Children().Size() == 0) return retired;
+// The templates that the template nodes of the subtree hold as their own in the repository: a
+// template belongs to its node, and the store should not keep it once the node has gone. Asked
+// before the subtree is taken out, since a template's ID is its own code.
+std::vector<std::pair<std::shared_ptr<CTemplate>, std::string>> TemplatesToRetire(const CObjectSource& objects,
+                                                                                  const CDefinitionNode& top) {
+    std::vector<std::pair<std::shared_ptr<CTemplate>, std::string>> found;
+    if (top.NodeType() != kNodeTemplate && top.Children().Size() == 0) return found;
     std::vector<const CDefinitionNode*> pending{&top};
     while (!pending.empty()) {
         const CDefinitionNode& node = *pending.back();
         pending.pop_back();
-        if (const auto held = std::dynamic_pointer_cast<CTemplate>(node.Content());
-            held && node.NodeType() == kNodeTemplate && objects.Find(held->ID()) == held) {
-            held->SetHeldByNode(false);
-            retired.push_back(objects.Retire(held->ID()));
+        if (auto held = std::dynamic_pointer_cast<CTemplate>(node.Content()); held && node.NodeType() == kNodeTemplate) {
+            std::string id = held->ID();
+            if (objects.Find(id) == held) found.emplace_back(std::move(held), std::move(id));
         }
         for (const auto& child : node.Children().Items()) pending.push_back(child.get());
     }
-    return retired;
+    return found;
 }
 
 // Empties `taken`, whose entries may run host code as they go; `own` gets its room back unless
@@ -109,154 +110,122 @@ void EmptyKeepingRoom(List& taken, List& own) {
     if (own.empty()) own.swap(taken);
 }
 
+// The undo of a step made of several undos: all of them, the last first.
+Undo InReverse(std::vector<Undo> undos) {
+    return [undos = std::move(undos)] {
+        for (auto undo = undos.rbegin(); undo != undos.rend(); ++undo) {
+            try {
+                (*undo)();
+            } catch (...) {  // NOLINT(bugprone-empty-catch): the rest is put back all the same
+            }
+        }
+    };
+}
+
 }  // namespace
 
 CDocumentManipulator::CDocumentManipulator(std::shared_ptr<CDocumentDefinition> definition)
     : definition_(std::move(definition)) {}
 
-void CDocumentManipulator::Commit() {
-    // A step may run host code (a report object's ID, say) that commits this manipulator again:
-    // that commit would apply the steps under way a second time and its end would empty the held
-    // lists under this one, so it fails before it touches anything.
-    RefuseWhileCommitting();
-    committing_ = true;
-    struct Ended {
-        bool& committing;
-        ~Ended() { committing = false; }
-    } ended{committing_};
-    JoinLateSteps();  // those told while the last commit ran, when it failed
-    // The list is the last commit's, emptied, with its room; it goes back empty however the
-    // commit ends.
-    std::vector<Undo> applied = std::move(spareUndos_);
-    applied.clear();
+CDocumentManipulator::~CDocumentManipulator() {
+    if (applied_.empty() || takingBack_) return;
     try {
-        std::size_t next = 0;
-        do {
-            applied.reserve(steps_.size());  // so that no step's undo is lost to a list that grows
-            RunSteps(next, applied);
-            next = steps_.size();
-        } while (JoinLateSteps());
+        Cancel();
+    } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor must not throw
+    }
+}
+
+// ---- Commit, cancel and rollback ----
+
+void CDocumentManipulator::Keep(Undo&& undo) {
+    // A change applied whose undo cannot be kept goes back at once: nothing unheld stays made.
+    try {
+        applied_.push_back(std::move(undo));
     } catch (...) {
-        TakeBack(applied);
-        applied.clear();
-        spareUndos_ = std::move(applied);
+        undo();
         throw;
     }
-    HeldLists done = TakeHeld();
-    Release(applied, done.removals);
-    spareUndos_ = std::move(applied);
-    KeepRoom(done);
 }
 
-void CDocumentManipulator::RunSteps(std::size_t first, std::vector<Undo>& applied) {
-    for (std::size_t i = first; i < steps_.size(); ++i) {
-        applied.push_back(steps_[i].apply());
-    }
+void CDocumentManipulator::RefuseWhileTakingBack() const {
+    if (takingBack_) Fail(failures::InvalidArgument, "A take-back of this manipulator is under way");
 }
 
-void CDocumentManipulator::RefuseWhileCommitting() const {
-    if (committing_) Fail(failures::InvalidArgument, "A commit of this manipulator is under way");
-}
-
-void CDocumentManipulator::HoldAside(Step&& step) {
-    // The step list never grows under a running step: host code that step calls may tell more
-    // changes, which would move the list and so the step's own function while it runs.
-    if (committing_) {
-        lateSteps_.push_back(std::move(step));
-        return;
-    }
-    // Those told while a commit that failed ran are held before anything told after it.
-    JoinLateSteps();
-    steps_.push_back(std::move(step));
-}
-
-bool CDocumentManipulator::JoinLateSteps() {
-    if (lateSteps_.empty()) return false;
-    steps_.insert(steps_.end(), std::make_move_iterator(lateSteps_.begin()),
-                  std::make_move_iterator(lateSteps_.end()));
-    lateSteps_.clear();
-    return true;
-}
-
-void CDocumentManipulator::TakeBack(std::vector<Undo>& applied) {
-    // Every applied step goes back even when one's undo fails: stopping there would leave the
-    // steps before it made. The caller is owed the step's failure, not an undo's, so an undo's
-    // is let go.
-    for (auto undo = applied.rbegin(); undo != applied.rend(); ++undo) {
-        try {
-            (*undo)();
-        } catch (...) {  // NOLINT(bugprone-empty-catch): the step's failure is rethrown
-        }
-    }
-}
-
-void CDocumentManipulator::Release(std::vector<Undo>& applied, std::vector<HeldRemoval>& removals) {
-    // The last removals' nodes are the likeliest still in the caches, so they go first.
-    for (std::size_t i = removals.size(); i-- > 0;) {
-        removals[i].node = nullptr;
-        removals[i].parent = nullptr;
-    }
-    applied.clear();  // the other undos, in any order
-}
-
-void CDocumentManipulator::RollBack(std::size_t place) {
-    // Dropping steps under a running step would free the step and what it names.
-    RefuseWhileCommitting();
-    if (place < firstHeld_) return;
-    JoinLateSteps();  // those told while a commit that failed ran come before anything later
-    const std::size_t keep = place - firstHeld_;
-    if (keep >= steps_.size()) return;
-    ForgetKnown(keep);
-    // What the dropped changes held is taken out of the lists before it is let go of: a destructor
-    // may run host code that tells a new change, which is then held after the ones kept.
-    std::vector<Step> steps(std::make_move_iterator(steps_.begin() + static_cast<std::ptrdiff_t>(keep)),
-                            std::make_move_iterator(steps_.end()));
-    steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(keep), steps_.end());
-    std::vector<PendingDataset> datasets;
-    while (!pendingDatasets_.empty() && pendingDatasets_.back().step >= keep) {
-        datasets.push_back(std::move(pendingDatasets_.back()));
-        pendingDatasets_.pop_back();
-    }
-    std::vector<HeldDatasetRemoval> datasetRemovals;
-    while (!datasetRemovals_.empty() && datasetRemovals_.back().step >= keep) {
-        datasetRemovals.push_back(std::move(datasetRemovals_.back()));
-        datasetRemovals_.pop_back();
-    }
-    // A held removal holds nothing of the host's before its commit.
-    while (!removals_.empty() && removals_.back().step >= keep) removals_.pop_back();
+void CDocumentManipulator::Commit() {
+    RefuseWhileTakingBack();
+    Released done = TakeAll();
+    Release(done);
 }
 
 void CDocumentManipulator::Cancel() {
-    // Dropping the held lists under a running step would free the step and what it names.
-    RefuseWhileCommitting();
-    HeldLists dropped = TakeHeld();
-    KeepRoom(dropped);
+    RefuseWhileTakingBack();
+    Released dropped = TakeBackFrom(0);
+    Release(dropped);
 }
 
-CDocumentManipulator::HeldLists CDocumentManipulator::TakeHeld() {
-    firstHeld_ += PendingCount();
-    knownKeys_.clear();
-    HeldLists taken;
-    taken.steps.swap(steps_);
-    taken.lateSteps.swap(lateSteps_);
+void CDocumentManipulator::RollBack(std::size_t place) {
+    RefuseWhileTakingBack();
+    if (place < firstHeld_ || place - firstHeld_ >= applied_.size()) return;
+    Released dropped = TakeBackFrom(place - firstHeld_);
+    Release(dropped);
+}
+
+CDocumentManipulator::Released CDocumentManipulator::TakeBackFrom(std::size_t first) {
+    // The room for what a rollback takes out is had before any undo runs: a list that could not
+    // take it afterwards would leave undos run and still held, to run a second time.
+    Released dropped;
+    const auto tailOf = [first](auto& own) {
+        auto tail = own.end();
+        while (tail != own.begin() && std::prev(tail)->change >= first) --tail;
+        return tail;
+    };
+    if (first > 0) {
+        dropped.undos.reserve(applied_.size() - first);
+        dropped.removals.reserve(static_cast<std::size_t>(removals_.end() - tailOf(removals_)));
+        dropped.datasets.reserve(static_cast<std::size_t>(datasets_.end() - tailOf(datasets_)));
+    }
+    takingBack_ = true;
+    struct Ended {
+        bool& takingBack;
+        ~Ended() { takingBack = false; }
+    } ended{takingBack_};
+    // Every change goes back even when one's undo fails: stopping there would leave those before
+    // it made.
+    for (std::size_t i = applied_.size(); i-- > first;) {
+        try {
+            applied_[i]();
+        } catch (...) {  // NOLINT(bugprone-empty-catch): the rest is put back all the same
+        }
+    }
+    if (first == 0) return TakeAll();
+    const auto moveTail = [](auto& own, auto tail, auto& out) {
+        out.assign(std::make_move_iterator(tail), std::make_move_iterator(own.end()));
+        own.erase(tail, own.end());
+    };
+    moveTail(applied_, applied_.begin() + static_cast<std::ptrdiff_t>(first), dropped.undos);
+    moveTail(removals_, tailOf(removals_), dropped.removals);
+    moveTail(datasets_, tailOf(datasets_), dropped.datasets);
+    return dropped;
+}
+
+CDocumentManipulator::Released CDocumentManipulator::TakeAll() {
+    firstHeld_ += applied_.size();
+    Released taken;
+    taken.undos.swap(applied_);
     taken.removals.swap(removals_);
-    taken.pendingDatasets.swap(pendingDatasets_);
-    taken.datasetRemovals.swap(datasetRemovals_);
-    taken.pendingNodes.swap(pendingNodes_);
-    taken.pendingFields.swap(pendingFields_);
-    taken.pendingControls.swap(pendingControls_);
+    taken.datasets.swap(datasets_);
     return taken;
 }
 
-void CDocumentManipulator::KeepRoom(HeldLists& taken) {
-    EmptyKeepingRoom(taken.steps, steps_);
-    EmptyKeepingRoom(taken.lateSteps, lateSteps_);
-    EmptyKeepingRoom(taken.removals, removals_);
-    EmptyKeepingRoom(taken.pendingDatasets, pendingDatasets_);
-    EmptyKeepingRoom(taken.datasetRemovals, datasetRemovals_);
-    EmptyKeepingRoom(taken.pendingNodes, pendingNodes_);
-    EmptyKeepingRoom(taken.pendingFields, pendingFields_);
-    EmptyKeepingRoom(taken.pendingControls, pendingControls_);
+void CDocumentManipulator::Release(Released& released) {
+    // The last removals' nodes are the likeliest still in the caches, so they go first.
+    for (std::size_t i = released.removals.size(); i-- > 0;) {
+        released.removals[i].node = nullptr;
+        released.removals[i].parent = nullptr;
+    }
+    EmptyKeepingRoom(released.removals, removals_);
+    EmptyKeepingRoom(released.datasets, datasets_);
+    EmptyKeepingRoom(released.undos, applied_);
 }
 
 // ---- Nodes and fields ----
@@ -264,6 +233,7 @@ void CDocumentManipulator::KeepRoom(HeldLists& taken) {
 std::string CDocumentManipulator::AddNode(int32_t treeType, int32_t nodeType, int32_t subtype,
                                           const std::string& parentKey, int32_t position, int32_t,
                                           const UnknownPtr& content) {
+    RefuseWhileTakingBack();
     CheckNodeType(nodeType);
     RequireNode(treeType, parentKey);
     // A template node is asked for with its data source (or none), or with a template to show, and
@@ -280,35 +250,41 @@ std::string CDocumentManipulator::AddNode(int32_t treeType, int32_t nodeType, in
     }
     auto node = definition_->NewNode(nodeType, subtype, definition_->IssueKey());
     node->SetContent(content);
-    HoldNodes(treeType, *node);
-    Hold([=, this]() -> Undo {
-        Place(*definition_, *LiveNode(treeType, parentKey), position, node);
-        return [=, this] { definition_->Detach(*node); };
+    Apply([&]() -> Undo {
+        Place(*definition_, RequireNode(treeType, parentKey), position, node);
+        return [this, node] { definition_->Detach(*node); };
     });
     return node->NodeKey();
 }
 
 void CDocumentManipulator::RemoveNode(int32_t treeType, const std::string& key) {
-    RequireNode(treeType, key);
-    const std::size_t removal = removals_.size();
-    removals_.emplace_back(key, treeType, PendingCount());
-    Hold([this, removal] { return TakeOut(removal); });
-}
-
-Undo CDocumentManipulator::TakeOut(std::size_t removal) {
-    HeldRemoval& held = removals_[removal];
-    CDefinitionNode& found = definition_->NodeAt(held.tree, held.key.View(), held.keyHash);
-    auto parent = found.OwnParent();
-    held.node = definition_->TakeFound(found, held.keyHash, parent.get(), held.index);
-    // Moved, not copied: each copy of a shared pointer is a locked operation, which in a batch
-    // waits for the cache misses before it.
-    held.parent = std::move(parent);
-    held.templates = RetireTemplates(*definition_->OwnServer()->Objects(), *held.node);
-    return [this, removal] { PutBack(removal); };
+    RefuseWhileTakingBack();
+    const std::size_t keyHash = CDocumentDefinition::NodeKeyHash(key);
+    CObjectSource& objects = *definition_->OwnServer()->Objects();
+    auto retiring = TemplatesToRetire(objects, definition_->NodeAt(treeType, key, keyHash));
+    // Found again: a template's ID may have run host code.
+    CDefinitionNode& found = definition_->NodeAt(treeType, key, keyHash);
+    const std::size_t at = removals_.size();
+    removals_.push_back({applied_.size(), nullptr, found.OwnParent(), 0, {}});
+    HeldRemoval& held = removals_.back();
+    try {
+        held.node = definition_->TakeFound(found, keyHash, held.parent.get(), held.index);
+        held.templates.reserve(retiring.size());
+        for (auto& [retired, id] : retiring) {
+            retired->SetHeldByNode(false);
+            held.templates.push_back(objects.Retire(id));
+        }
+    } catch (...) {
+        PutBack(at);
+        removals_.pop_back();
+        throw;
+    }
+    Keep([this, at] { PutBack(at); });
 }
 
 void CDocumentManipulator::PutBack(std::size_t removal) {
     HeldRemoval& held = removals_[removal];
+    if (!held.node) return;
     definition_->Attach(*held.parent, held.index, held.node);
     if (!held.templates.empty()) {
         const auto objects = definition_->OwnServer()->Objects();
@@ -318,27 +294,25 @@ void CDocumentManipulator::PutBack(std::size_t removal) {
         }
         held.templates.clear();
     }
-    // The steps stay for another commit; what this one took out is the tree's again.
+    // What the removal took out is the tree's again.
     held.node = nullptr;
     held.parent = nullptr;
 }
 
 void CDocumentManipulator::MoveNode(int32_t treeType, const std::string& key,
                                     const std::string& parentKey, int32_t position) {
-    RequireNode(treeType, key);
-    RequireNode(treeType, parentKey);
-    Hold([=, this]() -> Undo {
-        auto node = LiveNode(treeType, key);
-        auto parent = LiveNode(treeType, parentKey);
+    Apply([&]() -> Undo {
+        auto node = RequireNode(treeType, key).shared_from_this();
+        auto parent = RequireNode(treeType, parentKey).shared_from_this();
         auto oldParent = node->OwnParent();
-        const std::size_t oldIndex = *node->Index();
+        const std::size_t oldIndex = node->Index().value_or(0);
         // Counted after the node has left its old place.
         const std::size_t count = parent->Children().Size() - (oldParent == parent ? 1 : 0);
         const std::size_t index = position >= 1 ? std::min<std::size_t>(position - 1, count) : count;
         // Relink takes the node out before it puts it in, so both ways the index is the place
         // among the other children.
         definition_->Relink(*node, *parent, index);
-        return [=, this] { definition_->Relink(*node, *oldParent, oldIndex); };
+        return [this, node, oldParent, oldIndex] { definition_->Relink(*node, *oldParent, oldIndex); };
     });
 }
 
@@ -346,16 +320,15 @@ void CDocumentManipulator::EditField(int32_t treeType, const std::string& fieldG
                                      const std::string& fieldKey, int32_t controlType,
                                      const Variant& value, const std::string& name) {
     CheckControlType(controlType);
-    RequireField(treeType, fieldGroupKey, fieldKey);
-    Hold([=, this]() -> Undo {
-        auto field = LiveField(treeType, fieldGroupKey, fieldKey);
+    Apply([&]() -> Undo {
+        auto field = RequireField(treeType, fieldGroupKey, fieldKey);
         const int32_t oldType = field->ControlType();
-        const Variant oldValue = field->Value();
-        const std::string oldName = field->Name();
+        Variant oldValue = field->Value();
+        std::string oldName = field->Name();
         field->SetControlType(controlType);
         field->SetValue(value);
         field->SetName(name);
-        return [=] {
+        return [field, oldType, oldValue = std::move(oldValue), oldName = std::move(oldName)] {
             field->SetControlType(oldType);
             field->SetValue(oldValue);
             field->SetName(oldName);
@@ -366,13 +339,12 @@ void CDocumentManipulator::EditField(int32_t treeType, const std::string& fieldG
 void CDocumentManipulator::FormatField(int32_t treeType, const std::string& fieldGroupKey,
                                        const std::string& fieldKey,
                                        const std::shared_ptr<IServerObject>& format) {
-    RequireField(treeType, fieldGroupKey, fieldKey);
     auto own = OwnObject<CFormatObject>(format, "format object");
-    Hold([=, this]() -> Undo {
-        auto field = LiveField(treeType, fieldGroupKey, fieldKey);
+    Apply([&]() -> Undo {
+        auto field = RequireField(treeType, fieldGroupKey, fieldKey);
         auto old = field->OwnFormat();
         field->SetOwnFormat(own);
-        return [=] { field->SetOwnFormat(old); };
+        return [field, old] { field->SetOwnFormat(old); };
     });
 }
 
@@ -383,28 +355,27 @@ void CDocumentManipulator::FormatNode(int32_t treeType, const std::string& key,
 
 void CDocumentManipulator::RemoveField(int32_t treeType, const std::string& fieldGroupKey,
                                        const std::string& fieldKey) {
-    RequireField(treeType, fieldGroupKey, fieldKey);
-    Hold([=, this]() -> Undo {
-        auto field = LiveField(treeType, fieldGroupKey, fieldKey);
-        auto fields = LiveNode(treeType, fieldGroupKey)->FieldList();
+    Apply([&]() -> Undo {
+        auto field = RequireField(treeType, fieldGroupKey, fieldKey);
+        auto fields = RequireNode(treeType, fieldGroupKey).FieldList();
         const std::size_t index = fields->Remove(fieldKey).value_or(0);
-        return [=] { fields->Insert(index, field); };
+        return [fields, field, index] { fields->Insert(index, field); };
     });
 }
 
 std::string CDocumentManipulator::AddField(int32_t treeType, const std::string& fieldGroupKey,
                                            int32_t controlType, const Variant& value, int32_t,
                                            int32_t, int32_t) {
+    RefuseWhileTakingBack();
     CheckControlType(controlType);
-    RequireNode(treeType, fieldGroupKey, kNodeFieldGroup);
-    const std::string key = definition_->IssueKey();
-    Known(KeyKind::Field, pendingFields_.insert_or_assign(key, fieldGroupKey));
-    Hold([=, this]() -> Undo {
-        auto fields = LiveNode(treeType, fieldGroupKey)->FieldList();
+    auto fields = RequireNode(treeType, fieldGroupKey, kNodeFieldGroup).FieldList();
+    std::string key;
+    Apply([&]() -> Undo {
+        key = definition_->IssueKey();
         auto field = std::make_shared<CFieldNode>(key, controlType);
         field->SetValue(value);
         fields->Insert(fields->Fields().Size(), field);
-        return [=] { fields->Remove(key); };
+        return [fields, field] { fields->Remove(field->Key()); };
     });
     return key;
 }
@@ -412,11 +383,11 @@ std::string CDocumentManipulator::AddField(int32_t treeType, const std::string& 
 // ---- Layouts and group-by levels ----
 
 std::shared_ptr<IDefinitionNode> CDocumentManipulator::AddLayout(int32_t position) {
+    RefuseWhileTakingBack();
     auto layout = NewLayout(*definition_, Formats());
-    HoldNodes(kTreeContent, *layout);
     // The position names the layout the new one goes before, counted with the new one.
     const int32_t place = position >= 2 ? position - 1 : position;
-    Hold([=, this]() -> Undo {
+    Apply([&]() -> Undo {
         auto unsplit = SplitIntoLayouts(*definition_);
         try {
             Place(*definition_, *definition_->Root(kTreeContent), place, layout);
@@ -424,16 +395,18 @@ std::shared_ptr<IDefinitionNode> CDocumentManipulator::AddLayout(int32_t positio
             unsplit();
             throw;
         }
-        return [=, this] { InTurn([&] { definition_->Detach(*layout); }, unsplit); };
+        return [this, layout, unsplit] { InTurn([&] { definition_->Detach(*layout); }, unsplit); };
     });
     return layout;
 }
 
 void CDocumentManipulator::ImportDocument(const std::shared_ptr<IServerObject>& source, int32_t position) {
     auto from = OwnObject<CDocumentDefinition>(source, "document definition");
-    Hold([=, this]() -> Undo {
+    // The reports' IDs are their own code: asked for before anything changes.
+    std::vector<std::pair<std::shared_ptr<IServerObject>, std::string>> reports;
+    for (const auto& entry : from->OwnDatasets()->Entries()) reports.emplace_back(entry->Report(), entry->Report()->ID());
+    Apply([&]() -> Undo {
         std::vector<Undo> undo;
-        const auto takeBack = [](std::vector<Undo>& steps) { TakeBack(steps); };
         try {
             auto copy = CopyLayouts(*definition_, Formats(), *from);
             undo.push_back(SplitIntoLayouts(*definition_));
@@ -446,41 +419,44 @@ void CDocumentManipulator::ImportDocument(const std::shared_ptr<IServerObject>& 
             undo.push_back(AdoptObjects(*definition_->OwnServer(), copy.templates));
             auto datasets = definition_->OwnDatasets();
             const int32_t before = datasets->Count();
-            for (const auto& entry : from->OwnDatasets()->Entries()) {
-                if (!datasets->IndexOf(entry->Report()->ID())) datasets->Add(entry->Report(), false);
-            }
             undo.push_back([datasets, before] {
                 while (datasets->Count() > before) datasets->RemoveAt(static_cast<std::size_t>(before));
             });
+            for (const auto& [report, id] : reports) {
+                if (!datasets->IndexOf(id)) {
+                    datasets->Insert(static_cast<std::size_t>(datasets->Count()),
+                                     std::make_shared<CDatasetDefinition>(report, id));
+                }
+            }
         } catch (...) {
-            takeBack(undo);
+            InReverse(std::move(undo))();
             throw;
         }
-        return [undo, takeBack]() mutable { takeBack(undo); };
+        return InReverse(std::move(undo));
     });
 }
 
 std::shared_ptr<IDefinitionNode> CDocumentManipulator::InsertGroupBy(
     int32_t treeType, const std::shared_ptr<IServerObjectList>& units, int32_t, int32_t position,
     const std::string& layoutKey) {
+    RefuseWhileTakingBack();
     definition_->Root(treeType);
     if (!layoutKey.empty()) RequireNode(treeType, layoutKey);
     std::vector<std::shared_ptr<IServerObject>> objects;
     for (int32_t i = 1; i <= Given(units, "unit list")->Count(); ++i) objects.push_back(units->Item(Variant(i)));
     if (objects.empty()) Fail(failures::InvalidArgument, "A group-by level groups by at least one object");
     auto level = NewGroupByLevel(*definition_, objects);
-    HoldNodes(treeType, *level);
-    Hold([=, this]() -> Undo {
-        const auto owner = layoutKey.empty() ? ChainOwner(*definition_, treeType) : LiveNode(treeType, layoutKey);
+    Apply([&]() -> Undo {
+        const auto owner = layoutKey.empty() ? ChainOwner(*definition_, treeType)
+                                             : RequireNode(treeType, layoutKey).shared_from_this();
         return Wrap(*definition_, level, *ChainTarget(*owner, position), 1);
     });
     return level;
 }
 
 void CDocumentManipulator::MoveGroupBy(int32_t treeType, const std::string& key, int32_t position) {
-    RequireNode(treeType, key, kNodeSection, kSectionGroupBy);
-    Hold([=, this]() -> Undo {
-        auto level = LiveNode(treeType, key);
+    Apply([&]() -> Undo {
+        auto level = RequireNode(treeType, key, kNodeSection, kSectionGroupBy).shared_from_this();
         const auto owner = ChainOwnerOf(*definition_, *level);
         auto rewrap = Unwrap(*definition_, *level);
         Undo unwrap;
@@ -490,56 +466,52 @@ void CDocumentManipulator::MoveGroupBy(int32_t treeType, const std::string& key,
             rewrap();
             throw;
         }
-        return [=] { InTurn(unwrap, rewrap); };
+        return [unwrap, rewrap] { InTurn(unwrap, rewrap); };
     });
 }
 
 void CDocumentManipulator::RemoveGroupBy(int32_t treeType, const std::string& key) {
-    RequireNode(treeType, key, kNodeSection, kSectionGroupBy);
-    Hold([=, this]() -> Undo { return Unwrap(*definition_, *LiveNode(treeType, key)); });
+    Apply([&]() -> Undo { return Unwrap(*definition_, RequireNode(treeType, key, kNodeSection, kSectionGroupBy)); });
 }
 
 void CDocumentManipulator::SetCurrentGroupByElement(int32_t treeType, const std::string& key,
                                                     const Variant& unitIndex, int32_t,
                                                     const std::string& element) {
-    // A group-by level, or a selector's control group-by section.
-    RequireNode(treeType, key, kNodeSection);
     const int32_t unit = unitIndex.ToLong();
-    Hold([=, this]() -> Undo {
-        auto level = LiveNode(treeType, key);
+    Apply([&]() -> Undo {
+        // A group-by level, or a selector's control group-by section.
+        auto level = RequireNode(treeType, key, kNodeSection).shared_from_this();
         CheckPosition(unit, level->UnitList()->Units().size(), "The group-by level");
-        const std::string old = level->CurrentElement();
+        std::string old = level->CurrentElement();
         level->SetCurrentElement(element);
-        return [=] { level->SetCurrentElement(old); };
+        return [level, old = std::move(old)] { level->SetCurrentElement(old); };
     });
 }
 
 void CDocumentManipulator::SetPageByStyle(int32_t treeType, const std::string& key, int32_t style) {
-    RequireNode(treeType, key, kNodeSection, kSectionGroupBy);
-    Hold([=, this]() -> Undo {
-        auto level = LiveNode(treeType, key);
+    Apply([&]() -> Undo {
+        auto level = RequireNode(treeType, key, kNodeSection, kSectionGroupBy).shared_from_this();
         const int32_t old = level->PageByStyle();
         level->SetPageByStyle(style);
-        return [=] { level->SetPageByStyle(old); };
+        return [level, old] { level->SetPageByStyle(old); };
     });
 }
 
 void CDocumentManipulator::AddGroupByUnit(int32_t treeType, const std::string& key,
                                           const std::shared_ptr<IServerObject>& object) {
-    RequireNode(treeType, key, kNodeSection, kSectionGroupBy);
     Given(object, "group-by object");
-    Hold([=, this]() -> Undo {
-        auto units = LiveNode(treeType, key)->UnitList();
+    Apply([&]() -> Undo {
+        auto units = RequireNode(treeType, key, kNodeSection, kSectionGroupBy).UnitList();
         units->Add(object, 1);
-        return [=] { units->RemoveLast(); };
+        return [units] { units->RemoveLast(); };
     });
 }
 
 void CDocumentManipulator::HideThresholds(int32_t, bool hide) {
-    Hold([=, this]() -> Undo {
+    Apply([&]() -> Undo {
         const bool old = definition_->ThresholdsHidden();
         definition_->SetThresholdsHidden(hide);
-        return [=, this] { definition_->SetThresholdsHidden(old); };
+        return [this, old] { definition_->SetThresholdsHidden(old); };
     });
 }
 
@@ -547,112 +519,97 @@ void CDocumentManipulator::HideThresholds(int32_t, bool hide) {
 
 void CDocumentManipulator::SetDefaultDataset(const std::shared_ptr<IServerObject>& report) {
     Given(report, "report");
-    Hold([=, this]() -> Undo {
+    Apply([&]() -> Undo {
+        const std::string id = report->ID();  // its own code, asked before anything changes
         auto datasets = definition_->OwnDatasets();
-        const auto index = datasets->IndexOf(report->ID());
-        if (!index) Fail(failures::InvalidArgument, "The report " + report->ID() + " is no dataset");
+        const auto index = datasets->IndexOf(id);
+        if (!index) Fail(failures::InvalidArgument, "The report " + id + " is no dataset");
         const int32_t old = datasets->DefaultPosition();
         datasets->SetDefaultPosition(static_cast<int32_t>(*index) + 1);
-        return [=] { datasets->SetDefaultPosition(old); };
+        return [datasets, old] { datasets->SetDefaultPosition(old); };
     });
 }
 
+std::size_t CDocumentManipulator::HoldDataset(std::shared_ptr<CDatasetDefinition> entry, std::size_t index,
+                                              int32_t oldDefault) {
+    datasets_.push_back({applied_.size(), std::move(entry), index, oldDefault});
+    return datasets_.size() - 1;
+}
+
 void CDocumentManipulator::AddDataset(const std::shared_ptr<IServerObject>& report, int32_t) {
+    RefuseWhileTakingBack();
     if (Given(report, "report")->Type() != kTypeReport) {
         Fail(failures::InvalidArgument, "The object " + report->ID() + " is no report");
     }
-    // The step and its undo name the held addition by its place, so that both fit in a
-    // std::function without an allocation of their own.
-    pendingDatasets_.push_back({report, IfExactly<CReport>(report.get()), nullptr, 0, PendingCount()});
-    Hold([this, at = pendingDatasets_.size() - 1]() -> Undo { return AppendDataset(at); });
-}
-
-Undo CDocumentManipulator::AppendDataset(std::size_t at) {
-    MakeEntry(at);
-    CDatasetCollection& datasets = *definition_->OwnDatasets();
-    PendingDataset& pending = pendingDatasets_[at];
-    if (!datasets.AppendUnlessHeld(std::move(pending.entry), pending.reportHash)) {
-        Fail(failures::InvalidArgument, "The report " + std::string(pending.entry->ReportID()) + " is a dataset already");
-    }
-    // Taken back, the entry is held again, so that the change can still be committed.
-    return [this, at] {
-        CDatasetCollection& datasets = *definition_->OwnDatasets();
-        pendingDatasets_[at].entry = datasets.RemoveAt(static_cast<std::size_t>(datasets.Count()) - 1);
-    };
-}
-
-void CDocumentManipulator::MakeEntry(std::size_t at) {
-    if (pendingDatasets_[at].entry) return;  // given back by a commit that failed
-    // The entry takes over the report: while the entry is held it answers for the report. A
-    // report of another class is asked for its ID by its own code, which may hold more changes on
-    // this manipulator and so move the list: the held addition is found again once it is made.
-    // The ID is asked for before the report is taken: should that fail, the held addition keeps
-    // its report for the next commit.
-    const CServerObject* own = pendingDatasets_[at].own;
-    IServerObject* const foreign = own ? nullptr : pendingDatasets_[at].report.get();
-    const std::string foreignID = foreign ? foreign->ID() : std::string();
-    std::shared_ptr<IServerObject> report = std::move(pendingDatasets_[at].report);
-    auto entry = std::make_shared<CDatasetDefinition>(std::move(report),
-                                                      own ? own->StoredID() : std::string_view(foreignID));
+    // A report of the server's own class lends its ID without a copy; another's is asked for with
+    // its own code, which may tell more changes: asked before anything changes.
+    const CServerObject* own = IfExactly<CReport>(report.get());
+    const std::string foreignID = own ? std::string() : report->ID();
+    auto entry = std::make_shared<CDatasetDefinition>(report, own ? std::string_view(own->StoredID())
+                                                                  : std::string_view(foreignID));
     const std::size_t reportHash = CDatasetCollection::ReportHash(entry->ReportID());
-    PendingDataset& pending = pendingDatasets_[at];
-    pending.entry = std::move(entry);
-    pending.reportHash = reportHash;
+    // The record, which the undo names by place, holds the entry while it is out of the list.
+    const std::size_t held = HoldDataset(nullptr, 0, 0);
+    try {
+        if (!definition_->OwnDatasets()->AppendUnlessHeld(std::move(entry), reportHash)) {
+            Fail(failures::InvalidArgument, "The report " + std::string(entry->ReportID()) + " is a dataset already");
+        }
+    } catch (...) {
+        datasets_.pop_back();
+        throw;
+    }
+    Keep([this, held] { TakeOutAppended(held); });
+}
+
+void CDocumentManipulator::TakeOutAppended(std::size_t held) {
+    CDatasetCollection& datasets = *definition_->OwnDatasets();
+    datasets_[held].entry = datasets.RemoveAt(static_cast<std::size_t>(datasets.Count()) - 1);
 }
 
 void CDocumentManipulator::RemoveDataset(const std::shared_ptr<IServerObject>& report) {
+    RefuseWhileTakingBack();
     Given(report, "report");
-    datasetRemovals_.push_back({report, IfExactly<CReport>(report.get()), nullptr, 0, 0, PendingCount()});
-    Hold([this, at = datasetRemovals_.size() - 1]() -> Undo { return TakeOutDataset(at); });
-}
-
-Undo CDocumentManipulator::TakeOutDataset(std::size_t at) {
     CDatasetCollection& datasets = *definition_->OwnDatasets();
-    const auto index = HeldDatasetIndex(at);
-    if (!index) Fail(failures::InvalidArgument, "The report " + datasetRemovals_[at].report->ID() + " is no dataset");
-    HeldDatasetRemoval& held = datasetRemovals_[at];
-    held.index = *index;
-    held.oldDefault = datasets.DefaultPosition();
-    held.entry = datasets.RemoveAt(*index);
-    // Read through the entry, which no held change moves, not through the held removal.
-    const CDatasetDefinition& entry = *held.entry;
+    // A report of another class answers with its own code: asked before anything changes.
+    const CServerObject* own = IfExactly<CReport>(report.get());
+    const std::string foreignID = own ? std::string() : report->ID();
+    const auto index = datasets.IndexOf(own ? std::string_view(own->StoredID()) : std::string_view(foreignID));
+    if (!index) Fail(failures::InvalidArgument, "The report " + report->ID() + " is no dataset");
+    const std::size_t held = HoldDataset(nullptr, *index, datasets.DefaultPosition());
+    std::shared_ptr<CDatasetDefinition> entry;
+    try {
+        entry = datasets.RemoveAt(*index);
+    } catch (...) {
+        datasets_.pop_back();
+        throw;
+    }
     CObjectSource& objects = *definition_->OwnServer()->Objects();
-    for (const auto& metric : entry.Metrics()) objects.Withdraw(metric->ID());
-    return [this, at] { PutBackDataset(at); };
+    for (const auto& metric : entry->Metrics()) objects.Withdraw(metric->ID());
+    datasets_[held].entry = std::move(entry);
+    Keep([this, held] { PutBackDataset(held); });
 }
 
-std::optional<std::size_t> CDocumentManipulator::HeldDatasetIndex(std::size_t at) const {
-    const CDatasetCollection& datasets = *definition_->OwnDatasets();
-    if (const CServerObject* own = datasetRemovals_[at].own) return datasets.IndexOf(own->StoredID());
-    // A report of another class answers with its own code, which may hold more changes on this
-    // manipulator and so move the list: nothing of it is kept across the call.
-    const std::string id = datasetRemovals_[at].report->ID();
-    return datasets.IndexOf(id);
-}
-
-void CDocumentManipulator::PutBackDataset(std::size_t at) {
-    HeldDatasetRemoval& held = datasetRemovals_[at];
+void CDocumentManipulator::PutBackDataset(std::size_t held) {
+    HeldDataset& record = datasets_[held];
     CObjectSource& objects = *definition_->OwnServer()->Objects();
-    for (const auto& metric : held.entry->Metrics()) objects.Add(metric);
+    for (const auto& metric : record.entry->Metrics()) objects.Add(metric);
     CDatasetCollection& datasets = *definition_->OwnDatasets();
-    datasets.Insert(held.index, held.entry);
-    datasets.SetDefaultPosition(held.oldDefault);
-    // The step stays for another commit; the entry is the list's again.
-    held.entry = nullptr;
+    datasets.Insert(record.index, std::move(record.entry));
+    datasets.SetDefaultPosition(record.oldDefault);
 }
 
 void CDocumentManipulator::AddDerivedMetric(const std::shared_ptr<IServerObject>& dataset,
                                             const Variant& formula, const std::string& name,
                                             int32_t summary) {
     Given(dataset, "dataset");
-    auto server = definition_->OwnServer();
-    auto metric = std::make_shared<CDerivedMetric>(server, server->NewObjectID(), formula.ToString(), summary != 0);
-    metric->SetName(name);
-    Hold([=, this]() -> Undo {
-        auto entry = LiveDataset(dataset);
+    Apply([&]() -> Undo {
+        auto entry = RequireDataset(dataset);
+        auto server = definition_->OwnServer();
+        auto metric = std::make_shared<CDerivedMetric>(server, server->NewObjectID(), formula.ToString(), summary != 0);
+        metric->SetName(name);
         server->Objects()->Add(metric);
         entry->Metrics().push_back(metric);
-        return [=] {
+        return [entry, server, metric] {
             entry->Metrics().pop_back();
             server->Objects()->Withdraw(metric->ID());
         };
@@ -665,14 +622,14 @@ void CDocumentManipulator::UpdateDerivedMetric(const std::shared_ptr<IServerObje
     Given(dataset, "dataset");
     Given(metric, "metric");
     const std::string text = formula.ToString();
-    Hold([=, this]() -> Undo {
-        auto entry = LiveDataset(dataset);
+    Apply([&]() -> Undo {
+        auto entry = RequireDataset(dataset);
         auto own = entry->Metrics()[MetricIndex(*entry, metric)];
-        const std::string oldFormula = own->Formula();
-        const std::string oldName = own->StoredName();
+        std::string oldFormula = own->Formula();
+        std::string oldName = own->StoredName();
         own->SetFormula(text);
         own->SetName(name);
-        return [=] {
+        return [own, oldFormula = std::move(oldFormula), oldName = std::move(oldName)] {
             own->SetFormula(oldFormula);
             own->SetName(oldName);
         };
@@ -682,14 +639,14 @@ void CDocumentManipulator::UpdateDerivedMetric(const std::shared_ptr<IServerObje
 void CDocumentManipulator::RemoveDerivedMetric(const std::shared_ptr<IServerObject>& dataset, Variant& metric) {
     Given(dataset, "dataset");
     auto object = MetricIn(metric);
-    Hold([=, this]() -> Undo {
-        auto entry = LiveDataset(dataset);
+    Apply([&]() -> Undo {
+        auto entry = RequireDataset(dataset);
         const std::size_t index = MetricIndex(*entry, object);
         auto own = entry->Metrics()[index];
-        entry->Metrics().erase(entry->Metrics().begin() + static_cast<std::ptrdiff_t>(index));
         auto objects = definition_->OwnServer()->Objects();
         objects->Withdraw(own->ID());
-        return [=] {
+        entry->Metrics().erase(entry->Metrics().begin() + static_cast<std::ptrdiff_t>(index));
+        return [entry, objects, own, index] {
             objects->Add(own);
             entry->Metrics().insert(entry->Metrics().begin() + static_cast<std::ptrdiff_t>(index), own);
         };
@@ -702,19 +659,19 @@ void CDocumentManipulator::AddDerivedMetricsToTemplate(int32_t treeType, const s
                                                        const std::shared_ptr<ITemplateUnit>& unit, int32_t,
                                                        const std::string& name, int32_t) {
     auto object = Given(Given(unit, "template unit")->Object(), "unit object");
-    ChangeTemplate(treeType, templateKey, [=](TemplateState& state) { state.metrics.push_back({object, name}); });
+    ChangeTemplate(treeType, templateKey, [&](TemplateState& state) { state.metrics.push_back({object, name}); });
 }
 
 void CDocumentManipulator::CopyTemplate(int32_t sourceTreeType, const std::string& sourceKey,
                                         int32_t targetTreeType, const std::string& containerKey,
                                         const Variant&, int32_t) {
-    RequireNode(sourceTreeType, sourceKey, kNodeTemplate);
-    RequireNode(targetTreeType, containerKey);
-    Hold([=, this]() -> Undo {
+    Apply([&]() -> Undo {
+        const CDefinitionNode& source = RequireNode(sourceTreeType, sourceKey, kNodeTemplate);
+        CDefinitionNode& container = RequireNode(targetTreeType, containerKey);
         SubtreeCopy copy;
-        CopySubtree(*definition_, Formats(), *LiveNode(sourceTreeType, sourceKey), copy);
+        CopySubtree(*definition_, Formats(), source, copy);
         auto node = copy.nodes.front();
-        Place(*definition_, *LiveNode(targetTreeType, containerKey), 0, node);
+        Place(*definition_, container, 0, node);
         Undo forget;
         try {
             forget = AdoptObjects(*definition_->OwnServer(), copy.templates);
@@ -722,7 +679,7 @@ void CDocumentManipulator::CopyTemplate(int32_t sourceTreeType, const std::strin
             definition_->Detach(*node);
             throw;
         }
-        return [=, this] {
+        return [this, forget, node] {
             forget();
             definition_->Detach(*node);
         };
@@ -734,18 +691,19 @@ void CDocumentManipulator::CopyTemplate(int32_t sourceTreeType, const std::strin
 void CDocumentManipulator::EditDataSource(int32_t treeType, const std::string& templateKey,
                                           const std::shared_ptr<IServerObject>&,
                                           const std::shared_ptr<IServerObject>& dataSource) {
-    ChangeTemplate(treeType, templateKey, [=](TemplateState& state) { state.dataSource = dataSource; });
+    ChangeTemplate(treeType, templateKey, [&](TemplateState& state) { state.dataSource = dataSource; });
 }
 
 void CDocumentManipulator::SetGridDisplayMode(int32_t treeType, const std::string& templateKey,
                                               int32_t displayMode) {
-    ChangeTemplate(treeType, templateKey, [=](TemplateState& state) { state.displayMode = displayMode; });
+    ChangeTemplate(treeType, templateKey, [&](TemplateState& state) { state.displayMode = displayMode; });
 }
 
 void CDocumentManipulator::AddTemplateNodeFromDataset(int32_t treeType, const std::string& containerKey,
                                                       const Variant&, int32_t,
                                                       const UnknownPtr& templateObject,
                                                       const std::shared_ptr<IServerObject>& source) {
+    RefuseWhileTakingBack();
     auto own = templateObject ? OwnTemplateFor(OwnObject<CTemplate>(templateObject, "template")) : NewTemplate();
     TemplateState state = own->State();
     state.origin = kTemplateOwn;
@@ -756,6 +714,7 @@ void CDocumentManipulator::AddTemplateNodeFromDataset(int32_t treeType, const st
 void CDocumentManipulator::AddLinkTemplateNodeToDataset(int32_t treeType, const std::string& containerKey,
                                                         const Variant&, const Variant&,
                                                         std::shared_ptr<IServerObject>& source) {
+    RefuseWhileTakingBack();
     TemplateState state;
     state.origin = kTemplateLinked;
     state.dataSource = Given(source, "data source");
@@ -765,7 +724,7 @@ void CDocumentManipulator::AddLinkTemplateNodeToDataset(int32_t treeType, const 
 void CDocumentManipulator::ChangeTemplateNodeOrigin(int32_t treeType, const std::string& templateKey,
                                                     int32_t origin) {
     CheckRange(origin, kTemplateOwn, kTemplateLinked, "template origin");
-    ChangeTemplate(treeType, templateKey, [=](TemplateState& state) { state.origin = origin; });
+    ChangeTemplate(treeType, templateKey, [&](TemplateState& state) { state.origin = origin; });
 }
 
 // The template keeps a copy taken now, so that what the caller edits afterwards reaches the server
@@ -774,7 +733,7 @@ void CDocumentManipulator::SetViewFilter(int32_t treeType, const std::string& te
                                          const std::shared_ptr<IServerObject>& filter, int32_t) {
     std::shared_ptr<IServerObject> kept;
     if (filter) kept = OwnObject<CFilterExpression>(filter, "view filter")->Copy();
-    ChangeTemplate(treeType, templateKey, [=](TemplateState& state) { state.viewFilter = kept; });
+    ChangeTemplate(treeType, templateKey, [&](TemplateState& state) { state.viewFilter = kept; });
 }
 
 void CDocumentManipulator::PopulateTemplateNodeFromDataset(int32_t treeType, const std::string& templateKey,
@@ -785,7 +744,7 @@ void CDocumentManipulator::PopulateTemplateNodeFromDataset(int32_t treeType, con
     for (const auto& object : report->WorkingSetObjects()) {
         if (TemplateUnitTypeOf(object->Type()) != 0) units.push_back(object);
     }
-    ChangeTemplate(treeType, templateKey, [=](TemplateState& state) {
+    ChangeTemplate(treeType, templateKey, [&](TemplateState& state) {
         state.dataSource = dataSource;
         state.populateMode = mode;
         state.units = units;
@@ -806,16 +765,12 @@ std::string CDocumentManipulator::AddControl(int32_t treeType, const std::string
                                              const std::shared_ptr<IServerObject>& target,
                                              const Variant& value, const std::string& controlKey,
                                              const std::string& name, int32_t) {
+    RefuseWhileTakingBack();
     CheckRange(kind, 1, 3, "control kind");
     // A template node keeps the control definitions of its grid/graph acting as a selector.
-    if (Describe(treeType, controlNodeKey).nodeType != kNodeTemplate) RequireNode(treeType, controlNodeKey, kNodeControl);
+    CDefinitionNode& node = RequireNode(treeType, controlNodeKey);
+    if (node.NodeType() != kNodeTemplate) RequireNode(treeType, controlNodeKey, kNodeControl);
     auto control = std::make_shared<CControl>();
-    if (controlKey.empty()) {
-        control->key = definition_->IssueKey();
-    } else {
-        definition_->ClaimKey(controlKey);
-        control->key = controlKey;
-    }
     control->kind = kind;
     control->index = index;
     control->target = target;
@@ -826,28 +781,30 @@ std::string CDocumentManipulator::AddControl(int32_t treeType, const std::string
         control->value = value;
     }
     control->name = name;
-    Known(KeyKind::Control, pendingControls_.insert_or_assign(control->key, controlNodeKey));
-    Hold([=, this]() -> Undo {
-        auto controls = LiveNode(treeType, controlNodeKey)->Controls();
+    auto controls = node.Controls();
+    Apply([&]() -> Undo {
+        if (controlKey.empty()) {
+            control->key = definition_->IssueKey();
+        } else {
+            definition_->ClaimKey(controlKey);
+            control->key = controlKey;
+        }
         controls->Insert(controls->Size(), control);
-        return [=] { controls->Remove(control->key); };
+        return [controls, control] { controls->Remove(control->key); };
     });
     return control->key;
 }
 
-// The control joins the node as AddControl makes it, then takes the selector's targets.
+// The control joins the node as AddControl makes it, with the selector's targets.
 std::string CDocumentManipulator::AddSelectorControl(int32_t treeType, const std::string& controlNodeKey,
                                                      int32_t action, bool multiselect,
                                                      const std::shared_ptr<IServerObject>& unit,
                                                      const std::vector<std::string>& targetKeys,
                                                      const std::string& text) {
-    const std::string key = AddControl(treeType, controlNodeKey, action, 0, unit, Variant(), {}, text, 0);
-    Hold([=, this]() -> Undo {
-        auto control = LiveNode(treeType, controlNodeKey)->Controls()->Find(key);
-        control->multiselect = multiselect;
-        control->targetKeys = targetKeys;
-        return [] {};  // the control leaves with the step that added it
-    });
+    const std::string key = CDocumentManipulator::AddControl(treeType, controlNodeKey, action, 0, unit, Variant(), {}, text, 0);
+    auto control = definition_->NodeAt(treeType, controlNodeKey).Controls()->Find(key);
+    control->multiselect = multiselect;
+    control->targetKeys = targetKeys;
     return key;
 }
 
@@ -855,12 +812,13 @@ UnknownPtr CDocumentManipulator::AddControlGroupBySection(int32_t treeType, cons
                                                           int32_t kind,
                                                           const std::shared_ptr<IServerObject>& target,
                                                           int32_t) {
+    RefuseWhileTakingBack();
     CheckRange(kind, 1, 2, "control group-by kind");
     // A control node is wrapped; the node of a field a control acts on (a grid/graph's template
     // node, a panel stack's section) keeps the section as its last child.
-    const PendingNode node = Describe(treeType, controlNodeKey);
-    const bool underField = node.nodeType == kNodeTemplate ||
-                            (node.nodeType == kNodeSection && node.sectionType == kSectionPanelStack);
+    CDefinitionNode& node = RequireNode(treeType, controlNodeKey);
+    const bool underField = node.NodeType() == kNodeTemplate ||
+                            (node.NodeType() == kNodeSection && node.SectionType() == kSectionPanelStack);
     if (!underField) RequireNode(treeType, controlNodeKey, kNodeControl);
     auto section = definition_->NewNode(kNodeSection, kSectionControlGroupBy, definition_->IssueKey());
     if (kind == 2) {
@@ -868,11 +826,10 @@ UnknownPtr CDocumentManipulator::AddControlGroupBySection(int32_t treeType, cons
     } else if (target) {
         section->UnitList()->Add(target, 1);
     }
-    HoldNodes(treeType, *section);
-    Hold([=, this]() -> Undo {
-        if (!underField) return Wrap(*definition_, section, *LiveNode(treeType, controlNodeKey), 0);
-        Place(*definition_, *LiveNode(treeType, controlNodeKey), 0, section);
-        return [=, this] { definition_->Detach(*section); };
+    Apply([&]() -> Undo {
+        if (!underField) return Wrap(*definition_, section, node, 0);
+        Place(*definition_, node, 0, section);
+        return [this, section] { definition_->Detach(*section); };
     });
     return section;
 }
@@ -881,138 +838,71 @@ void CDocumentManipulator::FormatControl(int32_t treeType, const std::string& co
                                          const Variant& controlIndex, int32_t part,
                                          const std::shared_ptr<IServerObject>& format) {
     CheckRange(part, 1, 1, "control part");
-    RequireNode(treeType, controlNodeKey, kNodeControl);
     const int32_t position = controlIndex.ToLong();
     auto own = OwnObject<CFormatObject>(format, "format object");
-    Hold([=, this]() -> Undo {
-        const auto& controls = LiveNode(treeType, controlNodeKey)->Controls()->Items();
+    Apply([&]() -> Undo {
+        const auto& controls = RequireNode(treeType, controlNodeKey, kNodeControl).Controls()->Items();
         auto control = controls.At(CheckPosition(position, controls.Size(), "The control node"));
         auto old = control->format;
         control->format = own;
-        return [=] { control->format = old; };
+        return [control, old] { control->format = old; };
     });
 }
 
 void CDocumentManipulator::RemoveControl(int32_t treeType, const std::string& controlNodeKey,
                                          const Variant& controlKey) {
     const std::string key = controlKey.ToString();
-    RequireControl(treeType, controlNodeKey, key);
-    Hold([=, this]() -> Undo {
-        auto controls = LiveNode(treeType, controlNodeKey)->Controls();
+    Apply([&]() -> Undo {
+        auto controls = RequireNode(treeType, controlNodeKey, kNodeControl).Controls();
         auto control = controls->Find(key);
         if (!control) Fail(failures::ElementNotFound, "The control node holds no control '" + key + "'");
         const std::size_t index = *controls->Remove(key);
-        return [=] { controls->Insert(index, control); };
+        return [controls, control, index] { controls->Insert(index, control); };
     });
 }
 
 void CDocumentManipulator::RemoveControlGroupBySection(int32_t treeType, const std::string& key) {
-    RequireNode(treeType, key, kNodeSection, kSectionControlGroupBy);
-    Hold([=, this]() -> Undo { return Unwrap(*definition_, *LiveNode(treeType, key)); });
+    Apply([&]() -> Undo {
+        return Unwrap(*definition_, RequireNode(treeType, key, kNodeSection, kSectionControlGroupBy));
+    });
 }
 
 // ---- Helpers ----
 
-CDocumentManipulator::PendingNode CDocumentManipulator::Describe(int32_t tree, const std::string& key) const {
-    const auto pending = pendingNodes_.find(key);
-    if (pending != pendingNodes_.end() && pending->second.tree == tree) return pending->second;
-    const auto node = definition_->NodeIn(tree, key);
-    return {tree, node->NodeType(), node->SectionType(), node.get()};
-}
-
-CDocumentManipulator::PendingNode CDocumentManipulator::RequireNode(int32_t tree, const std::string& key,
-                                                                    int32_t nodeType, int32_t sectionType) const {
-    const PendingNode found = Describe(tree, key);
-    if ((nodeType != 0 && found.nodeType != nodeType) || (sectionType != 0 && found.sectionType != sectionType)) {
+CDefinitionNode& CDocumentManipulator::RequireNode(int32_t tree, const std::string& key, int32_t nodeType,
+                                                   int32_t sectionType) const {
+    CDefinitionNode& found = definition_->NodeAt(tree, key);
+    if ((nodeType != 0 && found.NodeType() != nodeType) || (sectionType != 0 && found.SectionType() != sectionType)) {
         Fail(failures::InvalidArgument, "The node '" + key + "' is not of the kind this change needs");
     }
     return found;
 }
 
-void CDocumentManipulator::RequireField(int32_t tree, const std::string& fieldGroupKey,
-                                        const std::string& fieldKey) const {
-    RequireNode(tree, fieldGroupKey, kNodeFieldGroup);
-    const auto pending = pendingFields_.find(fieldKey);
-    if (pending != pendingFields_.end() && pending->second == fieldGroupKey) return;
-    const auto group = definition_->Node(fieldGroupKey);
-    if (!group || !group->FieldList()->Find(fieldKey)) {
-        Fail(failures::ElementNotFound, "The field group holds no field '" + fieldKey + "'");
-    }
-}
-
-void CDocumentManipulator::RequireControl(int32_t tree, const std::string& controlNodeKey,
-                                          const std::string& controlKey) const {
-    RequireNode(tree, controlNodeKey, kNodeControl);
-    const auto pending = pendingControls_.find(controlKey);
-    if (pending != pendingControls_.end() && pending->second == controlNodeKey) return;
-    const auto node = definition_->Node(controlNodeKey);
-    if (!node || !node->Controls()->Find(controlKey)) {
-        Fail(failures::ElementNotFound, "The control node holds no control '" + controlKey + "'");
-    }
-}
-
-void CDocumentManipulator::HoldNodes(int32_t tree, const CDefinitionNode& top) {
-    definition_->Root(tree);
-    std::vector<const CDefinitionNode*> pending{&top};
-    while (!pending.empty()) {
-        const CDefinitionNode* node = pending.back();
-        pending.pop_back();
-        const PendingNode described{tree, node->NodeType(), node->SectionType()};
-        Known(KeyKind::Node, pendingNodes_.insert_or_assign(node->NodeKey(), described));
-        for (const auto& child : node->Children().Items()) pending.push_back(child.get());
-    }
-}
-
-void CDocumentManipulator::ForgetKnown(std::size_t step) {
-    while (!knownKeys_.empty() && knownKeys_.back().step >= step) {
-        const KnownKey known = knownKeys_.back();
-        knownKeys_.pop_back();
-        // Copied first: the key lies in the entry that the erase frees.
-        const std::string key = *known.key;
-        switch (known.kind) {
-            case KeyKind::Node:
-                pendingNodes_.erase(key);
-                break;
-            case KeyKind::Field:
-                pendingFields_.erase(key);
-                break;
-            case KeyKind::Control:
-                pendingControls_.erase(key);
-                break;
-        }
-    }
-}
-
-std::shared_ptr<CDefinitionNode> CDocumentManipulator::LiveNode(int32_t tree, const std::string& key) const {
-    return definition_->NodeIn(tree, key);
-}
-
-std::shared_ptr<CFieldNode> CDocumentManipulator::LiveField(int32_t tree, const std::string& fieldGroupKey,
-                                                            const std::string& fieldKey) const {
-    auto field = LiveNode(tree, fieldGroupKey)->FieldList()->Find(fieldKey);
+std::shared_ptr<CFieldNode> CDocumentManipulator::RequireField(int32_t tree, const std::string& fieldGroupKey,
+                                                               const std::string& fieldKey) const {
+    auto field = RequireNode(tree, fieldGroupKey, kNodeFieldGroup).FieldList()->Find(fieldKey);
     if (!field) Fail(failures::ElementNotFound, "The field group holds no field '" + fieldKey + "'");
     return field;
 }
 
-std::shared_ptr<CDatasetDefinition> CDocumentManipulator::LiveDataset(
+std::shared_ptr<CDatasetDefinition> CDocumentManipulator::RequireDataset(
     const std::shared_ptr<IServerObject>& report) const {
     const auto& datasets = definition_->OwnDatasets();
-    const auto index = datasets->IndexOf(report->ID());
-    if (!index) Fail(failures::InvalidArgument, "The report " + report->ID() + " is no dataset");
+    const std::string id = report->ID();
+    const auto index = datasets->IndexOf(id);
+    if (!index) Fail(failures::InvalidArgument, "The report " + id + " is no dataset");
     return datasets->Entries()[*index];
 }
 
 void CDocumentManipulator::ChangeTemplate(int32_t tree, const std::string& key,
-                                          std::function<void(TemplateState&)> edit) {
-    RequireNode(tree, key, kNodeTemplate);
-    if (auto node = definition_->Node(key)) TemplateOf(*node);
-    Hold([=, this]() -> Undo {
-        auto templateObject = TemplateOf(*LiveNode(tree, key));
+                                          const std::function<void(TemplateState&)>& edit) {
+    Apply([&]() -> Undo {
+        auto templateObject = TemplateOf(RequireNode(tree, key, kNodeTemplate));
         TemplateState old = templateObject->State();
         TemplateState changed = old;
         edit(changed);
         templateObject->SetState(std::move(changed));
-        return [=] { templateObject->SetState(old); };
+        return [templateObject, old = std::move(old)] { templateObject->SetState(old); };
     });
 }
 
@@ -1022,27 +912,27 @@ std::string CDocumentManipulator::AddTemplateNode(int32_t tree, const std::strin
     RequireNode(tree, containerKey);
     auto node = definition_->NewNode(kNodeTemplate, 0, definition_->IssueKey());
     node->SetContent(templateObject);
-    HoldNodes(tree, *node);
-    Hold([=, this]() -> Undo {
+    Apply([&]() -> Undo {
+        CDefinitionNode& container = RequireNode(tree, containerKey);
         auto objects = definition_->OwnServer()->Objects();
         const bool adopted = !objects->Find(templateObject->ID());
         if (adopted) objects->Add(templateObject);
-        const TemplateState old = templateObject->State();
+        TemplateState old = templateObject->State();
         const bool wasHeld = templateObject->HeldByNode();
-        templateObject->SetState(state);
+        templateObject->SetState(std::move(state));
         templateObject->SetHeldByNode(true);
-        const auto takeBack = [=] {
+        auto takeBack = [objects, templateObject, old = std::move(old), wasHeld, adopted] {
             templateObject->SetState(old);
             templateObject->SetHeldByNode(wasHeld);
             if (adopted) objects->Withdraw(templateObject->ID());
         };
         try {
-            Place(*definition_, *LiveNode(tree, containerKey), 0, node);
+            Place(*definition_, container, 0, node);
         } catch (...) {
             takeBack();
             throw;
         }
-        return [=, this] {
+        return [this, node, takeBack = std::move(takeBack)] {
             definition_->Detach(*node);
             takeBack();
         };
@@ -1052,13 +942,12 @@ std::string CDocumentManipulator::AddTemplateNode(int32_t tree, const std::strin
 
 void CDocumentManipulator::SetFormatAt(int32_t tree, const std::string& key, int32_t index,
                                        const std::shared_ptr<IServerObject>& format) {
-    RequireNode(tree, key);
     auto own = OwnObject<CFormatObject>(format, "format object");
-    Hold([=, this]() -> Undo {
-        auto node = LiveNode(tree, key);
+    Apply([&]() -> Undo {
+        auto node = RequireNode(tree, key).shared_from_this();
         auto old = node->Formats().At(index);
         node->SetOwnFormat(index, own);
-        return [=] { node->SetOwnFormat(index, old); };
+        return [node, index, old] { node->SetOwnFormat(index, old); };
     });
 }
 

@@ -148,6 +148,8 @@ Undo Wrap(CDocumentDefinition& definition, const std::shared_ptr<CDefinitionNode
 }
 
 Undo Unwrap(CDocumentDefinition& definition, CDefinitionNode& node) {
+    // Held from here: the caller may hold the node through the tree only, which lets go of it.
+    auto held = node.shared_from_this();
     const auto parent = node.OwnParent();
     const auto index = node.Index();
     if (!parent || !index) Fail(failures::InvalidArgument, "A root cannot be taken out");
@@ -157,7 +159,6 @@ Undo Unwrap(CDocumentDefinition& definition, CDefinitionNode& node) {
     }
     for (std::size_t i = 0; i < inner.size(); ++i) definition.Relink(*inner[i].first, *parent, *index + i);
     definition.Detach(node);
-    auto held = node.shared_from_this();
     return [&definition, held, parent, index, inner] {
         definition.Attach(*parent, *index + inner.size(), held);
         for (const auto& [child, at] : inner) definition.Relink(*child, *held, at);

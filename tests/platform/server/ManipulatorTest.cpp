@@ -72,20 +72,21 @@ protected:
         QueryInterface<IThresholdsOwner>(banded.definition->FindNode(kTreeContent, group))->FieldNodes();
 };
 
-TEST_F(Manipulator, ChangesReachTheDefinitionOnlyOnCommit) {
+// What is told is in the definition at once, so that a read finds it before the commit.
+TEST_F(Manipulator, ChangesReachTheDefinitionWhenTheyAreTold) {
     auto manipulator = NewManipulator();
     std::vector<std::string> keys;
     for (const char* text : {"a", "b", "c"}) {
         keys.push_back(manipulator->AddField(kTreeContent, group, kControlText, Variant(text), 0, 0, 0));
     }
-    EXPECT_EQ(fields->Count(), 0);
+    EXPECT_EQ(fields->Count(), 3);
     manipulator->Commit();
     ASSERT_EQ(fields->Count(), 3);
     for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(fields->Item(Variant(int32_t{i + 1}))->Key(), keys[i]);
     EXPECT_EQ(fields->Item(Variant(keys[1]))->Text(), "b");
 }
 
-TEST_F(Manipulator, CancelDropsWhatWasHeld) {
+TEST_F(Manipulator, CancelTakesBackWhatWasTold) {
     const std::string before = State();
     auto manipulator = NewManipulator();
     manipulator->AddField(kTreeContent, group, kControlLine, Variant(), 0, 0, 0);
@@ -119,8 +120,9 @@ TEST_F(Manipulator, RemovingANodeTakesItsSubtreeOutOfTheIndex) {
     manipulator->RemoveNode(kTreeContent, body);
     manipulator->Commit();
     EXPECT_EQ(FailureOf([&] { banded.definition->FindNode(kTreeContent, detail); }), failures::ElementNotFound);
-    EXPECT_EQ(FailureOf([&] { manipulator->RemoveNode(kTreeContent, banded.content.Key()); }), 0);
-    EXPECT_EQ(FailureOf([&] { manipulator->Commit(); }), failures::InvalidArgument);  // a root stays
+    // A root stays.
+    EXPECT_EQ(FailureOf([&] { manipulator->RemoveNode(kTreeContent, banded.content.Key()); }), failures::InvalidArgument);
+    EXPECT_EQ(FailureOf([&] { manipulator->Commit(); }), 0);
 }
 
 TEST_F(Manipulator, BadArgumentsFailWhenTheyAreToldAndHoldNothing) {
@@ -151,21 +153,27 @@ TEST_F(Manipulator, MovesCountPositionsAmongTheOtherChildrenBothWays) {
     manipulator->Commit();
     EXPECT_EQ(ChildKeys(section), (std::vector<std::string>{b, a, c}));
 
-    // A failing commit puts a node moved backwards back where it was.
+    // A cancel puts a node moved backwards back where it was.
     const std::string before = State();
     manipulator->MoveNode(kTreeContent, c, section, 1);
-    manipulator->MoveNode(kTreeContent, banded.body.Key(), banded.detail.Key(), 0);  // below itself
-    EXPECT_EQ(FailureOf([&] { manipulator->Commit(); }), failures::InvalidArgument);
+    EXPECT_EQ(ChildKeys(section), (std::vector<std::string>{c, b, a}));
+    manipulator->Cancel();
     EXPECT_EQ(ChildKeys(section), (std::vector<std::string>{b, a, c}));
     EXPECT_EQ(State(), before);
 }
 
-TEST_F(Manipulator, AFailingCommitLeavesTheDefinitionAsItWas) {
+// A change that fails changes nothing and keeps nothing: what was told before it stays, and a
+// cancel takes exactly that back.
+TEST_F(Manipulator, AFailingChangeChangesNothing) {
     const std::string before = State();
     auto manipulator = NewManipulator();
-    manipulator->AddField(kTreeContent, group, kControlText, Variant("kept out"), 0, 0, 0);
-    manipulator->MoveNode(kTreeContent, banded.body.Key(), banded.detail.Key(), 0);  // below itself
-    EXPECT_EQ(FailureOf([&] { manipulator->Commit(); }), failures::InvalidArgument);
+    manipulator->AddField(kTreeContent, group, kControlText, Variant("told"), 0, 0, 0);
+    const std::string told = State();
+    EXPECT_EQ(FailureOf([&] { manipulator->MoveNode(kTreeContent, banded.body.Key(), banded.detail.Key(), 0); }),
+              failures::InvalidArgument);  // below itself
+    EXPECT_EQ(State(), told);
+    EXPECT_EQ(std::static_pointer_cast<CDocumentManipulator>(manipulator)->PendingCount(), 1u);
+    manipulator->Cancel();
     EXPECT_EQ(State(), before);
 }
 
@@ -245,12 +253,13 @@ TEST_F(Manipulator, ImportedLayoutsAreCopiesUnderKeysOfTheirOwn) {
     EXPECT_EQ(source.definition->Root(kTreeContent)->Children().Size(), 3u);  // the source is untouched
 }
 
-// Every structural change answers how to take itself back: a commit that fails at its last step
-// leaves the server exactly as it was.
-TEST_F(Manipulator, AFailingCommitTakesBackEveryKindOfChange) {
+// Every structural change answers how to take itself back: a cancel leaves the server exactly as
+// it was.
+TEST_F(Manipulator, ACancelTakesBackEveryKindOfChange) {
     const std::string before = State();
     auto report = builder.AddReport("Report");
     auto units = Units(1);
+    auto imported = builder.AddBandedDefinition("Other");
     const std::string stateWithReport = State();
     auto manipulator = NewManipulator();
     auto own = std::static_pointer_cast<CDocumentManipulator>(manipulator);
@@ -268,14 +277,16 @@ TEST_F(Manipulator, AFailingCommitTakesBackEveryKindOfChange) {
     manipulator->SetPageByStyle(kTreeContent, level, 2);
     manipulator->MoveGroupBy(kTreeContent, level, 1);
     manipulator->RemoveGroupBy(kTreeContent, level);
-    manipulator->MoveNode(kTreeContent, banded.body.Key(), banded.detail.Key(), 0);  // below itself
-    EXPECT_EQ(FailureOf([&] { manipulator->Commit(); }), failures::InvalidArgument);
+    std::static_pointer_cast<CDocumentManipulator>(manipulator)->ImportDocument(imported.definition, 1);
+    manipulator->RemoveNode(kTreeContent, banded.reportHeader.Key());
+    EXPECT_NE(State(), stateWithReport);
+    manipulator->Cancel();
     EXPECT_EQ(State(), stateWithReport);
     EXPECT_NE(State(), before);
 }
 
 // Many children taken out of one parent in one batch, with an insertion and a move among them:
-// positions and order hold afterwards, and a commit that fails puts every child back where it was.
+// positions and order hold afterwards, and a cancel puts every child back where it was.
 TEST_F(Manipulator, ABatchRemovingManyChildrenKeepsTheOthersInOrder) {
     const std::string section = banded.reportFooter.Node()->OwnParent()->NodeKey();
     auto parent = banded.reportFooter.Node()->OwnParent();
@@ -287,10 +298,9 @@ TEST_F(Manipulator, ABatchRemovingManyChildrenKeepsTheOthersInOrder) {
         for (std::size_t i = 0; i < all.size(); i += 3) manipulator.RemoveNode(kTreeContent, all[i]);
     };
 
-    auto failing = NewManipulator();
-    removeEveryThird(*failing);
-    failing->MoveNode(kTreeContent, banded.body.Key(), banded.detail.Key(), 0);  // below itself
-    EXPECT_EQ(FailureOf([&] { failing->Commit(); }), failures::InvalidArgument);
+    auto cancelled = NewManipulator();
+    removeEveryThird(*cancelled);
+    cancelled->Cancel();
     EXPECT_EQ(State(), before);
     EXPECT_EQ(ChildKeys(section), all);
 
@@ -314,8 +324,8 @@ TEST_F(Manipulator, ABatchRemovingManyChildrenKeepsTheOthersInOrder) {
 }
 
 // The nodes a batch takes out, and what lies below them, live until its commit has ended: a
-// failing commit puts back every one, a passing one lets them all go by its end.
-TEST_F(Manipulator, ABatchLetsTheNodesItRemovedGoOnlyOnceItsCommitHasPassed) {
+// cancel puts back every one, a commit lets them all go by its end.
+TEST_F(Manipulator, ABatchLetsTheNodesItRemovedGoOnlyOnceItIsCommitted) {
     auto parent = banded.reportFooter.Node()->OwnParent();
     CNodeBuilder band(banded.definition, parent, builder.Server()->Formats());
     std::vector<std::weak_ptr<CDefinitionNode>> removed;
@@ -334,21 +344,21 @@ TEST_F(Manipulator, ABatchLetsTheNodesItRemovedGoOnlyOnceItsCommitHasPassed) {
         return std::count_if(removed.begin(), removed.end(), [](const auto& node) { return node.expired(); });
     };
 
-    auto failing = NewManipulator();
-    removeAll(*failing);
-    failing->MoveNode(kTreeContent, banded.body.Key(), banded.detail.Key(), 0);  // below itself
-    EXPECT_EQ(FailureOf([&] { failing->Commit(); }), failures::InvalidArgument);
+    auto cancelled = NewManipulator();
+    removeAll(*cancelled);
+    cancelled->Cancel();
     EXPECT_EQ(expired(), 0);
 
     auto manipulator = NewManipulator();
     removeAll(*manipulator);
+    EXPECT_EQ(expired(), 0);
     manipulator->Commit();
     EXPECT_EQ(expired(), static_cast<std::ptrdiff_t>(removed.size()));
 }
 
-// A failing batch puts back the very nodes it took out, each with what lay below it; once a
-// passing batch has let them go, nodes made under the same parent keep the others' order.
-TEST_F(Manipulator, AFailingBatchPutsBackTheVeryNodesItTookOut) {
+// A cancelled batch puts back the very nodes it took out, each with what lay below it; once a
+// committed batch has let them go, nodes made under the same parent keep the others' order.
+TEST_F(Manipulator, ACancelledBatchPutsBackTheVeryNodesItTookOut) {
     CNodeBuilder band(banded.definition, banded.reportFooter.Node()->OwnParent(), builder.Server()->Formats());
     std::vector<std::shared_ptr<IDefinitionNode>> nodes;
     for (int i = 0; i < 12; ++i) {
@@ -360,10 +370,9 @@ TEST_F(Manipulator, AFailingBatchPutsBackTheVeryNodesItTookOut) {
         for (const auto& node : nodes) manipulator.RemoveNode(kTreeContent, node->NodeKey());
     };
     const std::string state = State();
-    auto failing = NewManipulator();
-    removeAll(*failing);
-    failing->RemoveNode(kTreeContent, nodes[5]->NodeKey());  // taken out already: the commit fails
-    EXPECT_EQ(FailureOf([&] { failing->Commit(); }), failures::ElementNotFound);
+    auto cancelled = NewManipulator();
+    removeAll(*cancelled);
+    cancelled->Cancel();
     EXPECT_EQ(State(), state);
     for (const auto& node : nodes) {
         EXPECT_EQ(banded.definition->FindNode(kTreeContent, node->NodeKey()), node);
@@ -391,9 +400,9 @@ TEST_F(Manipulator, AFailingBatchPutsBackTheVeryNodesItTookOut) {
     }
 }
 
-// A removal whose node an earlier step of the batch took out finds nothing; the batch is then
-// undone, every node back under its parent and in the index.
-TEST_F(Manipulator, ARemovalOfANodeTheBatchTookOutAlreadyUndoesTheBatch) {
+// A removal whose node an earlier change of the batch took out finds nothing; a cancel then puts
+// every node back under its parent and in the index.
+TEST_F(Manipulator, ARemovalOfANodeTheBatchTookOutAlreadyFails) {
     const struct {
         const char* what;
         std::vector<std::string> keys;
@@ -405,23 +414,25 @@ TEST_F(Manipulator, ARemovalOfANodeTheBatchTookOutAlreadyUndoesTheBatch) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto manipulator = NewManipulator();
-        for (const auto& key : c.keys) manipulator->RemoveNode(kTreeContent, key);
-        EXPECT_EQ(FailureOf([&] { manipulator->Commit(); }), failures::ElementNotFound);
+        manipulator->RemoveNode(kTreeContent, c.keys[0]);
+        EXPECT_EQ(FailureOf([&] { manipulator->RemoveNode(kTreeContent, c.keys[1]); }), failures::ElementNotFound);
+        manipulator->Cancel();
         EXPECT_EQ(State(), before);
         for (const auto& key : c.keys) EXPECT_NE(banded.definition->FindNode(kTreeContent, key)->Parent(), nullptr);
     }
 }
 
 // Many datasets added and some taken out in one batch: found by their report, in order, with
-// the default following its entry; a failing commit leaves the list as it was.
+// the default following its entry; a report listed already is refused, and a cancel leaves the
+// list as it was.
 TEST_F(Manipulator, ABatchOfDatasetsKeepsOrderAndTheDefault) {
     std::vector<std::shared_ptr<IServerObject>> reports;
     for (int i = 0; i < 30; ++i) reports.push_back(builder.AddReport(std::string("Report ").append(std::to_string(i))));
     const std::string before = State();
-    auto failing = NewManipulator();
-    for (const auto& report : reports) failing->AddDataset(report, 0);
-    failing->AddDataset(reports[4], 0);  // twice: the commit fails
-    EXPECT_EQ(FailureOf([&] { failing->Commit(); }), failures::InvalidArgument);
+    auto cancelled = NewManipulator();
+    for (const auto& report : reports) cancelled->AddDataset(report, 0);
+    EXPECT_EQ(FailureOf([&] { cancelled->AddDataset(reports[4], 0); }), failures::InvalidArgument);
+    cancelled->Cancel();
     EXPECT_EQ(State(), before);
 
     auto manipulator = NewManipulator();
@@ -451,38 +462,36 @@ TEST_F(Manipulator, ABatchOfDatasetsKeepsOrderAndTheDefault) {
     EXPECT_EQ(datasets->Default(), nullptr);
 }
 
-// A commit that fails keeps the changes it holds: once the report that made it fail is no
-// dataset any more, the same batch commits whole, each report once, in the order told.
-TEST_F(Manipulator, ABatchOfDatasetsThatFailedCommitsWholeOnceItsCauseIsGone) {
+// A report that is a dataset already is refused when it is told; the rest of the batch keeps
+// the order told.
+TEST_F(Manipulator, ABatchOfDatasetsRefusesAReportListedAlready) {
     std::vector<std::shared_ptr<IServerObject>> reports;
     for (int i = 0; i < 20; ++i) reports.push_back(builder.AddReport(std::string("Report ").append(std::to_string(i))));
     const auto datasets = banded.definition->OwnDatasets();
     auto taken = NewManipulator();
     taken->AddDataset(reports[15], 0);
     taken->Commit();
-    const std::string before = State();
-    const std::size_t base = static_cast<std::size_t>(datasets->Count()) - 1;
+    const std::size_t base = static_cast<std::size_t>(datasets->Count());
 
     auto batch = NewManipulator();
-    for (const auto& report : reports) batch->AddDataset(report, 0);
-    EXPECT_EQ(FailureOf([&] { batch->Commit(); }), failures::InvalidArgument);
-    EXPECT_EQ(State(), before);
-    auto untake = NewManipulator();
-    untake->RemoveDataset(reports[15]);
-    untake->Commit();
+    for (const auto& report : reports) {
+        EXPECT_EQ(FailureOf([&] { batch->AddDataset(report, 0); }), report == reports[15] ? failures::InvalidArgument : 0);
+    }
     batch->Commit();
-
-    ASSERT_EQ(static_cast<std::size_t>(datasets->Count()), base + reports.size());
-    for (std::size_t i = 0; i < reports.size(); ++i) {
-        EXPECT_EQ(datasets->Item(static_cast<int32_t>(base + i + 1))->Report(), reports[i]);
-        EXPECT_EQ(datasets->IndexOf(reports[i]->ID()), base + i);
+    ASSERT_EQ(static_cast<std::size_t>(datasets->Count()), base + reports.size() - 1);
+    std::size_t at = base;
+    for (const auto& report : reports) {
+        if (report == reports[15]) continue;
+        EXPECT_EQ(datasets->Item(static_cast<int32_t>(at + 1))->Report(), report);
+        EXPECT_EQ(datasets->IndexOf(report->ID()), at);
+        ++at;
     }
 }
 
-// A batch taking out several datasets, the default and one with a derived metric among them,
-// that fails at its last removal puts every dataset back in its place, the metric and the
-// default with it, each time it is committed; once the cause is gone the same batch commits whole.
-TEST_F(Manipulator, ABatchOfDatasetRemovalsThatFailsPutsEveryDatasetBackInItsPlace) {
+// A batch taking out several datasets, the default and one with a derived metric among them, then
+// cancelled, puts every dataset back in its place, the metric and the default with it; told again
+// and committed, it takes them out for good.
+TEST_F(Manipulator, ACancelledBatchOfDatasetRemovalsPutsEveryDatasetBackInItsPlace) {
     std::vector<std::shared_ptr<IServerObject>> reports;
     for (int i = 0; i < 12; ++i) reports.push_back(builder.AddReport(std::string("Report ").append(std::to_string(i))));
     const auto latecomer = builder.AddReport("Latecomer");
@@ -500,20 +509,20 @@ TEST_F(Manipulator, ABatchOfDatasetRemovalsThatFailsPutsEveryDatasetBackInItsPla
 
     const std::vector<std::size_t> removed{9, 3, 7, 0, 11};
     auto batch = NewManipulator();
-    for (const std::size_t i : removed) batch->RemoveDataset(reports[i]);
-    batch->RemoveDataset(latecomer);  // no dataset: the commit fails
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        EXPECT_EQ(FailureOf([&] { batch->Commit(); }), failures::InvalidArgument);
-        EXPECT_EQ(State(), before);
-        EXPECT_EQ(datasets->Entries(), entries);
-        for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(datasets->IndexOf(entries[i]->ReportID()), i);
-        EXPECT_EQ(datasets->DefaultPosition(), defaultPosition);
-        EXPECT_NE(objects->Find(metric), nullptr);
-    }
+    const auto removeAll = [&] {
+        for (const std::size_t i : removed) batch->RemoveDataset(reports[i]);
+        EXPECT_EQ(FailureOf([&] { batch->RemoveDataset(latecomer); }), failures::InvalidArgument);  // no dataset
+    };
+    removeAll();
+    EXPECT_EQ(objects->Find(metric), nullptr);
+    batch->Cancel();
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(datasets->Entries(), entries);
+    for (std::size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(datasets->IndexOf(entries[i]->ReportID()), i);
+    EXPECT_EQ(datasets->DefaultPosition(), defaultPosition);
+    EXPECT_NE(objects->Find(metric), nullptr);
 
-    auto late = NewManipulator();
-    late->AddDataset(latecomer, 0);
-    late->Commit();
+    removeAll();
     batch->Commit();
     std::vector<std::shared_ptr<CDatasetDefinition>> kept;
     for (const auto& entry : entries) {
@@ -571,27 +580,25 @@ public:
     mutable std::function<void()> onID;
 };
 
-// A dataset of a report of another class added or taken out by a commit, the report's ID holding
-// forty more changes of the same kind on the same manipulator while the commit asks for it: the
-// held lists move under the commit, which neither reads nor writes what they held before. With
-// a later step that fails, the list is as it was; without, every change is made.
-TEST_F(Manipulator, AReportWhoseIDHoldsMoreChangesDuringACommitMovesNothingUnderIt) {
+// A dataset of a report of another class added or taken out, the report's ID telling forty more
+// changes of the same kind on the same manipulator while the change is told: those are made first,
+// and the report's own change after them, so that a cancel takes every one back in turn.
+TEST_F(Manipulator, ChangesAReportsIDTellsAreMadeBeforeItsOwn) {
     const struct {
         const char* name;
         bool removes;
-        bool fails;
+        bool cancels;
     } cases[] = {
-        {"addition that passes", false, false},
-        {"addition that fails later", false, true},
-        {"removal that passes", true, false},
-        {"removal that fails later", true, true},
+        {"addition committed", false, false},
+        {"addition cancelled", false, true},
+        {"removal committed", true, false},
+        {"removal cancelled", true, true},
     };
     const auto datasets = banded.definition->OwnDatasets();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string prefix = std::string(c.name) + " ";
         auto reentering = std::make_shared<ReenteringReport>(prefix + "reentering");
-        const auto latecomer = builder.AddReport(prefix + "latecomer");
         std::vector<std::shared_ptr<IServerObject>> others;
         for (int i = 0; i < 40; ++i) others.push_back(builder.AddReport(prefix + std::to_string(i)));
         if (c.removes) {
@@ -601,51 +608,58 @@ TEST_F(Manipulator, AReportWhoseIDHoldsMoreChangesDuringACommitMovesNothingUnder
             setUp->Commit();
         }
         const auto entries = datasets->Entries();
+        const std::string before = State();
 
         auto batch = NewManipulator();
-        if (c.removes) batch->RemoveDataset(reentering);
-        else batch->AddDataset(reentering, 0);
-        if (c.fails) batch->RemoveDataset(latecomer);  // no dataset
         reentering->onID = [&] {
             for (const auto& other : others) {
                 if (c.removes) batch->RemoveDataset(other);
                 else batch->AddDataset(other, 0);
             }
         };
-        if (c.fails) {
-            EXPECT_EQ(FailureOf([&] { batch->Commit(); }), failures::InvalidArgument);
+        if (c.removes) batch->RemoveDataset(reentering);
+        else batch->AddDataset(reentering, 0);
+        EXPECT_EQ(std::static_pointer_cast<CDocumentManipulator>(batch)->PendingCount(), others.size() + 1);
+        if (c.cancels) {
+            batch->Cancel();
             EXPECT_EQ(datasets->Entries(), entries);
+            EXPECT_EQ(State(), before);
             continue;
         }
         batch->Commit();
         EXPECT_EQ(datasets->IndexOf(reentering->ID()).has_value(), !c.removes);
         for (const auto& other : others) EXPECT_EQ(datasets->IndexOf(other->ID()).has_value(), !c.removes);
+        if (!c.removes) {
+            EXPECT_EQ(datasets->Entries().back()->Report(), reentering);
+        }
     }
 }
 
-// A report's own code that commits the same manipulator while its commit asks for the report's
-// ID: that commit fails and touches nothing, the one under way goes on and makes every change
-// held, once each, and ends so that the next commit runs.
-TEST_F(Manipulator, ACommitStartedByAStepFailsAndTheCommitUnderWayGoesOn) {
-    auto reentering = std::make_shared<ReenteringReport>("Reentering");
-    const auto other = builder.AddReport("Other");
-    const auto later = builder.AddReport("Later");
+// A report's own code, while its change is told, commits or cancels what the manipulator held
+// before: that commit or cancel is made, and the report's change is held after it, for the next.
+TEST_F(Manipulator, ACommitOrCancelAReportsIDRunsEndsWhatWasToldBeforeIt) {
     const auto datasets = banded.definition->OwnDatasets();
-    const int32_t base = datasets->Count();
-    auto batch = NewManipulator();
-    batch->AddDataset(reentering, 0);
-    batch->AddDataset(other, 0);
-    int32_t inner = 0;
-    reentering->onID = [&] { inner = FailureOf([&] { batch->Commit(); }); };
-    batch->Commit();
-    EXPECT_EQ(inner, failures::InvalidArgument);
-    ASSERT_EQ(datasets->Count(), base + 2);
-    EXPECT_EQ(datasets->Item(base + 1)->Report(), reentering);
-    EXPECT_EQ(datasets->Item(base + 2)->Report(), other);
-
-    batch->AddDataset(later, 0);
-    batch->Commit();
-    EXPECT_EQ(datasets->Count(), base + 3);
+    for (const bool cancels : {false, true}) {
+        SCOPED_TRACE(cancels ? "cancel" : "commit");
+        auto reentering = std::make_shared<ReenteringReport>(cancels ? "Cancelling" : "Committing");
+        const auto earlier = builder.AddReport(cancels ? "Cancelled earlier" : "Committed earlier");
+        auto batch = NewManipulator();
+        const auto own = std::static_pointer_cast<CDocumentManipulator>(batch);
+        batch->AddDataset(earlier, 0);
+        std::string late;
+        reentering->onID = [&] {
+            if (cancels) batch->Cancel();
+            else batch->Commit();
+            late = batch->AddField(kTreeContent, group, kControlText, Variant("late"), 0, 0, 0);
+        };
+        batch->AddDataset(reentering, 0);
+        EXPECT_EQ(own->PendingCount(), 2u);
+        EXPECT_EQ(datasets->IndexOf(earlier->ID()).has_value(), !cancels);
+        batch->Cancel();
+        EXPECT_EQ(datasets->IndexOf(earlier->ID()).has_value(), !cancels);
+        EXPECT_FALSE(datasets->IndexOf(reentering->ID()).has_value());
+        EXPECT_EQ(fields->Count(), 0);
+    }
 }
 
 // A rollback drops what was told since the mark, whatever its kind, and the keys those changes made
@@ -689,8 +703,9 @@ TEST_F(Manipulator, ARollBackDropsTheChangesToldSinceTheMarkAndTheKeysTheyMadeKn
 }
 
 // Places only grow: a mark taken before a commit or a cancel reaches none of the changes told
-// after it, and a rollback asked for while a commit runs is refused and drops nothing.
-TEST_F(Manipulator, AMarkReachesNoChangeACommitOrCancelTookAndRollBacksWaitForTheCommit) {
+// after it; a rollback a report's ID asks for while its change is told takes back what was told
+// since the mark, and the report's change is made after it.
+TEST_F(Manipulator, AMarkReachesNoChangeACommitOrCancelTook) {
     auto manipulator = NewManipulator();
     auto& marks = *QueryInterface<IManipulatorMarks>(manipulator);
     const std::size_t beforeCommit = marks.Mark();
@@ -709,67 +724,12 @@ TEST_F(Manipulator, AMarkReachesNoChangeACommitOrCancelTookAndRollBacksWaitForTh
 
     auto reentering = std::make_shared<ReenteringReport>("Reentering");
     const std::size_t mark = marks.Mark();
+    manipulator->AddField(kTreeContent, group, kControlText, Variant("rolled back"), 0, 0, 0);
+    reentering->onID = [&] { marks.RollBack(mark); };
     manipulator->AddDataset(reentering, 0);
-    int32_t refused = 0;
-    reentering->onID = [&] { refused = FailureOf([&] { marks.RollBack(mark); }); };
     manipulator->Commit();
-    EXPECT_EQ(refused, failures::InvalidArgument);
+    EXPECT_EQ(fields->Count(), 2);
     EXPECT_TRUE(banded.definition->OwnDatasets()->IndexOf(reentering->ID()));
-}
-
-// Host code a step runs while the step list is full, so that one more step held in it would move
-// the step running: cancelling the batch fails and drops nothing; a field, a removal and a
-// dataset told join the commit under way, which makes them after the others; the manipulator
-// then holds and commits changes as before.
-TEST_F(Manipulator, ChangesToldByAStepJoinTheCommitUnderWay) {
-    auto reentering = std::make_shared<ReenteringReport>("Reentering");
-    const auto other = builder.AddReport("Other");
-    const auto datasets = banded.definition->OwnDatasets();
-    auto batch = NewManipulator();
-    const auto own = std::static_pointer_cast<CDocumentManipulator>(batch);
-    batch->AddDataset(reentering, 0);
-    while (own->PendingCount() < 16) batch->AddField(kTreeContent, group, kControlText, Variant("told"), 0, 0, 0);
-    int32_t cancelled = 0;
-    std::string late;
-    reentering->onID = [&] {
-        cancelled = FailureOf([&] { batch->Cancel(); });
-        late = batch->AddField(kTreeContent, group, kControlText, Variant("late"), 0, 0, 0);
-        batch->RemoveNode(kTreeContent, banded.reportHeader.Key());
-        batch->AddDataset(other, 0);
-    };
-    batch->Commit();
-    EXPECT_EQ(cancelled, failures::InvalidArgument);
-    EXPECT_EQ(own->PendingCount(), 0u);
-    ASSERT_EQ(fields->Count(), 16);
-    EXPECT_EQ(fields->Item(Variant(int32_t{16}))->Key(), late);
-    EXPECT_EQ(FailureOf([&] { banded.definition->FindNode(kTreeContent, banded.reportHeader.Key()); }),
-              failures::ElementNotFound);
-    EXPECT_TRUE(datasets->IndexOf(other->ID()).has_value());
-
-    batch->AddField(kTreeContent, group, kControlText, Variant("next"), 0, 0, 0);
-    batch->Commit();
-    EXPECT_EQ(fields->Count(), 17);
-}
-
-// A change a step tells during a commit that then fails stays held after the changes held before
-// it and before those told after the commit: the next commit makes them in the order told.
-TEST_F(Manipulator, AChangeToldByAStepOfAFailedCommitStaysHeldInTheOrderTold) {
-    auto reentering = std::make_shared<ReenteringReport>("Reentering");
-    const auto latecomer = builder.AddReport("Latecomer");
-    auto batch = NewManipulator();
-    batch->AddDataset(reentering, 0);
-    batch->RemoveDataset(latecomer);  // no dataset yet: the commit fails
-    std::vector<std::string> keys;
-    reentering->onID = [&] { keys.push_back(batch->AddField(kTreeContent, group, kControlText, Variant("told"), 0, 0, 0)); };
-    EXPECT_EQ(FailureOf([&] { batch->Commit(); }), failures::InvalidArgument);
-    keys.push_back(batch->AddField(kTreeContent, group, kControlText, Variant("after"), 0, 0, 0));
-    auto other = NewManipulator();
-    other->AddDataset(latecomer, 0);
-    other->Commit();
-
-    batch->Commit();
-    ASSERT_EQ(fields->Count(), 2);
-    for (int32_t i = 0; i < 2; ++i) EXPECT_EQ(fields->Item(Variant(int32_t{i + 1}))->Key(), keys[i]);
 }
 
 // A report that, as it goes, runs the host code given: it tells the manipulator a new change.
@@ -784,8 +744,8 @@ public:
 
 // A report only a held change still holds goes when the manipulator lets go of what it held:
 // when a batch is cancelled (a dataset's addition) and when a commit ends (a removed node's
-// content). The changes it tells then, a removal among them, are held for the next commit, which
-// makes them.
+// content). The changes it tells then, a removal among them, are made and held for the next
+// commit.
 TEST_F(Manipulator, AChangeToldByAReportGoingWithTheHeldListsIsHeldForTheNextCommit) {
     const auto datasets = banded.definition->OwnDatasets();
     for (const bool cancelled : {true, false}) {
@@ -817,7 +777,6 @@ TEST_F(Manipulator, AChangeToldByAReportGoingWithTheHeldListsIsHeldForTheNextCom
         }
         ASSERT_FALSE(told.empty());
         EXPECT_EQ(own->PendingCount(), 3u);
-        EXPECT_FALSE(datasets->IndexOf(other->ID()).has_value());
 
         batch->Commit();
         EXPECT_TRUE(datasets->IndexOf(other->ID()).has_value());
@@ -837,26 +796,20 @@ public:
     bool armed = false;
 };
 
-// The third step fails after the second's undo was made to fail: the commit still takes back
-// the first step, and the failure seen is the step's, not the undo's.
-TEST_F(Manipulator, AnUndoThatFailsStopsNeitherTheTakeBackNorTheStepsFailure) {
+// A cancel whose undo of one change fails still takes back the changes before it.
+TEST_F(Manipulator, AnUndoThatFailsDoesNotStopACancel) {
     const auto server = builder.Server();
     auto armed = std::make_shared<ArmedTemplate>(server, server->NewObjectID());
-    auto failing = std::make_shared<ReenteringReport>("Failing");
-    failing->onID = [&] {
-        armed->armed = true;
-        Fail(failures::ElementNotFound, "The step fails");
-    };
     const auto detail = ChildKeys(banded.detail.Key());
     auto batch = NewManipulator();
     batch->AddField(kTreeContent, group, kControlText, Variant("first"), 0, 0, 0);
     batch->AddTemplateNodeFromDataset(kTreeContent, banded.detail.Key(), Variant(), 0, armed,
                                       builder.AddReport("Source"));
-    batch->AddDataset(failing, 0);
-    EXPECT_EQ(FailureOf([&] { batch->Commit(); }), failures::ElementNotFound);
+    armed->armed = true;
+    EXPECT_EQ(FailureOf([&] { batch->Cancel(); }), 0);
+    armed->armed = false;
     EXPECT_EQ(fields->Count(), 0);
     EXPECT_EQ(ChildKeys(banded.detail.Key()), detail);
-    armed->armed = false;
 }
 
 TEST_F(Manipulator, SessionsHandOutTheirServicesAndRefuseForeignObjects) {
@@ -870,27 +823,29 @@ TEST_F(Manipulator, SessionsHandOutTheirServicesAndRefuseForeignObjects) {
               std::static_pointer_cast<IDocumentDefinition>(banded.definition));
 }
 
-// A foreign report whose ID fails when its entry is made fails the commit; the addition stays
-// held with its report, so the next commit adds it.
-TEST_F(Manipulator, AForeignReportWhoseIDFailedOnceIsAddedByTheNextCommit) {
+// A foreign report whose ID fails is refused when its addition is told, and holds nothing; told
+// again once its ID answers, it is added.
+TEST_F(Manipulator, AForeignReportWhoseIDFailsIsRefusedWhenTold) {
     auto failing = std::make_shared<ReenteringReport>("FailsOnce");
     failing->onID = [] { Fail(failures::ElementNotFound, "once"); };  // the first ID asked only
     const auto datasets = banded.definition->OwnDatasets();
     const int32_t base = datasets->Count();
     auto batch = NewManipulator();
-    batch->AddDataset(failing, 0);
-    EXPECT_EQ(FailureOf([&] { batch->Commit(); }), failures::ElementNotFound);
+    EXPECT_EQ(FailureOf([&] { batch->AddDataset(failing, 0); }), failures::ElementNotFound);
     EXPECT_EQ(datasets->Count(), base);
-    EXPECT_EQ(FailureOf([&] { batch->Commit(); }), 0);
+    EXPECT_EQ(std::static_pointer_cast<CDocumentManipulator>(batch)->PendingCount(), 0u);
+    batch->AddDataset(failing, 0);
+    batch->Commit();
     ASSERT_EQ(datasets->Count(), base + 1);
     EXPECT_EQ(datasets->Item(base + 1)->Report(), failing);
 }
 
-// An import whose step fails takes back everything it did, the split into layouts included, even
-// when one of its own undos fails; the caller sees the step's failure.
-TEST_F(Manipulator, AFailedImportTakesBackAllItDidPastAFailingUndo) {
+// An import whose source lists a report whose ID fails is refused before it copies anything; one
+// that is made, split of the content into layouts included, is taken back whole by a cancel.
+TEST_F(Manipulator, AnImportIsRefusedWholeOrTakenBackWhole) {
     auto source = builder.AddBandedDefinition("Costs");
     auto foreign = std::make_shared<ReenteringReport>("ForeignSource");
+    source.definition->OwnDatasets()->Add(builder.AddReport("Listed"), false);
     source.definition->OwnDatasets()->Add(foreign, false);
     const auto root = banded.definition->Root(kTreeContent);
     const auto keys = [&] {
@@ -899,14 +854,20 @@ TEST_F(Manipulator, AFailedImportTakesBackAllItDidPastAFailingUndo) {
         return children;
     };
     const std::vector<std::string> before = keys();
-    foreign->onID = [&] {
-        banded.definition->Detach(*root->Children().At(root->Children().Size() - 1));
-        Fail(failures::ElementNotFound, "The step fails");
-    };
+    const auto datasets = banded.definition->OwnDatasets();
+    const auto entries = datasets->Entries();
+    foreign->onID = [] { Fail(failures::ElementNotFound, "The report fails"); };
     auto manipulator = NewManipulator();
-    std::static_pointer_cast<CDocumentManipulator>(manipulator)->ImportDocument(source.definition, 0);
-    EXPECT_EQ(FailureOf([&] { manipulator->Commit(); }), failures::ElementNotFound);
+    const auto own = std::static_pointer_cast<CDocumentManipulator>(manipulator);
+    EXPECT_EQ(FailureOf([&] { own->ImportDocument(source.definition, 0); }), failures::ElementNotFound);
     EXPECT_EQ(keys(), before);
+    EXPECT_EQ(own->PendingCount(), 0u);
+    own->ImportDocument(source.definition, 0);
+    EXPECT_NE(keys(), before);
+    EXPECT_EQ(datasets->Count(), static_cast<int32_t>(entries.size()) + 2);
+    manipulator->Cancel();
+    EXPECT_EQ(keys(), before);
+    EXPECT_EQ(datasets->Entries(), entries);
 }
 
 }  // namespace
