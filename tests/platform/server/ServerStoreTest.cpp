@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/server/CDerivedMetric.h"
@@ -26,7 +27,6 @@ namespace {
 
 using test::FailureOf;
 using ::testing::EndsWith;
-using ::testing::StartsWith;
 
 // A server that uses every kind of content the store keeps.
 class ServerStore : public ::testing::Test {
@@ -222,12 +222,20 @@ TEST_F(ServerStore, AFileThatCannotBeReadOrWrittenSaysWhy) {
     };
     for (const auto& c : cases) EXPECT_EQ(StoreFailure(c.call), c.says) << c.name;
     EXPECT_TRUE(std::filesystem::is_empty(folder));
-    // A file that is no server file is damaged; what is wrong with it comes first.
-    {
-        std::ofstream(missingFile) << "<server><object";
+    // A file the store cannot load says what is wrong with it, then what to do. Deleting is advised only for
+    // a server file that is damaged (or one left empty): a file named by mistake may be worth
+    // keeping.
+    for (const auto& [content, remedy] : std::vector<std::pair<std::string, std::string>>{
+             {"<server><object", " is damaged: delete it, or name another file"},
+             {"<?xml version=\"1.0\"?>\n<server><object id=\"1\"/><object id=\"1\"/></server>",
+              " is damaged: delete it, or name another file"},
+             {" \n", " is damaged: delete it, or name another file"},
+             {"<html><body/></html>", " is no server file: name another file"},
+             {"\x7f" "ELF\x02\x01\x01", " is no server file: name another file"},
+             {"Dear diary, <today> was", " is no server file: name another file"}}) {
+        std::ofstream(missingFile) << content;
         const std::string says = StoreFailure([&] { CServerStore::Load(missingFile); });
-        EXPECT_THAT(says, StartsWith("Not a server file: "));
-        EXPECT_THAT(says, EndsWith("; " + missingFile + " is damaged: delete it, or name another file"));
+        EXPECT_THAT(says, EndsWith("; " + missingFile + remedy)) << content;
         std::filesystem::remove(missingFile);
     }
     // (Permissions hold nobody back who runs the tests as root.)
