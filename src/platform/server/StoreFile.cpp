@@ -70,6 +70,11 @@ std::string WithRemedy(const std::string& happened, const char* remedy) {
     Fail(failures::InvalidArgument, WithRemedy(prefix + path + " (" + reason.what + ")", reason.remedy));
 }
 
+// An empty path names no file: said so, rather than as a missing file without a name.
+void RequireNamed(const std::string& path) {
+    if (path.empty()) Fail(failures::InvalidArgument, WithRemedy("No server file is named", "name a file"));
+}
+
 // Refuses what is no plain file before it is read; a path that does not exist is left to the
 // open, which says why.
 void RequirePlainFile(const std::string& path) {
@@ -88,6 +93,7 @@ void RequirePlainFile(const std::string& path) {
 }  // namespace
 
 std::string ReadStoreFile(const std::string& path) {
+    RequireNamed(path);
     RequirePlainFile(path);
     errno = 0;
     const File file(std::fopen(path.c_str(), "rb"));
@@ -105,6 +111,7 @@ std::string ReadStoreFile(const std::string& path) {
 }
 
 void WriteStoreFile(const std::string& path, std::string_view text) {
+    RequireNamed(path);
     errno = 0;
     File file(std::fopen(path.c_str(), "wb"));
     if (!file) FailFor(kCannotWrite, path, errno, true);

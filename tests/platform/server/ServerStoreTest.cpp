@@ -204,6 +204,9 @@ TEST_F(ServerStore, AFileThatCannotBeReadOrWrittenSaysWhy) {
         std::function<void()> call;
         std::string says;
     } cases[] = {
+        {"load without a name", [] { CServerStore::Load(""); }, "No server file is named; name a file"},
+        {"save without a name", [&] { CServerStore::Save(*builder.Server(), ""); },
+         "No server file is named; name a file"},
         {"load a folder", [&] { CServerStore::Load(folder.string()); },
          folder.string() + " is a folder, not a server file; name a file, not a folder"},
         {"load from a missing folder", [&] { CServerStore::Load(missingFolder); },
