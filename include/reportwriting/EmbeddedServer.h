@@ -17,7 +17,8 @@ class CServer;
 // host that has none of its own. A document is loaded from one of its definitions through a
 // session of it (IZEPRWDocument::Load), saved back into the definition (IZEPRWDocument::Save),
 // and kept when the server is saved. Every member raises a ComError when it fails, naming the
-// file and what to do about it where a file is the cause.
+// file and what to do about it where a file is the cause (the number is then InvalidArgument,
+// server/ServerConstants.h).
 class EmbeddedServer {
 public:
     // A server that holds nothing yet.
