@@ -34,7 +34,8 @@ public:
     std::shared_ptr<IDocumentDefinition2> NewDocumentDefinition(const std::string& name);
     // The server's document definitions, in the order they were made (or stored).
     std::vector<std::shared_ptr<IDocumentDefinition2>> DocumentDefinitions() const;
-    // Writes the whole server to the store file at `path`, replacing what it held.
+    // Writes the whole server to the store file at `path`, replacing what it held; a save that
+    // fails (a full disk) leaves the file as it was.
     void Save(const std::string& path) const;
 
 private:

@@ -23,7 +23,7 @@ public:
     // single root, a dataset or unit without its object) or whose objects would own themselves.
     static std::shared_ptr<CServer> LoadFromText(const std::string& text);
     // Fails with InvalidArgument, naming the path, the system's reason and what to do, when the
-    // file cannot be written, after writing nothing usable.
+    // file cannot be written, leaving a file it was to replace as it was.
     static void Save(const CServer& server, const std::string& path);
     // Fails with InvalidArgument when the file cannot be read (the path, the system's reason and
     // what to do named: a folder, no such file or folder, permission denied) or is not a server

@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -250,6 +253,45 @@ TEST_F(ServerStore, AFileThatCannotBeReadOrWrittenSaysWhy) {
         std::filesystem::remove(missingFile);
     }
     std::filesystem::remove(folder);
+}
+
+// A save that fails part way (here at a file-size limit, as at a full disk) leaves the file it
+// was to replace as it was, with nothing beside it; a save that succeeds keeps the file's
+// permissions, and a link to it.
+TEST_F(ServerStore, ASaveThatFailsPartWayLeavesTheFileAsItWas) {
+    const auto folder = std::filesystem::temp_directory_path() / "rw-server-store-replace";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "server.xml").string();
+    const std::string before = "<server/>\n";
+    std::ofstream(path) << before;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    {
+        rlimit limit{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit small{64, limit.rlim_max};
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const std::string says = StoreFailure([&] { CServerStore::Save(*builder.Server(), path); });
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, handler);
+        EXPECT_EQ(says, "The server file cannot be written: " + path + " (file too large)");
+    }
+    std::ifstream file(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+
+    CServerStore::Save(*builder.Server(), path);
+    EXPECT_EQ(CServerStore::SaveToText(*CServerStore::Load(path)), CServerStore::SaveToText(*builder.Server()));
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // Saved through a link, the linked file is replaced and the link stays.
+    const auto link = folder / "link.xml";
+    std::filesystem::create_symlink(path, link);
+    std::ofstream(path) << before;
+    CServerStore::Save(*builder.Server(), link.string());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(CServerStore::SaveToText(*CServerStore::Load(path)), CServerStore::SaveToText(*builder.Server()));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ServerStore, AValueItCannotKeepFailsTheSave) {
