@@ -17,7 +17,8 @@ class CServer;
 // host that has none of its own. A document is loaded from one of its definitions through a
 // session of it (IZEPRWDocument::Load), saved back into the definition (IZEPRWDocument::Save),
 // and kept when the server is saved. Every member raises a ComError when it fails, naming the
-// file and what to do about it where a file is the cause.
+// file and what to do about it where a file is the cause (the number is then InvalidArgument,
+// server/ServerConstants.h).
 class EmbeddedServer {
 public:
     // A server that holds nothing yet.
@@ -33,7 +34,8 @@ public:
     std::shared_ptr<IDocumentDefinition2> NewDocumentDefinition(const std::string& name);
     // The server's document definitions, in the order they were made (or stored).
     std::vector<std::shared_ptr<IDocumentDefinition2>> DocumentDefinitions() const;
-    // Writes the whole server to the store file at `path`, replacing what it held.
+    // Writes the whole server to the store file at `path`, replacing what it held; a save that
+    // fails (a full disk) leaves the file as it was.
     void Save(const std::string& path) const;
 
 private:

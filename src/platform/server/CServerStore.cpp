@@ -855,14 +855,21 @@ void CServerStore::Save(const CServer& server, const std::string& path) { WriteS
 
 std::shared_ptr<CServer> CServerStore::Load(const std::string& path) {
     std::string text = ReadStoreFile(path);
+    // A file that holds nothing is one whose writing failed: a damaged server file.
+    const bool blank = text.find_first_not_of(" \t\r\n") == std::string::npos;
     // The parser works on the file's own bytes; the text stays alive until the server is built.
     pugi::xml_document document;
     try {
         return Build(document,
                      document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8));
     } catch (const RWError& error) {
-        // Build refuses only with InvalidArgument; the file, not the caller, is at fault.
-        Fail(error.Number(), error.Description() + "; " + path + " is damaged: delete it, or name another file");
+        // Build refuses only with InvalidArgument; the file, not the caller, is at fault. Only a
+        // server file (what parsed before a fault is kept, so a cut-off one still has its root) is
+        // worth deleting: a file named by mistake may be worth keeping.
+        const bool serverFile = blank || document.child(kRoot);
+        Fail(error.Number(), error.Description() + "; " + path +
+                                 (serverFile ? " is damaged: delete it, or name another file"
+                                             : " is no server file: name another file"));
     }
 }
 

@@ -1,11 +1,15 @@
 #include "platform/server/StoreFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "platform/server/ServerCommon.h"
 
@@ -70,6 +74,11 @@ std::string WithRemedy(const std::string& happened, const char* remedy) {
     Fail(failures::InvalidArgument, WithRemedy(prefix + path + " (" + reason.what + ")", reason.remedy));
 }
 
+// An empty path names no file: said so, rather than as a missing file without a name.
+void RequireNamed(const std::string& path) {
+    if (path.empty()) Fail(failures::InvalidArgument, WithRemedy("No server file is named", "name a file"));
+}
+
 // Refuses what is no plain file before it is read; a path that does not exist is left to the
 // open, which says why.
 void RequirePlainFile(const std::string& path) {
@@ -85,9 +94,54 @@ void RequirePlainFile(const std::string& path) {
     }
 }
 
+// Writes `text` into `file` and closes it: 0, or the system's error.
+int WriteAndClose(File file, std::string_view text) {
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
+                         std::fflush(file.get()) == 0;
+    const int error = errno;
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!written) return error ? error : EIO;
+    return closed ? 0 : (errno ? errno : EIO);
+}
+
+// A plain file that exists is replaced by a file written beside it and renamed over it, with the
+// old one's permissions and owner, so a write that fails part way (a full disk) leaves it as it
+// was: it may hold a host's every document. A link's file is replaced, not the link. False,
+// nothing done, where there is no such file or no file can be made beside it (a folder the user
+// may not write to): the file is then written in place.
+bool ReplaceFile(const std::string& path, std::string_view text) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(path, ignored)) return false;
+    const std::filesystem::path target = std::filesystem::canonical(path, ignored);
+    struct stat old {};
+    if (target.empty() || ::stat(target.c_str(), &old) != 0) return false;
+    std::string temporary = target.string() + ".XXXXXX";
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0) return false;
+    // Only root may hand the file back to its owner; anyone else's save becomes theirs, as a file
+    // written anew would be.
+    (void)!::fchown(descriptor, old.st_uid, old.st_gid);
+    std::FILE* opened = ::fchmod(descriptor, old.st_mode & 07777) == 0 ? ::fdopen(descriptor, "wb") : nullptr;
+    int error = 0;
+    if (opened) {
+        error = WriteAndClose(File(opened), text);
+    } else {
+        error = errno;
+        ::close(descriptor);
+    }
+    if (!error && std::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+    if (error) {
+        std::remove(temporary.c_str());
+        FailFor(kCannotWrite, path, error, true);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string ReadStoreFile(const std::string& path) {
+    RequireNamed(path);
     RequirePlainFile(path);
     errno = 0;
     const File file(std::fopen(path.c_str(), "rb"));
@@ -105,13 +159,12 @@ std::string ReadStoreFile(const std::string& path) {
 }
 
 void WriteStoreFile(const std::string& path, std::string_view text) {
+    RequireNamed(path);
+    if (ReplaceFile(path, text)) return;
     errno = 0;
     File file(std::fopen(path.c_str(), "wb"));
     if (!file) FailFor(kCannotWrite, path, errno, true);
-    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
-                         std::fflush(file.get()) == 0;
-    const int error = errno;
-    if (std::fclose(file.release()) != 0 || !written) FailFor(kCannotWrite, path, written ? errno : error, true);
+    if (const int error = WriteAndClose(std::move(file), text)) FailFor(kCannotWrite, path, error, true);
 }
 
 }  // namespace rw::server

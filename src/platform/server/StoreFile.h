@@ -15,7 +15,9 @@ namespace rw::server {
 std::string ReadStoreFile(const std::string& path);
 
 // Writes `text` as the file's whole content, in place of what it held (a folder is refused by
-// the system, "is a folder").
+// the system, "is a folder"). A plain file that is there is replaced by one written beside it,
+// so a failed write leaves it as it was; where nothing can be written beside it (a folder the
+// user may not write to), it is written in place.
 void WriteStoreFile(const std::string& path, std::string_view text);
 
 }  // namespace rw::server

@@ -1,12 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/server/CDerivedMetric.h"
@@ -26,7 +30,6 @@ namespace {
 
 using test::FailureOf;
 using ::testing::EndsWith;
-using ::testing::StartsWith;
 
 // A server that uses every kind of content the store keeps.
 class ServerStore : public ::testing::Test {
@@ -204,6 +207,9 @@ TEST_F(ServerStore, AFileThatCannotBeReadOrWrittenSaysWhy) {
         std::function<void()> call;
         std::string says;
     } cases[] = {
+        {"load without a name", [] { CServerStore::Load(""); }, "No server file is named; name a file"},
+        {"save without a name", [&] { CServerStore::Save(*builder.Server(), ""); },
+         "No server file is named; name a file"},
         {"load a folder", [&] { CServerStore::Load(folder.string()); },
          folder.string() + " is a folder, not a server file; name a file, not a folder"},
         {"load from a missing folder", [&] { CServerStore::Load(missingFolder); },
@@ -222,12 +228,20 @@ TEST_F(ServerStore, AFileThatCannotBeReadOrWrittenSaysWhy) {
     };
     for (const auto& c : cases) EXPECT_EQ(StoreFailure(c.call), c.says) << c.name;
     EXPECT_TRUE(std::filesystem::is_empty(folder));
-    // A file that is no server file is damaged; what is wrong with it comes first.
-    {
-        std::ofstream(missingFile) << "<server><object";
+    // A file the store cannot load says what is wrong with it, then what to do. Deleting is advised only for
+    // a server file that is damaged (or one left empty): a file named by mistake may be worth
+    // keeping.
+    for (const auto& [content, remedy] : std::vector<std::pair<std::string, std::string>>{
+             {"<server><object", " is damaged: delete it, or name another file"},
+             {"<?xml version=\"1.0\"?>\n<server><object id=\"1\"/><object id=\"1\"/></server>",
+              " is damaged: delete it, or name another file"},
+             {" \n", " is damaged: delete it, or name another file"},
+             {"<html><body/></html>", " is no server file: name another file"},
+             {"\x7f" "ELF\x02\x01\x01", " is no server file: name another file"},
+             {"Dear diary, <today> was", " is no server file: name another file"}}) {
+        std::ofstream(missingFile) << content;
         const std::string says = StoreFailure([&] { CServerStore::Load(missingFile); });
-        EXPECT_THAT(says, StartsWith("Not a server file: "));
-        EXPECT_THAT(says, EndsWith("; " + missingFile + " is damaged: delete it, or name another file"));
+        EXPECT_THAT(says, EndsWith("; " + missingFile + remedy)) << content;
         std::filesystem::remove(missingFile);
     }
     // (Permissions hold nobody back who runs the tests as root.)
@@ -239,6 +253,45 @@ TEST_F(ServerStore, AFileThatCannotBeReadOrWrittenSaysWhy) {
         std::filesystem::remove(missingFile);
     }
     std::filesystem::remove(folder);
+}
+
+// A save that fails part way (here at a file-size limit, as at a full disk) leaves the file it
+// was to replace as it was, with nothing beside it; a save that succeeds keeps the file's
+// permissions, and a link to it.
+TEST_F(ServerStore, ASaveThatFailsPartWayLeavesTheFileAsItWas) {
+    const auto folder = std::filesystem::temp_directory_path() / "rw-server-store-replace";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "server.xml").string();
+    const std::string before = "<server/>\n";
+    std::ofstream(path) << before;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    {
+        rlimit limit{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit small{64, limit.rlim_max};
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const std::string says = StoreFailure([&] { CServerStore::Save(*builder.Server(), path); });
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, handler);
+        EXPECT_EQ(says, "The server file cannot be written: " + path + " (file too large)");
+    }
+    std::ifstream file(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+
+    CServerStore::Save(*builder.Server(), path);
+    EXPECT_EQ(CServerStore::SaveToText(*CServerStore::Load(path)), CServerStore::SaveToText(*builder.Server()));
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // Saved through a link, the linked file is replaced and the link stays.
+    const auto link = folder / "link.xml";
+    std::filesystem::create_symlink(path, link);
+    std::ofstream(path) << before;
+    CServerStore::Save(*builder.Server(), link.string());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(CServerStore::SaveToText(*CServerStore::Load(path)), CServerStore::SaveToText(*builder.Server()));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ServerStore, AValueItCannotKeepFailsTheSave) {

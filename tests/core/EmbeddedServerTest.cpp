@@ -1,0 +1,113 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "reportwriting/EmbeddedServer.h"
+#include "reportwriting/IZEPRWDocument.h"
+#include "reportwriting/IZEPRWLayouts.h"
+#include "reportwriting/ZEPRWFactory.h"
+#include "reportwriting/server/IDocumentDefinition.h"
+#include "reportwriting/server/IServerObject.h"
+#include "reportwriting/server/ServerConstants.h"
+#include "support/FreshRuntime.h"
+
+namespace rw {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::EndsWith;
+
+// The library's own server as a host opens it, with a store file of its own.
+class HostServer : public test::FreshRuntime {
+protected:
+    ~HostServer() override { std::filesystem::remove_all(folder); }
+
+    // The layouts of a document loaded from `definition`, after `edit` has had the document and
+    // it was saved.
+    static int32_t LayoutsAfter(EmbeddedServer& server, const std::shared_ptr<IDocumentDefinition2>& definition,
+                                const std::function<void(IZEPRWLayouts&)>& edit = {}) {
+        const auto document = ZEPRWFactory::Create()->NewZEPRWDocument();
+        ErrorInfoPtr errorInfo;
+        RWStatus status = RWStatus::Failed;
+        document->Load(server.NewSession(), definition, false, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        const auto layouts = QueryInterface<IZEPRWLayouts>(document->Layouts());
+        if (edit) {
+            edit(*layouts);
+            document->Save(Variant());
+        }
+        const int32_t count = layouts->Count();
+        document->Terminate();
+        return count;
+    }
+
+    static std::vector<std::string> Names(const EmbeddedServer& server) {
+        std::vector<std::string> names;
+        for (const auto& definition : server.DocumentDefinitions()) {
+            names.push_back(QueryInterface<IServerObject>(definition)->Name());
+        }
+        return names;
+    }
+
+    // One folder per test: ctest runs them side by side.
+    const std::filesystem::path folder = [] {
+        const auto made = std::filesystem::temp_directory_path() /
+                          (std::string("rw-embedded-server-") +
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(made);
+        return made;
+    }();
+    const std::string store = (folder / "server.xml").string();
+};
+
+// The definitions a host makes, and what its documents save into them, are kept in the store
+// file, in the order they were made.
+TEST_F(HostServer, KeepsItsDefinitionsAndTheirDocumentsInItsStoreFile) {
+    const auto server = EmbeddedServer::Create();
+    EXPECT_TRUE(server->DocumentDefinitions().empty());
+    for (const char* name : {"Sales", "Costs", "Sales"}) server->NewDocumentDefinition(name);
+    EXPECT_EQ(LayoutsAfter(*server, server->DocumentDefinitions()[1], [](IZEPRWLayouts& layouts) { layouts.Add(); }),
+              2);
+    server->Save(store);
+
+    const auto reopened = EmbeddedServer::Open(store);
+    EXPECT_THAT(Names(*reopened), ElementsAre("Sales", "Costs", "Sales"));
+    EXPECT_EQ(LayoutsAfter(*reopened, reopened->DocumentDefinitions()[0]), 1);
+    EXPECT_EQ(LayoutsAfter(*reopened, reopened->DocumentDefinitions()[1]), 2);
+}
+
+// A file the server cannot use reaches the host as a ComError that ends with what to do.
+TEST_F(HostServer, AFileItCannotUseRaisesWhatToDo) {
+    const auto server = EmbeddedServer::Create();
+    const std::string foreign = (folder / "notes.txt").string();
+    std::ofstream(foreign) << "not a server";
+    const struct {
+        const char* name;
+        std::function<void()> call;
+        std::string remedy;
+    } cases[] = {
+        {"open a folder", [&] { EmbeddedServer::Open(folder.string()); }, "; name a file, not a folder"},
+        {"open a missing file", [&] { EmbeddedServer::Open(store); }, "; check the file's name"},
+        {"open a file of another kind", [&] { EmbeddedServer::Open(foreign); }, " is no server file: name another file"},
+        {"save over a folder", [&] { server->Save(folder.string()); }, "; name a file, not a folder"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.name << " raised nothing";
+        } catch (const ComError& error) {
+            EXPECT_EQ(error.Number(), server::failures::InvalidArgument) << c.name;
+            EXPECT_THAT(error.Description(), EndsWith(c.remedy)) << c.name;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(foreign));
+}
+
+}  // namespace
+}  // namespace rw
