@@ -13,6 +13,9 @@
 #include "editing/SelectionFixture.h"
 #include "hyperlinks/modRWHyperlink.h"
 #include "layout/CRWGroup.h"
+#include "layout/CRWGroupUnit.h"
+#include "layout/CRWGroupUnits.h"
+#include "data/CRWSort.h"
 #include "layout/CRWGroups.h"
 #include "platform/dialogs/CFilterExpressionControl.h"
 #include "platform/dialogs/CPropertiesDialog.h"
@@ -215,13 +218,32 @@ TEST_F(FailedDialogApplies, ARefusedApplyChangesNothingAndOneThatStandsIsOneStep
     }
 }
 
-// Not mended yet: the group-by part's changes are made with recording off and log nothing, so an
-// apply of that part alone makes no step, and the user's next Undo takes back the step before.
-TEST_F(FailedDialogApplies, DISABLED_TheSortingDialogsGroupByLevelsAloneAreOneStep) {
+// The group-by part's changes are one step with the details', and undo gives the levels' sorts
+// back; a group-by part that fails once the details were written takes the details back.
+TEST_F(FailedDialogApplies, TheSortingDialogsGroupByLevelsAreUndoneAndFailWhole) {
     using Choices = std::vector<SortingChoice>;
     const Case apply{"the sorting dialog's group-by levels", [] {},
-                     [&] { return Sorting(std::nullopt, Choices{SortingChoice::By(city->ID(), "DEFAULT", false)}); }};
+                     [&] {
+                         return Sorting(std::nullopt, Choices{SortingChoice::By(city->ID(), "DEFAULT", false),
+                                                              SortingChoice::By(county->ID(), "DEFAULT", false)});
+                     }};
     FailEachCall(apply, false);
+    std::string why;
+    const std::string before = test::XmlOfDocument(*document, why);
+    ASSERT_EQ(Sorting(std::nullopt, Choices{SortingChoice::By(region->ID(), "DEFAULT", false)}), RWStatus::Done);
+    EXPECT_FALSE(Chain().front()->Units()->ItemByIndex(1)->Sort()->Ascending());
+    document->UndoStack()->Undo(1);
+    EXPECT_EQ(test::XmlOfDocument(*document, why), before);
+    document->UndoStack()->Redo(1);
+    EXPECT_FALSE(Chain().front()->Units()->ItemByIndex(1)->Sort()->Ascending());
+
+    const std::string redone = test::XmlOfDocument(*document, why);
+    const auto steps = Steps();
+    EXPECT_EQ(Sorting(Choices{SortingChoice::By(revenue->ID(), "DEFAULT", false)},
+                      Choices{SortingChoice::By(region->ID(), "NOT OFFERED")}),
+              RWStatus::Failed);
+    EXPECT_EQ(test::XmlOfDocument(*document, why), redone);
+    EXPECT_EQ(Steps(), steps);
 }
 
 }  // namespace
