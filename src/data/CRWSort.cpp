@@ -409,6 +409,23 @@ void CRWSort::LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo,
     });
 }
 
+void CRWSort::RestoreFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "RestoreFromXML", errorInfo, status, [&] {
+        Variant value;
+        const bool ascending = RWGetXMLAttribute(value, element, "aA") ? value.ToBool() : true;
+        const int32_t parentPosition = RWGetXMLAttribute(value, element, "aPP") ? value.ToLong() : 1;
+        const auto& object = RWRequire(vkbObject_, "sort object");
+        if (!RWGetXMLAttribute(value, element, "aOID") || value.ToString() != object->ID())
+            throw RWError(errors::InvalidProcedureCall, "The sort " + id_ + " is not on the object the element names");
+        Variant criterion;
+        CriterionFromXML(Document(), Layout(), element, object, criterion);
+        criterion_ = criterion;
+        ascending_ = ascending;
+        parentPosition_ = parentPosition;
+        return RWStatus::Done;
+    });
+}
+
 void CRWSort::Terminate(TerminateMode mode) {
     const auto document = document_.lock();
     if (mode != TerminateMode::WholeDocument && document && document->Storage()) {

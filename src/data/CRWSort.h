@@ -64,6 +64,11 @@ public:
     // search fails, when "aCr" is given for an object found nowhere, or when "aA" or "aPP" does not
     // convert.
     void LoadFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Gives the sort back what an "eS" element written from it holds: the criterion, the direction
+    // and the position, each at its default where the element leaves it out (SaveToXML writes no
+    // default), so that an undo puts the sort back exactly. Status 3, the sort unchanged, for an
+    // element of another object or a value that does not convert.
+    void RestoreFromXML(const XMLDOMElement& element, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Adds one entry for the sort to the server's sort list. Status 3, no entry added, for a sort
     // without object, a custom group of another subtype than 257 or an object of a type that
     // cannot be sorted on (message 1235), and for a metric that no longer exists.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/CRWDocument.h"
+#include "core/CRWStringConcatenator.h"
 #include "core/RWFormCollection.h"
 #include "core/modCommonFunctions.h"
 #include "core/modRWCommon.h"
@@ -29,6 +30,7 @@
 #include "reportwriting/server/IServerSession.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWUndoStack.h"
+#include "tracking/HeldRecords.h"
 #include "tracking/RecordingPaused.h"
 #include "tracking/UndoGroup.h"
 
@@ -372,11 +374,36 @@ private:
     bool kept_ = false;
 };
 
-// One level's sort takes what the part chose for it, without undo records.
+// One level's sort takes what the part chose for it.
 void UpdateGroupBySort(CRWSort& sort, const ChosenSort& chosen) {
     sort.SetCriterion(chosen.criterion);
     sort.SetAscending(chosen.ascending);
     if (chosen.position) sort.SetParentPosition(*chosen.position);
+}
+
+std::string SortXML(CRWSort& sort) {
+    CRWStringConcatenator buffer;
+    ErrorInfoPtr errorInfo;
+    RWStatus written = RWStatus::Failed;
+    sort.SaveToXML(buffer, errorInfo, written);
+    if (written == RWStatus::Failed) RWRaiseError(errorInfo);
+    return buffer.GetString();
+}
+
+// A level's sort changed as the part chose, logged as its XML before and after, so that undo gives
+// it back; a sort whose XML cannot be written after the change is put back as it was.
+void ChangeLevelSort(CRWUndoStack& undoStack, CRWGroup& level, CRWSort& sort, const ChosenSort& chosen) {
+    const std::string before = SortXML(sort);
+    const ChosenSort was{sort.VKBObject(), sort.Criterion(), sort.Ascending(), sort.ParentPosition()};
+    UpdateGroupBySort(sort, chosen);
+    std::string after;
+    try {
+        after = SortXML(sort);
+    } catch (...) {
+        UpdateGroupBySort(sort, was);
+        throw;
+    }
+    if (after != before) undoStack.LogCmdChangeGroupSort(level.ID(), before, after);
 }
 
 }  // namespace
@@ -403,12 +430,15 @@ RWStatus RWShowSortingDialog(CRWDocument& document, CRWLayout& layout, const std
         const CaptionRow* caption = CaptionOf(detailsChanged, groupByChanged);
         if (!caption) return RWStatus::Done;
         UndoGroup group(document.UndoStack(), RWResourceText(caption->message));
+        // A part that fails takes back what the parts before it wrote (the hold's end does).
+        HeldRecords written(document.UndoStack());
         if (detailsChanged && UpdateDetailsSorts(document, layout, *details, errorInfo) == RWStatus::Failed) {
             return RWStatus::Failed;
         }
         if (groupByChanged && UpdateGroupBySorts(document, layout, *groupBy, errorInfo) == RWStatus::Failed) {
             return RWStatus::Failed;
         }
+        written.Keep();
         group.Close();
         return RWStatus::Done;
     });
@@ -584,16 +614,21 @@ RWStatus UpdateGroupBySorts(CRWDocument& document, CRWLayout& layout, ISortingEd
             const auto entry = RWRequire(selected->ItemByIndex(position), "selected sort");
             firstOn.try_emplace(RWRequire(entry->Object(), "sort's object")->Key(), entry);
         }
-        std::vector<std::pair<std::shared_ptr<CRWSort>, ChosenSort>> changes;
+        struct LevelChange {
+            std::shared_ptr<CRWGroup> level;
+            std::shared_ptr<CRWSort> sort;
+            ChosenSort chosen;
+        };
+        std::vector<LevelChange> changes;
         for (auto level = OutermostLevel(layout); level; level = level->Child()) {
             auto sort = LevelSort(*level);
             const auto found = firstOn.find(RWRequire(sort->VKBObject(), "sort object")->ID());
             if (found == firstOn.end() || found->second->Invalid()) continue;
             ChosenSort chosen = Resolve(*available, *found->second);
-            changes.emplace_back(std::move(sort), std::move(chosen));
+            changes.push_back({level, std::move(sort), std::move(chosen)});
         }
-        RecordingPaused quiet(RWRequire(document.UndoStack(), "undo log"));
-        for (const auto& [sort, chosen] : changes) UpdateGroupBySort(*sort, chosen);
+        const auto undoStack = RWRequire(document.UndoStack(), "undo log");
+        for (const auto& change : changes) ChangeLevelSort(*undoStack, *change.level, *change.sort, change.chosen);
         document.SetIsDirty(true);
         return RWStatus::Done;
     });

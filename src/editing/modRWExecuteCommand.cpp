@@ -25,6 +25,8 @@
 #include "formatting/CRWLayoutProperties.h"
 #include "layout/CRWBody.h"
 #include "layout/CRWGroup.h"
+#include "layout/CRWGroupUnit.h"
+#include "layout/CRWGroupUnits.h"
 #include "layout/CRWGroups.h"
 #include "layout/CRWLayout.h"
 #include "layout/CRWLayouts.h"
@@ -195,6 +197,18 @@ RWStatus ExecuteCommandChangeDetailSorts(CRWDocument& document, CRWCommand& comm
     return status;
 }
 
+// A level's sort takes back the logged "eS" element; a level removed since has nothing left to
+// change.
+RWStatus ExecuteCommandChangeGroupSort(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    const XMLDOMElement element = LoggedElement(command, kParamNewValue, "eS", Holds::Root);
+    const auto level = Registered<CRWGroup>(document, ParamText(command, kParamGroupId));
+    if (!level) return RWStatus::Done;
+    const auto unit = RWRequire(RWRequire(level->Units(), "group units")->ItemByIndex(1), "group unit");
+    RWStatus status = RWStatus::Failed;
+    RWRequire(unit->Sort(), "unit sort")->RestoreFromXML(element, errorInfo, status);
+    return status;
+}
+
 // ---- Datasets ----
 // No edit logs these types (dataset edits clear the history); a record of them still replays.
 
@@ -353,6 +367,7 @@ RWStatus ExecuteCommandRemoveTarget(CRWDocument& document, CRWCommand& command, 
 constexpr std::array kReplays{
     ReplayRow{RWCommandType::AddSubsection, "ExecuteCommandAddSubsection", ExecuteCommandAddSubsection},
     ReplayRow{RWCommandType::ChangeDetailSorts, "ExecuteCommandChangeDetailSorts", ExecuteCommandChangeDetailSorts},
+    ReplayRow{RWCommandType::ChangeGroupSort, "ExecuteCommandChangeGroupSort", ExecuteCommandChangeGroupSort},
     ReplayRow{RWCommandType::DocumentProperty, "ExecuteCommandDocumentProperty", ExecuteCommandDocumentProperty},
     ReplayRow{RWCommandType::GroupProperty, "ExecuteCommandGroupProperty", ExecuteCommandGroupProperty},
     ReplayRow{RWCommandType::SectionProperty, "ExecuteCommandSectionProperty", ExecuteCommandSectionProperty},

@@ -106,6 +106,11 @@ void CRWUndoStack::LogCmdChangeDetailSorts(const std::string& bodyId,
     Log(T::ChangeDetailSorts, bodyId, oldSortsXml, newSortsXml);
 }
 
+void CRWUndoStack::LogCmdChangeGroupSort(const std::string& groupId, const std::string& oldSortXml,
+                                         const std::string& newSortXml) {
+    Log(T::ChangeGroupSort, groupId, oldSortXml, newSortXml);
+}
+
 void CRWUndoStack::LogCmdGroupProperty(const std::string& groupId, int32_t propertyId,
                                        const Variant& oldValue, const Variant& newValue) {
     Log(T::GroupProperty, groupId, propertyId, oldValue, newValue);

@@ -58,6 +58,9 @@ public:
                                     const std::string& newDatasetId);
     void LogCmdChangeDetailSorts(const std::string& bodyId, const std::string& oldSortsXml,
                                  const std::string& newSortsXml);
+    // A group-by level's sort, as the "eS" element of its first unit's sort before and after.
+    void LogCmdChangeGroupSort(const std::string& groupId, const std::string& oldSortXml,
+                               const std::string& newSortXml);
     void LogCmdGroupProperty(const std::string& groupId, int32_t propertyId,
                              const Variant& oldValue, const Variant& newValue);
     void LogCmdDocumentProperty(int32_t propertyId, const Variant& oldValue,

@@ -66,11 +66,13 @@ constexpr RWCommandRecord kRecords[] = {
      T::AddSubsection},
     {T::RemoveTarget, "LogCmdRemoveTarget",
      {kParamFieldId, kParamTargetId}, Resource(16488), T::AddTarget},
+    {T::ChangeGroupSort, "LogCmdChangeGroupSort",
+     {kParamGroupId, kParamOldValue, kParamNewValue}, Resource(2932), T::ChangeGroupSort},
 };
 // clang-format on
 
 // The row of each kind, -1 for a kind nothing logs: every logged change looks its row up.
-constexpr int32_t kKinds = static_cast<int32_t>(T::RemoveTarget) + 1;
+constexpr int32_t kKinds = static_cast<int32_t>(T::ChangeGroupSort) + 1;
 constexpr std::array<int8_t, kKinds> kRowOfKind = [] {
     std::array<int8_t, kKinds> rows{};
     rows.fill(-1);

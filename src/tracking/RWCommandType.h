@@ -27,7 +27,8 @@ enum class RWCommandType : int32_t {
     RemoveField = 20,
     RemoveGroupBy = 21,
     RemoveSubsection = 23,
-    RemoveTarget = 24
+    RemoveTarget = 24,
+    ChangeGroupSort = 25
 };
 
 }  // namespace rw

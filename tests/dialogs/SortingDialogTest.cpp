@@ -260,10 +260,25 @@ TEST_F(SortingDialog, TheUndoCaptionSaysWhichPartsChangedAndTheDocumentIsDirty) 
         EXPECT_EQ(services->manager->captions.back(), c.caption);
         EXPECT_EQ(services->manager->openGroups, 0);
         EXPECT_TRUE(document->IsDirty()) << c.caption;
-        // Only the details leave a record.
-        EXPECT_EQ(services->manager->pushed.size(), pushed + (c.details ? 1 : 0)) << c.caption;
+        // A record for the details, one for the level whose sort changed.
+        EXPECT_EQ(services->manager->pushed.size(), pushed + (c.details ? 1 : 0) + (c.groupBy ? 1 : 0)) << c.caption;
     }
     EXPECT_EQ(GroupBySorts(), std::vector<std::string>{"Region DESC desc"});
+}
+
+// The levels' sorts go back and forth with the step, a form, a direction and a position included.
+TEST_F(SortingDialog, UndoGivesTheLevelsSortsBackAndRedoTheChoice) {
+    LoadGrouped({region, top});
+    const std::vector<std::string> loaded = GroupBySorts();
+    groupBy = std::vector<SortingChoice>{SortingChoice::By(region->ID(), Key(descForm), false),
+                                         SortingChoice::By(top->ID(), "2", false, "3")};
+    ASSERT_EQ(Show(), RWStatus::Done);
+    const std::vector<std::string> chosen = GroupBySorts();
+    EXPECT_EQ(chosen, (std::vector<std::string>{"Region DESC desc", "Top 2 desc @3"}));
+    UndoLog().Undo(1);
+    EXPECT_EQ(GroupBySorts(), loaded);
+    UndoLog().Redo(1);
+    EXPECT_EQ(GroupBySorts(), chosen);
 }
 
 TEST_F(SortingDialog, DetailsAreWrittenInTheEditorsOrderAsOneUndoStep) {

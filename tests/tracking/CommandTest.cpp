@@ -38,6 +38,7 @@ TEST_F(Command, ACaptionComesFromItsKind) {
         {T::DocumentProperty, {"PARAM_PROPERTY", "70"}, "Left"},  // converted to a number
         {T::ChangeDetailSorts, {}, "Sort details"},
         {T::RemoveTarget, {}, "Remove selector target"},
+        {T::ChangeGroupSort, {}, "Sort group-by levels"},
         {T::MoveGroupBy, {}, ""},  // a kind no operation logs
     };
     for (const auto& c : cases) {
@@ -186,7 +187,7 @@ TEST_F(Command, TheLibrarysReplayAnswersFailureOnlyWhenTheChangeCouldNotHappen) 
         {13, {}, RWStatus::Done},
         {18, {}, RWStatus::Done},
         {22, {}, RWStatus::Done},
-        {25, {}, RWStatus::Done},
+        {26, {}, RWStatus::Done},
         {-1, {}, RWStatus::Done},
         // Targets removed since: nothing left to do.
         {Code(T::SelectLayout), {"PARAM_NEWVALUE", "R77"}, RWStatus::Done},
@@ -194,6 +195,7 @@ TEST_F(Command, TheLibrarysReplayAnswersFailureOnlyWhenTheChangeCouldNotHappen) 
         {Code(T::FieldProperty), {"PARAM_FIELDID", "R77", "PARAM_PROPERTY", width, "PARAM_NEWVALUE", 2.0},
          RWStatus::Done},
         {Code(T::GroupProperty), {"PARAM_GROUPID", "R77", "PARAM_PROPERTY", 1, "PARAM_NEWVALUE", 2}, RWStatus::Done},
+        {Code(T::ChangeGroupSort), {"PARAM_GROUPID", "R77", "PARAM_NEWVALUE", "<eS aOID=\"1\"/>"}, RWStatus::Done},
         // A container, section or layout that is gone: the change cannot happen.
         {Code(T::AddField), {"PARAM_FIELDCONTAINERID", "R77", "PARAM_FIELDDATA", "<eF ID=\"R78\"/>"},
          RWStatus::Failed},
@@ -207,6 +209,7 @@ TEST_F(Command, TheLibrarysReplayAnswersFailureOnlyWhenTheChangeCouldNotHappen) 
         {Code(T::FieldProperty), {"PARAM_PROPERTY", width, "PARAM_NEWVALUE", 2.0}, RWStatus::Failed},
         {Code(T::FieldProperty), {"PARAM_FIELDID", "R77", "PARAM_NEWVALUE", 2.0}, RWStatus::Failed},
         {Code(T::SelectLayout), {}, RWStatus::Failed},
+        {Code(T::ChangeGroupSort), {"PARAM_GROUPID", "R77", "PARAM_NEWVALUE", "<eSs/>"}, RWStatus::Failed},
     };
     ScopedUndoReplay none(nullptr);
     for (const Case& c : cases) {
