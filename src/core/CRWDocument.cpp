@@ -61,6 +61,15 @@ constexpr int32_t kNewBuilderCapacity = 1000;
 // The trees cleaned before the first structural edit, in the order they are cleaned.
 constexpr int32_t kTreesToClean[] = {server::kTreeContent, server::kTreePageFooter, server::kTreePageHeader};
 
+// A group header or footer: what leaves with a control group-by section when the clean-up
+// unwraps it, as the section's own bands.
+bool IsLevelBand(const std::shared_ptr<IDefinitionNode>& node) {
+    if (node->NodeType() != server::kNodeSection) return false;
+    const auto section = QueryInterfaceByClass<ISectionNode>(node);
+    const int32_t type = section ? section->SectionType() : 0;
+    return type == server::kSectionGroupHeader || type == server::kSectionGroupFooter;
+}
+
 // Makes one part and keeps it only when its construction succeeds; false stops the chain.
 template <class Part, class Init>
 bool ConstructPart(std::shared_ptr<Part>& member, ErrorInfoPtr& errorInfo, Init&& init) {
@@ -329,6 +338,26 @@ bool CRWDocument::IsControlGroupBySection(const std::shared_ptr<IDefinitionNode>
     if (node->NodeType() != server::kNodeSection) return false;
     const auto section = QueryInterfaceByClass<ISectionNode>(node);
     return section && section->SectionType() == server::kSectionControlGroupBy;
+}
+
+// Walked without recursion, in document order: a wrapper's children are worked before its next
+// sibling.
+std::vector<std::shared_ptr<IDefinitionNode>> CRWDocument::CleanedChildren(const IDefinitionNode& node) {
+    struct Pending {
+        std::shared_ptr<IDefinitionNode> node;
+        bool wrapped;  // a child of a control group-by section
+    };
+    std::vector<std::shared_ptr<IDefinitionNode>> children;
+    std::vector<Pending> pending{{node.FirstChild(), false}};
+    while (!pending.empty()) {
+        auto [child, wrapped] = std::move(pending.back());
+        pending.pop_back();
+        if (!child) continue;
+        pending.push_back({child->NextSibling(), wrapped});
+        if (IsControlGroupBySection(child)) pending.push_back({child->FirstChild(), true});
+        else if (!wrapped || !IsLevelBand(child)) children.push_back(std::move(child));
+    }
+    return children;
 }
 
 std::shared_ptr<CRWSection> CRWDocument::PageFooter() {

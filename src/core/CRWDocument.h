@@ -180,6 +180,11 @@ public:
     // Whether the node is a control's group-by section, which the clean-up before the first edit
     // unwraps (ClearControls).
     static bool IsControlGroupBySection(const std::shared_ptr<IDefinitionNode>& node);
+    // A node's children as the clean-up leaves them: each control group-by section replaced by
+    // the children that take its place, through nested ones (every child but a group header or
+    // footer, which leave with it). A load reads strips, fields, bands and layouts from these, so
+    // that what it reads keeps its node when the first edit cleans the tree.
+    static std::vector<std::shared_ptr<IDefinitionNode>> CleanedChildren(const IDefinitionNode& node);
 
 private:
     friend class test::DocumentPeer;  // tests put stand-ins in place of parts not built yet

@@ -427,9 +427,6 @@ RWStatus ExecuteUndoCommand(CRWDocument& document, CRWCommand& command, Variant&
         const std::shared_ptr<IRWUndoReplay> replay = RWRuntime::Current()->UndoReplay();
         return (replay ? *replay : model).ExecuteUndoCommand(document, command, reserved, errorInfo);
     });
-    // The manager takes back next what the step replayed before this record: that must find the
-    // layouts whole and the host told of what it takes back.
-    if (status == RWStatus::Failed && document.UndoStack()) document.UndoStack()->EndReplayRun();
     return status;
 }
 

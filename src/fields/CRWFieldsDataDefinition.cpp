@@ -51,16 +51,6 @@ int32_t SectionCode(const std::shared_ptr<IDefinitionNode>& node) {
     return section ? section->SectionType() : 0;
 }
 
-// A section node of code 15 only wraps the node that matters: its first child. Null when a
-// wrapper is empty.
-std::shared_ptr<IDefinitionNode> Resolve(std::shared_ptr<IDefinitionNode> child) {
-    while (child && child->NodeType() == server::kNodeSection &&
-           SectionCode(child) == server::kSectionControlGroupBy) {
-        child = child->FirstChild();
-    }
-    return child;
-}
-
 std::shared_ptr<IFieldNodeList> FieldList(const std::shared_ptr<IDefinitionNode>& node) {
     return RWRequire(RWRequire(QueryInterface<IThresholdsOwner>(node), "field group")->FieldNodes(),
                      "field list");
@@ -128,15 +118,11 @@ void CRWFieldsData::LoadSubsectionFields(const std::shared_ptr<IDefinitionNode>&
                                          ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "LoadSubsectionFields", errorInfo, status, [&] {
         if (!node) return RWStatus::Done;
-        // The walk: wrappers resolved, the next child taken from the container's own list.
-        std::vector<std::shared_ptr<IDefinitionNode>> children;
+        // The children as the clean-up before the first edit leaves them: what a control group-by
+        // section wraps is read in its place, as it stands once the section is taken away.
+        const auto children = CRWDocument::CleanedChildren(*node);
         int64_t found = 0;
-        for (auto child = node->FirstChild(); child; child = child->NextSibling()) {
-            auto resolved = Resolve(child);
-            if (!resolved) continue;
-            found += CountOf(resolved);
-            children.push_back(std::move(resolved));
-        }
+        for (const auto& child : children) found += CountOf(child);
         if (found == 0) return RWStatus::Done;
         const int32_t first = recordCount_;
         if (found > INT32_MAX - first) throw RWError(errors::Overflow, "Too many field records");

@@ -38,6 +38,15 @@ constexpr FieldXMLAttribute GradientVariant(const char* name, int32_t guard, int
     attribute.gradient = true;
     return attribute;
 }
+// A number whose 0 stands for none (a depth, a corner radius) and reads as absent: kept as 0 it
+// would be saved as 0, which a format reads back as something else (a depth of 3; for a radius,
+// corners on top only).
+constexpr FieldXMLAttribute NoneAtZero(const char* name, int32_t guard, int32_t R::*member, int32_t def, G group,
+                                       bool everyShape = false) {
+    FieldXMLAttribute attribute = Int(name, guard, member, def, group, everyShape);
+    attribute.noneAtZero = true;
+    return attribute;
+}
 constexpr FieldXMLAttribute Bool(const char* name, int32_t guard, bool R::*member, bool def, G group,
                                  bool everyShape = false) {
     return {name, guard, everyShape, 0, member, E::Boolean, false, def ? 1.0 : 0.0, "", group, false};
@@ -90,7 +99,7 @@ constexpr FieldXMLAttribute kStyle[] = {
     Int("aBTS", 18, &R::BorderTopStyle, 0, G::Format),
     {"aDS", 23, false, 0, {}, E::DataSourceID, true, 0, "", G::All, true},
     Bool("aDrS", 27, &R::DropShadow, false, G::Format),
-    Int("aDrSD", 28, &R::DropShadowDepth, 2, G::Format),
+    NoneAtZero("aDrSD", 28, &R::DropShadowDepth, 2, G::Format),
     // Free text: escaped like every other free text, so a quote cannot end the attribute.
     Text("aFDF", 33, &R::FilterDetailsFormatting, G::Format),
     Bool("aFB", 34, &R::FontBold, false, G::Format),
@@ -136,7 +145,7 @@ constexpr FieldXMLAttribute kStyle[] = {
     Dbl("aPL", 98, &R::PaddingLeft, 1.0, G::Format),
     Dbl("aPR", 99, &R::PaddingRight, 1.0, G::Format),
     Dbl("aPT", 100, &R::PaddingTop, 1.0, G::Format),
-    Int("aRCR", 113, &R::RoundedCornerRadius, 5, G::Format, true),
+    NoneAtZero("aRCR", 113, &R::RoundedCornerRadius, 5, G::Format, true),
     Bool("aRC", 114, &R::RoundedCorners, false, G::Format, true),
     Bool("aRCOTO", 115, &R::RoundedCornersOnTopOnly, false, G::Format, true),
     {"aSDP", 122, false, 0, &R::SecondaryDataProviders, E::ProviderIDs, false, 0, "", G::All, false},
@@ -205,8 +214,9 @@ struct Store {
 
     void operator()(std::monostate) const {}
     void operator()(int32_t R::*member) const {
-        const int32_t value = text ? Variant(*text).ToLong() : static_cast<int32_t>(attribute.number);
+        int32_t value = text ? Variant(*text).ToLong() : static_cast<int32_t>(attribute.number);
         if (attribute.gradient) RWRequireGradientVariant(value);
+        if (attribute.noneAtZero && value == 0) value = static_cast<int32_t>(attribute.number);
         row.*member = value;
     }
     void operator()(bool R::*member) const {

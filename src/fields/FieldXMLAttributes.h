@@ -50,6 +50,7 @@ struct FieldXMLAttribute {
     FieldXMLGroup group;
     bool kept;            // an absent attribute keeps the member; else it gives the default
     bool gradient = false;  // a gradient variant: a value no format keeps is refused
+    bool noneAtZero = false;  // a 0 stands for none and reads as the default
 };
 
 // "eC": the common attributes, in writing order.

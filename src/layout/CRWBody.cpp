@@ -144,7 +144,9 @@ void CRWBody::Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& e
         const std::shared_ptr<IServerObject> format = RWGetNodeFormat(RWBoundDocument(document_), node);
         if (RWCallFailed(errorInfo, *this, &CRWBody::LoadFromFormat, format, 0)) return RWStatus::Failed;
         if (!RWNewChild<CRWSorts>(RWBoundDocument(document_), id_, std::string(), errorInfo)) return RWStatus::Failed;
-        for (auto child = node->FirstChild(); child; child = child->NextSibling()) {
+        // A detail section wrapped by a control group-by section takes its place when the clean-up
+        // before the first edit takes the wrapper away: it is the body's all the same.
+        for (const auto& child : CRWDocument::CleanedChildren(*node)) {
             const auto sectionNode = QueryInterfaceByClass<ISectionNode>(child->Definition());
             RWSectionType type{};
             if (!sectionNode || !RWSectionTypeFromServerCode(sectionNode->SectionType(), type) || !IsDetailKind(type))

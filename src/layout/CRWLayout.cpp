@@ -63,6 +63,9 @@ constexpr NodeRow kLoadNodeRows[] = {
     {5, NodeAction::PageFooter, false},    // a tree root fills the document's own
     {6, NodeAction::Level, true},          // group-by level: its header and footer are its own to read
     {9, NodeAction::Body, false},          // the body reads its detail sections
+    // A control's group-by section stands for the bands it wraps: the clean-up before the first
+    // edit lifts them into its place (CRWDocument::ClearControls).
+    {server::kSectionControlGroupBy, NodeAction::Nothing, true},
 };
 constexpr NodeRow kOtherNode{0, NodeAction::Nothing, false};
 

@@ -43,13 +43,14 @@ constexpr const char* kRemoveCaption = "Remove layout";
 // Once a layout was added or imported, the server keeps each layout as a container right below the
 // content root; before that the root holds the bands of the one layout.
 bool CRWLayouts::HoldsLayoutNodes(const IDefinitionNode& contentRoot) {
-    auto child = contentRoot.FirstChild();
-    if (!child) return false;
-    for (; child; child = child->NextSibling()) {
+    return HoldsLayoutNodes(CRWDocument::CleanedChildren(contentRoot));
+}
+
+bool CRWLayouts::HoldsLayoutNodes(const std::vector<std::shared_ptr<IDefinitionNode>>& rootChildren) {
+    return !rootChildren.empty() && std::ranges::all_of(rootChildren, [](const auto& child) {
         const auto face = QueryInterface<ISectionNode>(child->Definition());
-        if (!face || face->SectionType() != server::kSectionContainer) return false;
-    }
-    return true;
+        return face && face->SectionType() == server::kSectionContainer;
+    });
 }
 
 void CRWLayouts::Construct(CRWDocument& document, const std::string& id, ErrorInfoPtr& errorInfo,
@@ -103,9 +104,12 @@ void CRWLayouts::Load(ErrorInfoPtr& errorInfo, RWStatus& status) {
         const auto content = RWRequire(definition->GetTree(server::kTreeContent), "content tree");
         const auto pageHeader = RWRequire(definition->GetTree(server::kTreePageHeader), "page header tree");
         const auto pageFooter = RWRequire(definition->GetTree(server::kTreePageFooter), "page footer tree");
-        if (HoldsLayoutNodes(*content)) {
+        // Read as the clean-up before the first edit leaves the root: a layout node wrapped by a
+        // control group-by section takes its place then.
+        const auto rootChildren = CRWDocument::CleanedChildren(*content);
+        if (HoldsLayoutNodes(rootChildren)) {
             // One layout per node; the document's own page sections come from their trees.
-            for (auto node = content->FirstChild(); node; node = node->NextSibling()) {
+            for (const auto& node : rootChildren) {
                 const auto layout = NewLayout(errorInfo);
                 if (!layout || RWCallFailed(errorInfo, *layout, &CRWLayout::Load, node)) return RWStatus::Failed;
             }

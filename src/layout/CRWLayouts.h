@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/IRWObject.h"
 #include "core/RWLifetime.h"
@@ -144,6 +145,8 @@ private:
     // Whether the content root holds layout nodes only (the server's form once a layout was added
     // or imported) rather than the bands of the one layout.
     static bool HoldsLayoutNodes(const IDefinitionNode& contentRoot);
+    // The same, given the root's children as the clean-up before the first edit leaves them.
+    static bool HoldsLayoutNodes(const std::vector<std::shared_ptr<IDefinitionNode>>& rootChildren);
 
     // ---- Import's steps (CRWLayoutsImport.cpp) ----
     // What an import found before it and changed since, so that a failure takes all of it back.

@@ -285,9 +285,10 @@ void CRWLayouts::Import(const std::string& beforeID, const UnknownPtr& browsingC
         const RWStatus chosen = PickDocument(browsingContext, picked, errorInfo);
         if (chosen != RWStatus::Done) return chosen;
         ImportSource(picked);
+        // Taken first: the record is of the tree the clean-up before the first edit leaves.
+        const auto manipulator = RWRequire(document.DocumentManipulator(false), "document manipulator");
         ImportRecord record;
         RecordBeforeImport(record);
-        const auto manipulator = RWRequire(document.DocumentManipulator(false), "document manipulator");
         // Inside a batch it drops whatever the import and its take-back sent.
         CRWManipulatorMark mark(manipulator.get());
         if (RWCallFailed(errorInfo, *manipulator, &CRWDocumentManipulator::ManipImportLayout, picked, position))

@@ -657,7 +657,9 @@ void CRWSubsection::Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfo
         auto& document = Required(document_);
         RWRequire(node, "subsection node");
         comKey_ = node->NodeKey();
-        for (auto child = node->FirstChild(); child; child = child->NextSibling()) {
+        // Found as the fields are, through a control group-by section wrapping it: a strip that
+        // missed it would make a second field group and save its fields into that one.
+        for (const auto& child : CRWDocument::CleanedChildren(*node)) {
             if (child->NodeType() == server::kNodeFieldGroup) {
                 comFieldGroupKey_ = child->NodeKey();
                 break;

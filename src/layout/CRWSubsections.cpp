@@ -389,31 +389,11 @@ void CRWSubsections::RenameSubsections(ErrorInfoPtr& errorInfo, RWStatus& status
 
 // ---- Persistence ----
 
-namespace {
-
-// The nodes a section's strips are read from, in order: its children, each control group-by
-// section replaced by its own children. The clean-up before the first edit unwraps those sections
-// (CRWDocument::ClearControls), so a strip read from one would lose its node and fail the save;
-// read this way the strips are those of the cleaned tree. Walked without recursion.
-std::vector<std::shared_ptr<IDefinitionNode>> StripNodes(const std::shared_ptr<IDefinitionNode>& section) {
-    std::vector<std::shared_ptr<IDefinitionNode>> strips;
-    std::vector<std::shared_ptr<IDefinitionNode>> pending{RWRequire(section, "section node")->FirstChild()};
-    while (!pending.empty()) {
-        auto node = std::move(pending.back());
-        pending.pop_back();
-        if (!node) continue;
-        pending.push_back(node->NextSibling());
-        if (CRWDocument::IsControlGroupBySection(node)) pending.push_back(node->FirstChild());
-        else strips.push_back(std::move(node));
-    }
-    return strips;
-}
-
-}  // namespace
-
 void CRWSubsections::Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "Load", errorInfo, status, [&] {
-        for (const auto& child : StripNodes(node)) {
+        // Read from the tree as the clean-up before the first edit leaves it: a strip read from a
+        // control group-by section, which the clean-up takes away, would lose its node.
+        for (const auto& child : CRWDocument::CleanedChildren(*RWRequire(node, "section node"))) {
             const auto strip = NewSubsection(std::string(), errorInfo);
             if (!strip ||
                 RWCallFailed(errorInfo, Storage(document_), &CRWStorage::Add1, std::shared_ptr<IRWObject>(strip), id_) ||

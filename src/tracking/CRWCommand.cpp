@@ -9,6 +9,7 @@
 #include "core/modRWErrorTrap.h"
 #include "editing/modRWExecuteCommand.h"
 #include "properties/modRWProperties.h"
+#include "tracking/CRWUndoStack.h"
 #include "tracking/RWCommandRecords.h"
 
 namespace rw {
@@ -79,7 +80,7 @@ std::shared_ptr<CRWCommand> CRWCommand::CreateInverse() {
 
 // The replay's own failures are reported by the replay; what fails before it is reported here.
 template <class Pick>
-int32_t CRWCommand::Replay(const char* procedure, Pick&& pick) {
+int32_t CRWCommand::Replay(const char* procedure, bool undoing, Pick&& pick) {
     // Nothing is thrown through the host's undo manager, not even a failure of the error reporter.
     return TrapSilently(errors::InvalidProcedureCall, [&] {
         ErrorInfoPtr errorInfo;
@@ -87,6 +88,7 @@ int32_t CRWCommand::Replay(const char* procedure, Pick&& pick) {
         RunTraced(kClass, procedure, errorInfo, status, [&] {
             const auto document = document_.lock();
             if (!document) throw RWError::MissingObject("document of the undo command");
+            if (const auto& undoStack = document->UndoStack()) undoStack->ReplayingRecord(undoing);
             CRWCommand& command = pick();
             Variant reserved;
             return ExecuteUndoCommand(*document, command, reserved, errorInfo);
@@ -97,14 +99,14 @@ int32_t CRWCommand::Replay(const char* procedure, Pick&& pick) {
 
 int32_t CRWCommand::Undo() {
     std::shared_ptr<CRWCommand> inverse;  // lives only for the replay
-    return Replay("Undo", [&]() -> CRWCommand& {
+    return Replay("Undo", true, [&]() -> CRWCommand& {
         inverse = CreateInverse();
         return *inverse;
     });
 }
 
 int32_t CRWCommand::Redo() {
-    return Replay("Redo", [this]() -> CRWCommand& { return *this; });
+    return Replay("Redo", false, [this]() -> CRWCommand& { return *this; });
 }
 
 }  // namespace rw

@@ -44,7 +44,7 @@ public:
 
 private:
     template <class Pick>
-    int32_t Replay(const char* procedure, Pick&& pick);
+    int32_t Replay(const char* procedure, bool undoing, Pick&& pick);
 
     std::weak_ptr<CRWDocument> document_;
     int32_t commandType_ = 0;

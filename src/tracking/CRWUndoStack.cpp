@@ -1,5 +1,7 @@
 #include "tracking/CRWUndoStack.h"
 
+#include <optional>
+
 #include "core/CRWDocument.h"
 #include "core/RWRuntime.h"
 #include "core/modRWCommon.h"
@@ -171,37 +173,54 @@ void CRWUndoStack::LogCmdSubsectionProperty(const std::string& subsectionId, int
 // notified at the end is done at once.
 class CRWUndoStack::ReplayRun {
 public:
-    explicit ReplayRun(CRWUndoStack& undoStack) : undoStack_(undoStack), previous_(undoStack.replayHeld_) {
-        undoStack_.replayHeld_ = &held_;
+    explicit ReplayRun(CRWUndoStack& undoStack) : undoStack_(undoStack), previous_(undoStack.replayRun_) {
+        undoStack_.replayRun_ = this;
     }
     // A destructor must not throw: should the error reporter fail as well, nothing more can be done.
     ~ReplayRun() {
-        undoStack_.replayHeld_ = previous_;
+        undoStack_.replayRun_ = previous_;
         TrapSilently(0, [&] {
-            Settle(held_);
+            Settle();
             return 0;
         });
     }
     ReplayRun(const ReplayRun&) = delete;
     ReplayRun& operator=(const ReplayRun&) = delete;
 
+    HeldWork& Held() { return held_; }
+    // Whether a record replayed `undoing` (or redoing) goes the other way than the one before it.
+    bool Turns(bool undoing) {
+        const bool turns = undoing_.has_value() && *undoing_ != undoing;
+        undoing_ = undoing;
+        return turns;
+    }
     // A rebuild that fails has reported its failure itself; the replayed step stays done.
-    static void Settle(HeldWork& held) {
+    void Settle() {
         ReportAndSwallow("CRWUndoStack", "EndReplayRun", 0, [&] {
             ErrorInfoPtr reported;
-            held.Settle(reported);
+            held_.Settle(reported);
             return 0;
         });
     }
 
 private:
     CRWUndoStack& undoStack_;
-    HeldWork* previous_;
+    ReplayRun* previous_;
     HeldWork held_;
+    std::optional<bool> undoing_;  // the way the last record of the run was replayed
 };
 
+HeldWork* CRWUndoStack::ReplayHeld() const { return replayRun_ ? &replayRun_->Held() : nullptr; }
+
 void CRWUndoStack::EndReplayRun() {
-    if (replayHeld_) ReplayRun::Settle(*replayHeld_);
+    if (replayRun_) replayRun_->Settle();
+}
+
+// The manager replays a step the other way only to take it back after one of its commands failed,
+// the host's own or a record: what the step replayed before must then be whole and announced, as
+// the model holds it, before the first record is taken back.
+void CRWUndoStack::ReplayingRecord(bool undoing) {
+    if (replayRun_ && replayRun_->Turns(undoing)) replayRun_->Settle();
 }
 
 // The manager is asked for one step at a time, and what a step's records held back is done before

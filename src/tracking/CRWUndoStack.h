@@ -111,11 +111,15 @@ public:
 
     // While Undo or Redo runs: where the replayed records hold back what they may do once for a
     // run of them (a layout's rebuild, their notifications); null otherwise.
-    HeldWork* ReplayHeld() const { return replayHeld_; }
+    HeldWork* ReplayHeld() const;
     // Does now what the replayed records held back, so that a record that holds nothing finds
     // every layout whole and sends its notification after theirs. Nothing outside Undo and Redo.
     // Failures are reported, never raised.
     void EndReplayRun();
+    // Told by each record as it is undone (`undoing`) or redone: a record replayed the other way
+    // than the one before it is the manager taking back a step one of whose commands failed, and
+    // what the step replayed so far is done first. Nothing outside Undo and Redo; never raises.
+    void ReplayingRecord(bool undoing);
 
     // Hands the command to the manager, which keeps it from now on; while records are held
     // (HeldRecords), to the hold instead.
@@ -155,7 +159,7 @@ private:
 
     CRWDocument* document_ = nullptr;
     std::shared_ptr<IUndoManager> manager_;
-    HeldWork* replayHeld_ = nullptr;  // the ReplayRun's of the Undo or Redo running
+    ReplayRun* replayRun_ = nullptr;  // the Undo's or Redo's running
     std::vector<std::shared_ptr<CRWCommand>>* held_ = nullptr;  // where logged records wait, if held
     bool recording_ = false;
     uint64_t clears_ = 0;  // how often Clear dropped the history

@@ -254,6 +254,137 @@ TEST_F(DocumentLoad, AControlGroupBySectionAmongStripsStandsForTheStripsItWraps)
     EXPECT_EQ(strips->ItemByIndex(2)->Fields()->Count(), 1);
 }
 
+int ControlGroupBySections(const CDocumentDefinition& definition) {
+    Controls found;
+    for (int32_t tree = kTreeContent; tree <= kTreePageFooter; ++tree) Count(*definition.Root(tree), found);
+    return found.sections;
+}
+
+// A definition in which a control's group-by section wraps nodes of the document.
+struct WrapperCase {
+    const char* name;
+    void (*build)(server::CServerBuilder& builder, server::BandedDefinition& banded);
+};
+
+void PrintTo(const WrapperCase& row, std::ostream* out) { *out << row.name; }
+
+// A new wrapper, the last child of `parent`, that holds `target` in its place.
+void Wrap(server::BandedDefinition& banded, CNodeBuilder parent, std::shared_ptr<CDefinitionNode> target) {
+    auto wrapper = parent.Section(kSectionControlGroupBy).Node();
+    banded.definition->Detach(*target);
+    banded.definition->Attach(*wrapper, 0, target);
+}
+
+CNodeBuilder ReportFooter(server::CServerBuilder& builder, server::BandedDefinition& banded) {
+    return CNodeBuilder(banded.definition, banded.reportFooter.Node()->OwnParent(), builder.Server()->Formats());
+}
+
+// The content root's bands moved into one layout node.
+std::shared_ptr<CDefinitionNode> InLayoutNode(server::BandedDefinition& banded) {
+    const std::vector<std::shared_ptr<CDefinitionNode>> bands = banded.definition->Root(kTreeContent)->Children().Items();
+    auto layout = banded.content.Section(kSectionContainer).Node();
+    for (const auto& band : bands) {
+        banded.definition->Detach(*band);
+        banded.definition->Attach(*layout, layout->Children().Size(), band);
+    }
+    return layout;
+}
+
+class WrappedNodes : public DocumentLoad, public testing::WithParamInterface<WrapperCase> {
+protected:
+    void ExpectReloadGives(const std::string& xml) {
+        EXPECT_EQ(face->Save(Variant()), 0);
+        auto again = ZEPRWFactory::Create()->NewZEPRWDocument();
+        again->Load(session, banded.definition, false, errorInfo, status);
+        ASSERT_EQ(status, RWStatus::Done) << errorInfo->Description();
+        EXPECT_EQ(again->SaveToXML(), xml);
+    }
+};
+
+// The clean-up before the first edit takes every control group-by section away, lifting what it
+// wraps into its place (a group header or footer leaves with it). The document reads the tree as
+// that clean-up leaves it, so the clean-up changes nothing it shows, and a save before or after it
+// writes into the nodes that were read.
+TEST_P(WrappedNodes, AreReadAsTheCleanUpLeavesThem) {
+    GetParam().build(builder, banded);
+    ASSERT_TRUE(LoadDocument()) << errorInfo->Description();
+    const std::string xml = face->SaveToXML();
+    ExpectReloadGives(xml);
+
+    document->DocumentManipulator(false);
+    EXPECT_EQ(ControlGroupBySections(*banded.definition), 0);
+    EXPECT_EQ(face->SaveToXML(), xml);
+    ExpectReloadGives(xml);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WrappedNodes,
+    testing::Values(
+        WrapperCase{"a strip's field group",
+                    [](server::CServerBuilder& builder, server::BandedDefinition& banded) {
+                        ReportFooter(builder, banded).Subsection().Section(kSectionControlGroupBy).Field(kControlText, "F");
+                    }},
+        WrapperCase{"a strip's field group in nested wrappers",
+                    [](server::CServerBuilder& builder, server::BandedDefinition& banded) {
+                        ReportFooter(builder, banded).Subsection().Section(kSectionControlGroupBy)
+                            .Section(kSectionControlGroupBy).Field(kControlText, "F");
+                    }},
+        WrapperCase{"a strip's field group after an empty wrapper",
+                    [](server::CServerBuilder& builder, server::BandedDefinition& banded) {
+                        auto wrapper = ReportFooter(builder, banded).Subsection().Section(kSectionControlGroupBy);
+                        wrapper.Section(kSectionControlGroupBy);
+                        wrapper.Field(kControlText, "F");
+                    }},
+        WrapperCase{"a strip's field group after a group header",
+                    [](server::CServerBuilder& builder, server::BandedDefinition& banded) {
+                        auto wrapper = ReportFooter(builder, banded).Subsection().Section(kSectionControlGroupBy);
+                        wrapper.Section(kSectionGroupHeader);
+                        wrapper.Field(kControlText, "F");
+                    }},
+        WrapperCase{"strips around a group footer",
+                    [](server::CServerBuilder& builder, server::BandedDefinition& banded) {
+                        auto wrapper = ReportFooter(builder, banded).Section(kSectionControlGroupBy);
+                        wrapper.Subsection().Field(kControlText, "S1");
+                        wrapper.Section(kSectionGroupFooter).Subsection().Field(kControlText, "Goes");
+                        wrapper.Subsection().Field(kControlText, "S2");
+                    }},
+        WrapperCase{"a group header among strips",
+                    [](server::CServerBuilder& builder, server::BandedDefinition& banded) {
+                        ReportFooter(builder, banded).Section(kSectionControlGroupBy).Section(kSectionGroupHeader)
+                            .Subsection().Field(kControlText, "Goes");
+                    }},
+        WrapperCase{"a report footer",
+                    [](server::CServerBuilder&, server::BandedDefinition& banded) {
+                        Wrap(banded, banded.content, banded.reportFooter.Node()->OwnParent());
+                    }},
+        WrapperCase{"a new report footer with a field",
+                    [](server::CServerBuilder&, server::BandedDefinition& banded) {
+                        banded.content.Section(kSectionControlGroupBy).Section(kSectionReportFooter).Subsection()
+                            .Field(kControlText, "F");
+                    }},
+        WrapperCase{"the body",
+                    [](server::CServerBuilder&, server::BandedDefinition& banded) {
+                        Wrap(banded, banded.content, banded.body.Node());
+                    }},
+        WrapperCase{"the detail section",
+                    [](server::CServerBuilder&, server::BandedDefinition& banded) {
+                        Wrap(banded, banded.body, banded.detail.Node()->OwnParent());
+                    }},
+        WrapperCase{"a group-by level",
+                    [](server::CServerBuilder& builder, server::BandedDefinition& banded) {
+                        banded = builder.AddBandedDefinition("Levels", {{builder.AddAttribute("Year")}});
+                        Wrap(banded, banded.content, banded.levels[0].Node());
+                    }},
+        WrapperCase{"a layout node",
+                    [](server::CServerBuilder&, server::BandedDefinition& banded) {
+                        Wrap(banded, banded.content, InLayoutNode(banded));
+                    }},
+        WrapperCase{"nothing, beside a layout node",
+                    [](server::CServerBuilder&, server::BandedDefinition& banded) {
+                        InLayoutNode(banded);
+                        banded.content.Section(kSectionControlGroupBy);
+                    }}));
+
 class ControlCleanUp : public DocumentLoad {
 protected:
     ControlCleanUp() { EXPECT_TRUE(LoadDocument()); }

@@ -430,6 +430,31 @@ TEST_F(FieldPersistence, AShapeReadWithoutAFormatKeepsItsCornersThroughSaveAndRe
     EXPECT_EQ(Xml(*again), xml);
 }
 
+// A radius or depth of 0 in a pasted element stands for none, as it does in a format: kept as 0
+// it would be saved as the 0 that reads back as corners on top only, or as a depth of 3.
+TEST_F(FieldPersistence, AShapePastedWithARadiusOrDepthOf0KeepsItThroughSaveAndReload) {
+    int32_t row = -1;
+    std::string element = ElementOf(Made(Fields().AddShape(3, 2, 1, 1, true, row, errorInfo), row));
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"aRCR=\"4\"", "aRCR=\"0\""},
+                                   {"aDrSD=\"3\"", "aDrSD=\"0\""}}) {
+        ASSERT_NE(element.find(from), std::string::npos) << element;
+        element.replace(element.find(from), from.size(), to);
+    }
+    const std::string pasted = AddFromXML(element, 1);
+    ASSERT_NE(pasted, "") << Described();
+    Save(*document);
+    auto again = Reloaded(banded.definition);
+    ASSERT_TRUE(again) << Described();
+    // The paste in front, in the document pasted into and in its reload.
+    for (auto* of : {document.get(), again.get()}) {
+        const auto& data = *Fields(*of).Data();
+        const int32_t at = data.RowOf(LiveFields(*of).back());
+        EXPECT_FALSE(data.RoundedCornersOnTopOnly(at));
+        EXPECT_EQ(data.RoundedCornerRadius(at), 5);
+        EXPECT_EQ(data.DropShadowDepth(at), 2);
+    }
+}
+
 // ---- Panels ----
 
 // A stack without panels, its last panel removed or pasted without any, has no current panel: it

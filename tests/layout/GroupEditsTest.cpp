@@ -443,31 +443,73 @@ TEST_F(GroupEdits, SeveralStepsInOneCallTellTheHostWhatOneCallPerStepTells) {
     EXPECT_EQ(together.redone, apart.redone);
 }
 
-// A record that fails part-way through a step has what the step replayed before it announced
-// before the manager takes it back: the level put back is heard of while it is there.
+// A command of the host's own, pushed into a step beside the library's records, that fails when
+// told to.
+class HostCommand : public IZEPUndoCommand {
+public:
+    std::string Caption() override { return "host"; }
+    int32_t Undo() override { return undoFails ? 5 : 0; }
+    int32_t Redo() override { return redoFails ? 5 : 0; }
+    bool undoFails = false;
+    bool redoFails = false;
+};
+
+// A command that fails part-way through a step, a record or the host's own, has what the step
+// replayed before it announced before the manager takes it back: a level put back is heard of
+// while it is there, a level removed while it is gone, and the step stays where it was.
 TEST_F(GroupEdits, AStepRevertedPartWayAnnouncesWhatItTakesBackWhileItIsThere) {
-    auto groups = LoadGrouped({region, city});
-    const auto ids = LevelIDs(*groups);
-    int32_t group = 0;
-    UndoLog().StartRecording(group, "Two levels");
-    // A level record whose undo fails: its layout is nowhere.
-    UndoLog().LogCmdRemoveGroupBy("nowhere", "R99999", "<eG aID=\"R99999\"/>");
-    groups->Remove(ids[1], Variant(int32_t{0}), errorInfo, status);
-    ASSERT_EQ(status, RWStatus::Done);
-    UndoLog().StopRecording(group, "");
-    const std::string before = DocumentXml(*document);
-    const int32_t steps = UndoLog().UndoCount();
-    std::vector<std::string> heard;
-    Hear(*recorder, *groups, heard);
-    UndoLog().Undo(1);
-    recorder->onNotify = nullptr;
-    EXPECT_EQ(UndoLog().UndoCount(), steps);
-    EXPECT_EQ(DocumentXml(*document), before);
     const auto adds = std::to_string(static_cast<int32_t>(RWDocumentEvent::AddGroups));
     const auto removals = std::to_string(static_cast<int32_t>(RWDocumentEvent::RemoveGroups));
-    ASSERT_EQ(heard.size(), 2u);
-    EXPECT_EQ(heard[0].substr(0, heard[0].find(',')), adds + " 'City' in its layout");
-    EXPECT_EQ(heard[1].substr(0, heard[1].find(',')), removals);
+    const auto event = [](const std::string& heard) { return heard.substr(0, heard.find(',')); };
+    const auto sections = [](const std::string& heard) { return std::stoi(heard.substr(heard.rfind(' '))); };
+    struct Case {
+        const char* name;
+        bool undoing;
+    };
+    for (const Case& c : {Case{"a record fails on undo", true}, Case{"the host's command fails on undo", true},
+                          Case{"the host's command fails on redo", false}}) {
+        SCOPED_TRACE(c.name);
+        auto groups = LoadGrouped({region, city});
+        // Each case on a document of its own; they share the host's undo manager.
+        CRWDocument& edited = others.empty() ? *document : *others.back();
+        CRWUndoStack& undoLog = *edited.UndoStack();
+        const auto ids = LevelIDs(*groups);
+        const auto host = std::make_shared<HostCommand>();
+        int32_t group = 0;
+        undoLog.StartRecording(group, "Two levels");
+        // Undo takes a step's commands back last to first, redo first to last: the failing one
+        // comes after the level's removal either way.
+        if (c.name[0] == 'a') {
+            // A level record whose undo fails: its layout is nowhere.
+            undoLog.LogCmdRemoveGroupBy("nowhere", "R99999", "<eG aID=\"R99999\"/>");
+        } else if (c.undoing) {
+            services->manager->Push(host);
+        }
+        groups->Remove(ids[1], Variant(int32_t{0}), errorInfo, status);
+        ASSERT_EQ(status, RWStatus::Done);
+        if (!c.undoing) services->manager->Push(host);
+        undoLog.StopRecording(group, "");
+        if (!c.undoing) undoLog.Undo(1);
+        host->undoFails = c.undoing;
+        host->redoFails = !c.undoing;
+        const std::string before = DocumentXml(edited);
+        const std::pair<int32_t, int32_t> steps{undoLog.UndoCount(), undoLog.RedoCount()};
+        std::vector<std::string> heard;
+        Hear(*recorder, *groups, heard);
+        c.undoing ? undoLog.Undo(1) : undoLog.Redo(1);
+        recorder->onNotify = nullptr;
+        EXPECT_EQ(std::make_pair(undoLog.UndoCount(), undoLog.RedoCount()), steps);
+        EXPECT_EQ(DocumentXml(edited), before);
+        ASSERT_EQ(heard.size(), 2u);
+        if (c.undoing) {
+            EXPECT_EQ(event(heard[0]), adds + " 'City' in its layout");
+            EXPECT_EQ(event(heard[1]), removals);
+        } else {
+            EXPECT_EQ(event(heard[0]), removals);
+            EXPECT_EQ(event(heard[1]), adds + " 'City' in its layout");
+            EXPECT_LT(sections(heard[0]), sections(heard[1])) << heard[0];
+        }
+    }
 }
 
 // A chain far deeper than a call per level could climb loads, saves, finds its layout from its
