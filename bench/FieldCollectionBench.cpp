@@ -20,9 +20,9 @@
 #include "tracking/CRWDocumentManipulator.h"
 
 // The field collection of one strip of N fields: adding them one by one (also inside a host's
-// batch), pasting an "eFs" of N,
-// removing them one by one and writing the collection's "eFs" next to pugixml printing the same
-// bytes. Each run that adds or removes works on a document made for it outside the timed region.
+// batch, accepted or cancelled), pasting an "eFs" of N, removing them one by one and writing the
+// collection's "eFs" next to pugixml printing the same bytes. Each run that adds or removes works
+// on a document made for it outside the timed region.
 namespace rw {
 namespace {
 
@@ -54,6 +54,14 @@ void OnFreshStrips(benchmark::State& state, Prepare&& prepare, Timed&& timed) {
     state.SetComplexityN(state.range(0));
 }
 
+// Opens a batch as the host does; answers its id.
+std::string OpenHostBatch(StripFields& strip) {
+    std::string id;
+    strip.Document().DocumentManipulator(false)->EnableManipulator(id, strip.Errors(), strip.Status());
+    strip.Check();
+    return id;
+}
+
 void BM_FieldsAddOneByOne(benchmark::State& state) {
     OnFreshStrips(
         state, [](StripFields&) { return 0; },
@@ -68,12 +76,7 @@ BENCHMARK(BM_FieldsAddOneByOne)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchm
 void BM_FieldsAddOneByOneInAHostBatch(benchmark::State& state) {
     OnFreshStrips(
         state,
-        [](StripFields& strip) {
-            std::string id;
-            strip.Document().DocumentManipulator(false)->EnableManipulator(id, strip.Errors(), strip.Status());
-            strip.Check();
-            return id;
-        },
+        OpenHostBatch,
         [&](StripFields& strip, const std::string& id) {
             for (int64_t n = 0; n < state.range(0); ++n) strip.AddText(n);
             strip.Document().DocumentManipulator(false)->AcceptPendingManipulations(id, strip.Errors(), strip.Status());
@@ -81,6 +84,26 @@ void BM_FieldsAddOneByOneInAHostBatch(benchmark::State& state) {
         });
 }
 BENCHMARK(BM_FieldsAddOneByOneInAHostBatch)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+// The same batch cancelled by the host: the cancel takes the N additions back through the undo
+// log, one undo of N steps, and commits what that sent.
+void BM_FieldsAddOneByOneInACancelledHostBatch(benchmark::State& state) {
+    OnFreshStrips(
+        state,
+        OpenHostBatch,
+        [&](StripFields& strip, const std::string&) {
+            for (int64_t n = 0; n < state.range(0); ++n) strip.AddText(n);
+            strip.Document().DocumentManipulator(false)->CancelPendingManipulations(strip.Errors(), strip.Status());
+            strip.Check();
+            if (strip.Fields().Count() != 0) throw RWError(5, "the cancel kept fields");
+        });
+}
+BENCHMARK(BM_FieldsAddOneByOneInACancelledHostBatch)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)

@@ -24,7 +24,7 @@
 namespace rw {
 namespace {
 
-constexpr int32_t kCopy = 34, kDuplicate = 47, kPaste = 140;
+constexpr int32_t kCopy = 34, kDelete = 40, kDuplicate = 47, kPaste = 140;
 
 class HostBatch : public test::Selecting {
 protected:
@@ -153,6 +153,23 @@ TEST_F(HostBatch, ACancelledBatchTakesTheModelsStepsBack) {
     EXPECT_EQ(Disagreement(), "");
     document->UndoStack()->Undo(2);
     EXPECT_EQ(detail->Fields()->Count(), 0);
+    EXPECT_EQ(Disagreement(), "");
+}
+
+// Edits that need nothing the batch made: a field deleted and one added to a strip that holds
+// fields. The cancel gives the deleted field back and takes the added one away on both sides.
+TEST_F(HostBatch, ACancelledDeleteAndAddLeaveBothSidesAsTheyWere) {
+    AddText(*detail);
+    const std::string removed = AddText(*detail);
+    const std::string start = Xml();
+    const int32_t steps = document->UndoStack()->UndoCount();
+    Open();
+    Select({removed});
+    ASSERT_EQ(Run(kDelete), RWStatus::Done);
+    AddText(*detail);
+    Cancel();
+    EXPECT_EQ(Xml(), start);
+    EXPECT_EQ(document->UndoStack()->UndoCount(), steps);
     EXPECT_EQ(Disagreement(), "");
 }
 
