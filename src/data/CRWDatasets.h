@@ -134,8 +134,9 @@ private:
     // when there is no such entry or it cannot be read.
     std::shared_ptr<CRWDataset> ReadDataset(const IDatasetCollection& entries, const std::string& reportId,
                                             ErrorInfoPtr& errorInfo);
-    // Makes `dataset` every layout's default, as the layouts' setter does.
-    void MakeEveryLayoutsDefault(const std::shared_ptr<CRWDataset>& dataset);
+    // Makes `dataset` every layout's default, as the layouts' setter does. Status 3 when a layout
+    // fails its change, every layout then as it was and nothing logged.
+    RWStatus MakeEveryLayoutsDefault(const std::shared_ptr<CRWDataset>& dataset, ErrorInfoPtr& errorInfo);
     // The layouts of the document in layout order.
     std::vector<std::shared_ptr<CRWLayout>> Layouts() const;
     // Whether the user agrees to remove the dataset `id` (mode 0's question).
