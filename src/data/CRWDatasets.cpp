@@ -411,8 +411,10 @@ std::shared_ptr<CRWDataset> CRWDatasets::ReadDataset(const IDatasetCollection& e
 }
 
 RWStatus CRWDatasets::MakeEveryLayoutsDefault(const std::shared_ptr<CRWDataset>& dataset, ErrorInfoPtr& errorInfo) {
-    // The add clears the log when it stands; a refusal takes back the layouts changed before it.
-    HeldRecords changes(RWRequire(document_->UndoStack(), "undo log"));
+    // Recorded and held, so that a refusal takes back the layouts changed before it.
+    const auto undoStack = RWRequire(document_->UndoStack(), "undo log");
+    RecordingOn recording(*undoStack);
+    HeldRecords changes(undoStack);
     for (const auto& layout : Layouts()) {
         if (RWCallFailed(errorInfo, *layout, &CRWLayout::ChangeDefaultDataset, dataset, true)) {
             changes.TakeBack();

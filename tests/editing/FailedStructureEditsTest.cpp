@@ -208,6 +208,12 @@ TEST_F(FailedStructureEdits, ARefusedEditOfTheStructureChangesNothing) {
              picked = ImportSource();
              return Raising([&] { LayoutsFace()->Import("", nullptr); });
          }},
+        {"import into a document without datasets",
+         [&] {
+             picked = ImportSource();
+             return Raising([&] { LayoutsFace()->Import("", nullptr); });
+         },
+         [&] { Grouped(false); }},
         {"import a layout first",
          [&] {
              picked = ImportSource();
