@@ -20,6 +20,7 @@
 #include "reportwriting/IZEPRWGroups.h"
 #include "reportwriting/IZEPRWLayouts.h"
 #include "reportwriting/IZEPRWObject.h"
+#include "support/ErrorOf.h"
 #include "support/ServerAgreement.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWUndoStack.h"
@@ -111,16 +112,8 @@ protected:
         const std::string xml = test::XmlOfDocument(*document, why);
         return why.empty() ? xml : why;
     }
-    // A host call: status 3 with the error it raised in `errorInfo`.
-    RWStatus Raising(const std::function<void()>& call) {
-        try {
-            call();
-            return RWStatus::Done;
-        } catch (const RWError& error) {
-            errorInfo = std::make_shared<ErrorInfo>(error.Number(), error.Description(), "test");
-            return RWStatus::Failed;
-        }
-    }
+    // A call that raises its failure: status 3, its error in `errorInfo`, when it raised.
+    RWStatus Raising(const std::function<void()>& call) { return test::StatusOf(call, errorInfo); }
     std::shared_ptr<IZEPRWGroups> Groups() { return layout->Face()->Groups(); }
     std::shared_ptr<IZEPRWLayouts> LayoutsFace() { return QueryInterface<IZEPRWLayouts>(face->Layouts()); }
     std::shared_ptr<IZEPRWDatasets> DatasetsFace() { return QueryInterface<IZEPRWDatasets>(face->Datasets()); }
