@@ -19,6 +19,7 @@
 #include "fields/gridgraph/CRWFieldGridGraph.h"
 #include "layout/CRWBody.h"
 #include "layout/CRWGroups.h"
+#include "core/modRWCalls.h"
 #include "layout/CRWLayout.h"
 #include "layout/CRWLayoutSubsections.h"
 #include "layout/CRWLayouts.h"
@@ -343,20 +344,24 @@ void CRWDatasets::Add(int32_t mode, const std::shared_ptr<IServerObject>& report
             if (added == RWStatus::Failed) return RWStatus::Failed;
             sent = true;
         }
-        const auto made = ReadDataset(*entries, reportId, errorInfo);
-        if (!made) {
-            // Nobody else knows the dataset yet: the server gives it up again (inside a batch the
-            // mark takes it back, unless the server refuses).
+        // Nobody else knows the dataset yet: on a failure the server gives it up again (inside a
+        // batch the mark takes back what was sent, unless the server refuses).
+        const auto giveUp = [&] {
             if (!mark.RollBack() && sent) {
                 ErrorInfoPtr ignored;
                 RWStatus removed = RWStatus::Failed;
                 manipulator->ManipRemoveDataset(report, ignored, removed);
             }
             return RWStatus::Failed;
+        };
+        const auto made = ReadDataset(*entries, reportId, errorInfo);
+        if (!made) return giveUp();
+        Append(made);
+        if (mode == kAddEdit && Count() == 1 && MakeEveryLayoutsDefault(made, errorInfo) == RWStatus::Failed) {
+            Drop(made->ID());
+            return giveUp();
         }
         mark.Keep();
-        Append(made);
-        if (mode == kAddEdit && Count() == 1) MakeEveryLayoutsDefault(made);
         RWRequire(document_->UndoStack(), "undo log")->Clear();
         RWStatus notified = RWStatus::Failed;
         RWRequire(document_->Observers(), "observers")->OnAddDataset(made->Face(), errorInfo, notified);
@@ -405,8 +410,19 @@ std::shared_ptr<CRWDataset> CRWDatasets::ReadDataset(const IDatasetCollection& e
     return read == RWStatus::Failed ? nullptr : made;
 }
 
-void CRWDatasets::MakeEveryLayoutsDefault(const std::shared_ptr<CRWDataset>& dataset) {
-    for (const auto& layout : Layouts()) layout->SetDefaultDataset(dataset);
+RWStatus CRWDatasets::MakeEveryLayoutsDefault(const std::shared_ptr<CRWDataset>& dataset, ErrorInfoPtr& errorInfo) {
+    // Recorded and held, so that a refusal takes back the layouts changed before it.
+    const auto undoStack = RWRequire(document_->UndoStack(), "undo log");
+    RecordingOn recording(*undoStack);
+    HeldRecords changes(undoStack);
+    for (const auto& layout : Layouts()) {
+        if (RWCallFailed(errorInfo, *layout, &CRWLayout::ChangeDefaultDataset, dataset, true)) {
+            changes.TakeBack();
+            return RWStatus::Failed;
+        }
+    }
+    changes.Drop();
+    return RWStatus::Done;
 }
 
 void CRWDatasets::AddDatasetFromXML(const std::string&, const std::string& xml, const UnknownPtr&,

@@ -115,6 +115,11 @@ public:
     // Initialize and after Terminate.
     std::shared_ptr<CRWDatasetsFace> Face();
 
+    // Makes `dataset` (a document's first) every layout's default, as the layouts' setter does,
+    // whether or not recording is on; what the changes log is not kept (the caller clears the log).
+    // Status 3 when a layout fails its change, every layout then as it was and nothing logged.
+    RWStatus MakeEveryLayoutsDefault(const std::shared_ptr<CRWDataset>& dataset, ErrorInfoPtr& errorInfo);
+
 private:
     static std::string AddDelimeters(const std::string& text);
     static bool IsDatasetValid(const std::shared_ptr<CRWDataset>& dataset);
@@ -134,8 +139,6 @@ private:
     // when there is no such entry or it cannot be read.
     std::shared_ptr<CRWDataset> ReadDataset(const IDatasetCollection& entries, const std::string& reportId,
                                             ErrorInfoPtr& errorInfo);
-    // Makes `dataset` every layout's default, as the layouts' setter does.
-    void MakeEveryLayoutsDefault(const std::shared_ptr<CRWDataset>& dataset);
     // The layouts of the document in layout order.
     std::vector<std::shared_ptr<CRWLayout>> Layouts() const;
     // Whether the user agrees to remove the dataset `id` (mode 0's question).

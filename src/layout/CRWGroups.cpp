@@ -305,7 +305,7 @@ RWStatus CRWGroups::AddLevel(const std::shared_ptr<IServerObjectList>& units, co
     const auto manipulator = RWRequire(document.DocumentManipulator(false), "manipulator");
     auto& storage = *RWRequire(document.Storage(), "object registry");
     const auto observers = RWRequire(document.Observers(), "observers");
-    HeldWork* held = Held();
+    HeldWork* held = HeldFor(element ? element->GetAttribute("aID").value_or("") : std::string());
     NotificationLock lock(observers);
     std::shared_ptr<CRWGroup> level;
     std::string xml;
@@ -461,7 +461,7 @@ void CRWGroups::Remove(const std::string& levelID, const Variant&, ErrorInfoPtr&
         const auto layout = RWRequire(Layout(), "layout");
         const auto undoStack = RWRequire(document.UndoStack(), "undo log");
         const auto observers = RWRequire(document.Observers(), "observers");
-        HeldWork* held = Held();
+        HeldWork* held = HeldFor(levelID);
         NotificationLock lock(observers);
         CRWStringConcatenator buffer;
         if (RWCallFailed(errorInfo, *level, &CRWGroup::SaveToXML, int32_t{-1}, buffer)) return RWStatus::Failed;
@@ -561,6 +561,16 @@ HeldWork* CRWGroups::Held() {
     if (cascadeHeld_) return cascadeHeld_;
     const auto& undoStack = RWBoundDocument(document_).UndoStack();
     return undoStack ? undoStack->ReplayHeld() : nullptr;
+}
+
+// Claims are kept per run in a hash set, so a run of n records stays linear.
+HeldWork* CRWGroups::HeldFor(const std::string& levelID) {
+    HeldWork* held = Held();
+    if (!held || levelID.empty() || held->Claim(levelID)) return held;
+    ErrorInfoPtr rebuildError;  // a rebuild that fails has reported itself; the edit goes on
+    held->Settle(rebuildError);
+    held->Claim(levelID);
+    return held;
 }
 
 // A replayed run of n records of the chain (the undo or redo of a cascade) would otherwise

@@ -143,6 +143,10 @@ private:
     // a cascade's own, else the undo log's while it replays a run of records; null when the edit
     // rebuilds and notifies at once.
     HeldWork* Held();
+    // The same for an edit of the level `levelID` (empty: a new level): work held for that level
+    // already is done first, so the host hears of the level while the earlier edit's outcome
+    // stands.
+    HeldWork* HeldFor(const std::string& levelID);
     // Rebuilds the layout's lists now, or owes the rebuild to `held`.
     RWStatus RebuildLists(HeldWork* held, const std::shared_ptr<CRWLayout>& layout, ErrorInfoPtr& errorInfo);
     // What hangs right under `parentID` in the chain: the level or the body.

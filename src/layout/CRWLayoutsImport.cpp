@@ -167,16 +167,17 @@ RWStatus CRWLayouts::ImportDatasets(ImportRecord& record, ErrorInfoPtr& errorInf
         datasets.AddListed(report, dataset, errorInfo, step);
         if (step != RWStatus::Failed) record.madeDatasets.push_back(dataset);
     });
-    if (step == RWStatus::Failed || record.datasets > 0 || record.madeDatasets.empty() || record.hadDefault ||
-        record.layoutsBefore.empty())
-        return step;
+    if (step == RWStatus::Failed || record.datasets > 0 || record.madeDatasets.empty()) return step;
     // The first dataset of a document becomes its layouts' default, which the server holds as the
-    // definition's default: the imported layouts read it when they load.
-    record.defaultSent = true;
-    return RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "document manipulator"),
-                        &CRWDocumentManipulator::ManipSetDefaultDataset, record.madeDatasets.front()->Object())
-               ? RWStatus::Failed
-               : RWStatus::Done;
+    // definition's default: the imported layouts read it when they load. A layout whose change
+    // fails fails the import, which then takes everything back.
+    if (!record.hadDefault && !record.layoutsBefore.empty()) {
+        record.defaultSent = true;
+        if (RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "document manipulator"),
+                         &CRWDocumentManipulator::ManipSetDefaultDataset, record.madeDatasets.front()->Object()))
+            return RWStatus::Failed;
+    }
+    return datasets.MakeEveryLayoutsDefault(record.madeDatasets.front(), errorInfo);
 }
 
 RWStatus CRWLayouts::ImportLayouts(const std::string& beforeID, ImportRecord& record, ErrorInfoPtr& errorInfo) {
@@ -201,15 +202,7 @@ RWStatus CRWLayouts::ConvertForImport(ImportRecord& record, ErrorInfoPtr& errorI
 RWStatus CRWLayouts::FinishImport(ImportRecord& record, ErrorInfoPtr& errorInfo) {
     auto& document = RWBoundDocument(document_);
     const auto observers = RWRequire(document.Observers(), "observers");
-    if (!record.madeDatasets.empty()) {
-        if (record.datasets == 0) {
-            // As when each dataset is added alone: what the layouts tell of their new default is
-            // covered by the summary, and their records go with the cleared log.
-            NotificationLock quiet(observers, NotificationLock::Summary::None);
-            for (const auto& layout : record.layoutsBefore) layout->SetDefaultDataset(record.madeDatasets.front());
-        }
-        RWRequire(document.UndoStack(), "undo log")->Clear();
-    }
+    if (!record.madeDatasets.empty()) RWRequire(document.UndoStack(), "undo log")->Clear();
     RWStatus status = RWStatus::Done;
     const auto tell = [&](void (CRWDocumentObservers::*notify)(const std::shared_ptr<IObjectList>&, ErrorInfoPtr&,
                                                                  RWStatus&),

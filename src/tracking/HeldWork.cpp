@@ -16,6 +16,7 @@ RWStatus HeldWork::Settle(ErrorInfoPtr& errorInfo) {
     // Taken out first: a rebuild or a notification may hold work of its own meanwhile.
     const auto rebuilds = std::exchange(rebuilds_, {});
     const auto notifications = std::exchange(notifications_, {});
+    claimed_.clear();
     RWStatus result = RWStatus::Done;
     for (const auto& [key, rebuild] : rebuilds) {
         ErrorInfoPtr failure;

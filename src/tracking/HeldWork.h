@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,11 @@ public:
     // Owes `rebuild` under `key`; a key already owed keeps its first rebuild.
     void OweRebuild(const std::string& key, Rebuild rebuild);
     void Notify(Notification notification);
+    // Enters `key` (an object the held work is about) in the run; false when the run already holds
+    // work for it. An edit of an object the run holds work for settles the run first, so that the
+    // host hears of what the earlier edit did while it stands (a level put back, then removed
+    // again within one step).
+    bool Claim(const std::string& key) { return claimed_.insert(key).second; }
     bool Empty() const { return rebuilds_.empty() && notifications_.empty(); }
     // Runs every rebuild owed, then every notification, in the order held, and holds nothing
     // afterwards (what they hold meanwhile waits for the next Settle). Status 3 with the first
@@ -32,6 +38,7 @@ public:
 private:
     std::vector<std::pair<std::string, Rebuild>> rebuilds_;
     std::vector<Notification> notifications_;
+    std::unordered_set<std::string> claimed_;
 };
 
 }  // namespace rw

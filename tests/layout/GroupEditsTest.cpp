@@ -9,6 +9,7 @@
 #include "editing/modRWExecuteCommand.h"
 #include "layout/CRWBody.h"
 #include "layout/CRWGroup.h"
+#include "layout/CRWGroupFace.h"
 #include "layout/CRWGroups.h"
 #include "layout/CRWGroupUnit.h"
 #include "layout/CRWGroupUnits.h"
@@ -510,6 +511,47 @@ TEST_F(GroupEdits, AStepRevertedPartWayAnnouncesWhatItTakesBackWhileItIsThere) {
             EXPECT_LT(sections(heard[0]), sections(heard[1])) << heard[0];
         }
     }
+}
+
+// A level added and removed again within one step (one undo group of the host's): the step's
+// undo and redo announce the level while it is there, and its removal after, so the host reads
+// the level, its face included, in its callback.
+TEST_F(GroupEdits, ALevelAddedAndRemovedInOneStepIsAnnouncedWhileItIsThere) {
+    auto groups = LoadGrouped({region});
+    const std::string xml = DocumentXml(*document);
+    int32_t group = 0;
+    UndoLog().StartRecording(group, "Added and removed");
+    const auto added = Relative(*groups, city, LevelIDs(*groups)[0], 1);
+    groups->Remove(added->ID(), Variant(int32_t{0}), errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    UndoLog().StopRecording(group, "");
+    const auto adds = static_cast<int32_t>(RWDocumentEvent::AddGroups);
+    const auto removals = static_cast<int32_t>(RWDocumentEvent::RemoveGroups);
+    std::vector<std::string> heard;
+    recorder->onNotify = [&] {
+        const auto& event = recorder->heard.back();
+        std::string text = std::to_string(event.id);
+        if (event.id == adds) {
+            const auto objects = QueryInterface<IObjectList>(event.params->Item("Objects").ToObject());
+            const auto level = QueryInterface<CRWGroup>(objects->Item(1));
+            try {
+                text += " '" + level->Face()->Caption() + "'" + (level->Layout() ? " in its layout" : " gone");
+            } catch (const RWError& error) {
+                text += " face raises " + std::to_string(error.Number());
+            }
+        }
+        heard.push_back(text);
+    };
+    const std::vector<std::string> expected = {std::to_string(adds) + " 'City' in its layout", std::to_string(removals)};
+    for (const auto replay : {&CRWUndoStack::Undo, &CRWUndoStack::Redo}) {
+        heard.clear();
+        (UndoLog().*replay)(1);
+        EXPECT_EQ(heard, expected);
+        EXPECT_EQ(LevelIDs(*groups).size(), 1u);
+        EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
+        EXPECT_EQ(DocumentXml(*document), xml);
+    }
+    recorder->onNotify = nullptr;
 }
 
 // A chain far deeper than a call per level could climb loads, saves, finds its layout from its

@@ -17,14 +17,14 @@
 #include "reportwriting/IMessageBox.h"
 #include "support/DialogDoubles.h"
 #include "support/RefusingManipulator.h"
+#include "support/ErrorOf.h"
 #include "support/ServerAgreement.h"
 #include "tracking/CRWDocumentManipulator.h"
 
 // Edits of a layout's group-by chain and of its default dataset, failed at each server call they
 // make in turn: a refused edit answers 3 with the server's error and leaves the document's XML,
-// its undo and redo lists and the server as they were. Only the page-by style also runs inside a
-// host batch: a level added or put back there is not found in the definition before the batch
-// is accepted, so the edits that add or put back levels fail in a batch whatever is refused.
+// its undo and redo lists and the server as they were, alone and inside a host batch accepted
+// afterwards.
 namespace rw {
 namespace {
 
@@ -101,15 +101,7 @@ protected:
         }
     }
     // A call that raises its failure: status 3, its error in `errorInfo`, when it raised.
-    RWStatus Raising(const std::function<void()>& call) {
-        try {
-            call();
-            return RWStatus::Done;
-        } catch (const RWError& error) {
-            errorInfo = std::make_shared<ErrorInfo>(error.Number(), error.Description(), "test");
-            return RWStatus::Failed;
-        }
-    }
+    RWStatus Raising(const std::function<void()>& call) { return test::StatusOf(call, errorInfo); }
 
     std::shared_ptr<test::ServerCalls> calls = std::make_shared<test::ServerCalls>();
     std::shared_ptr<CAttribute> county = builder.AddAttribute("County");
@@ -157,7 +149,8 @@ TEST_F(RefusedChainEdits, ARootUnderAnotherDatasetIsRefusedWholeAtAnyCall) {
                      std::shared_ptr<CRWGroup> added;
                      layout->Groups()->AddGroupAsRoot(stock->ID(), region, added, errorInfo, status);
                      return status;
-                 });
+                 },
+                 0, true);
     EXPECT_EQ(layout->DefaultDatasetID(), stock->ID());
     EXPECT_EQ(Chain().size(), 1u);  // the stock holds no city
 }
@@ -172,7 +165,8 @@ TEST_F(RefusedChainEdits, ADefaultDatasetChangeRefusedPartWayChangesNothing) {
         [&] {
             layout->ChangeDefaultDataset(edited->Datasets()->Item(stock->ID()), true, errorInfo, status);
             return status;
-        });
+        },
+        0, true);
     EXPECT_EQ(Chain().size(), 1u);
     EXPECT_EQ(layout->Body()->Sorts()->Count(), 0);
 }
@@ -186,7 +180,7 @@ TEST_F(RefusedChainEdits, ADatasetRemovalRefusedPartWayChangesNothing) {
                      edited->Datasets()->Remove(sales->ID(), 0, errorInfo, status);
                      return status;
                  },
-                 kLevelRemovals);
+                 kLevelRemovals, true);
     EXPECT_FALSE(edited->Datasets()->Exists(sales->ID()));
     EXPECT_TRUE(Chain().empty());
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "reportwriting/ErrorInfo.h"
 #include "reportwriting/RWError.h"
+#include "reportwriting/RWStatus.h"
 
 namespace rw::test {
 
@@ -16,6 +19,18 @@ int32_t ErrorOf(auto&& call) {
         return error.Number();
     }
     return 0;
+}
+
+// A call that raises its failure, answered as the library's members answer: status 3 with the
+// error it raised in `errorInfo`, else status 1.
+inline RWStatus StatusOf(auto&& call, ErrorInfoPtr& errorInfo) {
+    try {
+        call();
+        return RWStatus::Done;
+    } catch (const RWError& error) {
+        errorInfo = std::make_shared<ErrorInfo>(error.Number(), error.Description(), "test");
+        return RWStatus::Failed;
+    }
 }
 
 }  // namespace rw::test

@@ -196,9 +196,11 @@ public:
         properties->name = std::move(name);
     }
     RW_TEST_OBJECT_IDENTITY
-    void ChangeDefaultDataset(const std::shared_ptr<CRWDataset>&, bool, ErrorInfoPtr&,
+    // Takes the dataset as the default, as the first dataset added makes it every layout's.
+    void ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset, bool, ErrorInfoPtr&,
                               RWStatus& status) override {
-        status = RWStatus::Failed;
+        defaultDataset = dataset;
+        status = RWStatus::Done;
     }
     std::string COMKey() override { return {}; }
     std::shared_ptr<CRWDataset> DefaultDataset() override { return defaultDataset; }
