@@ -26,6 +26,7 @@
 #include "reportwriting/server/IDocumentDefinition.h"
 #include "reportwriting/server/IServerObject.h"
 #include "tracking/UndoGroup.h"
+#include "tracking/WholeEdit.h"
 
 namespace rw {
 
@@ -126,17 +127,22 @@ void CRWLayoutCommands::PasteFields(std::string_view text, ErrorInfoPtr& errorIn
         const std::shared_ptr<CRWLayout> layout = Selection().Layout();
         int32_t count = 0;
         RWStatus pasted = RWStatus::Failed;
+        // The copies land together or not at all, on the server as in the model.
+        WholeEdit edit(document, errorInfo, pasted);
+        if (pasted != RWStatus::Done) return RWStatus::Failed;
         if (intoSelected) {
             UndoGroup group(undoLog, RWResourceText(payload.Fields().size() == 1 ? kPasteFieldCaption
                                                                                   : kPasteFieldsCaption));
             int32_t kind = -1;
             PasteFieldsIntoSingleContainer(payload, selectedID, count, kind, errorInfo, pasted);
+            pasted = edit.End(pasted, errorInfo);
             group.Close(RWGenerateMacroCaption(layout, RWResourceText(kPastedFieldCaption),
                                                RWResourceText(kPastedFieldsCaption), false, count == 1, kind));
         } else {
             UndoGroup group(undoLog, RWGenerateMacroCaption(layout, RWResourceText(kDuplicateFieldCaption),
                                                             RWResourceText(kDuplicateFieldsCaption), true, false, 0));
             DuplicateFieldsFromXML(payload, containers, count, errorInfo, pasted);
+            pasted = edit.End(pasted, errorInfo);
             group.Close();
         }
         // With nothing pasted the selection is still the old one, whose strips must not grow.

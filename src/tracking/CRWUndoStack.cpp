@@ -256,10 +256,16 @@ void CRWUndoStack::TakeBackSince(const Place& place) {
 
 void CRWUndoStack::StartRecording(int32_t& group, const std::string& caption) {
     Manager()->StartRecording(group, caption);
+    if (held_ && held_->depth++ == 0) held_->open = {held_->records.size(), 0, caption};
 }
 
 void CRWUndoStack::StopRecording(int32_t group, const std::string& text) {
     Manager()->StopRecording(group, text);
+    if (!held_ || held_->depth == 0 || --held_->depth > 0) return;
+    Held::Step step = std::move(held_->open);
+    step.end = held_->records.size();
+    if (!text.empty()) step.caption = text;
+    if (step.end > step.first) held_->steps.push_back(std::move(step));
 }
 
 void CRWUndoStack::Terminate(TerminateMode) {
@@ -269,7 +275,7 @@ void CRWUndoStack::Terminate(TerminateMode) {
 
 void CRWUndoStack::PushCommand(const std::shared_ptr<CRWCommand>& command) {
     if (held_) {
-        held_->push_back(command);
+        held_->records.push_back(command);
         return;
     }
     Manager()->Push(command);
