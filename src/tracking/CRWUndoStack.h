@@ -100,8 +100,8 @@ public:
     // same.
     void TakeBackSince(const Place& place);
     // Open and close an undo group, whether or not recording is on. The manager writes the new
-    // group's id into `group`. While records are held, the hold notes the step an outermost group
-    // makes of them.
+    // group's id into `group`. While records are held, the group goes to the hold instead, which
+    // notes the step an outermost one makes of them, to be made when they are kept.
     void StartRecording(int32_t& group, const std::string& caption);
     void StopRecording(int32_t group, const std::string& text);
     // Releases the document and the manager; the history stays in the manager. Never raises.
@@ -166,6 +166,7 @@ private:
     std::shared_ptr<IUndoManager> manager_;
     HeldWork* replayHeld_ = nullptr;  // the ReplayRun's of the Undo or Redo running
     Held* held_ = nullptr;  // where logged records wait, if held
+    int32_t heldGroups_ = 0;  // the last id a group opened while holding got (below 0)
     bool recording_ = false;
     uint64_t clears_ = 0;  // how often Clear dropped the history
     std::weak_ptr<CRWUndoStackFace> face_;

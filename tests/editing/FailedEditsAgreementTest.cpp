@@ -69,14 +69,14 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
     };
     const auto formatting = [&] { return RWShowFormattingDialog(*document, formattab::All, "Format", errorInfo); };
     const Case cases[] = {
-        {"delete", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kDelete); }},
+        {"delete", [&] { Select({AddText(*detail), AddText(*header)}); }, Refusable(kDelete)},
         {"delete across layouts",
          [&] {
              const auto strip = StripOfASecondLayout();
              Select({AddText(*detail), AddText(*strip), AddText(*strip, 2)});
          },
-         [&] { return Run(kDelete); }},
-        {"cut", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kCut); }},
+         Refusable(kDelete)},
+        {"cut", [&] { Select({AddText(*detail), AddText(*header)}); }, Refusable(kCut)},
         {"delete a strip",
          [&] {
              std::shared_ptr<CRWSubsection> strip;
@@ -84,7 +84,7 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
              AddText(*strip);
              selection->SelectSubsection(strip, errorInfo, status);
          },
-         [&] { return Run(kDelete); }},
+         Refusable(kDelete)},
         {"paste",
          [&] {
              Select({AddText(*detail), AddText(*detail, 2)});
@@ -92,13 +92,13 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
              selection->SelectSubsection(header, errorInfo, status);
          },
          [&] { return Run(kPaste); }},
-        {"duplicate", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kDuplicate); }},
+        {"duplicate", [&] { Select({AddText(*detail), AddText(*header)}); }, Refusable(kDuplicate)},
         {"duplicate across layouts",
          [&] {
              const auto strip = StripOfASecondLayout();
              Select({AddText(*detail), AddText(*strip)});
          },
-         [&] { return Run(kDuplicate); }},
+         Refusable(kDuplicate)},
         {"move across",
          [&] {
              stackID = AddStack(*detail)->ID();
@@ -189,7 +189,9 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
 
 // Grid/graphs and selectors, alone and among texts, in the edits that make or remove several
 // fields: a refusal at any server call, commits and rollbacks included, leaves the document, the
-// undo log and the server as they were, inside a host's batch as outside one.
+// undo log and the server as they were, inside a host's batch as outside one. (A paste into a
+// strip without fields whose field group the server refuses answers with a later error of the
+// server's, so its error is not compared.)
 TEST_F(FailedEdits, EditsOfGridGraphsAndSelectorsStandWholeOrNotAtAll) {
     const auto gridGraph = [&](CRWSubsection& strip) {
         int32_t row = -1;
@@ -207,20 +209,20 @@ TEST_F(FailedEdits, EditsOfGridGraphsAndSelectorsStandWholeOrNotAtAll) {
         selection->SelectSubsection(header, errorInfo, status);
     };
     const Case cases[] = {
-        {"duplicate a grid/graph", [&] { Select({gridGraph(*detail)}); }, [&] { return Run(kDuplicate); }},
-        {"duplicate a selector", [&] { Select({selector(*header)}); }, [&] { return Run(kDuplicate); }},
+        {"duplicate a grid/graph", [&] { Select({gridGraph(*detail)}); }, Refusable(kDuplicate)},
+        {"duplicate a selector", [&] { Select({selector(*header)}); }, Refusable(kDuplicate)},
         {"duplicate a grid/graph among texts",
-         [&] { Select({AddText(*detail), gridGraph(*detail), AddText(*detail, 2)}); }, [&] { return Run(kDuplicate); }},
+         [&] { Select({AddText(*detail), gridGraph(*detail), AddText(*detail, 2)}); }, Refusable(kDuplicate)},
         {"paste a grid/graph", [&] { copied({gridGraph(*detail)}); }, [&] { return Run(kPaste); }},
         {"paste a selector", [&] { copied({selector(*header)}); }, [&] { return Run(kPaste); }},
         {"paste a grid/graph among texts", [&] { copied({AddText(*detail), gridGraph(*detail), AddText(*detail, 2)}); },
          [&] { return Run(kPaste); }},
         {"delete a grid/graph among texts", [&] { Select({AddText(*detail), gridGraph(*detail), AddText(*detail, 2)}); },
-         [&] { return Run(kDelete); }},
+         Refusable(kDelete)},
         {"delete a selector among texts", [&] { Select({AddText(*header), selector(*header)}); },
-         [&] { return Run(kDelete); }},
+         Refusable(kDelete)},
         {"cut grid/graphs and a text", [&] { Select({gridGraph(*detail), AddText(*detail), gridGraph(*detail)}); },
-         [&] { return Run(kCut); }},
+         Refusable(kCut)},
     };
     for (const Case& edit : cases) {
         for (const bool inBatch : {false, true}) FailEachCall(edit, inBatch, true);
@@ -255,21 +257,10 @@ TEST_F(FailedEdits, ARefusedRemovalLeavesTheFieldWithTheServerAgreeing) {
     };
     const auto redo = [&] { return Replayed(&CRWUndoStack::Redo); };
     const auto undo = [&] { return Replayed(&CRWUndoStack::Undo); };
-    // The command, which answers a refusal with the server's error.
-    const auto command = [&](int32_t which) {
-        return [&, which] {
-            errorInfo = nullptr;
-            const RWStatus ran = Run(which);
-            if (ran != RWStatus::Done) {
-                EXPECT_EQ(errorInfo ? errorInfo->Description() : "", "refused on purpose");
-            }
-            return ran;
-        };
-    };
     const Case cases[] = {
-        {"delete a grid/graph", [&] { Select({gridGraph()}); }, command(kDelete)},
-        {"delete a selector", [&] { Select({selector()}); }, command(kDelete)},
-        {"cut a grid/graph", [&] { Select({gridGraph()}); }, command(kCut)},
+        {"delete a grid/graph", [&] { Select({gridGraph()}); }, Refusable(kDelete)},
+        {"delete a selector", [&] { Select({selector()}); }, Refusable(kDelete)},
+        {"cut a grid/graph", [&] { Select({gridGraph()}); }, Refusable(kCut)},
         {"redo the delete of a grid/graph", [&] { deleted({gridGraph()}); }, redo},
         {"redo the delete of a grid/graph and a text", [&] { deleted({gridGraph(), AddText(*detail)}); }, redo},
         {"redo the delete of a selector", [&] { deleted({selector()}); }, redo},
