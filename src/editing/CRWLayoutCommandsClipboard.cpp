@@ -137,14 +137,14 @@ RWStatus CRWLayoutCommands::DeleteSelectedFields(ErrorInfoPtr& errorInfo) {
     CRWLayoutSelection& selection = Selection();
     CRWStorage& storage = *RWRequire(document.Storage(), "object registry");
     const auto selected = RWRequire(selection.SelectedFields(), "selected fields");
-    RWStatus opened = RWStatus::Failed;
-    // The removals stand together or not at all, on the server as in the model.
-    WholeEdit edit(document, errorInfo, opened);
-    if (opened != RWStatus::Done) return RWStatus::Failed;
     const auto chosen = SelectedIDs(document, *selected);
     UndoGroup group(RWRequire(document.UndoStack(), "undo log"),
                     RWGenerateMacroCaption(Selection().Layout(), RWResourceText(kDeleteFieldCaption),
                                            RWResourceText(kDeleteFieldsCaption), true, false, 0));
+    RWStatus opened = RWStatus::Failed;
+    // The removals stand together or not at all, on the server as in the model.
+    WholeEdit edit(document, errorInfo, opened);
+    if (opened != RWStatus::Done) return RWStatus::Failed;
     RWStatus removed = RWStatus::Done;
     // Each removal takes its field out of the selection, so the last key is always the next one.
     for (int32_t left = selected->Count(); left > 0 && removed == RWStatus::Done; left = selected->Count()) {

@@ -80,11 +80,11 @@ void CRWLayoutSelection::CutAndPaste(const std::string& containerID, double dx, 
 
         std::shared_ptr<CRWFieldsCollection> moved;
         HostCall([&](ErrorInfoPtr& info, RWStatus& done) { Document().GetFieldsCollection(moved, info, done); });
+        UndoGroup group(RWRequire(Document().UndoStack(), "undo log"), "");
         // The fields move together or not at all, on the server as in the model.
         RWStatus opened = RWStatus::Failed;
         WholeEdit edit(Document(), errorInfo, opened);
         if (opened != RWStatus::Done) return RWStatus::Failed;
-        UndoGroup group(RWRequire(Document().UndoStack(), "undo log"), "");
         const auto moveEach = [&] {
             for (const Moving& field : moving) {
                 int32_t row = -1;
