@@ -20,6 +20,7 @@
 #include "platform/xml/XMLDOMDocument.h"
 #include "reportwriting/IPropertiesDialog.h"
 #include "reportwriting/IZEPIterator.h"
+#include "tracking/WholeEdit.h"
 
 namespace rw {
 
@@ -193,7 +194,11 @@ RWStatus UpdatePanels(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo) {
             positionOf.emplace(ordered[index]->ID(), static_cast<int32_t>(index + 1));
         }
         const auto entries = ReadEntries(show.dialog->Item(kPanelsItem)->Value().ToString(), positionOf);
-        return ApplyEntries(panels, entries, ordered, positionOf, errorInfo);
+        // The list is applied whole or not at all, on the server as in the model.
+        RWStatus opened = RWStatus::Failed;
+        WholeEdit edit(*show.document, errorInfo, opened);
+        if (opened != RWStatus::Done) return RWStatus::Failed;
+        return edit.End(ApplyEntries(panels, entries, ordered, positionOf, errorInfo), errorInfo);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "editing/CRWLayoutCommands.h"
 #include "editing/CRWLayoutSelection.h"
 #include "editing/modRWClipboard.h"
+#include "fields/CRWFieldsCollection.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/CRWSelectedFields.h"
 #include "fields/IRWFields.h"
@@ -21,8 +22,8 @@
 #include "platform/desktop/WaitPointer.h"
 #include "reportwriting/IMessageBox.h"
 #include "tracking/CRWDocumentManipulator.h"
-#include "tracking/CRWManipulatorBatch.h"
 #include "tracking/UndoGroup.h"
+#include "tracking/WholeEdit.h"
 
 namespace rw {
 
@@ -52,16 +53,21 @@ bool WritePayload(CRWLayoutSelection& selection, std::string& payload, ErrorInfo
     return true;
 }
 
-// The end of a delete whose batch answered `accepted`: the batch's failure, else nothing selected.
-RWStatus ClearAfter(RWStatus accepted, const ErrorInfoPtr& batchError, CRWLayoutSelection& selection,
-                    ErrorInfoPtr& errorInfo) {
-    if (accepted != RWStatus::Done) {
-        errorInfo = batchError;
-        return RWStatus::Failed;
-    }
+// What a delete that stood answers: nothing is selected.
+RWStatus ClearSelection(CRWLayoutSelection& selection, ErrorInfoPtr& errorInfo) {
     RWStatus cleared = RWStatus::Failed;
     selection.Clear(errorInfo, cleared);
     return cleared;
+}
+
+// The IDs selected, to select again when the edit that removes them is taken back.
+std::shared_ptr<CRWFieldsCollection> SelectedIDs(CRWDocument& document, CRWSelectedFields& selected) {
+    std::shared_ptr<CRWFieldsCollection> ids;
+    HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { document.GetFieldsCollection(ids, errorInfo, status); });
+    for (int32_t position = 1; position <= selected.Count(); ++position) {
+        HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { ids->Add(*selected.IDAt(position), errorInfo, status); });
+    }
+    return ids;
 }
 
 }  // namespace
@@ -131,19 +137,14 @@ RWStatus CRWLayoutCommands::DeleteSelectedFields(ErrorInfoPtr& errorInfo) {
     CRWLayoutSelection& selection = Selection();
     CRWStorage& storage = *RWRequire(document.Storage(), "object registry");
     const auto selected = RWRequire(selection.SelectedFields(), "selected fields");
-    ErrorInfoPtr batchError;
-    RWStatus opened = RWStatus::Failed;
-    // Each removal stands as it is made, the undo step keeping it: the server keeps it too, also
-    // when a failure leaves the loop early.
-    CRWManipulatorBatch batch(*RWRequire(document.DocumentManipulator(false), "document manipulator"), batchError,
-                              opened, CRWManipulatorBatch::Ending::Accept);
-    if (opened != RWStatus::Done) {
-        errorInfo = batchError;
-        return RWStatus::Failed;
-    }
+    const auto chosen = SelectedIDs(document, *selected);
     UndoGroup group(RWRequire(document.UndoStack(), "undo log"),
                     RWGenerateMacroCaption(Selection().Layout(), RWResourceText(kDeleteFieldCaption),
                                            RWResourceText(kDeleteFieldsCaption), true, false, 0));
+    RWStatus opened = RWStatus::Failed;
+    // The removals stand together or not at all, on the server as in the model.
+    WholeEdit edit(document, errorInfo, opened);
+    if (opened != RWStatus::Done) return RWStatus::Failed;
     RWStatus removed = RWStatus::Done;
     // Each removal takes its field out of the selection, so the last key is always the next one.
     for (int32_t left = selected->Count(); left > 0 && removed == RWStatus::Done; left = selected->Count()) {
@@ -155,12 +156,16 @@ RWStatus CRWLayoutCommands::DeleteSelectedFields(ErrorInfoPtr& errorInfo) {
         if (removed == RWStatus::Done && selected->Count() >= left)
             throw RWError(errors::InvalidProcedureCall, "A deleted field stayed selected");
     }
-    // What was removed stays removed, on the server as in the model.
-    RWStatus accepted = RWStatus::Failed;
-    batch.Accept(batchError, accepted);
+    removed = edit.End(removed, errorInfo);
     group.Close();
-    if (removed != RWStatus::Done) return RWStatus::Failed;
-    return ClearAfter(accepted, batchError, selection, errorInfo);
+    if (removed != RWStatus::Done) {
+        // The fields are back under their IDs: the user finds them selected as before.
+        RWStatus reselected = RWStatus::Failed;
+        ErrorInfoPtr unused;
+        selection.SelectFields(chosen, unused, reselected);
+        return RWStatus::Failed;
+    }
+    return ClearSelection(selection, errorInfo);
 }
 
 RWStatus CRWLayoutCommands::DeleteSelectedSubsection(ErrorInfoPtr& errorInfo) {
@@ -173,23 +178,15 @@ RWStatus CRWLayoutCommands::DeleteSelectedSubsection(ErrorInfoPtr& errorInfo) {
     const auto subsections = RWRequire(QueryInterface<CRWSubsections>(
                                            RWRequire(document.Storage(), "object registry")->GetParent(subsection->ID())),
                                        "subsection list");
-    ErrorInfoPtr batchError;
     RWStatus opened = RWStatus::Failed;
-    // A removal that stands in the model stands on the server too: a failed accept is tried again
-    // when the guard goes.
-    CRWManipulatorBatch batch(*RWRequire(document.DocumentManipulator(false), "document manipulator"), batchError,
-                              opened, CRWManipulatorBatch::Ending::Accept);
+    // The strip goes, or nothing goes: a commit the server refuses takes the removal back on both
+    // sides.
+    WholeEdit edit(document, errorInfo, opened);
+    if (opened != RWStatus::Done) return RWStatus::Failed;
     RWStatus removed = RWStatus::Failed;
     subsections->Remove(subsection->ID(), errorInfo, removed);
-    // A refused removal leaves the model as it was, and so the server.
-    if (removed != RWStatus::Done) {
-        RWStatus dropped = RWStatus::Failed;
-        batch.Cancel(batchError, dropped);
-        return RWStatus::Failed;
-    }
-    RWStatus accepted = RWStatus::Failed;
-    batch.Accept(batchError, accepted);
-    return ClearAfter(accepted, batchError, selection, errorInfo);
+    if (edit.End(removed, errorInfo) != RWStatus::Done) return RWStatus::Failed;
+    return ClearSelection(selection, errorInfo);
 }
 
 void CRWLayoutCommands::ExecuteCmdDuplicate(ErrorInfoPtr& errorInfo, RWStatus& status) {

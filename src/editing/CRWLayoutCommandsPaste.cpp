@@ -1,4 +1,5 @@
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "reportwriting/server/IDocumentDefinition.h"
 #include "reportwriting/server/IServerObject.h"
 #include "tracking/UndoGroup.h"
+#include "tracking/WholeEdit.h"
 
 namespace rw {
 
@@ -126,17 +128,28 @@ void CRWLayoutCommands::PasteFields(std::string_view text, ErrorInfoPtr& errorIn
         const std::shared_ptr<CRWLayout> layout = Selection().Layout();
         int32_t count = 0;
         RWStatus pasted = RWStatus::Failed;
+        // The copies land together or not at all, on the server as in the model; the hold goes
+        // inside the undo group, which keeps what it hands on.
+        std::optional<WholeEdit> edit;
+        const auto whole = [&] {
+            edit.emplace(document, errorInfo, pasted);
+            return pasted == RWStatus::Done;
+        };
         if (intoSelected) {
             UndoGroup group(undoLog, RWResourceText(payload.Fields().size() == 1 ? kPasteFieldCaption
                                                                                   : kPasteFieldsCaption));
+            if (!whole()) return RWStatus::Failed;
             int32_t kind = -1;
             PasteFieldsIntoSingleContainer(payload, selectedID, count, kind, errorInfo, pasted);
+            pasted = edit->End(pasted, errorInfo);
             group.Close(RWGenerateMacroCaption(layout, RWResourceText(kPastedFieldCaption),
                                                RWResourceText(kPastedFieldsCaption), false, count == 1, kind));
         } else {
             UndoGroup group(undoLog, RWGenerateMacroCaption(layout, RWResourceText(kDuplicateFieldCaption),
                                                             RWResourceText(kDuplicateFieldsCaption), true, false, 0));
+            if (!whole()) return RWStatus::Failed;
             DuplicateFieldsFromXML(payload, containers, count, errorInfo, pasted);
+            pasted = edit->End(pasted, errorInfo);
             group.Close();
         }
         // With nothing pasted the selection is still the old one, whose strips must not grow.

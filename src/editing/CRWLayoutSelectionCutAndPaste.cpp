@@ -15,6 +15,7 @@
 #include "fields/IRWFields.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "tracking/UndoGroup.h"
+#include "tracking/WholeEdit.h"
 
 namespace rw {
 
@@ -80,19 +81,27 @@ void CRWLayoutSelection::CutAndPaste(const std::string& containerID, double dx, 
         std::shared_ptr<CRWFieldsCollection> moved;
         HostCall([&](ErrorInfoPtr& info, RWStatus& done) { Document().GetFieldsCollection(moved, info, done); });
         UndoGroup group(RWRequire(Document().UndoStack(), "undo log"), "");
-        for (const Moving& field : moving) {
-            int32_t row = -1;
-            HostCall([&](ErrorInfoPtr& info, RWStatus& done) {
-                RWRequire(field.source->Data(), "field records")->GetIndex(field.id, row, info, done);
-            });
-            if (field.source->Remove(row, false, errorInfo) != RWStatus::Done) return RWStatus::Failed;
-            if (targetFields->AddFromXML(row, field.element, kMoveLoadMode, errorInfo, field.left + dx,
-                                         field.top + dy) != RWStatus::Done)
-                return RWStatus::Failed;
-            RWStatus noted = RWStatus::Failed;
-            moved->Add(RWRequire(targetFields->Data(), "field records")->ID(row), errorInfo, noted);
-            if (noted != RWStatus::Done) return RWStatus::Failed;
-        }
+        // The fields move together or not at all, on the server as in the model.
+        RWStatus opened = RWStatus::Failed;
+        WholeEdit edit(Document(), errorInfo, opened);
+        if (opened != RWStatus::Done) return RWStatus::Failed;
+        const auto moveEach = [&] {
+            for (const Moving& field : moving) {
+                int32_t row = -1;
+                HostCall([&](ErrorInfoPtr& info, RWStatus& done) {
+                    RWRequire(field.source->Data(), "field records")->GetIndex(field.id, row, info, done);
+                });
+                if (field.source->Remove(row, false, errorInfo) != RWStatus::Done) return RWStatus::Failed;
+                if (targetFields->AddFromXML(row, field.element, kMoveLoadMode, errorInfo, field.left + dx,
+                                             field.top + dy) != RWStatus::Done)
+                    return RWStatus::Failed;
+                RWStatus noted = RWStatus::Failed;
+                moved->Add(RWRequire(targetFields->Data(), "field records")->ID(row), errorInfo, noted);
+                if (noted != RWStatus::Done) return RWStatus::Failed;
+            }
+            return RWStatus::Done;
+        };
+        if (edit.End(moveEach(), errorInfo) != RWStatus::Done) return RWStatus::Failed;
         RWStatus selected = RWStatus::Failed;
         SelectFields(moved, errorInfo, selected);
         if (selected != RWStatus::Done) return RWStatus::Failed;

@@ -278,12 +278,27 @@ void CRWUndoStack::TakeBackSince(const Place& place) {
         throw RWError(errors::InvalidProcedureCall, "A step could not be taken back: it stays in the undo log");
 }
 
+// A group opened while records are held never reaches the manager: the hold notes it, under an
+// id below 0 that no manager hands out, and Keep opens it in the manager with its records.
 void CRWUndoStack::StartRecording(int32_t& group, const std::string& caption) {
-    Manager()->StartRecording(group, caption);
+    if (!held_) {
+        Manager()->StartRecording(group, caption);
+        return;
+    }
+    group = --heldGroups_;
+    if (held_->depth++ == 0) held_->open = {held_->records.size(), 0, caption};
 }
 
 void CRWUndoStack::StopRecording(int32_t group, const std::string& text) {
-    Manager()->StopRecording(group, text);
+    if (group >= 0) {
+        Manager()->StopRecording(group, text);
+        return;
+    }
+    if (!held_ || held_->depth == 0 || --held_->depth > 0) return;
+    Held::Step step = std::move(held_->open);
+    step.end = held_->records.size();
+    if (!text.empty()) step.caption = text;
+    if (step.end > step.first) held_->steps.push_back(std::move(step));
 }
 
 void CRWUndoStack::Terminate(TerminateMode) {
@@ -293,7 +308,7 @@ void CRWUndoStack::Terminate(TerminateMode) {
 
 void CRWUndoStack::PushCommand(const std::shared_ptr<CRWCommand>& command) {
     if (held_) {
-        held_->push_back(command);
+        held_->records.push_back(command);
         return;
     }
     Manager()->Push(command);

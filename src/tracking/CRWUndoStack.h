@@ -103,7 +103,8 @@ public:
     // same.
     void TakeBackSince(const Place& place);
     // Open and close an undo group, whether or not recording is on. The manager writes the new
-    // group's id into `group`.
+    // group's id into `group`. While records are held, the group goes to the hold instead, which
+    // notes the step an outermost one makes of them, to be made when they are kept.
     void StartRecording(int32_t& group, const std::string& caption);
     void StopRecording(int32_t group, const std::string& text);
     // Releases the document and the manager; the history stays in the manager. Never raises.
@@ -121,14 +122,25 @@ public:
     // what the step replayed so far is done first. Nothing outside Undo and Redo; never raises.
     void ReplayingRecord(bool undoing);
 
+    // What a hold keeps back: the records in the order logged, and the steps the outermost undo
+    // groups opened while it held would have made of them, so that keeping them makes the same steps.
+    struct Held {
+        struct Step {
+            std::size_t first = 0;
+            std::size_t end = 0;
+            std::string caption;
+        };
+        std::vector<std::shared_ptr<CRWCommand>> records;
+        std::vector<Step> steps;
+        int32_t depth = 0;  // the groups open that were opened while holding
+        Step open;          // the outermost of them
+    };
     // Hands the command to the manager, which keeps it from now on; while records are held
     // (HeldRecords), to the hold instead.
     void PushCommand(const std::shared_ptr<CRWCommand>& command);
     // From now on what is logged goes into `into` (null: to the manager again). Answers where it
     // went before, so that holds nest.
-    std::vector<std::shared_ptr<CRWCommand>>* HoldRecords(std::vector<std::shared_ptr<CRWCommand>>* into) {
-        return std::exchange(held_, into);
-    }
+    Held* HoldRecords(Held* into) { return std::exchange(held_, into); }
     // Undoes `commands`, the latest first, as Undo undoes a step of them: recording off, what they
     // hold back done at the end. Each is tried; false when one failed (it reported itself).
     bool Revert(const std::vector<std::shared_ptr<CRWCommand>>& commands);
@@ -160,7 +172,8 @@ private:
     CRWDocument* document_ = nullptr;
     std::shared_ptr<IUndoManager> manager_;
     ReplayRun* replayRun_ = nullptr;  // the Undo's or Redo's running
-    std::vector<std::shared_ptr<CRWCommand>>* held_ = nullptr;  // where logged records wait, if held
+    Held* held_ = nullptr;  // where logged records wait, if held
+    int32_t heldGroups_ = 0;  // the last id a group opened while holding got (below 0)
     bool recording_ = false;
     uint64_t clears_ = 0;  // how often Clear dropped the history
     std::weak_ptr<CRWUndoStackFace> face_;

@@ -11,7 +11,7 @@
 namespace rw {
 
 HeldRecords::HeldRecords(std::shared_ptr<CRWUndoStack> undoStack)
-    : undoStack_(RWRequire(std::move(undoStack), "undo log")), outer_(undoStack_->HoldRecords(&records_)) {}
+    : undoStack_(RWRequire(std::move(undoStack), "undo log")), outer_(undoStack_->HoldRecords(&held_)) {}
 
 // A destructor must not throw: should the error reporter fail as well, nothing more can be done.
 HeldRecords::~HeldRecords() {
@@ -24,23 +24,35 @@ void HeldRecords::StopHolding() {
     undoStack_->HoldRecords(outer_);
 }
 
-std::vector<std::shared_ptr<CRWCommand>> HeldRecords::Release() {
+CRWUndoStack::Held HeldRecords::Release() {
     StopHolding();
     if (settled_) return {};
     settled_ = true;
-    return std::move(records_);
+    return std::move(held_);
+}
+
+void HeldRecords::Push(const CRWUndoStack::Held& held, std::size_t first, std::size_t end) {
+    for (std::size_t at = first; at < end; ++at) undoStack_->PushCommand(held.records[at]);
 }
 
 void HeldRecords::Keep(const std::string& caption) {
-    const auto records = Release();
-    if (records.empty()) return;
-    std::optional<UndoGroup> step;
-    if (!caption.empty()) step.emplace(*undoStack_, caption);
-    for (const auto& record : records) undoStack_->PushCommand(record);
-    if (step) step->Close();
+    const CRWUndoStack::Held held = Release();
+    if (held.records.empty()) return;
+    std::optional<UndoGroup> whole;
+    if (!caption.empty()) whole.emplace(*undoStack_, caption);
+    std::size_t at = 0;
+    for (const auto& step : held.steps) {
+        Push(held, at, step.first);
+        UndoGroup group(*undoStack_, step.caption);
+        Push(held, step.first, step.end);
+        group.Close();
+        at = step.end;
+    }
+    Push(held, at, held.records.size());
+    if (whole) whole->Close();
 }
 
-bool HeldRecords::TakeBack() { return undoStack_->Revert(Release()); }
+bool HeldRecords::TakeBack() { return undoStack_->Revert(Release().records); }
 
 void HeldRecords::Drop() { Release(); }
 

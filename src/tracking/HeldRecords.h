@@ -4,16 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "tracking/CRWUndoStack.h"
+
 namespace rw {
 
 class CRWCommand;
-class CRWUndoStack;
 
 // Holds back what an edit logs until the edit knows it stands, for an edit made of several
 // changes of which a later one may be refused: Keep hands the records on to the undo manager in
 // the order logged, TakeBack undoes them through the replay, the latest first, as Undo would undo
 // their step, and the manager never hears of them. So an edit that fails part-way leaves the undo
 // log, its redo list included, as it was. Holds nest: what an inner one keeps goes to the outer.
+// The undo groups opened while it holds make the same steps when the records are kept.
 class HeldRecords {
 public:
     // Raises 91 for a null undo log, nothing held.
@@ -36,11 +38,13 @@ public:
 
 private:
     // Stops holding and answers what was held; nothing after the first call.
-    std::vector<std::shared_ptr<CRWCommand>> Release();
+    CRWUndoStack::Held Release();
+    // Pushes records [first, end) of `held`.
+    void Push(const CRWUndoStack::Held& held, std::size_t first, std::size_t end);
 
     std::shared_ptr<CRWUndoStack> undoStack_;
-    std::vector<std::shared_ptr<CRWCommand>> records_;
-    std::vector<std::shared_ptr<CRWCommand>>* outer_ = nullptr;
+    CRWUndoStack::Held held_;
+    CRWUndoStack::Held* outer_ = nullptr;
     bool holding_ = true;
     bool settled_ = false;
 };

@@ -215,17 +215,20 @@ TEST_F(ClipboardCommands, DeleteOfFieldsOfAnotherLayoutRemovesThemOnBothSidesAnd
 }
 
 // A host that clears the selection while a delete runs stops it part-way with 3: the removals
-// made before stand, on the server as in the model.
-TEST_F(ClipboardCommands, ADeleteStoppedPartWayKeepsWhatItRemovedOnBothSides) {
+// made before are taken back, on the server as in the model.
+TEST_F(ClipboardCommands, ADeleteStoppedPartWayTakesBackWhatItRemovedOnBothSides) {
     const std::string a = AddText(*detail), b = AddText(*detail, 2, 1), c = AddText(*detail, 3, 1);
     Select({a, b, c});
+    const std::string before = DocumentXml();
+    const int32_t steps = UndoSteps();
     bool cleared = false;
     recorder->onNotify = [&] {
         if (!std::exchange(cleared, true)) selection->ClearSelection(errorInfo, status);
     };
     EXPECT_EQ(Run(kDelete), RWStatus::Failed);
     recorder->onNotify = nullptr;
-    EXPECT_THAT(FieldIDs(*detail->Fields()), ElementsAre(a));
+    EXPECT_EQ(DocumentXml(), before);
+    EXPECT_EQ(UndoSteps(), steps);
     EXPECT_EQ(test::Disagreement(*document, session, banded.definition), "");
 }
 

@@ -69,14 +69,14 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
     };
     const auto formatting = [&] { return RWShowFormattingDialog(*document, formattab::All, "Format", errorInfo); };
     const Case cases[] = {
-        {"delete", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kDelete); }, true},
+        {"delete", [&] { Select({AddText(*detail), AddText(*header)}); }, Refusable(kDelete)},
         {"delete across layouts",
          [&] {
              const auto strip = StripOfASecondLayout();
              Select({AddText(*detail), AddText(*strip), AddText(*strip, 2)});
          },
-         [&] { return Run(kDelete); }, true},
-        {"cut", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kCut); }, true},
+         Refusable(kDelete)},
+        {"cut", [&] { Select({AddText(*detail), AddText(*header)}); }, Refusable(kCut)},
         {"delete a strip",
          [&] {
              std::shared_ptr<CRWSubsection> strip;
@@ -84,21 +84,21 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
              AddText(*strip);
              selection->SelectSubsection(strip, errorInfo, status);
          },
-         [&] { return Run(kDelete); }, true},
+         Refusable(kDelete)},
         {"paste",
          [&] {
              Select({AddText(*detail), AddText(*detail, 2)});
              EXPECT_EQ(Run(kCopy), RWStatus::Done);
              selection->SelectSubsection(header, errorInfo, status);
          },
-         [&] { return Run(kPaste); }, true},
-        {"duplicate", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kDuplicate); }, true},
+         [&] { return Run(kPaste); }},
+        {"duplicate", [&] { Select({AddText(*detail), AddText(*header)}); }, Refusable(kDuplicate)},
         {"duplicate across layouts",
          [&] {
              const auto strip = StripOfASecondLayout();
              Select({AddText(*detail), AddText(*strip)});
          },
-         [&] { return Run(kDuplicate); }, true},
+         Refusable(kDuplicate)},
         {"move across",
          [&] {
              stackID = AddStack(*detail)->ID();
@@ -109,7 +109,7 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
              selection->CutAndPaste(PanelOf(*stack)->ID(), 0.5, 0.25, errorInfo, status);
              return status;
          },
-         true},
+         },
         {"paste formatting",
          [&] {
              Select({AddText(*detail)});
@@ -122,7 +122,7 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
         {"insert panel-stack selector", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(kPanelStackSelector)},
         {"insert a panel", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(130)},
         {"move a panel", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(135)},
-        {"remove a panel", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(138), true},
+        {"remove a panel", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(138)},
         {"properties dialog: the panel list",
          [&] {
              stackID = AddStack(*detail, 3)->ID();
@@ -140,7 +140,7 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
              chosen = {{kPanelList, Variant(panels)}};
              return properties();
          },
-         true},
+         },
         {"properties dialog: place and size of fields",
          [&] {
              chosen = {{kLeftItem, Variant(1.5)}, {kWidthItem, Variant(2.5)}};
@@ -187,6 +187,48 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
     }
 }
 
+// Grid/graphs and selectors, alone and among texts, in the edits that make or remove several
+// fields: a refusal at any server call, commits and rollbacks included, leaves the document, the
+// undo log and the server as they were, inside a host's batch as outside one. (A paste into a
+// strip without fields whose field group the server refuses answers with a later error of the
+// server's, so its error is not compared.)
+TEST_F(FailedEdits, EditsOfGridGraphsAndSelectorsStandWholeOrNotAtAll) {
+    const auto gridGraph = [&](CRWSubsection& strip) {
+        int32_t row = -1;
+        EXPECT_EQ(strip.Fields()->AddGridGraph(1, 1, 3, 2, row, errorInfo), RWStatus::Done);
+        return strip.Fields()->Data()->ID(row);
+    };
+    const auto selector = [&](CRWSubsection& strip) {
+        int32_t row = -1;
+        EXPECT_EQ(strip.Fields()->AddSelector(1, 1, 3, 0.5, 0, 0, 0, row, errorInfo), RWStatus::Done);
+        return strip.Fields()->Data()->ID(row);
+    };
+    const auto copied = [&](const std::vector<std::string>& ids) {
+        Select(ids);
+        EXPECT_EQ(Run(kCopy), RWStatus::Done);
+        selection->SelectSubsection(header, errorInfo, status);
+    };
+    const Case cases[] = {
+        {"duplicate a grid/graph", [&] { Select({gridGraph(*detail)}); }, Refusable(kDuplicate)},
+        {"duplicate a selector", [&] { Select({selector(*header)}); }, Refusable(kDuplicate)},
+        {"duplicate a grid/graph among texts",
+         [&] { Select({AddText(*detail), gridGraph(*detail), AddText(*detail, 2)}); }, Refusable(kDuplicate)},
+        {"paste a grid/graph", [&] { copied({gridGraph(*detail)}); }, [&] { return Run(kPaste); }},
+        {"paste a selector", [&] { copied({selector(*header)}); }, [&] { return Run(kPaste); }},
+        {"paste a grid/graph among texts", [&] { copied({AddText(*detail), gridGraph(*detail), AddText(*detail, 2)}); },
+         [&] { return Run(kPaste); }},
+        {"delete a grid/graph among texts", [&] { Select({AddText(*detail), gridGraph(*detail), AddText(*detail, 2)}); },
+         Refusable(kDelete)},
+        {"delete a selector among texts", [&] { Select({AddText(*header), selector(*header)}); },
+         Refusable(kDelete)},
+        {"cut grid/graphs and a text", [&] { Select({gridGraph(*detail), AddText(*detail), gridGraph(*detail)}); },
+         Refusable(kCut)},
+    };
+    for (const Case& edit : cases) {
+        for (const bool inBatch : {false, true}) FailEachCall(edit, inBatch, true);
+    }
+}
+
 // A grid/graph's template and a selector's control node leave the server before the field leaves
 // the model: a removal refused there, in a delete, a cut, the redo of a delete or the undo of a
 // paste, leaves the field where it was, the server holding what mirrors it, and the undo log as
@@ -215,21 +257,10 @@ TEST_F(FailedEdits, ARefusedRemovalLeavesTheFieldWithTheServerAgreeing) {
     };
     const auto redo = [&] { return Replayed(&CRWUndoStack::Redo); };
     const auto undo = [&] { return Replayed(&CRWUndoStack::Undo); };
-    // The command, which answers a refusal with the server's error.
-    const auto command = [&](int32_t which) {
-        return [&, which] {
-            errorInfo = nullptr;
-            const RWStatus ran = Run(which);
-            if (ran != RWStatus::Done) {
-                EXPECT_EQ(errorInfo ? errorInfo->Description() : "", "refused on purpose");
-            }
-            return ran;
-        };
-    };
     const Case cases[] = {
-        {"delete a grid/graph", [&] { Select({gridGraph()}); }, command(kDelete)},
-        {"delete a selector", [&] { Select({selector()}); }, command(kDelete)},
-        {"cut a grid/graph", [&] { Select({gridGraph()}); }, command(kCut)},
+        {"delete a grid/graph", [&] { Select({gridGraph()}); }, Refusable(kDelete)},
+        {"delete a selector", [&] { Select({selector()}); }, Refusable(kDelete)},
+        {"cut a grid/graph", [&] { Select({gridGraph()}); }, Refusable(kCut)},
         {"redo the delete of a grid/graph", [&] { deleted({gridGraph()}); }, redo},
         {"redo the delete of a grid/graph and a text", [&] { deleted({gridGraph(), AddText(*detail)}); }, redo},
         {"redo the delete of a selector", [&] { deleted({selector()}); }, redo},

@@ -112,6 +112,17 @@ protected:
             return RWStatus::Failed;
         }
     }
+    // The command, checked to answer a refusal with the server's error.
+    std::function<RWStatus()> Refusable(int32_t command) {
+        return [this, command] {
+            errorInfo = nullptr;
+            const RWStatus ran = Run(command);
+            if (ran != RWStatus::Done) {
+                EXPECT_EQ(errorInfo ? errorInfo->Description() : "", "refused on purpose");
+            }
+            return ran;
+        };
+    }
     RWStatus RunWith(int32_t command, const Variant& argument) {
         selection->ExecuteEditCmd(command, argument, errorInfo, status);
         return status;

@@ -26,6 +26,7 @@
 #include "tracking/NotificationLock.h"
 #include "tracking/RecordingPaused.h"
 #include "tracking/UndoGroup.h"
+#include "tracking/WholeEdit.h"
 
 namespace rw {
 
@@ -368,35 +369,48 @@ RWStatus CRWPanels::RemovePanel(int32_t position, bool keepCurrent, ErrorInfoPtr
     RunTraced(kClass, "RemovePanel", errorInfo, status, [&] {
         RequirePosition(position);
         auto& document = Document();
-        auto& storage = Storage();
         const auto panel = RWRequire(ItemByIndex(position), "panel");
         const std::string panelID = panel->ID();
-        const auto shown = current_ ? current_ : ItemByIndex(1);
-        if (!keepCurrent || shown == panel) {
-            const auto neighbour = ItemByIndex(position == 1 ? 2 : position - 1);
-            if (!neighbour) {
-                current_.reset();
-            } else if (SetCurrent(neighbour, errorInfo) == RWStatus::Failed) {
-                return RWStatus::Failed;
-            }
-        }
-        if (RemovePanelFields(*panel, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
-        CRWStringConcatenator xml;
-        if (WritePanel(*panel, xml, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
-        const std::string key = panel->AsIRWField().COMKey();
-        if (!key.empty() && RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "manipulator"),
-                                         &CRWDocumentManipulator::ManipRemoveSubsection, document, key))
+        // The panel goes with its fields and the change of current panel, or nothing goes: a
+        // refusal part-way takes back what went before it, on the server as in the model.
+        RWStatus opened = RWStatus::Failed;
+        WholeEdit edit(document, errorInfo, opened);
+        if (opened != RWStatus::Done) return RWStatus::Failed;
+        if (edit.End(RemovePanelSteps(position, *panel, keepCurrent, errorInfo), errorInfo) != RWStatus::Done)
             return RWStatus::Failed;
-        UndoGroup group(document.UndoStack(), Message(kRemovePanelCaption));
-        panel->Terminate(TerminateMode::Field);
-        if (RWCallFailed(errorInfo, storage, &CRWStorage::Remove, panelID)) return RWStatus::Failed;
-        RWRequire(document.UndoStack(), "undo log")->LogCmdRemoveField(Container()->ID(), panelID, xml.GetString());
-        group.Close();
         RWCallIgnoringStatus(*RWRequire(document.Observers(), "observers"), &CRWDocumentObservers::OnRemoveField,
                              panelID);
         return RWStatus::Done;
     });
     return status;
+}
+
+RWStatus CRWPanels::RemovePanelSteps(int32_t position, CRWFieldPanel& panel, bool keepCurrent,
+                                     ErrorInfoPtr& errorInfo) {
+    auto& document = Document();
+    const auto shown = current_ ? current_ : ItemByIndex(1);
+    if (!keepCurrent || shown.get() == &panel) {
+        const auto neighbour = ItemByIndex(position == 1 ? 2 : position - 1);
+        if (!neighbour) {
+            current_.reset();
+        } else if (SetCurrent(neighbour, errorInfo) == RWStatus::Failed) {
+            return RWStatus::Failed;
+        }
+    }
+    if (RemovePanelFields(panel, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+    CRWStringConcatenator xml;
+    if (WritePanel(panel, xml, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+    const std::string key = panel.AsIRWField().COMKey();
+    if (!key.empty() && RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "manipulator"),
+                                     &CRWDocumentManipulator::ManipRemoveSubsection, document, key))
+        return RWStatus::Failed;
+    const std::string panelID = panel.ID();
+    UndoGroup group(document.UndoStack(), Message(kRemovePanelCaption));
+    panel.Terminate(TerminateMode::Field);
+    if (RWCallFailed(errorInfo, Storage(), &CRWStorage::Remove, panelID)) return RWStatus::Failed;
+    RWRequire(document.UndoStack(), "undo log")->LogCmdRemoveField(Container()->ID(), panelID, xml.GetString());
+    group.Close();
+    return RWStatus::Done;
 }
 
 // A panel's place among its stack's panels is its z-order: the move is logged as the panel's own

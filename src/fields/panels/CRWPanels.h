@@ -122,6 +122,8 @@ private:
     // The panel's neighbour becomes current (none for the only panel); with `keepCurrent` only when
     // the removed panel is the current one.
     RWStatus RemovePanel(int32_t position, bool keepCurrent, ErrorInfoPtr& errorInfo);
+    // The steps of RemovePanel, each of which may fail; what went before a failure stays.
+    RWStatus RemovePanelSteps(int32_t position, CRWFieldPanel& panel, bool keepCurrent, ErrorInfoPtr& errorInfo);
     RWStatus RemovePanelFields(CRWFieldPanel& panel, ErrorInfoPtr& errorInfo);
     // Raises 9 unless `position` is one of the panels.
     void RequirePosition(int32_t position);
