@@ -364,7 +364,7 @@ void CRWDatasets::Add(int32_t mode, const std::shared_ptr<IServerObject>& report
         mark.Keep();
         RWRequire(document_->UndoStack(), "undo log")->Clear();
         RWStatus notified = RWStatus::Failed;
-        RWRequire(document_->Observers(), "observers")->OnAddDataset(made->Face(), errorInfo, notified);
+        RWRequire(document_->Observers(), "observers")->OnAddDataset(made, errorInfo, notified);
         if (notified == RWStatus::Failed) return RWStatus::Failed;
         dataset = made;
         return RWStatus::Done;

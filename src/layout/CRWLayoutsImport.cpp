@@ -217,7 +217,7 @@ RWStatus CRWLayouts::FinishImport(ImportRecord& record, ErrorInfoPtr& errorInfo)
         }
     };
     const auto datasets = RWRequire(RWHostServices().NewObjectList(), "object list");
-    for (const auto& dataset : record.madeDatasets) datasets->Add(UnknownPtr(dataset->Face()));
+    for (const auto& dataset : record.madeDatasets) datasets->Add(UnknownPtr(dataset));
     tell(&CRWDocumentObservers::OnAddDatasets, datasets);
     const auto layouts = RWRequire(RWHostServices().NewObjectList(), "object list");
     for (const auto& layout : record.madeLayouts) layouts->Add(UnknownPtr(layout));

@@ -8,6 +8,7 @@
 #include "fields/CRWFields.h"
 #include "fields/IRWField.h"
 #include "layout/CRWGroup.h"
+#include "layout/CRWGroupFace.h"
 #include "layout/CRWLayout.h"
 #include "layout/CRWLayoutFace.h"
 #include "layout/CRWSection.h"
@@ -68,7 +69,7 @@ UnknownPtr CRWSubsectionFace::Fields() {
 UnknownPtr CRWSubsectionFace::Group() {
     return Call([](CRWSubsection& subsection) -> UnknownPtr {
         const auto section = subsection.Section();
-        return section ? section->Group() : nullptr;
+        return section ? RWFaceOrNull(section->Group()) : nullptr;
     });
 }
 

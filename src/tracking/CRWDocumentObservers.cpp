@@ -5,11 +5,13 @@
 
 #include "core/CRWDocument.h"
 #include "core/CRWDocumentFace.h"
+#include "core/IRWHostFaced.h"
 #include "core/RWRuntime.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "fields/CRWFieldsCollection.h"
 #include "reportwriting/IHostApplication.h"
+#include "reportwriting/IZEPRWFieldsCollection.h"
 #include "reportwriting/IZEPObservable.h"
 #include "reportwriting/Variant.h"
 
@@ -75,11 +77,26 @@ INameValueListFactory& ListFactory() {
     return *RWRequire(RWRuntime::Current()->ListFactory(), "list factory");
 }
 
-// Event parameters are objects (lists, collections) or ID texts.
+// Event parameters are ID texts, lists of IDs or property ids, and what the host reads of added or
+// changed objects: their faces. The conversion is made here, for every event, so that no caller
+// can hand the host a model object.
 Variant Param(const std::string& id) { return Variant(id); }
-template <class List>
-Variant Param(const std::shared_ptr<List>& list) {
-    return Variant(UnknownPtr(list));
+Variant Param(const std::shared_ptr<IIdList>& ids) { return Variant(UnknownPtr(ids)); }
+Variant Param(const std::shared_ptr<IPropertyIdList>& properties) {
+    return Variant(UnknownPtr(properties));
+}
+// The collection's face stands for all its IDs at once: an edit over every field of a document
+// hands the host one object, not one per field.
+Variant Param(const std::shared_ptr<CRWFieldsCollection>& fields) {
+    return Variant(UnknownPtr(fields ? fields->Face() : nullptr));
+}
+// A list of its own: the caller's list of models stays the caller's.
+Variant Param(const std::shared_ptr<IObjectList>& objects) {
+    if (!objects) return Variant(UnknownPtr());
+    const auto faces = RWRequire(HostServices()->NewObjectList(), "object list");
+    const int32_t count = objects->Count();
+    for (int32_t at = 1; at <= count; ++at) faces->Add(RWHostFace(objects->Item(at)));
+    return Variant(UnknownPtr(faces));
 }
 
 std::shared_ptr<IObjectList> ObjectListOf(const UnknownPtr& object) {

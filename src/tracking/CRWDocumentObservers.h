@@ -25,6 +25,10 @@ class NotificationLock;
 // notifications are locked; otherwise status 1 once the event was delivered, or status 3 with
 // `errorInfo` (reported) when something failed, the dirty flag then left as it was. Before
 // Initialize and after Terminate there is no registry: status 3 with error 91.
+//
+// Added objects are passed as the model objects they are; the host is handed their faces, in a
+// list of the hub's own, and a field collection's face. An object without a face (a face itself
+// among them) is refused: status 3 with error 5, nothing sent.
 class CRWDocumentObservers : public std::enable_shared_from_this<CRWDocumentObservers> {
 public:
     // Keeps the document and obtains a new observer registry from the host services. Status 3

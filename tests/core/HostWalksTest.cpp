@@ -94,6 +94,15 @@ TEST_F(HostWalks, AWalkHandsOutTheFaceTheObjectHandsOutElsewhere) {
     EXPECT_EQ(QueryInterface<IZEPRWFieldSelector>(walk->Current()), selector);
 }
 
+// A strip hands out its level as the host holds it, as every other member hands out its objects;
+// a strip of a band outside any level has none.
+TEST_F(HostWalks, AStripOfALevelsBandAnswersTheLevelsFace) {
+    const auto header = FirstOf<IZEPRWSubsection>(level->GroupHeader()->Subsections()->GetIterator());
+    ASSERT_TRUE(header);
+    EXPECT_EQ(QueryInterface<IZEPRWGroup>(header->Group()), level);
+    EXPECT_EQ(strip->Group(), nullptr);
+}
+
 // A strip's walk before its first step, or on a field removed since it was made, stands on no
 // field: a ComError, as the host sees every failure.
 TEST_F(HostWalks, AStripsWalkOffItsFieldsRaisesAComError) {

@@ -13,14 +13,13 @@
 #include "layout/CRWGroups.h"
 #include "layout/CRWLayoutFace.h"
 #include "platform/desktop/CMessageBox.h"
-#include "platform/dialogs/CObjectSelectionDialog.h"
 #include "reportwriting/IMessageBox.h"
-#include "reportwriting/IObjectSelectionDialog.h"
 #include "reportwriting/IZEPRWDatasets.h"
 #include "reportwriting/IZEPRWGroups.h"
 #include "reportwriting/IZEPRWLayouts.h"
 #include "reportwriting/IZEPRWObject.h"
 #include "support/ErrorOf.h"
+#include "support/ScopedPicker.h"
 #include "support/ServerAgreement.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWUndoStack.h"
@@ -145,14 +144,7 @@ protected:
                                  return std::make_shared<CMessageBox>(
                                      [](const std::string&, int32_t, const std::string&) { return msgbox::Yes; });
                              }};
-    ScopedComponent picker{clsid::ObjectSelectionDialog, [this] {
-                               return std::make_shared<CObjectSelectionDialog>(
-                                   nullptr, [this](const ObjectSelectionSettings&, std::shared_ptr<IServerObject>& chosen,
-                                                   std::shared_ptr<ICallContext>&) {
-                                       chosen = picked;
-                                       return 1;
-                                   });
-                           }};
+    ScopedComponent picker = test::ScopedPicker([this] { return picked; });
 };
 
 // Group-by levels, datasets and layouts, each edit through the face the host uses (the change of

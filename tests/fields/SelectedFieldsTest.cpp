@@ -16,6 +16,7 @@
 #include "properties/modRWProperties.h"
 #include "reportwriting/IZEPRWFieldsCollection.h"
 #include "reportwriting/IZEPRWSelectedFields.h"
+#include "support/AnnouncedObjects.h"
 
 namespace rw {
 namespace {
@@ -38,7 +39,7 @@ protected:
     IDList Plural() const {
         IDList heard;
         for (const auto& event : recorder->heard) {
-            const auto fields = QueryInterface<CRWFieldsCollection>(event.params->Item("Objects").ToObject());
+            const auto fields = test::HeardFields(event.params);
             const auto props = QueryInterface<IPropertyIdList>(event.params->Item("Props").ToObject());
             std::string text = std::to_string(props->Item(1)) + ":";
             for (int32_t n = 1; n <= fields->Count(); ++n) text += (n > 1 ? "," : "") + fields->Item(n).ToString();

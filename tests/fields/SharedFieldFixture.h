@@ -8,6 +8,7 @@
 #include "fields/CRWFieldsData.h"
 #include "fields/RWFieldKindTable.h"
 #include "layout/BandsFixture.h"
+#include "support/AnnouncedObjects.h"
 #include "support/FieldKinds.h"
 #include "support/SharedFieldHandle.h"
 
@@ -75,7 +76,7 @@ protected:
     std::vector<std::string> Notified() const {
         std::vector<std::string> heard;
         for (const auto& event : recorder->heard) {
-            const auto fields = QueryInterface<CRWFieldsCollection>(event.params->Item("Objects").ToObject());
+            const auto fields = HeardFields(event.params);
             const auto props = QueryInterface<IPropertyIdList>(event.params->Item("Props").ToObject());
             heard.push_back(std::to_string(props->Item(1)) + "@" + fields->Item(1).ToString());
         }

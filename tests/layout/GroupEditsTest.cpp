@@ -396,8 +396,13 @@ void Hear(test::EventRecorder& recorder, CRWGroups& groups, std::vector<std::str
         if (event.id == static_cast<int32_t>(RWDocumentEvent::AddGroups)) {
             const auto objects = QueryInterface<IObjectList>(event.params->Item("Objects").ToObject());
             for (int32_t at = 1; objects && at <= objects->Count(); ++at) {
-                const auto level = QueryInterface<CRWGroup>(objects->Item(at));
-                text += " '" + level->Caption() + (level->Layout() ? "' in its layout" : "' gone");
+                const auto face = std::dynamic_pointer_cast<CRWGroupFace>(objects->Item(at));
+                const auto level = face ? face->Represented() : nullptr;
+                if (!level) {
+                    text += " no level's face";
+                    continue;
+                }
+                text += " '" + face->Caption() + (level->Layout() ? "' in its layout" : "' gone");
             }
         }
         heard.push_back(text + ", sections " + std::to_string(groups.Layout()->Sections()->Count()));
@@ -533,9 +538,11 @@ TEST_F(GroupEdits, ALevelAddedAndRemovedInOneStepIsAnnouncedWhileItIsThere) {
         std::string text = std::to_string(event.id);
         if (event.id == adds) {
             const auto objects = QueryInterface<IObjectList>(event.params->Item("Objects").ToObject());
-            const auto level = QueryInterface<CRWGroup>(objects->Item(1));
+            const auto face = std::dynamic_pointer_cast<CRWGroupFace>(objects->Item(1));
             try {
-                text += " '" + level->Face()->Caption() + "'" + (level->Layout() ? " in its layout" : " gone");
+                const auto level = face ? face->Represented() : nullptr;
+                text += face ? " '" + face->Caption() + "'" + (level && level->Layout() ? " in its layout" : " gone")
+                             : " no level's face";
             } catch (const RWError& error) {
                 text += " face raises " + std::to_string(error.Number());
             }

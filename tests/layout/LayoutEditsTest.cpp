@@ -15,6 +15,7 @@
 #include "platform/server/CObjectSource.h"
 #include "platform/server/CServerStore.h"
 #include "properties/modRWPropSets.h"
+#include "support/AnnouncedObjects.h"
 #include "support/StoreText.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/RWCommandType.h"
@@ -320,13 +321,16 @@ TEST_F(LayoutImport, AppendsTheLayoutsAndTheDatasetsTheDocumentLacks) {
     EXPECT_EQ(LayoutAt(3), last);
     EXPECT_EQ(ModelNodes(), ServerNodes());
     EXPECT_TRUE(ListsOnlyLiveStrips(*document, *first));
-    // One notification for the datasets, one for the layouts; the added dataset cleared the log.
+    // One notification for the datasets, one for the layouts, each object the host's own face; the
+    // added dataset cleared the log.
     EXPECT_EQ(HeardIds(), (std::vector<int32_t>{kAddDatasets, kAddLayouts}));
-    EXPECT_EQ(ObjectsHeard(kAddDatasets)->Count(), 1);
+    const std::string added = LayoutAt(2)->ID() + " " + last->ID();
+    EXPECT_EQ(test::AnnouncedObjects(*document->Face(), Heard()),
+              (std::vector<std::string>{"AddDatasets " + stock->ID(), "AddLayouts " + added}));
     const auto layouts = ObjectsHeard(kAddLayouts);
     ASSERT_EQ(layouts->Count(), 2);
-    EXPECT_EQ(layouts->Item(1), UnknownPtr(LayoutAt(2)));
-    EXPECT_EQ(layouts->Item(2), UnknownPtr(last));
+    EXPECT_EQ(layouts->Item(1), UnknownPtr(LayoutAt(2)->Face()));
+    EXPECT_EQ(layouts->Item(2), UnknownPtr(last->Face()));
     EXPECT_TRUE(document->Datasets()->Exists(stock->ID()));
     EXPECT_EQ(document->UndoStack()->UndoCount(), 0);
     EXPECT_EQ(document->Selection()->CurrentLayout(), first);

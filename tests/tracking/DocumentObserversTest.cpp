@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/IRWHostFaced.h"
 #include "fields/CRWFieldsCollection.h"
 #include "platform/host/CEntryList.h"
+#include "support/AnnouncedObjects.h"
 #include "support/ErrorOf.h"
 #include "support/RegistryObjects.h"
 #include "support/TrackedDocument.h"
@@ -28,11 +30,18 @@ struct Notification {
     bool marksDirty;
 };
 
+// A model object whose host face is an object of its own.
+class FacedObject : public test::TestObject, public IRWHostFaced {
+public:
+    explicit FacedObject(const std::string& id)
+        : TestObject(id, RWObjectType::Layout), face(std::make_shared<test::TestObject>(id, RWObjectType::Layout)) {}
+    UnknownPtr HostFace() override { return face; }
+    const UnknownPtr face;
+};
+
 class DocumentObservers : public test::TrackedDocument {
 protected:
-    UnknownPtr Object(const std::string& id) {
-        return std::make_shared<test::TestObject>(id, RWObjectType::Layout);
-    }
+    std::shared_ptr<FacedObject> Object(const std::string& id) { return std::make_shared<FacedObject>(id); }
     std::shared_ptr<IObjectList> Objects() { return std::make_shared<CObjectList>(); }
     std::shared_ptr<IPropertyIdList> Props() { return std::make_shared<CPropertyIdList>(); }
     std::shared_ptr<IIdList> Ids() { return std::make_shared<CIdList>(); }
@@ -180,7 +189,7 @@ TEST_F(DocumentObservers, SingularMembersWrapTheirArgumentIntoFreshListsOfItsKin
     RWStatus status = RWStatus::Failed;
     Observers().OnChangeFieldProp(70, "R5", errorInfo, status);
     auto params = OnlyEventParams();
-    auto fields = Param<CRWFieldsCollection>(params, "Objects");
+    const auto fields = test::HeardFields(params);
     ASSERT_TRUE(fields);
     EXPECT_EQ(fields->Count(), 1);
     EXPECT_EQ(fields->Item(1), Variant("R5"));
@@ -199,7 +208,7 @@ TEST_F(DocumentObservers, SingularMembersWrapTheirArgumentIntoFreshListsOfItsKin
     auto added = Param<IObjectList>(OnlyEventParams(), "Objects");
     ASSERT_TRUE(added);
     EXPECT_EQ(added->Count(), 1);
-    EXPECT_EQ(added->Item(1), dataset);  // the object itself, not its ID
+    EXPECT_EQ(added->Item(1), dataset->face);  // the object's face, not its ID
 
     recorder->heard.clear();
     Observers().OnRemoveLayout("R2", errorInfo, status);
@@ -208,12 +217,28 @@ TEST_F(DocumentObservers, SingularMembersWrapTheirArgumentIntoFreshListsOfItsKin
     EXPECT_EQ(removed->Item(1), "R2");
 }
 
-TEST_F(DocumentObservers, PluralMembersSendTheVeryListTheyAreGiven) {
+// The host is handed faces, never the models a caller passes: a list of the hub's own for objects,
+// the collection's face for fields. The caller's list is left as it was.
+TEST_F(DocumentObservers, PluralMembersSendTheFacesOfWhatTheyAreGiven) {
     const auto layouts = Objects();
+    const auto first = Object("R2"), second = Object("R3");
+    layouts->Add(first);
+    layouts->Add(second);
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;
     Observers().OnAddLayouts(layouts, errorInfo, status);
-    EXPECT_EQ(Param<IObjectList>(OnlyEventParams(), "Objects"), layouts);
+    const auto heard = Param<IObjectList>(OnlyEventParams(), "Objects");
+    ASSERT_TRUE(heard);
+    EXPECT_NE(heard, layouts);
+    ASSERT_EQ(heard->Count(), 2);
+    EXPECT_EQ(heard->Item(1), first->face);
+    EXPECT_EQ(heard->Item(2), second->face);
+    EXPECT_EQ(layouts->Item(1), UnknownPtr(first));
+
+    recorder->heard.clear();
+    const auto fields = Fields();
+    Observers().OnChangeFieldsProps(fields, Props(), errorInfo, status);
+    EXPECT_EQ(OnlyEventParams()->Item("Objects").ToObject(), UnknownPtr(fields->Face()));
 
     recorder->heard.clear();
     Observers().OnChangeDefaultDataset("R2", "R8", errorInfo, status);
@@ -235,6 +260,26 @@ TEST_F(DocumentObservers, AFailingDeliveryIsReportedAndLeavesTheFlagAlone) {
     ASSERT_EQ(reporter->Records().size(), 1u);
     EXPECT_EQ(reporter->Records()[0].className, "CRWDocumentObservers");
     EXPECT_EQ(reporter->Records()[0].procedureName, "OnChangeLayoutProps");
+}
+
+// An object without a face, a face among them, never reaches the host: the event is not sent and
+// the document stays as it was.
+TEST_F(DocumentObservers, AnObjectWithoutAFaceIsRefusedAndNothingIsSent) {
+    const auto faced = Object("R3");
+    const UnknownPtr internal = std::make_shared<test::TestObject>("R4", RWObjectType::Group);
+    for (const UnknownPtr& faceless : {internal, faced->face}) {
+        const auto groups = Objects();
+        groups->Add(faced);
+        groups->Add(faceless);
+        ErrorInfoPtr errorInfo;
+        RWStatus status = RWStatus::Done;
+        Observers().OnAddGroups(groups, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Failed);
+        ASSERT_TRUE(errorInfo);
+        EXPECT_EQ(errorInfo->Number(), errors::InvalidProcedureCall);
+        EXPECT_THAT(Heard(), IsEmpty());
+        EXPECT_FALSE(document->IsDirty());
+    }
 }
 
 TEST_F(DocumentObservers, AfterTerminateEveryMemberFailsCleanly) {

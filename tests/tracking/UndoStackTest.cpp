@@ -7,6 +7,7 @@
 
 #include "fields/CRWFieldsCollection.h"
 #include "reportwriting/IZEPRWUndoStack.h"
+#include "support/AnnouncedObjects.h"
 #include "support/ErrorOf.h"
 #include "support/TrackedDocument.h"
 #include "tracking/HeldRecords.h"
@@ -197,7 +198,8 @@ TEST_F(UndoStack, EachKindOfOwnerLogsItsRecordAndSendsItsEvent) {
         EXPECT_EQ(QueryInterface<IPropertyIdList>(event.params->Item("Props").ToObject())->Item(1),
                   2);
         if (c.owner == RWPropertyOwner::Field) {
-            auto fields = QueryInterface<CRWFieldsCollection>(event.params->Item("Objects").ToObject());
+            const auto fields = test::HeardFields(event.params);
+            ASSERT_TRUE(fields);
             EXPECT_EQ(fields->Item(1), Variant("R7"));
         } else if (c.idParam) {
             EXPECT_EQ(event.params->Item("ID"), Variant("R7"));
