@@ -31,7 +31,9 @@ public:
     // Undoes up to `count` steps, each command's Undo called before this returns. A command
     // that answers non-zero (or raises) has failed: the commands of its step that were already
     // undone are redone, the step stays where it was, and no further step is undone; a raised
-    // failure is passed on to the caller after that.
+    // failure is passed on to the caller after that. A command that is Gone after its replay
+    // leaves its step, and a step left without commands leaves the history: it is counted
+    // neither to undo nor to redo.
     virtual void Undo(int32_t count) = 0;
     // As Undo, forwards.
     virtual void Redo(int32_t count) = 0;
@@ -47,6 +49,30 @@ public:
     // Closes `group` and any group opened inside it. A non-empty `text` renames the step when
     // `group` is the outermost. Raises 5, and changes nothing, for a group that is not open.
     virtual void StopRecording(int32_t group, const std::string& text) = 0;
+};
+
+// What a manager offers so that a batch the host cancels gives the history back exactly as it
+// stood when the batch opened, the steps undone in the batch and the redo list included. Optional:
+// the library asks the manager for it. Without it, a cancel takes back only the steps above the
+// one that was latest when the batch opened, found by identity in the undo iterator, and answers
+// a failure when the host undid that one in the batch; a push in the batch drops the redo list
+// before it for good, as every push does.
+class IUndoHistoryMarks : public virtual IUnknown {
+public:
+    // Where the history stands now: its steps to undo and to redo, and what the open group, if
+    // any, has collected. The steps a held mark names are kept, also those a later Push drops from
+    // the redo list.
+    virtual UnknownPtr MarkHistory() = 0;
+    // Takes the history back to `mark`, replaying each command as Undo and Redo do: what the open
+    // group collected since is undone and leaves it, the steps made or redone since are undone,
+    // those undone since are redone, and the redo list is the mark's again (the steps taken back
+    // are not offered for redo). A command that fails ends the call: its step stays where it was
+    // and the failure is raised (error 5 when the command answered a number and raised nothing); a
+    // later call goes on from there. A mark from before a Clear undoes every step and empties the
+    // redo list, as the history it names is gone. Raises 5, changing nothing, for an object that
+    // is no mark of this manager, and when a group that was open at the mark was closed since
+    // with commands from before it: its step cannot be parted.
+    virtual void ReturnToMark(const UnknownPtr& mark) = 0;
 };
 
 }  // namespace rw

@@ -81,25 +81,44 @@ XMLDOMElement LoggedElement(CRWCommand& command, const char* param, std::string_
     return element;
 }
 
+// The object registered under `id`; null, and nothing reported, when none is (it was removed since).
+std::shared_ptr<IRWObject> LoggedObject(CRWDocument& document, const std::string& id) {
+    const auto& registry = RWRequire(document.Storage(), "object registry");
+    return registry->IsRegistered(id) ? registry->GetObject(id) : nullptr;
+}
+
 // The object registered under `id` as `Model`; null when none is (it was removed since). One of
 // another kind raises type mismatch (13): the record does not fit the document.
 template <class Model>
 std::shared_ptr<Model> Registered(CRWDocument& document, const std::string& id) {
-    const auto object = RWRequire(document.Storage(), "object registry")->GetObject(id);
+    const auto object = LoggedObject(document, id);
     auto model = QueryInterface<Model>(object);
     if (object && !model) throw RWError(errors::TypeMismatch, "The record's " + id + " is an object of another kind");
     return model;
 }
 
-// Layouts are found through the document's list, every other object through the registry.
+// Layouts are found through the document's list, every other object through the registry; null
+// for a layout removed since.
 std::shared_ptr<CRWLayout> LoggedLayout(CRWDocument& document, CRWCommand& command) {
     const std::string id = ParamText(command, "PARAM_LAYOUTID");
-    return RWRequire(RWRequire(document.Layouts(), "layouts")->ItemByID(id), "logged layout");
+    auto layout = RWRequire(document.Layouts(), "layouts")->ItemByID(id);
+    if (!layout && LoggedObject(document, id))
+        throw RWError(errors::TypeMismatch, "The record's " + id + " is an object of another kind");
+    return layout;
+}
+
+// A record whose object is gone from the document, taken away by a change the history does not
+// hold (a layout removed with what a step added to it), has nothing left to replay either way: it
+// says so, and the undo manager lets it go.
+RWStatus NothingLeft(CRWCommand& command) {
+    command.MarkGone();
+    return RWStatus::Done;
 }
 
 // One replay procedure: re-applies the change of `command` through the model's own operations.
 // Status 3 when the change did not happen, so that the undo manager leaves the step where it
-// was; status 1 also when there is nothing left to replay (the target removed since).
+// was; status 1 also when there is nothing left to replay (the target removed since), the record
+// marked gone when what it needs either way is gone.
 using ReplayProcedure = RWStatus (*)(CRWDocument& document, CRWCommand& command,
                                      ErrorInfoPtr& errorInfo);
 
@@ -121,22 +140,28 @@ RWStatus ExecuteCommandDocumentProperty(CRWDocument& document, CRWCommand& comma
 
 // ---- Sections and subsections ----
 
+// Null for a section removed since.
 std::shared_ptr<CRWSubsections> SubsectionsOf(CRWDocument& document, CRWCommand& command) {
     const auto section = Registered<CRWSection>(document, ParamText(command, "PARAM_SECTIONID"));
-    return RWRequire(RWRequire(section, "section")->Subsections(), "subsections");
+    return section ? RWRequire(section->Subsections(), "subsections") : nullptr;
 }
 
 RWStatus ExecuteCommandAddSubsection(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const XMLDOMElement root = LoggedElement(command, "PARAM_SUBSECTIONDATA", "eSu", Holds::Root);
+    const auto subsections = SubsectionsOf(document, command);
+    if (!subsections) return NothingLeft(command);
     std::shared_ptr<CRWSubsection> added;
     RWStatus status = RWStatus::Failed;
-    SubsectionsOf(document, command)->AddFromXML(root, added, errorInfo, status);
+    subsections->AddFromXML(root, added, errorInfo, status);
     return status;
 }
 
 RWStatus ExecuteCommandRemoveSubsection(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    const std::string id = ParamText(command, "PARAM_SUBSECTIONID");
+    const auto subsections = SubsectionsOf(document, command);
+    if (!subsections) return NothingLeft(command);
     RWStatus status = RWStatus::Failed;
-    SubsectionsOf(document, command)->Remove(ParamText(command, "PARAM_SUBSECTIONID"), errorInfo, status);
+    subsections->Remove(id, errorInfo, status);
     return status;
 }
 
@@ -144,9 +169,12 @@ RWStatus ExecuteCommandRemoveSubsection(CRWDocument& document, CRWCommand& comma
 template <class Model>
 RWStatus ChangeLoggedProperty(CRWDocument& document, CRWCommand& command, const char* idParam,
                               ErrorInfoPtr& errorInfo) {
-    const auto object = Registered<Model>(document, ParamText(command, idParam));
+    const std::string id = ParamText(command, idParam);
+    const int32_t property = ParamProperty(command);
+    const auto object = Registered<Model>(document, id);
+    if (!object) return NothingLeft(command);
     RWStatus status = RWStatus::Failed;
-    RWRequire(object, "logged object")->ChangeProperty(ParamProperty(command), ParamNewValue(command), errorInfo, status);
+    object->ChangeProperty(property, ParamNewValue(command), errorInfo, status);
     return status;
 }
 
@@ -160,16 +188,17 @@ RWStatus ExecuteCommandSubsectionProperty(CRWDocument& document, CRWCommand& com
 
 // ---- Group levels ----
 
-// The body's flags are logged under its ID, as the chain's innermost part. A level or body
-// removed since has nothing left to change.
+// The body's flags are logged under its ID, as the chain's innermost part.
 RWStatus ExecuteCommandGroupProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const std::string id = ParamText(command, "PARAM_GROUPID");
     const int32_t property = ParamProperty(command);
     RWStatus status = RWStatus::Done;
-    if (const auto body = QueryInterface<CRWBody>(RWRequire(document.Storage(), "object registry")->GetObject(id))) {
+    if (const auto body = QueryInterface<CRWBody>(LoggedObject(document, id))) {
         body->ChangeProperty(property, ParamNewValue(command), errorInfo, status);
     } else if (const auto group = Registered<CRWGroup>(document, id)) {
         group->ChangeProperty(property, ParamNewValue(command), errorInfo, status);
+    } else {
+        return NothingLeft(command);
     }
     return status;
 }
@@ -177,10 +206,11 @@ RWStatus ExecuteCommandGroupProperty(CRWDocument& document, CRWCommand& command,
 // ---- Layout properties ----
 
 RWStatus ExecuteCommandLayoutProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    const int32_t property = ParamProperty(command);
     const auto layout = LoggedLayout(document, command);
+    if (!layout) return NothingLeft(command);
     RWStatus status = RWStatus::Failed;
-    RWRequire(layout->Properties(), "layout properties")
-        ->ChangeProperty(ParamProperty(command), ParamNewValue(command), errorInfo, status);
+    RWRequire(layout->Properties(), "layout properties")->ChangeProperty(property, ParamNewValue(command), errorInfo, status);
     return status;
 }
 
@@ -189,20 +219,21 @@ RWStatus ExecuteCommandLayoutProperty(CRWDocument& document, CRWCommand& command
 // The detail sorts of the logged body (its registry child of kind Sorts) replaced by the sorts of
 // the first "eSs" element of the logged value, so that replaying a list never doubles it.
 RWStatus ExecuteCommandChangeDetailSorts(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    const std::string bodyId = ParamText(command, kParamBodyId);
+    if (!LoggedObject(document, bodyId)) return NothingLeft(command);
     std::shared_ptr<CRWSorts> sorts;
-    const auto children = RWRequire(document.Storage(), "registry")->GetChildren(ParamText(command, kParamBodyId));
+    const auto children = document.Storage()->GetChildren(bodyId);
     while (!sorts && children->MoveNext()) sorts = QueryInterface<CRWSorts>(children->Current());
     RWStatus status = RWStatus::Failed;
     RWRequire(sorts, "detail sorts")->ReplaceFromXML(ParamText(command, kParamNewValue), errorInfo, status);
     return status;
 }
 
-// A level's sort takes back the logged "eS" element; a level removed since has nothing left to
-// change.
+// A level's sort takes back the logged "eS" element.
 RWStatus ExecuteCommandChangeGroupSort(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const XMLDOMElement element = LoggedElement(command, kParamNewValue, "eS", Holds::Root);
     const auto level = Registered<CRWGroup>(document, ParamText(command, kParamGroupId));
-    if (!level) return RWStatus::Done;
+    if (!level) return NothingLeft(command);
     const auto unit = RWRequire(RWRequire(level->Units(), "group units")->ItemByIndex(1), "group unit");
     RWStatus status = RWStatus::Failed;
     RWRequire(unit->Sort(), "unit sort")->RestoreFromXML(element, errorInfo, status);
@@ -241,21 +272,28 @@ RWStatus ExecuteCommandChangeCurrentLayout(CRWDocument& document, CRWCommand& co
 
 // ---- Group-by levels and the default dataset ----
 
+// Null for a layout removed since.
 std::shared_ptr<CRWGroups> LoggedChain(CRWDocument& document, CRWCommand& command) {
-    return RWRequire(LoggedLayout(document, command)->Groups(), "group-by chain");
+    const auto layout = LoggedLayout(document, command);
+    return layout ? RWRequire(layout->Groups(), "group-by chain") : nullptr;
 }
 
 RWStatus ExecuteCommandAddGroupBy(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const XMLDOMElement level = LoggedElement(command, "PARAM_GROUPBYDATA", "eG", Holds::Anywhere);
+    const auto chain = LoggedChain(document, command);
+    if (!chain) return NothingLeft(command);
     std::shared_ptr<CRWGroup> added;
     RWStatus status = RWStatus::Failed;
-    LoggedChain(document, command)->AddFromXML(level, added, errorInfo, status);
+    chain->AddFromXML(level, added, errorInfo, status);
     return status;
 }
 
 RWStatus ExecuteCommandRemoveGroupBy(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    const std::string id = ParamText(command, "PARAM_GROUPID");
+    const auto chain = LoggedChain(document, command);
+    if (!chain) return NothingLeft(command);
     RWStatus status = RWStatus::Failed;
-    LoggedChain(document, command)->Remove(ParamText(command, "PARAM_GROUPID"), Variant(int32_t{-1}), errorInfo, status);
+    chain->Remove(id, Variant(int32_t{-1}), errorInfo, status);
     return status;
 }
 
@@ -263,8 +301,9 @@ RWStatus ExecuteCommandRemoveGroupBy(CRWDocument& document, CRWCommand& command,
 // user is never asked; a change the layout refuses is shown to the user once and counts as
 // replayed, as the user can do nothing about it from the undo list.
 RWStatus ExecuteCommandChangeDefaultDataset(CRWDocument& document, CRWCommand& command, ErrorInfoPtr&) {
-    const auto layout = LoggedLayout(document, command);
     const std::string id = ParamText(command, kParamNewValue);
+    const auto layout = LoggedLayout(document, command);
+    if (!layout) return NothingLeft(command);
     const auto dataset =
         id.empty() ? nullptr : RWRequire(RWRequire(document.Datasets(), "datasets")->Item(id), "logged dataset");
     ErrorInfoPtr refusal;
@@ -277,9 +316,10 @@ RWStatus ExecuteCommandChangeDefaultDataset(CRWDocument& document, CRWCommand& c
 // ---- Fields ----
 
 // A logged container ID names a field collection, or a panel stack whose panel list stands for
-// its fields.
+// its fields; null for a container removed since.
 std::shared_ptr<IRWFields> LoggedFields(CRWDocument& document, const std::string& id) {
-    const auto object = RWRequire(document.Storage(), "object registry")->GetObject(id);
+    const auto object = LoggedObject(document, id);
+    if (!object) return nullptr;
     if (auto fields = QueryInterface<IRWFields>(object)) return fields;
     const auto container = QueryInterface<IRWFieldContainer>(object);
     return RWRequire(container ? container->FieldCollection() : nullptr, "logged field collection");
@@ -288,30 +328,33 @@ std::shared_ptr<IRWFields> LoggedFields(CRWDocument& document, const std::string
 // The field comes back under its logged ID at its logged place, unselected and unlogged.
 RWStatus ExecuteCommandAddField(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const XMLDOMElement field = LoggedElement(command, kParamFieldData, "eF", Holds::Root);
+    const auto fields = LoggedFields(document, ParamText(command, kParamFieldContainerId));
+    if (!fields) return NothingLeft(command);
     int32_t index = -1;
-    return LoggedFields(document, ParamText(command, kParamFieldContainerId))
-        ->AddFromXML(index, field, 4, errorInfo, -1.0, -1.0);
+    return fields->AddFromXML(index, field, 4, errorInfo, -1.0, -1.0);
 }
 
 // A field no longer in its container has nothing left to remove. The record table keeps a removed
 // field's row and key, so the row is asked for only while the field is live there.
 RWStatus ExecuteCommandRemoveField(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    const std::string id = ParamText(command, kParamFieldId);
     const auto fields = LoggedFields(document, ParamText(command, kParamFieldContainerId));
-    const int32_t index = RWRequire(fields->Data(), "field records")->LiveRow(ParamText(command, kParamFieldId));
+    if (!fields) return NothingLeft(command);
+    const int32_t index = RWRequire(fields->Data(), "field records")->LiveRow(id);
     if (index < 0) return RWStatus::Done;
     return fields->Remove(index, true, errorInfo);
 }
 
 // The kind's own ChangeProperty, with its rules off so that the logged value is taken as it is
 // (each dependent change was logged and is replayed on its own); they are on again afterwards
-// whatever they were. A field removed since has nothing left to change. A common property the
+// whatever they were. A common property the
 // kind does not offer (a line's width and height) is refused by its ChangeProperty, yet a format
 // load lets it through the field and logs it, so it goes back the same way.
 RWStatus ExecuteCommandFieldProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const std::string id = ParamText(command, kParamFieldId);
     const int32_t property = ParamProperty(command);
     const auto field = Registered<IRWField>(document, id);
-    if (!field) return RWStatus::Done;
+    if (!field) return NothingLeft(command);
     const Variant value = ParamNewValue(command);
     const bool refused = RWIsCommonFieldProp(property) &&
                          !RWDoesFieldSupportProperty(static_cast<int32_t>(field->FieldType()), property);
@@ -329,36 +372,43 @@ RWStatus ExecuteCommandFieldProperty(CRWDocument& document, CRWCommand& command,
 // ---- Panels ----
 
 // The logged panel (the new one, or the old one when undoing) becomes current; none names none.
-// A panel list or panel removed since has nothing left to select.
+// A panel removed since has nothing left to select.
 RWStatus ExecuteCommandChangeCurrentPanel(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const auto panels = Registered<CRWPanels>(document, ParamText(command, kParamPanelsId));
     const std::string id = ParamText(command, kParamNewValue);
-    if (!panels || id.empty()) return RWStatus::Done;
+    if (!panels) return NothingLeft(command);
+    if (id.empty()) return RWStatus::Done;
     const auto panel = std::dynamic_pointer_cast<CRWFieldPanel>(panels->ItemByID(id));
     return panel ? panels->SetCurrent(panel, errorInfo) : RWStatus::Done;
 }
 
 // ---- Selector targets ----
 
-CRWSelectorTargets& LoggedTargets(CRWDocument& document, CRWCommand& command) {
-    const auto selector = std::dynamic_pointer_cast<IRWFieldSelector>(
-        RWRequire(document.Storage(), "object registry")->GetObject(ParamText(command, kParamFieldId)));
-    return *RWRequire(RWRequire(selector, "logged selector")->SelectorTargets(), "selector targets");
+// Null for a selector removed since; a field of another kind raises.
+std::shared_ptr<CRWSelectorTargets> LoggedTargets(CRWDocument& document, CRWCommand& command) {
+    const auto object = LoggedObject(document, ParamText(command, kParamFieldId));
+    if (!object) return nullptr;
+    const auto selector = std::dynamic_pointer_cast<IRWFieldSelector>(object);
+    return RWRequire(RWRequire(selector, "logged selector")->SelectorTargets(), "selector targets");
 }
 
 RWStatus ExecuteCommandAddTarget(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
+    const std::string id = ParamText(command, kParamTargetId);
+    const auto targets = LoggedTargets(document, command);
+    if (!targets) return NothingLeft(command);
     RWStatus status = RWStatus::Failed;
-    LoggedTargets(document, command).Add(ParamText(command, kParamTargetId), false, errorInfo, status);
+    targets->Add(id, false, errorInfo, status);
     return status;
 }
 
 // A target already gone (its field removed meanwhile) has nothing left to undo.
 RWStatus ExecuteCommandRemoveTarget(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
-    auto& targets = LoggedTargets(document, command);
     const std::string id = ParamText(command, kParamTargetId);
-    if (!targets.Exists(id)) return RWStatus::Done;
+    const auto targets = LoggedTargets(document, command);
+    if (!targets) return NothingLeft(command);
+    if (!targets->Exists(id)) return RWStatus::Done;
     RWStatus status = RWStatus::Failed;
-    targets.Remove(id, false, errorInfo, status);
+    targets->Remove(id, false, errorInfo, status);
     return status;
 }
 

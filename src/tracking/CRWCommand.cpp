@@ -78,9 +78,11 @@ std::shared_ptr<CRWCommand> CRWCommand::CreateInverse() {
     return inverse;
 }
 
-// The replay's own failures are reported by the replay; what fails before it is reported here.
+// The replay's own failures are reported by the replay; what fails before it is reported here. A
+// command found gone answers 0 from then on without replaying: the manager lets it go.
 template <class Pick>
 int32_t CRWCommand::Replay(const char* procedure, bool undoing, Pick&& pick) {
+    if (gone_) return 0;
     // Nothing is thrown through the host's undo manager, not even a failure of the error reporter.
     return TrapSilently(errors::InvalidProcedureCall, [&] {
         ErrorInfoPtr errorInfo;
@@ -88,12 +90,31 @@ int32_t CRWCommand::Replay(const char* procedure, bool undoing, Pick&& pick) {
         RunTraced(kClass, procedure, errorInfo, status, [&] {
             const auto document = document_.lock();
             if (!document) throw RWError::MissingObject("document of the undo command");
-            if (const auto& undoStack = document->UndoStack()) undoStack->ReplayingRecord(undoing);
+            if (const auto& undoStack = document->UndoStack()) {
+                undoStack->ReplayingRecord(undoing);
+                undoStack->Noting(*this);
+            }
             CRWCommand& command = pick();
             Variant reserved;
-            return ExecuteUndoCommand(*document, command, reserved, errorInfo);
+            const RWStatus replayed = ExecuteUndoCommand(*document, command, reserved, errorInfo);
+            if (command.gone_) gone_ = true;
+            return replayed;
         });
-        return status == RWStatus::Failed ? FailureResult(errorInfo) : 0;
+        if (status == RWStatus::Failed) return FailureResult(errorInfo);
+        if (gone_) {
+            ReportGone(procedure);
+        } else {
+            stands_ = !undoing;
+        }
+        return 0;
+    });
+}
+
+void CRWCommand::ReportGone(const char* procedure) const {
+    ReportAndSwallow(kClass, procedure, 0, [&]() -> int {
+        throw RWError(errors::InvalidProcedureCall, "\"" + caption_ +
+                                                        "\" has nothing left to replay: what it changed is gone from "
+                                                        "the document, and it leaves the undo history");
     });
 }
 

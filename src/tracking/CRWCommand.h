@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "reportwriting/INameValueList.h"
 #include "reportwriting/IZEPCommand.h"
@@ -16,7 +17,7 @@ class CRWDocument;
 // values the replay needs. Nothing about it changes after Initialize, so it can be undone and
 // redone any number of times. It holds its document weakly: the host's undo manager may keep it
 // after the document is gone, and then its replay fails cleanly.
-class CRWCommand : public IZEPUndoCommand, public IZEPCommand {
+class CRWCommand : public IZEPUndoCommand, public IZEPCommand, public std::enable_shared_from_this<CRWCommand> {
 public:
     // Keeps the three and builds the caption. Raises what the message service, the formatter or
     // the list raise; 91 for a null parameter list. A kind no operation logs gets an empty caption.
@@ -42,14 +43,35 @@ public:
     // Runs Undo: executing a logged command performs its inverse.
     void Execute() override { Undo(); }
 
+    // True once a replay found what the change needs gone from the document (a field's container,
+    // a level, a layout, removed by a change the history does not hold): from then on Undo and Redo
+    // answer 0 at once and change nothing. Reported once, when found.
+    bool Gone() override { return gone_; }
+    // Told by a replay that finds nothing left to replay; for an inverse, Undo passes it on.
+    void MarkGone() { gone_ = true; }
+    // Whether the change stands in the model: it does once logged and after a Redo, not after an
+    // Undo.
+    bool Stands() const { return stands_; }
+    // Whether the undo manager was handed the command (a held record that was taken back never is).
+    bool HandedOn() const { return handedOn_; }
+    void SetHandedOn() { handedOn_ = true; }
+    // True the first time it is asked for `journal`, so that a journal notes each command once.
+    bool FirstNotedIn(uint64_t journal) { return std::exchange(journal_, journal) != journal; }
+
 private:
     template <class Pick>
     int32_t Replay(const char* procedure, bool undoing, Pick&& pick);
+    // The report made once when the change is found gone.
+    void ReportGone(const char* procedure) const;
 
     std::weak_ptr<CRWDocument> document_;
     int32_t commandType_ = 0;
     std::shared_ptr<INameValueList> params_;
     std::string caption_;
+    bool gone_ = false;
+    bool stands_ = true;
+    bool handedOn_ = false;
+    uint64_t journal_ = 0;
 };
 
 }  // namespace rw

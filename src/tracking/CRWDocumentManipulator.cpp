@@ -57,10 +57,7 @@ void CRWDocumentManipulator::AcceptPendingManipulations(const std::string& id, E
     RunTraced(kClass, "AcceptPendingManipulations", errorInfo, status, [&] {
         if (id != pendingId_) return RWStatus::Done;
         Commit();
-        if (pendingId_ == id) {
-            pendingId_.clear();
-            hostBatch_ = false;
-        }
+        if (pendingId_ == id) EndBatch();
         return RWStatus::Done;
     });
 }
@@ -81,8 +78,7 @@ void CRWDocumentManipulator::CancelPendingManipulations(ErrorInfoPtr& errorInfo,
         if (server_ && (reached.batch.empty() || reached.place != batchStartMark_.place)) Commit();
         if (server_) server_->Cancel();
         server_.reset();
-        pendingId_.clear();
-        hostBatch_ = false;
+        EndBatch();
         return RWStatus::Done;
     });
 }
@@ -93,14 +89,20 @@ void CRWDocumentManipulator::DropBatch(ErrorInfoPtr& errorInfo, RWStatus& status
     RunTraced(kClass, "CancelPendingManipulations", errorInfo, status, [&] {
         if (server_) server_->Cancel();
         server_.reset();
-        pendingId_.clear();
-        hostBatch_ = false;
+        EndBatch();
         return RWStatus::Done;
     });
 }
 
+void CRWDocumentManipulator::EndBatch() {
+    pendingId_.clear();
+    hostBatch_ = false;
+    batchStart_.reset();
+}
+
 void CRWDocumentManipulator::TakeBackModelSteps() {
-    if (const auto log = Document().UndoLog()) log->TakeBackSince(batchStart_);
+    const auto log = Document().UndoLog();
+    if (log && batchStart_) log->ReturnTo(*batchStart_);
 }
 
 void CRWDocumentManipulator::EnableManipulator(std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status,
@@ -113,10 +115,8 @@ void CRWDocumentManipulator::EnableManipulator(std::string& id, ErrorInfoPtr& er
             if (ended == RWStatus::Failed) return ended;
         }
         DestroyManipulator();
-        if (owner == BatchOwner::Host) {
-            const auto log = document_ ? document_->UndoLog() : nullptr;
-            batchStart_ = log ? log->Where() : CRWUndoStack::Place{};
-        }
+        const auto log = owner == BatchOwner::Host && document_ ? document_->UndoLog() : nullptr;
+        batchStart_ = log ? log->MarkHistory() : nullptr;
         pendingId_ = id;
         hostBatch_ = owner == BatchOwner::Host;
         RWStatus created = RWStatus::Failed;

@@ -17,6 +17,7 @@
 #include "reportwriting/server/IServerObject.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/IRWManipulatorDocument.h"
+#include "tracking/UndoHistoryMark.h"
 
 namespace rw {
 
@@ -45,12 +46,13 @@ public:
     void AcceptPendingManipulations(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Ends the open batch (or a manipulation left open) so that model and server agree. An edit's
     // batch, or any batch of a document without an undo log, is dropped: the server takes back
-    // what it holds. The host's batch takes back, through the undo log, the model's steps made
-    // since it opened
-    // (their replays send into the batch what gives the server the model's state back), drops
-    // them from the redo list and commits the batch; edits that log nothing stay on both sides.
-    // With nothing open it ends the batch all the same. A failure answers 3 and leaves the batch
-    // open; what was taken back stays taken back on both sides.
+    // what it holds. The host's batch gives the undo log back as it stood when the batch opened
+    // (the model's steps made in it taken back, those the host undid in it made again, the redo
+    // list as it was), whose replays send into the batch what gives the server the model's state
+    // back, and commits the batch; edits that log nothing stay on both sides. With nothing open it
+    // ends the batch all the same. When the log cannot be given back whole it answers 3 with an
+    // error saying what stays and leaves the batch open; what was taken back stays taken back on
+    // both sides, and a later cancel goes on from there.
     void CancelPendingManipulations(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Ends whatever is open (a host's batch as CancelPendingManipulations does; when that fails, 3
     // and it stays open) and opens a batch under a new id. When no server manipulator can be
@@ -241,8 +243,11 @@ private:
     void AcceptManipulation(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Drops what the server manipulator holds and ends the batch; the model is left as it is.
     void DropBatch(ErrorInfoPtr& errorInfo, RWStatus& status);
-    // Undoes the model's steps logged since the host's batch opened; raises what the undo raises.
+    // Gives the undo log back as it stood when the host's batch opened; raises what the return
+    // raises, saying what stays.
     void TakeBackModelSteps();
+    // No batch is open from now on.
+    void EndBatch();
     void CreateManipulator(ErrorInfoPtr& errorInfo, bool force, RWStatus& status);
     // Commits the server manipulator and lets it go; raises what the commit raises.
     void Commit();
@@ -272,7 +277,7 @@ private:
     std::shared_ptr<IDocumentManipulator4> server_;
     std::string pendingId_;
     bool hostBatch_ = false;  // the open batch is the host's
-    CRWUndoStack::Place batchStart_;  // where the undo log stood when the host's batch opened
+    std::shared_ptr<UndoHistoryMark> batchStart_;  // where the undo log stood when the host's batch opened
     BatchMark batchStartMark_;  // and where the batch stood
     // The control node the last manipulation made (key and tree), until the next manipulation
     // starts: only a control added to it at once makes it known to the model.

@@ -12,6 +12,7 @@
 #include "tracking/HeldWork.h"
 #include "tracking/RWCommandRecords.h"
 #include "tracking/RecordingPaused.h"
+#include "tracking/UndoHistoryMark.h"
 
 namespace rw {
 
@@ -256,26 +257,26 @@ void CRWUndoStack::Undo(int32_t count) { Replay(count, &IUndoManager::Undo, &IUn
 
 int32_t CRWUndoStack::UndoCount() { return Manager()->UndoCount(); }
 
-CRWUndoStack::Place CRWUndoStack::Where() { return {UndoCount(), clears_}; }
+std::shared_ptr<UndoHistoryMark> CRWUndoStack::MarkHistory() {
+    auto mark = std::make_shared<UndoHistoryMark>(*Manager(), clears_);
+    marked_ = mark;
+    return mark;
+}
 
-void CRWUndoStack::TakeBackSince(const Place& place) {
-    const int32_t count = UndoCount();
-    const int32_t since = place.clears == clears_ ? count - place.steps : count;
-    if (since <= 0) return;
+void CRWUndoStack::ReturnTo(UndoHistoryMark& mark) {
+    const auto self = weak_from_this().lock();
     const auto manager = Manager();
-    struct DropRedo {
-        IUndoManager& manager;
-        ~DropRedo() {
-            TrapSilently(0, [&] {
-                manager.ClearRedo();
-                return 0;
-            });
-        }
-    } dropRedo{*manager};
-    Undo(since);
-    // A step whose replay failed stays in the log, and no step below it is undone.
-    if (UndoCount() > count - since)
-        throw RWError(errors::InvalidProcedureCall, "A step could not be taken back: it stays in the undo log");
+    {
+        RecordingPaused replaying(*this);
+        ReplayRun run(*this);
+        mark.ReturnTo(*manager, clears_);
+    }
+    mark.CheckNothingStays();
+}
+
+void CRWUndoStack::Noting(CRWCommand& command) {
+    if (!command.HandedOn()) return;
+    if (const auto mark = marked_.lock()) mark->Note(command, command.Stands());
 }
 
 // A group opened while records are held never reaches the manager: the hold notes it, under an
@@ -312,6 +313,9 @@ void CRWUndoStack::PushCommand(const std::shared_ptr<CRWCommand>& command) {
         return;
     }
     Manager()->Push(command);
+    command->SetHandedOn();
+    // A change made while a batch's mark is held did not stand at the mark.
+    if (const auto mark = marked_.lock()) mark->Note(*command, false);
 }
 
 bool CRWUndoStack::Revert(const std::vector<std::shared_ptr<CRWCommand>>& commands) {

@@ -21,6 +21,7 @@ class CRWCommand;
 class CRWDocument;
 class CRWUndoStackFace;
 class HeldWork;
+class UndoHistoryMark;
 class IZEPRWUndoStack;
 
 // The document's undo log: turns each change the model reports into one undo command in the
@@ -91,17 +92,17 @@ public:
     int32_t RedoCount();
     void Undo(int32_t count);
     int32_t UndoCount();
-    // Where the log stands: the steps it holds and how often the model cleared it.
-    struct Place {
-        int32_t steps = 0;
-        uint64_t clears = 0;
-    };
-    Place Where();
-    // Undoes the steps logged since `place` (every step, when the model cleared the log since) and
-    // drops them from the redo list: they are not to come again. Raises as Undo does, and 5 when a
-    // step's replay failed and left it in the log; the steps undone before it are dropped all the
-    // same.
-    void TakeBackSince(const Place& place);
+    // Where the log stands, by identity, for a batch of the host's to come back to. While the mark
+    // is held, and no later one made, it notes each command the log hands on or replays.
+    std::shared_ptr<UndoHistoryMark> MarkHistory();
+    // Gives the log back as it stood at `mark`, with recording off, as one undo run: the steps
+    // made since taken back and not offered for redo, those undone since made again, every step
+    // when the model cleared the log since. Raises 5 saying what stays when a step fails, when the
+    // manager cannot make again what was undone since, or when a change noted since still stands
+    // otherwise than at the mark (an undo group left open); a later call goes on from there.
+    void ReturnTo(UndoHistoryMark& mark);
+    // Told by a command about to be replayed: the latest mark notes it.
+    void Noting(CRWCommand& command);
     // Open and close an undo group, whether or not recording is on. The manager writes the new
     // group's id into `group`. While records are held, the group goes to the hold instead, which
     // notes the step an outermost one makes of them, to be made when they are kept.
@@ -176,6 +177,7 @@ private:
     int32_t heldGroups_ = 0;  // the last id a group opened while holding got (below 0)
     bool recording_ = false;
     uint64_t clears_ = 0;  // how often Clear dropped the history
+    std::weak_ptr<UndoHistoryMark> marked_;  // the latest mark, while it is held
     std::weak_ptr<CRWUndoStackFace> face_;
 };
 

@@ -1,13 +1,20 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "data/CRWDataset.h"
 #include "data/CRWDatasetFace.h"
 #include "data/CRWDatasets.h"
 #include "editing/SelectionFixture.h"
+#include "platform/host/CHostServices.h"
+#include "platform/host/CUndoManager.h"
+#include "core/CRWDocumentFace.h"
+#include "core/RWRuntime.h"
+#include "reportwriting/IHostApplication.h"
 #include "layout/CRWSubsectionFace.h"
 #include "reportwriting/IZEPRWFieldGridGraph.h"
 #include "reportwriting/IZEPRWFields.h"
@@ -17,6 +24,7 @@
 #include "support/ServerAgreement.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWUndoStack.h"
+#include "tracking/RecordingPaused.h"
 
 // Edits a host makes inside a batch it opened work as they do outside one: what an edit sends is
 // read back from the definition at once. A batch the host cancels takes the model's steps back
@@ -74,6 +82,27 @@ protected:
         return test::XmlOfDocument(*document, why);
     }
     std::string Disagreement() { return test::Disagreement(*document, session, banded.definition); }
+    CRWUndoStack& Log() { return *document->UndoStack(); }
+    // The steps to undo and to redo, by identity.
+    std::pair<std::vector<UnknownPtr>, std::vector<UnknownPtr>> Steps() {
+        const auto items = [](const std::shared_ptr<IZEPIterator>& steps) {
+            std::vector<UnknownPtr> all;
+            while (steps->MoveNext()) all.push_back(steps->Current());
+            return all;
+        };
+        return {items(Log().GetUndoIterator()), items(Log().GetRedoIterator())};
+    }
+    // A second layout and a strip of it, made outside the undo log.
+    std::shared_ptr<CRWSubsection> StripOfASecondLayout(std::shared_ptr<CRWLayout>& second) {
+        RecordingPaused quiet(Log());
+        document->Layouts()->AddLayout("", second, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        return second ? second->Body()->Detail()->Subsections()->ItemByIndex(1) : nullptr;
+    }
+    void RemoveLayout(CRWLayout& second) {
+        document->Layouts()->Remove(second.ID(), errorInfo, status);
+        ASSERT_EQ(status, RWStatus::Done);
+    }
 
     std::shared_ptr<test::ServerCalls> calls = std::make_shared<test::ServerCalls>();
     test::ScopedClipboard clipboard;
@@ -210,6 +239,163 @@ TEST_F(HostBatch, ACancelKeepsWhatTheLogCannotTakeBackOnBothSides) {
     EXPECT_TRUE(document->Datasets()->Exists(stock->ID()));
     EXPECT_EQ(document->Layouts()->Count(), 2);
     EXPECT_EQ(document->UndoStack()->UndoCount(), 0);
+    EXPECT_EQ(Disagreement(), "");
+}
+
+// The host undoes and redoes inside its batch, and opens undo groups around it: the cancel gives
+// the undo log back as it stood when the batch opened, by identity, with the model and the server
+// as they were then.
+TEST_F(HostBatch, ACancelGivesTheUndoLogBackAsItStoodWhenTheBatchOpened) {
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        std::function<void()> inside;
+    };
+    int32_t group = 0;
+    const Case cases[] = {
+        {"a step made before undone in the batch", [&] { AddText(*detail); },
+         [&] { Log().Undo(1); AddText(*header); }},
+        {"the redo list of before the batch", [&] { AddText(*detail); AddText(*detail); Log().Undo(1); },
+         [&] { AddText(*header); }},
+        {"a step redone in the batch", [&] { AddText(*detail); Log().Undo(1); },
+         [&] { Log().Redo(1); AddText(*header); }},
+        {"an undo group opened before the batch", [&] { Log().StartRecording(group, "Host"); AddText(*detail); },
+         [&] { AddText(*header); }},
+        {"an undo group opened in the batch", [&] { AddText(*detail); },
+         [&] { Log().StartRecording(group, "Host"); AddText(*header); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        group = 0;
+        c.before();
+        const std::string start = Xml();
+        const auto steps = Steps();
+        Open();
+        c.inside();
+        Cancel();
+        EXPECT_EQ(Xml(), start);
+        EXPECT_EQ(Steps(), steps);
+        EXPECT_EQ(Disagreement(), "");
+        if (group != 0) Log().StopRecording(group, "");
+        Log().Undo(Log().UndoCount());
+        EXPECT_EQ(detail->Fields()->Count(), 0);
+        EXPECT_EQ(header->Fields()->Count(), 0);
+        Log().Clear();
+    }
+}
+
+// A field added to a layout that is then removed (which logs nothing): its step has nothing left
+// to take back and leaves the log, reported once. The cancel ends the batch, a new batch opens,
+// and outside a batch undo goes on past it.
+TEST_F(HostBatch, AStepWhoseObjectsAreGoneLeavesTheLog) {
+    for (const bool inBatch : {true, false}) {
+        SCOPED_TRACE(inBatch ? "in a batch" : "outside a batch");
+        const int32_t fields = detail->Fields()->Count();
+        AddText(*detail);
+        std::shared_ptr<CRWLayout> second;
+        const auto strip = StripOfASecondLayout(second);
+        ASSERT_TRUE(strip);
+        const int32_t steps = Log().UndoCount();
+        const std::size_t reports = reporter->Records().size();
+        if (inBatch) Open();
+        AddText(*strip);
+        RemoveLayout(*second);
+        if (inBatch) {
+            Cancel();
+            Accept(Open());
+            EXPECT_EQ(Log().UndoCount(), steps);
+        } else {
+            Log().Undo(2);
+            EXPECT_EQ(detail->Fields()->Count(), fields);  // undo went on past the step that left
+            EXPECT_EQ(Log().UndoCount(), steps - 1);
+            EXPECT_EQ(Log().RedoCount(), 1);
+        }
+        EXPECT_EQ(reporter->Records().size(), reports + 1);
+        EXPECT_EQ(Disagreement(), "");
+    }
+}
+
+// What the host's own undo manager offers, without marks of its own.
+class ForeignUndoManager : public IUndoManager {
+public:
+    void Clear() override { inner_.Clear(); }
+    std::shared_ptr<IZEPIterator> GetUndoIterator() override { return inner_.GetUndoIterator(); }
+    std::shared_ptr<IZEPIterator> GetRedoIterator() override { return inner_.GetRedoIterator(); }
+    void Push(const std::shared_ptr<IZEPUndoCommand>& command) override { inner_.Push(command); }
+    void Undo(int32_t count) override { inner_.Undo(count); }
+    void Redo(int32_t count) override { inner_.Redo(count); }
+    void ClearRedo() override { inner_.ClearRedo(); }
+    int32_t UndoCount() override { return inner_.UndoCount(); }
+    int32_t RedoCount() override { return inner_.RedoCount(); }
+    void StartRecording(int32_t& group, const std::string& caption) override { inner_.StartRecording(group, caption); }
+    void StopRecording(int32_t group, const std::string& text) override { inner_.StopRecording(group, text); }
+
+private:
+    CUndoManager inner_;
+};
+
+class ForeignServices : public CHostServices {
+public:
+    std::shared_ptr<IUndoManager> UndoManager() override { return std::make_shared<ForeignUndoManager>(); }
+};
+
+class ForeignHost : public IHostApplication {
+public:
+    std::shared_ptr<IHostServices> Services() override { return services_; }
+
+private:
+    std::shared_ptr<IHostServices> services_ = std::make_shared<ForeignServices>();
+};
+
+class HostBatchOnTheHostsUndoManager : public HostBatch {
+protected:
+    // The error of a cancel that cannot give the batch back: 3, and the batch stays open.
+    std::string RefusedCancel(const std::string& id) {
+        Manipulator().CancelPendingManipulations(errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Failed);
+        EXPECT_EQ(Manipulator().PendingID(), id);
+        return errorInfo ? errorInfo->Description() : std::string();
+    }
+
+    // The document is made anew on a runtime that serves the host's own manager.
+    void SetUp() override {
+        RWRuntime::Current()->HostApplication() = std::make_shared<ForeignHost>();
+        face = ZEPRWFactory::Create()->NewZEPRWDocument();
+        document = std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
+        HostBatch::SetUp();
+    }
+};
+
+// A manager without marks gives back the steps made in the batch; what it cannot give back (a step
+// of before undone in the batch, what an open group holds) the cancel says stays, and the batch
+// stays open until the host closes its group or accepts.
+TEST_F(HostBatchOnTheHostsUndoManager, ACancelGivesBackWhatTheManagerCanAndSaysWhatStays) {
+    AddText(*detail);
+    std::string start = Xml();
+    Open();
+    AddText(*header);
+    AddText(*header);
+    Cancel();
+    EXPECT_EQ(Xml(), start);
+
+    std::string id = Open();
+    Log().Undo(1);
+    AddText(*header);
+    EXPECT_THAT(RefusedCancel(id), testing::HasSubstr("stay undone"));
+    Accept(id);
+    EXPECT_EQ(detail->Fields()->Count(), 0);
+    EXPECT_EQ(header->Fields()->Count(), 1);
+    EXPECT_EQ(Disagreement(), "");
+
+    start = Xml();
+    int32_t group = 0;
+    id = Open();
+    Log().StartRecording(group, "Host");
+    AddText(*detail);
+    EXPECT_THAT(RefusedCancel(id), testing::HasSubstr("1 change made in the batch still stands"));
+    Log().StopRecording(group, "");
+    Cancel();
+    EXPECT_EQ(Xml(), start);
     EXPECT_EQ(Disagreement(), "");
 }
 

@@ -486,8 +486,8 @@ TEST_F(GroupEdits, AStepRevertedPartWayAnnouncesWhatItTakesBackWhileItIsThere) {
         // Undo takes a step's commands back last to first, redo first to last: the failing one
         // comes after the level's removal either way.
         if (c.name[0] == 'a') {
-            // A level record whose undo fails: its layout is nowhere.
-            undoLog.LogCmdRemoveGroupBy("nowhere", "R99999", "<eG aID=\"R99999\"/>");
+            // A level record whose undo fails: what it names as its layout is the document.
+            undoLog.LogCmdRemoveGroupBy(edited.ID(), "R99999", "<eG aID=\"R99999\"/>");
         } else if (c.undoing) {
             services->manager->Push(host);
         }

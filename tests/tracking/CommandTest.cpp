@@ -160,24 +160,28 @@ TEST_F(Command, WithoutAnInstalledReplayTheLibraryReplaysItself) {
     EXPECT_TRUE(reporter->Records().empty());
 }
 
-// The library's replay of a change to a field removed since: nothing is left to change, so
-// undo and redo both count as done and the step moves on.
+// The library's replay of a change to a field removed since: nothing is left to change, so undo
+// and redo both count as done, the command is gone and says so once, and the manager lets it go.
 TEST_F(Command, TheLibrarysReplayOfAChangeToAFieldThatIsGoneDoesNothing) {
     UndoLog().LogCmdFieldProperty("R404", static_cast<int32_t>(RWPropertyID::Width), Variant(1.0), Variant(2.0));
     ScopedUndoReplay none(nullptr);
-    EXPECT_EQ(LastLogged()->Undo(), 0);
-    EXPECT_EQ(LastLogged()->Redo(), 0);
-    for (const auto& record : reporter->Records()) EXPECT_NE(record.className, "modRWExecuteCommand");
+    const auto command = LastLogged();
+    EXPECT_EQ(command->Undo(), 0);
+    EXPECT_EQ(command->Redo(), 0);
+    EXPECT_TRUE(command->Gone());
+    ASSERT_EQ(reporter->Records().size(), 1u);
+    EXPECT_EQ(reporter->Records()[0].className, "CRWCommand");
 }
 
 // What the library's replay answers for records it cannot or need not replay, on a document
 // that holds none of the named objects. A failure is reported where the replay failed; a record
-// with nothing to replay reports nothing of its own.
+// with nothing to replay reports nothing of its own, and is gone when what it needs either way is.
 TEST_F(Command, TheLibrarysReplayAnswersFailureOnlyWhenTheChangeCouldNotHappen) {
     struct Case {
         int32_t type;
         std::vector<Variant> params;
         RWStatus expected;
+        bool gone = false;
     };
     const std::string width = std::to_string(static_cast<int32_t>(RWPropertyID::Width));
     const std::vector<Case> cases{
@@ -189,22 +193,27 @@ TEST_F(Command, TheLibrarysReplayAnswersFailureOnlyWhenTheChangeCouldNotHappen) 
         {22, {}, RWStatus::Done},
         {26, {}, RWStatus::Done},
         {-1, {}, RWStatus::Done},
-        // Targets removed since: nothing left to do.
+        // A switch whose target was removed since: nothing left to do this way.
         {Code(T::SelectLayout), {"PARAM_NEWVALUE", "R77"}, RWStatus::Done},
-        {Code(T::ChangeCurrentPanel), {"PARAM_PANELSID", "R77", "PARAM_NEWVALUE", "R78"}, RWStatus::Done},
+        // What the change needs either way is gone: nothing left to do, ever.
+        {Code(T::ChangeCurrentPanel), {"PARAM_PANELSID", "R77", "PARAM_NEWVALUE", "R78"}, RWStatus::Done, true},
         {Code(T::FieldProperty), {"PARAM_FIELDID", "R77", "PARAM_PROPERTY", width, "PARAM_NEWVALUE", 2.0},
-         RWStatus::Done},
-        {Code(T::GroupProperty), {"PARAM_GROUPID", "R77", "PARAM_PROPERTY", 1, "PARAM_NEWVALUE", 2}, RWStatus::Done},
-        {Code(T::ChangeGroupSort), {"PARAM_GROUPID", "R77", "PARAM_NEWVALUE", "<eS aOID=\"1\"/>"}, RWStatus::Done},
-        // A container, section or layout that is gone: the change cannot happen.
+         RWStatus::Done, true},
+        {Code(T::GroupProperty), {"PARAM_GROUPID", "R77", "PARAM_PROPERTY", 1, "PARAM_NEWVALUE", 2}, RWStatus::Done,
+         true},
+        {Code(T::ChangeGroupSort), {"PARAM_GROUPID", "R77", "PARAM_NEWVALUE", "<eS aOID=\"1\"/>"}, RWStatus::Done,
+         true},
         {Code(T::AddField), {"PARAM_FIELDCONTAINERID", "R77", "PARAM_FIELDDATA", "<eF ID=\"R78\"/>"},
-         RWStatus::Failed},
-        {Code(T::RemoveField), {"PARAM_FIELDCONTAINERID", "R77", "PARAM_FIELDID", "R78"}, RWStatus::Failed},
+         RWStatus::Done, true},
+        {Code(T::RemoveField), {"PARAM_FIELDCONTAINERID", "R77", "PARAM_FIELDID", "R78"}, RWStatus::Done, true},
         {Code(T::SectionProperty), {"PARAM_SECTIONID", "R77", "PARAM_PROPERTY", 1, "PARAM_NEWVALUE", 2},
-         RWStatus::Failed},
+         RWStatus::Done, true},
+        {Code(T::RemoveSubsection), {"PARAM_SECTIONID", "R77", "PARAM_SUBSECTIONID", "R78"}, RWStatus::Done, true},
+        {Code(T::AddTarget), {"PARAM_FIELDID", "R77", "PARAM_TARGETID", "R78"}, RWStatus::Done, true},
+        // The document was never loaded: it has no layouts to look in, and the change cannot happen.
         {Code(T::LayoutProperty), {"PARAM_LAYOUTID", "R77", "PARAM_PROPERTY", 1, "PARAM_NEWVALUE", 2},
          RWStatus::Failed},
-        {Code(T::RemoveSubsection), {"PARAM_SECTIONID", "R77", "PARAM_SUBSECTIONID", "R78"}, RWStatus::Failed},
+        {Code(T::RemoveGroupBy), {"PARAM_LAYOUTID", "R77", "PARAM_GROUPID", "R78"}, RWStatus::Failed},
         // A parameter the type needs is missing.
         {Code(T::FieldProperty), {"PARAM_PROPERTY", width, "PARAM_NEWVALUE", 2.0}, RWStatus::Failed},
         {Code(T::FieldProperty), {"PARAM_FIELDID", "R77", "PARAM_NEWVALUE", 2.0}, RWStatus::Failed},
@@ -224,6 +233,7 @@ TEST_F(Command, TheLibrarysReplayAnswersFailureOnlyWhenTheChangeCouldNotHappen) 
             replayReported |= reporter->Records()[at].className == "modRWExecuteCommand";
         EXPECT_EQ(replayReported, c.expected == RWStatus::Failed);
         EXPECT_EQ(errorInfo != nullptr, c.expected == RWStatus::Failed);
+        EXPECT_EQ(command->Gone(), c.gone);
     }
 }
 
