@@ -59,8 +59,8 @@ std::string DemoUsage() {
            "  STORE-FILE   where the in-memory server is kept between runs; by default\n"
            "               rwdemo-server.xml beside the program (rwdemo-empty-server.xml with --empty).\n"
            "               Without the file the demo builds a fresh definition and writes it there;\n"
-           "               with it, the demo opens what an earlier run wrote. Delete the file, or name\n"
-           "               another, to start afresh.\n"
+           "               with it, the demo opens what an earlier run wrote. To start afresh, name\n"
+           "               another file, or delete the default one.\n"
            "  --empty      starts from the library's empty document instead of the demo's definition.\n"
            "  --form NAME  shows one dialog form to a scripted user and prints it as it waits, then\n"
            "               what the user's choices gave: detail, group, hyperlinks or filter. No file\n"
@@ -77,6 +77,19 @@ std::string DemoUsage() {
            "\n"
            "Exit status: 0 when every step passed, 1 when a step failed or the store file could not\n"
            "be used, 2 for a wrong command line.\n";
+}
+
+std::string StoreAdvice(const DemoOptions& options, const std::string& store, bool earlier, bool withDatasets) {
+    if (!earlier) return "";
+    const std::string afresh = "name another file to start afresh";
+    if (!withDatasets) return store + " holds a document without datasets, which the demo never writes: " + afresh;
+    if (!options.store.empty()) {
+        return std::string("this step works on the server in ") + store +
+               ", which another host or an older demo may have written without what it needs: " + afresh;
+    }
+    return std::string("this step works on the server file an earlier run wrote; a file from an older demo may lack "
+                       "what it needs: delete ") +
+           store + " or " + afresh;
 }
 
 }  // namespace rwdemo

@@ -28,6 +28,13 @@ DemoOptions ParseDemoOptions(const std::vector<std::string>& arguments);
 // The modes, the store file and the settings that change what the demo does.
 std::string DemoUsage();
 
+// What a step that fails on the server read from `store` advises; empty when the demo built the
+// server itself this run (`earlier` false). Only the demo's own default file that holds datasets,
+// as every file the demo writes does, may be one an older demo wrote: it is advised deleted. A
+// file named on the command line, or one without datasets, may be the user's or another host's:
+// the advice is to name another file.
+std::string StoreAdvice(const DemoOptions& options, const std::string& store, bool earlier, bool withDatasets);
+
 // The exit status of a wrong command line.
 constexpr int kWrongCommandLine = 2;
 

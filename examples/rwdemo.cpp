@@ -1387,11 +1387,10 @@ int RunSteps(const rwdemo::DemoOptions& options, const char* program) {
     auto reloaded = CServerStore::Load(store.string());
     const std::string second = LoadAndShow(*reloaded, "after reloading the file");
 
-    // A step on the stored server may need what a file written by an older demo lacks.
-    const std::string advice =
-        earlier ? "this step works on the server file an earlier run wrote; a file from an older demo may lack what "
-                  "it needs: delete " + store.string() + " or name another file to start afresh"
-                : "";
+    // A step on the stored server may need what a file written by an older demo, or by another
+    // host, lacks.
+    const std::string advice = rwdemo::StoreAdvice(options, store.string(), earlier,
+                                                   FirstDefinition(*reloaded)->OwnDatasets()->Count() > 0);
     const std::filesystem::path folder = store.parent_path();
     CServer& kept = *reloaded;
     const rwdemo::DemoStep steps[] = {

@@ -18,7 +18,8 @@ class CServer;
 // session of it (IZEPRWDocument::Load), saved back into the definition (IZEPRWDocument::Save),
 // and kept when the server is saved. Every member raises a ComError when it fails, naming the
 // file and what to do about it where a file is the cause (the number is then InvalidArgument,
-// server/ServerConstants.h).
+// server/ServerConstants.h). A host makes documents on it, not the reports and attributes they
+// group and sort by: those come from a store file that holds them.
 class EmbeddedServer {
 public:
     // A server that holds nothing yet.

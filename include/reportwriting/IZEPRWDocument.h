@@ -49,8 +49,9 @@ public:
     virtual std::shared_ptr<IServerSession> VKBSession() = 0;
     // The host-visible object of that ID (the document, a field, a group level, a layout, a
     // section or a strip), as the face the host is handed for it elsewhere; null when no object
-    // has the ID. Raises 13 for an object the host cannot see (a collection, the body, a sort, a
-    // group unit).
+    // has the ID. A field kept as a record comes as a new object that stays with that field, where
+    // a walk's is re-pointed (IZEPIterator). Raises 13 for an object the host cannot see (a
+    // collection, the body, a sort, a group unit).
     virtual std::shared_ptr<IZEPRWObject> FindObject(const std::string& id) = 0;
     // The display name of a property id; "" for an id outside the catalogue.
     virtual std::string GetPropertyName(int32_t propertyId) = 0;

@@ -73,9 +73,12 @@ public:
                                                       double left, double top, double width, double height) = 0;
     virtual int32_t Count() = 0;
     virtual bool Exists(const std::string& key) = 0;
-    // `direction` 0 from the back to the front, 1 the other way.
+    // `direction` 0 from the back to the front, 1 the other way. A field of a kind kept as a
+    // record is handed out as the walk's one object for its kind, which describes the next field
+    // of that kind once Current hands it out (IZEPIterator): keep the ID, not the object.
     virtual std::shared_ptr<IZEPIterator> GetIterator(int32_t direction) = 0;
-    // Raises for a key that is not a field of this collection.
+    // The field of `key` as an object that stays with it, as long as the field is in the
+    // document. Raises for a key that is not a field of this collection.
     virtual std::shared_ptr<IZEPRWField> Item(const std::string& key) = 0;
     // Removes the field as one undo step; raises for a key that is not a field of this collection.
     virtual void Remove(const std::string& key) = 0;

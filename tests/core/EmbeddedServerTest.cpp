@@ -8,14 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/server/CServerBuilder.h"
+#include "platform/server/CServerStore.h"
 #include "reportwriting/EmbeddedServer.h"
+#include "reportwriting/IZEPRWDataset.h"
+#include "reportwriting/IZEPRWDatasets.h"
 #include "reportwriting/IZEPRWDocument.h"
+#include "reportwriting/IZEPRWGroup.h"
+#include "reportwriting/IZEPRWGroups.h"
+#include "reportwriting/IZEPRWLayout.h"
 #include "reportwriting/IZEPRWLayouts.h"
+#include "reportwriting/IZEPRWSort.h"
+#include "reportwriting/server/ISearch.h"
 #include "reportwriting/ZEPRWFactory.h"
 #include "reportwriting/server/IDocumentDefinition.h"
 #include "reportwriting/server/IServerObject.h"
+#include "reportwriting/server/IServerSession.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "support/FreshRuntime.h"
+#include "support/HostDocument.h"
 
 namespace rw {
 namespace {
@@ -45,6 +56,26 @@ protected:
         const int32_t count = layouts->Count();
         document->Terminate();
         return count;
+    }
+
+    // What the outermost level of the first layout of a document loaded from the server's first
+    // definition groups and sorts by, after `edit` has had the document and its levels; "" for
+    // no level.
+    static std::string GroupedBy(EmbeddedServer& server,
+                                 const std::function<void(IZEPRWDocument&, IZEPRWGroups&)>& edit = {}) {
+        const auto document = ZEPRWFactory::Create()->NewZEPRWDocument();
+        ErrorInfoPtr errorInfo;
+        RWStatus status = RWStatus::Failed;
+        document->Load(server.NewSession(), server.DocumentDefinitions().at(0), false, errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        const auto layouts = QueryInterface<IZEPRWLayouts>(document->Layouts());
+        const auto groups = test::FirstOf<IZEPRWLayout>(layouts->GetIterator())->Groups();
+        if (edit) edit(*document, *groups);
+        const auto level = groups->Child();
+        const auto unit = level ? test::FirstOf<IZEPRWGroupUnit>(level->Units()->GetIterator()) : nullptr;
+        const std::string by = unit ? unit->Sort()->VKBObject()->Name() : "";
+        document->Terminate();
+        return by;
     }
 
     static std::vector<std::string> Names(const EmbeddedServer& server) {
@@ -107,6 +138,38 @@ TEST_F(HostServer, AFileItCannotUseRaisesWhatToDo) {
         }
     }
     EXPECT_TRUE(std::filesystem::exists(foreign));
+}
+
+// A host cannot make what a document groups and sorts by on this server (an attribute it makes
+// has no name and no forms), but a store file that holds it, a report whose working set lists an
+// attribute, opens: its document groups by the attribute, sorted by it, and the file keeps it.
+TEST_F(HostServer, AStoreFileWithAnAttributeToGroupByOpensAndItsDocumentGroupsByIt) {
+    {
+        server::CServerBuilder builder;
+        const auto sales = builder.AddReport("Sales");
+        const auto region = builder.AddAttribute("Region");
+        region->SetSubtype(3072);  // as a dataset lists an attribute
+        sales->AddWorkingSetObject(region, "Region");
+        builder.AddBandedDefinition("Sales").definition->OwnDatasets()->Add(sales, true);
+        server::CServerStore::Save(*builder.Server(), store);
+    }
+    const auto server = EmbeddedServer::Open(store);
+    const auto source = server->NewSession()->ObjectSource();
+    const auto groupByRegion = [&](IZEPRWDocument& document, IZEPRWGroups& groups) {
+        const auto datasets = QueryInterface<IZEPRWDatasets>(document.Datasets());
+        const std::string dataset = test::FirstOf<IZEPRWDataset>(datasets->GetIterator())->ID();
+        EXPECT_FALSE(groups.CanAdd(dataset, source->NewObject(server::kTypeAttribute, 0, nullptr)));
+        const auto search = QueryInterface<ISearch>(source->NewObject(server::kTypeSearch, 0, nullptr));
+        search->AddType(server::kTypeAttribute);
+        search->SetNamePattern("Region");
+        const auto found = search->Execute();
+        ASSERT_EQ(found.size(), 1u);
+        groups.Add(dataset, found[0]);
+        document.Save(Variant());
+    };
+    EXPECT_EQ(GroupedBy(*server, groupByRegion), "Region");
+    server->Save(store);
+    EXPECT_EQ(GroupedBy(*EmbeddedServer::Open(store)), "Region");
 }
 
 }  // namespace

@@ -123,5 +123,38 @@ TEST_F(HostWalks, ZOrderItemAnswersTheFieldAtThatPlaceAsAField) {
     EXPECT_THROW(strip->ZOrderItem(fields->Count() + 1), ComError);
 }
 
+// The contract the host is told: a field kept as a record, taken from a walk, describes the next
+// field of its kind once Current hands that one out, and so does what its Special answered; the
+// objects Item and FindObject give stay with their field.
+TEST_F(HostWalks, AFieldFromAWalkMovesOnToTheNextOfItsKindWhereItemAndFindObjectStay) {
+    const std::string first = text->FieldInfo()->ID();
+    const std::string next = fields->AddText("Again", 0.1, 1.2, 1.0, 0.2)->FieldInfo()->ID();
+    const auto lasting = fields->Item(first);
+    const auto found = QueryInterface<IZEPRWField>(face->FindObject(first));
+    ASSERT_TRUE(found);
+    const auto walk = fields->GetIterator(0);
+    ASSERT_TRUE(walk->MoveNext());
+    const auto kept = QueryInterface<IZEPRWField>(walk->Current());
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->ID(), first);
+    const auto special = QueryInterface<IZEPRWFieldText>(kept->Special());
+    ASSERT_TRUE(special);
+    // Other kinds and the steps alone leave it where it was.
+    while (walk->MoveNext() && QueryInterface<IZEPRWField>(walk->Current())->ID() != next) {
+        EXPECT_EQ(kept->ID(), first);
+    }
+    EXPECT_EQ(kept->ID(), next);
+    EXPECT_EQ(special->Text(), "Again");
+    kept->SetName("Kept");  // a host that kept it edits the next field
+    EXPECT_EQ(fields->Item(next)->Name(), "Kept");
+    // Nor do removing another field and changing the z-order move them.
+    fields->Remove(line->FieldInfo()->ID());
+    lasting->BringToFront();
+    for (const auto& stays : {lasting, found}) {
+        EXPECT_EQ(stays->ID(), first);
+        EXPECT_EQ(QueryInterface<IZEPRWFieldText>(stays->Special())->Text(), "Hello");
+    }
+}
+
 }  // namespace
 }  // namespace rw::test

@@ -126,5 +126,38 @@ TEST(DemoOptions, TheUsageNamesTheModesTheStoreFileAndTheSettings) {
     EXPECT_THAT(usage, Not(HasSubstr("\t")));
 }
 
+// Deleting is advised only for the demo's own file, which an older demo may have written; a file
+// named on the command line, or one without datasets (which the demo never writes), may be
+// somebody else's.
+TEST(DemoOptions, OnlyTheDemosOwnFileWithDatasetsIsAdvisedDeleted) {
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool earlier;
+        bool withDatasets;
+        const char* says;  // nullptr: no advice
+        bool deletes;
+    } cases[] = {
+        {"built this run", {}, false, true, nullptr, false},
+        {"its own file", {}, true, true, "delete /d/rwdemo-server.xml or name another file", true},
+        {"its own file without datasets", {}, true, false, "without datasets", false},
+        {"a file named", {"/d/s.xml"}, true, true, "name another file", false},
+        {"a file named without datasets", {"/d/s.xml"}, true, false, "without datasets", false},
+    };
+    for (const auto& c : cases) {
+        const DemoOptions options = ParseDemoOptions(c.arguments);
+        const std::string store = options.store.empty() ? "/d/rwdemo-server.xml" : options.store;
+        const std::string advice = StoreAdvice(options, store, c.earlier, c.withDatasets);
+        if (!c.says) {
+            EXPECT_EQ(advice, "") << c.name;
+            continue;
+        }
+        EXPECT_THAT(advice, HasSubstr(c.says)) << c.name;
+        EXPECT_THAT(advice, HasSubstr(store)) << c.name;
+        EXPECT_EQ(advice.find("delete") != std::string::npos, c.deletes) << c.name;
+        EXPECT_THAT(advice, HasSubstr("name another file to start afresh")) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace rwdemo

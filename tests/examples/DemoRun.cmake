@@ -1,7 +1,8 @@
-# cmake -DPROGRAM=<rwdemo> -DSTORE=<store file> -DSTATUS=<0|1> -DSAYS=<text;text…> [-DFRESH=ON]
-#       -P DemoRun.cmake
+# cmake -DPROGRAM=<rwdemo> -DSTORE=<store file> -DSTATUS=<0|1> -DSAYS=<text;text…>
+#       [-DNEVER_SAYS=<text;text…>] [-DFRESH=ON] -P DemoRun.cmake
 # Runs the demo host on the store file (deleted first with FRESH) and checks that it ended with
-# the exit status expected, not by a signal, and that its output holds every text of SAYS.
+# the exit status expected, not by a signal, that its output holds every text of SAYS and none
+# of NEVER_SAYS.
 if(FRESH)
   file(REMOVE "${STORE}")
 endif()
@@ -13,5 +14,11 @@ foreach(text IN LISTS SAYS)
   string(FIND "${out}" "${text}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${PROGRAM} ${STORE} did not say \"${text}\":\n${out}\n${err}")
+  endif()
+endforeach()
+foreach(text IN LISTS NEVER_SAYS)
+  string(FIND "${out}" "${text}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "${PROGRAM} ${STORE} said \"${text}\":\n${out}\n${err}")
   endif()
 endforeach()
