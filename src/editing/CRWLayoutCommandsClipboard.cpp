@@ -9,8 +9,8 @@
 #include "core/modRWUserMessages.h"
 #include "editing/CRWLayoutCommands.h"
 #include "editing/CRWLayoutSelection.h"
+#include "editing/RWKeptSelection.h"
 #include "editing/modRWClipboard.h"
-#include "fields/CRWFieldsCollection.h"
 #include "fields/CRWFieldsData.h"
 #include "fields/CRWSelectedFields.h"
 #include "fields/IRWFields.h"
@@ -58,16 +58,6 @@ RWStatus ClearSelection(CRWLayoutSelection& selection, ErrorInfoPtr& errorInfo) 
     RWStatus cleared = RWStatus::Failed;
     selection.Clear(errorInfo, cleared);
     return cleared;
-}
-
-// The IDs selected, to select again when the edit that removes them is taken back.
-std::shared_ptr<CRWFieldsCollection> SelectedIDs(CRWDocument& document, CRWSelectedFields& selected) {
-    std::shared_ptr<CRWFieldsCollection> ids;
-    HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { document.GetFieldsCollection(ids, errorInfo, status); });
-    for (int32_t position = 1; position <= selected.Count(); ++position) {
-        HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { ids->Add(*selected.IDAt(position), errorInfo, status); });
-    }
-    return ids;
 }
 
 }  // namespace
@@ -137,7 +127,7 @@ RWStatus CRWLayoutCommands::DeleteSelectedFields(ErrorInfoPtr& errorInfo) {
     CRWLayoutSelection& selection = Selection();
     CRWStorage& storage = *RWRequire(document.Storage(), "object registry");
     const auto selected = RWRequire(selection.SelectedFields(), "selected fields");
-    const auto chosen = SelectedIDs(document, *selected);
+    const RWKeptSelection chosen(selection);
     UndoGroup group(RWRequire(document.UndoStack(), "undo log"),
                     RWGenerateMacroCaption(Selection().Layout(), RWResourceText(kDeleteFieldCaption),
                                            RWResourceText(kDeleteFieldsCaption), true, false, 0));
@@ -160,9 +150,7 @@ RWStatus CRWLayoutCommands::DeleteSelectedFields(ErrorInfoPtr& errorInfo) {
     group.Close();
     if (removed != RWStatus::Done) {
         // The fields are back under their IDs: the user finds them selected as before.
-        RWStatus reselected = RWStatus::Failed;
-        ErrorInfoPtr unused;
-        selection.SelectFields(chosen, unused, reselected);
+        chosen.Restore();
         return RWStatus::Failed;
     }
     return ClearSelection(selection, errorInfo);

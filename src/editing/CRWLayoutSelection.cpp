@@ -9,6 +9,7 @@
 #include "core/modRWCalls.h"
 #include "core/modRWErrorTrap.h"
 #include "editing/CRWLayoutCommands.h"
+#include "editing/RWKeptSelection.h"
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsCollection.h"
 #include "fields/CRWFieldsData.h"
@@ -22,6 +23,7 @@
 #include "reportwriting/server/IDocumentDefinition.h"
 #include "reportwriting/server/IServerObject.h"
 #include "tracking/CRWDocumentObservers.h"
+#include "tracking/CRWUndoStack.h"
 
 namespace rw {
 
@@ -356,10 +358,28 @@ void CRWLayoutSelection::RemoveFromSelectedFields(const std::string& fieldID, Er
         const bool held = selected_->Contains(fieldID);
         const FieldRecord record = RecordOf(fieldID);
         if (!held && !record.table) throw NoSuchField(fieldID);
-        if (held) selected_->Remove(Variant(fieldID));
+        if (held) {
+            KeepForAStepKept();
+            selected_->Remove(Variant(fieldID));
+        }
         if (record.table) record.table->SetState(record.row, 0);
         if (selected_->Count() == 0) mode_ = RWSelectionMode::None;
         return Notify(errorInfo);
+    });
+}
+
+// A replayed record that removes a field takes it out of the selection, which no record logs: an
+// undo step the manager keeps where it was makes the field again, unselected. What was selected
+// when the step began is selected again then.
+// Should the selection not be kept, the field still leaves it.
+void CRWLayoutSelection::KeepForAStepKept() {
+    ReportAndSwallow(kClass, "KeepForAStepKept", 0, [&] {
+        if (const auto undoLog = Document().UndoStack()) {
+            undoLog->OnStepKept(this, [&] {
+                return [kept = std::make_shared<RWKeptSelection>(*this)] { kept->Restore(); };
+            });
+        }
+        return 0;
     });
 }
 

@@ -145,8 +145,9 @@ public:
     // under a new ID at its Left + `dx` and Top + `dy`, last selected first, as one undo step; the
     // new fields become the selection. Checked before anything changes: outside field mode, for
     // an ID that is no live subsection or panel, a target that is a selected field or lies inside
-    // one, or a field that cannot be written and read back: status 3, nothing changed. A field
-    // that fails part-way ends the move with 3; what moved before it stays, as one undo step.
+    // one, or a field that cannot be written and read back: status 3, nothing changed. The fields
+    // move whole or not at all (WholeEdit): a field that fails part-way takes back what moved
+    // before it, answers 3 and selects the fields again as they were.
     virtual void CutAndPaste(const std::string& containerID, double dx, double dy, ErrorInfoPtr& errorInfo,
                              RWStatus& status);
 
@@ -189,6 +190,9 @@ private:
     // fields changed, also when a field fails part-way.
     RWStatus ShiftSelectedFields(bool moves, bool horizontal, double distance);
 
+    // Before a field leaves the selection: while an undo step replays, what is selected is kept, to
+    // be selected again should the manager keep the step where it was.
+    void KeepForAStepKept();
     // Raises 5 when the container `id` is a selected field or lies inside one.
     void RequireOutsideSelection(const std::string& id);
     // The least (or greatest) `edge` of the selected fields, as the bounds answer it.

@@ -8,6 +8,7 @@
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "editing/CRWLayoutSelection.h"
+#include "editing/RWKeptSelection.h"
 #include "editing/RWLiveFieldContainer.h"
 #include "fields/CRWFieldsCollection.h"
 #include "fields/CRWFieldsData.h"
@@ -80,6 +81,7 @@ void CRWLayoutSelection::CutAndPaste(const std::string& containerID, double dx, 
 
         std::shared_ptr<CRWFieldsCollection> moved;
         HostCall([&](ErrorInfoPtr& info, RWStatus& done) { Document().GetFieldsCollection(moved, info, done); });
+        const RWKeptSelection kept(*this);
         UndoGroup group(RWRequire(Document().UndoStack(), "undo log"), "");
         // The fields move together or not at all, on the server as in the model.
         RWStatus opened = RWStatus::Failed;
@@ -101,7 +103,11 @@ void CRWLayoutSelection::CutAndPaste(const std::string& containerID, double dx, 
             }
             return RWStatus::Done;
         };
-        if (edit.End(moveEach(), errorInfo) != RWStatus::Done) return RWStatus::Failed;
+        if (edit.End(moveEach(), errorInfo) != RWStatus::Done) {
+            // The fields are back under their IDs: the user finds them selected as before.
+            kept.Restore();
+            return RWStatus::Failed;
+        }
         RWStatus selected = RWStatus::Failed;
         SelectFields(moved, errorInfo, selected);
         if (selected != RWStatus::Done) return RWStatus::Failed;

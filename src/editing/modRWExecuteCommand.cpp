@@ -345,6 +345,20 @@ RWStatus ExecuteCommandRemoveField(CRWDocument& document, CRWCommand& command, E
     return fields->Remove(index, true, errorInfo);
 }
 
+constexpr int32_t kZOrderProperty = 219;
+
+// A panel's z-order is its place among its stack's panels, and its let moves its node on the server
+// too: a move the server refused is reported by the let, which answers nothing. So the place the
+// panel stands at tells whether the move was made. Any other field, or a place its list no longer
+// holds (nothing left to do), counts as made.
+bool PanelStandsAt(CRWDocument& document, IRWField& field, const Variant& place) {
+    if (field.FieldType() != RWFieldType::Panel) return true;
+    const int32_t wanted = place.ToLong();
+    CRWStorage& storage = *RWRequire(document.Storage(), "object registry");
+    const int32_t panels = storage.GetChildCount(storage.GetParentID(field.ID()));
+    return wanted < 1 || wanted > panels || field.ZOrder() == wanted;
+}
+
 // The kind's own ChangeProperty, with its rules off so that the logged value is taken as it is
 // (each dependent change was logged and is replayed on its own); they are on again afterwards
 // whatever they were. A common property the
@@ -366,6 +380,10 @@ RWStatus ExecuteCommandFieldProperty(CRWDocument& document, CRWCommand& command,
     const RWStatus status = refused ? Trapped(kModule, "ExecuteCommandFieldProperty", errorInfo, letBack)
                                     : field->ChangeProperty(property, value, errorInfo);
     field->SetPropagatePropertyChanges(true);
+    if (status == RWStatus::Done && property == kZOrderProperty && !PanelStandsAt(document, *field, value))
+        return Trapped(kModule, "ExecuteCommandFieldProperty", errorInfo, [&]() -> RWStatus {
+            throw RWError(errors::InvalidProcedureCall, "The panel " + id + " could not be moved to " + value.ToString());
+        });
     return status;
 }
 

@@ -542,16 +542,23 @@ void CRWFields::FillFromXML(int32_t mode, int32_t index, const FieldCreateInfo& 
     }
 }
 
+// A container without a field group makes one first. Should the server refuse it, the field fails
+// with the server's own error, where the field group's empty key would have had the field refused
+// for naming no tree.
 RWStatus CRWFields::AddFieldToCOMTree(int32_t index, ErrorInfoPtr& errorInfo) {
     auto& data = *data_;
     auto& document = Document();
+    const auto container = RWRequire(Container(), "field container");
+    if (container->KeptFieldGroupKey().empty()) {
+        std::shared_ptr<IDefinitionNode> group;
+        if (container->GetVKBFieldGroupNode(true, group, errorInfo) != RWStatus::Done) return RWStatus::Failed;
+    }
     const int32_t type = data.FieldType(index);
     const Variant value = type == static_cast<int32_t>(RWFieldType::Text) ? Variant(data.Text(index)) : Variant(std::string());
     std::string key;
     RWStatus status = RWStatus::Failed;
     RWRequire(document.DocumentManipulator(false), "manipulator")
-        ->ManipAddField(document, RWRequire(Container(), "field container")->COMFieldGroupKey(), type, key, errorInfo,
-                        value, status);
+        ->ManipAddField(document, container->COMFieldGroupKey(), type, key, errorInfo, value, status);
     if (status == RWStatus::Done) data.SetCOMKey(index, key);
     return status;
 }

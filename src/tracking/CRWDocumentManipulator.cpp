@@ -137,10 +137,12 @@ bool CRWDocumentManipulator::RollBackBatch(const BatchMark& mark, const char* pr
     if (mark.batch.empty() || mark.batch != pendingId_) return false;
     const auto marks = QueryInterface<IManipulatorMarks>(server_);
     if (!marks) return false;
-    return ReportAndSwallow(kClass, procedure, false, [&] {
+    const bool rolledBack = ReportAndSwallow(kClass, procedure, false, [&] {
         marks->RollBack(mark.place);
         return true;
     });
+    if (!rolledBack) ++refusedRollBacks_;
+    return rolledBack;
 }
 
 // ---- Life ----

@@ -74,6 +74,9 @@ public:
     // true then; false, with nothing done, for an empty mark or another batch. A refusal of the
     // server is reported under `procedure` and answers false.
     bool RollBackBatch(const BatchMark& mark, const char* procedure);
+    // How often the server refused such a rollback: what a failed step sent may then stay in the
+    // batch beside what the model holds, for its accept to commit.
+    uint64_t RefusedRollBacks() const { return refusedRollBacks_; }
 
     // ---- Layouts and group-by levels (content tree) ----
     // A new level grouping by the units at a position among the layout's levels; `node` gets
@@ -284,6 +287,7 @@ private:
     std::string newControlNode_;
     int32_t newControlNodeTree_ = 0;
     BatchMark newControlNodeMark_;  // where the open batch stood before the node was made
+    uint64_t refusedRollBacks_ = 0;
 };
 
 }  // namespace rw

@@ -1,6 +1,8 @@
 #include "tracking/CRWUndoStack.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/CRWDocument.h"
 #include "core/RWRuntime.h"
@@ -189,6 +191,20 @@ public:
     ReplayRun& operator=(const ReplayRun&) = delete;
 
     HeldWork& Held() { return held_; }
+    // Notes the give-back of `owner` unless the run holds one already.
+    void Note(const void* owner, const std::function<GiveBack()>& make) {
+        for (const auto& [noted, giveBack] : giveBacks_)
+            if (noted == owner) return;
+        giveBacks_.emplace_back(owner, make());
+    }
+    // The give-backs noted, the latest last.
+    std::vector<CRWUndoStack::GiveBack> TakeGiveBacks() {
+        std::vector<CRWUndoStack::GiveBack> taken;
+        taken.reserve(giveBacks_.size());
+        for (auto& [owner, giveBack] : giveBacks_) taken.push_back(std::move(giveBack));
+        giveBacks_.clear();
+        return taken;
+    }
     // Whether a record replayed `undoing` (or redoing) goes the other way than the one before it.
     bool Turns(bool undoing) {
         const bool turns = undoing_.has_value() && *undoing_ != undoing;
@@ -209,6 +225,8 @@ private:
     ReplayRun* previous_;
     HeldWork held_;
     std::optional<bool> undoing_;  // the way the last record of the run was replayed
+    // What to put back should the step stay where it was, by owner; a few at most (one per layout).
+    std::vector<std::pair<const void*, CRWUndoStack::GiveBack>> giveBacks_;
 };
 
 HeldWork* CRWUndoStack::ReplayHeld() const { return replayRun_ ? &replayRun_->Held() : nullptr; }
@@ -224,11 +242,16 @@ void CRWUndoStack::ReplayingRecord(bool undoing) {
     if (replayRun_ && replayRun_->Turns(undoing)) replayRun_->Settle();
 }
 
+void CRWUndoStack::OnStepKept(const void* owner, const std::function<GiveBack()>& make) {
+    if (replayRun_) replayRun_->Note(owner, make);
+}
+
 // The manager is asked for one step at a time, and what a step's records held back is done before
 // the next step starts: the host hears of n steps what n calls of one step tell it, in that order,
 // each while the model holds that step's outcome and no later one's. A step the manager keeps
-// where it was (its replay failed) ends the call, as it ends the manager's own run of steps; a
-// count below 1 is the manager's to answer. An observer notified during the replay may tear the
+// where it was (its replay failed) ends the call, as it ends the manager's own run of steps, once
+// what its records changed unlogged is given back (the fields they took out of a selection,
+// selected again); a count below 1 is the manager's to answer. An observer notified during the replay may tear the
 // document down: this log and its manager stay alive until the call is done.
 void CRWUndoStack::Replay(int32_t count, void (IUndoManager::*replay)(int32_t), int32_t (IUndoManager::*left)()) {
     const auto self = weak_from_this().lock();
@@ -241,11 +264,22 @@ void CRWUndoStack::Replay(int32_t count, void (IUndoManager::*replay)(int32_t), 
     }
     for (int32_t done = 0; done < count; ++done) {
         const int32_t before = ((*manager).*left)();
+        std::vector<GiveBack> giveBacks;
         {
             ReplayRun run(*this);
             ((*manager).*replay)(1);
+            giveBacks = run.TakeGiveBacks();
         }
-        if (((*manager).*left)() >= before) return;
+        if (((*manager).*left)() >= before) {
+            // The latest first; each failure is reported, and the others run.
+            for (auto it = giveBacks.rbegin(); it != giveBacks.rend(); ++it) {
+                ReportAndSwallow(kClass, "GiveBack", 0, [&] {
+                    if (*it) (*it)();
+                    return 0;
+                });
+            }
+            return;
+        }
     }
 }
 

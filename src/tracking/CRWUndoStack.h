@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -122,6 +123,14 @@ public:
     // than the one before it is the manager taking back a step one of whose commands failed, and
     // what the step replayed so far is done first. Nothing outside Undo and Redo; never raises.
     void ReplayingRecord(bool undoing);
+    // What puts back a change that a replayed record makes and that is logged nowhere (which fields
+    // are selected), so that it does not go back with the records of its step.
+    using GiveBack = std::function<void()>;
+    // While a step replays in Undo or Redo: the give-back `make` answers runs should the manager keep
+    // the step where it was, once the manager has taken back what the step replayed. `make` is
+    // asked once per `owner` and step, before the owner's first change, and never outside Undo and
+    // Redo, so that what it keeps costs nothing then.
+    void OnStepKept(const void* owner, const std::function<GiveBack()>& make);
 
     // What a hold keeps back: the records in the order logged, and the steps the outermost undo
     // groups opened while it held would have made of them, so that keeping them makes the same steps.

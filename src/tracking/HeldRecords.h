@@ -35,6 +35,8 @@ public:
     bool TakeBack();
     // The edit stands, but its records are not wanted (the edit clears the undo log itself).
     void Drop();
+    // Whether records wait to be kept, taken back or dropped.
+    bool Holding() const { return !settled_ && !held_.records.empty(); }
 
 private:
     // Stops holding and answers what was held; nothing after the first call.

@@ -32,10 +32,9 @@ namespace {
 
 using test::FailedEdits;
 
-constexpr int32_t kCopy = 34, kCut = 35, kDelete = 40, kDuplicate = 47, kPaste = 140, kPasteFormatting = 141;
+constexpr int32_t kPasteFormatting = 141;
 constexpr int32_t kApplyDefaults = 10, kAutoText = 86, kPanelStackSelector = 88;
-constexpr int32_t kPanelList = 71;  // the properties dialog's items
-constexpr int32_t kLeftItem = 47, kWidthItem = 150, kHeightItem = 35;
+constexpr int32_t kLeftItem = 47, kWidthItem = 150, kHeightItem = 35;  // the properties dialog's items
 constexpr int32_t kFontSizeItem = 21, kBackColorItem = 41;  // the formatting dialog's
 
 // A step the host takes inside its batch that fails changes nothing, in the model or in the batch:
@@ -57,59 +56,16 @@ TEST_F(FailedEdits, AFailedStepInsideABatchLeavesNothingForItsAccept) {
 // Every command and dialog apply that sends the server something, failed after its first change:
 // whatever it kept, the server keeps, and what it took back, the server never gets.
 TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
-    std::string stackID;
-    const auto panelCommand = [&](int32_t command) {
-        return [&, command] {
-            Select({stackID});
-            return Run(command);
-        };
+    const auto stackSelected = [&] {
+        stackID = AddStack(*detail, 2)->ID();
+        Select({stackID});
     };
     const auto properties = [&] {
         return RWShowPropertiesDialog(*document, "Change", RWPropertiesDialogMode::Selection, errorInfo);
     };
     const auto formatting = [&] { return RWShowFormattingDialog(*document, formattab::All, "Format", errorInfo); };
-    const Case cases[] = {
-        {"delete", [&] { Select({AddText(*detail), AddText(*header)}); }, Refusable(kDelete)},
-        {"delete across layouts",
-         [&] {
-             const auto strip = StripOfASecondLayout();
-             Select({AddText(*detail), AddText(*strip), AddText(*strip, 2)});
-         },
-         Refusable(kDelete)},
-        {"cut", [&] { Select({AddText(*detail), AddText(*header)}); }, Refusable(kCut)},
-        {"delete a strip",
-         [&] {
-             std::shared_ptr<CRWSubsection> strip;
-             header->Section()->Subsections()->Add(strip, errorInfo, status);
-             AddText(*strip);
-             selection->SelectSubsection(strip, errorInfo, status);
-         },
-         Refusable(kDelete)},
-        {"paste",
-         [&] {
-             Select({AddText(*detail), AddText(*detail, 2)});
-             EXPECT_EQ(Run(kCopy), RWStatus::Done);
-             selection->SelectSubsection(header, errorInfo, status);
-         },
-         [&] { return Run(kPaste); }},
-        {"duplicate", [&] { Select({AddText(*detail), AddText(*header)}); }, Refusable(kDuplicate)},
-        {"duplicate across layouts",
-         [&] {
-             const auto strip = StripOfASecondLayout();
-             Select({AddText(*detail), AddText(*strip)});
-         },
-         Refusable(kDuplicate)},
-        {"move across",
-         [&] {
-             stackID = AddStack(*detail)->ID();
-             Select({AddText(*header), AddText(*header, 2)});
-         },
-         [&] {
-             const auto stack = std::dynamic_pointer_cast<CRWFieldPanelStack>(Field(stackID));
-             selection->CutAndPaste(PanelOf(*stack)->ID(), 0.5, 0.25, errorInfo, status);
-             return status;
-         },
-         },
+    std::vector<Case> cases = WholeEdits();
+    const Case others[] = {
         {"paste formatting",
          [&] {
              Select({AddText(*detail)});
@@ -119,28 +75,9 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
          [&] { return Run(kPasteFormatting); }},
         {"apply defaults", [&] { Select({AddText(*detail), AddText(*header)}); }, [&] { return Run(kApplyDefaults); }},
         {"insert auto text", [&] { Select({AddText(*detail)}); }, [&] { return RunWith(kAutoText, Variant(int32_t{1})); }},
-        {"insert panel-stack selector", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(kPanelStackSelector)},
-        {"insert a panel", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(130)},
-        {"move a panel", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(135)},
-        {"remove a panel", [&] { stackID = AddStack(*detail, 2)->ID(); }, panelCommand(138)},
-        {"properties dialog: the panel list",
-         [&] {
-             stackID = AddStack(*detail, 3)->ID();
-             Select({stackID});
-         },
-         [&] {
-             // C first, a new panel, then A; B goes.
-             const auto stack = std::dynamic_pointer_cast<CRWFieldPanelStack>(Field(stackID));
-             const auto entry = [](const std::string& id, const char* current, const char* name) {
-                 return "<PANEL ID=\"" + id + "\" ISCURRENT=\"" + current + "\" NAME=\"" + name + "\"/>";
-             };
-             const std::string panels = "<PANELS>" + entry(PanelOf(*stack, 3)->ID(), "False", "C") +
-                                        entry("", "True", "New") + entry(PanelOf(*stack, 1)->ID(), "False", "A") +
-                                        "</PANELS>";
-             chosen = {{kPanelList, Variant(panels)}};
-             return properties();
-         },
-         },
+        {"insert panel-stack selector", stackSelected, [&] { return Run(kPanelStackSelector); }},
+        {"insert a panel", stackSelected, [&] { return Run(130); }},
+        {"move a panel", stackSelected, [&] { return Run(135); }},
         {"properties dialog: place and size of fields",
          [&] {
              chosen = {{kLeftItem, Variant(1.5)}, {kWidthItem, Variant(2.5)}};
@@ -182,16 +119,26 @@ TEST_F(FailedEdits, TheServerKeepsWhatTheModelKeptWhereverTheEditFails) {
          },
          formatting},
     };
+    cases.insert(cases.end(), std::begin(others), std::end(others));
     for (const Case& edit : cases) {
         for (const bool inBatch : {false, true}) FailEachCall(edit, inBatch, true);
     }
 }
 
+// A server that keeps refusing from some call on refuses the edit's take-back too: the edit then
+// either leaves model and server agreeing, as it found them, or says that they may now differ and
+// that the document is to be reloaded from the server, which holds what it held before the edit.
+TEST_F(FailedEdits, AServerThatKeepsRefusingNeverPartsTheTwoSidesSilently) {
+    for (const Case& edit : WholeEdits()) {
+        for (const bool inBatch : {false, true}) FailFromEachCallOn(edit, inBatch);
+    }
+}
+
 // Grid/graphs and selectors, alone and among texts, in the edits that make or remove several
 // fields: a refusal at any server call, commits and rollbacks included, leaves the document, the
-// undo log and the server as they were, inside a host's batch as outside one. (A paste into a
-// strip without fields whose field group the server refuses answers with a later error of the
-// server's, so its error is not compared.)
+// undo log and the server as they were, inside a host's batch as outside one, and answers with
+// the server's error; a server that keeps refusing from that call on leaves them so too, or the
+// edit says that the two may differ.
 TEST_F(FailedEdits, EditsOfGridGraphsAndSelectorsStandWholeOrNotAtAll) {
     const auto gridGraph = [&](CRWSubsection& strip) {
         int32_t row = -1;
@@ -213,10 +160,10 @@ TEST_F(FailedEdits, EditsOfGridGraphsAndSelectorsStandWholeOrNotAtAll) {
         {"duplicate a selector", [&] { Select({selector(*header)}); }, Refusable(kDuplicate)},
         {"duplicate a grid/graph among texts",
          [&] { Select({AddText(*detail), gridGraph(*detail), AddText(*detail, 2)}); }, Refusable(kDuplicate)},
-        {"paste a grid/graph", [&] { copied({gridGraph(*detail)}); }, [&] { return Run(kPaste); }},
-        {"paste a selector", [&] { copied({selector(*header)}); }, [&] { return Run(kPaste); }},
+        {"paste a grid/graph", [&] { copied({gridGraph(*detail)}); }, Refusable(kPaste)},
+        {"paste a selector", [&] { copied({selector(*header)}); }, Refusable(kPaste)},
         {"paste a grid/graph among texts", [&] { copied({AddText(*detail), gridGraph(*detail), AddText(*detail, 2)}); },
-         [&] { return Run(kPaste); }},
+         Refusable(kPaste)},
         {"delete a grid/graph among texts", [&] { Select({AddText(*detail), gridGraph(*detail), AddText(*detail, 2)}); },
          Refusable(kDelete)},
         {"delete a selector among texts", [&] { Select({AddText(*header), selector(*header)}); },
@@ -225,14 +172,18 @@ TEST_F(FailedEdits, EditsOfGridGraphsAndSelectorsStandWholeOrNotAtAll) {
          Refusable(kCut)},
     };
     for (const Case& edit : cases) {
-        for (const bool inBatch : {false, true}) FailEachCall(edit, inBatch, true);
+        for (const bool inBatch : {false, true}) {
+            FailEachCall(edit, inBatch, true);
+            FailFromEachCallOn(edit, inBatch);
+        }
     }
 }
 
 // A grid/graph's template and a selector's control node leave the server before the field leaves
 // the model: a removal refused there, in a delete, a cut, the redo of a delete or the undo of a
 // paste, leaves the field where it was, the server holding what mirrors it, and the undo log as
-// it was, so the step refused can be tried again.
+// it was, so the step refused can be tried again. An undo refused part-way (that of a move across)
+// leaves the moved fields selected as they were.
 TEST_F(FailedEdits, ARefusedRemovalLeavesTheFieldWithTheServerAgreeing) {
     const auto gridGraph = [&] {
         int32_t row = -1;
@@ -255,6 +206,11 @@ TEST_F(FailedEdits, ARefusedRemovalLeavesTheFieldWithTheServerAgreeing) {
         selection->SelectSubsection(header, errorInfo, status);
         EXPECT_EQ(Run(kPaste), RWStatus::Done);
     };
+    const auto movedAcross = [&] {
+        const auto panel = PanelOf(*AddStack(*detail));
+        Select({AddText(*header), AddText(*header, 2)});
+        EXPECT_EQ(MoveAcross(panel->ID()), RWStatus::Done);
+    };
     const auto redo = [&] { return Replayed(&CRWUndoStack::Redo); };
     const auto undo = [&] { return Replayed(&CRWUndoStack::Undo); };
     const Case cases[] = {
@@ -266,6 +222,7 @@ TEST_F(FailedEdits, ARefusedRemovalLeavesTheFieldWithTheServerAgreeing) {
         {"redo the delete of a selector", [&] { deleted({selector()}); }, redo},
         {"undo the paste of a grid/graph", [&] { pasted({gridGraph()}); }, undo},
         {"undo the paste of a grid/graph and a text", [&] { pasted({gridGraph(), AddText(*detail)}); }, undo},
+        {"undo a move across into a panel", movedAcross, undo},
     };
     for (const Case& edit : cases) FailEachCall(edit, false, true);
 }

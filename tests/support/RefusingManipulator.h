@@ -10,21 +10,30 @@
 #include "support/HeardSession.h"
 
 // A server whose manipulators refuse the n-th call they are made (any change, a commit, a
-// rollback), so that a test can fail an edit at each of its server calls in turn. Only Cancel and
-// Mark are never refused: they are how a caller leaves the server as it was.
+// rollback), or every call from the n-th on, so that a test can fail an edit at each of its server
+// calls in turn, with a server that answers again afterwards or one that keeps refusing. Only
+// Cancel and Mark are never refused: they are how a caller leaves the server as it was.
 namespace rw::test {
 
-// The calls made since the count was started, and the one to refuse (0: none).
+// The calls made since the count was started, and the one to refuse (0: none), alone or with
+// every later one.
 struct ServerCalls {
+    enum class Refusing { Only, Onward };
+
     int made = 0;
     int refuseAt = 0;
+    Refusing refusing = Refusing::Only;
 
-    void Start(int refuse) {
+    void Start(int refuse, Refusing how = Refusing::Only) {
         made = 0;
         refuseAt = refuse;
+        refusing = how;
     }
-    // Counts a call; true when it is the one to refuse.
-    bool Refused() { return ++made == refuseAt; }
+    // Counts a call; true when it is one to refuse.
+    bool Refused() {
+        ++made;
+        return refuseAt > 0 && (made == refuseAt || (refusing == Refusing::Onward && made > refuseAt));
+    }
 };
 
 class RefusingManipulator : public server::CDocumentManipulator {

@@ -68,6 +68,23 @@ inline std::string XmlOfDocument(CRWDocument& document, std::string& why) {
     return {};
 }
 
+// The XML (IDs renumbered) of a new document loaded from `definition` on `session`, as the server
+// holds it now; empty, with `why`, when it does not load.
+inline std::string ServerCopy(const std::shared_ptr<IServerSession>& session,
+                              const std::shared_ptr<IDocumentDefinition2>& definition, std::string& why) {
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+    const auto fresh = std::dynamic_pointer_cast<CRWDocumentFace>(ZEPRWFactory::Create()->NewZEPRWDocument())->Document();
+    fresh->Load(session, definition, false, errorInfo, status);
+    if (status != RWStatus::Done) {
+        why = "the definition does not load: " + (errorInfo ? errorInfo->Description() : std::string("?"));
+        return {};
+    }
+    std::string copy = Renumbered(XmlOfDocument(*fresh, why));
+    fresh->Terminate();
+    return copy;
+}
+
 // Saves `document` into `definition` and answers "" when a new document loaded from it on
 // `session` writes the document's own XML (IDs renumbered); otherwise what differs, or why the
 // two could not be compared.
@@ -81,12 +98,7 @@ inline std::string Disagreement(CRWDocument& document, const std::shared_ptr<ISe
     std::string why;
     const std::string live = Renumbered(XmlOfDocument(document, why));
     if (!why.empty()) return why;
-    const auto fresh = std::dynamic_pointer_cast<CRWDocumentFace>(ZEPRWFactory::Create()->NewZEPRWDocument())->Document();
-    fresh->Load(session, definition, false, errorInfo, status);
-    if (status != RWStatus::Done)
-        return "the saved definition does not load: " + (errorInfo ? errorInfo->Description() : std::string("?"));
-    const std::string again = Renumbered(XmlOfDocument(*fresh, why));
-    fresh->Terminate();
+    const std::string again = ServerCopy(session, definition, why);
     if (!why.empty()) return why;
     if (live == again) return {};
     std::size_t at = 0;
