@@ -10,7 +10,9 @@
 
 namespace rw {
 
-// One step of the history as the undo and redo iterators hand it out.
+// One step of the history as the undo and redo iterators hand it out: the same object each time,
+// for as long as the step is in the history, as a host's cancelled batch finds where the history
+// stood by it.
 class IUndoStep : public virtual IUnknown {
 public:
     virtual std::string Caption() = 0;
