@@ -27,4 +27,12 @@ void RWCallIgnoringStatus(Object& object, Member member, Args&&... args) {
     (object.*member)(std::forward<Args>(args)..., errorInfo, status);
 }
 
+// The same, for a step whose outcome matters only as done or not (a take-back the server may
+// refuse): answers whether it was done.
+template <class Object, class Member, class... Args>
+bool RWCallDone(Object& object, Member member, Args&&... args) {
+    ErrorInfoPtr errorInfo;
+    return !RWCallFailed(errorInfo, object, member, std::forward<Args>(args)...);
+}
+
 }  // namespace rw

@@ -35,6 +35,7 @@
 #include "tracking/CRWManipulatorMark.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/HeldRecords.h"
+#include "tracking/modRWOutOfStep.h"
 #include "tracking/RecordingPaused.h"
 
 namespace rw {
@@ -347,11 +348,9 @@ void CRWDatasets::Add(int32_t mode, const std::shared_ptr<IServerObject>& report
         // Nobody else knows the dataset yet: on a failure the server gives it up again (inside a
         // batch the mark takes back what was sent, unless the server refuses).
         const auto giveUp = [&] {
-            if (!mark.RollBack() && sent) {
-                ErrorInfoPtr ignored;
-                RWStatus removed = RWStatus::Failed;
-                manipulator->ManipRemoveDataset(report, ignored, removed);
-            }
+            mark.TakeBack(errorInfo, [&] {
+                return !sent || RWCallDone(*manipulator, &CRWDocumentManipulator::ManipRemoveDataset, report);
+            });
             return RWStatus::Failed;
         };
         const auto made = ReadDataset(*entries, reportId, errorInfo);
@@ -417,7 +416,7 @@ RWStatus CRWDatasets::MakeEveryLayoutsDefault(const std::shared_ptr<CRWDataset>&
     HeldRecords changes(undoStack);
     for (const auto& layout : Layouts()) {
         if (RWCallFailed(errorInfo, *layout, &CRWLayout::ChangeDefaultDataset, dataset, true)) {
-            changes.TakeBack();
+            if (!changes.TakeBack()) RWSayOutOfStep(errorInfo, kClass, "Add");
             return RWStatus::Failed;
         }
     }
@@ -499,7 +498,7 @@ void CRWDatasets::Remove(const std::string& id, int32_t mode, ErrorInfoPtr& erro
                 ->ManipRemoveDataset(dataset->Object(), errorInfo, removed);
         }
         if (removed == RWStatus::Failed) {
-            TakeBackCascade(cascade, dataset->Object());
+            if (!TakeBackCascade(cascade, dataset->Object())) RWSayOutOfStep(errorInfo, kClass, "Remove");
             return RWStatus::Failed;
         }
         // The log is cleared below: what the cascade logged goes nowhere.
@@ -527,17 +526,17 @@ RWStatus CRWDatasets::RunCascade(const std::string& id, Cascade& cascade, ErrorI
     return step;
 }
 
-void CRWDatasets::TakeBackCascade(Cascade& cascade, const std::shared_ptr<IServerObject>& report) {
-    if (!cascade.dropped) return;
-    ReportAndSwallow(kClass, "Remove", false, [&] {
-        cascade.dropped->TakeBack();
+bool CRWDatasets::TakeBackCascade(Cascade& cascade, const std::shared_ptr<IServerObject>& report) {
+    if (!cascade.dropped) return true;
+    return ReportAndSwallow(kClass, "Remove", false, [&] {
+        const bool tookBack = cascade.dropped->TakeBack();
         const auto storage = RWRequire(document_->Storage(), "object registry");
         for (const auto& fieldId : cascade.unboundFields) {
             if (const auto field = QueryInterface<CRWFieldGridGraph>(storage->GetObject(fieldId))) {
                 field->SetDataSource(report);
             }
         }
-        return true;
+        return tookBack;
     });
 }
 

@@ -146,8 +146,9 @@ private:
     // Drops, with recording on and its records held back, what the layouts built on dataset `id`.
     // Status 3 at the first failure, what went before it still dropped.
     RWStatus RunCascade(const std::string& id, Cascade& cascade, ErrorInfoPtr& errorInfo);
-    // Gives back what RunCascade dropped: undoes its records and binds the fields again.
-    void TakeBackCascade(Cascade& cascade, const std::shared_ptr<IServerObject>& report);
+    // Gives back what RunCascade dropped: undoes its records and binds the fields again. False when
+    // a record could not be undone (the server refused it): the cascade stands in part.
+    bool TakeBackCascade(Cascade& cascade, const std::shared_ptr<IServerObject>& report);
     // Unbinds the grid/graph fields of every layout (panels included) fed by dataset `id`, and
     // keeps their IDs.
     void RemoveGridGraphFields(const std::string& id, std::vector<std::string>& unbound, ErrorInfoPtr& errorInfo,

@@ -97,22 +97,26 @@ std::shared_ptr<Model> Registered(CRWDocument& document, const std::string& id) 
     return model;
 }
 
-// Layouts are found through the document's list, every other object through the registry; null
-// for a layout removed since.
+// Raised by a lookup that finds a record's object gone from the document, taken away by a change
+// the history does not hold (a layout removed with what a step added to it): the record has
+// nothing left to replay either way. The replay marks it gone, and the undo manager lets it go.
+struct GoneFromTheDocument {};
+
+// `found`, which the record needs either way; gone from the document when the lookup found none.
+template <class Found>
+Found Needed(Found found) {
+    if (!found) throw GoneFromTheDocument{};
+    return found;
+}
+
+// Layouts are found through the document's list, every other object through the registry; a
+// layout removed since is gone.
 std::shared_ptr<CRWLayout> LoggedLayout(CRWDocument& document, CRWCommand& command) {
     const std::string id = ParamText(command, "PARAM_LAYOUTID");
     auto layout = RWRequire(document.Layouts(), "layouts")->ItemByID(id);
     if (!layout && LoggedObject(document, id))
         throw RWError(errors::TypeMismatch, "The record's " + id + " is an object of another kind");
-    return layout;
-}
-
-// A record whose object is gone from the document, taken away by a change the history does not
-// hold (a layout removed with what a step added to it), has nothing left to replay either way: it
-// says so, and the undo manager lets it go.
-RWStatus NothingLeft(CRWCommand& command) {
-    command.MarkGone();
-    return RWStatus::Done;
+    return Needed(std::move(layout));
 }
 
 // One replay procedure: re-applies the change of `command` through the model's own operations.
@@ -140,16 +144,14 @@ RWStatus ExecuteCommandDocumentProperty(CRWDocument& document, CRWCommand& comma
 
 // ---- Sections and subsections ----
 
-// Null for a section removed since.
 std::shared_ptr<CRWSubsections> SubsectionsOf(CRWDocument& document, CRWCommand& command) {
-    const auto section = Registered<CRWSection>(document, ParamText(command, "PARAM_SECTIONID"));
-    return section ? RWRequire(section->Subsections(), "subsections") : nullptr;
+    const auto section = Needed(Registered<CRWSection>(document, ParamText(command, "PARAM_SECTIONID")));
+    return RWRequire(section->Subsections(), "subsections");
 }
 
 RWStatus ExecuteCommandAddSubsection(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const XMLDOMElement root = LoggedElement(command, "PARAM_SUBSECTIONDATA", "eSu", Holds::Root);
     const auto subsections = SubsectionsOf(document, command);
-    if (!subsections) return NothingLeft(command);
     std::shared_ptr<CRWSubsection> added;
     RWStatus status = RWStatus::Failed;
     subsections->AddFromXML(root, added, errorInfo, status);
@@ -159,7 +161,6 @@ RWStatus ExecuteCommandAddSubsection(CRWDocument& document, CRWCommand& command,
 RWStatus ExecuteCommandRemoveSubsection(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const std::string id = ParamText(command, "PARAM_SUBSECTIONID");
     const auto subsections = SubsectionsOf(document, command);
-    if (!subsections) return NothingLeft(command);
     RWStatus status = RWStatus::Failed;
     subsections->Remove(id, errorInfo, status);
     return status;
@@ -171,8 +172,7 @@ RWStatus ChangeLoggedProperty(CRWDocument& document, CRWCommand& command, const 
                               ErrorInfoPtr& errorInfo) {
     const std::string id = ParamText(command, idParam);
     const int32_t property = ParamProperty(command);
-    const auto object = Registered<Model>(document, id);
-    if (!object) return NothingLeft(command);
+    const auto object = Needed(Registered<Model>(document, id));
     RWStatus status = RWStatus::Failed;
     object->ChangeProperty(property, ParamNewValue(command), errorInfo, status);
     return status;
@@ -195,10 +195,8 @@ RWStatus ExecuteCommandGroupProperty(CRWDocument& document, CRWCommand& command,
     RWStatus status = RWStatus::Done;
     if (const auto body = QueryInterface<CRWBody>(LoggedObject(document, id))) {
         body->ChangeProperty(property, ParamNewValue(command), errorInfo, status);
-    } else if (const auto group = Registered<CRWGroup>(document, id)) {
-        group->ChangeProperty(property, ParamNewValue(command), errorInfo, status);
     } else {
-        return NothingLeft(command);
+        Needed(Registered<CRWGroup>(document, id))->ChangeProperty(property, ParamNewValue(command), errorInfo, status);
     }
     return status;
 }
@@ -208,7 +206,6 @@ RWStatus ExecuteCommandGroupProperty(CRWDocument& document, CRWCommand& command,
 RWStatus ExecuteCommandLayoutProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const int32_t property = ParamProperty(command);
     const auto layout = LoggedLayout(document, command);
-    if (!layout) return NothingLeft(command);
     RWStatus status = RWStatus::Failed;
     RWRequire(layout->Properties(), "layout properties")->ChangeProperty(property, ParamNewValue(command), errorInfo, status);
     return status;
@@ -220,7 +217,7 @@ RWStatus ExecuteCommandLayoutProperty(CRWDocument& document, CRWCommand& command
 // the first "eSs" element of the logged value, so that replaying a list never doubles it.
 RWStatus ExecuteCommandChangeDetailSorts(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const std::string bodyId = ParamText(command, kParamBodyId);
-    if (!LoggedObject(document, bodyId)) return NothingLeft(command);
+    Needed(LoggedObject(document, bodyId));
     std::shared_ptr<CRWSorts> sorts;
     const auto children = document.Storage()->GetChildren(bodyId);
     while (!sorts && children->MoveNext()) sorts = QueryInterface<CRWSorts>(children->Current());
@@ -232,8 +229,7 @@ RWStatus ExecuteCommandChangeDetailSorts(CRWDocument& document, CRWCommand& comm
 // A level's sort takes back the logged "eS" element.
 RWStatus ExecuteCommandChangeGroupSort(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const XMLDOMElement element = LoggedElement(command, kParamNewValue, "eS", Holds::Root);
-    const auto level = Registered<CRWGroup>(document, ParamText(command, kParamGroupId));
-    if (!level) return NothingLeft(command);
+    const auto level = Needed(Registered<CRWGroup>(document, ParamText(command, kParamGroupId)));
     const auto unit = RWRequire(RWRequire(level->Units(), "group units")->ItemByIndex(1), "group unit");
     RWStatus status = RWStatus::Failed;
     RWRequire(unit->Sort(), "unit sort")->RestoreFromXML(element, errorInfo, status);
@@ -272,16 +268,13 @@ RWStatus ExecuteCommandChangeCurrentLayout(CRWDocument& document, CRWCommand& co
 
 // ---- Group-by levels and the default dataset ----
 
-// Null for a layout removed since.
 std::shared_ptr<CRWGroups> LoggedChain(CRWDocument& document, CRWCommand& command) {
-    const auto layout = LoggedLayout(document, command);
-    return layout ? RWRequire(layout->Groups(), "group-by chain") : nullptr;
+    return RWRequire(LoggedLayout(document, command)->Groups(), "group-by chain");
 }
 
 RWStatus ExecuteCommandAddGroupBy(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const XMLDOMElement level = LoggedElement(command, "PARAM_GROUPBYDATA", "eG", Holds::Anywhere);
     const auto chain = LoggedChain(document, command);
-    if (!chain) return NothingLeft(command);
     std::shared_ptr<CRWGroup> added;
     RWStatus status = RWStatus::Failed;
     chain->AddFromXML(level, added, errorInfo, status);
@@ -291,7 +284,6 @@ RWStatus ExecuteCommandAddGroupBy(CRWDocument& document, CRWCommand& command, Er
 RWStatus ExecuteCommandRemoveGroupBy(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const std::string id = ParamText(command, "PARAM_GROUPID");
     const auto chain = LoggedChain(document, command);
-    if (!chain) return NothingLeft(command);
     RWStatus status = RWStatus::Failed;
     chain->Remove(id, Variant(int32_t{-1}), errorInfo, status);
     return status;
@@ -303,7 +295,6 @@ RWStatus ExecuteCommandRemoveGroupBy(CRWDocument& document, CRWCommand& command,
 RWStatus ExecuteCommandChangeDefaultDataset(CRWDocument& document, CRWCommand& command, ErrorInfoPtr&) {
     const std::string id = ParamText(command, kParamNewValue);
     const auto layout = LoggedLayout(document, command);
-    if (!layout) return NothingLeft(command);
     const auto dataset =
         id.empty() ? nullptr : RWRequire(RWRequire(document.Datasets(), "datasets")->Item(id), "logged dataset");
     ErrorInfoPtr refusal;
@@ -316,10 +307,9 @@ RWStatus ExecuteCommandChangeDefaultDataset(CRWDocument& document, CRWCommand& c
 // ---- Fields ----
 
 // A logged container ID names a field collection, or a panel stack whose panel list stands for
-// its fields; null for a container removed since.
+// its fields; a container removed since is gone.
 std::shared_ptr<IRWFields> LoggedFields(CRWDocument& document, const std::string& id) {
-    const auto object = LoggedObject(document, id);
-    if (!object) return nullptr;
+    const auto object = Needed(LoggedObject(document, id));
     if (auto fields = QueryInterface<IRWFields>(object)) return fields;
     const auto container = QueryInterface<IRWFieldContainer>(object);
     return RWRequire(container ? container->FieldCollection() : nullptr, "logged field collection");
@@ -329,7 +319,6 @@ std::shared_ptr<IRWFields> LoggedFields(CRWDocument& document, const std::string
 RWStatus ExecuteCommandAddField(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const XMLDOMElement field = LoggedElement(command, kParamFieldData, "eF", Holds::Root);
     const auto fields = LoggedFields(document, ParamText(command, kParamFieldContainerId));
-    if (!fields) return NothingLeft(command);
     int32_t index = -1;
     return fields->AddFromXML(index, field, 4, errorInfo, -1.0, -1.0);
 }
@@ -339,7 +328,6 @@ RWStatus ExecuteCommandAddField(CRWDocument& document, CRWCommand& command, Erro
 RWStatus ExecuteCommandRemoveField(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const std::string id = ParamText(command, kParamFieldId);
     const auto fields = LoggedFields(document, ParamText(command, kParamFieldContainerId));
-    if (!fields) return NothingLeft(command);
     const int32_t index = RWRequire(fields->Data(), "field records")->LiveRow(id);
     if (index < 0) return RWStatus::Done;
     return fields->Remove(index, true, errorInfo);
@@ -367,8 +355,7 @@ bool PanelStandsAt(CRWDocument& document, IRWField& field, const Variant& place)
 RWStatus ExecuteCommandFieldProperty(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const std::string id = ParamText(command, kParamFieldId);
     const int32_t property = ParamProperty(command);
-    const auto field = Registered<IRWField>(document, id);
-    if (!field) return NothingLeft(command);
+    const auto field = Needed(Registered<IRWField>(document, id));
     const Variant value = ParamNewValue(command);
     const bool refused = RWIsCommonFieldProp(property) &&
                          !RWDoesFieldSupportProperty(static_cast<int32_t>(field->FieldType()), property);
@@ -392,9 +379,9 @@ RWStatus ExecuteCommandFieldProperty(CRWDocument& document, CRWCommand& command,
 // The logged panel (the new one, or the old one when undoing) becomes current; none names none.
 // A panel removed since has nothing left to select.
 RWStatus ExecuteCommandChangeCurrentPanel(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
-    const auto panels = Registered<CRWPanels>(document, ParamText(command, kParamPanelsId));
+    const std::string panelsID = ParamText(command, kParamPanelsId);
     const std::string id = ParamText(command, kParamNewValue);
-    if (!panels) return NothingLeft(command);
+    const auto panels = Needed(Registered<CRWPanels>(document, panelsID));
     if (id.empty()) return RWStatus::Done;
     const auto panel = std::dynamic_pointer_cast<CRWFieldPanel>(panels->ItemByID(id));
     return panel ? panels->SetCurrent(panel, errorInfo) : RWStatus::Done;
@@ -402,10 +389,9 @@ RWStatus ExecuteCommandChangeCurrentPanel(CRWDocument& document, CRWCommand& com
 
 // ---- Selector targets ----
 
-// Null for a selector removed since; a field of another kind raises.
+// A selector removed since is gone; a field of another kind raises.
 std::shared_ptr<CRWSelectorTargets> LoggedTargets(CRWDocument& document, CRWCommand& command) {
-    const auto object = LoggedObject(document, ParamText(command, kParamFieldId));
-    if (!object) return nullptr;
+    const auto object = Needed(LoggedObject(document, ParamText(command, kParamFieldId)));
     const auto selector = std::dynamic_pointer_cast<IRWFieldSelector>(object);
     return RWRequire(RWRequire(selector, "logged selector")->SelectorTargets(), "selector targets");
 }
@@ -413,7 +399,6 @@ std::shared_ptr<CRWSelectorTargets> LoggedTargets(CRWDocument& document, CRWComm
 RWStatus ExecuteCommandAddTarget(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const std::string id = ParamText(command, kParamTargetId);
     const auto targets = LoggedTargets(document, command);
-    if (!targets) return NothingLeft(command);
     RWStatus status = RWStatus::Failed;
     targets->Add(id, false, errorInfo, status);
     return status;
@@ -423,7 +408,6 @@ RWStatus ExecuteCommandAddTarget(CRWDocument& document, CRWCommand& command, Err
 RWStatus ExecuteCommandRemoveTarget(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const std::string id = ParamText(command, kParamTargetId);
     const auto targets = LoggedTargets(document, command);
-    if (!targets) return NothingLeft(command);
     if (!targets->Exists(id)) return RWStatus::Done;
     RWStatus status = RWStatus::Failed;
     targets->Remove(id, false, errorInfo, status);
@@ -478,7 +462,14 @@ public:
                                 ErrorInfoPtr& errorInfo) override {
         const ReplayRow* row = FindReplay(command.CommandType());
         if (!row) return RWStatus::Done;
-        return Trapped(kModule, row->procedure, errorInfo, [&] { return row->replay(document, command, errorInfo); });
+        return Trapped(kModule, row->procedure, errorInfo, [&] {
+            try {
+                return row->replay(document, command, errorInfo);
+            } catch (const GoneFromTheDocument&) {
+                command.MarkGone();
+                return RWStatus::Done;
+            }
+        });
     }
 };
 

@@ -234,11 +234,15 @@ const FieldXMLReading& ReadingOf(const FieldCreateInfo& info) {
 // What one AddField has made so far. Unless the creation completes, the destructor takes it all
 // back — server node, references, registry node, the thresholds read — so a failed creation
 // leaves model and server as they were; only the row and the ID it consumed stay. Inside a batch
-// the mark takes back everything the creation sent, after the destructor's own work.
+// the mark takes back everything the creation sent, after the destructor's own work. When the
+// server keeps some of it, `errorInfo`, the creation's error, says that the two may differ.
 class CRWFields::Creation {
 public:
-    Creation(CRWFields& fields, CRWDocument& document)
-        : fields_(fields), document_(document), mark_(document.DocumentManipulator(false).get()) {
+    Creation(CRWFields& fields, CRWDocument& document, ErrorInfoPtr& errorInfo)
+        : fields_(fields),
+          document_(document),
+          errorInfo_(errorInfo),
+          mark_(document.DocumentManipulator(false).get()) {
         if (!mark_.TakesBack()) return;
         container_ = fields_.Container();
         if (container_) keptGroupKey_ = container_->KeptFieldGroupKey();
@@ -275,9 +279,11 @@ private:
         auto& data = *fields_.data_;
         const std::string id = data.ID(row_);
         // Inside a batch the mark takes back what the creation sent once the model has let go of
-        // it; removals are sent when it cannot (outside a batch, before the model lets go).
+        // it; removals are sent when it cannot (outside a batch, before the model lets go) or when
+        // the server refused the rollback.
         const std::string templateKey = template_ ? data.COMKey(row_) : std::string();
-        if (!mark_.TakesBack()) SendRemovals(templateKey);
+        const bool outsideABatch = !mark_.TakesBack();
+        const bool removedFirst = outsideABatch && SendRemovals(templateKey);
         // A field group the mark drops was made for this creation, maybe unseen: the batch does not
         // show it to a lookup. The container forgets it, and makes one again when it needs one.
         if (container_ && container_->KeptFieldGroupKey() != keptGroupKey_) container_->ForgetFieldGroup();
@@ -286,28 +292,29 @@ private:
         fields_.TerminateLasting(TerminateMode::Field, row_);
         data.Record(row_).ThresholdsXML = nullptr;
         if (data.IsLive(id)) RWCallIgnoringStatus(fields_.Storage(), &CRWStorage::Remove, id);
-        if (mark_.TakesBack() && !mark_.RollBack()) SendRemovals(templateKey);
+        mark_.TakeBack(errorInfo_, [&] { return outsideABatch ? removedFirst : SendRemovals(templateKey); });
     }
-    // The removals of what the creation made on the server.
-    void SendRemovals(const std::string& templateKey) {
+    // The removals of what the creation made on the server; false when the server refused one.
+    bool SendRemovals(const std::string& templateKey) {
         auto& manipulator = *RWRequire(document_.DocumentManipulator(false), "manipulator");
+        bool removed = true;
         if (!serverKey_.empty()) {
             // A panel's node hangs under its container's node, not in a field group.
-            if (groupKey_.empty()) {
-                RWCallIgnoringStatus(manipulator, &CRWDocumentManipulator::ManipRemoveSubsection, document_, serverKey_);
-            } else {
-                RWCallIgnoringStatus(manipulator, &CRWDocumentManipulator::ManipRemoveField, document_, groupKey_,
-                                     serverKey_);
-            }
+            removed = groupKey_.empty() ? RWCallDone(manipulator, &CRWDocumentManipulator::ManipRemoveSubsection,
+                                                     document_, serverKey_)
+                                        : RWCallDone(manipulator, &CRWDocumentManipulator::ManipRemoveField, document_,
+                                                     groupKey_, serverKey_);
         }
         if (!newGroupKey_.empty())
-            RWCallIgnoringStatus(manipulator, &CRWDocumentManipulator::ManipRemoveSubsection, document_, newGroupKey_);
+            removed &= RWCallDone(manipulator, &CRWDocumentManipulator::ManipRemoveSubsection, document_, newGroupKey_);
         if (!templateKey.empty())
-            RWCallIgnoringStatus(manipulator, &CRWDocumentManipulator::ManipRemoveTemplate, document_, templateKey);
+            removed &= RWCallDone(manipulator, &CRWDocumentManipulator::ManipRemoveTemplate, document_, templateKey);
+        return removed;
     }
 
     CRWFields& fields_;
     CRWDocument& document_;
+    ErrorInfoPtr& errorInfo_;
     int32_t row_ = -1;
     std::string groupKey_;
     std::string serverKey_;
@@ -367,14 +374,20 @@ RWStatus CRWFields::AddField(int32_t mode, FieldCreateInfo& info, const XMLDOMEl
         {
             NotificationLock lock(document.Observers(), NotificationLock::Summary::Follows);
             RecordingPaused paused(document.UndoStack());
-            Creation made(*this, document);
-            if (MakeField(mode, info, element, row, made, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
-            // The record's element is written while the creation can still be taken back: a field
-            // that cannot be written (a size no number text holds) would otherwise stay, with no
-            // record for undo to remove it by.
-            if (logged && (RWCallFailed(errorInfo, xml, &CRWStringConcatenator::Initialize, int32_t{1000}) ||
-                           RWCallFailed(errorInfo, *data_, &CRWFieldsData::SaveToXML, row, xml)))
-                return RWStatus::Failed;
+            Creation made(*this, document, errorInfo);
+            // Trapped here, so that the creation's take-back, should the server refuse it, finds
+            // the error it adds to.
+            const RWStatus stands = Trapped(kClass, "AddField", errorInfo, [&] {
+                if (MakeField(mode, info, element, row, made, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+                // The record's element is written while the creation can still be taken back: a
+                // field that cannot be written (a size no number text holds) would otherwise stay,
+                // with no record for undo to remove it by.
+                if (logged && (RWCallFailed(errorInfo, xml, &CRWStringConcatenator::Initialize, int32_t{1000}) ||
+                               RWCallFailed(errorInfo, *data_, &CRWFieldsData::SaveToXML, row, xml)))
+                    return RWStatus::Failed;
+                return RWStatus::Done;
+            });
+            if (stands == RWStatus::Failed) return RWStatus::Failed;
             made.Done();
             lock.Unlock();
         }

@@ -11,6 +11,7 @@
 #include "reportwriting/server/IFieldDefinitions.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWDocumentManipulator.h"
+#include "tracking/modRWOutOfStep.h"
 
 namespace rw {
 
@@ -40,7 +41,8 @@ RWStatus CRWFields::AddSelectorToCOMTree(int32_t index, ErrorInfoPtr& errorInfo)
     manipulator.ManipAddControl(nodeKey, 1, true, nullptr, {}, std::string(), controlKey, errorInfo, status);
     if (status == RWStatus::Failed) {
         // The node alone would be left over on the server.
-        RWCallIgnoringStatus(manipulator, &CRWDocumentManipulator::ManipRemoveSubsection, Document(), nodeKey);
+        if (!RWCallDone(manipulator, &CRWDocumentManipulator::ManipRemoveSubsection, Document(), nodeKey))
+            RWSayOutOfStep(errorInfo, "CRWFields", "AddSelectorToCOMTree");
         return status;
     }
     data_->SetCOMControlNodeKey(index, nodeKey);

@@ -34,6 +34,7 @@
 #include "tracking/HeldWork.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/RecordingPaused.h"
+#include "tracking/modRWOutOfStep.h"
 
 namespace rw {
 
@@ -358,8 +359,9 @@ RWStatus CRWGroups::AddLevel(const std::shared_ptr<IServerObjectList>& units, co
                 level->Terminate(TerminateMode::GroupLevel);
                 RWCallIgnoringStatus(*layout, &CRWLayout::Reset);
             }
-            if (!mark.RollBack())
-                RWCallIgnoringStatus(*manipulator, &CRWDocumentManipulator::ManipRemoveGroupBySection, key);
+            mark.TakeBack(errorInfo, [&] {
+                return RWCallDone(*manipulator, &CRWDocumentManipulator::ManipRemoveGroupBySection, key);
+            });
             return RWStatus::Failed;
         }
         mark.Keep();
@@ -395,7 +397,7 @@ void CRWGroups::AddGroupAsRoot(const std::string& datasetID, const std::shared_p
         change.StopHolding();
         HeldRecords added(undoStack);
         if (add() == RWStatus::Failed) {
-            change.TakeBack();
+            if (!change.TakeBack()) RWSayOutOfStep(errorInfo, kClass, "AddGroupAsRoot");
             return RWStatus::Failed;
         }
         change.Keep(CRWLayout::DefaultDatasetCaption());

@@ -39,6 +39,7 @@
 #include "tracking/HeldRecords.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/UndoGroup.h"
+#include "tracking/modRWOutOfStep.h"
 
 namespace rw {
 
@@ -548,7 +549,7 @@ void CRWLayout::ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset,
         });
         if (changed == RWStatus::Failed) {
             defaultDatasetID_ = oldID;
-            dropped.TakeBack();
+            if (!dropped.TakeBack()) RWSayOutOfStep(errorInfo, kClass, "ChangeDefaultDataset");
             RestoreSortValidity(validity);
             return RWStatus::Failed;
         }

@@ -215,8 +215,9 @@ void CRWLayouts::Insert(const std::string& beforeID, const std::shared_ptr<CRWLa
         if (RWCallFailed(errorInfo, *this, &CRWLayouts::InsertLayout, node, document.HasGenericNodes(), layout)) {
             // The model will not know the node: the server gives it up again (inside a batch the
             // mark takes it back, unless the server refuses).
-            if (!mark.RollBack())
-                RWCallIgnoringStatus(*manipulator, &CRWDocumentManipulator::ManipRemoveLayout, node->NodeKey());
+            mark.TakeBack(errorInfo, [&] {
+                return RWCallDone(*manipulator, &CRWDocumentManipulator::ManipRemoveLayout, node->NodeKey());
+            });
             return RWStatus::Failed;
         }
         mark.Keep();

@@ -225,8 +225,8 @@ RWStatus CRWLayouts::FinishImport(ImportRecord& record, ErrorInfoPtr& errorInfo)
     return status;
 }
 
-void CRWLayouts::TakeBackImport(ImportRecord& record) {
-    ReportAndSwallow(kClass, "Import", 0, [&] {
+bool CRWLayouts::TakeBackImport(ImportRecord& record) {
+    return ReportAndSwallow(kClass, "Import", false, [&] {
         auto& document = RWBoundDocument(document_);
         // The model first, newest first.
         if (const auto& layout = record.converted; layout && layout->COMKey() != record.rootKey) {
@@ -248,20 +248,23 @@ void CRWLayouts::TakeBackImport(ImportRecord& record) {
         ErrorInfoPtr batchError;
         RWStatus opened = RWStatus::Failed;
         CRWManipulatorBatch batch(manipulator, batchError, opened);
+        bool sent = true;
         for (const auto& node : record.nodes)
-            RWCallIgnoringStatus(manipulator, &CRWDocumentManipulator::ManipRemoveLayout, node->NodeKey());
+            sent &= RWCallDone(manipulator, &CRWDocumentManipulator::ManipRemoveLayout, node->NodeKey());
         if (!record.madeContainer.empty()) {
             for (const auto& band : record.rootChildren)
-                RWCallIgnoringStatus(manipulator, &CRWDocumentManipulator::ManipMoveLayout, band, std::string(kLastPlace));
-            RWCallIgnoringStatus(manipulator, &CRWDocumentManipulator::ManipRemoveLayout, record.madeContainer);
+                sent &= RWCallDone(manipulator, &CRWDocumentManipulator::ManipMoveLayout, band, std::string(kLastPlace));
+            sent &= RWCallDone(manipulator, &CRWDocumentManipulator::ManipRemoveLayout, record.madeContainer);
         }
         for (const auto& report : record.addedReports)
-            RWCallIgnoringStatus(manipulator, &CRWDocumentManipulator::ManipRemoveDataset, report);
+            sent &= RWCallDone(manipulator, &CRWDocumentManipulator::ManipRemoveDataset, report);
         document.SetIsDirty(record.dirty);
+        // A take-back the server took in part is none: the batch's end drops that part.
+        if (!sent) return false;
         RWStatus accepted = RWStatus::Failed;
         batch.Accept(batchError, accepted);
         if (accepted == RWStatus::Failed) RWRaiseError(batchError);
-        return 0;
+        return true;
     });
 }
 
@@ -282,21 +285,26 @@ void CRWLayouts::Import(const std::string& beforeID, const UnknownPtr& browsingC
         const auto manipulator = RWRequire(document.DocumentManipulator(false), "document manipulator");
         ImportRecord record;
         RecordBeforeImport(record);
-        // Inside a batch it drops whatever the import and its take-back sent.
         CRWManipulatorMark mark(manipulator.get());
         if (RWCallFailed(errorInfo, *manipulator, &CRWDocumentManipulator::ManipImportLayout, picked, position))
             return RWStatus::Failed;
+        // Inside a batch the mark then drops what the import and its take-back sent; where it
+        // cannot, the take-back's own removals are all the server gets.
         struct TakeBackUnlessFinished {
             CRWLayouts& layouts;
             ImportRecord& record;
+            CRWManipulatorMark& mark;
+            ErrorInfoPtr& errorInfo;
             ~TakeBackUnlessFinished() {
-                if (!record.finished) layouts.TakeBackImport(record);
+                if (record.finished) return;
+                const bool removed = layouts.TakeBackImport(record);
+                mark.TakeBack(errorInfo, [removed] { return removed; });
             }
         };
         {
             NotificationLock lock(RWRequire(document.Observers(), "observers"));
             RecordingPaused paused(RWRequire(document.UndoStack(), "undo log"));
-            TakeBackUnlessFinished guard{*this, record};
+            TakeBackUnlessFinished guard{*this, record, mark, errorInfo};
             RecordImported(record);
             if (ImportDatasets(record, errorInfo) == RWStatus::Failed ||
                 ImportLayouts(beforeID, record, errorInfo) == RWStatus::Failed ||

@@ -263,9 +263,10 @@ RWStatus CRWSubsections::AddSubsection(const std::shared_ptr<CRWSubsection>& sub
         // The strip leaves the registry, and the server keeps no node made for it.
         const std::string key = subsection->COMKey();
         subsection->Terminate(TerminateMode::SubsectionRemoved);
-        if (!mark.RollBack() && made)
-            RWCallIgnoringStatus(*RWRequire(manipulator, "manipulator"), &CRWDocumentManipulator::ManipRemoveSubsection,
-                                 document, key);
+        mark.TakeBack(errorInfo, [&] {
+            return !made || RWCallDone(*RWRequire(manipulator, "manipulator"),
+                                       &CRWDocumentManipulator::ManipRemoveSubsection, document, key);
+        });
         return RWStatus::Failed;
     }
     mark.Keep();

@@ -100,7 +100,11 @@ int32_t CRWCommand::Replay(const char* procedure, bool undoing, Pick&& pick) {
             if (command.gone_) gone_ = true;
             return replayed;
         });
-        if (status == RWStatus::Failed) return FailureResult(errorInfo);
+        if (status == RWStatus::Failed) {
+            if (const auto document = document_.lock(); document && document->UndoStack())
+                document->UndoStack()->ReplayFailed(undoing);
+            return FailureResult(errorInfo);
+        }
         if (gone_) {
             ReportGone(procedure);
         } else {

@@ -10,6 +10,7 @@
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IIdGenerator.h"
 #include "reportwriting/server/ServerConstants.h"
+#include "tracking/modRWOutOfStep.h"
 
 namespace rw {
 
@@ -84,14 +85,28 @@ void CRWDocumentManipulator::CancelPendingManipulations(ErrorInfoPtr& errorInfo,
 }
 
 // Releases the server manipulator itself, so that an owner cancelling its batch directly leaves
-// nothing for a later manipulation or batch to cancel a second time.
+// nothing for a later manipulation or batch to cancel a second time. A server that refuses the
+// cancel is let go all the same, so that no later edit joins a batch nobody can end; what it
+// held it may keep or drop, which the library cannot tell.
 void CRWDocumentManipulator::DropBatch(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    const bool holding = Holding();
     RunTraced(kClass, "CancelPendingManipulations", errorInfo, status, [&] {
-        if (server_) server_->Cancel();
-        server_.reset();
+        const std::shared_ptr<IDocumentManipulator4> server = std::exchange(server_, nullptr);
         EndBatch();
+        try {
+            if (server) server->Cancel();
+        } catch (...) {
+            if (holding) throw;
+        }
         return RWStatus::Done;
     });
+    if (status == RWStatus::Failed) RWSayOutOfStep(errorInfo, kClass, "CancelPendingManipulations");
+}
+
+bool CRWDocumentManipulator::Holding() const {
+    if (!server_) return false;
+    const auto marks = QueryInterface<IManipulatorMarks>(server_);
+    return marks ? TrapSilently(true, [&] { return marks->Mark() != heldFrom_; }) : told_;
 }
 
 void CRWDocumentManipulator::EndBatch() {
@@ -137,8 +152,9 @@ bool CRWDocumentManipulator::RollBackBatch(const BatchMark& mark, const char* pr
     if (mark.batch.empty() || mark.batch != pendingId_) return false;
     const auto marks = QueryInterface<IManipulatorMarks>(server_);
     if (!marks) return false;
+    // Nothing sent since the mark: nothing to ask of a server that may be refusing everything.
     const bool rolledBack = ReportAndSwallow(kClass, procedure, false, [&] {
-        marks->RollBack(mark.place);
+        if (marks->Mark() != mark.place) marks->RollBack(mark.place);
         return true;
     });
     if (!rolledBack) ++refusedRollBacks_;
@@ -179,6 +195,9 @@ void CRWDocumentManipulator::CreateManipulator(ErrorInfoPtr& errorInfo, bool for
         server_ = RWRequire(RWRequire(factory, "manipulator factory")
                                 ->CreateManipulator(RWRequire(instance, "document instance"), 1, nullptr),
                             "server manipulator");
+        told_ = false;
+        const auto marks = QueryInterface<IManipulatorMarks>(server_);
+        heldFrom_ = marks ? marks->Mark() : 0;
         return RWStatus::Done;
     });
 }
@@ -192,11 +211,15 @@ void CRWDocumentManipulator::Commit() {
 }
 
 void CRWDocumentManipulator::DestroyManipulator() {
-    if (!server_) return;
     ErrorInfoPtr errorInfo;
+    DestroyManipulator(errorInfo);
+}
+
+bool CRWDocumentManipulator::DestroyManipulator(ErrorInfoPtr& errorInfo) {
+    if (!server_) return true;
     RWStatus status = RWStatus::Failed;
     DropBatch(errorInfo, status);
-    server_.reset();
+    return status == RWStatus::Done;
 }
 
 template <class Call>
@@ -205,16 +228,19 @@ RWStatus CRWDocumentManipulator::Manipulate(ErrorInfoPtr& errorInfo, Call&& call
     CreateManipulator(errorInfo, false, status);
     if (status == RWStatus::Failed) return status;
     // Outside a batch the server has made what the call told: a manipulation that fails, in its
-    // call or its commit, has it taken back at once, so the server is as it was.
+    // call or its commit, has it taken back at once, so the server is as it was. A server that
+    // refuses that too may keep what it was told: `errorInfo` then says so.
     struct TakenBackUnlessDone {
         CRWDocumentManipulator& manipulator;
         const std::shared_ptr<IDocumentManipulator4> single;  // null inside a batch
+        ErrorInfoPtr& errorInfo;
         bool done = false;
         ~TakenBackUnlessDone() {
-            if (!done && single && manipulator.server_ == single && manipulator.pendingId_.empty())
-                manipulator.DestroyManipulator();
+            if (done || !single || manipulator.server_ != single || !manipulator.pendingId_.empty()) return;
+            ErrorInfoPtr refused;
+            if (!manipulator.DestroyManipulator(refused)) errorInfo = refused;
         }
-    } takenBack{*this, pendingId_.empty() ? server_ : nullptr};
+    } takenBack{*this, pendingId_.empty() ? server_ : nullptr, errorInfo};
     // Held for the call: host code the server runs (a foreign report's ID) may end the batch.
     const std::shared_ptr<IDocumentManipulator4> held = RWRequire(server_, "server manipulator");
     auto& server = *held;
@@ -223,6 +249,7 @@ RWStatus CRWDocumentManipulator::Manipulate(ErrorInfoPtr& errorInfo, Call&& call
     } else {
         call(server);
     }
+    told_ = true;
     if (server_ != held) {
         // The batch the change went into was ended meanwhile: nothing would commit the change.
         held->Cancel();
@@ -241,15 +268,16 @@ void CRWDocumentManipulator::Traced(const char* procedure, ErrorInfoPtr& errorIn
 }
 
 void CRWDocumentManipulator::TakeBack(const char* procedure, const BatchMark& mark,
-                                      const std::function<void(IDocumentManipulator4&)>& removal) {
+                                      const std::function<void(IDocumentManipulator4&)>& removal,
+                                      ErrorInfoPtr& errorInfo) {
     // Inside a batch nothing is committed yet: dropping what was sent leaves no trace at all,
     // where a removal would leave what the addition did beside the node (the first layout's split).
     if (RollBackBatch(mark, procedure)) return;
-    ReportAndSwallow(kClass, procedure, 0, [&] {
-        ErrorInfoPtr errorInfo;
-        Manipulate(errorInfo, removal);
-        return 0;
+    const bool removed = ReportAndSwallow(kClass, procedure, false, [&] {
+        ErrorInfoPtr refused;
+        return Manipulate(refused, removal) == RWStatus::Done;
     });
+    if (!removed) RWSayOutOfStep(errorInfo, kClass, procedure);
 }
 
 int32_t CRWDocumentManipulator::TreeOf(const IRWServerDocument& document, const std::string& key) {
@@ -308,7 +336,8 @@ void CRWDocumentManipulator::ManipAddGroupBySection(const std::shared_ptr<IServe
         });
         // The model never learns of a level it was not handed whole.
         if (completed == RWStatus::Failed) {
-            TakeBack(kProcedure, mark, [&](IDocumentManipulator4& server) { server.RemoveGroupBy(kContent, key); });
+            TakeBack(kProcedure, mark, [&](IDocumentManipulator4& server) { server.RemoveGroupBy(kContent, key); },
+                     errorInfo);
         }
         return completed;
     });
@@ -338,7 +367,8 @@ void CRWDocumentManipulator::ManipAddLayout(int32_t position, std::shared_ptr<ID
         });
         // The model never learns of a layout it was not handed whole.
         if (completed == RWStatus::Failed) {
-            TakeBack(kProcedure, mark, [&](IDocumentManipulator4& server) { server.RemoveNode(kContent, key); });
+            TakeBack(kProcedure, mark, [&](IDocumentManipulator4& server) { server.RemoveNode(kContent, key); },
+                     errorInfo);
         }
         return completed;
     });
@@ -692,7 +722,7 @@ void CRWDocumentManipulator::ManipAddControl(const std::string& controlNodeKey, 
         } else if (nodeIsNew) {
             // A control node without its control is one the model never learns of.
             TakeBack(kProcedure, nodeMark,
-                     [&](IDocumentManipulator4& server) { server.RemoveNode(nodeTree, controlNodeKey); });
+                     [&](IDocumentManipulator4& server) { server.RemoveNode(nodeTree, controlNodeKey); }, errorInfo);
         }
         return added;
     });

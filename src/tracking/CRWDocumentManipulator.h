@@ -244,8 +244,13 @@ public:
 
 private:
     void AcceptManipulation(ErrorInfoPtr& errorInfo, RWStatus& status);
-    // Drops what the server manipulator holds and ends the batch; the model is left as it is.
+    // Drops what the server manipulator holds and ends the batch; the model is left as it is. Ends
+    // the batch also when the server refuses; then, when it held changes, status 3 with an error
+    // saying that the document and the server may differ.
     void DropBatch(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Whether the server manipulator holds changes told since it was made (or since the place its
+    // marks answered then): what a refused cancel may leave on the server.
+    bool Holding() const;
     // Gives the undo log back as it stood when the host's batch opened; raises what the return
     // raises, saying what stays.
     void TakeBackModelSteps();
@@ -255,6 +260,8 @@ private:
     // Commits the server manipulator and lets it go; raises what the commit raises.
     void Commit();
     void DestroyManipulator();
+    // The same, answering false with `errorInfo` when the server refused to drop changes it held.
+    bool DestroyManipulator(ErrorInfoPtr& errorInfo);
 
     // The shape of every manipulation: open, convert and make the one server call (`call`, which
     // may answer Failed for a conversion that reported itself), commit. Raises what `call` raises.
@@ -265,9 +272,10 @@ private:
     void Traced(const char* procedure, ErrorInfoPtr& errorInfo, RWStatus& status, Call&& call);
     // Takes back a node that a failed manipulation left: inside a batch everything the manipulation
     // sent since `mark`, else the node, with a manipulation of its own (`removal`). A failure is
-    // reported under `procedure` and swallowed.
+    // reported under `procedure`; when the server keeps the node, `errorInfo` says that the
+    // document and the server may differ.
     void TakeBack(const char* procedure, const BatchMark& mark,
-                  const std::function<void(IDocumentManipulator4&)>& removal);
+                  const std::function<void(IDocumentManipulator4&)>& removal, ErrorInfoPtr& errorInfo);
     void AddPanel(const char* procedure, const std::string& stackKey, int32_t position, std::string& newKey,
                   ErrorInfoPtr& errorInfo, RWStatus& status);
     // The tree of a node key; 0 when no tree holds it. Raises when the lookup fails.
@@ -288,6 +296,8 @@ private:
     int32_t newControlNodeTree_ = 0;
     BatchMark newControlNodeMark_;  // where the open batch stood before the node was made
     uint64_t refusedRollBacks_ = 0;
+    bool told_ = false;         // a change was told to the server manipulator since it was made
+    std::size_t heldFrom_ = 0;  // its marks' place when it was made
 };
 
 }  // namespace rw

@@ -1,12 +1,17 @@
 #include "tracking/CRWManipulatorBatch.h"
 
 #include "core/modRWErrorTrap.h"
+#include "tracking/modRWOutOfStep.h"
 
 namespace rw {
 
 CRWManipulatorBatch::CRWManipulatorBatch(CRWDocumentManipulator& manipulator, ErrorInfoPtr& errorInfo,
                                          RWStatus& status, Ending ending)
-    : manipulator_(manipulator), id_(manipulator.PendingID()), joined_(!id_.empty()), ending_(ending) {
+    : manipulator_(manipulator),
+      errorInfo_(errorInfo),
+      id_(manipulator.PendingID()),
+      joined_(!id_.empty()),
+      ending_(ending) {
     // Opening a batch would cancel the one that is open, and with it the outer edit's changes.
     if (joined_) {
         joinedAt_ = manipulator_.MarkBatch();
@@ -26,6 +31,7 @@ CRWManipulatorBatch::~CRWManipulatorBatch() {
             Accept(errorInfo, status);
         }
         Cancel(errorInfo, status);
+        if (status == RWStatus::Failed && RWSaysOutOfStep(errorInfo)) errorInfo_ = errorInfo;
         return 0;
     });
 }
@@ -54,7 +60,11 @@ void CRWManipulatorBatch::Accept(ErrorInfoPtr& errorInfo, RWStatus& status) {
 void CRWManipulatorBatch::Cancel(ErrorInfoPtr& errorInfo, RWStatus& status) {
     status = RWStatus::Done;
     if (joined_) {
+        const uint64_t refusedBefore = manipulator_.RefusedRollBacks();
         if (!accepted_) manipulator_.RollBackBatch(joinedAt_, "CancelPendingManipulations");
+        if (manipulator_.RefusedRollBacks() == refusedBefore) return;
+        status = RWStatus::Failed;
+        RWSayOutOfStep(errorInfo, "CRWManipulatorBatch", "Cancel");
         return;
     }
     if (Open()) manipulator_.CancelPendingManipulations(errorInfo, status);

@@ -20,6 +20,11 @@ namespace rw {
 // cancel takes back only what was sent since it joined (when the server can take changes back),
 // and so does its end unless it was accepted or its owner keeps each step. The outermost guard ends
 // the batch; an inner owner that fails reports it to the outer one.
+//
+// A server that refuses to drop what the guard's batch holds (its cancel, or a joined guard's
+// rollback) may keep it while the model does not: the cancel then answers 3 saying that the
+// document and the server may differ, and the guard's end says so in the error information it
+// was made with.
 class CRWManipulatorBatch {
 public:
     // What the guard does with a batch its owner left open.
@@ -27,6 +32,7 @@ public:
 
     // Opens the batch, or joins the one already open (status 1); status 3 with the error
     // information when no server manipulator could be opened for it (the guard still ends it).
+    // `errorInfo` must outlive the guard: its end writes there what a refused cancel says.
     CRWManipulatorBatch(CRWDocumentManipulator& manipulator, ErrorInfoPtr& errorInfo, RWStatus& status,
                         Ending ending = Ending::Cancel);
     CRWManipulatorBatch(const CRWManipulatorBatch&) = delete;
@@ -39,7 +45,8 @@ public:
     // what it sent.
     void Accept(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Drops the batch, unless another batch has taken its place meanwhile; a joined guard drops
-    // what was sent since it joined, unless it was accepted.
+    // what was sent since it joined, unless it was accepted. Status 3 when the server refused that
+    // while holding changes (see above).
     void Cancel(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Whether the guard joined a batch that another guard opened.
     bool Joined() const { return joined_; }
@@ -49,6 +56,7 @@ private:
     bool Open() const;
 
     CRWDocumentManipulator& manipulator_;
+    ErrorInfoPtr& errorInfo_;
     std::string id_;
     bool joined_ = false;
     Ending ending_;

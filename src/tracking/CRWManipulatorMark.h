@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include "reportwriting/ErrorInfo.h"
 #include "tracking/CRWDocumentManipulator.h"
 
 namespace rw {
@@ -22,10 +25,15 @@ public:
     ~CRWManipulatorMark();
 
     // The step stands: what it sent stays in the batch.
-    void Keep() { kept_ = true; }
+    void Keep() { kept_ = stands_ = true; }
     // Takes back now what was sent since the mark, once; true when the batch took it back, false
     // outside a batch, for a kept step, or when the server refused (reported). Never raises.
     bool RollBack();
+    // Takes back what the step sent, once: by the rollback inside a batch, else (or when the server
+    // refused that) by `removals`, the step's own, which answers whether the server took them all
+    // (none to send is true). False when the server keeps some of it: `errorInfo` then says that
+    // the document and the server may differ. A kept step answers true. Never raises.
+    bool TakeBack(ErrorInfoPtr& errorInfo, const std::function<bool()>& removals);
     // Whether the guard will try to take back what the step sends: a batch is open and its server
     // manipulator can take the last changes back.
     bool TakesBack() const { return !mark_.batch.empty(); }
@@ -33,7 +41,8 @@ public:
 private:
     CRWDocumentManipulator* manipulator_;
     CRWDocumentManipulator::BatchMark mark_;
-    bool kept_ = false;
+    bool kept_ = false;    // nothing more to roll back
+    bool stands_ = false;  // kept by the step
 };
 
 }  // namespace rw

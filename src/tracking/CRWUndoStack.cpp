@@ -15,6 +15,7 @@
 #include "tracking/RWCommandRecords.h"
 #include "tracking/RecordingPaused.h"
 #include "tracking/UndoHistoryMark.h"
+#include "tracking/modRWOutOfStep.h"
 
 namespace rw {
 
@@ -176,7 +177,9 @@ void CRWUndoStack::LogCmdSubsectionProperty(const std::string& subsectionId, int
 // notified at the end is done at once.
 class CRWUndoStack::ReplayRun {
 public:
-    explicit ReplayRun(CRWUndoStack& undoStack) : undoStack_(undoStack), previous_(undoStack.replayRun_) {
+    // `undoing`: the way the run's step goes, when it is one step of Undo or Redo.
+    explicit ReplayRun(CRWUndoStack& undoStack, std::optional<bool> undoing = std::nullopt)
+        : undoStack_(undoStack), previous_(undoStack.replayRun_), stepUndoing_(undoing) {
         undoStack_.replayRun_ = this;
     }
     // A destructor must not throw: should the error reporter fail as well, nothing more can be done.
@@ -205,6 +208,12 @@ public:
         giveBacks_.clear();
         return taken;
     }
+    // A record replayed `undoing` failed. One that fails against the way of the step failed as the
+    // manager took the step back after a failure: what it replayed before stays replayed.
+    void Failed(bool undoing) {
+        if (stepUndoing_ && *stepUndoing_ != undoing) takeBackFailed_ = true;
+    }
+    bool TakeBackFailed() const { return takeBackFailed_; }
     // Whether a record replayed `undoing` (or redoing) goes the other way than the one before it.
     bool Turns(bool undoing) {
         const bool turns = undoing_.has_value() && *undoing_ != undoing;
@@ -225,6 +234,8 @@ private:
     ReplayRun* previous_;
     HeldWork held_;
     std::optional<bool> undoing_;  // the way the last record of the run was replayed
+    std::optional<bool> stepUndoing_;
+    bool takeBackFailed_ = false;
     // What to put back should the step stay where it was, by owner; a few at most (one per layout).
     std::vector<std::pair<const void*, CRWUndoStack::GiveBack>> giveBacks_;
 };
@@ -242,6 +253,10 @@ void CRWUndoStack::ReplayingRecord(bool undoing) {
     if (replayRun_ && replayRun_->Turns(undoing)) replayRun_->Settle();
 }
 
+void CRWUndoStack::ReplayFailed(bool undoing) {
+    if (replayRun_) replayRun_->Failed(undoing);
+}
+
 void CRWUndoStack::OnStepKept(const void* owner, const std::function<GiveBack()>& make) {
     if (replayRun_) replayRun_->Note(owner, make);
 }
@@ -256,6 +271,7 @@ void CRWUndoStack::OnStepKept(const void* owner, const std::function<GiveBack()>
 void CRWUndoStack::Replay(int32_t count, void (IUndoManager::*replay)(int32_t), int32_t (IUndoManager::*left)()) {
     const auto self = weak_from_this().lock();
     const auto manager = Manager();
+    const bool undoing = replay == &IUndoManager::Undo;
     RecordingPaused replaying(*this);
     if (count < 1) {
         ReplayRun run(*this);
@@ -265,12 +281,20 @@ void CRWUndoStack::Replay(int32_t count, void (IUndoManager::*replay)(int32_t), 
     for (int32_t done = 0; done < count; ++done) {
         const int32_t before = ((*manager).*left)();
         std::vector<GiveBack> giveBacks;
+        bool partly = false;
         {
-            ReplayRun run(*this);
+            ReplayRun run(*this, undoing);
             ((*manager).*replay)(1);
             giveBacks = run.TakeGiveBacks();
+            partly = run.TakeBackFailed();
         }
         if (((*manager).*left)() >= before) {
+            // The step stays where it was while the model holds part of it, and the server with it:
+            // only a reload gives the host a document and a history that agree.
+            if (partly) {
+                ErrorInfoPtr said;
+                RWSayOutOfStep(said, kClass, undoing ? "Undo" : "Redo");
+            }
             // The latest first; each failure is reported, and the others run.
             for (auto it = giveBacks.rbegin(); it != giveBacks.rend(); ++it) {
                 ReportAndSwallow(kClass, "GiveBack", 0, [&] {

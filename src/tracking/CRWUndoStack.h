@@ -123,6 +123,10 @@ public:
     // than the one before it is the manager taking back a step one of whose commands failed, and
     // what the step replayed so far is done first. Nothing outside Undo and Redo; never raises.
     void ReplayingRecord(bool undoing);
+    // Told by each record whose replay failed, `undoing` or redoing. A failure while the manager
+    // takes back a step of Undo or Redo that failed leaves part of the step replayed: the host is
+    // then told to reload. Nothing outside Undo and Redo; never raises.
+    void ReplayFailed(bool undoing);
     // What puts back a change that a replayed record makes and that is logged nowhere (which fields
     // are selected), so that it does not go back with the records of its step.
     using GiveBack = std::function<void()>;

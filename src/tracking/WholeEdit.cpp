@@ -5,8 +5,7 @@
 #include "core/CRWDocument.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
-#include "core/modRWUserMessages.h"
-#include "reportwriting/RWError.h"
+#include "tracking/modRWOutOfStep.h"
 
 namespace rw {
 
@@ -26,9 +25,9 @@ WholeEdit::WholeEdit(CRWDocument& document, ErrorInfoPtr& errorInfo, RWStatus& o
 // is reported beside it, as nothing is handed back from here.
 WholeEdit::~WholeEdit() {
     TrapSilently(0, [&] {
-        if (!TakeBack()) {
+        if (TakeBack() == Sides::MayDiffer) {
             ErrorInfoPtr reported;
-            SayOutOfStep(reported);
+            RWSayOutOfStep(reported, kClass, "TakeBack");
         }
         return 0;
     });
@@ -45,13 +44,13 @@ RWStatus WholeEdit::Finish(ErrorInfoPtr& errorInfo) {
         return RWStatus::Done;
     }
     errorInfo = refused;
-    if (!TakeBack()) SayOutOfStep(errorInfo);
+    if (TakeBack() == Sides::MayDiffer) RWSayOutOfStep(errorInfo, kClass, "TakeBack");
     return RWStatus::Failed;
 }
 
 RWStatus WholeEdit::End(RWStatus steps, ErrorInfoPtr& errorInfo) {
     if (steps == RWStatus::Done) return Finish(errorInfo);
-    if (!TakeBack()) SayOutOfStep(errorInfo);
+    if (TakeBack() == Sides::MayDiffer) RWSayOutOfStep(errorInfo, kClass, "TakeBack");
     return RWStatus::Failed;
 }
 
@@ -66,20 +65,21 @@ RWStatus WholeEdit::End(RWStatus steps, ErrorInfoPtr& errorInfo) {
 // take-back stood, unless the edit's steps both logged and sent something (the take-back may have
 // made again, under a key the server now drops, what the edit removed): what stood in the batch was
 // then the server's alone (a field group made on the way, which the model forgot).
-bool WholeEdit::TakeBack() {
-    if (settled_) return true;
+WholeEdit::Sides WholeEdit::TakeBack() {
+    if (settled_) return Sides::AsBefore;
     settled_ = true;
     const bool logged = held_.Holding();
-    const bool reverted = held_.TakeBack();
-    const bool leftBehind = manipulator_.RefusedRollBacks() != refusedRollBacks_;
-    ErrorInfoPtr refused;
-    RWStatus ended = RWStatus::Failed;
-    if (reverted && !leftBehind) {
-        batch_.Accept(refused, ended);
-        if (ended == RWStatus::Done) return true;
+    const bool modelTookBack = held_.TakeBack();
+    const bool failedStepLeftChanges = manipulator_.RefusedRollBacks() != refusedRollBacks_;
+    if (modelTookBack && !failedStepLeftChanges) {
+        ErrorInfoPtr refused;
+        RWStatus committed = RWStatus::Failed;
+        batch_.Accept(refused, committed);
+        if (committed == RWStatus::Done) return Sides::AsBefore;
     }
-    const bool told = Told();
-    return GiveTheServerItsOwn() && reverted && !(logged && told);
+    const bool serversAlone = logged && SentSinceBegun();
+    const bool serverAsBefore = GiveTheServerItsOwn();
+    return serverAsBefore && modelTookBack && !serversAlone ? Sides::AsBefore : Sides::MayDiffer;
 }
 
 bool WholeEdit::GiveTheServerItsOwn() {
@@ -90,21 +90,10 @@ bool WholeEdit::GiveTheServerItsOwn() {
     return cancelled == RWStatus::Done;
 }
 
-bool WholeEdit::Told() const {
+bool WholeEdit::SentSinceBegun() const {
     const CRWDocumentManipulator::BatchMark now = manipulator_.MarkBatch();
     if (begun_.batch.empty() || now.batch != begun_.batch) return true;
     return now.place != begun_.place;
-}
-
-void WholeEdit::SayOutOfStep(ErrorInfoPtr& errorInfo) {
-    const std::string outOfStep = RWResourceText(kOutOfStepMessage);
-    const std::string reason = errorInfo ? errorInfo->Description() : std::string();
-    if (reason.find(outOfStep) != std::string::npos) return;
-    const RWError error(errorInfo ? errorInfo->Number() : errors::InvalidProcedureCall,
-                        reason.empty() ? outOfStep : reason + "\n" + outOfStep,
-                        errorInfo ? errorInfo->Source() : std::string(), errorInfo ? errorInfo->HelpFile() : std::string(),
-                        errorInfo ? errorInfo->HelpContext() : 0);
-    Trapped(kClass, "TakeBack", errorInfo, [&]() -> RWStatus { throw error; });
 }
 
 }  // namespace rw

@@ -28,9 +28,6 @@ class CRWDocument;
 // with a document that may differ from it.
 class WholeEdit {
 public:
-    // What an edit whose take-back the server refused answers, after the server's own reason.
-    static constexpr int32_t kOutOfStepMessage = 10790;
-
     // Opens the batch, or joins the one open; status 3 with the error information when no server
     // manipulator could be opened (nothing is held then that could need taking back).
     WholeEdit(CRWDocument& document, ErrorInfoPtr& errorInfo, RWStatus& opened);
@@ -49,17 +46,18 @@ public:
     RWStatus End(RWStatus steps, ErrorInfoPtr& errorInfo);
 
 private:
-    // The model's steps go back, and the server with them; false when the server refused that, and
-    // holds what it held before the edit while the model may not. Later calls answer true.
-    bool TakeBack();
-    // Whether a change stood in the batch since the edit began; true on a server without marks.
-    bool Told() const;
+    // How the model and the server stand once the edit is taken back.
+    enum class Sides { AsBefore, MayDiffer };
+
+    // The model's steps go back, and the server with them. MayDiffer when the server refused that:
+    // it then holds what it held before the edit, while the model may not. Later calls answer
+    // AsBefore.
+    Sides TakeBack();
+    // Whether the batch holds changes sent since the edit began; true on a server without marks.
+    bool SentSinceBegun() const;
     // Cancels the edit's own batch, or rolls the batch it joined back to where the edit began;
     // false when the server refused that (reported) or cannot roll back.
     bool GiveTheServerItsOwn();
-    // `errorInfo` becomes the out-of-step error, reported, keeping the server's number and source
-    // and its reason as the first line (an error that says so already stays as it is).
-    static void SayOutOfStep(ErrorInfoPtr& errorInfo);
 
     CRWDocumentManipulator& manipulator_;
     CRWManipulatorBatch batch_;

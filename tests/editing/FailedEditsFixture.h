@@ -26,6 +26,7 @@
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/WholeEdit.h"
+#include "tracking/modRWOutOfStep.h"
 
 // Edits failed at each server call they make in turn, on their own and inside a batch the host
 // accepts afterwards, each on a new document: the server ends up holding what the model kept, and
@@ -131,7 +132,7 @@ protected:
         }
     }
     // What an edit says when the server refused to take it back as well.
-    static std::string OutOfStepText() { return RWResourceText(WholeEdit::kOutOfStepMessage); }
+    static std::string OutOfStepText() { return RWResourceText(kOutOfStepMessage); }
     // The edits of several steps that stand whole or not at all, each answering a refusal with the
     // server's error.
     std::vector<Case> WholeEdits() {

@@ -156,26 +156,27 @@ RWStatus CRWPanels::GetIterator(std::shared_ptr<IZEPIterator>& iterator, ErrorIn
 // list, the registry and the server as they were; only the row and its ID stay.
 class CRWPanels::Insertion {
 public:
-    explicit Insertion(CRWPanels& panels)
-        : panels_(panels), mark_(panels.Document().DocumentManipulator(false).get()) {}
+    // `errorInfo`, the insertion's error, says so when the server keeps the panel's node.
+    Insertion(CRWPanels& panels, ErrorInfoPtr& errorInfo)
+        : panels_(panels), errorInfo_(errorInfo), mark_(panels.Document().DocumentManipulator(false).get()) {}
     ~Insertion() {
         if (done_ || !panel_) return;
         ReportAndSwallow(kClass, "InsertPanel", 0, [&] {
             const std::string key = panel_->AsIRWField().COMKey();
             auto& document = panels_.Document();
             const auto removeNode = [&] {
-                if (!serverMade_) return;
-                RWCallIgnoringStatus(*RWRequire(document.DocumentManipulator(false), "manipulator"),
-                                     &CRWDocumentManipulator::ManipRemoveSubsection, document, key);
+                return !serverMade_ || RWCallDone(*RWRequire(document.DocumentManipulator(false), "manipulator"),
+                                                  &CRWDocumentManipulator::ManipRemoveSubsection, document, key);
             };
             // Inside a batch the mark takes the panel's node back once the model has let go of it;
-            // the removal is sent when it cannot.
-            if (!mark_.TakesBack()) removeNode();
+            // the removal is sent when it cannot, or when the server refused that.
+            const bool outsideABatch = !mark_.TakesBack();
+            const bool removedFirst = outsideABatch && removeNode();
             const std::string id = panel_->ID();
             panel_->Terminate(TerminateMode::Field);
             if (panels_.current_ == panel_) panels_.current_ = previous_;
             RWCallIgnoringStatus(panels_.Storage(), &CRWStorage::Remove, id);
-            if (mark_.TakesBack() && !mark_.RollBack()) removeNode();
+            mark_.TakeBack(errorInfo_, [&] { return outsideABatch ? removedFirst : removeNode(); });
             return 0;
         });
     }
@@ -194,6 +195,7 @@ public:
 
 private:
     CRWPanels& panels_;
+    ErrorInfoPtr& errorInfo_;
     std::shared_ptr<CRWFieldPanel> panel_;
     std::shared_ptr<CRWFieldPanel> previous_;
     bool serverMade_ = false;
@@ -244,35 +246,41 @@ RWStatus CRWPanels::InsertPanel(int32_t mode, int32_t position, const XMLDOMElem
         {
             NotificationLock lock(document.Observers(), NotificationLock::Summary::Follows);
             RecordingPaused paused(document.UndoStack());
-            Insertion insertion(*this);
-            RWStatus step = RWStatus::Failed;
-            if (mode == kNewPanel) data.AddNew(RWFieldType::Panel, row, errorInfo, position, step);
-            else data.AddFromXML(mode, element, row, errorInfo, step);
-            if (step == RWStatus::Failed) return RWStatus::Failed;
-            made = RWRequire(QueryInterface<CRWFieldPanel>(Storage().GetObject(data.ID(row))), "new panel");
-            insertion.Panel(made);
-            if (made->Load(nullptr, errorInfo, CRWFieldPanel::KeptFieldsID(mode, element)) == RWStatus::Failed)
-                return RWStatus::Failed;
-            // A stack outside any strip has no node on the server, and so its panels have none.
-            if (const std::string stackKey = StackKey(); !stackKey.empty()) {
-                std::string key;
-                const int32_t serverPosition = mode == kNewPanel ? position : GetIndex(made->ID());
-                RWRequire(document.DocumentManipulator(false), "manipulator")
-                    ->ManipAddPanelToPanelStack(stackKey, serverPosition, key, errorInfo, step);
+            Insertion insertion(*this, errorInfo);
+            // Trapped here, so that the insertion's take-back, should the server refuse it, finds
+            // the error it adds to.
+            const RWStatus stands = Trapped(kClass, "InsertPanel", errorInfo, [&] {
+                RWStatus step = RWStatus::Failed;
+                if (mode == kNewPanel) data.AddNew(RWFieldType::Panel, row, errorInfo, position, step);
+                else data.AddFromXML(mode, element, row, errorInfo, step);
                 if (step == RWStatus::Failed) return RWStatus::Failed;
-                insertion.ServerNode();
-                made->SetCOMKey(key);
-            }
-            if (mode == kNewPanel) {
-                FillNewPanel(row);
-                if (SetCurrent(made, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
-            } else {
-                data.LoadFromXML(mode, row, element, -1, mode <= 2 ? 2 : 0, errorInfo, step);
-                if (step == RWStatus::Failed) return RWStatus::Failed;
-            }
-            // Written while the insertion can still be taken back: a panel that cannot be written
-            // would otherwise stay with no record for undo to remove it by.
-            if (written && WritePanel(*made, *written, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+                made = RWRequire(QueryInterface<CRWFieldPanel>(Storage().GetObject(data.ID(row))), "new panel");
+                insertion.Panel(made);
+                if (made->Load(nullptr, errorInfo, CRWFieldPanel::KeptFieldsID(mode, element)) == RWStatus::Failed)
+                    return RWStatus::Failed;
+                // A stack outside any strip has no node on the server, and so its panels have none.
+                if (const std::string stackKey = StackKey(); !stackKey.empty()) {
+                    std::string key;
+                    const int32_t serverPosition = mode == kNewPanel ? position : GetIndex(made->ID());
+                    RWRequire(document.DocumentManipulator(false), "manipulator")
+                        ->ManipAddPanelToPanelStack(stackKey, serverPosition, key, errorInfo, step);
+                    if (step == RWStatus::Failed) return RWStatus::Failed;
+                    insertion.ServerNode();
+                    made->SetCOMKey(key);
+                }
+                if (mode == kNewPanel) {
+                    FillNewPanel(row);
+                    if (SetCurrent(made, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+                } else {
+                    data.LoadFromXML(mode, row, element, -1, mode <= 2 ? 2 : 0, errorInfo, step);
+                    if (step == RWStatus::Failed) return RWStatus::Failed;
+                }
+                // Written while the insertion can still be taken back: a panel that cannot be written
+                // would otherwise stay with no record for undo to remove it by.
+                if (written && WritePanel(*made, *written, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+                return RWStatus::Done;
+            });
+            if (stands == RWStatus::Failed) return RWStatus::Failed;
             insertion.Done();
             lock.Unlock();
         }
