@@ -375,6 +375,7 @@ TEST_F(DefaultsCommands, APasteOfFormattingThatFailsPartWayChangesNothing) {
         errorInfo = nullptr;
         EXPECT_EQ(Run(kPasteFormatting), RWStatus::Failed);
         ASSERT_TRUE(errorInfo);
+        EXPECT_EQ(errorInfo->Number(), 9);
         EXPECT_EQ(errorInfo->Description(), "The panel stack has no panels");
         EXPECT_EQ(DocumentXml(), before);
         EXPECT_EQ(std::make_pair(UndoLog().UndoCount(), UndoLog().RedoCount()), steps);
