@@ -37,8 +37,6 @@ public:
     // records, then OnSelectLayout. Null, or the current layout's ID, changes nothing. Never
     // raises: a failure is reported and the new layout stays current.
     virtual void SetCurrentLayout(const std::shared_ptr<CRWLayout>& layout);
-    // Leaves no layout current, once the document has none left; logs and sends nothing.
-    virtual void ClearCurrentLayout() { currentLayout_.reset(); }
     // The mode of the current layout's selection. Raises 91 while no layout is current.
     virtual RWSelectionMode Mode();
     // The current layout's selection. Raises 91 while no layout is current.

@@ -292,9 +292,10 @@ private:
     void QueryCmdPasteFormatting(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Loads the formatting group of the payload's field (its formatting and the kind's own
     // values; the field store reads the size only from a whole element) into every selected
-    // field through their setters (an undo step per changed value, no group). The payload is checked whole,
-    // and against the kind of every selected field, first: a refused one, or one without a
-    // field, answers 3 with no field changed. A field failing later stops the loop with 3.
+    // field through their setters, as one undo step ("Change Field Properties"). The payload is
+    // checked whole, and against the kind of every selected field, first: a refused one, or one
+    // without a field, answers 3 with no field changed. A field failing later answers 3 with
+    // its error, what the fields before it took taken back: no field changed, no step.
     void ExecuteCmdPasteFormatting(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Restore image size (149): one image field with a picture loaded, given its natural size.
     void QueryCmdRestoreImageSize(bool& enabled, ErrorInfoPtr& errorInfo, RWStatus& status);

@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CRWDocument.h"
 #include "core/RWExactCast.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
+#include "core/modRWUserMessages.h"
 #include "editing/CRWLayoutCommands.h"
 #include "editing/CRWLayoutSelection.h"
 #include "editing/RWClipboardPayload.h"
@@ -16,7 +18,10 @@
 #include "fields/IRWField.h"
 #include "fields/simple/CRWFieldImage.h"
 #include "fields/simple/CRWFieldKind.h"
+#include "fields/simple/CRWFieldShape.h"
 #include "reportwriting/server/IServerObject.h"
+#include "tracking/HeldRecords.h"
+#include "tracking/UndoGroup.h"
 
 namespace rw {
 
@@ -26,6 +31,8 @@ constexpr const char* kClass = "CRWLayoutCommands";
 // The attribute groups paste formatting reads: formatting, size and what is the kind's own.
 constexpr int32_t kFormattingGroup = 4;
 constexpr int32_t kNoGroup = 0;
+// The step's caption: a change of several fields' properties.
+constexpr int32_t kPasteFormattingCaption = 1239;
 
 // The field the walk stands on, as the kind it is.
 std::shared_ptr<CRWFieldKind> SelectedKind(CRWSelectedFieldsIterator& fields) {
@@ -62,6 +69,42 @@ std::vector<RWFieldXMLLoad> ReadForEveryKind(const XMLDOMElement& source, CRWSel
     fields.Reset();
     return loads;
 }
+
+// The rounded-corner flags of the shapes a paste loads, as they were before. A load sets the flag
+// with no undo record, so taking back what the loads logged would leave it as loaded: it is put
+// back first, as it was set after the values the records give back (a shape with rounded corners
+// refuses the transparent back style a record may give back).
+class CornersBeforeLoad {
+public:
+    CornersBeforeLoad() = default;
+    CornersBeforeLoad(const CornersBeforeLoad&) = delete;
+    CornersBeforeLoad& operator=(const CornersBeforeLoad&) = delete;
+    // Puts back what was neither kept nor put back. Never raises.
+    ~CornersBeforeLoad() {
+        TrapSilently(0, [&] {
+            PutBack();
+            return 0;
+        });
+    }
+
+    // Notes the flag of `field` when it is a shape.
+    void Note(const std::shared_ptr<CRWFieldKind>& field) {
+        if (auto shape = RWCastToFieldShape(field)) {
+            const bool rounded = shape->RoundedCorners();
+            noted_.emplace_back(std::move(shape), rounded);
+        }
+    }
+    // The loads stand: nothing is put back.
+    void Keep() { noted_.clear(); }
+    // The noted flags go back, the latest load first.
+    void PutBack() {
+        for (auto at = noted_.rbegin(); at != noted_.rend(); ++at) at->first->SetRoundedCorners(at->second);
+        noted_.clear();
+    }
+
+private:
+    std::vector<std::pair<std::shared_ptr<CRWFieldShape>, bool>> noted_;
+};
 
 }  // namespace
 
@@ -102,14 +145,29 @@ void CRWLayoutCommands::ExecuteCmdPasteFormatting(ErrorInfoPtr& errorInfo, RWSta
         if (payload.Fields().empty()) throw RWError(errors::InvalidProcedureCall, "The clipboard holds no field");
         const auto fields = WalkSelectedFields();
         const std::vector<RWFieldXMLLoad> loads = ReadForEveryKind(payload.Fields().front(), *fields);
+        // One step that stands whole: what the loads log is held until every field took the
+        // formatting, and a field that fails takes back what the fields before it took. The loads
+        // change the model alone, so no server batch is needed.
+        const auto undoLog = RWRequire(Document().UndoStack(), "undo log");
+        UndoGroup step(undoLog, RWResourceText(kPasteFormattingCaption));
+        HeldRecords held(undoLog);
+        CornersBeforeLoad corners;
         while (fields->MoveNext()) {
             const auto field = SelectedKind(*fields);
+            corners.Note(field);
             // A field of another kind that joined the selection meanwhile reads the element itself.
             const RWFieldXMLLoad* load = LoadFor(loads, static_cast<int32_t>(field->FieldType()));
             const RWStatus loaded = load ? field->LoadFromXML(*load, errorInfo)
                                          : field->LoadFromXML(payload.Fields().front(), kFormattingGroup, kNoGroup, errorInfo);
-            if (loaded != RWStatus::Done) return RWStatus::Failed;
+            if (loaded != RWStatus::Done) {
+                corners.PutBack();
+                held.TakeBack();
+                return RWStatus::Failed;
+            }
         }
+        corners.Keep();
+        held.Keep();
+        step.Close();
         return RWStatus::Done;
     });
 }

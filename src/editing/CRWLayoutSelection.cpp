@@ -368,6 +368,30 @@ void CRWLayoutSelection::RemoveFromSelectedFields(const std::string& fieldID, Er
     });
 }
 
+void CRWLayoutSelection::DropRemovedObjects(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "DropRemovedObjects", errorInfo, status, [&] {
+        CRWStorage& storage = Storage();
+        if (mode_ == RWSelectionMode::Subsection) {
+            const auto strip = subsection_.lock();
+            if (strip && storage.IsRegistered(strip->ID())) return RWStatus::Done;
+            subsection_.reset();
+            mode_ = RWSelectionMode::None;
+            return Notify(errorInfo);
+        }
+        if (mode_ != RWSelectionMode::Fields || !selected_) return RWStatus::Done;
+        // Gone fields have no record whose state would need resetting.
+        std::vector<std::string> gone;
+        for (int32_t position = 1; position <= selected_->Count(); ++position) {
+            const std::string& id = *selected_->IDAt(position);
+            if (!storage.IsRegistered(id)) gone.push_back(id);
+        }
+        if (gone.empty()) return RWStatus::Done;
+        for (const std::string& id : gone) selected_->Remove(Variant(id));
+        if (selected_->Count() == 0) mode_ = RWSelectionMode::None;
+        return Notify(errorInfo);
+    });
+}
+
 // A replayed record that removes a field takes it out of the selection, which no record logs: an
 // undo step the manager keeps where it was makes the field again, unselected. What was selected
 // when the step began is selected again then.

@@ -95,6 +95,11 @@ public:
     // last one; its state becomes 0 even when it was not selected. Outside field mode nothing.
     // Status 3 (error 5), nothing changed, for an ID that is neither selected nor a field.
     virtual void RemoveFromSelectedFields(const std::string& fieldID, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Lets go of what the document no longer holds (the fields and strips of a layout removed):
+    // the selected fields that are gone leave the set, the mode becoming None with the last one,
+    // and a selected strip that is gone is deselected; one notification when anything went,
+    // none otherwise. Costs time linear in the selection.
+    virtual void DropRemovedObjects(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Selects every field that a subsection of the layout holds directly (a panel stack as one
     // field, nothing inside it) and notifies, also when there is none.
     virtual void SelectAll(ErrorInfoPtr& errorInfo, RWStatus& status);

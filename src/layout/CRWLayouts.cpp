@@ -12,6 +12,7 @@
 #include "core/modRWXML.h"
 #include "core/RWRuntime.h"
 #include "editing/CRWDocumentSelection.h"
+#include "editing/CRWLayoutSelection.h"
 #include "formatting/CRWLayoutProperties.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWLayout.h"
@@ -182,6 +183,16 @@ void CRWLayouts::Discard(const std::shared_ptr<CRWLayout>& layout) {
     const std::string id = layout->ID();
     layout->Terminate(TerminateMode::Layout);
     RWCallIgnoringStatus(*document_->Storage(), &CRWStorage::Remove, id);
+}
+
+// A selection may hold fields or a strip of another layout (a paste selects its copies where it
+// runs): once that layout is gone, each layout's selection lets go of them. Only the selections are
+// walked, never the fields of the layout removed.
+void CRWLayouts::ForgetRemovedSelections() {
+    ForEachLayout([](CRWLayout& layout) {
+        if (const auto selection = layout.Selection())
+            RWCallIgnoringStatus(*selection, &CRWLayoutSelection::DropRemovedObjects);
+    });
 }
 
 void CRWLayouts::AddLayout(const std::string& beforeID, std::shared_ptr<CRWLayout>& layout, ErrorInfoPtr& errorInfo,
@@ -375,8 +386,11 @@ void CRWLayouts::Remove(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus
     RunTraced(kClass, "Remove", errorInfo, status, [&] {
         auto& document = RWBoundDocument(document_);
         const auto layout = RequireLayout(id);
+        // A document loaded from the server always has a layout (a content tree without layout
+        // nodes reads as one): the model keeps its last one, so that both count the same.
+        if (Count() == 1) throw RWError(errors::InvalidProcedureCall, "The last layout of a document cannot be removed");
         auto& storage = *RWRequire(document.Storage(), "object registry");
-        int32_t position = storage.GetChildIndex(id_, id);
+        const int32_t position = storage.GetChildIndex(id_, id);
         if (RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "document manipulator"),
                          &CRWDocumentManipulator::ManipRemoveLayout, layout->COMKey()))
             return RWStatus::Failed;
@@ -385,10 +399,8 @@ void CRWLayouts::Remove(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus
             // current layout.
             UndoGroup group(RWRequire(document.UndoStack(), "undo log"), kRemoveCaption);
             Discard(layout);
-            const auto selection = RWRequire(document.Selection(), "selection");
-            position = std::min(position, Count());
-            if (position > 0) selection->SetCurrentLayout(ItemByIndex(position));
-            else selection->ClearCurrentLayout();
+            ForgetRemovedSelections();
+            RWRequire(document.Selection(), "selection")->SetCurrentLayout(ItemByIndex(std::min(position, Count())));
             group.Close();
         }
         RWStatus notified = RWStatus::Failed;

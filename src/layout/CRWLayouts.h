@@ -104,8 +104,9 @@ public:
     // current one. Status 3, with no layout made current, when the trees cannot be read.
     virtual void Load(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Removes the layout `id`, on the server first; status 3 and nothing changed when the server
-    // refuses or no layout has that ID. The layout then at its place (else the last) becomes
-    // current, in the undo group "Remove layout"; without layouts none is current.
+    // refuses, no layout has that ID or it is the last layout. Every selection lets go of the
+    // layout's fields and strips it held (CRWLayoutSelection.DropRemovedObjects), and the layout
+    // then at its place (else the last) becomes current, in the undo group "Remove layout".
     virtual void Remove(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Saves every layout into the server definition; stops at the first that fails.
     virtual void Save(ErrorInfoPtr& errorInfo, RWStatus& status);
@@ -129,6 +130,9 @@ private:
     std::shared_ptr<CRWLayout> RequireLayout(const std::string& id);
     // Tears `layout` down and takes it out of the registry. Never raises.
     void Discard(const std::shared_ptr<CRWLayout>& layout);
+    // Each layout's selection lets go of what a removed layout held; one that fails is reported
+    // and passed over.
+    void ForgetRemovedSelections();
     // Sends the move of `layout` to `position` to the server.
     RWStatus SendMove(CRWLayout& layout, int32_t position, ErrorInfoPtr& errorInfo);
     // Binds `section` (a page section of `existing`) to the page band node `band`, whose flags

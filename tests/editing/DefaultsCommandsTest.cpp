@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CRWStringConcatenator.h"
 #include "editing/SelectionFixture.h"
 #include "fields/gridgraph/CRWFieldGridGraph.h"
 #include "fields/simple/CRWFieldImage.h"
+#include "fields/simple/CRWFieldShape.h"
 #include "formatting/CRWDocumentProperties.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "reportwriting/IUndoManager.h"
@@ -15,7 +18,9 @@
 #include "reportwriting/server/ServerConstants.h"
 #include "support/PictureSamples.h"
 #include "support/ScopedClipboard.h"
+#include "support/ServerAgreement.h"
 #include "tracking/CRWUndoStack.h"
+#include "tracking/UndoGroup.h"
 
 namespace rw {
 namespace {
@@ -299,12 +304,101 @@ TEST_F(DefaultsCommands, PasteFormattingGivesEverySelectedFieldTheCopiedFieldsFo
     EXPECT_EQ(RecordOf(text).Width, 1.0);
     EXPECT_EQ(RecordOf(text).Left, 2.0);
     EXPECT_EQ(RecordOf(text).Text, "text");
-    // No group of its own: a step per changed value.
-    EXPECT_GT(UndoLog().UndoCount(), steps + 1);
+    EXPECT_EQ(UndoLog().UndoCount(), steps + 1);
+}
+
+// However many fields and values it changes, a paste of formatting is one step, and one undo
+// gives every field back what it had.
+TEST_F(DefaultsCommands, APasteOfFormattingIsOneStepThatUndoTakesBackWhole) {
+    const std::string source = AddText(*header);
+    Set(source, kBackColor, Variant(0x0000FF));
+    Set(source, 34, Variant(true));  // bold
+    const std::vector<std::string> targets = {AddText(*header, 2), AddKind(RWFieldType::Shape, 3),
+                                              AddKind(RWFieldType::Line, 4), AddText(*header, 5)};
+    CopyFields({source});
+    Select(targets);
+    const std::string before = DocumentXml();
+    const int32_t steps = UndoLog().UndoCount();
+    ASSERT_EQ(Run(kPasteFormatting), RWStatus::Done);
+    ASSERT_NE(DocumentXml(), before);
+    ASSERT_EQ(UndoLog().UndoCount(), steps + 1);
+    const auto newest = UndoLog().GetUndoIterator();
+    ASSERT_TRUE(newest->MoveNext());
+    EXPECT_EQ(QueryInterface<IUndoStep>(newest->Current())->Caption(), "Change Field Properties");
+    UndoLog().Undo(1);
+    EXPECT_EQ(DocumentXml(), before);
+    UndoLog().Redo(1);
+    EXPECT_EQ(RecordOf(targets[3]).BackColor, 0x0000FF);
+}
+
+// A field that cannot take the formatting (a panel stack whose panels were all removed has no
+// fill) fails the paste whole: the fields before it give back what they took, a shape its rounded
+// corners too (which a load sets without an undo record), no step is left, and the document still
+// agrees with the server. Without that field the same paste stands.
+TEST_F(DefaultsCommands, APasteOfFormattingThatFailsPartWayChangesNothing) {
+    struct Case {
+        const char* name;
+        std::function<std::string()> source;
+        std::vector<RWFieldType> before;  // the kinds selected before the stack; a text after it
+    };
+    const std::string rounded = [&] {
+        int32_t row = -1;
+        EXPECT_EQ(header->Fields()->AddShape(6, 0.25, 1, 0.5, true, row, errorInfo), RWStatus::Done);
+        return header->Fields()->Data()->ID(row);
+    }();
+    const Case cases[] = {
+        {"texts around the stack",
+         [&] {
+             const std::string text = AddText(*header, 7);
+             Set(text, kBackColor, Variant(0x0000FF));
+             return text;
+         },
+         {RWFieldType::Text}},
+        {"a square shape and a text before the stack", [&] { return rounded; },
+         {RWFieldType::Shape, RWFieldType::Text}},
+    };
+    for (const Case& paste : cases) {
+        SCOPED_TRACE(paste.name);
+        CopyFields({paste.source()});
+        std::vector<std::string> targets;
+        for (const RWFieldType kind : paste.before) targets.push_back(AddKind(kind, 2 + static_cast<double>(targets.size())));
+        const auto stack = AddStack(*header);
+        ASSERT_EQ(stack->Panels()->Remove(1, errorInfo), RWStatus::Done);
+        const std::string last = AddText(*header, 5);
+        std::vector<std::string> all = targets;
+        all.push_back(stack->ID());
+        all.push_back(last);
+
+        Select(all);
+        const std::string before = DocumentXml();
+        const std::pair<int32_t, int32_t> steps = {UndoLog().UndoCount(), UndoLog().RedoCount()};
+        errorInfo = nullptr;
+        EXPECT_EQ(Run(kPasteFormatting), RWStatus::Failed);
+        ASSERT_TRUE(errorInfo);
+        EXPECT_EQ(errorInfo->Number(), 9);
+        EXPECT_EQ(errorInfo->Description(), "The panel stack has no panels");
+        EXPECT_EQ(DocumentXml(), before);
+        EXPECT_EQ(std::make_pair(UndoLog().UndoCount(), UndoLog().RedoCount()), steps);
+        EXPECT_EQ(Selected(), all);
+        EXPECT_EQ(test::Disagreement(*document, session, banded.definition), "");
+
+        targets.push_back(last);
+        Select(targets);
+        ASSERT_EQ(Run(kPasteFormatting), RWStatus::Done);
+        EXPECT_NE(DocumentXml(), before);
+        EXPECT_EQ(UndoLog().UndoCount(), steps.first + 1);
+        for (const auto& id : targets) {
+            if (const auto shape = RWCastToFieldShape(Field(id))) {
+                EXPECT_TRUE(shape->RoundedCorners()) << id;
+            }
+        }
+        UndoLog().Undo(1);
+    }
 }
 
 // The copied element is read once for each kind of the selected fields, whatever their order:
-// each field changes, logs and notifies exactly as loading the element into it would.
+// each field changes, logs and notifies exactly as loading the element into it would, the
+// records in one step.
 TEST_F(DefaultsCommands, PasteFormattingChangesEachFieldAsLoadingTheCopiedElementWould) {
     const std::string source = AddText(*header);
     Set(source, kBackColor, Variant(0x0000FF));
@@ -337,14 +431,19 @@ TEST_F(DefaultsCommands, PasteFormattingChangesEachFieldAsLoadingTheCopiedElemen
     const auto pastedSteps = captions();
     const auto pastedHeard = heard(from);
     ASSERT_NE(pasted, before);
-    UndoLog().Undo(UndoLog().UndoCount() - steps);
+    ASSERT_EQ(UndoLog().UndoCount(), steps + 1);
+    UndoLog().Undo(1);
     ASSERT_EQ(DocumentXml(), before);
 
     XMLDOMDocument parsed;
     parsed.Load(payload);
     const XMLDOMElement element = parsed.DocumentElement().FirstElementByTagName("eF");
     from = recorder->heard.size();
-    for (const auto& id : targets) ASSERT_EQ(Field(id)->LoadFromXML(element, 4, 0, errorInfo), RWStatus::Done);
+    // The paste's one step holds what the loads log, in their order.
+    {
+        UndoGroup step(UndoLog(), "Change Field Properties");
+        for (const auto& id : targets) ASSERT_EQ(Field(id)->LoadFromXML(element, 4, 0, errorInfo), RWStatus::Done);
+    }
     EXPECT_EQ(DocumentXml(), pasted);
     EXPECT_EQ(captions(), pastedSteps);
     EXPECT_EQ(heard(from), pastedHeard);

@@ -30,6 +30,7 @@ struct LayoutCalls {
     bool refuseAdd = false;
     bool refuseMove = false;
     bool refuseImport = false;
+    bool refuseRemove = false;
 
     int Sent() const { return static_cast<int>(added.size() + imported.size() + moved.size()) + removed; }
 };
@@ -55,6 +56,7 @@ public:
     }
     void RemoveNode(int32_t tree, const std::string& key) override {
         ++calls_->removed;
+        if (calls_->refuseRemove) server::Fail(server::failures::InvalidArgument, "no removals today");
         CDocumentManipulator::RemoveNode(tree, key);
     }
 

@@ -6,6 +6,11 @@
 
 #include "data/CRWDatasets.h"
 #include "editing/CRWDocumentSelection.h"
+#include "editing/CRWLayoutSelection.h"
+#include "fields/CRWFields.h"
+#include "fields/CRWFieldsCollection.h"
+#include "fields/CRWFieldsData.h"
+#include "layout/CRWBody.h"
 #include "layout/CRWLayoutFace.h"
 #include "layout/CRWLayoutSubsections.h"
 #include "layout/CRWSubsection.h"
@@ -15,7 +20,11 @@
 #include "platform/server/CObjectSource.h"
 #include "platform/server/CServerStore.h"
 #include "properties/modRWPropSets.h"
+#include "reportwriting/IZEPRWField.h"
+#include "reportwriting/IZEPRWSelectedFields.h"
+#include "reportwriting/IZEPRWSelection.h"
 #include "support/AnnouncedObjects.h"
+#include "support/ServerAgreement.h"
 #include "support/StoreText.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/RWCommandType.h"
@@ -40,6 +49,7 @@ constexpr int32_t kAddLayouts = static_cast<int32_t>(RWDocumentEvent::AddLayouts
 constexpr int32_t kMoveLayout = static_cast<int32_t>(RWDocumentEvent::MoveLayout);
 constexpr int32_t kRemoveLayouts = static_cast<int32_t>(RWDocumentEvent::RemoveLayouts);
 constexpr int32_t kSelectLayout = static_cast<int32_t>(RWDocumentEvent::SelectLayout);
+constexpr int32_t kDelete = 40;  // the layout's edit command
 
 std::vector<std::string> StripIDs(const std::shared_ptr<CRWSection>& section) {
     std::vector<std::string> ids;
@@ -253,27 +263,136 @@ TEST_F(LayoutEdits, RemovalMakesTheLayoutInItsPlaceCurrentInOneGroup) {
     EXPECT_EQ(ModelNodes(), ServerNodes());
 }
 
-TEST_F(LayoutEdits, RemovingTheOnlyLayoutLeavesNoneCurrent) {
-    LoadOne(true);
-    const auto only = LayoutAt(1)->ID();
-    Face().Remove(only);
-    EXPECT_EQ(document->Layouts()->Count(), 0);
-    EXPECT_FALSE(document->Selection()->CurrentLayout());
-    EXPECT_THROW(document->Selection()->Mode(), RWError);  // a member that needs one fails cleanly
-    EXPECT_THAT(ServerNodes(), IsEmpty());
+// A document loaded from the server always has a layout, so the model keeps its last one too:
+// its removal is refused before anything is sent, whether the layout is the content root of a
+// document never split (which the server cannot remove) or a layout node, and a reload counts
+// the layouts the model counts.
+TEST_F(LayoutEdits, TheLastLayoutStaysAndAReloadCountsTheSame) {
+    const std::pair<const char*, std::function<void()>> starts[] = {
+        {"a document read as one layout", [&] { LoadOne(); }},
+        {"a document kept as one layout node", [&] { LoadOne(true); }},
+        {"two layouts, the first removed",
+         [&] {
+             LoadOne();
+             Face().Add();
+             Face().Remove(LayoutAt(1)->ID());
+         }},
+        {"two layouts, the second removed",
+         [&] {
+             LoadOne();
+             Face().Add();
+             Face().Remove(LayoutAt(2)->ID());
+         }},
+    };
+    for (const auto& [name, start] : starts) {
+        SCOPED_TRACE(name);
+        Fresh();
+        start();
+        ASSERT_EQ(document->Layouts()->Count(), 1);
+        const auto last = LayoutAt(1);
+        const std::string before = DocumentXml(*document);
+        Forget();
+        try {
+            Face().Remove(last->ID());
+            ADD_FAILURE() << "the last layout was removed";
+        } catch (const ComError& error) {
+            EXPECT_EQ(error.Number(), 5);
+            EXPECT_EQ(error.Description(), "The last layout of a document cannot be removed");
+        }
+        EXPECT_EQ(calls->Sent(), 0);
+        EXPECT_EQ(DocumentXml(*document), before);
+        EXPECT_EQ(document->Selection()->CurrentLayout(), last);
+        EXPECT_THAT(Heard(), IsEmpty());
+        EXPECT_THAT(services->manager->captions, IsEmpty());
+        EXPECT_EQ(test::Disagreement(*document, session, definition), "");
+        EXPECT_EQ(SavedAndReloadedNodes(), ModelNodes());
+    }
 }
 
 TEST_F(LayoutEdits, ARefusedOrUnknownRemovalChangesNothing) {
-    LoadOne();  // its one layout is the content root, which the server cannot take out
+    const auto ids = LoadThree();
     const std::string before = DocumentXml(*document);
-    Forget();
-    EXPECT_THROW(Face().Remove(LayoutAt(1)->ID()), ComError);
+    calls->refuseRemove = true;
+    EXPECT_THROW(Face().Remove(ids[0]), ComError);
     EXPECT_THROW(Face().Remove("R9999"), ComError);
     EXPECT_EQ(calls->removed, 1);
     EXPECT_EQ(DocumentXml(*document), before);
-    EXPECT_TRUE(document->Selection()->CurrentLayout());
+    EXPECT_EQ(document->Selection()->CurrentLayout(), LayoutAt(1));
+    EXPECT_EQ(ModelNodes(), ServerNodes());
     EXPECT_THAT(Heard(), IsEmpty());
     EXPECT_THAT(services->manager->captions, IsEmpty());
+}
+
+// A selection may hold fields, or a strip, of another layout. Removing that layout takes them out
+// of it, told as any change of the selection is, before the layout at its place becomes current;
+// what remains can be read and deleted, and model and server agree.
+TEST_F(LayoutEdits, RemovingALayoutTakesWhatItHeldOutOfEverySelection) {
+    const auto addText = [&](CRWLayout& layout, double left) {
+        const auto strip = layout.Body()->Detail()->Subsections()->ItemByIndex(1);
+        int32_t row = -1;
+        EXPECT_EQ(strip->Fields()->AddText("text", left, 0.25, 1, 0.5, row, errorInfo), RWStatus::Done);
+        return strip->Fields()->Data()->ID(row);
+    };
+    struct Case {
+        const char* name;
+        // The first layout's fields a1, a2 and the second's b1, b2 by index 0-3; -1 its strip.
+        std::vector<int> selected;
+        std::vector<int> kept;
+    };
+    const Case cases[] = {
+        {"fields of both layouts", {0, 2, 1, 3}, {0, 1}},
+        {"fields of the removed layout only", {2, 3}, {}},
+        {"fields of the first layout only", {1, 0}, {1, 0}},
+        {"a strip of the removed layout", {-1}, {}},
+    };
+    for (const Case& edit : cases) {
+        SCOPED_TRACE(edit.name);
+        Fresh();
+        LoadOne();
+        const auto first = LayoutAt(1);
+        const auto second = ModelOf(Face().Add());
+        ASSERT_TRUE(second);
+        const std::vector<std::string> fields = {addText(*first, 0.5), addText(*first, 2), addText(*second, 0.5),
+                                                 addText(*second, 2)};
+        const auto selection = first->Selection();
+        std::shared_ptr<CRWFieldsCollection> chosen;
+        document->GetFieldsCollection(chosen, errorInfo, status);
+        for (const int index : edit.selected) {
+            if (index >= 0) chosen->Add(fields[static_cast<std::size_t>(index)], errorInfo, status);
+        }
+        if (chosen->Count() > 0) selection->SelectFields(chosen, errorInfo, status);
+        else selection->SelectSubsection(second->Body()->Detail()->Subsections()->ItemByIndex(1), errorInfo, status);
+        ASSERT_EQ(status, RWStatus::Done);
+        const bool changes = edit.kept.size() != edit.selected.size();
+        Forget();
+
+        Face().Remove(second->ID());
+        std::vector<int32_t> told = {kRemoveLayouts};
+        if (changes) told.insert(told.begin(), static_cast<int32_t>(RWDocumentEvent::ChangeSelection));
+        EXPECT_EQ(HeardIds(), told);
+        ASSERT_EQ(document->Selection()->CurrentLayout(), first);
+        std::vector<std::string> kept;
+        for (const int index : edit.kept) kept.push_back(fields[static_cast<std::size_t>(index)]);
+        const auto selectedFace = document->Selection()->Face()->SelectedFields();
+        EXPECT_EQ(selection->Mode(), kept.empty() ? RWSelectionMode::None : RWSelectionMode::Fields);
+        EXPECT_FALSE(selection->SelectedSubsection());
+        if (kept.empty()) {
+            EXPECT_FALSE(selectedFace);
+            EXPECT_EQ(test::Disagreement(*document, session, definition), "");
+            continue;
+        }
+        ASSERT_TRUE(selectedFace);
+        std::vector<std::string> read;
+        for (int32_t position = 1; position <= selectedFace->Count(); ++position)
+            read.push_back(QueryInterface<IZEPRWField>(selectedFace->Item(Variant(position)))->ID());
+        EXPECT_EQ(read, kept);
+        std::string container;
+        EXPECT_TRUE(selectedFace->ContainedInSingleSubsection(container));
+        selection->ExecuteEditCmd(kDelete, Variant(), errorInfo, status);
+        EXPECT_EQ(status, RWStatus::Done);
+        for (const auto& id : kept) EXPECT_FALSE(document->Storage()->IsRegistered(id)) << id;
+        EXPECT_EQ(test::Disagreement(*document, session, definition), "");
+    }
 }
 
 // ---- Import ----
