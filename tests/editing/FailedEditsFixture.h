@@ -54,7 +54,8 @@ protected:
     // call refused, and once with none refused; `inBatch` runs it inside a batch that is accepted
     // afterwards. Each time the selection names no field that is gone and the server holds what
     // the model holds; with `whole`, an edit that fails leaves the document, the undo log and the
-    // selection as they were unless it keeps what it made.
+    // selection as they were unless it keeps what it made. A single refusal leaves the take-back
+    // answered: outside a batch the edit never tells the host to reload.
     void FailEachCall(const Case& edit, bool inBatch, bool whole) {
         for (int refuse = 1;; ++refuse) {
             SCOPED_TRACE(std::string(edit.name) + (inBatch ? " in a batch" : "") + ", call " + std::to_string(refuse) +
@@ -67,10 +68,15 @@ protected:
             const std::vector<std::string> selected = SelectionNow();
             std::string batch;
             if (inBatch) Manipulator().EnableManipulator(batch, errorInfo, status);
+            errorInfo = nullptr;
             calls->Start(refuse);
             const RWStatus ran = edit.run();
             const bool refused = calls->made >= refuse;
             calls->Start(0);
+            const std::string answered = errorInfo ? errorInfo->Description() : "";
+            if (!inBatch) {
+                EXPECT_EQ(answered.find(OutOfStepText()), std::string::npos) << answered;
+            }
             if (whole && !edit.keepsWhatItMade && ran != RWStatus::Done) {
                 EXPECT_EQ(XmlOfDocument(*document, why), before);
                 EXPECT_EQ(Steps(), steps);
@@ -90,7 +96,7 @@ protected:
     // it inside a batch the host accepts once the server answers again. Each time either model and
     // server agree, an edit that failed having left the document, its undo log and its selection
     // as they were, or the edit failed saying that the two may now differ, the server holding, when
-    // the edit had a batch of its own, what it held before.
+    // the edit had a batch of its own, what it held before, and the two then differing indeed.
     void FailFromEachCallOn(const Case& edit, bool inBatch) {
         for (int refuse = 1;; ++refuse) {
             SCOPED_TRACE(std::string(edit.name) + (inBatch ? " in a batch" : "") + ", calls from " +
@@ -108,7 +114,9 @@ protected:
             calls->Start(refuse, ServerCalls::Refusing::Onward);
             const RWStatus ran = edit.run();
             const bool refused = calls->made >= refuse;
+            const std::string sent = calls->Trace();
             calls->Start(0);
+            SCOPED_TRACE("calls: " + sent);
             const std::string answered = errorInfo ? errorInfo->Description() : "";
             const bool outOfStep = answered.find(OutOfStepText()) != std::string::npos;
             if (inBatch) {
@@ -117,8 +125,13 @@ protected:
             }
             if (outOfStep) {
                 EXPECT_EQ(ran, RWStatus::Failed);
+                // Outside a batch the edit knows whether its take-back stood, so the message is
+                // owed exactly where the two sides differ: a host told to reload needlessly is
+                // told something untrue. Inside a host's batch the two "may" differ.
                 if (!inBatch) {
                     EXPECT_EQ(ServerCopy(session, banded.definition, why), served);
+                    EXPECT_NE(Disagreement(*document, session, banded.definition), "")
+                        << "told to reload while the document and the server agree";
                 }
             } else {
                 EXPECT_EQ(Disagreement(*document, session, banded.definition), "") << answered;

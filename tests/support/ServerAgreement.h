@@ -58,6 +58,15 @@ inline std::string Renumbered(const std::string& xml) {
     return out.str();
 }
 
+// Where two texts part, each named, with some of it around.
+inline std::string WhereTheyPart(const std::string& one, const char* oneName, const std::string& other,
+                                 const char* otherName) {
+    std::size_t at = 0;
+    while (at < one.size() && at < other.size() && one[at] == other[at]) ++at;
+    const std::size_t from = at > 80 ? at - 80 : 0;
+    return std::string(oneName) + "\n  " + one.substr(from, 240) + "\n" + otherName + "\n  " + other.substr(from, 240);
+}
+
 inline std::string XmlOfDocument(CRWDocument& document, std::string& why) {
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;
@@ -101,10 +110,7 @@ inline std::string Disagreement(CRWDocument& document, const std::shared_ptr<ISe
     const std::string again = ServerCopy(session, definition, why);
     if (!why.empty()) return why;
     if (live == again) return {};
-    std::size_t at = 0;
-    while (at < live.size() && at < again.size() && live[at] == again[at]) ++at;
-    const std::size_t from = at > 80 ? at - 80 : 0;
-    return "the document writes\n  " + live.substr(from, 240) + "\nthe server's copy\n  " + again.substr(from, 240);
+    return WhereTheyPart(live, "the document writes", again, "the server's copy");
 }
 
 }  // namespace rw::test

@@ -1,0 +1,269 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "core/modRWUserMessages.h"
+#include "data/CRWDataset.h"
+#include "data/CRWDatasets.h"
+#include "editing/FailedEditsFixture.h"
+#include "layout/CRWLayoutFace.h"
+#include "platform/desktop/CMessageBox.h"
+#include "platform/messaging/CErrorHandler.h"
+#include "reportwriting/IMessageBox.h"
+#include "reportwriting/IZEPRWDatasets.h"
+#include "reportwriting/IZEPRWDocumentProperties.h"
+#include "reportwriting/IZEPRWFields.h"
+#include "reportwriting/IZEPRWGroups.h"
+#include "reportwriting/IZEPRWLayouts.h"
+#include "reportwriting/IZEPRWObject.h"
+#include "reportwriting/IZEPRWSelection.h"
+#include "reportwriting/IZEPRWUndoStack.h"
+#include "support/RefusingManipulator.h"
+#include "support/ServerAgreement.h"
+#include "support/StoreText.h"
+#include "tracking/WholeEdit.h"
+
+// A document the host edits while the server goes away from some call of a step on, and answers
+// again at the next step; and the rule each step keeps. Either the document and the server agree
+// after it, a step that failed having left the document, its undo log (an edit's) and the
+// server's store as they were; or the host was told that the two may differ and to reload the
+// document from the server (message 10790: in the error an edit raised; for an undo or a redo,
+// which raise nothing, in what the error reporter heard), the document loaded again after closing
+// agrees with the server, and the closed one differed from it. Every step here is the host's own,
+// outside a batch of the host's, where the library can tell whether the two differ.
+namespace rw::test {
+
+// The error reporter, counting the reports that carry the out-of-step message.
+class OutOfStepReports : public CErrorHandler {
+public:
+    void HandleError(RWError& error, const std::string& productCaption, const std::string& componentCaption,
+                     const std::string& className, const std::string& procedureName, int32_t line,
+                     std::shared_ptr<ILogger>& logger, ErrorInfoPtr& errorInfo) override {
+        if (error.Description().find(RWResourceText(WholeEdit::kOutOfStepMessage)) != std::string::npos) ++heard;
+        CErrorHandler::HandleError(error, productCaption, componentCaption, className, procedureName, line, logger,
+                                   errorInfo);
+    }
+    long heard = 0;
+};
+
+class Outages : public FailedEdits {
+protected:
+    // What a step did, as the host saw it.
+    struct Step {
+        bool replay = false;   // an undo or a redo
+        bool failed = false;   // it raised, or (an undo or a redo) stayed where it was
+        bool told = false;     // the host was told that the two may differ and to reload
+        bool heard = false;    // the error reporter heard message 10790 during the step
+        bool refused = false;  // the outage began: the server refused a call of the step
+        std::string error;     // what it raised
+        std::string calls;     // the server calls it made, numbered
+    };
+    static constexpr const char* kNotRunTime = "what is no run-time error: ";
+    // The document before a step.
+    struct Before {
+        std::string xml;
+        std::pair<int32_t, int32_t> steps;
+        std::string server;  // its store, as ServerState writes it
+    };
+
+    // A new document on a new server, grouped by region, then city, on the datasets sales (its
+    // default, which can group by county too) and stock; nothing selected. The server holds that
+    // document alone, so that its store text stays short.
+    void FreshGrouped() {
+        builder = server::CServerBuilder();
+        sales = builder.AddReport("Sales");
+        stock = builder.AddReport("Stock");
+        returns = builder.AddReport("Returns");
+        region = builder.AddAttribute("Region");
+        city = builder.AddAttribute("City");
+        county = builder.AddAttribute("County");
+        for (const auto& object : {region, city, county}) sales->AddWorkingSetObject(object, object->Name());
+        stock->AddWorkingSetObject(region, "Region");
+        session = std::make_shared<RefusingSession>(builder.NewSession(), calls);
+        banded = builder.AddBandedDefinition("Edited", {{region}, {city}});
+        banded.definition->OwnDatasets()->Add(sales, true);
+        banded.definition->OwnDatasets()->Add(stock, false);
+        face = ZEPRWFactory::Create()->NewZEPRWDocument();
+        document = std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
+        Selecting::SetUp();
+    }
+
+    // The step as a line of a failure's message: how it ended, the calls it made, what it raised.
+    static std::string Described(const Step& step) {
+        return std::string(step.failed ? "failed" : "done") + (step.told ? ", told to reload" : "") +
+               (step.heard && !step.told ? ", message 10790 heard by the error reporter only" : "") +
+               "; calls: " + step.calls + (step.error.empty() ? "" : "; raised: " + step.error);
+    }
+    // RW_OUTAGE_TRACE set: every step is written out, with what broke.
+    static void Traced(const std::string& name, const Step& step, const std::string& broken) {
+        static const bool tracing = std::getenv("RW_OUTAGE_TRACE") != nullptr;
+        if (tracing)
+            std::cerr << name << ": " << Described(step) << (broken.empty() ? "" : "\n  BROKEN: ") << broken << "\n";
+    }
+
+    Before Now() {
+        std::string why;
+        return {XmlOfDocument(*document, why), Steps(), ServerState()};
+    }
+    // The host's call, every server call from the `from`-th on refused (0: none) until it returns.
+    Step Edit(const std::function<void()>& call, int from) {
+        return Stepped(false, from, [&](Step& step) {
+            try {
+                call();
+            } catch (const RWError& error) {
+                step.failed = true;
+                step.error = error.Description();
+            } catch (const std::exception& error) {
+                step.failed = true;
+                step.error = kNotRunTime + std::string(error.what());
+            }
+            step.told = step.error.find(OutOfStepText()) != std::string::npos;
+        });
+    }
+    // One undo (redo) through the host's undo stack, as Edit.
+    Step Replay(void (IZEPRWUndoStack::*replay)(int32_t), int from) {
+        return Stepped(true, from, [&](Step& step) {
+            const auto steps = Steps();
+            ((*face->UndoStack()).*replay)(1);
+            step.failed = Steps() == steps;
+        });
+    }
+
+    // Empty when the step kept the rule; otherwise what broke, its kind on the first line. A step
+    // that told the host to reload leaves the document reloaded from the server, as the host would
+    // do, and the document it told closed.
+    std::string Broken(const Step& step, const Before& before) {
+        if (step.error.rfind(kNotRunTime, 0) == 0) return "the step raised " + step.error;
+        if (step.told) return Reloaded();
+        const std::string heardOnly =
+            step.heard ? " (the error reporter heard message 10790; the step's error did not carry it)" : "";
+        if (step.failed) {
+            const std::string changed = FailedStepChanged(step, before);
+            if (!changed.empty()) return "not told, and the failed step changed " + changed + heardOnly;
+        }
+        if (!Manipulator().PendingID().empty()) return "not told, and the step left a batch open" + heardOnly;
+        const std::string differs = Disagreement(*document, session, banded.definition);
+        if (!differs.empty()) return "not told, and the two sides differ" + heardOnly + "\n" + differs;
+        return {};
+    }
+    // What a failed step changed, of the document, its undo log (an edit's) and the server (what
+    // no reload shows too, say an empty field group made on the way), and whether the two sides
+    // then differ; empty when it changed none of them.
+    std::string FailedStepChanged(const Step& step, const Before& before) {
+        std::string why;
+        const std::string xml = XmlOfDocument(*document, why);
+        const std::string server = ServerState();
+        std::string changed;
+        std::string where;
+        if (xml != before.xml) {
+            changed = "the document";
+            where = WhereTheyPart(before.xml, "before", xml, "after");
+        }
+        if (!step.replay && Steps() != before.steps)
+            changed += std::string(changed.empty() ? "" : ", ") + "the undo log";
+        if (server != before.server) {
+            changed += std::string(changed.empty() ? "" : ", ") + "the server";
+            if (where.empty()) where = WhereTheyPart(before.server, "before", server, "after");
+        }
+        if (changed.empty()) return {};
+        const bool differ = !Disagreement(*document, session, banded.definition).empty();
+        return changed + (differ ? " (the two sides differ)" : " (the two sides agree)") + "\n" + where;
+    }
+
+    // The document the host was told to reload, closed and loaded again from the server: empty
+    // when that loads and agrees with the server, and the closed one differed from it.
+    std::string Reloaded() {
+        std::string why;
+        const std::string told = Renumbered(XmlOfDocument(*document, why));
+        if (!LoadedAgain())
+            return "told, and the document does not load from the server again: " +
+                   (errorInfo ? errorInfo->Description() : std::string("?"));
+        const std::string differs = Disagreement(*document, session, banded.definition);
+        if (!differs.empty()) return "told, and the document loaded again does not agree with the server\n" + differs;
+        if (Renumbered(XmlOfDocument(*document, why)) == told)
+            return "told while the two sides agree: the document loaded again is the one the host had";
+        return {};
+    }
+
+    // The server's store, rekeyed, without its template objects: the repository keeps a grid/graph's
+    // template object apart from its node, and puts one that a take-back gave back after the others
+    // (which keys the store by first appearance would count as a change).
+    std::string ServerState() {
+        std::string text = server::CServerStore::SaveToText(*builder.Server());
+        static constexpr std::string_view kObject = "<object ", kTemplate = " type=\"2\">", kEnd = "</object>";
+        for (std::size_t at = text.find(kObject); at != std::string::npos; at = text.find(kObject, at)) {
+            const std::size_t tag = text.find('>', at);
+            const std::size_t end = text.find(kEnd, at);
+            if (tag == std::string::npos || end == std::string::npos) break;
+            if (text.compare(tag + 1 - kTemplate.size(), kTemplate.size(), kTemplate) == 0) {
+                text.erase(at, end + kEnd.size() - at);
+            } else {
+                at = tag;
+            }
+        }
+        return Rekeyed(text);
+    }
+
+    // The document closed, every object of it let go, and loaded again from the server; false
+    // when that does not load.
+    bool LoadedAgain() {
+        face->Terminate();
+        layout.reset();
+        selection.reset();
+        detail.reset();
+        header.reset();
+        document.reset();
+        face = ZEPRWFactory::Create()->NewZEPRWDocument();
+        document = std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
+        Selecting::SetUp();
+        return status == RWStatus::Done;
+    }
+
+    std::shared_ptr<IZEPRWFields> FieldsOf(CRWSubsection& strip) {
+        return QueryInterface<IZEPRWFields>(strip.Face()->Fields());
+    }
+    std::shared_ptr<IZEPRWGroups> Groups() { return layout->Face()->Groups(); }
+    std::shared_ptr<IZEPRWLayouts> LayoutsFace() { return QueryInterface<IZEPRWLayouts>(face->Layouts()); }
+    std::shared_ptr<IZEPRWDatasets> DatasetsFace() { return QueryInterface<IZEPRWDatasets>(face->Datasets()); }
+    std::shared_ptr<IZEPRWSelection> SelectionFace() { return QueryInterface<IZEPRWSelection>(face->Selection()); }
+    std::shared_ptr<IZEPRWDocumentProperties> PropertiesFace() {
+        return QueryInterface<IZEPRWDocumentProperties>(face->Properties());
+    }
+    static std::string IDOf(const UnknownPtr& made) { return QueryInterface<IZEPRWObject>(made)->ID(); }
+
+    // Made with each new server.
+    std::shared_ptr<server::CReport> stock, returns;
+    std::shared_ptr<server::CAttribute> city, county;
+    std::shared_ptr<OutOfStepReports> reports = std::make_shared<OutOfStepReports>();
+    ScopedComponent reportsComponent{clsid::ErrorHandler, [this] { return reports; }};
+    ScopedComponent agreeing{clsid::MessageBox, [] {
+                                 return std::make_shared<CMessageBox>(
+                                     [](const std::string&, int32_t, const std::string&) { return msgbox::Yes; });
+                             }};
+
+private:
+    Step Stepped(bool replay, int from, const std::function<void(Step&)>& run) {
+        Step step;
+        step.replay = replay;
+        const long heard = reports->heard;
+        calls->Start(from, ServerCalls::Refusing::Onward);
+        run(step);
+        step.refused = from > 0 && calls->made >= from;
+        step.calls = calls->Trace();
+        calls->Start(0);
+        step.heard = reports->heard > heard;
+        if (replay) step.told = step.heard;
+        return step;
+    }
+};
+
+}  // namespace rw::test

@@ -1,0 +1,238 @@
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "data/CRWDatasetFace.h"
+#include "editing/OutageFixture.h"
+#include "layout/CRWGroup.h"
+#include "layout/CRWGroups.h"
+#include "reportwriting/IZEPRWField.h"
+#include "reportwriting/IZEPRWFieldGridGraph.h"
+#include "reportwriting/IZEPRWFieldImage.h"
+#include "reportwriting/IZEPRWFieldLine.h"
+#include "reportwriting/IZEPRWFieldPanel.h"
+#include "reportwriting/IZEPRWFieldPanelStack.h"
+#include "reportwriting/IZEPRWFieldSelector.h"
+#include "reportwriting/IZEPRWFieldShape.h"
+#include "reportwriting/IZEPRWFieldText.h"
+#include "reportwriting/IZEPRWGroup.h"
+#include "reportwriting/IZEPRWLayout.h"
+#include "reportwriting/IZEPRWLayoutProperties.h"
+#include "reportwriting/IZEPRWPanels.h"
+#include "reportwriting/IZEPRWSection.h"
+#include "reportwriting/IZEPRWSubsection.h"
+#include "reportwriting/IZEPRWSubsections.h"
+
+// Each single edit the host makes, and the undo and the redo of each, under an outage that starts
+// at each server call the route makes in turn: the route keeps the rule of the outage fixture.
+namespace rw {
+namespace {
+
+class OutageRoutes : public test::Outages {
+protected:
+    static constexpr int32_t kName = 87;  // a field's name, which every kind has
+
+    struct Route {
+        std::string name;
+        std::function<void()> prepare;  // with the server answering
+        std::function<void()> edit;     // the host's call
+        bool logged = true;             // an undo step: its undo and its redo are routes too
+    };
+    static constexpr bool kUnlogged = false;  // an edit the undo log does not take
+    enum class Replayed { None, Undo, Redo };
+
+    // The route once for each server call it makes, every call from that one on refused, on a new
+    // document each time. An undo or a redo replays the edit made with the server answering.
+    void UnderAnOutage(const Route& route, Replayed replayed) {
+        static const char* const kReplays[] = {"", "the undo of ", "the redo of "};
+        const std::string name = kReplays[static_cast<int>(replayed)] + route.name;
+        for (int from = 1;; ++from) {
+            SCOPED_TRACE(name + ", calls from " + std::to_string(from) + " on refused");
+            FreshGrouped();
+            route.prepare();
+            if (replayed != Replayed::None && !Made(route, replayed)) return;
+            const Before before = Now();
+            const Step step = replayed == Replayed::None   ? Edit(route.edit, from)
+                              : replayed == Replayed::Undo ? Replay(&IZEPRWUndoStack::Undo, from)
+                                                           : Replay(&IZEPRWUndoStack::Redo, from);
+            const std::string broken = Broken(step, before);
+            const std::string row = "[" + name + ", from call " + std::to_string(from) + "]";
+            Traced(row, step, broken);
+            if (!broken.empty()) ADD_FAILURE() << row << " " << broken << "\n" << Described(step);
+            if (!step.refused) return;
+        }
+    }
+    // The edit made, logged, and for a redo undone, all with the server answering. The undo
+    // takes back the edit's last step (a panel's removal logs two).
+    bool Made(const Route& route, Replayed replayed) {
+        const int32_t steps = Steps().first;
+        const Step made = Edit(route.edit, 0);
+        EXPECT_FALSE(made.failed) << made.error;
+        EXPECT_GT(Steps().first, steps) << "the edit is logged";
+        if (made.failed || Steps().first <= steps) return false;
+        if (replayed == Replayed::Redo) {
+            EXPECT_FALSE(Replay(&IZEPRWUndoStack::Undo, 0).failed);
+        }
+        return true;
+    }
+    void Check(const std::vector<Route>& routes) {
+        for (const Route& route : routes) {
+            UnderAnOutage(route, Replayed::None);
+            if (!route.logged) continue;
+            UnderAnOutage(route, Replayed::Undo);
+            UnderAnOutage(route, Replayed::Redo);
+        }
+    }
+
+    std::shared_ptr<IZEPRWFields> Detail() { return FieldsOf(*detail); }
+    std::shared_ptr<IZEPRWField> FieldFace(const std::string& id) { return Detail()->Item(id); }
+    std::shared_ptr<IZEPRWPanels> Panels() {
+        return QueryInterface<IZEPRWFieldPanelStack>(FieldFace(id)->Special())->Panels();
+    }
+    std::shared_ptr<IZEPRWSubsections> DetailStrips() { return detail->Face()->Section()->Subsections(); }
+    std::shared_ptr<IZEPRWGroup> Level(std::size_t depth) { return Groups()->Item(LevelIDs().at(depth)); }
+    std::vector<std::string> LevelIDs() {
+        std::vector<std::string> ids;
+        for (auto level = layout->Groups()->GetChild(); level; level = level->Child()) ids.push_back(level->ID());
+        return ids;
+    }
+    std::string SecondLayout() { return QueryInterface<IZEPRWLayout>(LayoutsFace()->Add())->ID(); }
+    std::shared_ptr<IZEPRWLayout> LayoutFace(const std::string& layoutID) {
+        return QueryInterface<IZEPRWLayout>(LayoutsFace()->Item(layoutID));
+    }
+
+    // The object the route works on, made by its preparation.
+    std::string id;
+};
+
+// Each kind of field the host can add to a strip: added, removed, changed and moved.
+TEST_F(OutageRoutes, FieldsOfEveryKind) {
+    struct Kind {
+        const char* name;
+        std::function<UnknownPtr(IZEPRWFields&)> add;
+    };
+    const Kind kinds[] = {
+        {"a text", [](IZEPRWFields& fields) { return fields.AddText("text", 0.5, 0.25, 1, 0.5); }},
+        {"a line", [](IZEPRWFields& fields) { return fields.AddLine(0.5, 0.25, 0, 2); }},
+        {"a shape", [](IZEPRWFields& fields) { return fields.AddShape2(0.5, 0.25, 1, 1, true); }},
+        {"an image", [](IZEPRWFields& fields) { return fields.AddImage("", 0.5, 0.25, 1, 1); }},
+        {"a grid/graph", [](IZEPRWFields& fields) { return fields.Add(1, 1, 1, 3, 2); }},
+        {"a grid/graph from a dataset",
+         [this](IZEPRWFields& fields) {
+             return fields.AddGridGraphFromDataset(document->Datasets()->Item(sales->ID())->Face(), false, 1, 1, 3, 2);
+         }},
+        {"a panel stack", [](IZEPRWFields& fields) { return fields.AddPanelStack(1, 1, 3, 2); }},
+        {"a selector", [](IZEPRWFields& fields) { return fields.AddSelector(1, 1, 3, 0.5); }},
+    };
+    std::vector<Route> routes;
+    for (const Kind& kind : kinds) {
+        const auto made = [this, add = kind.add] { id = IDOf(add(*Detail())); };
+        routes.push_back({std::string("add ") + kind.name, [] {}, made});
+        routes.push_back({std::string("remove ") + kind.name, made, [this] { Detail()->Remove(id); }});
+        routes.push_back({std::string("the name of ") + kind.name, made,
+                          [this] { FieldFace(id)->ChangeProperty(kName, Variant("Renamed")); }});
+        routes.push_back(
+            {std::string("move ") + kind.name + " in its strip", made, [this] { FieldFace(id)->Move(2, 0.5); }});
+        routes.push_back({std::string("move ") + kind.name + " to another strip", made, [this] {
+                              SelectionFace()->SelectField(FieldFace(id), false);
+                              SelectionFace()->CutAndPaste(header->ID(), 0.5, 0.25);
+                          }});
+        routes.push_back({std::string("bring ") + kind.name + " to the front",
+                          [made, this] {
+                              made();
+                              Detail()->AddText("over", 0.5, 0.25, 1, 0.5);
+                          },
+                          [this] { FieldFace(id)->BringToFront(); }});
+    }
+    // A strip's server holds no HTML field: the add is refused by design, the outage or not.
+    routes.push_back({"add an HTML field", [] {}, [this] { Detail()->AddHTML(0.5, 0.25, 1, 1); }, kUnlogged});
+    Check(routes);
+}
+
+// A panel stack's panels, and the fields in a panel.
+TEST_F(OutageRoutes, Panels) {
+    const auto stack = [this](int32_t panels) {
+        return [this, panels] {
+            id = IDOf(Detail()->AddPanelStack(1, 1, 3, 2));
+            while (Panels()->Count() < panels) Panels()->Insert(0);
+        };
+    };
+    Check({
+        {"add a panel", stack(1), [this] { Panels()->Insert(0); }},
+        {"insert a panel first", stack(2), [this] { Panels()->Insert(1); }},
+        {"remove a panel", stack(2), [this] { Panels()->Remove(2); }},
+        {"move a panel", stack(2), [this] { Panels()->Move(1, 2); }},
+        {"show another panel", stack(2), [this] { Panels()->SetCurrent(Panels()->Item(1)); }},
+        {"add a text to a panel", stack(1),
+         [this] { QueryInterface<IZEPRWFields>(Panels()->Item(1)->Fields())->AddText("text", 0.5, 0.25, 1, 0.5); }},
+        {"remove a text of a panel",
+         [this, stack] {
+             stack(1)();
+             QueryInterface<IZEPRWFields>(Panels()->Item(1)->Fields())->AddText("text", 0.5, 0.25, 1, 0.5);
+         },
+         [this] {
+             const auto fields = QueryInterface<IZEPRWFields>(Panels()->Item(1)->Fields());
+             auto all = fields->GetIterator(0);
+             ASSERT_TRUE(all->MoveNext());
+             fields->Remove(QueryInterface<IZEPRWField>(all->Current())->ID());
+         }},
+    });
+}
+
+// Strips: added, removed (empty, and holding a text) and changed.
+TEST_F(OutageRoutes, Strips) {
+    const auto second = [this] { id = DetailStrips()->Add()->ID(); };
+    Check({
+        {"add a strip", [] {}, [this] { DetailStrips()->Add(); }},
+        {"add a strip before another", [] {}, [this] { DetailStrips()->AddBefore(detail->ID()); }},
+        {"remove an empty strip", second, [this] { DetailStrips()->Remove(id); }},
+        {"remove a strip holding a text",
+         [this, second] {
+             second();
+             QueryInterface<IZEPRWFields>(DetailStrips()->Item(id)->Fields())->AddText("text", 0.5, 0.25, 1, 0.5);
+         },
+         [this] { DetailStrips()->Remove(id); }},
+        {"the height of a strip", [] {}, [this] { detail->Face()->SetHeight(2); }},
+        {"the back colour of a strip", [] {}, [this] { detail->Face()->SetBackColor(255); }},
+    });
+}
+
+// Group-by levels: added, removed, moved and changed.
+TEST_F(OutageRoutes, GroupLevels) {
+    Check({
+        {"add a group level", [] {}, [this] { Groups()->Add(sales->ID(), county); }},
+        {"add a group level inside another", [] {},
+         [this] { Groups()->Add2(sales->ID(), county, LevelIDs().at(0), 1); }},
+        {"remove the outer group level", [] {}, [this] { Groups()->Remove(LevelIDs().at(0), Variant()); }},
+        {"remove the inner group level", [] {}, [this] { Groups()->Remove(LevelIDs().at(1), Variant()); }},
+        {"move a group level", [] {}, [this] { Groups()->Move(LevelIDs().at(0), LevelIDs().at(1), 1, Variant()); },
+         kUnlogged},
+        {"keep a group level's groups together", [] {}, [this] { Level(0)->SetKeepGroupTogether(2); }},
+        {"a page break between a level's groups", [] {}, [this] { Level(1)->SetPageBreakBetweenGroups(true); }},
+    });
+}
+
+// Layouts, datasets and the document's own properties.
+TEST_F(OutageRoutes, LayoutsDatasetsAndTheDocument) {
+    const auto second = [this] { id = SecondLayout(); };
+    Check({
+        {"add a layout", [] {}, [this] { LayoutsFace()->Add(); }, kUnlogged},
+        {"insert a layout first", [] {}, [this] { LayoutsFace()->Insert(layout->ID()); }, kUnlogged},
+        {"remove a layout", second, [this] { LayoutsFace()->Remove(id); }, kUnlogged},
+        {"move a layout", second, [this] { LayoutsFace()->MoveLeft(id); }, kUnlogged},
+        {"a layout's top margin", [] {}, [this] { layout->Face()->Properties()->SetMarginTop(1); }},
+        {"the second layout's top margin", second, [this] { LayoutFace(id)->Properties()->SetMarginTop(1); }},
+        // A dataset added or removed clears the undo log.
+        {"add a dataset", [] {}, [this] { DatasetsFace()->Add(returns); }, kUnlogged},
+        {"remove a dataset", [] {}, [this] { DatasetsFace()->Remove(stock->ID()); }, kUnlogged},
+        {"change the default dataset", [] {},
+         [this] { layout->Face()->SetDefaultDataset(document->Datasets()->Item(stock->ID())->Face()); }},
+        {"the document's horizontal grid", [] {}, [this] { PropertiesFace()->SetGridX(0.25); }},
+    });
+}
+
+}  // namespace
+}  // namespace rw
