@@ -57,7 +57,13 @@ void CRWDocumentManipulator::AcceptPendingManipulations(const std::string& id, E
                                                         RWStatus& status) {
     RunTraced(kClass, "AcceptPendingManipulations", errorInfo, status, [&] {
         if (id != pendingId_) return RWStatus::Done;
-        Commit();
+        // A batch that holds nothing (all it was told taken back) is let go with nothing to ask
+        // of a server that may be refusing everything.
+        if (server_ && !Holding()) {
+            server_.reset();
+        } else {
+            Commit();
+        }
         if (pendingId_ == id) EndBatch();
         return RWStatus::Done;
     });

@@ -42,7 +42,8 @@ public:
     enum class BatchOwner { Host, Edit };
 
     // Commits the open batch when `id` is its id (compared exactly) and ends it; any other id
-    // commits nothing and answers 1. A failed commit answers 3 and leaves the batch open.
+    // commits nothing and answers 1. A failed commit answers 3 and leaves the batch open. A batch
+    // that holds nothing is ended without a commit.
     void AcceptPendingManipulations(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Ends the open batch (or a manipulation left open) so that model and server agree. An edit's
     // batch, or any batch of a document without an undo log, is dropped: the server takes back

@@ -14,6 +14,7 @@
 #include "tracking/HeldWork.h"
 #include "tracking/RWCommandRecords.h"
 #include "tracking/RecordingPaused.h"
+#include "tracking/ReplayBatch.h"
 #include "tracking/UndoHistoryMark.h"
 #include "tracking/modRWOutOfStep.h"
 
@@ -282,19 +283,20 @@ void CRWUndoStack::Replay(int32_t count, void (IUndoManager::*replay)(int32_t), 
         const int32_t before = ((*manager).*left)();
         std::vector<GiveBack> giveBacks;
         bool partly = false;
+        ReplayBatch batch(ServerOfSteps());
         {
             ReplayRun run(*this, undoing);
             ((*manager).*replay)(1);
             giveBacks = run.TakeGiveBacks();
             partly = run.TakeBackFailed();
         }
+        // A step the manager could not take back whole stands in part in the model: the server is
+        // given back its own, and only a reload gives the host a document and a history that agree.
+        if (!batch.End(!partly)) {
+            ErrorInfoPtr said;
+            RWSayOutOfStep(said, kClass, undoing ? "Undo" : "Redo");
+        }
         if (((*manager).*left)() >= before) {
-            // The step stays where it was while the model holds part of it, and the server with it:
-            // only a reload gives the host a document and a history that agree.
-            if (partly) {
-                ErrorInfoPtr said;
-                RWSayOutOfStep(said, kClass, undoing ? "Undo" : "Redo");
-            }
             // The latest first; each failure is reported, and the others run.
             for (auto it = giveBacks.rbegin(); it != giveBacks.rend(); ++it) {
                 ReportAndSwallow(kClass, "GiveBack", 0, [&] {
@@ -305,6 +307,10 @@ void CRWUndoStack::Replay(int32_t count, void (IUndoManager::*replay)(int32_t), 
             return;
         }
     }
+}
+
+std::shared_ptr<CRWDocumentManipulator> CRWUndoStack::ServerOfSteps() const {
+    return document_ && document_->VKBDocumentInstance() ? document_->DocumentManipulator(false) : nullptr;
 }
 
 void CRWUndoStack::Redo(int32_t count) { Replay(count, &IUndoManager::Redo, &IUndoManager::RedoCount); }

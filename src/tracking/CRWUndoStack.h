@@ -20,6 +20,7 @@ namespace rw {
 
 class CRWCommand;
 class CRWDocument;
+class CRWDocumentManipulator;
 class CRWUndoStackFace;
 class HeldWork;
 class UndoHistoryMark;
@@ -180,6 +181,9 @@ private:
     void Log(RWCommandType commandType, const Values&... values);
 
     class ReplayRun;
+    // The manipulator whose batch a step of Undo or Redo goes into; none for a document that has
+    // no document instance on a server.
+    std::shared_ptr<CRWDocumentManipulator> ServerOfSteps() const;
     // Undo or Redo: `replay` one step at a time while `left` shows that each one moved.
     void Replay(int32_t count, void (IUndoManager::*replay)(int32_t), int32_t (IUndoManager::*left)());
 

@@ -7,6 +7,7 @@
 #include "reportwriting/RWStatus.h"
 #include "tracking/CRWManipulatorBatch.h"
 #include "tracking/HeldRecords.h"
+#include "tracking/modRWOutOfStep.h"
 
 namespace rw {
 
@@ -28,6 +29,9 @@ class CRWDocument;
 // with a document that may differ from it.
 class WholeEdit {
 public:
+    // What an edit whose take-back the server refused answers, after the server's own reason.
+    static constexpr int32_t kOutOfStepMessage = rw::kOutOfStepMessage;
+
     // Opens the batch, or joins the one open; status 3 with the error information when no server
     // manipulator could be opened (nothing is held then that could need taking back).
     WholeEdit(CRWDocument& document, ErrorInfoPtr& errorInfo, RWStatus& opened);

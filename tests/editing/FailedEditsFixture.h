@@ -115,6 +115,7 @@ protected:
             const RWStatus ran = edit.run();
             const bool refused = calls->made >= refuse;
             const std::string sent = calls->Trace();
+            const bool fateUnknown = calls->fateUnknown;
             calls->Start(0);
             SCOPED_TRACE("calls: " + sent);
             const std::string answered = errorInfo ? errorInfo->Description() : "";
@@ -123,12 +124,16 @@ protected:
                 Manipulator().AcceptPendingManipulations(batch, errorInfo, status);
                 EXPECT_EQ(status, RWStatus::Done);
             }
+            // A server that refused to cancel changes it held may keep them or drop them: one of the
+            // two parts the sides, so the host is owed the message either way.
+            EXPECT_TRUE(outOfStep || !fateUnknown) << "not told, though the server refused to cancel what it held";
             if (outOfStep) {
                 EXPECT_EQ(ran, RWStatus::Failed);
                 // Outside a batch the edit knows whether its take-back stood, so the message is
-                // owed exactly where the two sides differ: a host told to reload needlessly is
-                // told something untrue. Inside a host's batch the two "may" differ.
-                if (!inBatch) {
+                // owed exactly where the two sides differ, or where nobody can tell: a host told
+                // to reload needlessly is told something untrue. Inside a host's batch the two
+                // "may" differ.
+                if (!inBatch && !fateUnknown) {
                     EXPECT_EQ(ServerCopy(session, banded.definition, why), served);
                     EXPECT_NE(Disagreement(*document, session, banded.definition), "")
                         << "told to reload while the document and the server agree";

@@ -30,7 +30,7 @@
 #include "support/RefusingManipulator.h"
 #include "support/ServerAgreement.h"
 #include "support/StoreText.h"
-#include "tracking/WholeEdit.h"
+#include "tracking/modRWOutOfStep.h"
 
 // A document the host edits while the server goes away from some call of a step on, and answers
 // again at the next step; and the rule each step keeps. Either the document and the server agree
@@ -48,11 +48,13 @@ public:
     void HandleError(RWError& error, const std::string& productCaption, const std::string& componentCaption,
                      const std::string& className, const std::string& procedureName, int32_t line,
                      std::shared_ptr<ILogger>& logger, ErrorInfoPtr& errorInfo) override {
-        if (error.Description().find(RWResourceText(WholeEdit::kOutOfStepMessage)) != std::string::npos) ++heard;
+        ++reported;
+        if (error.Description().find(RWResourceText(kOutOfStepMessage)) != std::string::npos) ++heard;
         CErrorHandler::HandleError(error, productCaption, componentCaption, className, procedureName, line, logger,
                                    errorInfo);
     }
     long heard = 0;
+    long reported = 0;
 };
 
 class Outages : public FailedEdits {
@@ -63,7 +65,9 @@ protected:
         bool failed = false;   // it raised, or (an undo or a redo) stayed where it was
         bool told = false;     // the host was told that the two may differ and to reload
         bool heard = false;    // the error reporter heard message 10790 during the step
+        bool reported = false;  // the error reporter heard of a failure during the step
         bool refused = false;  // the outage began: the server refused a call of the step
+        bool fateUnknown = false;  // it refused to cancel changes it held, which it may keep or drop
         std::string error;     // what it raised
         std::string calls;     // the server calls it made, numbered
     };
@@ -126,7 +130,6 @@ protected:
                 step.failed = true;
                 step.error = kNotRunTime + std::string(error.what());
             }
-            step.told = step.error.find(OutOfStepText()) != std::string::npos;
         });
     }
     // One undo (redo) through the host's undo stack, as Edit.
@@ -143,7 +146,10 @@ protected:
     // do, and the document it told closed.
     std::string Broken(const Step& step, const Before& before) {
         if (step.error.rfind(kNotRunTime, 0) == 0) return "the step raised " + step.error;
-        if (step.told) return Reloaded();
+        // Either way the server takes, one of them parts the two sides.
+        if (step.fateUnknown && !step.told)
+            return "not told, and the server refused to cancel changes it held, which it may keep";
+        if (step.told) return Reloaded(step.fateUnknown || Amiss(step, before));
         const std::string heardOnly =
             step.heard ? " (the error reporter heard message 10790; the step's error did not carry it)" : "";
         if (step.failed) {
@@ -154,6 +160,13 @@ protected:
         const std::string differs = Disagreement(*document, session, banded.definition);
         if (!differs.empty()) return "not told, and the two sides differ" + heardOnly + "\n" + differs;
         return {};
+    }
+    // A step that failed (or reported a failure while answering none) and changed the document or
+    // the server: a reload is what shows the host where it left them.
+    bool Amiss(const Step& step, const Before& before) {
+        if (!step.failed && !step.reported) return false;
+        std::string why;
+        return XmlOfDocument(*document, why) != before.xml || ServerState() != before.server;
     }
     // What a failed step changed, of the document, its undo log (an edit's) and the server (what
     // no reload shows too, say an empty field group made on the way), and whether the two sides
@@ -180,8 +193,10 @@ protected:
     }
 
     // The document the host was told to reload, closed and loaded again from the server: empty
-    // when that loads and agrees with the server, and the closed one differed from it.
-    std::string Reloaded() {
+    // when that loads and agrees with the server, and the closed one differed from it, unless the
+    // step left the server `changed` in what no reload shows (an empty field group made on the
+    // way) or in what nobody can tell.
+    std::string Reloaded(bool changed) {
         std::string why;
         const std::string told = Renumbered(XmlOfDocument(*document, why));
         if (!LoadedAgain())
@@ -189,7 +204,7 @@ protected:
                    (errorInfo ? errorInfo->Description() : std::string("?"));
         const std::string differs = Disagreement(*document, session, banded.definition);
         if (!differs.empty()) return "told, and the document loaded again does not agree with the server\n" + differs;
-        if (Renumbered(XmlOfDocument(*document, why)) == told)
+        if (!changed && Renumbered(XmlOfDocument(*document, why)) == told)
             return "told while the two sides agree: the document loaded again is the one the host had";
         return {};
     }
@@ -255,13 +270,18 @@ private:
         Step step;
         step.replay = replay;
         const long heard = reports->heard;
+        const long reported = reports->reported;
         calls->Start(from, ServerCalls::Refusing::Onward);
         run(step);
         step.refused = from > 0 && calls->made >= from;
         step.calls = calls->Trace();
+        step.fateUnknown = calls->fateUnknown;
         calls->Start(0);
         step.heard = reports->heard > heard;
-        if (replay) step.told = step.heard;
+        step.reported = reports->reported > reported;
+        // An edit that raises tells the host in its error; one that answers a failure without
+        // raising it (a dataset's add), an undo and a redo, through the error reporter.
+        step.told = replay || !step.failed ? step.heard : step.error.find(OutOfStepText()) != std::string::npos;
         return step;
     }
 };

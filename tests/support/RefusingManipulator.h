@@ -27,12 +27,16 @@ struct ServerCalls {
     Refusing refusing = Refusing::Only;
     // What each call made since the start was, in order; a refused one ends in " (refused)".
     std::vector<std::string> sent;
+    // A cancel was refused while the manipulator held changes: whether the server keeps them is
+    // what nobody can tell, and only a reload shows.
+    bool fateUnknown = false;
 
     void Start(int refuse, Refusing how = Refusing::Only) {
         made = 0;
         refuseAt = refuse;
         refusing = how;
         sent.clear();
+        fateUnknown = false;
     }
     // Counts a call; true when it is one to refuse.
     bool Refused(const char* call) {
@@ -69,7 +73,12 @@ public:
     static void Refuse() { server::Fail(server::failures::InvalidArgument, "refused on purpose"); }
 
     void Cancel() override {
-        if (calls_->CancelRefused()) Refuse();
+        if (calls_->CancelRefused()) {
+            // What the server then does with the changes it holds nobody can tell: this one drops
+            // them once let go, another may keep them.
+            if (PendingCount() > 0) calls_->fateUnknown = true;
+            Refuse();
+        }
         Base::Cancel();
     }
     void Commit() override {

@@ -39,6 +39,10 @@ inline std::string Renumbered(const std::string& xml) {
             // A panel stack's own back style is always saved as opaque.
             if (std::string_view(node.name()) == "eF" && std::string_view(node.attribute("aF").value()) == "6")
                 node.child("eS").remove_attribute("aBS");
+            // A layout's design width only grows in memory, from the fields it has held: a load
+            // reads it afresh.
+            if (std::string_view(node.name()) == "eP" && std::string_view(node.parent().name()) == "eL")
+                node.remove_attribute("aW");
             // The body's two flags are the model's own: the definition does not keep them.
             if (std::string_view(node.name()) == "eP" && std::string_view(node.next_sibling().name()) == "eSs") {
                 for (const char* name : {"aRCH", "aRDH"}) node.remove_attribute(name);
