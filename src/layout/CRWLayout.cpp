@@ -492,11 +492,10 @@ bool CRWLayout::HasGroupingsToLose() {
     return sorts && sorts->Count() > 0;
 }
 
-std::vector<std::pair<std::string, bool>> CRWLayout::SortValidity() {
-    std::vector<std::pair<std::string, bool>> validity;
-    const auto take = [&validity](const std::shared_ptr<IZEPIterator>& sorts) {
+void CRWLayout::ForEachSort(const std::function<void(CRWSort&)>& visit) {
+    const auto take = [&visit](const std::shared_ptr<IZEPIterator>& sorts) {
         while (sorts && sorts->MoveNext())
-            if (const auto sort = QueryInterface<CRWSort>(sorts->Current())) validity.emplace_back(sort->ID(), sort->IsValid());
+            if (const auto sort = QueryInterface<CRWSort>(sorts->Current())) visit(*sort);
     };
     auto& storage = *RWRequire(RWBoundDocument(document_).Storage(), "object registry");
     for (auto level = RWRequire(Groups(), "group-by chain")->GetChild(); level; level = level->Child()) {
@@ -507,7 +506,16 @@ std::vector<std::pair<std::string, bool>> CRWLayout::SortValidity() {
     }
     const auto body = Body();
     if (const auto sorts = body ? body->Sorts() : nullptr) take(sorts->GetIterator());
+}
+
+std::vector<std::pair<std::string, bool>> CRWLayout::SortValidity() {
+    std::vector<std::pair<std::string, bool>> validity;
+    ForEachSort([&validity](CRWSort& sort) { validity.emplace_back(sort.ID(), sort.IsValid()); });
     return validity;
+}
+
+void CRWLayout::ValidateSorts() {
+    ForEachSort([](CRWSort& sort) { sort.Validate(); });
 }
 
 void CRWLayout::RestoreSortValidity(const std::vector<std::pair<std::string, bool>>& validity) {
@@ -552,6 +560,11 @@ void CRWLayout::ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset,
             RestoreSortValidity(validity);
             return RWStatus::Failed;
         }
+        // A reload validates the sorts against the dataset the server now holds as default. A
+        // change with check validated the levels it kept and (below) the detail sorts; one without
+        // (an undo, a removed dataset's replacement) validated none. Without a dataset nothing was
+        // sent, and the sorts keep what they were.
+        if (!check && dataset) ValidateSorts();
         // The detail sorts live in the model alone, so they go once the server agreed; a failure
         // there is shown and the change stands with what was removed before it.
         RWStatus sorted = RWStatus::Done;
