@@ -86,6 +86,7 @@ int32_t ServerSectionType(const IDefinitionNode& node) {
 // move changes, and a rename would not outlive the document.
 constexpr const char* kNameSet = "FormattingAppearance";
 constexpr const char* kNameProperty = "Name";
+constexpr const char* kDefaultDatasetProperty = "DefaultDatasetID";
 
 std::string SavedName(const std::shared_ptr<IServerObject>& format) {
     Variant name;
@@ -221,7 +222,7 @@ void CRWLayout::Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr&
         // The default dataset is settled before the bands are read, so that the sorts they hold are
         // checked against it.
         Variant candidate;
-        RWGetPropertyValue(RWGetPropertySet(format, "FormattingLayout"), "DefaultDatasetID", candidate);
+        RWGetPropertyValue(RWGetPropertySet(format, propset::FormattingLayout), kDefaultDatasetProperty, candidate);
         std::string datasetID = candidate.IsEmpty() || candidate.IsNull() ? std::string() : candidate.ToString();
         const auto datasets = RWRequire(document.VKBDocumentDefinition(), "document definition")->Datasets();
         if (datasetID.empty() && datasets && datasets->Count() > 0) {
@@ -424,6 +425,10 @@ void CRWLayout::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
             const std::string name = properties_->Name();
             RWSaveVKBPropertyValue(RWGetPropertySet(format, kNameSet), kNameProperty,
                                    Variant(name == node->Name() ? std::string() : name));
+            // The definition keeps one default dataset, the one changed last; each layout node
+            // keeps its own layout's, which a reload reads before the definition's.
+            RWSaveVKBPropertyValue(RWGetPropertySet(format, propset::FormattingLayout), kDefaultDatasetProperty,
+                                   Variant(defaultDatasetID_));
         }
         const bool saved = SaveOwnPageSection(PageHeader(), document.PageHeader(), errorInfo) == RWStatus::Done &&
                            !Fails(errorInfo, ReportHeader(), "report header", &CRWSection::Save) &&
