@@ -17,6 +17,7 @@
 #include "layout/CRWGroupUnits.h"
 #include "layout/CRWLayout.h"
 #include "layout/CRWSection.h"
+#include "layout/CRWSubsections.h"
 #include "layout/RWBandLookups.h"
 #include "core/RWModelFace.h"
 #include "properties/modRWPropSets.h"
@@ -250,6 +251,16 @@ void CRWGroup::SendStoredPageByStyle(ErrorInfoPtr& errorInfo, RWStatus& status) 
                             &CRWDocumentManipulator::ManipSetPageByStyle, comKey_, pageByStyle_)
                    ? RWStatus::Failed
                    : RWStatus::Done;
+    });
+}
+
+void CRWGroup::RemoveStripNodesNotHeld(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "RemoveStripNodesNotHeld", errorInfo, status, [&] {
+        for (const auto& section : RWSectionsOf(document_, id_)) {
+            const auto strips = section->Subsections();
+            if (strips && RWCallFailed(errorInfo, *strips, &CRWSubsections::RemoveFreeNodes)) return RWStatus::Failed;
+        }
+        return RWStatus::Done;
     });
 }
 

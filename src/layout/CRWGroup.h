@@ -106,6 +106,11 @@ public:
     // from its record reads its style there, while its new node has the server's. Nothing is
     // logged. Status 3 for a node that is gone or a refusal.
     void SendStoredPageByStyle(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Takes from the server the strips of the level's header and footer nodes that no strip of the
+    // level holds: a level re-inserted from its record holds the strips its record holds, while
+    // its new node came with one strip in each. Nothing is logged. Status 3 for a node that is
+    // gone or a refusal.
+    void RemoveStripNodesNotHeld(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Whether the strips of the level's header and footer lie side by side.
     virtual bool RenderChildrenHorizontally() { return renderChildrenHorizontally_; }
     // Hands the value to the level's sections; true reaches every inner level and the body, false

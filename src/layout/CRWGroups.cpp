@@ -336,7 +336,8 @@ RWStatus CRWGroups::AddLevel(const std::shared_ptr<IServerObjectList>& units, co
             if (element) {
                 level->SetCOMKey(key);
                 if (RWCallFailed(errorInfo, *level, &CRWGroup::LoadFromXML, *element, int32_t{-1}) ||
-                    RWCallFailed(errorInfo, *level, &CRWGroup::SendStoredPageByStyle))
+                    RWCallFailed(errorInfo, *level, &CRWGroup::SendStoredPageByStyle) ||
+                    RWCallFailed(errorInfo, *level, &CRWGroup::RemoveStripNodesNotHeld))
                     return RWStatus::Failed;
                 ValidateSorts(*level);
             } else {

@@ -87,6 +87,7 @@ int32_t ServerSectionType(const IDefinitionNode& node) {
 // move changes, and a rename would not outlive the document.
 constexpr const char* kNameSet = "FormattingAppearance";
 constexpr const char* kNameProperty = "Name";
+constexpr const char* kDefaultDatasetProperty = "DefaultDatasetID";
 
 std::string SavedName(const std::shared_ptr<IServerObject>& format) {
     Variant name;
@@ -222,7 +223,7 @@ void CRWLayout::Load(const std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr&
         // The default dataset is settled before the bands are read, so that the sorts they hold are
         // checked against it.
         Variant candidate;
-        RWGetPropertyValue(RWGetPropertySet(format, "FormattingLayout"), "DefaultDatasetID", candidate);
+        RWGetPropertyValue(RWGetPropertySet(format, propset::FormattingLayout), kDefaultDatasetProperty, candidate);
         std::string datasetID = candidate.IsEmpty() || candidate.IsNull() ? std::string() : candidate.ToString();
         const auto datasets = RWRequire(document.VKBDocumentDefinition(), "document definition")->Datasets();
         if (datasetID.empty() && datasets && datasets->Count() > 0) {
@@ -425,6 +426,10 @@ void CRWLayout::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
             const std::string name = properties_->Name();
             RWSaveVKBPropertyValue(RWGetPropertySet(format, kNameSet), kNameProperty,
                                    Variant(name == node->Name() ? std::string() : name));
+            // The definition keeps one default dataset, the one changed last; each layout node
+            // keeps its own layout's, which a reload reads before the definition's.
+            RWSaveVKBPropertyValue(RWGetPropertySet(format, propset::FormattingLayout), kDefaultDatasetProperty,
+                                   Variant(defaultDatasetID_));
         }
         const bool saved = SaveOwnPageSection(PageHeader(), document.PageHeader(), errorInfo) == RWStatus::Done &&
                            !Fails(errorInfo, ReportHeader(), "report header", &CRWSection::Save) &&
@@ -493,11 +498,10 @@ bool CRWLayout::HasGroupingsToLose() {
     return sorts && sorts->Count() > 0;
 }
 
-std::vector<std::pair<std::string, bool>> CRWLayout::SortValidity() {
-    std::vector<std::pair<std::string, bool>> validity;
-    const auto take = [&validity](const std::shared_ptr<IZEPIterator>& sorts) {
+void CRWLayout::ForEachSort(const std::function<void(CRWSort&)>& visit) {
+    const auto take = [&visit](const std::shared_ptr<IZEPIterator>& sorts) {
         while (sorts && sorts->MoveNext())
-            if (const auto sort = QueryInterface<CRWSort>(sorts->Current())) validity.emplace_back(sort->ID(), sort->IsValid());
+            if (const auto sort = QueryInterface<CRWSort>(sorts->Current())) visit(*sort);
     };
     auto& storage = *RWRequire(RWBoundDocument(document_).Storage(), "object registry");
     for (auto level = RWRequire(Groups(), "group-by chain")->GetChild(); level; level = level->Child()) {
@@ -508,7 +512,16 @@ std::vector<std::pair<std::string, bool>> CRWLayout::SortValidity() {
     }
     const auto body = Body();
     if (const auto sorts = body ? body->Sorts() : nullptr) take(sorts->GetIterator());
+}
+
+std::vector<std::pair<std::string, bool>> CRWLayout::SortValidity() {
+    std::vector<std::pair<std::string, bool>> validity;
+    ForEachSort([&validity](CRWSort& sort) { validity.emplace_back(sort.ID(), sort.IsValid()); });
     return validity;
+}
+
+void CRWLayout::ValidateSorts() {
+    ForEachSort([](CRWSort& sort) { sort.Validate(); });
 }
 
 void CRWLayout::RestoreSortValidity(const std::vector<std::pair<std::string, bool>>& validity) {
@@ -553,6 +566,11 @@ void CRWLayout::ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset,
             RestoreSortValidity(validity);
             return RWStatus::Failed;
         }
+        // A reload validates the sorts against the dataset the server now holds as default. A
+        // change with check validated the levels it kept and (below) the detail sorts; one without
+        // (an undo, a removed dataset's replacement) validated none. Without a dataset nothing was
+        // sent, and the sorts keep what they were.
+        if (!check && dataset) ValidateSorts();
         // The detail sorts live in the model alone, so they go once the server agreed; a failure
         // there is shown and the change stands with what was removed before it.
         RWStatus sorted = RWStatus::Done;

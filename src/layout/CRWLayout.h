@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,6 +31,7 @@ class CRWLayoutSections;
 class CRWLayoutSelection;
 class CRWLayoutSubsections;
 class CRWSection;
+class CRWSort;
 class CRWSorts;
 class CRWStringConcatenator;
 
@@ -204,6 +206,10 @@ private:
     // back to the sorts of those IDs, for a change of default dataset that is taken back.
     std::vector<std::pair<std::string, bool>> SortValidity();
     void RestoreSortValidity(const std::vector<std::pair<std::string, bool>>& validity);
+    // Validates every sort of the levels and the detail against the default dataset.
+    void ValidateSorts();
+    // Each sort of the levels' units, outermost level first, then each detail sort.
+    void ForEachSort(const std::function<void(CRWSort&)>& visit);
     // Removes the sorts that are no longer valid, validating each once. Status 3 at the first
     // removal that fails.
     RWStatus RemoveInvalidSorts(CRWSorts& sorts, ErrorInfoPtr& errorInfo);

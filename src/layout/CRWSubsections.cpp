@@ -291,11 +291,7 @@ RWStatus CRWSubsections::AddSubsectionViaManipulation(CRWSubsection& subsection,
     // A child node no strip is bound to can only exist while the node has more children than
     // the other strips; only then are the keys compared.
     if (node->ChildCount() > Count() - 1) {
-        std::unordered_set<std::string> bound;
-        const auto strips = GetIterator();
-        while (strips->MoveNext()) {
-            if (auto strip = QueryInterface<CRWSubsection>(strips->Current())) bound.insert(strip->COMKey());
-        }
+        const auto bound = BoundKeys();
         for (auto child = node->FirstChild(); child; child = child->NextSibling()) {
             if (bound.contains(child->NodeKey())) continue;
             subsection.SetCOMKey(child->NodeKey());
@@ -310,6 +306,39 @@ RWStatus CRWSubsections::AddSubsectionViaManipulation(CRWSubsection& subsection,
     subsection.SetCOMKey(key);
     made = true;
     return RWStatus::Done;
+}
+
+std::unordered_set<std::string> CRWSubsections::BoundKeys() {
+    std::unordered_set<std::string> bound;
+    const auto strips = GetIterator();
+    while (strips->MoveNext()) {
+        if (auto strip = QueryInterface<CRWSubsection>(strips->Current())) bound.insert(strip->COMKey());
+    }
+    return bound;
+}
+
+// A free node can only exist while the node has more children than the section has strips; only
+// then are the keys compared.
+void CRWSubsections::RemoveFreeNodes(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "RemoveFreeNodes", errorInfo, status, [&] {
+        auto& document = Required(document_);
+        std::shared_ptr<IDefinitionNode> node;
+        if (RWFindVKBNode(document, server::kTreeContent, RWRequire(Section(), "section")->COMKey(), node, errorInfo) ==
+            RWStatus::Failed)
+            return RWStatus::Failed;
+        if (RWRequire(node, "section node")->ChildCount() <= Count()) return RWStatus::Done;
+        const auto bound = BoundKeys();
+        std::vector<std::string> free;
+        for (auto child = node->FirstChild(); child; child = child->NextSibling()) {
+            if (!bound.contains(child->NodeKey())) free.push_back(child->NodeKey());
+        }
+        const auto manipulator = RWRequire(document.DocumentManipulator(false), "manipulator");
+        for (const auto& key : free) {
+            if (RWCallFailed(errorInfo, *manipulator, &CRWDocumentManipulator::ManipRemoveSubsection, document, key))
+                return RWStatus::Failed;
+        }
+        return RWStatus::Done;
+    });
 }
 
 void CRWSubsections::FillNewStrip(CRWSubsection& subsection, const std::shared_ptr<CRWSubsection>& model) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "core/IRWObject.h"
 #include "core/RWLifetime.h"
@@ -69,6 +70,11 @@ public:
                             ErrorInfoPtr& errorInfo, RWStatus& status);
     // Removes the strip `id`, on the server first, as one undo step. An unknown ID: status 3.
     virtual void Remove(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Removes from the server every child of the section's node that no strip is bound to: the
+    // strip a new group-by node comes with, which a level re-inserted from its record may not
+    // hold. Nothing logged or notified. Status 3 for a node that is gone or a refusal, the nodes
+    // removed before it staying removed (the caller's batch mark takes them back).
+    virtual void RemoveFreeNodes(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Names the strips after the section: the section's name for a single strip, else the name,
     // a blank and the number (before the all-layouts suffix of a shared page section).
     virtual void RenameSubsections(ErrorInfoPtr& errorInfo, RWStatus& status);
@@ -106,6 +112,8 @@ private:
     // defaults.
     void FillNewStrip(CRWSubsection& subsection, const std::shared_ptr<CRWSubsection>& model);
     std::shared_ptr<CRWSubsection> SelectedStrip();
+    // The keys of the nodes the strips are bound to.
+    std::unordered_set<std::string> BoundKeys();
     // Rebuilds the lists of every layout that shows the strips: all of them for the document's
     // own page sections, whose strips each layout lists.
     void ResetLayouts();

@@ -10,6 +10,24 @@
 
 namespace rw {
 
+namespace {
+
+// Points the undo log's hold at `into` for as long as it lives, on every path.
+class HoldingInto {
+public:
+    HoldingInto(CRWUndoStack& undoStack, CRWUndoStack::Held* into)
+        : undoStack_(undoStack), previous_(undoStack.HoldRecords(into)) {}
+    ~HoldingInto() { undoStack_.HoldRecords(previous_); }
+    HoldingInto(const HoldingInto&) = delete;
+    HoldingInto& operator=(const HoldingInto&) = delete;
+
+private:
+    CRWUndoStack& undoStack_;
+    CRWUndoStack::Held* previous_;
+};
+
+}  // namespace
+
 HeldRecords::HeldRecords(std::shared_ptr<CRWUndoStack> undoStack)
     : undoStack_(RWRequire(std::move(undoStack), "undo log")), outer_(undoStack_->HoldRecords(&held_)) {}
 
@@ -38,6 +56,10 @@ void HeldRecords::Push(const CRWUndoStack::Held& held, std::size_t first, std::s
 void HeldRecords::Keep(const std::string& caption) {
     const CRWUndoStack::Held held = Release();
     if (held.records.empty()) return;
+    // The records go where they would have gone had they not been held, also while a hold opened
+    // after this one still holds: the first part of an edit, kept once its second part is done,
+    // stays a step before the second's.
+    HoldingInto into(*undoStack_, outer_);
     std::optional<UndoGroup> whole;
     if (!caption.empty()) whole.emplace(*undoStack_, caption);
     std::size_t at = 0;

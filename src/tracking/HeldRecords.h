@@ -14,7 +14,10 @@ class CRWCommand;
 // changes of which a later one may be refused: Keep hands the records on to the undo manager in
 // the order logged, TakeBack undoes them through the replay, the latest first, as Undo would undo
 // their step, and the manager never hears of them. So an edit that fails part-way leaves the undo
-// log, its redo list included, as it was. Holds nest: what an inner one keeps goes to the outer.
+// log, its redo list included, as it was. Holds nest: what an inner one keeps goes to the outer,
+// and what one keeps while a hold opened after it still holds goes past that one, to where its
+// records would have gone unheld (an edit's first part kept once its second part is done stays
+// the step before the second's).
 // The undo groups opened while it holds make the same steps when the records are kept.
 class HeldRecords {
 public:

@@ -632,6 +632,12 @@ TEST_F(GroupEdits, ARootFromAnotherDatasetChangesTheDefaultAsAStepOfItsOwn) {
     EXPECT_EQ(last, (std::vector<int32_t>{static_cast<int32_t>(RWDocumentEvent::ChangeDefaultDataset),
                                           static_cast<int32_t>(RWDocumentEvent::AddGroups)}));
     EXPECT_EQ(ModelChain(*groups), ServerChain(*groups));
+    // The add's step is the later one: undone alone, it takes the level under the dataset it came with.
+    UndoLog().Undo(1);
+    EXPECT_EQ(groups->Count(), 0);
+    EXPECT_EQ(groups->Layout()->DefaultDatasetID(), DatasetID(stock));
+    UndoLog().Undo(1);
+    EXPECT_EQ(groups->Layout()->DefaultDatasetID(), DatasetID(sales));
 }
 
 // A re-inserted level reads its style from its record; its new node gets it too, as a reload
