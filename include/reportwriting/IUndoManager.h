@@ -71,9 +71,12 @@ public:
     // are not offered for redo). A command that fails ends the call: its step stays where it was
     // and the failure is raised (error 5 when the command answered a number and raised nothing); a
     // later call goes on from there. A mark from before a Clear undoes every step and empties the
-    // redo list, as the history it names is gone. Raises 5, changing nothing, for an object that
-    // is no mark of this manager, and when a group that was open at the mark was closed since
-    // with commands from before it: its step cannot be parted.
+    // redo list, as the history it names is gone; so does the rest of a return during which a
+    // command it replays clears the history (which answers no failure for that command's step:
+    // the step is gone with the history). Raises 5, changing nothing, for an object that is no
+    // mark of this manager (one of another manager, also of one freed since, whatever its
+    // address), and when a group that was open at the mark was closed since with commands from
+    // before it: its step cannot be parted.
     virtual void ReturnToMark(const UnknownPtr& mark) = 0;
 };
 
