@@ -57,8 +57,10 @@ public:
 // stood when the batch opened, the steps undone in the batch and the redo list included. Optional:
 // the library asks the manager for it. Without it, a cancel takes back only the steps above the
 // one that was latest when the batch opened, found by identity in the undo iterator, and answers
-// a failure when the host undid that one in the batch; a push in the batch drops the redo list
-// before it for good, as every push does.
+// a failure when the host undid that one in the batch. The redo list then comes back whole when
+// the batch pushed nothing; a push in the batch drops it for good, as every push does, but for
+// the steps of it redone before that push (and not undone again since), which the cancel puts
+// back on it. What the batch made is not offered for redo.
 class IUndoHistoryMarks : public virtual IUnknown {
 public:
     // Where the history stands now: its steps to undo and to redo, and what the open group, if
