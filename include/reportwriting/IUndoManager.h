@@ -57,8 +57,10 @@ public:
 // stood when the batch opened, the steps undone in the batch and the redo list included. Optional:
 // the library asks the manager for it. Without it, a cancel takes back only the steps above the
 // one that was latest when the batch opened, found by identity in the undo iterator, and answers
-// a failure when the host undid that one in the batch; a push in the batch drops the redo list
-// before it for good, as every push does.
+// a failure when the host undid that one in the batch. The redo list then comes back whole when
+// the batch pushed nothing; a push in the batch drops it for good, as every push does, but for
+// the steps of it redone before that push (and not undone again since), which the cancel puts
+// back on it. What the batch made is not offered for redo.
 class IUndoHistoryMarks : public virtual IUnknown {
 public:
     // Where the history stands now: its steps to undo and to redo, and what the open group, if
@@ -71,9 +73,12 @@ public:
     // are not offered for redo). A command that fails ends the call: its step stays where it was
     // and the failure is raised (error 5 when the command answered a number and raised nothing); a
     // later call goes on from there. A mark from before a Clear undoes every step and empties the
-    // redo list, as the history it names is gone. Raises 5, changing nothing, for an object that
-    // is no mark of this manager, and when a group that was open at the mark was closed since
-    // with commands from before it: its step cannot be parted.
+    // redo list, as the history it names is gone; so does the rest of a return during which a
+    // command it replays clears the history (which answers no failure for that command's step:
+    // the step is gone with the history). Raises 5, changing nothing, for an object that is no
+    // mark of this manager (one of another manager, also of one freed since, whatever its
+    // address), and when a group that was open at the mark was closed since with commands from
+    // before it: its step cannot be parted.
     virtual void ReturnToMark(const UnknownPtr& mark) = 0;
 };
 

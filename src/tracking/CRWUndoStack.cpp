@@ -322,7 +322,7 @@ void CRWUndoStack::Undo(int32_t count) { Replay(count, &IUndoManager::Undo, &IUn
 int32_t CRWUndoStack::UndoCount() { return Manager()->UndoCount(); }
 
 std::shared_ptr<UndoHistoryMark> CRWUndoStack::MarkHistory() {
-    auto mark = std::make_shared<UndoHistoryMark>(*Manager(), clears_);
+    auto mark = std::make_shared<UndoHistoryMark>(Manager(), clears_);
     marked_ = mark;
     return mark;
 }
@@ -333,7 +333,7 @@ void CRWUndoStack::ReturnTo(UndoHistoryMark& mark) {
     {
         RecordingPaused replaying(*this);
         ReplayRun run(*this);
-        mark.ReturnTo(*manager, clears_);
+        mark.ReturnTo(manager, clears_);
     }
     mark.CheckNothingStays();
 }
@@ -376,10 +376,13 @@ void CRWUndoStack::PushCommand(const std::shared_ptr<CRWCommand>& command) {
         held_->records.push_back(command);
         return;
     }
-    Manager()->Push(command);
+    const auto manager = Manager();
+    const auto mark = marked_.lock();
+    if (mark) mark->Pushing(*manager);
+    manager->Push(command);
     command->SetHandedOn();
     // A change made while a batch's mark is held did not stand at the mark.
-    if (const auto mark = marked_.lock()) mark->Note(*command, false);
+    if (mark) mark->Note(*command, false);
 }
 
 bool CRWUndoStack::Revert(const std::vector<std::shared_ptr<CRWCommand>>& commands) {

@@ -151,7 +151,8 @@ public:
         Step open;          // the outermost of them
     };
     // Hands the command to the manager, which keeps it from now on; while records are held
-    // (HeldRecords), to the hold instead.
+    // (HeldRecords), to the hold instead. The latest mark hears of the push before the manager
+    // drops its redo list with it.
     void PushCommand(const std::shared_ptr<CRWCommand>& command);
     // From now on what is logged goes into `into` (null: to the manager again). Answers where it
     // went before, so that holds nest.

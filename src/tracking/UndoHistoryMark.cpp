@@ -37,39 +37,51 @@ void UndoOne(IUndoManager& manager) {
     if (manager.UndoCount() >= before) Raise("A step could not be taken back: it stays in the undo log");
 }
 
+// Up to `count` steps, one at a time: a history a replay cleared on the way has none left.
+void UndoSteps(IUndoManager& manager, int32_t count) {
+    for (; count > 0 && manager.UndoCount() > 0; --count) UndoOne(manager);
+}
+
 std::string Changes(int count) { return std::to_string(count) + (count == 1 ? " change" : " changes"); }
 
 }  // namespace
 
-UndoHistoryMark::UndoHistoryMark(IUndoManager& manager, uint64_t clears)
+UndoHistoryMark::UndoHistoryMark(const std::shared_ptr<IUndoManager>& manager, uint64_t clears)
     : clears_(clears), journal_(NextJournal()) {
-    if (auto* marks = dynamic_cast<IUndoHistoryMarks*>(&manager)) {
+    if (const auto marks = QueryInterface<IUndoHistoryMarks>(manager)) {
         managerMark_ = marks->MarkHistory();
         return;
     }
-    steps_ = manager.UndoCount();
-    latest_ = StepAt(manager, 0);
+    steps_ = manager->UndoCount();
+    latest_ = StepAt(*manager, 0);
+}
+
+void UndoHistoryMark::NoteFirstPush(IUndoManager& manager) {
+    pushed_ = true;
+    stepsAtPush_ = manager.UndoCount();
+    latestAtPush_ = StepAt(manager, 0);
 }
 
 void UndoHistoryMark::Note(CRWCommand& command, bool stood) {
     if (command.FirstNotedIn(journal_)) noted_.emplace_back(command.weak_from_this(), stood);
 }
 
-void UndoHistoryMark::ReturnTo(IUndoManager& manager, uint64_t clears) {
-    auto* marks = dynamic_cast<IUndoHistoryMarks*>(&manager);
+void UndoHistoryMark::ReturnTo(const std::shared_ptr<IUndoManager>& manager, uint64_t clears) {
+    const auto marks = QueryInterface<IUndoHistoryMarks>(manager);
     if (marks && managerMark_) {
         marks->ReturnToMark(managerMark_);
     } else {
-        UndoStepsAbove(manager, clears);
+        UndoStepsAbove(*manager, clears);
     }
 }
 
-// A push drops the redo list, so the steps above the mark's latest one are those made, or redone,
-// since. When that step is no longer where it stood, the host undid steps from before the mark,
-// which only the manager's own marks can make again: nothing is taken back then.
+// The steps above the mark's latest one are those redone since, then those made since the first
+// push (a push drops the redo list, so nothing is redone from before the mark after it). When that
+// step is no longer where it stood, the host undid steps from before the mark, which only the
+// manager's own marks can make again: nothing is taken back then.
 void UndoHistoryMark::UndoStepsAbove(IUndoManager& manager, uint64_t clears) {
     if (clears != clears_) {
-        while (manager.UndoCount() > 0) UndoOne(manager);
+        UndoSteps(manager, manager.UndoCount());
         manager.ClearRedo();
         return;
     }
@@ -77,8 +89,24 @@ void UndoHistoryMark::UndoStepsAbove(IUndoManager& manager, uint64_t clears) {
     if (above < 0 || StepAt(manager, above) != latest_)
         Raise("Steps made before the batch were undone in it, and the undo manager cannot make them again: they "
               "stay undone, and what the batch made stays");
-    for (int32_t left = above; left > 0; --left) UndoOne(manager);
-    if (above > 0) manager.ClearRedo();
+    if (!pushed_) {
+        // Only redone since: undone again, they are the redo list the mark saw.
+        UndoSteps(manager, above);
+        return;
+    }
+    const int32_t made = MadeSincePush(manager, above);
+    UndoSteps(manager, made);
+    // What the batch made is not offered for redo; what was redone before the push goes back on.
+    manager.ClearRedo();
+    UndoSteps(manager, above - made);
+}
+
+// Those above the step that was latest at the first push, while it is where it stood then. Else
+// the host undid since steps it had redone before the push: they are on the redo list in front of
+// what the batch made, and go with it.
+int32_t UndoHistoryMark::MadeSincePush(IUndoManager& manager, int32_t above) const {
+    const int32_t made = manager.UndoCount() - stepsAtPush_;
+    return made >= 0 && made <= above && StepAt(manager, made) == latestAtPush_ ? made : above;
 }
 
 void UndoHistoryMark::CheckNothingStays() const {

@@ -399,5 +399,48 @@ TEST_F(HostBatchOnTheHostsUndoManager, ACancelGivesBackWhatTheManagerCanAndSaysW
     EXPECT_EQ(Disagreement(), "");
 }
 
+// Steps of the redo list of before the batch that the host redid in it go back on that list with
+// the cancel: the whole list when nothing was pushed in the batch; after a push, which drops the
+// rest for good, the steps redone before it. What the batch made is not offered for redo.
+TEST_F(HostBatchOnTheHostsUndoManager, ACancelPutsBackTheRedoListOfBeforeAsFarAsNoPushDroppedIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> inside;
+        std::size_t redoKept;  // how many steps of the redo list of before, from its first
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, 2},
+        {"a redo", [&] { Log().Redo(1); }, 2},
+        {"two redos", [&] { Log().Redo(2); }, 2},
+        {"two redos, one undone again", [&] { Log().Redo(2); Log().Undo(1); }, 2},
+        {"a redo, then an edit", [&] { Log().Redo(1); AddText(*header); }, 1},
+        {"an edit", [&] { AddText(*header); }, 0},
+        {"an edit undone again", [&] { AddText(*header); Log().Undo(1); }, 0},
+        // The redone step, undone since the push, is on the redo list in front of the edit.
+        {"a redo, then an edit, both undone again", [&] { Log().Redo(1); AddText(*header); Log().Undo(2); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int made = 0; made < 3; ++made) AddText(*detail);
+        Log().Undo(2);
+        const std::string start = Xml();
+        const auto [undo, redo] = Steps();
+        ASSERT_EQ(redo.size(), 2u);
+        Open();
+        c.inside();
+        Cancel();
+        EXPECT_EQ(Xml(), start);
+        EXPECT_EQ(Steps().first, undo);
+        EXPECT_EQ(Steps().second, std::vector<UnknownPtr>(redo.begin(), redo.begin() + c.redoKept));
+        EXPECT_EQ(Disagreement(), "");
+        Log().Redo(Log().RedoCount());  // what is offered for redo is made again on both sides
+        EXPECT_EQ(detail->Fields()->Count(), 1 + static_cast<int32_t>(c.redoKept));
+        EXPECT_EQ(header->Fields()->Count(), 0);
+        EXPECT_EQ(Disagreement(), "");
+        Log().Undo(Log().UndoCount());
+        Log().Clear();
+    }
+}
+
 }  // namespace
 }  // namespace rw

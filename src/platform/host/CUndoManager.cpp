@@ -1,6 +1,7 @@
 #include "platform/host/CUndoManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <exception>
 
@@ -46,7 +47,7 @@ public:
 // the list, kept by this mark through their parents) and what the open group had collected.
 class CUndoManager::Mark : public IUnknown {
 public:
-    const CUndoManager* owner_ = nullptr;
+    uint64_t owner_ = 0;  // the serial of the manager that made it
     uint64_t clears_ = 0;
     std::shared_ptr<Step> top_;
     std::shared_ptr<Step> tip_;
@@ -101,7 +102,14 @@ Step* Common(Step* a, Step* b) {
     throw RWError(errors::InvalidProcedureCall, description, "UndoManager");
 }
 
+uint64_t NextManager() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 }  // namespace
+
+CUndoManager::CUndoManager() : serial_(NextManager()) {}
 
 void CUndoManager::Clear() {
     ++clears_;
@@ -162,7 +170,8 @@ bool CUndoManager::ReplayStep(Steps& from, Steps& to, Direction direction) {
         while (replayed-- > 0) Succeeds(command(replayed), revert, ignored);
     }
     const bool kept = step->DropGone();
-    if (clears_ == clearsBefore) {
+    const bool cleared = clears_ != clearsBefore;
+    if (!cleared) {
         if (!kept) {
             step->left_ = true;
         } else {
@@ -170,7 +179,7 @@ bool CUndoManager::ReplayStep(Steps& from, Steps& to, Direction direction) {
         }
     }
     if (raised) std::rethrow_exception(raised);
-    return moved || !kept;
+    return moved || !kept || cleared;
 }
 
 void CUndoManager::Replay(Steps& from, Steps& to, int32_t count, Direction direction) {
@@ -209,7 +218,7 @@ void CUndoManager::StopRecording(int32_t group, const std::string& text) {
 
 UnknownPtr CUndoManager::MarkHistory() {
     auto mark = std::make_shared<Mark>();
-    mark->owner_ = this;
+    mark->owner_ = serial_;
     mark->clears_ = clears_;
     mark->top_ = undo_.empty() ? nullptr : undo_.back();
     mark->tip_ = redo_.empty() ? mark->top_ : redo_.front();
@@ -224,13 +233,21 @@ void CUndoManager::ReplayStepOrRaise(Steps& from, Steps& to, Direction direction
                                        : "A step could not be made again: it stays undone");
 }
 
+bool CUndoManager::ClearedSince(const Mark& mark) const { return mark.clears_ != clears_; }
+
 void CUndoManager::TakeBackGroup(const Mark& mark) {
     if (!recording_) return;
     auto& commands = recording_->commands_;
-    const std::size_t from = recording_ == mark.group_ && mark.clears_ == clears_ ? mark.grouped_ : 0;
+    const std::size_t from = recording_ == mark.group_ && !ClearedSince(mark) ? mark.grouped_ : 0;
+    const uint64_t clears = clears_;
     std::exception_ptr raised;
     std::size_t undone = commands.size();
-    while (undone > from && Succeeds(*commands[undone - 1], UndoOne, raised)) --undone;
+    while (undone > from && clears_ == clears && Succeeds(*commands[undone - 1], UndoOne, raised)) --undone;
+    // A command that cleared the history as it was undone took what the group collected with it.
+    if (clears_ != clears) {
+        if (raised) std::rethrow_exception(raised);
+        return;
+    }
     if (undone > from) {
         std::exception_ptr ignored;
         for (std::size_t at = undone; at < commands.size(); ++at) Succeeds(*commands[at], RedoOne, ignored);
@@ -242,24 +259,25 @@ void CUndoManager::TakeBackGroup(const Mark& mark) {
 
 void CUndoManager::ReturnToMark(const UnknownPtr& object) {
     const auto mark = std::dynamic_pointer_cast<Mark>(object);
-    if (!mark || mark->owner_ != this) Raise("The object is no mark of this undo history");
-    const bool cleared = mark->clears_ != clears_;
-    if (!cleared && mark->group_ && mark->group_ != recording_ && mark->grouped_ > 0)
+    if (!mark || mark->owner_ != serial_) Raise("The object is no mark of this undo history");
+    if (!ClearedSince(*mark) && mark->group_ && mark->group_ != recording_ && mark->grouped_ > 0)
         Raise("The undo group open at the mark was closed since: its step cannot be parted");
     TakeBackGroup(*mark);
-    if (cleared) {
-        while (!undo_.empty()) ReplayStepOrRaise(undo_, redo_, Direction::Back);
-        redo_.clear();
-        return;
-    }
-    Step* const common = Common(Top(), mark->top_.get());
-    while (Top() != common) ReplayStepOrRaise(undo_, redo_, Direction::Back);
+    if (!ClearedSince(*mark)) ReturnAlongTheTree(*mark);
+    // Also when a replay on the way cleared the history: the history the mark names is gone then.
+    if (ClearedSince(*mark)) UndoWhole();
+}
+
+void CUndoManager::ReturnAlongTheTree(const Mark& mark) {
+    Step* const common = Common(Top(), mark.top_.get());
+    while (!ClearedSince(mark) && Top() != common) ReplayStepOrRaise(undo_, redo_, Direction::Back);
+    if (ClearedSince(mark)) return;
     // The redo list becomes the mark's branch above the shared step, and the steps of it that the
     // mark had made are made again.
-    const Step* const target = Kept(mark->top_.get());
+    const Step* const target = Kept(mark.top_.get());
     Steps branch;
     std::size_t toRedo = 0;
-    for (auto step = KeptOf(mark->tip_); step.get() != common; step = KeptOf(step->parent_)) {
+    for (auto step = KeptOf(mark.tip_); step.get() != common; step = KeptOf(step->parent_)) {
         if (step.get() == target) {
             toRedo = 1;
         } else if (toRedo > 0) {
@@ -269,6 +287,11 @@ void CUndoManager::ReturnToMark(const UnknownPtr& object) {
     }
     redo_ = std::move(branch);
     for (; toRedo > 0 && !redo_.empty(); --toRedo) ReplayStepOrRaise(redo_, undo_, Direction::Forward);
+}
+
+void CUndoManager::UndoWhole() {
+    while (!undo_.empty()) ReplayStepOrRaise(undo_, redo_, Direction::Back);
+    redo_.clear();
 }
 
 }  // namespace rw

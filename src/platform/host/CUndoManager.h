@@ -17,6 +17,11 @@ namespace rw {
 // mark's branch, at a cost of the steps on that way.
 class CUndoManager : public IUndoManager, public IUndoHistoryMarks {
 public:
+    CUndoManager();
+    // A copy would take the marks of this history for its own.
+    CUndoManager(const CUndoManager&) = delete;
+    CUndoManager& operator=(const CUndoManager&) = delete;
+
     void Clear() override;
     std::shared_ptr<IZEPIterator> GetUndoIterator() override;
     std::shared_ptr<IZEPIterator> GetRedoIterator() override;
@@ -40,13 +45,20 @@ private:
     enum class Direction { Back, Forward };
 
     void Commit(std::shared_ptr<Step> step);
-    // Replays the top step of `from` onto `to`; false when it failed and stayed where it was.
+    // Replays the top step of `from` onto `to`; false when it failed and stayed where it was (a
+    // step whose replay cleared the history stays nowhere).
     bool ReplayStep(Steps& from, Steps& to, Direction direction);
     void Replay(Steps& from, Steps& to, int32_t count, Direction direction);
     // As ReplayStep, raising 5 when the step stayed.
     void ReplayStepOrRaise(Steps& from, Steps& to, Direction direction);
     // Undoes what the open group collected since `mark`, the latest first, and lets it go.
     void TakeBackGroup(const Mark& mark);
+    // Undoes down to the step the history shares with `mark` and redoes up the mark's branch;
+    // stops where a replay clears the history.
+    void ReturnAlongTheTree(const Mark& mark);
+    // The history `mark` names is gone: every step is undone and the redo list let go.
+    void UndoWhole();
+    bool ClearedSince(const Mark& mark) const;
     Step* Top() const { return undo_.empty() ? nullptr : undo_.back().get(); }
     static std::shared_ptr<IZEPIterator> Walk(const Steps& steps);
 
@@ -57,6 +69,9 @@ private:
     int32_t lastGroup_ = 0;
     uint64_t clears_ = 0;  // tells a replay that the history it came from is gone
     uint64_t lastStep_ = 0;  // the serial the latest step made was given
+    // What a mark knows its manager by: never given to another manager of the process, as an
+    // address is once this one is freed.
+    const uint64_t serial_;
 };
 
 }  // namespace rw

@@ -382,6 +382,61 @@ TEST_F(UndoHistoryMarks, AHistoryClearedSinceTheMarkIsUndoneWhole) {
     EXPECT_EQ(manager.RedoCount(), 0);
 }
 
+// A command the return replays clears the history, as adding a dataset does: the history the mark
+// names is gone, so the return ends as one to a mark from before a Clear, both lists empty, and a
+// later return has nothing to do. No replay reads a list the clear emptied.
+TEST_F(UndoHistoryMarks, AReturnDuringWhichTheHistoryIsClearedEndsWithTheHistoryGone) {
+    struct Case {
+        const char* name;
+        std::function<void(History&)> before;  // marks where the history stands at its end
+        std::function<void(History&)> since;
+        std::vector<std::string> replays;
+    };
+    const Case cases[] = {
+        {"a step made since, with more below it",
+         [](History& h) { h.Command("a"); },
+         [](History& h) { h.Command("b"); h.Command("c")->clears = &h.manager; },
+         {"undo c"}},
+        {"a step undone since, as it is made again",
+         [](History& h) { h.Command("a"); h.Command("b"); },
+         [](History& h) { h.manager.Undo(1); h.commands[1]->clears = &h.manager; h.Command("c"); },
+         {"undo c", "redo b"}},
+        {"a change of the group open at the mark",
+         [](History& h) { h.Command("a"); h.Open(); h.Command("b"); },
+         [](History& h) { h.Command("c"); h.Command("d")->clears = &h.manager; },
+         {"undo d"}},
+        {"a step that fails as it clears",
+         [](History& h) { h.Command("a"); },
+         [](History& h) {
+             h.Command("b");
+             const auto failing = h.Command("c");
+             failing->clears = &h.manager;
+             failing->result = 1;
+         },
+         {"undo c failed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        History h;
+        c.before(h);
+        const UnknownPtr mark = h.manager.MarkHistory();
+        c.since(h);
+        h.log.clear();
+
+        EXPECT_NO_THROW(h.manager.ReturnToMark(mark));
+
+        EXPECT_EQ(h.log, c.replays);
+        EXPECT_EQ(h.manager.UndoCount(), 0);
+        EXPECT_EQ(h.manager.RedoCount(), 0);
+        for (auto& command : h.commands) command->clears = nullptr;
+        EXPECT_NO_THROW(h.manager.ReturnToMark(mark));
+        EXPECT_EQ(h.log, c.replays);
+        if (h.group != 0) h.manager.StopRecording(h.group, "");  // the clear emptied it: no step
+        h.Command("next");  // a new history starts
+        EXPECT_EQ(h.manager.UndoCount(), 1);
+    }
+}
+
 TEST_F(UndoHistoryMarks, AFailedReturnSaysSoAndALaterOneGoesOnFromWhereItStopped) {
     Command("a");
     const UnknownPtr mark = manager.MarkHistory();
@@ -416,6 +471,26 @@ TEST_F(UndoHistoryMarks, OnlyTheManagersOwnMarksAreTaken) {
     CUndoManager other;
     EXPECT_THROW(manager.ReturnToMark(other.MarkHistory()), RWError);
     EXPECT_THROW(manager.ReturnToMark(nullptr), RWError);
+}
+
+// A manager made in the very storage of one freed is another manager: the freed one's mark, whose
+// steps it still holds, is refused and nothing of them is replayed.
+TEST_F(UndoHistoryMarks, AMarkOfAFreedManagerIsRefusedByOneMadeWhereItStood) {
+    alignas(CUndoManager) unsigned char storage[sizeof(CUndoManager)];
+    auto* freed = std::construct_at(reinterpret_cast<CUndoManager*>(storage));
+    freed->Push(std::make_shared<LoggedCommand>("freed", log));
+    const UnknownPtr mark = freed->MarkHistory();
+    freed->Push(std::make_shared<LoggedCommand>("freed since", log));
+    std::destroy_at(freed);
+
+    auto* made = std::construct_at(reinterpret_cast<CUndoManager*>(storage));
+    ASSERT_EQ(static_cast<void*>(made), static_cast<void*>(freed));
+    made->Push(std::make_shared<LoggedCommand>("own", log));
+    EXPECT_THROW(made->ReturnToMark(mark), RWError);
+    EXPECT_THAT(log, IsEmpty());
+    EXPECT_THAT(Captions(made->GetUndoIterator()), ElementsAre("caption own"));
+    EXPECT_EQ(made->RedoCount(), 0);
+    std::destroy_at(made);
 }
 
 // Each step holds the one below it: a long history, and a long branch a mark keeps, are let go
