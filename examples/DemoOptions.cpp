@@ -92,4 +92,12 @@ std::string StoreAdvice(const DemoOptions& options, const std::string& store, bo
            store + " or " + afresh;
 }
 
+std::string UnusableStore(const DemoOptions& options, const std::string& reason) {
+    return options.store.empty() ? reason + " (or delete it: it is the demo's own file)" : reason;
+}
+
+std::string NoDefinitionIn(const std::string& store) {
+    return "The server holds no document definition; " + store + " has none for the demo to open: name another file";
+}
+
 }  // namespace rwdemo
