@@ -62,13 +62,15 @@ std::string DemoUsage() {
            "               with it, the demo opens what an earlier run wrote. To start afresh, name\n"
            "               another file, or delete the default one.\n"
            "  --empty      starts from the library's empty document instead of the demo's definition.\n"
-           "  --form NAME  shows one dialog form to a scripted user and prints it as it waits, then\n"
-           "               what the user's choices gave: detail, group, hyperlinks or filter. No file\n"
-           "               is written.\n"
+           "  --form NAME  prints one dialog form, a control a line (\"hidden\" after one not shown):\n"
+           "               detail, group and filter show theirs to a scripted user, print it as it\n"
+           "               waits, then what the user's choices gave; hyperlinks prints the hyperlink\n"
+           "               editor as laid out, with no user. No file is written.\n"
            "  -h, --help   prints this text.\n"
            "\n"
            "Settings that change what the demo shows (the README lists them all):\n"
-           "  RW_LOG_FILE=PATH           the library's log goes to PATH instead of standard error.\n"
+           "  RW_LOG_FILE=PATH           the library's log goes to PATH instead of standard error (when\n"
+           "                             PATH cannot be opened, a line there says so and it stays).\n"
            "  RW_TRACE=1                 the log also traces every call of the library.\n"
            "  RW_RULER_UNIT=0|1          the ruler in inches or centimetres (otherwise the locale's\n"
            "                             measurement, or RW_PREFERENCES_FILE's RulerUnit= line).\n"
@@ -90,6 +92,14 @@ std::string StoreAdvice(const DemoOptions& options, const std::string& store, bo
     return std::string("this step works on the server file an earlier run wrote; a file from an older demo may lack "
                        "what it needs: delete ") +
            store + " or " + afresh;
+}
+
+std::string UnusableStore(const DemoOptions& options, const std::string& reason) {
+    return options.store.empty() ? reason + " (or delete it: it is the demo's own file)" : reason;
+}
+
+std::string NoDefinitionIn(const std::string& store) {
+    return "The server holds no document definition; " + store + " has none for the demo to open: name another file";
 }
 
 }  // namespace rwdemo

@@ -35,6 +35,15 @@ std::string DemoUsage();
 // the advice is to name another file.
 std::string StoreAdvice(const DemoOptions& options, const std::string& store, bool earlier, bool withDatasets);
 
+// Why the store file cannot be used, with what to do: the library's `reason`, which ends in its
+// own advice to name another file, and for the demo's own default file that it may be deleted
+// too, also when it is no server file at all. A file named on the command line may be somebody
+// else's: the reason stands as it is.
+std::string UnusableStore(const DemoOptions& options, const std::string& reason);
+
+// The reason for a store file that holds no document definition, the demo's one thing to open.
+std::string NoDefinitionIn(const std::string& store);
+
 // The exit status of a wrong command line.
 constexpr int kWrongCommandLine = 2;
 

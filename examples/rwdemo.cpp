@@ -202,10 +202,16 @@ std::shared_ptr<CServer> BuildServer() {
     return builder.Server();
 }
 
-std::shared_ptr<CDocumentDefinition> FirstDefinition(const CServer& server) {
+// The server's first document definition; null when it holds none.
+std::shared_ptr<CDocumentDefinition> FindFirstDefinition(const CServer& server) {
     for (const auto& object : server.Objects()->Objects()) {
         if (auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(object)) return definition;
     }
+    return nullptr;
+}
+
+std::shared_ptr<CDocumentDefinition> FirstDefinition(const CServer& server) {
+    if (auto definition = FindFirstDefinition(server)) return definition;
     throw rw::RWError(rw::errors::ObjectRequired, "The server holds no document definition");
 }
 
@@ -1372,13 +1378,25 @@ std::filesystem::path StorePath(const rwdemo::DemoOptions& options, const char* 
            (options.empty ? "rwdemo-empty-server.xml" : "rwdemo-server.xml");
 }
 
+// The server kept in the store file an earlier run (or another host) wrote. A file the demo cannot
+// use raises why, and what to do about it.
+std::shared_ptr<CServer> OpenStore(const rwdemo::DemoOptions& options, const std::string& store) {
+    try {
+        auto server = CServerStore::Load(store);
+        if (!FindFirstDefinition(*server)) throw rw::RWError(rw::errors::ObjectRequired, rwdemo::NoDefinitionIn(store));
+        return server;
+    } catch (const rw::RWError& error) {
+        throw rw::RWError(error.Number(), rwdemo::UnusableStore(options, error.Description()));
+    }
+}
+
 // Opens or builds the server, writes it to the store file, reads it back and runs every step on
 // it. 0 when every step passed.
 int RunSteps(const rwdemo::DemoOptions& options, const char* program) {
     emptyDocument = options.empty;
     const std::filesystem::path store = StorePath(options, program);
     const bool earlier = std::filesystem::exists(store);
-    auto server = earlier ? CServerStore::Load(store.string()) : BuildServer();
+    auto server = earlier ? OpenStore(options, store.string()) : BuildServer();
     std::printf("%s %s\n", earlier ? "opened the server saved in" : "built a definition; it will be kept in",
                 store.string().c_str());
     const std::string first = LoadAndShow(*server, "first load");

@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 dir=$1; shift
 bash scripts/setup.sh
 cmake -S . -B "$dir" "$@" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+# Every core, unless CMAKE_BUILD_PARALLEL_LEVEL says how many jobs (a shared machine).
+cmake --build "$dir" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

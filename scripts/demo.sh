@@ -5,5 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build >/dev/null
-cmake --build build -j "$(nproc)" --target rwdemo
+# Every core, unless CMAKE_BUILD_PARALLEL_LEVEL says how many jobs (a shared machine).
+cmake --build build -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target rwdemo
 ./build/rwdemo "$@"

@@ -19,7 +19,7 @@ bash scripts/setup.sh
 # compile time of full debug information.
 cmake -S . -B build-fuzz -DRW_FUZZ=ON -DRW_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build-fuzz --target rwfuzz -j "$(nproc)"
+cmake --build build-fuzz --target rwfuzz -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 mkdir -p build-fuzz/artifacts
 
 # Runs one target into its log; answers libFuzzer's status.

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-namespace rw {
+#include "reportwriting/server/IDocumentDefinition.h"
+#include "reportwriting/server/IServerSession.h"
 
-class IDocumentDefinition2;
-class IServerSession;
+namespace rw {
 
 namespace server {
 class CServer;

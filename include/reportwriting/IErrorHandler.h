@@ -9,10 +9,9 @@
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/RWError.h"
 #include "reportwriting/RWStatus.h"
+#include "reportwriting/server/IServerObject.h"
 
 namespace rw {
-
-class IFolder;
 
 // Receives every trapped error and hands back the error information the library passes on.
 class IErrorHandler : public virtual IUnknown {

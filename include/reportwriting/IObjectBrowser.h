@@ -7,11 +7,10 @@
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/RWStatus.h"
+#include "reportwriting/server/IServerObject.h"
 
 namespace rw {
 
-class IFolder;
-class IServerObject;
 class IServerSession;
 
 namespace clsid {

@@ -10,9 +10,18 @@
 
 namespace rw {
 
+// Batches. The library sends the changes of an edit that does several things at once (a delete, a
+// cut, a paste) to the server in a batch of its own, and the manager sees of it what it sees of any
+// edit: the edit's steps when it stands, nothing when the server refused it. Each step the manager
+// undoes or redoes goes to the server in a batch of its own too, which the manager does not see. The batch that is
+// cancelled after other edits were made in it, their steps taken back ("a cancelled batch" below),
+// is opened only by a program built on the library's internal classes, as the library's tests do:
+// the interfaces under include/ offer no way to open, accept or cancel a batch. So the library
+// asks a manager for ClearRedo and IUndoHistoryMarks only for such a program.
+
 // One step of the history as the undo and redo iterators hand it out: the same object each time,
-// for as long as the step is in the history, as a host's cancelled batch finds where the history
-// stood by it.
+// for as long as the step is in the history, as a cancelled batch finds where the history stood
+// by it.
 class IUndoStep : public virtual IUnknown {
 public:
     virtual std::string Caption() = 0;
@@ -40,8 +49,8 @@ public:
     // As Undo, forwards.
     virtual void Redo(int32_t count) = 0;
     // Drops the redo history: steps an Undo just took back that are not to come again (those of a
-    // batch the host cancelled). This default keeps them, so a manager of the host's own that
-    // does not drop them offers them for redo, which makes them again.
+    // cancelled batch). This default keeps them, so a manager of the host's own that does not drop
+    // them offers them for redo, which makes them again.
     virtual void ClearRedo() {}
     virtual int32_t UndoCount() = 0;
     virtual int32_t RedoCount() = 0;
@@ -53,8 +62,8 @@ public:
     virtual void StopRecording(int32_t group, const std::string& text) = 0;
 };
 
-// What a manager offers so that a batch the host cancels gives the history back exactly as it
-// stood when the batch opened, the steps undone in the batch and the redo list included. Optional:
+// What a manager offers so that a cancelled batch gives the history back exactly as it stood when
+// the batch opened, the steps undone in the batch and the redo list included. Optional:
 // the library asks the manager for it. Without it, a cancel takes back only the steps above the
 // one that was latest when the batch opened, found by identity in the undo iterator, and answers
 // a failure when the host undid that one in the batch. The redo list then comes back whole when

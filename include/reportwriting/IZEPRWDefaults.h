@@ -4,10 +4,9 @@
 #include <memory>
 
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/server/IServerObject.h"
 
 namespace rw {
-
-class IFormatObject;
 
 // The document's default formatting objects as the host sees them (the document's Defaults):
 // the server definition's objects themselves, so that a change made to one changes what new

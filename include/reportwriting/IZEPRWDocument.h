@@ -6,18 +6,15 @@
 
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/IZEPObservable.h"
+#include "reportwriting/IZEPRWObject.h"
+#include "reportwriting/IZEPRWUndoStack.h"
 #include "reportwriting/RWStatus.h"
 #include "reportwriting/Variant.h"
+#include "reportwriting/server/IDocumentDefinition.h"
+#include "reportwriting/server/IServerSession.h"
 
 namespace rw {
-
-class IDocumentDefinition;
-class IDocumentDefinition2;
-class IDocumentInstance;
-class IServerSession;
-class IZEPObservable;
-class IZEPRWObject;
-class IZEPRWUndoStack;
 
 // The document as the host holds it. Holding this interface keeps the document alive.
 //

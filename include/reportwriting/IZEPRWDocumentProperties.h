@@ -6,10 +6,10 @@
 
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/Variant.h"
+#include "reportwriting/server/IServerObject.h"
 
 namespace rw {
 
-class IServerObject;
 class IZEPRWPropValues;
 
 // The document-level settings the host reads and writes one by one, as (type, name) pairs: each

@@ -6,13 +6,12 @@
 #include <string_view>
 
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/IZEPRWFieldContainer.h"
 #include "reportwriting/IZEPRWPropValues.h"
+#include "reportwriting/IZEPRWSubsection.h"
 #include "reportwriting/Variant.h"
 
 namespace rw {
-
-class IZEPRWFieldContainer;
-class IZEPRWSubsection;
 
 // The field properties the host reads and writes by name, as (type, name): each has a get
 // `Name()` and a let `SetName(value)`. Sizes and places are inches, relative to the container.

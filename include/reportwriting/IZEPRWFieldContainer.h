@@ -6,11 +6,10 @@
 
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/IZEPIterator.h"
+#include "reportwriting/IZEPRWSection.h"
+#include "reportwriting/IZEPRWSubsection.h"
 
 namespace rw {
-
-class IZEPRWSection;
-class IZEPRWSubsection;
 
 // What holds fields, as the host sees it; read only. Every member raises a ComError when it
 // fails, also once the document is gone.
@@ -20,7 +19,9 @@ public:
     virtual int32_t BackStyle() = 0;
     // The container's field collection.
     virtual UnknownPtr Fields() = 0;
-    // A walk over every field of the container, those inside its panels included.
+    // A walk over every field of the container, those inside its panels included. A field of a kind
+    // kept as a record comes as the walk's one object for its kind, which describes the next field
+    // of that kind once Current hands it out (IZEPIterator): keep the ID, not the object.
     virtual std::shared_ptr<IZEPIterator> GetIterator() = 0;
     virtual int32_t GradientColor() = 0;
     virtual int32_t GradientVariant() = 0;

@@ -6,13 +6,12 @@
 #include <string_view>
 
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/IZEPRWField.h"
+#include "reportwriting/IZEPRWFieldsCollection.h"
+#include "reportwriting/server/IAttributeForms.h"
+#include "reportwriting/server/IServerObject.h"
 
 namespace rw {
-
-class IDataSourceHandle;
-class IServerObject;
-class IZEPRWField;
-class IZEPRWFieldsCollection;
 
 // A grid/graph's own members as the host sees them, in slot order. Lets apply without asking
 // whether the property is offered. Every member raises a ComError on failure (13 for a value of

@@ -6,11 +6,10 @@
 #include <string_view>
 
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/IZEPRWField.h"
 #include "reportwriting/ZEPRWFontMembers.h"
 
 namespace rw {
-
-class IZEPRWField;
 
 // An HTML field's own properties as the host sees them. They apply without asking whether the
 // property is offered (the text and the address whatever the type); every member raises a

@@ -6,10 +6,9 @@
 
 #include "reportwriting/IPictureDisp.h"
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/IZEPRWField.h"
 
 namespace rw {
-
-class IZEPRWField;
 
 // An image field's own properties as the host sees them. Every member raises a ComError on
 // failure.

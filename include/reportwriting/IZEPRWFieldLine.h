@@ -5,10 +5,9 @@
 #include <string_view>
 
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/IZEPRWField.h"
 
 namespace rw {
-
-class IZEPRWField;
 
 // A line field's own properties as the host sees them. They apply without asking whether the
 // property is offered; a negative length is ignored. Every member raises a ComError on failure.

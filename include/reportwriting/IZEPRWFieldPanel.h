@@ -5,10 +5,9 @@
 #include <string_view>
 
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/IZEPRWField.h"
 
 namespace rw {
-
-class IZEPRWField;
 
 // A panel's own members as the host sees them. Every member raises a ComError on failure.
 class IZEPRWFieldPanel : public virtual IUnknown {

@@ -6,11 +6,10 @@
 #include <string_view>
 
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/IZEPRWField.h"
+#include "reportwriting/IZEPRWPanels.h"
 
 namespace rw {
-
-class IZEPRWField;
-class IZEPRWPanels;
 
 // A panel stack's own properties as the host reads and writes them, as (type, name): each has a
 // get `Name()` and a let `SetName(value)`.

@@ -6,15 +6,14 @@
 #include <string_view>
 
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/IZEPRWField.h"
+#include "reportwriting/IZEPRWFieldsCollection.h"
+#include "reportwriting/IZEPRWSelectorItem.h"
+#include "reportwriting/IZEPRWSelectorTargets.h"
 #include "reportwriting/ZEPRWFontMembers.h"
+#include "reportwriting/server/IServerObject.h"
 
 namespace rw {
-
-class IServerObject;
-class IZEPRWField;
-class IZEPRWFieldsCollection;
-class IZEPRWSelectorItem;
-class IZEPRWSelectorTargets;
 
 // A selector's own properties as the host sees them. They apply without asking whether the
 // property is offered. Every member raises a ComError on failure (13 for a value that does not

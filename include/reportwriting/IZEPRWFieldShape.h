@@ -5,10 +5,9 @@
 #include <string_view>
 
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/IZEPRWField.h"
 
 namespace rw {
-
-class IZEPRWField;
 
 // A shape field's own properties as the host sees them. They apply without asking whether the
 // property is offered; a weight below 1 is ignored and a radius brought into 1..20. Whether the

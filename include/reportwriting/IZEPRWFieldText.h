@@ -6,11 +6,10 @@
 #include <string_view>
 
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/IZEPRWField.h"
 #include "reportwriting/ZEPRWFontMembers.h"
 
 namespace rw {
-
-class IZEPRWField;
 
 // A text field's own properties as the host sees them. They apply without asking whether the
 // property is offered; the direction is a number here. Every member raises a ComError on failure

@@ -6,21 +6,21 @@
 
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/IZEPIterator.h"
+#include "reportwriting/IZEPRWField.h"
+#include "reportwriting/IZEPRWFieldGridGraph.h"
+#include "reportwriting/IZEPRWFieldHTML.h"
+#include "reportwriting/IZEPRWFieldImage.h"
+#include "reportwriting/IZEPRWFieldLine.h"
+#include "reportwriting/IZEPRWFieldPanel.h"
+#include "reportwriting/IZEPRWFieldPanelStack.h"
+#include "reportwriting/IZEPRWFieldSelector.h"
+#include "reportwriting/IZEPRWFieldShape.h"
+#include "reportwriting/IZEPRWFieldText.h"
 
 namespace rw {
 
 class IServerObjectList;
 class IZEPRWDataset;
-class IZEPRWField;
-class IZEPRWFieldGridGraph;
-class IZEPRWFieldHTML;
-class IZEPRWFieldImage;
-class IZEPRWFieldLine;
-class IZEPRWFieldPanel;
-class IZEPRWFieldPanelStack;
-class IZEPRWFieldSelector;
-class IZEPRWFieldShape;
-class IZEPRWFieldText;
 
 // The fields of a subsection or panel as the host sees them. Geometry is in inches. Every member
 // raises a ComError when it fails; a field that cannot be made leaves nothing behind.

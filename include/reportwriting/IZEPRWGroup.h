@@ -6,13 +6,12 @@
 
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/IZEPIterator.h"
+#include "reportwriting/IZEPRWSection.h"
 #include "reportwriting/IZEPRWSort.h"
 #include "reportwriting/server/IGroupByInformation.h"
 #include "reportwriting/server/IServerObject.h"
 
 namespace rw {
-
-class IZEPRWSection;
 
 // One grouping object of a group-by level.
 class IZEPRWGroupUnit : public virtual IUnknown {

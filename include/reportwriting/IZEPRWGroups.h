@@ -6,12 +6,11 @@
 
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/IZEPIterator.h"
+#include "reportwriting/IZEPRWGroup.h"
 #include "reportwriting/Variant.h"
 #include "reportwriting/server/IServerObject.h"
 
 namespace rw {
-
-class IZEPRWGroup;
 
 // The chain of group-by levels of a layout as the host sees it. Every member raises a ComError
 // when it fails (Item of an object that is no level among them), also once the document is gone.

@@ -6,18 +6,18 @@
 
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/IZEPRWDataset.h"
+#include "reportwriting/IZEPRWGroups.h"
+#include "reportwriting/IZEPRWLayoutProperties.h"
+#include "reportwriting/IZEPRWLayoutSections.h"
+#include "reportwriting/IZEPRWLayoutSubsections.h"
+#include "reportwriting/IZEPRWSection.h"
 #include "reportwriting/RWStatus.h"
 #include "reportwriting/Variant.h"
 
 namespace rw {
 
 class IDocumentDefinition;
-class IZEPRWDataset;
-class IZEPRWGroups;
-class IZEPRWLayoutProperties;
-class IZEPRWLayoutSections;
-class IZEPRWLayoutSubsections;
-class IZEPRWSection;
 
 // One layout of a document as the host sees it. The dialog members (those answering a status:
 // 1 applied, 2 cancelled or nothing changed, 3 failed) hand their error information back through

@@ -6,10 +6,9 @@
 
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/IZEPIterator.h"
+#include "reportwriting/IZEPRWSection.h"
 
 namespace rw {
-
-class IZEPRWSection;
 
 // A layout's sections in drawing order, as the host sees them. Every member raises a ComError when
 // it fails, also once the document is gone.

@@ -6,10 +6,9 @@
 
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/IZEPIterator.h"
+#include "reportwriting/IZEPRWSubsection.h"
 
 namespace rw {
-
-class IZEPRWSubsection;
 
 // A layout's subsections in drawing order, as the host sees them. Every member raises a ComError when
 // it fails, also once the document is gone.

@@ -14,6 +14,13 @@ namespace rw {
 // a ComError, leaving the layouts as they were (what an import added before a failing step
 // stays). A layout is answered as its host face, the same one for as long as the host keeps it;
 // the host asks it for IZEPRWLayout.
+//
+// No edit of the list can be undone: adding, inserting, moving and importing log no undo step, and
+// removing logs only the step "Remove layout", which gives back at most which layout was current.
+// What each tells the observers (RWDocumentEvent.h): adding and inserting nothing (the document
+// is marked changed all the same); a move MoveLayout; a removal RemoveLayouts, after SelectLayout
+// when another layout became current; an import AddDatasets for the datasets it added, which also
+// clear the undo history, then AddLayouts.
 class IZEPRWLayouts : public virtual IUnknown {
 public:
     // A new layout after the last one.

@@ -20,6 +20,10 @@ enum class ZEPRWObjectType : int32_t {
 // ID and kind of every host-visible model object.
 class IZEPRWObject : public virtual IUnknown {
 public:
+    // Names the object within its loaded document, and only while that document is open: a
+    // document loaded again (after a save and a reopen, from the same definition) numbers its
+    // objects afresh, so an ID kept from before fails there (FindObject answers null or raises) or
+    // names another object.
     virtual std::string ID() = 0;
     virtual ZEPRWObjectType Type() = 0;
 };

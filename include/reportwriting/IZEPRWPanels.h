@@ -7,10 +7,9 @@
 
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/IZEPIterator.h"
+#include "reportwriting/IZEPRWFieldPanel.h"
 
 namespace rw {
-
-class IZEPRWFieldPanel;
 
 // The panels of a panel stack as the host sees them; positions are 1-based. Every member raises a
 // ComError on failure, the list then unchanged: a position past either end raises 9.

@@ -5,9 +5,13 @@
 #include <string>
 
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/IZEPRWSubsections.h"
+#include "reportwriting/RWSectionType.h"
 
 namespace rw {
 
+// A section, its strips and a strip hand one another out: their headers include one another, so
+// each declares ahead the one it hands out.
 class IZEPRWSubsections;
 
 // A band of a layout (or one of the document's own page sections) as the host sees it. Every
@@ -24,7 +28,8 @@ public:
     // The owning layout's host face; null while there is none.
     virtual UnknownPtr Layout() = 0;
     virtual std::string Name() = 0;
-    // An RWSectionType (reportwriting/RWSectionType.h): 0 detail footer … 8 report header.
+    // An RWSectionType as its number: 0 detail footer … 8 report header. It compares with an
+    // RWSectionType as it is: `SectionType() == RWSectionType::Detail`.
     virtual int32_t SectionType() = 0;
     virtual std::shared_ptr<IZEPRWSubsections> Subsections() = 0;
 };

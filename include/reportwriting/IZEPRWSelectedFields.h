@@ -25,6 +25,9 @@ public:
     virtual int32_t Count() = 0;
     // The kind every selected field shares; 0 when none are selected or kinds differ.
     virtual int32_t FieldTypes() = 0;
+    // A walk over the selected fields in the order they were selected. A field of a kind kept as a
+    // record comes as the walk's one object for its kind, which describes the next selected field
+    // of that kind once Current hands it out (IZEPIterator): keep the ID, not the object.
     virtual std::shared_ptr<IZEPIterator> GetIterator() = 0;
     // A numeric index: the field at that 1-based position of the set (raises outside 1..Count).
     // Any other: the field of that ID from the document, selected or not; null for no field.

@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/IZEPRWLayout.h"
+#include "reportwriting/IZEPRWSelectedFields.h"
+#include "reportwriting/IZEPRWSubsection.h"
 #include "reportwriting/Variant.h"
 
 namespace rw {
 
 class IZEPRWField;
 class IZEPRWFieldsCollection;
-class IZEPRWLayout;
 class IZEPRWPropValues;
-class IZEPRWSelectedFields;
-class IZEPRWSubsection;
 
 // What the host has selected in the document, and the numbered edit commands carried out on it.
 // Selections live per layout: the members that select, change or run commands act on the current

@@ -21,7 +21,8 @@ public:
     virtual void Clear() = 0;
     virtual int32_t Count() = 0;
     virtual bool Exists(const std::string& targetID) = 0;
-    // The target fields (IRWField) in order; a target whose field is gone is passed over.
+    // The target fields (IZEPRWField) in order, each an object of its own that stays with its field
+    // (IZEPIterator); a target whose field is gone is passed over.
     virtual std::shared_ptr<IZEPIterator> GetIterator() = 0;
     virtual void Remove(const std::string& targetID) = 0;
     // The target fields' names joined with ", ".

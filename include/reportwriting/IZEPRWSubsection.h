@@ -6,10 +6,13 @@
 
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/IZEPRWPropValues.h"
+#include "reportwriting/IZEPRWSection.h"
 #include "reportwriting/Variant.h"
 
 namespace rw {
 
+// A section, its strips and a strip hand one another out: their headers include one another, so
+// each declares ahead the one it hands out.
 class IZEPRWSection;
 
 // One strip of a section as the host sees it. Sizes are inches. Every member raises a ComError

@@ -6,9 +6,12 @@
 
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/IZEPIterator.h"
+#include "reportwriting/IZEPRWSubsection.h"
 
 namespace rw {
 
+// A section, its strips and a strip hand one another out: their headers include one another, so
+// each declares ahead the one it hands out.
 class IZEPRWSubsection;
 
 // The strips of one section, top to bottom, as the host sees them. A failing add or remove (an

@@ -9,22 +9,32 @@
 
 namespace rw {
 
-// A document's undo history as the host sees it. Every member raises a ComError when it fails,
-// with error 91 once the document is gone or torn down.
+// A document's undo history as the host sees it. Every member raises a ComError when the call
+// fails, with error 91 once the document is gone or torn down, and with what the undo manager
+// raises. A step whose replay is refused (by the server, or by the model for a change that no
+// longer fits the document) is not such a failure: Undo and Redo raise nothing, leave that step
+// where it was, undo or redo no further, and report the refusal through the error reporter, so
+// the host's error handler (IErrorHandler, registered under clsid::ErrorHandler) hears it. The
+// host learns of it there, and from the counts: the step is still counted to undo (to redo).
+// Each step goes to the server whole or not at all. When the server refuses to take back what a
+// refused step had replayed, or to commit a step that stood, what the handler hears carries
+// message 10790, "The server refused to take the edit back as well: the document and the server
+// may now differ. Reload the document from the server.": the host should then reload the
+// document from the server rather than go on with it.
 class IZEPRWUndoStack : public virtual IUnknown {
 public:
     // The undo manager's iterators, handed on unchanged.
     virtual std::shared_ptr<IZEPIterator> GetRedoIterator() = 0;
     virtual std::shared_ptr<IZEPIterator> GetUndoIterator() = 0;
-    // Redoes `count` steps with the logging of changes off; it is back as it was afterwards, also
-    // when the redo fails.
+    // Redoes up to `count` steps, one at a time, with the logging of changes off; it is back as it
+    // was afterwards, also when the redo fails. Ends at a step whose replay is refused (above).
     virtual void Redo(int32_t count) = 0;
     virtual int32_t RedoCount() = 0;
     // Opens an undo group and writes its id into `group`.
     virtual void StartRecording(int32_t& group, const std::string& caption) = 0;
     // Closes the group; a non-empty `text` names the finished step.
     virtual void StopRecording(int32_t group, const std::string& text) = 0;
-    // Undoes `count` steps, as Redo.
+    // Undoes up to `count` steps, as Redo.
     virtual void Undo(int32_t count) = 0;
     virtual int32_t UndoCount() = 0;
 };

@@ -5,10 +5,9 @@
 #include <string_view>
 
 #include "reportwriting/IUnknown.h"
+#include "reportwriting/IZEPRWWidget.h"
 
 namespace rw {
-
-class IZEPRWWidget;
 
 // The document's widget catalogue as the host sees it: list 0 the grid/graph widgets, list 1 the
 // selector widgets, each sorted by title.

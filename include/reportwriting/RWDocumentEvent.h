@@ -15,7 +15,11 @@ namespace rw {
 //   `IZEPRWGroup`, `IZEPRWLayout` and `IZEPRWSubsection`, each also `IZEPRWObject`, and each is
 //   the very object `IZEPRWDocument::FindObject` answers for its ID while the host keeps it.
 // - "Objects" of AddFields and ChangeFieldsProps: an `IZEPRWFieldsCollection` of the fields' IDs;
-//   its walk hands out `IZEPRWField` objects.
+//   its walk hands out `IZEPRWField` objects. A panel stack, a panel and a selector is the very
+//   object `FindObject` answers for its ID; a field of a kind kept as a record (text, line, shape,
+//   image, HTML, grid/graph) comes as an object of its own that stays with its field, as
+//   `FindObject`'s does, but not the same one (`FindObject` too makes one at every call). So
+//   compare the fields an event names with those the host holds by ID, not by object.
 // - "IDs": an `IIdList` of the IDs of the objects removed.
 // - "Props": an `IPropertyIdList` of the changed properties (RWPropertyID.h).
 // - "ID", "LayoutID": the object's ID, as text.
@@ -25,7 +29,7 @@ enum class RWDocumentEvent : int32_t {
     AddDatasets = 0,            // "Objects": the datasets added (an import's too)
     AddFields = 1,              // "Objects": the fields added (a collection)
     AddGroups = 2,              // "Objects": the group levels added, or put back by undo or redo
-    AddLayouts = 3,             // "Objects": the layouts an import added
+    AddLayouts = 3,             // "Objects": the layouts an import added (adding one sends none)
     AddSubsections = 4,         // "Objects": the strips added, or put back by undo or redo
     SelectLayout = 5,           // "LayoutID": the layout now current
     ChangeCurrentPanel = 6,     // "ID": the panel now current in its panel stack

@@ -17,4 +17,8 @@ enum class RWSectionType : int32_t {
     ReportHeader = 8
 };
 
+// IZEPRWSection::SectionType answers the kind as its number; a host compares it with a kind as it
+// is, `section->SectionType() == RWSectionType::Detail` (either way round, and with !=).
+constexpr bool operator==(RWSectionType kind, int32_t number) { return static_cast<int32_t>(kind) == number; }
+
 }  // namespace rw

@@ -78,6 +78,19 @@ protected:
         return by;
     }
 
+    // Writes the store file of a server that holds the report "Sales", whose working set lists the
+    // attribute "Region" as a dataset lists an attribute, and with `withDocument` a document whose
+    // dataset it is.
+    void StoreSalesByRegion(bool withDocument) const {
+        server::CServerBuilder builder;
+        const auto sales = builder.AddReport("Sales");
+        const auto region = builder.AddAttribute("Region");
+        region->SetSubtype(3072);
+        sales->AddWorkingSetObject(region, "Region");
+        if (withDocument) builder.AddBandedDefinition("Sales").definition->OwnDatasets()->Add(sales, true);
+        server::CServerStore::Save(*builder.Server(), store);
+    }
+
     static std::vector<std::string> Names(const EmbeddedServer& server) {
         std::vector<std::string> names;
         for (const auto& definition : server.DocumentDefinitions()) {
@@ -144,15 +157,7 @@ TEST_F(HostServer, AFileItCannotUseRaisesWhatToDo) {
 // has no name and no forms), but a store file that holds it, a report whose working set lists an
 // attribute, opens: its document groups by the attribute, sorted by it, and the file keeps it.
 TEST_F(HostServer, AStoreFileWithAnAttributeToGroupByOpensAndItsDocumentGroupsByIt) {
-    {
-        server::CServerBuilder builder;
-        const auto sales = builder.AddReport("Sales");
-        const auto region = builder.AddAttribute("Region");
-        region->SetSubtype(3072);  // as a dataset lists an attribute
-        sales->AddWorkingSetObject(region, "Region");
-        builder.AddBandedDefinition("Sales").definition->OwnDatasets()->Add(sales, true);
-        server::CServerStore::Save(*builder.Server(), store);
-    }
+    StoreSalesByRegion(true);
     const auto server = EmbeddedServer::Open(store);
     const auto source = server->NewSession()->ObjectSource();
     const auto groupByRegion = [&](IZEPRWDocument& document, IZEPRWGroups& groups) {
@@ -168,6 +173,29 @@ TEST_F(HostServer, AStoreFileWithAnAttributeToGroupByOpensAndItsDocumentGroupsBy
         document.Save(Variant());
     };
     EXPECT_EQ(GroupedBy(*server, groupByRegion), "Region");
+    server->Save(store);
+    EXPECT_EQ(GroupedBy(*EmbeddedServer::Open(store)), "Region");
+}
+
+// The route the README shows a host, line for line: on a store file that holds a report, a new
+// document makes the report, found by its name, a dataset, and its layout groups by the first
+// object of the report's working set; the file keeps the level.
+TEST_F(HostServer, ANewDocumentGroupsByAStoredReportsAttributeAsTheReadmeShows) {
+    StoreSalesByRegion(false);
+    const auto server = EmbeddedServer::Open(store);
+    server->NewDocumentDefinition("Mine");
+    const auto groupByItsFirstObject = [](IZEPRWDocument& document, IZEPRWGroups& groups) {
+        const auto search = QueryInterface<ISearch>(
+            document.VKBSession()->ObjectSource()->NewObject(server::kTypeSearch, 0, nullptr));
+        search->AddType(server::kTypeReport);
+        search->SetNamePattern("Sales");
+        const auto dataset = QueryInterface<IZEPRWDatasets>(document.Datasets())->Add(search->Execute().at(0));
+        const auto objects = QueryInterface<IWorkingSet>(
+            document.VKBDocumentInstance()->ReportInstance(dataset->ID())->Workingset())->ObjectList(0, nullptr);
+        groups.Add(dataset->ID(), objects->Item(Variant(int32_t{1})));
+        document.Save(Variant());
+    };
+    EXPECT_EQ(GroupedBy(*server, groupByItsFirstObject), "Region");
     server->Save(store);
     EXPECT_EQ(GroupedBy(*EmbeddedServer::Open(store)), "Region");
 }

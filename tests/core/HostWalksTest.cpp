@@ -8,6 +8,8 @@
 #include "reportwriting/IZEPRWFieldsCollection.h"
 #include "reportwriting/IZEPRWLayoutSections.h"
 #include "reportwriting/IZEPRWLayoutSubsections.h"
+#include "reportwriting/IZEPRWSelectedFields.h"
+#include "reportwriting/IZEPRWSelection.h"
 #include "reportwriting/RWError.h"
 #include "support/HostDocument.h"
 
@@ -153,6 +155,49 @@ TEST_F(HostWalks, AFieldFromAWalkMovesOnToTheNextOfItsKindWhereItemAndFindObject
     for (const auto& stays : {lasting, found}) {
         EXPECT_EQ(stays->ID(), first);
         EXPECT_EQ(QueryInterface<IZEPRWFieldText>(stays->Special())->Text(), "Hello");
+    }
+}
+
+// Each walk over fields as its header tells it: the walks of a collection of fields, of a container
+// and of the selection hand out a field kept as a record as their one object for its kind, which
+// moves on to the next field of that kind; a field collection's walk (the one an event's "Objects"
+// gives) and a selector's targets hand out an object of its own per field, which stays with it.
+TEST_F(HostWalks, EachWalkOverFieldsMovesOnOrKeepsItsRecordFieldsAsItsHeaderSays) {
+    const std::string first = text->FieldInfo()->ID();
+    const std::string next = fields->AddText("Again", 0.1, 1.2, 1.0, 0.2)->FieldInfo()->ID();
+    const auto selection = QueryInterface<IZEPRWSelection>(face->Selection());
+    ASSERT_TRUE(selection);
+    selection->SelectField(fields->Item(first), false);
+    selection->SelectField(fields->Item(next), true);
+    const auto chosen = QueryInterface<IZEPRWFieldsCollection>(face->NewRWFieldsCollection());
+    for (const std::string& id : {first, next}) {
+        chosen->Add(id);
+        selector->SelectorTargets()->Add(id);
+    }
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<IZEPIterator>()> walk;
+        bool movesOn;
+    } walks[] = {
+        {"a strip's fields", [&] { return fields->GetIterator(0); }, true},
+        {"a strip as a container", [&] { return QueryInterface<IZEPRWFieldContainer>(strip)->GetIterator(); }, true},
+        {"the selected fields", [&] { return selection->SelectedFields()->GetIterator(); }, true},
+        {"a field collection", [&] { return chosen->GetIterator(); }, false},
+        {"a selector's targets", [&] { return selector->SelectorTargets()->GetIterator(); }, false},
+    };
+    for (const auto& row : walks) {
+        SCOPED_TRACE(row.name);
+        const auto walk = row.walk();
+        std::shared_ptr<IZEPRWField> kept;
+        bool reached = false;
+        while (!reached && walk->MoveNext()) {
+            const auto field = QueryInterface<IZEPRWField>(walk->Current());
+            ASSERT_TRUE(field);
+            if (!kept && field->ID() == first) kept = field;
+            reached = field->ID() == next;
+        }
+        ASSERT_TRUE(kept && reached);
+        EXPECT_EQ(kept->ID(), row.movesOn ? next : first);
     }
 }
 

@@ -128,17 +128,23 @@ TEST_F(UndoReplay, AFieldDeletionIsUndoneInPlaceAndRedoneOutOfTheSelection) {
 }
 
 // The server refuses to take out a field it no longer holds: undoing the field's addition then
-// fails, the step stays where it was and the model is as before.
+// fails, the step stays where it was and the model is as before. The host's undo raises nothing
+// and stops there: its error handler hears the refusal once, and the counts tell it that the step
+// is still to undo.
 TEST_F(UndoReplay, AnUndoTheServerRefusesLeavesTheStepAndTheDocument) {
     const std::string a = AddText(*detail);
     RemoveOnTheServerOnly(a);
     const std::string before = DocumentXml();
     const int32_t steps = UndoLog().UndoCount();
-    UndoLog().Undo(1);
-    EXPECT_EQ(UndoLog().UndoCount(), steps);
+    const int32_t redoable = UndoLog().RedoCount();
+    const auto host = UndoLog().Face();
+    EXPECT_NO_THROW(host->Undo(2));
+    EXPECT_EQ(host->UndoCount(), steps);
+    EXPECT_EQ(host->RedoCount(), redoable);
     EXPECT_EQ(DocumentXml(), before);
     EXPECT_TRUE(Field(a));
-    EXPECT_FALSE(reporter->Records().empty());
+    ASSERT_EQ(reporter->Records().size(), 1u);
+    EXPECT_EQ(reporter->Records()[0].procedureName, "ManipRemoveField");  // with the server's reason
 }
 
 // A removal record whose field has gone since (the table keeps a removed field's row and key)

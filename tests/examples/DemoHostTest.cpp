@@ -159,5 +159,33 @@ TEST(DemoOptions, OnlyTheDemosOwnFileWithDatasetsIsAdvisedDeleted) {
     }
 }
 
+// A store file the demo cannot use says the library's reason, which ends in its advice to name
+// another file; only the demo's own file, damaged or no server file at all, is advised deleted too.
+TEST(DemoOptions, AnUnusableStoreIsAdvisedDeletedOnlyWhenItIsTheDemosOwn) {
+    const std::string damaged = "Not a server file: no <server> element; /d/s.xml is damaged: name another file";
+    const std::string foreign = "Not a server file: no document element; /d/s.xml is no server file: name another file";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string reason;
+        bool deletes;
+    } cases[] = {
+        {"its own damaged file", {}, damaged, true},
+        {"its own file that is no server file", {}, foreign, true},
+        {"its own file without a definition", {}, NoDefinitionIn("/d/s.xml"), true},
+        {"a damaged file named", {"/d/s.xml"}, damaged, false},
+        {"a file named that is no server file", {"/d/s.xml"}, foreign, false},
+        {"a file named without a definition", {"/d/s.xml"}, NoDefinitionIn("/d/s.xml"), false},
+    };
+    for (const auto& c : cases) {
+        const std::string says = UnusableStore(ParseDemoOptions(c.arguments), c.reason);
+        EXPECT_EQ(says.rfind(c.reason, 0), 0u) << c.name;
+        EXPECT_THAT(says, HasSubstr("/d/s.xml")) << c.name;
+        EXPECT_THAT(says, HasSubstr("name another file")) << c.name;
+        EXPECT_EQ(says.find("delete") != std::string::npos, c.deletes) << c.name;
+    }
+    EXPECT_THAT(NoDefinitionIn("/d/s.xml"), HasSubstr("no document definition"));
+}
+
 }  // namespace
 }  // namespace rwdemo

@@ -11,6 +11,9 @@
 #include "reportwriting/IZEPRWDatasets.h"
 #include "reportwriting/IZEPRWDocument.h"
 #include "reportwriting/IZEPRWField.h"
+#include "reportwriting/IZEPRWFieldPanel.h"
+#include "reportwriting/IZEPRWFieldPanelStack.h"
+#include "reportwriting/IZEPRWFieldSelector.h"
 #include "reportwriting/IZEPRWFieldsCollection.h"
 #include "reportwriting/IZEPRWGroup.h"
 #include "reportwriting/IZEPRWLayout.h"
@@ -63,6 +66,16 @@ inline void ListEach(IZEPRWDocument& document, const UnknownPtr& objects,
     for (int32_t at = 1; at <= list->Count(); ++at) line += " " + listed(document, list->Item(at));
 }
 
+// Whether `field` is what the host is told (RWDocumentEvent.h) of a field an event names beside
+// `found`, the object the document finds by its ID: a panel stack, a panel or a selector the very
+// object, a field kept as a record one of the same ID.
+inline bool AsFound(const std::shared_ptr<IZEPRWObject>& field, const std::shared_ptr<IZEPRWObject>& found) {
+    if (!found || found->Type() != ZEPRWObjectType::Field || found->ID() != field->ID()) return false;
+    const bool lasting = QueryInterface<IZEPRWFieldPanelStack>(field) || QueryInterface<IZEPRWFieldPanel>(field) ||
+                         QueryInterface<IZEPRWFieldSelector>(field);
+    return !lasting || found == field;
+}
+
 // A field collection: the IDs its walk hands out, each of a field's face that the document finds
 // by its ID.
 inline void WalkFields(IZEPRWDocument& document, const UnknownPtr& objects, std::string& line) {
@@ -79,8 +92,7 @@ inline void WalkFields(IZEPRWDocument& document, const UnknownPtr& objects, std:
             continue;
         }
         const std::string id = field->ID();
-        const auto found = document.FindObject(id);
-        line += " " + (found && found->Type() == ZEPRWObjectType::Field ? id : id + " is not found");
+        line += " " + (AsFound(field, document.FindObject(id)) ? id : id + " is not found as itself");
     }
 }
 

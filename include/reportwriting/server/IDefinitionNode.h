@@ -9,11 +9,11 @@
 #include "reportwriting/Variant.h"
 #include "reportwriting/server/IAttributeForms.h"
 #include "reportwriting/server/IServerObject.h"
+#include "reportwriting/server/IThresholds.h"
 
 namespace rw {
 
 class IDefinitionNode;
-class IThresholdSetList;
 
 // A node of one of the three trees of a document definition. Every node answers all the node
 // faces below; a face that does not fit the node's type fails with NotSupported where it says so.

@@ -64,11 +64,13 @@ Cells ControlCells(const CControl& control) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wrestrict"
 #endif
-    return {control.Reference(), KindName(control.Kind()), Twips(left), Twips(top), Twips(width), Twips(height),
-            control.HasTabIndex() ? std::to_string(control.TabIndex()) : "-", "\"" + control.ShownText() + "\""};
+    Cells cells{control.Reference(), KindName(control.Kind()), Twips(left), Twips(top), Twips(width), Twips(height),
+                control.HasTabIndex() ? std::to_string(control.TabIndex()) : "-", "\"" + control.ShownText() + "\""};
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+    if (!control.Visible()) cells.push_back("hidden");
+    return cells;
 }
 
 }  // namespace

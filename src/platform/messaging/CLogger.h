@@ -8,8 +8,10 @@
 
 namespace rw {
 
-// Writes log lines to standard error, or to the file named by RW_LOG_FILE. Trace lines (level 32)
-// are dropped unless RW_TRACE is set to something other than "0" or tracing is switched on here.
+// Writes log lines to standard error, or to the file named by RW_LOG_FILE; when that file cannot be
+// opened (its folder does not exist), one line on standard error says so and the log goes there.
+// Trace lines (level 32) are dropped unless RW_TRACE is set to something other than "0" or
+// tracing is switched on here.
 class CLogger : public ILogger {
 public:
     CLogger();

@@ -863,13 +863,13 @@ std::shared_ptr<CServer> CServerStore::Load(const std::string& path) {
         return Build(document,
                      document.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8));
     } catch (const RWError& error) {
-        // Build refuses only with InvalidArgument; the file, not the caller, is at fault. Only a
-        // server file (what parsed before a fault is kept, so a cut-off one still has its root) is
-        // worth deleting: a file named by mistake may be worth keeping.
+        // Build refuses only with InvalidArgument; the file, not the caller, is at fault. A server
+        // file (what parsed before a fault is kept, so a cut-off one still has its root) is said to
+        // be damaged, any other to be no server file. Deleting is never advised: the library cannot
+        // know whose file it is, and one named by mistake may be worth keeping.
         const bool serverFile = blank || document.child(kRoot);
         Fail(error.Number(), error.Description() + "; " + path +
-                                 (serverFile ? " is damaged: delete it, or name another file"
-                                             : " is no server file: name another file"));
+                                 (serverFile ? " is damaged: name another file" : " is no server file: name another file"));
     }
 }
 

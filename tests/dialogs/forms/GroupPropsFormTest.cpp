@@ -180,14 +180,14 @@ TEST_F(GroupPropsForm, TheFormIsListedWithItsCaptionsTabOrderAndPlacesInAlignedC
               "chkRestartPageNumbering   check box           360     900    2340     255    2  \"Restart page numbering\"\n"
               "lblPageByMode             label               180    1260    1245     195    3  \"Page by:\"\n"
               "cboPageByMode             drop-down list     1545    1260    4170     315    4  \"\"\n"
-              "chkRenderHorizontally     check box           180    1620    3735     255   10  \"Horizontally\"\n"
+              "chkRenderHorizontally     check box           180    1620    3735     255   10  \"Horizontally\"  hidden\n"
               "linSeparator              line                180    2040    5535       0    -  \"\"\n"
               "chkShowHeader             check box           180    2220    3555     255    5  \"Show the header of Region\"\n"
               "chkShowFooter             check box           180    2580    3555     255    6  \"Show the footer of Region\"\n"
               "cmdAction(0)              button             2205    3000    1110     325    7  \"OK\"\n"
               "cmdAction(1)              button             3405    3000    1110     325    8  \"Cancel\"\n"
               "cmdAction(2)              button             4605    3000    1110     325    9  \"Help\"\n"
-              "lblAutosize               label               300    2880    3780     195   11  \"Page by this level within the outer levels\"\n");
+              "lblAutosize               label               300    2880    3780     195   11  \"Page by this level within the outer levels\"  hidden\n");
 }
 
 // Measures each text as the test says; texts it was not told about are 100 wide.

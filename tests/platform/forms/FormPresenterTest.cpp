@@ -118,13 +118,14 @@ TEST_F(ScriptedPresenter, AFormShownFromAStepTakesTheNextSteps) {
     EXPECT_THAT(script->Report(), IsEmpty());
 }
 
-TEST_F(ScriptedPresenter, TheListingShowsEachControlWithItsPlaceTabIndexAndText) {
+TEST_F(ScriptedPresenter, TheListingShowsEachControlWithItsPlaceTabIndexTextAndWhetherItIsHidden) {
     form->SetCaption("Sample");
     form->Get<CTextBox>("txtName").SetText("Sales");
+    form->Get<COptionButton>("optKind", 1).SetVisible(false);
     const std::string listing = ListForm(*form);
     EXPECT_THAT(listing, HasSubstr("form frmSample \"Sample\", inner size 4000 x 3000, fixed border, no key preview\n"));
     EXPECT_THAT(listing, HasSubstr("txtName                text box           1200     120    2000     285    1  \"Sales\"\n"));
-    EXPECT_THAT(listing, HasSubstr("optKind(1)             option button       120     540    1200     255    4  \"Server\"\n"));
+    EXPECT_THAT(listing, HasSubstr("optKind(1)             option button       120     540    1200     255    4  \"Server\"  hidden\n"));
     EXPECT_THAT(listing, HasSubstr("tmrTick                timer                 0       0       0       0    -  \"\"\n"));
 }
 

@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/messaging/CLogger.h"
 #include "platform/messaging/CMessageFormatter.h"
 #include "platform/messaging/CMessageService.h"
 #include "platform/messaging/ErrorNumberText.h"
@@ -11,6 +17,31 @@
 
 namespace rw {
 namespace {
+
+// RW_LOG_FILE naming a file in a folder that does not exist: standard error says so once, however
+// many loggers are made, and the log lines go there.
+TEST(Logger, ALogFileThatCannotBeOpenedIsSaidOnceAndTheLogGoesToStandardError) {
+    const std::string path = (std::filesystem::temp_directory_path() / "rw-no-such-folder" /
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name() / "log.txt")
+                                 .string();
+    const char* before = std::getenv("RW_LOG_FILE");
+    const std::string kept = before ? before : "";
+    ::setenv("RW_LOG_FILE", path.c_str(), 1);
+    ::testing::internal::CaptureStderr();
+    std::vector<std::unique_ptr<CLogger>> loggers;
+    for (int made = 0; made < 2; ++made) {
+        loggers.push_back(std::make_unique<CLogger>());
+        loggers.back()->Initialize("Test", Variant());
+    }
+    std::vector<Variant> inserts;
+    loggers.back()->Log(1, "still heard", inserts);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    before ? ::setenv("RW_LOG_FILE", kept.c_str(), 1) : ::unsetenv("RW_LOG_FILE");
+    EXPECT_EQ(said, "RW_LOG_FILE names " + path +
+                        ", which cannot be opened for writing (No such file or directory): the log goes to standard "
+                        "error\n[Test][1] still heard\n");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
 
 TEST(MessageFormatter, FillsPlaceholdersInOrder) {
     CMessageFormatter formatter;

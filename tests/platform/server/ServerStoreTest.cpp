@@ -228,14 +228,14 @@ TEST_F(ServerStore, AFileThatCannotBeReadOrWrittenSaysWhy) {
     };
     for (const auto& c : cases) EXPECT_EQ(StoreFailure(c.call), c.says) << c.name;
     EXPECT_TRUE(std::filesystem::is_empty(folder));
-    // A file the store cannot load says what is wrong with it, then what to do. Deleting is advised only for
-    // a server file that is damaged (or one left empty): a file named by mistake may be worth
+    // A file the store cannot load says what is wrong with it, then what to do. Deleting is never
+    // advised: the store cannot know whose file it is, and one named by mistake may be worth
     // keeping.
     for (const auto& [content, remedy] : std::vector<std::pair<std::string, std::string>>{
-             {"<server><object", " is damaged: delete it, or name another file"},
+             {"<server><object", " is damaged: name another file"},
              {"<?xml version=\"1.0\"?>\n<server><object id=\"1\"/><object id=\"1\"/></server>",
-              " is damaged: delete it, or name another file"},
-             {" \n", " is damaged: delete it, or name another file"},
+              " is damaged: name another file"},
+             {" \n", " is damaged: name another file"},
              {"<html><body/></html>", " is no server file: name another file"},
              {"\x7f" "ELF\x02\x01\x01", " is no server file: name another file"},
              {"Dear diary, <today> was", " is no server file: name another file"}}) {
