@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/RWExactCast.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "properties/modRWPropSets.h"
@@ -111,8 +112,14 @@ void CRWDocumentManipulator::DropBatch(ErrorInfoPtr& errorInfo, RWStatus& status
 
 bool CRWDocumentManipulator::Holding() const {
     if (!server_) return false;
-    const auto marks = QueryInterface<IManipulatorMarks>(server_);
+    const auto marks = Marks();
     return marks ? TrapSilently(true, [&] { return marks->Mark() != heldFrom_; }) : told_;
+}
+
+// Asked at every step of a batch that may be taken back (each field a batch makes, say): the
+// cast through the server manipulator's bases is learnt once for its class.
+std::shared_ptr<IManipulatorMarks> CRWDocumentManipulator::Marks() const {
+    return QueryInterfaceByClass<IManipulatorMarks>(server_);
 }
 
 void CRWDocumentManipulator::EndBatch() {
@@ -149,14 +156,14 @@ void CRWDocumentManipulator::EnableManipulator(std::string& id, ErrorInfoPtr& er
 
 // A server that cannot tell its place is one that cannot take changes back.
 CRWDocumentManipulator::BatchMark CRWDocumentManipulator::MarkBatch() const {
-    const auto marks = pendingId_.empty() ? nullptr : QueryInterface<IManipulatorMarks>(server_);
+    const auto marks = pendingId_.empty() ? nullptr : Marks();
     if (!marks) return {};
     return TrapSilently(BatchMark{}, [&] { return BatchMark{pendingId_, marks->Mark()}; });
 }
 
 bool CRWDocumentManipulator::RollBackBatch(const BatchMark& mark, const char* procedure) {
     if (mark.batch.empty() || mark.batch != pendingId_) return false;
-    const auto marks = QueryInterface<IManipulatorMarks>(server_);
+    const auto marks = Marks();
     if (!marks) return false;
     // Nothing sent since the mark: nothing to ask of a server that may be refusing everything.
     const bool rolledBack = ReportAndSwallow(kClass, procedure, false, [&] {
@@ -202,7 +209,7 @@ void CRWDocumentManipulator::CreateManipulator(ErrorInfoPtr& errorInfo, bool for
                                 ->CreateManipulator(RWRequire(instance, "document instance"), 1, nullptr),
                             "server manipulator");
         told_ = false;
-        const auto marks = QueryInterface<IManipulatorMarks>(server_);
+        const auto marks = Marks();
         heldFrom_ = marks ? marks->Mark() : 0;
         return RWStatus::Done;
     });

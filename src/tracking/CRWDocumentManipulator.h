@@ -252,6 +252,8 @@ private:
     // Whether the server manipulator holds changes told since it was made (or since the place its
     // marks answered then): what a refused cancel may leave on the server.
     bool Holding() const;
+    // The server manipulator's marks; null without one, or for one that cannot tell its place.
+    std::shared_ptr<IManipulatorMarks> Marks() const;
     // Gives the undo log back as it stood when the host's batch opened; raises what the return
     // raises, saying what stays.
     void TakeBackModelSteps();

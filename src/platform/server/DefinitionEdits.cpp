@@ -120,15 +120,18 @@ std::shared_ptr<CDefinitionNode> ChainOwnerOf(const CDocumentDefinition& definit
     return definition.Root(node.Tree());
 }
 
+// The chain is walked only down to the target: a level put back at the top of a deep chain, as
+// the undo of a cascade puts back each of its levels, costs no walk of the levels below.
 std::shared_ptr<CDefinitionNode> ChainTarget(const CDefinitionNode& owner, int32_t position) {
     constexpr int32_t kOutermost = 2;
-    std::vector<std::shared_ptr<CDefinitionNode>> levels;
-    for (auto level = ChildOfSection(owner, kSectionGroupBy); level; level = ChildOfSection(*level, kSectionGroupBy)) {
-        levels.push_back(level);
+    const CDefinitionNode* innermost = &owner;  // the last level walked, else the owner
+    for (int32_t at = kOutermost;; ++at) {
+        auto level = ChildOfSection(*innermost, kSectionGroupBy);
+        if (!level) break;
+        if (at == position) return level;
+        innermost = level.get();  // held by its parent, as the owner is
     }
-    const auto depth = static_cast<std::size_t>(position - kOutermost);
-    if (position >= kOutermost && depth < levels.size()) return levels[depth];
-    auto body = ChildOfSection(levels.empty() ? owner : *levels.back(), kSectionBody);
+    auto body = ChildOfSection(*innermost, kSectionBody);
     if (!body) Fail(failures::InvalidArgument, "The chain has no body to group");
     return body;
 }

@@ -214,12 +214,15 @@ TEST_F(Manipulator, GroupByLevelsWrapWhatTheirPositionNames) {
     auto triple = manipulator->InsertGroupBy(kTreeContent, Units(3), 0, 2, "");  // around the outermost
     manipulator->Commit();
     EXPECT_EQ(Chain(root), (std::vector<int32_t>{3, 2, 0}));
+    manipulator->InsertGroupBy(kTreeContent, Units(4), 0, 3, "");  // around the second
+    manipulator->Commit();
+    EXPECT_EQ(Chain(root), (std::vector<int32_t>{3, 4, 2, 0}));
     manipulator->MoveGroupBy(kTreeContent, triple->NodeKey(), 9);  // innermost
     manipulator->Commit();
-    EXPECT_EQ(Chain(root), (std::vector<int32_t>{2, 3, 0}));
+    EXPECT_EQ(Chain(root), (std::vector<int32_t>{4, 2, 3, 0}));
     manipulator->RemoveGroupBy(kTreeContent, pair->NodeKey());
     manipulator->Commit();
-    EXPECT_EQ(Chain(root), (std::vector<int32_t>{3, 0}));
+    EXPECT_EQ(Chain(root), (std::vector<int32_t>{4, 3, 0}));
     EXPECT_EQ(FailureOf([&] { banded.definition->FindNode(kTreeContent, pair->NodeKey()); }), failures::ElementNotFound);
     EXPECT_EQ(FailureOf([&] { manipulator->RemoveGroupBy(kTreeContent, banded.body.Key()); }), failures::InvalidArgument);
 }
