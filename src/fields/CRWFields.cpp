@@ -267,8 +267,12 @@ public:
         groupContainer_ = std::move(container);
         newGroupKey_ = std::move(key);
     }
-    // The row's key, once set, names the grid/graph's template node.
-    void ServerTemplate() { template_ = true; }
+    // The grid/graph's template node is about to be made: the row's key, once the making sets it,
+    // names that node. The key the row holds before (one read from XML) names none of its own.
+    void ServerTemplate(std::string keyBefore) {
+        template_ = true;
+        keyBeforeTemplate_ = std::move(keyBefore);
+    }
     void Done() {
         done_ = true;
         mark_.Keep();
@@ -281,7 +285,8 @@ private:
         // Inside a batch the mark takes back what the creation sent once the model has let go of
         // it; removals are sent when it cannot (outside a batch, before the model lets go) or when
         // the server refused the rollback.
-        const std::string templateKey = template_ ? data.COMKey(row_) : std::string();
+        const std::string templateKey =
+            template_ && data.COMKey(row_) != keyBeforeTemplate_ ? data.COMKey(row_) : std::string();
         const bool outsideABatch = !mark_.TakesBack();
         const bool removedFirst = outsideABatch && SendRemovals(templateKey);
         // A field group the mark drops was made for this creation, maybe unseen: the batch does not
@@ -321,6 +326,7 @@ private:
     std::shared_ptr<IRWFieldContainer> groupContainer_;
     std::string newGroupKey_;
     bool template_ = false;
+    std::string keyBeforeTemplate_;
     bool done_ = false;
     CRWManipulatorMark mark_;  // made before anything is sent, ended after the take-back
     // Inside a batch: the container and the field-group key it kept before the creation.
@@ -428,7 +434,7 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
     if (allocated == RWStatus::Failed) return RWStatus::Failed;
     const bool inSubsection = Subsection() != nullptr;
     if (inSubsection && info.FieldType == static_cast<int32_t>(RWFieldType::GridGraph)) {
-        made.ServerTemplate();
+        made.ServerTemplate(data.COMKey(index));
         if (AddTemplateToCOMTree(mode, index, info, element, errorInfo) == RWStatus::Failed ||
             (mode == 0 && ReadTemplateTitle(index, errorInfo) == RWStatus::Failed))
             return RWStatus::Failed;

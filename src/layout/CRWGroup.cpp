@@ -222,11 +222,14 @@ CRWGroup::PageByStyleSpread CRWGroup::SendPageByStyle(int32_t style) {
         RWStatus status = RWStatus::Failed;
         manipulator->ManipSetPageByStyle(spread.reached[sent].first->COMKey(), style, errorInfo, status);
         if (status == RWStatus::Done) continue;
-        if (!mark.TakesBack()) {
+        mark.TakeBack(errorInfo, [&] {
+            bool all = true;
             for (std::size_t back = sent; back-- > 0;)
-                RWCallIgnoringStatus(*manipulator, &CRWDocumentManipulator::ManipSetPageByStyle,
-                                     spread.reached[back].first->COMKey(), spread.reached[back].second);
-        }
+                all = RWCallDone(*manipulator, &CRWDocumentManipulator::ManipSetPageByStyle,
+                                 spread.reached[back].first->COMKey(), spread.reached[back].second) &&
+                      all;
+            return all;
+        });
         RWRaiseError(errorInfo);
     }
     mark.Keep();

@@ -13,6 +13,7 @@ ReplayBatch::ReplayBatch(std::shared_ptr<CRWDocumentManipulator> manipulator) : 
     if (!manipulator_) return;
     RWStatus opened = RWStatus::Failed;
     batch_.emplace(*manipulator_, errorInfo_, opened, CRWManipulatorBatch::Ending::Accept);
+    opened_ = opened == RWStatus::Done;
 }
 
 bool ReplayBatch::End(bool whole) {
@@ -20,6 +21,13 @@ bool ReplayBatch::End(bool whole) {
     return TrapSilently(false, [&] {
         ErrorInfoPtr refused;
         RWStatus ended = RWStatus::Failed;
+        // Nothing of the step reached a server that gave it no manipulator: it has nothing to
+        // commit or give back, and holds what it held.
+        if (!opened_) {
+            batch_->Cancel(refused, ended);
+            batch_.reset();
+            return whole && ended == RWStatus::Done;
+        }
         if (whole) {
             batch_->Accept(refused, ended);
             if (ended == RWStatus::Done) return true;

@@ -34,6 +34,7 @@ private:
     std::shared_ptr<CRWDocumentManipulator> manipulator_;  // kept while an observer may end the document
     ErrorInfoPtr errorInfo_;                                // outlives the batch, which writes there
     std::optional<CRWManipulatorBatch> batch_;
+    bool opened_ = false;  // a server manipulator was made for it, or it joined the batch open
 };
 
 }  // namespace rw

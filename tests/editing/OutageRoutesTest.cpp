@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "data/CRWDatasetFace.h"
+#include "dialogs/RWDialogs.h"
+#include "dialogs/forms/frmRWGroupProps.h"
+#include "core/modRWCommon.h"
 #include "editing/OutageFixture.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWGroups.h"
@@ -25,6 +28,7 @@
 #include "reportwriting/IZEPRWSection.h"
 #include "reportwriting/IZEPRWSubsection.h"
 #include "reportwriting/IZEPRWSubsections.h"
+#include "support/DialogDoubles.h"
 
 // Each single edit the host makes, and the undo and the redo of each, under an outage that starts
 // at each server call the route makes in turn: the route keeps the rule of the outage fixture.
@@ -202,7 +206,17 @@ TEST_F(OutageRoutes, Strips) {
 
 // Group-by levels: added, removed, moved and changed.
 TEST_F(OutageRoutes, GroupLevels) {
+    // The dialog's page-by style reaches the level inside as well: two changes sent for one edit.
+    const auto dialogs = std::make_shared<test::ScriptedDialogs>();
+    dialogs->editGroup = [](RWGroupChoices& chosen) { chosen.pageByStyle = 2; };
+    const ScopedDialogs dialogsScope{dialogs};
     Check({
+        {"a page-by style reaching the level inside", [] {},
+         [this] {
+             ErrorInfoPtr errorInfo;
+             if (layout->Face()->ShowGroupPropertiesDialog(LevelIDs().at(0), errorInfo) == RWStatus::Failed)
+                 RWRaiseError(errorInfo);
+         }},
         {"add a group level", [] {}, [this] { Groups()->Add(sales->ID(), county); }},
         {"add a group level inside another", [] {},
          [this] { Groups()->Add2(sales->ID(), county, LevelIDs().at(0), 1); }},

@@ -20,6 +20,9 @@ public:
         explicit Factory(std::shared_ptr<Calls> calls) : calls_(std::move(calls)) {}
         std::shared_ptr<IDocumentManipulator4> CreateManipulator(const std::shared_ptr<IManipulableInstance>& instance,
                                                                  int32_t, const std::shared_ptr<IFolder>&) override {
+            if constexpr (requires { calls_->CreationRefused(); }) {
+                if (calls_->CreationRefused()) server::Fail(server::failures::InvalidArgument, "refused on purpose");
+            }
             auto own = server::OwnObject<server::CDocumentInstance>(instance, "document instance");
             return std::make_shared<Manipulator>(own->OwnDefinition(), calls_);
         }

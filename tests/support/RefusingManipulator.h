@@ -14,7 +14,8 @@
 // calls in turn, with a server that answers again afterwards or one that keeps refusing. A single
 // refusal never reaches Cancel, nor counts it: that is how a caller leaves the server as it was.
 // An outage refuses Cancel as well, as a server that has gone away would, and counts it among the
-// calls. Mark is never refused: it only asks where the batch stands.
+// calls, and so does the making of a manipulator. Mark is never refused: it only asks where the
+// batch stands.
 namespace rw::test {
 
 // The calls made since the count was started, and the one to refuse (0: none), alone or with
@@ -47,6 +48,8 @@ struct ServerCalls {
     }
     // A cancel: counted and refused as any call in an outage, neither under a single refusal.
     bool CancelRefused() { return refusing == Refusing::Onward && Refused("Cancel"); }
+    // The making of a manipulator, as a cancel: a server that has gone away makes none.
+    bool CreationRefused() { return refusing == Refusing::Onward && Refused("CreateManipulator"); }
     // The calls made since the start, numbered: "1 AddNode, 2 Commit (refused)".
     std::string Trace() const {
         std::string trace;
