@@ -31,6 +31,7 @@
 #include "reportwriting/IZEPRWSubsection.h"
 #include "reportwriting/IZEPRWSubsections.h"
 #include "support/DialogDoubles.h"
+#include "support/ScopedPicker.h"
 
 // Each single edit the host makes, and the undo and the redo of each, under an outage that starts
 // at each server call the route makes in turn: the route keeps the rule of the outage fixture.
@@ -147,21 +148,42 @@ protected:
     }
     void Formatting() { Raised(RWShowFormattingDialog(*document, formattab::All, "Format", errorInfo), errorInfo); }
 
-    // Fields of every kind the server holds, in two strips, selected: a grid/graph and a selector
-    // in the report header, a panel stack of two panels (a text in the first) and a text in the
-    // detail. `id` names the stack.
+    // Fields of every kind the server holds: a grid/graph and a selector in `first`, a panel stack
+    // of two panels (a text in the first) and a text in `second`; their IDs, the stack's third.
+    std::vector<std::string> EveryKind(IZEPRWFields& first, IZEPRWFields& second) {
+        const std::string grid = IDOf(first.Add(1, 1, 1, 3, 2));
+        const std::string selector = IDOf(first.AddSelector(4, 1, 3, 0.5));
+        const std::string stack = IDOf(second.AddPanelStack(1, 1, 3, 2));
+        const auto panels = QueryInterface<IZEPRWFieldPanelStack>(second.Item(stack)->Special())->Panels();
+        panels->Insert(0);
+        QueryInterface<IZEPRWFields>(panels->Item(1)->Fields())->AddText("text", 0.5, 0.25, 1, 0.5);
+        return {grid, selector, stack, IDOf(second.AddText("text", 4, 0.25, 1, 0.5))};
+    }
+    // Every kind in the report header's strip and the detail's, selected; `id` names the stack.
     void KindsInTwoStrips() {
-        const auto top = FieldsOf(*header);
-        const std::string grid = IDOf(top->Add(1, 1, 1, 3, 2));
-        const std::string selector = IDOf(top->AddSelector(4, 1, 3, 0.5));
-        id = IDOf(Detail()->AddPanelStack(1, 1, 3, 2));
-        Panels()->Insert(0);
-        QueryInterface<IZEPRWFields>(Panels()->Item(1)->Fields())->AddText("text", 0.5, 0.25, 1, 0.5);
-        Select({grid, selector, id, AddText(*detail, 4, 0.25)});
+        const auto ids = EveryKind(*FieldsOf(*header), *Detail());
+        id = ids[2];
+        Select(ids);
+    }
+    // Every kind in the first strip of the header of the group-by level at `depth`.
+    void KindsInLevel(std::size_t depth) {
+        const auto level = layout->Groups()->Item(LevelIDs().at(depth));
+        const auto fields = FieldsOf(*level->GroupHeader()->Subsections()->ItemByIndex(1));
+        EveryKind(*fields, *fields);
+    }
+    void ThreeLevels() { Groups()->Add2(sales->ID(), county, LevelIDs().at(1), 1); }
+
+    // A document to import: one layout grouped by region, on the dataset returns.
+    std::shared_ptr<IServerObject> ImportSource() {
+        auto source = builder.AddBandedDefinition("Imported", {{region}});
+        source.definition->OwnDatasets()->Add(returns, true);
+        return QueryInterface<IServerObject>(source.definition);
     }
 
     // The object the route works on, made by its preparation.
     std::string id;
+    std::shared_ptr<IServerObject> picked;  // what the object selection dialog picks
+    ScopedComponent picker = test::ScopedPicker([this] { return picked; });
 };
 
 // Each kind of field the host can add to a strip: added, removed, changed and moved.
@@ -251,6 +273,13 @@ TEST_F(OutageRoutes, Strips) {
              QueryInterface<IZEPRWFields>(DetailStrips()->Item(id)->Fields())->AddText("text", 0.5, 0.25, 1, 0.5);
          },
          [this] { DetailStrips()->Remove(id); }},
+        {"remove a strip holding every kind",
+         [this, second] {
+             second();
+             const auto fields = QueryInterface<IZEPRWFields>(DetailStrips()->Item(id)->Fields());
+             EveryKind(*fields, *fields);
+         },
+         [this] { DetailStrips()->Remove(id); }},
         {"the height of a strip", [] {}, [this] { detail->Face()->SetHeight(2); }},
         {"the back colour of a strip", [] {}, [this] { detail->Face()->SetBackColor(255); }},
     });
@@ -276,6 +305,22 @@ TEST_F(OutageRoutes, GroupLevels) {
         {"remove the inner group level", [] {}, [this] { Groups()->Remove(LevelIDs().at(1), Variant()); }},
         {"move a group level", [] {}, [this] { Groups()->Move(LevelIDs().at(0), LevelIDs().at(1), 1, Variant()); },
          kUnlogged},
+        {"add a level around the inner one", [] {},
+         [this] { Groups()->Add2(sales->ID(), county, LevelIDs().at(1), 0); }},
+        {"remove the outer level, every kind in its header", [this] { KindsInLevel(0); },
+         [this] { Groups()->Remove(LevelIDs().at(0), Variant()); }},
+        {"remove the middle one of three levels, every kind in its header",
+         [this] {
+             ThreeLevels();
+             KindsInLevel(1);
+         },
+         [this] { Groups()->Remove(LevelIDs().at(1), Variant()); }},
+        {"remove the outer one of three levels", [this] { ThreeLevels(); },
+         [this] { Groups()->Remove(LevelIDs().at(0), Variant()); }},
+        {"move the inner one of three levels outside the others", [this] { ThreeLevels(); },
+         [this] { Groups()->Move(LevelIDs().at(2), LevelIDs().at(0), 0, Variant()); }, kUnlogged},
+        {"move the outer level, every kind in its header, inside the inner", [this] { KindsInLevel(0); },
+         [this] { Groups()->Move(LevelIDs().at(0), LevelIDs().at(1), 1, Variant()); }, kUnlogged},
         {"keep a group level's groups together", [] {}, [this] { Level(0)->SetKeepGroupTogether(2); }},
         {"a page break between a level's groups", [] {}, [this] { Level(1)->SetPageBreakBetweenGroups(true); }},
     });
@@ -400,6 +445,71 @@ TEST_F(OutageRoutes, SelectionCommandsOverEveryKind) {
              Select({id});
          },
          [this] { Command(E::RemovePanel); }},
+    });
+}
+
+// The dialogs that change several objects at once, and the import of a layout.
+TEST_F(OutageRoutes, Dialogs) {
+    static constexpr int32_t kLeftItem = 47, kWidthItem = 150, kDataSourceItem = 14;  // the properties dialog's items
+    static constexpr int32_t kFontSizeItem = 21, kBackColorItem = 41;  // the formatting dialog's
+    const auto dialogs = std::make_shared<test::ScriptedDialogs>();
+    const ScopedDialogs dialogsScope{dialogs};
+    const auto groupDialog = [this](std::size_t depth) {
+        return [this, depth] {
+            ErrorInfoPtr errorInfo;
+            if (layout->Face()->ShowGroupPropertiesDialog(LevelIDs().at(depth), errorInfo) == RWStatus::Failed)
+                RWRaiseError(errorInfo);
+        };
+    };
+    const auto choosing = [this, dialogs](std::function<void(RWGroupChoices&)> edit) {
+        return [this, dialogs, edit] {
+            dialogs->editGroup = edit;
+            Gridded();
+        };
+    };
+    Check({
+        {"the group dialog: every setting of the outer level",
+         choosing([](RWGroupChoices& chosen) {
+             chosen.keepGroupTogether = 2;
+             chosen.pageBreakBetweenGroups = true;
+             chosen.pageByStyle = 2;
+             chosen.restartPageNumbering = true;
+             chosen.showHeader = !chosen.showHeader;
+             chosen.showFooter = !chosen.showFooter;
+         }),
+         groupDialog(0)},
+        {"the group dialog: the inner level's page-by style and sections",
+         choosing([](RWGroupChoices& chosen) {
+             chosen.pageByStyle = 2;
+             chosen.showFooter = !chosen.showFooter;
+         }),
+         groupDialog(1)},
+        {"the properties dialog: place and size of fields of two strips",
+         [this] {
+             chosen = {{kLeftItem, Variant(1.5)}, {kWidthItem, Variant(2.5)}};
+             TextsInTwoStrips();
+         },
+         [this] { Properties(); }},
+        // A grid/graph's dataset is never logged, and sent grid/graph by grid/graph: the dialog
+        // keeps those it set before one is refused, so it is shown over one grid/graph.
+        {"the properties dialog: the dataset of a grid/graph",
+         [this] {
+             chosen = {{kDataSourceItem, Variant(int32_t{2})}};
+             Select({IDOf(Detail()->Add(1, 1, 1, 3, 2))});
+         },
+         [this] { Properties(); }},
+        {"the formatting dialog over fields of two strips",
+         [this] {
+             chosen = {{kFontSizeItem, Variant(int32_t{14})}, {kBackColorItem, Variant(int32_t{255})}};
+             TextsInTwoStrips();
+         },
+         [this] { Formatting(); }},
+        {"import a layout",
+         [this] { picked = ImportSource(); },
+         [this] { LayoutsFace()->Import("", nullptr); }, kUnlogged},
+        {"import a layout first",
+         [this] { picked = ImportSource(); },
+         [this] { LayoutsFace()->Import(layout->ID(), nullptr); }, kUnlogged},
     });
 }
 
