@@ -450,7 +450,8 @@ TEST_F(OutageRoutes, SelectionCommandsOverEveryKind) {
 
 // The dialogs that change several objects at once, and the import of a layout.
 TEST_F(OutageRoutes, Dialogs) {
-    static constexpr int32_t kLeftItem = 47, kWidthItem = 150, kDataSourceItem = 14;  // the properties dialog's items
+    // The properties dialog's items.
+    static constexpr int32_t kLeftItem = 47, kWidthItem = 150, kDataSourceItem = 14, kSelectorTargetsItem = 98;
     static constexpr int32_t kFontSizeItem = 21, kBackColorItem = 41;  // the formatting dialog's
     const auto dialogs = std::make_shared<test::ScriptedDialogs>();
     const ScopedDialogs dialogsScope{dialogs};
@@ -498,6 +499,13 @@ TEST_F(OutageRoutes, Dialogs) {
              Select({IDOf(Detail()->Add(1, 1, 1, 3, 2))});
          },
          [this] { Properties(); }},
+        {"the selector dialog: its targets",
+         [this] {
+             const std::string first = IDOf(Detail()->Add(1, 1, 1, 3, 2)), second = IDOf(Detail()->Add(1, 4, 1, 3, 2));
+             chosen = {{kSelectorTargetsItem, Variant(first + "," + second)}};
+             Select({IDOf(Detail()->AddSelector(1, 0.25, 3, 0.5))});
+         },
+         [this] { Properties(RWPropertiesDialogMode::Selector); }},
         {"the formatting dialog over fields of two strips",
          [this] {
              chosen = {{kFontSizeItem, Variant(int32_t{14})}, {kBackColorItem, Variant(int32_t{255})}};
