@@ -246,6 +246,25 @@ TEST_F(OutageRoutes, Panels) {
         {"show another panel", stack(2), [this] { Panels()->SetCurrent(Panels()->Item(1)); }},
         {"add a text to a panel", stack(1),
          [this] { QueryInterface<IZEPRWFields>(Panels()->Item(1)->Fields())->AddText("text", 0.5, 0.25, 1, 0.5); }},
+        {"move a panel stack into a panel of another",
+         [this, stack] {
+             stack(2)();
+             Select({IDOf(FieldsOf(*header)->AddPanelStack(1, 1, 3, 2))});
+             QueryInterface<IZEPRWFields>(
+                 QueryInterface<IZEPRWFieldPanelStack>(FieldsOf(*header)->Item(Selected().at(0))->Special())
+                     ->Panels()
+                     ->Item(1)
+                     ->Fields())
+                 ->Add(1, 1, 1, 3, 2);
+         },
+         [this] { SelectionFace()->CutAndPaste(Panels()->Item(2)->FieldInfo()->ID(), 0.5, 0.25); }},
+        {"remove a panel holding a panel stack",
+         [this, stack] {
+             stack(2)();
+             const auto inner = QueryInterface<IZEPRWFields>(Panels()->Item(1)->Fields());
+             EveryKind(*inner, *inner);
+         },
+         [this] { Panels()->Remove(1); }},
         {"remove a text of a panel",
          [this, stack] {
              stack(1)();
@@ -333,12 +352,26 @@ TEST_F(OutageRoutes, LayoutsDatasetsAndTheDocument) {
         {"add a layout", [] {}, [this] { LayoutsFace()->Add(); }, kUnlogged},
         {"insert a layout first", [] {}, [this] { LayoutsFace()->Insert(layout->ID()); }, kUnlogged},
         {"remove a layout", second, [this] { LayoutsFace()->Remove(id); }, kUnlogged},
+        {"remove a layout holding every kind",
+         [this, second] {
+             second();
+             const auto body = document->Layouts()->ItemByID(id)->Body()->Detail()->Subsections()->ItemByIndex(1);
+             EveryKind(*FieldsOf(*body), *FieldsOf(*body));
+         },
+         [this] { LayoutsFace()->Remove(id); }, kUnlogged},
         {"move a layout", second, [this] { LayoutsFace()->MoveLeft(id); }, kUnlogged},
         {"a layout's top margin", [] {}, [this] { layout->Face()->Properties()->SetMarginTop(1); }},
         {"the second layout's top margin", second, [this] { LayoutFace(id)->Properties()->SetMarginTop(1); }},
         // A dataset added or removed clears the undo log.
         {"add a dataset", [] {}, [this] { DatasetsFace()->Add(returns); }, kUnlogged},
         {"remove a dataset", [] {}, [this] { DatasetsFace()->Remove(stock->ID()); }, kUnlogged},
+        {"remove a dataset grid/graphs show",
+         [this] {
+             const auto dataset = document->Datasets()->Item(stock->ID())->Face();
+             Detail()->AddGridGraphFromDataset(dataset, false, 1, 1, 3, 2);
+             FieldsOf(*header)->AddGridGraphFromDataset(dataset, true, 1, 1, 3, 2);
+         },
+         [this] { DatasetsFace()->Remove(stock->ID()); }, kUnlogged},
         {"change the default dataset", [] {},
          [this] { layout->Face()->SetDefaultDataset(document->Datasets()->Item(stock->ID())->Face()); }},
         {"the document's horizontal grid", [] {}, [this] { PropertiesFace()->SetGridX(0.25); }},
