@@ -1,6 +1,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "dialogs/forms/frmRWGroupProps.h"
 #include "core/modRWCommon.h"
 #include "editing/OutageFixture.h"
+#include "reportwriting/RWEditCommand.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWGroups.h"
 #include "reportwriting/IZEPRWField.h"
@@ -29,6 +31,7 @@
 #include "reportwriting/IZEPRWSubsection.h"
 #include "reportwriting/IZEPRWSubsections.h"
 #include "support/DialogDoubles.h"
+#include "support/ScopedPicker.h"
 
 // Each single edit the host makes, and the undo and the redo of each, under an outage that starts
 // at each server call the route makes in turn: the route keeps the rule of the outage fixture.
@@ -49,38 +52,45 @@ protected:
     enum class Replayed { None, Undo, Redo };
 
     // The route once for each server call it makes, every call from that one on refused, on a new
-    // document each time. An undo or a redo replays the edit made with the server answering.
+    // document each time. An undo or a redo replays the edit made with the server answering, each
+    // step it logged in turn (a panel's removal logs two, a paste the strips' growth after it).
     void UnderAnOutage(const Route& route, Replayed replayed) {
         static const char* const kReplays[] = {"", "the undo of ", "the redo of "};
-        const std::string name = kReplays[static_cast<int>(replayed)] + route.name;
-        for (int from = 1;; ++from) {
-            SCOPED_TRACE(name + ", calls from " + std::to_string(from) + " on refused");
-            FreshGrouped();
-            route.prepare();
-            if (replayed != Replayed::None && !Made(route, replayed)) return;
-            const Before before = Now();
-            const Step step = replayed == Replayed::None   ? Edit(route.edit, from)
-                              : replayed == Replayed::Undo ? Replay(&IZEPRWUndoStack::Undo, from)
-                                                           : Replay(&IZEPRWUndoStack::Redo, from);
-            const std::string broken = Broken(step, before);
-            const std::string row = "[" + name + ", from call " + std::to_string(from) + "]";
-            Traced(row, step, broken);
-            if (!broken.empty()) ADD_FAILURE() << row << " " << broken << "\n" << Described(step);
-            if (!step.refused) return;
+        for (int32_t earlier = 0, logged = 1; earlier < logged; ++earlier) {
+            const std::string name = kReplays[static_cast<int>(replayed)] + route.name +
+                                     (earlier ? " after " + std::to_string(earlier) + " of its steps" : "");
+            for (int from = 1;; ++from) {
+                SCOPED_TRACE(name + ", calls from " + std::to_string(from) + " on refused");
+                FreshGrouped();
+                route.prepare();
+                if (replayed != Replayed::None && (logged = Made(route, replayed, earlier)) == 0) return;
+                const Before before = Now();
+                const Step step = replayed == Replayed::None   ? Edit(route.edit, from)
+                                  : replayed == Replayed::Undo ? Replay(&IZEPRWUndoStack::Undo, from)
+                                                               : Replay(&IZEPRWUndoStack::Redo, from);
+                const std::string broken = Broken(step, before);
+                const std::string row = "[" + name + ", from call " + std::to_string(from) + "]";
+                Traced(row, step, broken);
+                if (!broken.empty()) ADD_FAILURE() << row << " " << broken << "\n" << Described(step);
+                if (!step.refused) break;
+            }
         }
     }
-    // The edit made, logged, and for a redo undone, all with the server answering. The undo
-    // takes back the edit's last step (a panel's removal logs two).
-    bool Made(const Route& route, Replayed replayed) {
+    // The edit made and logged, then `earlier` of its steps undone (for a redo: all of them undone,
+    // then `earlier` redone), all with the server answering: the steps it logged, 0 when none.
+    int32_t Made(const Route& route, Replayed replayed, int32_t earlier) {
         const int32_t steps = Steps().first;
         const Step made = Edit(route.edit, 0);
         EXPECT_FALSE(made.failed) << made.error;
-        EXPECT_GT(Steps().first, steps) << "the edit is logged";
-        if (made.failed || Steps().first <= steps) return false;
-        if (replayed == Replayed::Redo) {
-            EXPECT_FALSE(Replay(&IZEPRWUndoStack::Undo, 0).failed);
-        }
-        return true;
+        const int32_t logged = Steps().first - steps;
+        EXPECT_GT(logged, 0) << "the edit is logged";
+        if (made.failed || logged <= 0) return 0;
+        const auto answered = [this](void (IZEPRWUndoStack::*replay)(int32_t), int32_t times) {
+            for (int32_t done = 0; done < times; ++done) EXPECT_FALSE(Replay(replay, 0).failed);
+        };
+        answered(&IZEPRWUndoStack::Undo, replayed == Replayed::Redo ? logged : earlier);
+        if (replayed == Replayed::Redo) answered(&IZEPRWUndoStack::Redo, earlier);
+        return logged;
     }
     void Check(const std::vector<Route>& routes) {
         for (const Route& route : routes) {
@@ -103,13 +113,77 @@ protected:
         for (auto level = layout->Groups()->GetChild(); level; level = level->Child()) ids.push_back(level->ID());
         return ids;
     }
+    // The first strip of the outer group-by level's header.
+    std::string LevelStrip() { return layout->Groups()->GetChild()->GroupHeader()->Subsections()->ItemByIndex(1)->ID(); }
     std::string SecondLayout() { return QueryInterface<IZEPRWLayout>(LayoutsFace()->Add())->ID(); }
     std::shared_ptr<IZEPRWLayout> LayoutFace(const std::string& layoutID) {
         return QueryInterface<IZEPRWLayout>(LayoutsFace()->Item(layoutID));
     }
 
+    // The selection's command, raising what it failed with.
+    void Command(int32_t command, const Variant& argument = Variant()) {
+        selection->ExecuteEditCmd(command, argument, errorInfo, status);
+        if (status == RWStatus::Failed) RWRaiseError(errorInfo);
+    }
+    // Texts off the grid, overlapping, of different sizes, selected: in the report header's strip
+    // and the detail's, or in the detail's alone. The grid is a quarter inch each way.
+    void TextsInTwoStrips() {
+        Gridded();
+        Select({AddText(*header, 0.3, 0.3), AddText(*detail, 1.3, 0.55, 1.1), AddText(*detail, 1.8, 0.8, 2, 0.6)});
+    }
+    void TextsInOneStrip() {
+        Gridded();
+        Select({AddText(*detail, 0.3, 0.3), AddText(*detail, 1.3, 0.55, 1.1), AddText(*detail, 3.8, 0.8, 2, 0.6)});
+    }
+    void Gridded() {
+        PropertiesFace()->SetGridX(0.25);
+        PropertiesFace()->SetGridY(0.25);
+    }
+    static void Raised(RWStatus ran, const ErrorInfoPtr& errorInfo) {
+        if (ran == RWStatus::Failed) RWRaiseError(errorInfo);
+    }
+    // The properties dialog (the formatting dialog) over the selection, `chosen` picked in it.
+    void Properties(RWPropertiesDialogMode mode = RWPropertiesDialogMode::Selection) {
+        Raised(RWShowPropertiesDialog(*document, "Change", mode, errorInfo), errorInfo);
+    }
+    void Formatting() { Raised(RWShowFormattingDialog(*document, formattab::All, "Format", errorInfo), errorInfo); }
+
+    // Fields of every kind the server holds: a grid/graph and a selector in `first`, a panel stack
+    // of two panels (a text in the first) and a text in `second`; their IDs, the stack's third.
+    std::vector<std::string> EveryKind(IZEPRWFields& first, IZEPRWFields& second) {
+        const std::string grid = IDOf(first.Add(1, 1, 1, 3, 2));
+        const std::string selector = IDOf(first.AddSelector(4, 1, 3, 0.5));
+        const std::string stack = IDOf(second.AddPanelStack(1, 1, 3, 2));
+        const auto panels = QueryInterface<IZEPRWFieldPanelStack>(second.Item(stack)->Special())->Panels();
+        panels->Insert(0);
+        QueryInterface<IZEPRWFields>(panels->Item(1)->Fields())->AddText("text", 0.5, 0.25, 1, 0.5);
+        return {grid, selector, stack, IDOf(second.AddText("text", 4, 0.25, 1, 0.5))};
+    }
+    // Every kind in the report header's strip and the detail's, selected; `id` names the stack.
+    void KindsInTwoStrips() {
+        const auto ids = EveryKind(*FieldsOf(*header), *Detail());
+        id = ids[2];
+        Select(ids);
+    }
+    // Every kind in the first strip of the header of the group-by level at `depth`.
+    void KindsInLevel(std::size_t depth) {
+        const auto level = layout->Groups()->Item(LevelIDs().at(depth));
+        const auto fields = FieldsOf(*level->GroupHeader()->Subsections()->ItemByIndex(1));
+        EveryKind(*fields, *fields);
+    }
+    void ThreeLevels() { Groups()->Add2(sales->ID(), county, LevelIDs().at(1), 1); }
+
+    // A document to import: one layout grouped by region, on the dataset returns.
+    std::shared_ptr<IServerObject> ImportSource() {
+        auto source = builder.AddBandedDefinition("Imported", {{region}});
+        source.definition->OwnDatasets()->Add(returns, true);
+        return QueryInterface<IServerObject>(source.definition);
+    }
+
     // The object the route works on, made by its preparation.
     std::string id;
+    std::shared_ptr<IServerObject> picked;  // what the object selection dialog picks
+    ScopedComponent picker = test::ScopedPicker([this] { return picked; });
 };
 
 // Each kind of field the host can add to a strip: added, removed, changed and moved.
@@ -172,6 +246,25 @@ TEST_F(OutageRoutes, Panels) {
         {"show another panel", stack(2), [this] { Panels()->SetCurrent(Panels()->Item(1)); }},
         {"add a text to a panel", stack(1),
          [this] { QueryInterface<IZEPRWFields>(Panels()->Item(1)->Fields())->AddText("text", 0.5, 0.25, 1, 0.5); }},
+        {"move a panel stack into a panel of another",
+         [this, stack] {
+             stack(2)();
+             Select({IDOf(FieldsOf(*header)->AddPanelStack(1, 1, 3, 2))});
+             QueryInterface<IZEPRWFields>(
+                 QueryInterface<IZEPRWFieldPanelStack>(FieldsOf(*header)->Item(Selected().at(0))->Special())
+                     ->Panels()
+                     ->Item(1)
+                     ->Fields())
+                 ->Add(1, 1, 1, 3, 2);
+         },
+         [this] { SelectionFace()->CutAndPaste(Panels()->Item(2)->FieldInfo()->ID(), 0.5, 0.25); }},
+        {"remove a panel holding a panel stack",
+         [this, stack] {
+             stack(2)();
+             const auto inner = QueryInterface<IZEPRWFields>(Panels()->Item(1)->Fields());
+             EveryKind(*inner, *inner);
+         },
+         [this] { Panels()->Remove(1); }},
         {"remove a text of a panel",
          [this, stack] {
              stack(1)();
@@ -199,6 +292,13 @@ TEST_F(OutageRoutes, Strips) {
              QueryInterface<IZEPRWFields>(DetailStrips()->Item(id)->Fields())->AddText("text", 0.5, 0.25, 1, 0.5);
          },
          [this] { DetailStrips()->Remove(id); }},
+        {"remove a strip holding every kind",
+         [this, second] {
+             second();
+             const auto fields = QueryInterface<IZEPRWFields>(DetailStrips()->Item(id)->Fields());
+             EveryKind(*fields, *fields);
+         },
+         [this] { DetailStrips()->Remove(id); }},
         {"the height of a strip", [] {}, [this] { detail->Face()->SetHeight(2); }},
         {"the back colour of a strip", [] {}, [this] { detail->Face()->SetBackColor(255); }},
     });
@@ -224,6 +324,22 @@ TEST_F(OutageRoutes, GroupLevels) {
         {"remove the inner group level", [] {}, [this] { Groups()->Remove(LevelIDs().at(1), Variant()); }},
         {"move a group level", [] {}, [this] { Groups()->Move(LevelIDs().at(0), LevelIDs().at(1), 1, Variant()); },
          kUnlogged},
+        {"add a level around the inner one", [] {},
+         [this] { Groups()->Add2(sales->ID(), county, LevelIDs().at(1), 0); }},
+        {"remove the outer level, every kind in its header", [this] { KindsInLevel(0); },
+         [this] { Groups()->Remove(LevelIDs().at(0), Variant()); }},
+        {"remove the middle one of three levels, every kind in its header",
+         [this] {
+             ThreeLevels();
+             KindsInLevel(1);
+         },
+         [this] { Groups()->Remove(LevelIDs().at(1), Variant()); }},
+        {"remove the outer one of three levels", [this] { ThreeLevels(); },
+         [this] { Groups()->Remove(LevelIDs().at(0), Variant()); }},
+        {"move the inner one of three levels outside the others", [this] { ThreeLevels(); },
+         [this] { Groups()->Move(LevelIDs().at(2), LevelIDs().at(0), 0, Variant()); }, kUnlogged},
+        {"move the outer level, every kind in its header, inside the inner", [this] { KindsInLevel(0); },
+         [this] { Groups()->Move(LevelIDs().at(0), LevelIDs().at(1), 1, Variant()); }, kUnlogged},
         {"keep a group level's groups together", [] {}, [this] { Level(0)->SetKeepGroupTogether(2); }},
         {"a page break between a level's groups", [] {}, [this] { Level(1)->SetPageBreakBetweenGroups(true); }},
     });
@@ -236,15 +352,205 @@ TEST_F(OutageRoutes, LayoutsDatasetsAndTheDocument) {
         {"add a layout", [] {}, [this] { LayoutsFace()->Add(); }, kUnlogged},
         {"insert a layout first", [] {}, [this] { LayoutsFace()->Insert(layout->ID()); }, kUnlogged},
         {"remove a layout", second, [this] { LayoutsFace()->Remove(id); }, kUnlogged},
+        {"remove a layout holding every kind",
+         [this, second] {
+             second();
+             const auto body = document->Layouts()->ItemByID(id)->Body()->Detail()->Subsections()->ItemByIndex(1);
+             EveryKind(*FieldsOf(*body), *FieldsOf(*body));
+         },
+         [this] { LayoutsFace()->Remove(id); }, kUnlogged},
         {"move a layout", second, [this] { LayoutsFace()->MoveLeft(id); }, kUnlogged},
         {"a layout's top margin", [] {}, [this] { layout->Face()->Properties()->SetMarginTop(1); }},
         {"the second layout's top margin", second, [this] { LayoutFace(id)->Properties()->SetMarginTop(1); }},
         // A dataset added or removed clears the undo log.
         {"add a dataset", [] {}, [this] { DatasetsFace()->Add(returns); }, kUnlogged},
         {"remove a dataset", [] {}, [this] { DatasetsFace()->Remove(stock->ID()); }, kUnlogged},
+        {"remove a dataset grid/graphs show",
+         [this] {
+             const auto dataset = document->Datasets()->Item(stock->ID())->Face();
+             Detail()->AddGridGraphFromDataset(dataset, false, 1, 1, 3, 2);
+             FieldsOf(*header)->AddGridGraphFromDataset(dataset, true, 1, 1, 3, 2);
+         },
+         [this] { DatasetsFace()->Remove(stock->ID()); }, kUnlogged},
         {"change the default dataset", [] {},
          [this] { layout->Face()->SetDefaultDataset(document->Datasets()->Item(stock->ID())->Face()); }},
         {"the document's horizontal grid", [] {}, [this] { PropertiesFace()->SetGridX(0.25); }},
+    });
+}
+
+// The selection's commands over fields of two strips, and the paste of fields and of formatting.
+TEST_F(OutageRoutes, SelectionCommands) {
+    namespace E = RWEditCommand;
+    // Three overlapping texts in a strip, the back one or the front one selected (the z-order
+    // commands take one field).
+    const auto overlapping = [this](bool front) {
+        return [this, front] {
+            const std::string back = AddText(*detail, 0.5, 0.25);
+            AddText(*detail, 0.75, 0.5);
+            const std::string frontmost = AddText(*detail, 1, 0.5);
+            Select({front ? frontmost : back});
+        };
+    };
+    const std::function<void()> oneStrip = [this] { TextsInOneStrip(); }, twoStrips = [this] { TextsInTwoStrips(); };
+    const std::tuple<const char*, int32_t, std::function<void()>> commands[] = {
+        {"align left edges in a strip", E::AlignLeftEdges, oneStrip},
+        {"align middles in a strip", E::AlignMiddles, oneStrip},
+        {"distribute horizontally in a strip", E::DistributeHorizontally, oneStrip},
+        {"distribute vertically over the strip", E::DistributeVerticallyOverSubsection, oneStrip},
+        {"size to narrowest in a strip", E::SizeToNarrowest, oneStrip},
+        {"size to tallest in a strip", E::SizeToTallest, oneStrip},
+        {"align to grid over two strips", E::AlignToGrid, twoStrips},
+        {"nudge right over two strips", E::NudgeRight, twoStrips},
+        {"nudge down over two strips", E::NudgeDown, twoStrips},
+        {"size to widest over two strips", E::SizeToWidest, twoStrips},
+        {"size to grid over two strips", E::SizeToGrid, twoStrips},
+        {"apply defaults over two strips", E::ApplyDefaults, twoStrips},
+        {"delete over two strips", E::Delete, twoStrips},
+        {"duplicate over two strips", E::Duplicate, twoStrips},
+        {"bring to front", E::BringToFront, overlapping(false)},
+        {"bring forward", E::BringForward, overlapping(false)},
+        {"send to back", E::SendToBack, overlapping(true)},
+        {"send backward", E::SendBackward, overlapping(true)},
+    };
+    std::vector<Route> routes;
+    for (const auto& [name, command, prepare] : commands)
+        routes.push_back({name, prepare, [this, command = command] { Command(command); }});
+    routes.push_back({"the left of fields of two strips", [this] { TextsInTwoStrips(); },
+                      [this] { Command(RWEditCommandFor(RWPropertyID::Left), Variant(2.0)); }});
+    routes.push_back({"the name of fields of two strips", [this] { TextsInTwoStrips(); },
+                      [this] { Command(RWEditCommandFor(RWPropertyID::Name), Variant("Renamed")); }});
+    routes.push_back({"the font size of fields of two strips", [this] { TextsInTwoStrips(); },
+                      [this] { Command(RWEditCommandFor(RWPropertyID::FontSize), Variant(int32_t{14})); }});
+    routes.push_back({"paste fields of two strips into a strip",
+                      [this] {
+                          TextsInTwoStrips();
+                          Command(E::Copy);
+                          selection->SelectSubsection(detail, errorInfo, status);
+                      },
+                      [this] { Command(E::Paste); }});
+    routes.push_back({"paste formatting over two strips",
+                      [this] {
+                          Select({AddText(*detail, 2, 1)});
+                          Command(RWEditCommandFor(RWPropertyID::FontSize), Variant(int32_t{14}));
+                          Command(E::Copy);
+                          TextsInTwoStrips();
+                      },
+                      [this] { Command(E::PasteFormatting); }});
+    Check(routes);
+}
+
+// The selection's commands over fields of every kind the server holds, in two strips.
+TEST_F(OutageRoutes, SelectionCommandsOverEveryKind) {
+    namespace E = RWEditCommand;
+    const auto copied = [this] {
+        KindsInTwoStrips();
+        Command(E::Copy);
+    };
+    Check({
+        {"delete every kind", [this] { KindsInTwoStrips(); }, [this] { Command(E::Delete); }},
+        {"cut every kind", [this] { KindsInTwoStrips(); }, [this] { Command(E::Cut); }},
+        {"duplicate every kind", [this] { KindsInTwoStrips(); }, [this] { Command(E::Duplicate); }},
+        {"paste every kind into a strip",
+         [this, copied] {
+             copied();
+             selection->SelectSubsection(header, errorInfo, status);
+         },
+         [this] { Command(E::Paste); }},
+        {"paste every kind over the selected fields", copied, [this] { Command(E::Paste); }},
+        {"move every kind into another strip", [this] { KindsInTwoStrips(); },
+         [this] { SelectionFace()->CutAndPaste(LevelStrip(), 0.5, 0.25); }},
+        {"move fields of two strips into a panel",
+         [this] {
+             id = IDOf(Detail()->AddPanelStack(1, 1, 3, 2));
+             Select({AddText(*header), IDOf(FieldsOf(*header)->Add(1, 2, 1, 3, 2)), AddText(*detail, 4, 0.25)});
+         },
+         [this] { SelectionFace()->CutAndPaste(Panels()->Item(1)->FieldInfo()->ID(), 0.5, 0.25); }},
+        {"insert a selector for a panel stack",
+         [this] {
+             id = IDOf(Detail()->AddPanelStack(1, 1, 3, 2));
+             Panels()->Insert(0);
+             Select({id});
+         },
+         [this] { Command(E::InsertPanelStackSelector); }},
+        {"remove the current panel",
+         [this] {
+             KindsInTwoStrips();
+             Select({id});
+         },
+         [this] { Command(E::RemovePanel); }},
+    });
+}
+
+// The dialogs that change several objects at once, and the import of a layout.
+TEST_F(OutageRoutes, Dialogs) {
+    // The properties dialog's items.
+    static constexpr int32_t kLeftItem = 47, kWidthItem = 150, kDataSourceItem = 14, kSelectorTargetsItem = 98;
+    static constexpr int32_t kFontSizeItem = 21, kBackColorItem = 41;  // the formatting dialog's
+    const auto dialogs = std::make_shared<test::ScriptedDialogs>();
+    const ScopedDialogs dialogsScope{dialogs};
+    const auto groupDialog = [this](std::size_t depth) {
+        return [this, depth] {
+            ErrorInfoPtr errorInfo;
+            if (layout->Face()->ShowGroupPropertiesDialog(LevelIDs().at(depth), errorInfo) == RWStatus::Failed)
+                RWRaiseError(errorInfo);
+        };
+    };
+    const auto choosing = [this, dialogs](std::function<void(RWGroupChoices&)> edit) {
+        return [this, dialogs, edit] {
+            dialogs->editGroup = edit;
+            Gridded();
+        };
+    };
+    Check({
+        {"the group dialog: every setting of the outer level",
+         choosing([](RWGroupChoices& chosen) {
+             chosen.keepGroupTogether = 2;
+             chosen.pageBreakBetweenGroups = true;
+             chosen.pageByStyle = 2;
+             chosen.restartPageNumbering = true;
+             chosen.showHeader = !chosen.showHeader;
+             chosen.showFooter = !chosen.showFooter;
+         }),
+         groupDialog(0)},
+        {"the group dialog: the inner level's page-by style and sections",
+         choosing([](RWGroupChoices& chosen) {
+             chosen.pageByStyle = 2;
+             chosen.showFooter = !chosen.showFooter;
+         }),
+         groupDialog(1)},
+        {"the properties dialog: place and size of fields of two strips",
+         [this] {
+             chosen = {{kLeftItem, Variant(1.5)}, {kWidthItem, Variant(2.5)}};
+             TextsInTwoStrips();
+         },
+         [this] { Properties(); }},
+        // A grid/graph's dataset is never logged, and sent grid/graph by grid/graph: the dialog
+        // keeps those it set before one is refused, so it is shown over one grid/graph.
+        {"the properties dialog: the dataset of a grid/graph",
+         [this] {
+             chosen = {{kDataSourceItem, Variant(int32_t{2})}};
+             Select({IDOf(Detail()->Add(1, 1, 1, 3, 2))});
+         },
+         [this] { Properties(); }},
+        {"the selector dialog: its targets",
+         [this] {
+             const std::string first = IDOf(Detail()->Add(1, 1, 1, 3, 2)), second = IDOf(Detail()->Add(1, 4, 1, 3, 2));
+             chosen = {{kSelectorTargetsItem, Variant(first + "," + second)}};
+             Select({IDOf(Detail()->AddSelector(1, 0.25, 3, 0.5))});
+         },
+         [this] { Properties(RWPropertiesDialogMode::Selector); }},
+        {"the formatting dialog over fields of two strips",
+         [this] {
+             chosen = {{kFontSizeItem, Variant(int32_t{14})}, {kBackColorItem, Variant(int32_t{255})}};
+             TextsInTwoStrips();
+         },
+         [this] { Formatting(); }},
+        {"import a layout",
+         [this] { picked = ImportSource(); },
+         [this] { LayoutsFace()->Import("", nullptr); }, kUnlogged},
+        {"import a layout first",
+         [this] { picked = ImportSource(); },
+         [this] { LayoutsFace()->Import(layout->ID(), nullptr); }, kUnlogged},
     });
 }
 

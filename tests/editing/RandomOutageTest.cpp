@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "data/CRWDatasetFace.h"
+#include "core/modRWCommon.h"
+#include "dialogs/RWDialogs.h"
+#include "dialogs/forms/frmRWGroupProps.h"
 #include "editing/OutageFixture.h"
 #include "reportwriting/IZEPRWDataset.h"
 #include "reportwriting/IZEPRWField.h"
@@ -30,6 +33,7 @@
 #include "reportwriting/IZEPRWSection.h"
 #include "reportwriting/IZEPRWSubsection.h"
 #include "reportwriting/IZEPRWSubsections.h"
+#include "support/DialogDoubles.h"
 
 // Seeded sequences of the host's edits, undos and redos over every kind of object (fields of each
 // kind, in strips and in panels, panels, strips, group-by levels, layouts, datasets, the document,
@@ -253,7 +257,7 @@ protected:
         const std::string dataset = sales->ID();
         const std::string level = levels.empty() ? std::string() : Pick(levels)->ID();
         const std::string other = levels.empty() ? std::string() : Pick(levels)->ID();
-        switch (Below(levels.empty() ? 1 : 5)) {
+        switch (Below(levels.empty() ? 1 : 6)) {
             case 0: move = {"add a level by " + object->Name(), [=] { groups->Add(dataset, object); }}; break;
             case 1:
                 move = {"add a level by " + object->Name() + " beside " + level,
@@ -264,9 +268,26 @@ protected:
                 move = {"move level " + level,
                         [=, inside = Below(2)] { groups->Move(level, other, inside, Variant()); }};
                 break;
-            default:
+            case 4:
                 move = {"keep the groups of level " + level + " together",
                         [=, keep = Below(3)] { groups->Item(level)->SetKeepGroupTogether(keep); }};
+                break;
+            default: {
+                // The dialog's settings at once; its page-by style may reach the levels around.
+                RWGroupChoices chosen;
+                chosen.keepGroupTogether = Below(3);
+                chosen.pageBreakBetweenGroups = Below(2) == 0;
+                chosen.pageByStyle = Below(4);
+                chosen.showHeader = Below(2) == 0;
+                chosen.showFooter = Below(2) == 0;
+                move = {"the group dialog of level " + level + ", page-by style " + std::to_string(chosen.pageByStyle),
+                        [=, this] {
+                            dialogs->editGroup = [chosen](RWGroupChoices& shown) { shown = chosen; };
+                            ErrorInfoPtr said;
+                            if (layoutFace->ShowGroupPropertiesDialog(level, said) == RWStatus::Failed)
+                                RWRaiseError(said);
+                        }};
+            }
         }
         return true;
     }
@@ -417,6 +438,8 @@ protected:
 
     static constexpr int32_t kName = 87;
     std::mt19937 random;
+    const std::shared_ptr<test::ScriptedDialogs> dialogs = std::make_shared<test::ScriptedDialogs>();
+    const ScopedDialogs dialogsScope{dialogs};
     // After a step that broke the rule, the seed goes on with the document loaded again.
     const bool goOn = Setting("RW_RANDOM_OUTAGE_GO_ON", 0) != 0;
 };
