@@ -28,6 +28,7 @@
 #include "reportwriting/IZEPRWUndoStack.h"
 #include "reportwriting/server/IServerSession.h"
 #include "tracking/CRWDocumentObservers.h"
+#include "tracking/RWHostEdit.h"
 #include "tracking/CRWUndoStack.h"
 
 namespace rw {
@@ -116,8 +117,10 @@ void CRWDocumentFace::Load(const std::shared_ptr<IServerSession>& session,
 }
 
 RWStatus CRWDocumentFace::ShowCondFormattingDialog(ErrorInfoPtr& errorInfo) {
-    return Trapped("CRWDocument", "IZEPRWDocument_ShowCondFormattingDialog", errorInfo, [&] {
-        return RWRequire(document_->CondFmt(), "conditional formatting")->ShowCFDialog(errorInfo);
+    return RWHostEditStatus(document_.get(), errorInfo, [&] {
+        return Trapped("CRWDocument", "IZEPRWDocument_ShowCondFormattingDialog", errorInfo, [&] {
+            return RWRequire(document_->CondFmt(), "conditional formatting")->ShowCFDialog(errorInfo);
+        });
     });
 }
 
@@ -126,7 +129,9 @@ RWStatus CRWDocumentFace::ShowDocumentPropertiesDialog(ErrorInfoPtr& errorInfo) 
 }
 
 RWStatus CRWDocumentFace::ShowDocumentPropertiesDialog2(const std::string& caption, ErrorInfoPtr& errorInfo) {
-    return RWShowPropertiesDialog(*document_, caption, RWPropertiesDialogMode::Document, errorInfo);
+    return RWHostEditStatus(document_.get(), errorInfo, [&] {
+        return RWShowPropertiesDialog(*document_, caption, RWPropertiesDialogMode::Document, errorInfo);
+    });
 }
 
 RWStatus CRWDocumentFace::ShowFormattingDialog(ErrorInfoPtr& errorInfo) {
@@ -139,11 +144,12 @@ RWStatus CRWDocumentFace::ShowFormattingDialog2(int32_t tabMask, ErrorInfoPtr& e
 
 RWStatus CRWDocumentFace::ShowFormattingDialog3(int32_t tabMask, const std::string& caption,
                                                 ErrorInfoPtr& errorInfo) {
-    return RWShowFormattingDialog(*document_, tabMask, caption, errorInfo);
+    return RWHostEditStatus(document_.get(), errorInfo,
+                            [&] { return RWShowFormattingDialog(*document_, tabMask, caption, errorInfo); });
 }
 
 RWStatus CRWDocumentFace::ShowPickDatasetDialog(ErrorInfoPtr& errorInfo) {
-    return document_->ShowPickDatasetDialog(errorInfo);
+    return RWHostEditStatus(document_.get(), errorInfo, [&] { return document_->ShowPickDatasetDialog(errorInfo); });
 }
 
 RWStatus CRWDocumentFace::ShowPropertiesDialog(ErrorInfoPtr& errorInfo) {
@@ -151,11 +157,14 @@ RWStatus CRWDocumentFace::ShowPropertiesDialog(ErrorInfoPtr& errorInfo) {
 }
 
 RWStatus CRWDocumentFace::ShowPropertiesDialog2(const std::string& caption, ErrorInfoPtr& errorInfo) {
-    return RWShowPropertiesDialog(*document_, caption, RWPropertiesDialogMode::Selection, errorInfo);
+    return RWHostEditStatus(document_.get(), errorInfo, [&] {
+        return RWShowPropertiesDialog(*document_, caption, RWPropertiesDialogMode::Selection, errorInfo);
+    });
 }
 
 RWStatus CRWDocumentFace::ShowViewFilterDialog(bool flag, ErrorInfoPtr& errorInfo) {
-    return document_->ShowViewFilterDialog(flag, errorInfo);
+    return RWHostEditStatus(document_.get(), errorInfo,
+                            [&] { return document_->ShowViewFilterDialog(flag, errorInfo); });
 }
 
 // ---- Plain ----

@@ -10,6 +10,7 @@
 #include "core/RWLifetime.h"
 #include "core/modRWErrorTrap.h"
 #include "reportwriting/RWError.h"
+#include "tracking/RWHostEdit.h"
 
 namespace rw {
 
@@ -39,15 +40,15 @@ protected:
     auto Call(Body&& body) const {
         return HostPlain([&] { return Held([&](CRWDocument&, Model& model) { return std::forward<Body>(body)(model); }); });
     }
-    // Runs `body` with the document and the object, both held for the call; raises 91 once either
-    // is gone or the object has ended.
+    // Runs `body` with the document and the object, both held for the call, as one host call
+    // (RWHostEdit); raises 91 once either is gone or the object has ended.
     template <class Body>
     auto Held(Body&& body) const {
         static_assert(std::is_base_of_v<RWLifetime, Model>, "a face stands for a model object with a lifetime");
         const auto document = document_.lock();
         const std::shared_ptr<Model> model = Locked();
         if (!document || !model || !model->IsLive()) throw RWError::MissingObject("model object");
-        return std::forward<Body>(body)(*document, *model);
+        return RWHostEdit(document.get(), [&] { return std::forward<Body>(body)(*document, *model); });
     }
 
 private:

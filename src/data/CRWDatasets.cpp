@@ -32,10 +32,9 @@
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
-#include "tracking/CRWManipulatorMark.h"
+#include "tracking/EditBatch.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/HeldRecords.h"
-#include "tracking/modRWOutOfStep.h"
 #include "tracking/RecordingPaused.h"
 
 namespace rw {
@@ -325,8 +324,10 @@ std::vector<std::shared_ptr<CRWLayout>> CRWDatasets::Layouts() const {
     return layouts;
 }
 
+// One step of the host call: a dataset the model does not keep leaves nothing on the server.
 void CRWDatasets::Add(int32_t mode, const std::shared_ptr<IServerObject>& report, const XMLDOMElement*,
                       std::shared_ptr<CRWDataset>& dataset, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    EditBatch batch(document_);
     RunTraced(kClass, "Add", errorInfo, status, [&] {
         if (mode != kAddEdit && mode != kAddReplay) {
             throw RWError(errors::InvalidProcedureCall, "A dataset cannot be added in mode " + std::to_string(mode));
@@ -337,30 +338,18 @@ void CRWDatasets::Add(int32_t mode, const std::shared_ptr<IServerObject>& report
         const auto manipulator = RWRequire(document_->DocumentManipulator(false), "document manipulator");
         const auto entries = RWRequire(RWRequire(document_->VKBDocumentDefinition(), "document definition")->Datasets(),
                                        "dataset list");
-        bool sent = false;
-        CRWManipulatorMark mark(manipulator.get());
         if (!FindEntry(*entries, reportId)) {
             RWStatus added = RWStatus::Failed;
             manipulator->ManipAddDataset(report, errorInfo, added);
             if (added == RWStatus::Failed) return RWStatus::Failed;
-            sent = true;
         }
-        // Nobody else knows the dataset yet: on a failure the server gives it up again (inside a
-        // batch the mark takes back what was sent, unless the server refuses).
-        const auto giveUp = [&] {
-            mark.TakeBack(errorInfo, [&] {
-                return !sent || RWCallDone(*manipulator, &CRWDocumentManipulator::ManipRemoveDataset, report);
-            });
-            return RWStatus::Failed;
-        };
         const auto made = ReadDataset(*entries, reportId, errorInfo);
-        if (!made) return giveUp();
+        if (!made) return RWStatus::Failed;
         Append(made);
         if (mode == kAddEdit && Count() == 1 && MakeEveryLayoutsDefault(made, errorInfo) == RWStatus::Failed) {
             Drop(made->ID());
-            return giveUp();
+            return RWStatus::Failed;
         }
-        mark.Keep();
         RWRequire(document_->UndoStack(), "undo log")->Clear();
         RWStatus notified = RWStatus::Failed;
         RWRequire(document_->Observers(), "observers")->OnAddDataset(made, errorInfo, notified);
@@ -368,6 +357,7 @@ void CRWDatasets::Add(int32_t mode, const std::shared_ptr<IServerObject>& report
         dataset = made;
         return RWStatus::Done;
     });
+    batch.End(errorInfo, status);
 }
 
 void CRWDatasets::AddListed(const std::shared_ptr<IServerObject>& report, std::shared_ptr<CRWDataset>& dataset,
@@ -413,15 +403,18 @@ RWStatus CRWDatasets::MakeEveryLayoutsDefault(const std::shared_ptr<CRWDataset>&
     // Recorded and held, so that a refusal takes back the layouts changed before it.
     const auto undoStack = RWRequire(document_->UndoStack(), "undo log");
     RecordingOn recording(*undoStack);
+    EditBatch batch(document_);
     HeldRecords changes(undoStack);
+    RWStatus changed = RWStatus::Done;
     for (const auto& layout : Layouts()) {
         if (RWCallFailed(errorInfo, *layout, &CRWLayout::ChangeDefaultDataset, dataset, true)) {
-            if (!changes.TakeBack()) RWSayOutOfStep(errorInfo, kClass, "Add");
-            return RWStatus::Failed;
+            batch.TakeBack(changes);
+            changed = RWStatus::Failed;
+            break;
         }
     }
-    changes.Drop();
-    return RWStatus::Done;
+    if (changed == RWStatus::Done) changes.Drop();
+    return batch.End(errorInfo, changed);
 }
 
 void CRWDatasets::AddDatasetFromXML(const std::string&, const std::string& xml, const UnknownPtr&,
@@ -484,6 +477,7 @@ bool CRWDatasets::ConfirmRemoval(const std::string& id) const {
 }
 
 void CRWDatasets::Remove(const std::string& id, int32_t mode, ErrorInfoPtr& errorInfo, RWStatus& status) {
+    EditBatch batch(document_);
     RunTraced(kClass, "Remove", errorInfo, status, [&] {
         if (mode != kRemoveAsking && mode != kRemoveReplay && mode != kRemoveInvalid) {
             throw RWError(errors::InvalidProcedureCall, "A dataset cannot be removed in mode " + std::to_string(mode));
@@ -498,7 +492,7 @@ void CRWDatasets::Remove(const std::string& id, int32_t mode, ErrorInfoPtr& erro
                 ->ManipRemoveDataset(dataset->Object(), errorInfo, removed);
         }
         if (removed == RWStatus::Failed) {
-            if (!TakeBackCascade(cascade, dataset->Object())) RWSayOutOfStep(errorInfo, kClass, "Remove");
+            TakeBackCascade(batch, cascade, dataset->Object());
             return RWStatus::Failed;
         }
         // The log is cleared below: what the cascade logged goes nowhere.
@@ -514,6 +508,9 @@ void CRWDatasets::Remove(const std::string& id, int32_t mode, ErrorInfoPtr& erro
         }
         return result;
     });
+    // The server no longer has the dataset once it took the removal: what fails after stands.
+    RWStatus kept = status == RWStatus::Failed && !Exists(id) ? RWStatus::Done : status;
+    if (batch.End(errorInfo, kept) == RWStatus::Failed) status = RWStatus::Failed;
 }
 
 RWStatus CRWDatasets::RunCascade(const std::string& id, Cascade& cascade, ErrorInfoPtr& errorInfo) {
@@ -526,17 +523,17 @@ RWStatus CRWDatasets::RunCascade(const std::string& id, Cascade& cascade, ErrorI
     return step;
 }
 
-bool CRWDatasets::TakeBackCascade(Cascade& cascade, const std::shared_ptr<IServerObject>& report) {
-    if (!cascade.dropped) return true;
-    return ReportAndSwallow(kClass, "Remove", false, [&] {
-        const bool tookBack = cascade.dropped->TakeBack();
+void CRWDatasets::TakeBackCascade(EditBatch& batch, Cascade& cascade, const std::shared_ptr<IServerObject>& report) {
+    if (!cascade.dropped) return;
+    batch.TakeBack(*cascade.dropped);
+    ReportAndSwallow(kClass, "Remove", 0, [&] {
         const auto storage = RWRequire(document_->Storage(), "object registry");
         for (const auto& fieldId : cascade.unboundFields) {
             if (const auto field = QueryInterface<CRWFieldGridGraph>(storage->GetObject(fieldId))) {
                 field->SetDataSource(report);
             }
         }
-        return tookBack;
+        return 0;
     });
 }
 

@@ -17,6 +17,8 @@
 
 namespace rw {
 
+class EditBatch;
+
 class CRWDataset;
 class CRWDatasetsFace;
 class CRWDocument;
@@ -146,9 +148,10 @@ private:
     // Drops, with recording on and its records held back, what the layouts built on dataset `id`.
     // Status 3 at the first failure, what went before it still dropped.
     RWStatus RunCascade(const std::string& id, Cascade& cascade, ErrorInfoPtr& errorInfo);
-    // Gives back what RunCascade dropped: undoes its records and binds the fields again. False when
-    // a record could not be undone (the server refused it): the cascade stands in part.
-    bool TakeBackCascade(Cascade& cascade, const std::shared_ptr<IServerObject>& report);
+    // Gives back what RunCascade dropped: undoes its records through `batch` and binds the fields
+    // again. A record that could not be undone leaves the cascade standing in part, which the
+    // host call tells.
+    void TakeBackCascade(EditBatch& batch, Cascade& cascade, const std::shared_ptr<IServerObject>& report);
     // Unbinds the grid/graph fields of every layout (panels included) fed by dataset `id`, and
     // keeps their IDs.
     void RemoveGridGraphFields(const std::string& id, std::vector<std::string>& unbound, ErrorInfoPtr& errorInfo,

@@ -195,9 +195,7 @@ RWStatus UpdatePanels(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo) {
         }
         const auto entries = ReadEntries(show.dialog->Item(kPanelsItem)->Value().ToString(), positionOf);
         // The list is applied whole or not at all, on the server as in the model.
-        RWStatus opened = RWStatus::Failed;
-        WholeEdit edit(*show.document, errorInfo, opened);
-        if (opened != RWStatus::Done) return RWStatus::Failed;
+        WholeEdit edit(*show.document);
         return edit.End(ApplyEntries(panels, entries, ordered, positionOf, errorInfo), errorInfo);
     });
 }

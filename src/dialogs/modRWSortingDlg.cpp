@@ -585,7 +585,7 @@ RWStatus UpdateDetailsSorts(CRWDocument& document, CRWLayout& layout, ISortingEd
         SortsRollback rollback(*sorts, before);
         std::string after;
         {
-            RecordingPaused quiet(undoStack);
+            RecordingPaused quiet(undoStack, RecordingPaused::Then::Logged);
             sorts->Clear(errorInfo, step);
             if (step == RWStatus::Failed) return step;
             for (const ChosenSort& sort : chosen) {

@@ -19,6 +19,7 @@
 #include "layout/CRWSubsectionFace.h"
 #include "properties/CRWPropValues.h"
 #include "reportwriting/IZEPRWSelectedFields.h"
+#include "tracking/RWHostEdit.h"
 
 namespace rw {
 
@@ -79,7 +80,8 @@ auto CRWDocumentSelectionFace::Call(Body&& body) {
     return HostPlain([&] {
         const auto document = document_.lock();
         if (!document) throw RWError::MissingObject("document");
-        return body(*document, *RWRequire(document->Selection(), "selection of the document"));
+        return RWHostEdit(document.get(),
+                          [&] { return body(*document, *RWRequire(document->Selection(), "selection of the document")); });
     });
 }
 

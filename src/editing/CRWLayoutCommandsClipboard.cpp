@@ -131,10 +131,8 @@ RWStatus CRWLayoutCommands::DeleteSelectedFields(ErrorInfoPtr& errorInfo) {
     UndoGroup group(RWRequire(document.UndoStack(), "undo log"),
                     RWGenerateMacroCaption(Selection().Layout(), RWResourceText(kDeleteFieldCaption),
                                            RWResourceText(kDeleteFieldsCaption), true, false, 0));
-    RWStatus opened = RWStatus::Failed;
     // The removals stand together or not at all, on the server as in the model.
-    WholeEdit edit(document, errorInfo, opened);
-    if (opened != RWStatus::Done) return RWStatus::Failed;
+    WholeEdit edit(document);
     RWStatus removed = RWStatus::Done;
     // Each removal takes its field out of the selection, so the last key is always the next one.
     for (int32_t left = selected->Count(); left > 0 && removed == RWStatus::Done; left = selected->Count()) {
@@ -166,11 +164,8 @@ RWStatus CRWLayoutCommands::DeleteSelectedSubsection(ErrorInfoPtr& errorInfo) {
     const auto subsections = RWRequire(QueryInterface<CRWSubsections>(
                                            RWRequire(document.Storage(), "object registry")->GetParent(subsection->ID())),
                                        "subsection list");
-    RWStatus opened = RWStatus::Failed;
-    // The strip goes, or nothing goes: a commit the server refuses takes the removal back on both
-    // sides.
-    WholeEdit edit(document, errorInfo, opened);
-    if (opened != RWStatus::Done) return RWStatus::Failed;
+    // The strip goes, or nothing goes, on the server as in the model.
+    WholeEdit edit(document);
     RWStatus removed = RWStatus::Failed;
     subsections->Remove(subsection->ID(), errorInfo, removed);
     if (edit.End(removed, errorInfo) != RWStatus::Done) return RWStatus::Failed;

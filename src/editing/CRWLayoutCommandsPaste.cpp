@@ -131,14 +131,10 @@ void CRWLayoutCommands::PasteFields(std::string_view text, ErrorInfoPtr& errorIn
         // The copies land together or not at all, on the server as in the model; the hold goes
         // inside the undo group, which keeps what it hands on.
         std::optional<WholeEdit> edit;
-        const auto whole = [&] {
-            edit.emplace(document, errorInfo, pasted);
-            return pasted == RWStatus::Done;
-        };
         if (intoSelected) {
             UndoGroup group(undoLog, RWResourceText(payload.Fields().size() == 1 ? kPasteFieldCaption
                                                                                   : kPasteFieldsCaption));
-            if (!whole()) return RWStatus::Failed;
+            edit.emplace(document);
             int32_t kind = -1;
             PasteFieldsIntoSingleContainer(payload, selectedID, count, kind, errorInfo, pasted);
             pasted = edit->End(pasted, errorInfo);
@@ -147,7 +143,7 @@ void CRWLayoutCommands::PasteFields(std::string_view text, ErrorInfoPtr& errorIn
         } else {
             UndoGroup group(undoLog, RWGenerateMacroCaption(layout, RWResourceText(kDuplicateFieldCaption),
                                                             RWResourceText(kDuplicateFieldsCaption), true, false, 0));
-            if (!whole()) return RWStatus::Failed;
+            edit.emplace(document);
             DuplicateFieldsFromXML(payload, containers, count, errorInfo, pasted);
             pasted = edit->End(pasted, errorInfo);
             group.Close();

@@ -84,9 +84,7 @@ void CRWLayoutSelection::CutAndPaste(const std::string& containerID, double dx, 
         const RWKeptSelection kept(*this);
         UndoGroup group(RWRequire(Document().UndoStack(), "undo log"), "");
         // The fields move together or not at all, on the server as in the model.
-        RWStatus opened = RWStatus::Failed;
-        WholeEdit edit(Document(), errorInfo, opened);
-        if (opened != RWStatus::Done) return RWStatus::Failed;
+        WholeEdit edit(Document());
         const auto moveEach = [&] {
             for (const Moving& field : moving) {
                 int32_t row = -1;

@@ -35,7 +35,7 @@
 #include "reportwriting/server/IFieldDefinitions.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
-#include "tracking/CRWManipulatorMark.h"
+#include "tracking/EditBatch.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/RecordingPaused.h"
@@ -231,20 +231,13 @@ const FieldXMLReading& ReadingOf(const FieldCreateInfo& info) {
 
 }  // namespace
 
-// What one AddField has made so far. Unless the creation completes, the destructor takes it all
-// back — server node, references, registry node, the thresholds read — so a failed creation
-// leaves model and server as they were; only the row and the ID it consumed stay. Inside a batch
-// the mark takes back everything the creation sent, after the destructor's own work. When the
-// server keeps some of it, `errorInfo`, the creation's error, says that the two may differ.
+// What one AddField has made so far. Unless the creation completes, the destructor takes the
+// model's part back — references, registry node, the thresholds read — so a failed creation leaves
+// the model as it was; only the row and the ID it consumed stay. The server's part is the batch's:
+// the step around the creation takes back what it sent, after the destructor's own work.
 class CRWFields::Creation {
 public:
-    Creation(CRWFields& fields, CRWDocument& document, ErrorInfoPtr& errorInfo)
-        : fields_(fields),
-          document_(document),
-          errorInfo_(errorInfo),
-          mark_(document.DocumentManipulator(false).get()) {
-        if (!mark_.TakesBack()) return;
-        container_ = fields_.Container();
+    explicit Creation(CRWFields& fields) : fields_(fields), container_(fields.Container()) {
         if (container_) keptGroupKey_ = container_->KeptFieldGroupKey();
     }
     ~Creation() {
@@ -258,78 +251,25 @@ public:
     Creation& operator=(const Creation&) = delete;
 
     void Row(int32_t row) { row_ = row; }
-    void ServerField(std::string groupKey, std::string key) {
-        groupKey_ = std::move(groupKey);
-        serverKey_ = std::move(key);
-    }
-    // The container's field-group node, which this creation made.
-    void NewFieldGroup(std::shared_ptr<IRWFieldContainer> container, std::string key) {
-        groupContainer_ = std::move(container);
-        newGroupKey_ = std::move(key);
-    }
-    // The grid/graph's template node is about to be made: the row's key, once the making sets it,
-    // names that node. The key the row holds before (one read from XML) names none of its own.
-    void ServerTemplate(std::string keyBefore) {
-        template_ = true;
-        keyBeforeTemplate_ = std::move(keyBefore);
-    }
-    void Done() {
-        done_ = true;
-        mark_.Keep();
-    }
+    void Done() { done_ = true; }
 
 private:
     void TakeBack() {
         auto& data = *fields_.data_;
         const std::string id = data.ID(row_);
-        // Inside a batch the mark takes back what the creation sent once the model has let go of
-        // it; removals are sent when it cannot (outside a batch, before the model lets go) or when
-        // the server refused the rollback.
-        const std::string templateKey =
-            template_ && data.COMKey(row_) != keyBeforeTemplate_ ? data.COMKey(row_) : std::string();
-        const bool outsideABatch = !mark_.TakesBack();
-        const bool removedFirst = outsideABatch && SendRemovals(templateKey);
-        // A field group the mark drops was made for this creation, maybe unseen: the batch does not
-        // show it to a lookup. The container forgets it, and makes one again when it needs one.
+        // A field group the batch drops was made for this creation, maybe unseen: the batch does
+        // not show it to a lookup. The container forgets it, and makes one again when it needs one.
         if (container_ && container_->KeptFieldGroupKey() != keptGroupKey_) container_->ForgetFieldGroup();
-        if (!newGroupKey_.empty()) groupContainer_->ForgetFieldGroup();
         fields_.DropReferences(id, true, true);
         fields_.TerminateLasting(TerminateMode::Field, row_);
         data.Record(row_).ThresholdsXML = nullptr;
         if (data.IsLive(id)) RWCallIgnoringStatus(fields_.Storage(), &CRWStorage::Remove, id);
-        mark_.TakeBack(errorInfo_, [&] { return outsideABatch ? removedFirst : SendRemovals(templateKey); });
-    }
-    // The removals of what the creation made on the server; false when the server refused one.
-    bool SendRemovals(const std::string& templateKey) {
-        auto& manipulator = *RWRequire(document_.DocumentManipulator(false), "manipulator");
-        bool removed = true;
-        if (!serverKey_.empty()) {
-            // A panel's node hangs under its container's node, not in a field group.
-            removed = groupKey_.empty() ? RWCallDone(manipulator, &CRWDocumentManipulator::ManipRemoveSubsection,
-                                                     document_, serverKey_)
-                                        : RWCallDone(manipulator, &CRWDocumentManipulator::ManipRemoveField, document_,
-                                                     groupKey_, serverKey_);
-        }
-        if (!newGroupKey_.empty())
-            removed &= RWCallDone(manipulator, &CRWDocumentManipulator::ManipRemoveSubsection, document_, newGroupKey_);
-        if (!templateKey.empty())
-            removed &= RWCallDone(manipulator, &CRWDocumentManipulator::ManipRemoveTemplate, document_, templateKey);
-        return removed;
     }
 
     CRWFields& fields_;
-    CRWDocument& document_;
-    ErrorInfoPtr& errorInfo_;
     int32_t row_ = -1;
-    std::string groupKey_;
-    std::string serverKey_;
-    std::shared_ptr<IRWFieldContainer> groupContainer_;
-    std::string newGroupKey_;
-    bool template_ = false;
-    std::string keyBeforeTemplate_;
     bool done_ = false;
-    CRWManipulatorMark mark_;  // made before anything is sent, ended after the take-back
-    // Inside a batch: the container and the field-group key it kept before the creation.
+    // The container and the field-group key it kept before the creation.
     std::shared_ptr<IRWFieldContainer> container_;
     std::string keptGroupKey_;
 };
@@ -368,9 +308,12 @@ std::shared_ptr<IRWField> CRWFields::ItemByIndex(int32_t index) {
 
 // ---- Creation ----
 
+// One step of the host call: when the creation fails, the model lets go of what it made (the
+// Creation), and then the step takes back what was sent.
 RWStatus CRWFields::AddField(int32_t mode, FieldCreateInfo& info, const XMLDOMElement& element, int32_t& index,
                              ErrorInfoPtr& errorInfo) {
-    return Trapped(kClass, "AddField", errorInfo, [&] {
+    EditBatch batch(document_);
+    RWStatus added = Trapped(kClass, "AddField", errorInfo, [&] {
         auto& document = Document();
         if (mode < 0 || mode > 4) throw RWError(errors::InvalidProcedureCall, "No load mode " + std::to_string(mode));
         if (mode != 0 && element.IsNull()) throw RWError::MissingObject("field element");
@@ -379,10 +322,8 @@ RWStatus CRWFields::AddField(int32_t mode, FieldCreateInfo& info, const XMLDOMEl
         CRWStringConcatenator xml;
         {
             NotificationLock lock(document.Observers(), NotificationLock::Summary::Follows);
-            RecordingPaused paused(document.UndoStack());
-            Creation made(*this, document, errorInfo);
-            // Trapped here, so that the creation's take-back, should the server refuse it, finds
-            // the error it adds to.
+            RecordingPaused paused(document.UndoStack(), RecordingPaused::Then::Logged);
+            Creation made(*this);
             const RWStatus stands = Trapped(kClass, "AddField", errorInfo, [&] {
                 if (MakeField(mode, info, element, row, made, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
                 // The record's element is written while the creation can still be taken back: a
@@ -403,6 +344,7 @@ RWStatus CRWFields::AddField(int32_t mode, FieldCreateInfo& info, const XMLDOMEl
         if (logged) document.UndoStack()->LogCmdAddField(id_, fieldID, xml.GetString());
         return RWStatus::Done;
     });
+    return batch.End(errorInfo, added);
 }
 
 RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOMElement& element, int32_t& index,
@@ -434,7 +376,6 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
     if (allocated == RWStatus::Failed) return RWStatus::Failed;
     const bool inSubsection = Subsection() != nullptr;
     if (inSubsection && info.FieldType == static_cast<int32_t>(RWFieldType::GridGraph)) {
-        made.ServerTemplate(data.COMKey(index));
         if (AddTemplateToCOMTree(mode, index, info, element, errorInfo) == RWStatus::Failed ||
             (mode == 0 && ReadTemplateTitle(index, errorInfo) == RWStatus::Failed))
             return RWStatus::Failed;
@@ -445,21 +386,11 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
         if (!IsPlainServerKind(info.FieldType) && !panel && !stack && !selector)
             throw RWError(errors::InvalidProcedureCall,
                           "Fields of kind " + std::to_string(info.FieldType) + " cannot be mirrored yet");
-        const bool plain = !panel && !stack && !selector;
-        const bool hadGroup = !plain || HasFieldGroup();
         const RWStatus mirrored = panel      ? AddPanelToCOMTree(index, errorInfo)
                                   : stack    ? AddPanelStackToCOMTree(index, errorInfo)
                                   : selector ? AddSelectorToCOMTree(index, errorInfo)
                                              : AddFieldToCOMTree(index, errorInfo);
-        if (!hadGroup && HasFieldGroup()) {
-            const auto container = RWRequire(Container(), "field container");
-            made.NewFieldGroup(container, container->COMFieldGroupKey());
-        }
         if (mirrored == RWStatus::Failed) return RWStatus::Failed;
-        // A selector's own node is its control node, which holds its control.
-        made.ServerField(panel || stack || selector ? std::string()
-                                                    : RWRequire(Container(), "field container")->COMFieldGroupKey(),
-                         selector ? data.COMControlNodeKey(index) : data.COMKey(index));
         if (selector && LoadNewSelector(index, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
         if (info.FieldType == static_cast<int32_t>(RWFieldType::Image)) {
             data.SetImageSource(index, info.ImageSource);
@@ -482,13 +413,6 @@ RWStatus CRWFields::MakeField(int32_t mode, FieldCreateInfo& info, const XMLDOME
         FillFromXML(mode, index, info, errorInfo);
     }
     return RWStatus::Done;
-}
-
-bool CRWFields::HasFieldGroup() {
-    const auto container = Container();
-    std::shared_ptr<IDefinitionNode> group;
-    ErrorInfoPtr ignored;
-    return container && container->GetVKBFieldGroupNode(false, group, ignored) == RWStatus::Done && group;
 }
 
 void CRWFields::FillNewField(int32_t index, const FieldCreateInfo& info, ErrorInfoPtr& errorInfo) {

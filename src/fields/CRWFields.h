@@ -182,8 +182,6 @@ private:
     // selection) the selection, its own references, its lasting object and its registry node.
     RWStatus TerminateField(TerminateMode mode, int32_t index, ErrorInfoPtr& errorInfo);
     RWStatus AddFieldToCOMTree(int32_t index, ErrorInfoPtr& errorInfo);
-    // Whether the container's field-group node is there already; false when it cannot be told.
-    bool HasFieldGroup();
     // ---- Grid/graph templates (CRWFieldsTemplates.cpp) ----
     // Each answers 3 with `errorInfo` when a server call or lookup fails; a key is stored in the
     // row only once its node is made.

@@ -11,7 +11,6 @@
 #include "reportwriting/server/IFieldDefinitions.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWDocumentManipulator.h"
-#include "tracking/modRWOutOfStep.h"
 
 namespace rw {
 
@@ -30,7 +29,7 @@ RWStatus CRWFields::AddSelector(double left, double top, double width, double he
 }
 
 // The control node under the container's node, and a control in it; the keys are stored only once
-// both are made.
+// both are made. A node left without its control goes with the creation's step.
 RWStatus CRWFields::AddSelectorToCOMTree(int32_t index, ErrorInfoPtr& errorInfo) {
     auto& manipulator = *RWRequire(Document().DocumentManipulator(false), "manipulator");
     std::string nodeKey;
@@ -39,12 +38,7 @@ RWStatus CRWFields::AddSelectorToCOMTree(int32_t index, ErrorInfoPtr& errorInfo)
     if (status == RWStatus::Failed) return status;
     std::string controlKey;
     manipulator.ManipAddControl(nodeKey, 1, true, nullptr, {}, std::string(), controlKey, errorInfo, status);
-    if (status == RWStatus::Failed) {
-        // The node alone would be left over on the server.
-        if (!RWCallDone(manipulator, &CRWDocumentManipulator::ManipRemoveSubsection, Document(), nodeKey))
-            RWSayOutOfStep(errorInfo, "CRWFields", "AddSelectorToCOMTree");
-        return status;
-    }
+    if (status == RWStatus::Failed) return status;
     data_->SetCOMControlNodeKey(index, nodeKey);
     data_->SetCOMKey(index, controlKey);
     return RWStatus::Done;

@@ -24,7 +24,7 @@
 #include "reportwriting/server/IDefinitionNode.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWDocumentManipulator.h"
-#include "tracking/CRWManipulatorBatch.h"
+#include "tracking/EditBatch.h"
 
 namespace rw {
 
@@ -324,16 +324,12 @@ RWStatus CRWFields::AddDerivedMetrics(int32_t index, const std::vector<std::stri
     if (metricIDs.empty()) return RWStatus::Done;
     auto& document = Document();
     auto& manipulator = *RWRequire(document.DocumentManipulator(false), "manipulator");
-    RWStatus status = RWStatus::Failed;
-    // Inside a paste or an undo the batch joins theirs, and a failure here fails their edit.
-    CRWManipulatorBatch batch(manipulator, errorInfo, status);
-    if (status == RWStatus::Failed) return status;
-    for (const auto& metricID : metricIDs) {
-        manipulator.ManipAddDerivedMetricsToGridGraph(document, data_->COMKey(index), metricID, errorInfo, status);
-        if (status == RWStatus::Failed) return status;
-    }
-    batch.Accept(errorInfo, status);
-    return status;
+    // A step of the paste or undo it runs in: a failure here fails their edit.
+    EditBatch batch(&document);
+    RWStatus status = RWStatus::Done;
+    for (std::size_t at = 0; at < metricIDs.size() && status == RWStatus::Done; ++at)
+        manipulator.ManipAddDerivedMetricsToGridGraph(document, data_->COMKey(index), metricIDs[at], errorInfo, status);
+    return batch.End(errorInfo, status);
 }
 
 RWStatus CRWFields::ReadTemplateTitle(int32_t index, ErrorInfoPtr& errorInfo) {

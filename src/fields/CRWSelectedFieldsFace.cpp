@@ -8,12 +8,16 @@
 #include "fields/CRWSelectedFields.h"
 #include "reportwriting/IZEPRWField.h"
 #include "properties/CRWPropValues.h"
+#include "tracking/RWHostEdit.h"
 
 namespace rw {
 
 template <class Body>
 auto CRWSelectedFieldsFace::Call(Body&& body) {
-    return HostPlain([&] { return std::forward<Body>(body)(*RWRequire(fields_, "selected fields")); });
+    return HostPlain([&] {
+        auto& fields = *RWRequire(fields_, "selected fields");
+        return RWHostEdit(&fields.Document(), [&] { return std::forward<Body>(body)(fields); });
+    });
 }
 
 void CRWSelectedFieldsFace::ChangeProperties(const std::shared_ptr<IZEPRWPropValues>& values,

@@ -6,6 +6,7 @@
 #include "core/modRWErrorTrap.h"
 #include "formatting/CRWDefaults.h"
 #include "reportwriting/server/IServerObject.h"
+#include "tracking/RWHostEdit.h"
 
 namespace rw {
 
@@ -21,7 +22,9 @@ std::shared_ptr<IFormatObject> Forward(const std::weak_ptr<CRWDocument>& weak, C
         const auto defaults = document->Defaults();
         if (!defaults) throw RWError::MissingObject("defaults of the document");
         std::shared_ptr<IFormatObject> format;
-        HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { call(*defaults, format, errorInfo, status); });
+        RWHostEdit(document.get(), [&] {
+            HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { call(*defaults, format, errorInfo, status); });
+        });
         return format;
     });
 }

@@ -7,6 +7,7 @@
 #include "formatting/CRWDocumentProperties.h"
 #include "properties/CRWPropValues.h"
 #include "reportwriting/server/IServerObject.h"
+#include "tracking/RWHostEdit.h"
 
 namespace rw {
 
@@ -20,7 +21,7 @@ auto CRWDocumentPropertiesFace::Forward(Call&& call) {
         if (!document) throw RWError::MissingObject("document");
         const auto properties = document->Properties();
         if (!properties) throw RWError::MissingObject("properties of the document");
-        return call(*properties);
+        return RWHostEdit(document.get(), [&] { return call(*properties); });
     });
 }
 

@@ -27,6 +27,8 @@ class CRWStringConcatenator;
 class CRWLayoutProperties : public virtual IUnknown {
 public:
     CRWLayoutProperties();
+    // The document the layout belongs to; 91 before Initialize.
+    CRWDocument& OwnDocument() const;
 
 // One getter and one setter per property. The common setters compare exactly (text
 // case-sensitively), store, then notify and log in the row's order; they raise 91, nothing
@@ -90,7 +92,6 @@ private:
     void ApplyChange(Row row, Variant value);
     void Notify(int32_t id);
     void Log(int32_t id, const Variant& oldValue, const Variant& newValue);
-    CRWDocument& OwnDocument() const;
     CRWLayout& OwnLayout() const;
     // The fields' rightmost edge; false when an iterator cannot be had.
     bool RightmostEdge(double& edge);

@@ -6,6 +6,7 @@
 #include "formatting/CRWLayoutProperties.h"
 #include "properties/CRWPropValues.h"
 #include "reportwriting/RWError.h"
+#include "tracking/RWHostEdit.h"
 
 namespace rw {
 
@@ -17,7 +18,7 @@ auto CRWLayoutPropertiesFace::Forward(Call&& call) {
     return HostPlain([&] {
         const auto properties = properties_.lock();
         if (!properties) throw RWError::MissingObject("properties of the layout");
-        return call(*properties);
+        return RWHostEdit(&properties->OwnDocument(), [&] { return call(*properties); });
     });
 }
 

@@ -24,7 +24,7 @@
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
-#include "tracking/CRWManipulatorMark.h"
+#include "tracking/EditBatch.h"
 #include "tracking/CRWUndoStack.h"
 
 namespace rw {
@@ -214,25 +214,15 @@ CRWGroup::PageByStyleSpread CRWGroup::SendPageByStyle(int32_t style) {
         if (next && (next->pageByStyle_ == style || (style == 3 && next->pageByStyle_ != 1))) next = nullptr;
         level = std::move(next);
     }
-    const auto manipulator = RWRequire(RWBoundDocument(document_).DocumentManipulator(false), "document manipulator");
-    // Inside a batch the mark drops what was sent; outside it each level sent is given its style back.
-    CRWManipulatorMark mark(manipulator.get());
-    for (std::size_t sent = 0; sent < spread.reached.size(); ++sent) {
-        ErrorInfoPtr errorInfo;
-        RWStatus status = RWStatus::Failed;
+    auto& document = RWBoundDocument(document_);
+    const auto manipulator = RWRequire(document.DocumentManipulator(false), "document manipulator");
+    // One step of the host call: a level refused takes back the styles the levels before it were sent.
+    EditBatch batch(&document);
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Done;
+    for (std::size_t sent = 0; sent < spread.reached.size() && status == RWStatus::Done; ++sent)
         manipulator->ManipSetPageByStyle(spread.reached[sent].first->COMKey(), style, errorInfo, status);
-        if (status == RWStatus::Done) continue;
-        mark.TakeBack(errorInfo, [&] {
-            bool all = true;
-            for (std::size_t back = sent; back-- > 0;)
-                all = RWCallDone(*manipulator, &CRWDocumentManipulator::ManipSetPageByStyle,
-                                 spread.reached[back].first->COMKey(), spread.reached[back].second) &&
-                      all;
-            return all;
-        });
-        RWRaiseError(errorInfo);
-    }
-    mark.Keep();
+    if (batch.End(errorInfo, status) == RWStatus::Failed) RWRaiseError(errorInfo);
     return spread;
 }
 

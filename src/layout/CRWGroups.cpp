@@ -28,13 +28,12 @@
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
-#include "tracking/CRWManipulatorMark.h"
+#include "tracking/EditBatch.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/HeldRecords.h"
 #include "tracking/HeldWork.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/RecordingPaused.h"
-#include "tracking/modRWOutOfStep.h"
 
 namespace rw {
 
@@ -307,16 +306,17 @@ RWStatus CRWGroups::AddLevel(const std::shared_ptr<IServerObjectList>& units, co
     auto& storage = *RWRequire(document.Storage(), "object registry");
     const auto observers = RWRequire(document.Observers(), "observers");
     HeldWork* held = HeldFor(element ? element->GetAttribute("aID").value_or("") : std::string());
+    // A step of the host call: a level the edit could not finish leaves nothing on the server.
+    EditBatch batch(&document);
     NotificationLock lock(observers);
     std::shared_ptr<CRWGroup> level;
     std::string xml;
     {
-        RecordingPaused paused(undoStack);
-        CRWManipulatorMark mark(manipulator.get());
+        RecordingPaused paused(undoStack, element ? RecordingPaused::Then::Unlogged : RecordingPaused::Then::Logged);
         std::shared_ptr<IDefinitionNode> node;
         RWStatus added = RWStatus::Failed;
         manipulator->ManipAddGroupBySection(units, place.serverPosition, node, errorInfo, added, layout->COMKey());
-        if (added == RWStatus::Failed) return added;
+        if (added == RWStatus::Failed) return batch.End(errorInfo, added);
         const std::string key = RWRequire(node, "group-by node")->NodeKey();
         bool registered = false;
         const RWStatus built = Trapped(kClass, "AddLevel", errorInfo, [&] {
@@ -355,17 +355,14 @@ RWStatus CRWGroups::AddLevel(const std::shared_ptr<IServerObjectList>& units, co
             return RWStatus::Done;
         });
         if (built == RWStatus::Failed) {
-            // Neither the server nor the chain keeps a level the edit could not finish.
+            // Nor does the chain.
             if (registered) {
                 level->Terminate(TerminateMode::GroupLevel);
                 RWCallIgnoringStatus(*layout, &CRWLayout::Reset);
             }
-            mark.TakeBack(errorInfo, [&] {
-                return RWCallDone(*manipulator, &CRWDocumentManipulator::ManipRemoveGroupBySection, key);
-            });
-            return RWStatus::Failed;
+            RWStatus failed = built;
+            return batch.End(errorInfo, failed);
         }
-        mark.Keep();
     }
     if (!element) undoStack->LogCmdAddGroupBy(layout->ID(), level->ID(), level->Caption(), xml);
     lock.Unlock();
@@ -373,7 +370,8 @@ RWStatus CRWGroups::AddLevel(const std::shared_ptr<IServerObjectList>& units, co
         RWCallIgnoringStatus(*observers, &CRWDocumentObservers::OnAddGroup, UnknownPtr(level));
     });
     newLevel = level;
-    return RWStatus::Done;
+    RWStatus kept = RWStatus::Done;
+    return batch.End(errorInfo, kept);
 }
 
 void CRWGroups::AddGroupAsRoot(const std::string& datasetID, const std::shared_ptr<IServerObject>& object,
@@ -393,17 +391,23 @@ void CRWGroups::AddGroupAsRoot(const std::string& datasetID, const std::shared_p
         // The change of default dataset stays a step of its own before the add's, and neither
         // reaches the undo log unless both stand: a refusal in the add takes the change back too.
         const auto undoStack = RWRequire(document.UndoStack(), "undo log");
+        EditBatch batch(&document);
         HeldRecords change(undoStack);
-        if (RWCallFailed(errorInfo, *layout, &CRWLayout::ChangeDefaultDataset, dataset, true)) return RWStatus::Failed;
+        if (RWCallFailed(errorInfo, *layout, &CRWLayout::ChangeDefaultDataset, dataset, true)) {
+            RWStatus failed = RWStatus::Failed;
+            return batch.End(errorInfo, failed);
+        }
         change.StopHolding();
         HeldRecords added(undoStack);
         if (add() == RWStatus::Failed) {
-            if (!change.TakeBack()) RWSayOutOfStep(errorInfo, kClass, "AddGroupAsRoot");
-            return RWStatus::Failed;
+            batch.TakeBack(change);
+            RWStatus failed = RWStatus::Failed;
+            return batch.End(errorInfo, failed);
         }
         change.Keep(CRWLayout::DefaultDatasetCaption());
         added.Keep();
-        return RWStatus::Done;
+        RWStatus kept = RWStatus::Done;
+        return batch.End(errorInfo, kept);
     });
 }
 

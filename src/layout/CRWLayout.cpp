@@ -39,7 +39,7 @@
 #include "tracking/HeldRecords.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/UndoGroup.h"
-#include "tracking/modRWOutOfStep.h"
+#include "tracking/EditBatch.h"
 
 namespace rw {
 
@@ -532,6 +532,7 @@ void CRWLayout::RestoreSortValidity(const std::vector<std::pair<std::string, boo
 
 void CRWLayout::ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset, bool check, ErrorInfoPtr& errorInfo,
                                      RWStatus& status) {
+    EditBatch batch(document_);
     RunTraced(kClass, "ChangeDefaultDataset", errorInfo, status, [&] {
         auto& document = RWBoundDocument(document_);
         const auto datasets = document.Datasets();
@@ -562,7 +563,7 @@ void CRWLayout::ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset,
         });
         if (changed == RWStatus::Failed) {
             defaultDatasetID_ = oldID;
-            if (!dropped.TakeBack()) RWSayOutOfStep(errorInfo, kClass, "ChangeDefaultDataset");
+            batch.TakeBack(dropped);
             RestoreSortValidity(validity);
             return RWStatus::Failed;
         }
@@ -583,6 +584,7 @@ void CRWLayout::ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset,
         RWRequire(document.Observers(), "observers")->OnChangeDefaultDataset(id_, newID, errorInfo, notified);
         return notified;
     });
+    batch.End(errorInfo, status);
 }
 
 std::string CRWLayout::DefaultDatasetCaption() { return RWResourceText(1232); }

@@ -25,7 +25,7 @@
 #include "properties/modRWPropSets.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
-#include "tracking/CRWManipulatorMark.h"
+#include "tracking/EditBatch.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/RecordingPaused.h"
 #include "tracking/UndoGroup.h"
@@ -219,19 +219,13 @@ void CRWLayouts::Insert(const std::string& beforeID, const std::shared_ptr<CRWLa
         int32_t position = 0;
         if (!beforeID.empty()) position = RWRequire(document.Storage(), "object registry")->GetChildIndex(id_, RequireLayout(beforeID)->ID());
         const auto manipulator = RWRequire(document.DocumentManipulator(false), "document manipulator");
-        CRWManipulatorMark mark(manipulator.get());
+        // A step of the host call: a node the model will not know goes again with it.
+        EditBatch batch(&document);
         std::shared_ptr<IDefinitionNode> node;
-        if (RWCallFailed(errorInfo, *manipulator, &CRWDocumentManipulator::ManipAddLayout, position, node))
-            return RWStatus::Failed;
-        if (RWCallFailed(errorInfo, *this, &CRWLayouts::InsertLayout, node, document.HasGenericNodes(), layout)) {
-            // The model will not know the node: the server gives it up again (inside a batch the
-            // mark takes it back, unless the server refuses).
-            mark.TakeBack(errorInfo, [&] {
-                return RWCallDone(*manipulator, &CRWDocumentManipulator::ManipRemoveLayout, node->NodeKey());
-            });
-            return RWStatus::Failed;
-        }
-        mark.Keep();
+        RWStatus inserted = RWStatus::Failed;
+        manipulator->ManipAddLayout(position, node, errorInfo, inserted);
+        if (inserted == RWStatus::Done) InsertLayout(node, document.HasGenericNodes(), layout, errorInfo, inserted);
+        if (batch.End(errorInfo, inserted) == RWStatus::Failed) return RWStatus::Failed;
         document.SetIsDirty(true);  // nothing is sent that would mark it
         return RWStatus::Done;
     });

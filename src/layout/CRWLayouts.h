@@ -174,10 +174,9 @@ private:
     // Once nothing can fail any more: the first datasets become the old layouts' default, the undo
     // log is cleared for the datasets, and the host hears of what was added.
     RWStatus FinishImport(ImportRecord& record, ErrorInfoPtr& errorInfo);
-    // Takes back what the import changed, in the model and on the server, newest first. Never
-    // raises: a step that fails is reported and the others go on. False when the server did not
-    // take its part back, and may hold the import while the model does not.
-    bool TakeBackImport(ImportRecord& record);
+    // Takes back what the import changed in the model, newest first. Never raises: a step that
+    // fails is reported and the others go on.
+    void TakeBackImport(ImportRecord& record);
 
     CRWDocument* document_ = nullptr;  // the document owns its registry and so its layouts
     std::string id_;

@@ -24,8 +24,7 @@
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
-#include "tracking/CRWManipulatorBatch.h"
-#include "tracking/CRWManipulatorMark.h"
+#include "tracking/EditBatch.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/RecordingPaused.h"
@@ -42,8 +41,6 @@ constexpr int32_t kImportBrowsingCode = 66;
 constexpr const char* kImportCaption = "Select a Document";
 constexpr int32_t kDialogCancelled = 2;
 constexpr int32_t kDialogFailed = 3;
-// A layout node moved to this place goes last among the content root's children.
-constexpr const char* kLastPlace = "0";
 
 IHostServices& RWHostServices() {
     return *RWRequire(RWRequire(RWRuntime::Current()->HostApplication(), "host application")->Services(),
@@ -79,18 +76,15 @@ struct CRWLayouts::ImportRecord {
     int32_t datasets = 0;
     std::vector<std::shared_ptr<CRWLayout>> layoutsBefore;
     bool dirty = false;  // reading the layouts marks the document changed
-    // What the server's import added: the layout nodes, the node it moved the one layout's bands
-    // into (when it split the content tree), and dataset entries.
+    // What the server's import added: the layout nodes, and the node it moved the one layout's
+    // bands into (when it split the content tree).
     std::vector<std::shared_ptr<IDefinitionNode>> nodes;
     std::string madeContainer;
-    std::vector<std::shared_ptr<IServerObject>> addedReports;
-    bool defaultSent = false;
     // What the model made of it.
     std::vector<std::shared_ptr<CRWDataset>> madeDatasets;
     std::vector<std::shared_ptr<CRWLayout>> madeLayouts;
     std::shared_ptr<CRWLayout> converted;  // the layout bound to the content root, once rebound
     std::string convertedName;
-    bool finished = false;
 };
 
 RWStatus CRWLayouts::PickDocument(UnknownPtr browsingContext, std::shared_ptr<IServerObject>& picked,
@@ -152,9 +146,6 @@ void CRWLayouts::RecordImported(ImportRecord& record) {
         const std::string key = child->NodeKey();
         if (!before.contains(key) && key != record.madeContainer) record.nodes.push_back(child);
     }
-    ForEachReport(*DatasetEntries(document), [&](const std::shared_ptr<IServerObject>& report) {
-        if (!record.reports.contains(report->ID())) record.addedReports.push_back(report);
-    });
 }
 
 RWStatus CRWLayouts::ImportDatasets(ImportRecord& record, ErrorInfoPtr& errorInfo) {
@@ -172,7 +163,6 @@ RWStatus CRWLayouts::ImportDatasets(ImportRecord& record, ErrorInfoPtr& errorInf
     // definition's default: the imported layouts read it when they load. A layout whose change
     // fails fails the import, which then takes everything back.
     if (!record.hadDefault && !record.layoutsBefore.empty()) {
-        record.defaultSent = true;
         if (RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "document manipulator"),
                          &CRWDocumentManipulator::ManipSetDefaultDataset, record.madeDatasets.front()->Object()))
             return RWStatus::Failed;
@@ -225,10 +215,11 @@ RWStatus CRWLayouts::FinishImport(ImportRecord& record, ErrorInfoPtr& errorInfo)
     return status;
 }
 
-bool CRWLayouts::TakeBackImport(ImportRecord& record) {
-    return ReportAndSwallow(kClass, "Import", false, [&] {
+// The model's part alone, newest first: the server's is the batch's, whose step takes back what the
+// import sent.
+void CRWLayouts::TakeBackImport(ImportRecord& record) {
+    ReportAndSwallow(kClass, "Import", 0, [&] {
         auto& document = RWBoundDocument(document_);
-        // The model first, newest first.
         if (const auto& layout = record.converted; layout && layout->COMKey() != record.rootKey) {
             layout->SetCOMKey(record.rootKey);
             RWRequire(layout->Properties(), "layout properties")->SetName(record.convertedName);
@@ -241,30 +232,8 @@ bool CRWLayouts::TakeBackImport(ImportRecord& record) {
         auto& datasets = *RWRequire(document.Datasets(), "datasets");
         for (auto made = record.madeDatasets.rbegin(); made != record.madeDatasets.rend(); ++made)
             datasets.Forget((*made)->ID());
-        // Then the server, in one batch: the imported layout nodes, the one layout's bands back
-        // under the content root in their order, and the dataset entries the import added (the
-        // default they were given goes with them).
-        auto& manipulator = *RWRequire(document.DocumentManipulator(false), "document manipulator");
-        ErrorInfoPtr batchError;
-        RWStatus opened = RWStatus::Failed;
-        CRWManipulatorBatch batch(manipulator, batchError, opened);
-        bool sent = true;
-        for (const auto& node : record.nodes)
-            sent &= RWCallDone(manipulator, &CRWDocumentManipulator::ManipRemoveLayout, node->NodeKey());
-        if (!record.madeContainer.empty()) {
-            for (const auto& band : record.rootChildren)
-                sent &= RWCallDone(manipulator, &CRWDocumentManipulator::ManipMoveLayout, band, std::string(kLastPlace));
-            sent &= RWCallDone(manipulator, &CRWDocumentManipulator::ManipRemoveLayout, record.madeContainer);
-        }
-        for (const auto& report : record.addedReports)
-            sent &= RWCallDone(manipulator, &CRWDocumentManipulator::ManipRemoveDataset, report);
         document.SetIsDirty(record.dirty);
-        // A take-back the server took in part is none: the batch's end drops that part.
-        if (!sent) return false;
-        RWStatus accepted = RWStatus::Failed;
-        batch.Accept(batchError, accepted);
-        if (accepted == RWStatus::Failed) RWRaiseError(batchError);
-        return true;
+        return 0;
     });
 }
 
@@ -285,35 +254,26 @@ void CRWLayouts::Import(const std::string& beforeID, const UnknownPtr& browsingC
         const auto manipulator = RWRequire(document.DocumentManipulator(false), "document manipulator");
         ImportRecord record;
         RecordBeforeImport(record);
-        CRWManipulatorMark mark(manipulator.get());
-        if (RWCallFailed(errorInfo, *manipulator, &CRWDocumentManipulator::ManipImportLayout, picked, position))
-            return RWStatus::Failed;
-        // Inside a batch the mark then drops what the import and its take-back sent; where it
-        // cannot, the take-back's own removals are all the server gets.
-        struct TakeBackUnlessFinished {
-            CRWLayouts& layouts;
-            ImportRecord& record;
-            CRWManipulatorMark& mark;
-            ErrorInfoPtr& errorInfo;
-            ~TakeBackUnlessFinished() {
-                if (record.finished) return;
-                const bool removed = layouts.TakeBackImport(record);
-                mark.TakeBack(errorInfo, [removed] { return removed; });
-            }
-        };
+        // A step of the host call: an import that fails leaves nothing of itself on the server.
+        EditBatch batch(&document);
+        RWStatus imported = RWStatus::Failed;
+        manipulator->ManipImportLayout(picked, position, errorInfo, imported);
+        if (imported == RWStatus::Failed) return batch.End(errorInfo, imported);
         {
             NotificationLock lock(RWRequire(document.Observers(), "observers"));
             RecordingPaused paused(RWRequire(document.UndoStack(), "undo log"));
-            TakeBackUnlessFinished guard{*this, record, mark, errorInfo};
             RecordImported(record);
-            if (ImportDatasets(record, errorInfo) == RWStatus::Failed ||
-                ImportLayouts(beforeID, record, errorInfo) == RWStatus::Failed ||
-                ConvertForImport(record, errorInfo) == RWStatus::Failed)
-                return RWStatus::Failed;
-            record.finished = true;
-            mark.Keep();
-            lock.Unlock();
+            imported = Trapped(kClass, "Import", errorInfo, [&] {
+                if (ImportDatasets(record, errorInfo) == RWStatus::Failed ||
+                    ImportLayouts(beforeID, record, errorInfo) == RWStatus::Failed ||
+                    ConvertForImport(record, errorInfo) == RWStatus::Failed)
+                    return RWStatus::Failed;
+                return RWStatus::Done;
+            });
+            if (imported == RWStatus::Failed) TakeBackImport(record);
+            else lock.Unlock();
         }
+        if (batch.End(errorInfo, imported) == RWStatus::Failed) return RWStatus::Failed;
         if (!record.madeLayouts.empty()) layout = record.madeLayouts.back();
         return FinishImport(record, errorInfo);
     });

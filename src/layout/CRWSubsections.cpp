@@ -28,7 +28,7 @@
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
-#include "tracking/CRWManipulatorMark.h"
+#include "tracking/EditBatch.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/RecordingPaused.h"
@@ -234,11 +234,11 @@ RWStatus CRWSubsections::AddSubsection(const std::shared_ptr<CRWSubsection>& sub
                                        const XMLDOMElement& element, ErrorInfoPtr& errorInfo) {
     auto& document = Required(document_);
     bool made = false;
-    // Inside a batch it drops the strip's node and whatever its fields sent.
-    const auto manipulator = document.DocumentManipulator(false);  // held for the mark's pointer
-    CRWManipulatorMark mark(manipulator.get());
+    // A step of the host call: a failure takes back what the strip and its fields sent.
+    EditBatch batch(&document);
     const auto fill = [&] {
-        RecordingPaused paused(document.UndoStack());
+        RecordingPaused paused(document.UndoStack(), mode == AddMode::NewStrip ? RecordingPaused::Then::Logged
+                                                                                : RecordingPaused::Then::Unlogged);
         NotificationLock lock(document.Observers());
         if (AddSubsectionViaManipulation(*subsection, position, made, errorInfo) == RWStatus::Failed)
             return RWStatus::Failed;
@@ -260,24 +260,24 @@ RWStatus CRWSubsections::AddSubsection(const std::shared_ptr<CRWSubsection>& sub
     };
     const RWStatus filled = Trapped(kClass, "AddSubsection", errorInfo, fill);
     if (filled == RWStatus::Failed) {
-        // The strip leaves the registry, and the server keeps no node made for it.
-        const std::string key = subsection->COMKey();
+        // The strip leaves the registry; the step takes its node back.
         subsection->Terminate(TerminateMode::SubsectionRemoved);
-        mark.TakeBack(errorInfo, [&] {
-            return !made || RWCallDone(*RWRequire(manipulator, "manipulator"),
-                                       &CRWDocumentManipulator::ManipRemoveSubsection, document, key);
-        });
-        return RWStatus::Failed;
+        RWStatus failed = filled;
+        return batch.End(errorInfo, failed);
     }
-    mark.Keep();
+    // The strip stands from here, logged or not.
+    RWStatus logged = RWStatus::Done;
     if (mode == AddMode::NewStrip && document.UndoStack() && document.UndoStack()->Recording()) {
         CRWStringConcatenator xml;
         if (RWCallFailed(errorInfo, xml, &CRWStringConcatenator::Initialize, int32_t{1000}) ||
             RWCallFailed(errorInfo, *subsection, &CRWSubsection::SaveToXML, xml))
-            return RWStatus::Failed;
-        document.UndoStack()->LogCmdAddSubsection(RWRequire(Section(), "section")->ID(), subsection->ID(), xml.GetString());
+            logged = RWStatus::Failed;
+        else
+            document.UndoStack()->LogCmdAddSubsection(RWRequire(Section(), "section")->ID(), subsection->ID(),
+                                                      xml.GetString());
     }
-    return RWStatus::Done;
+    RWStatus kept = RWStatus::Done;
+    return batch.End(errorInfo, kept) == RWStatus::Failed ? RWStatus::Failed : logged;
 }
 
 RWStatus CRWSubsections::AddSubsectionViaManipulation(CRWSubsection& subsection, int32_t position, bool& made,

@@ -10,6 +10,7 @@
 #include "editing/modRWExecuteCommand.h"
 #include "properties/modRWProperties.h"
 #include "tracking/CRWUndoStack.h"
+#include "tracking/EditBatch.h"
 #include "tracking/RWCommandRecords.h"
 
 namespace rw {
@@ -94,11 +95,14 @@ int32_t CRWCommand::Replay(const char* procedure, bool undoing, Pick&& pick) {
                 undoStack->ReplayingRecord(undoing);
                 undoStack->Noting(*this);
             }
+            // A step of the undo or redo it is part of (a host call of its own when a host's manager
+            // replays it alone): a record that fails leaves nothing it sent on the server.
+            EditBatch batch(document.get());
             CRWCommand& command = pick();
             Variant reserved;
-            const RWStatus replayed = ExecuteUndoCommand(*document, command, reserved, errorInfo);
+            RWStatus replayed = ExecuteUndoCommand(*document, command, reserved, errorInfo);
             if (command.gone_) gone_ = true;
-            return replayed;
+            return batch.End(errorInfo, replayed);
         });
         if (status == RWStatus::Failed) {
             if (const auto document = document_.lock(); document && document->UndoStack())

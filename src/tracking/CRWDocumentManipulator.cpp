@@ -11,6 +11,7 @@
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IIdGenerator.h"
 #include "reportwriting/server/ServerConstants.h"
+#include "tracking/EditBatch.h"
 #include "tracking/modRWOutOfStep.h"
 
 namespace rw {
@@ -77,6 +78,8 @@ void CRWDocumentManipulator::AcceptPendingManipulations(const std::string& id, E
 void CRWDocumentManipulator::CancelPendingManipulations(ErrorInfoPtr& errorInfo, RWStatus& status) {
     if (!hostBatch_ || !document_ || !document_->UndoLog()) {
         DropBatch(errorInfo, status);
+        // The batch ends here: what the server may keep is the host's to know.
+        if (status == RWStatus::Failed) RWSayOutOfStep(errorInfo, kClass, "CancelPendingManipulations");
         return;
     }
     RunTraced(kClass, "CancelPendingManipulations", errorInfo, status, [&] {
@@ -94,7 +97,7 @@ void CRWDocumentManipulator::CancelPendingManipulations(ErrorInfoPtr& errorInfo,
 // Releases the server manipulator itself, so that an owner cancelling its batch directly leaves
 // nothing for a later manipulation or batch to cancel a second time. A server that refuses the
 // cancel is let go all the same, so that no later edit joins a batch nobody can end; what it
-// held it may keep or drop, which the library cannot tell.
+// held it may keep or drop, which the library cannot tell: status 3 then, with its error.
 void CRWDocumentManipulator::DropBatch(ErrorInfoPtr& errorInfo, RWStatus& status) {
     const bool holding = Holding();
     RunTraced(kClass, "CancelPendingManipulations", errorInfo, status, [&] {
@@ -107,7 +110,6 @@ void CRWDocumentManipulator::DropBatch(ErrorInfoPtr& errorInfo, RWStatus& status
         }
         return RWStatus::Done;
     });
-    if (status == RWStatus::Failed) RWSayOutOfStep(errorInfo, kClass, "CancelPendingManipulations");
 }
 
 bool CRWDocumentManipulator::Holding() const {
@@ -148,29 +150,47 @@ void CRWDocumentManipulator::EnableManipulator(std::string& id, ErrorInfoPtr& er
         pendingId_ = id;
         hostBatch_ = owner == BatchOwner::Host;
         RWStatus created = RWStatus::Failed;
-        CreateManipulator(errorInfo, true, created);
+        CreateManipulator(errorInfo, created);
         batchStartMark_ = MarkBatch();
         return created;
     });
 }
 
+// The call's first change opens its batch: a call that changes nothing asks the server nothing,
+// and one whose server makes no manipulator leaves no batch open for the next change to meet.
+RWStatus CRWDocumentManipulator::OpenCallBatch(ErrorInfoPtr& errorInfo) {
+    std::string id;
+    RWStatus opened = RWStatus::Failed;
+    EnableManipulator(id, errorInfo, opened, BatchOwner::Edit);
+    if (opened == RWStatus::Failed && pendingId_ == id) EndBatch();
+    return opened;
+}
+
 // A server that cannot tell its place is one that cannot take changes back.
 CRWDocumentManipulator::BatchMark CRWDocumentManipulator::MarkBatch() const {
     const auto marks = pendingId_.empty() ? nullptr : Marks();
-    if (!marks) return {};
-    return TrapSilently(BatchMark{}, [&] { return BatchMark{pendingId_, marks->Mark()}; });
+    if (!marks) return {{}, 0, sent_};
+    return TrapSilently(BatchMark{{}, 0, sent_}, [&] { return BatchMark{pendingId_, marks->Mark(), sent_}; });
 }
 
 bool CRWDocumentManipulator::RollBackBatch(const BatchMark& mark, const char* procedure) {
-    if (mark.batch.empty() || mark.batch != pendingId_) return false;
-    const auto marks = Marks();
-    if (!marks) return false;
-    // Nothing sent since the mark: nothing to ask of a server that may be refusing everything.
-    const bool rolledBack = ReportAndSwallow(kClass, procedure, false, [&] {
-        if (marks->Mark() != mark.place) marks->RollBack(mark.place);
-        return true;
-    });
-    if (!rolledBack) ++refusedRollBacks_;
+    if (mark.sent == sent_) return true;
+    // A mark taken before the host call's batch opened: everything in that batch came after it.
+    const bool sameBatch = !mark.batch.empty() && mark.batch == pendingId_;
+    const bool beforeTheBatch = mark.batch.empty() && !pendingId_.empty() && !batchStartMark_.batch.empty() &&
+                                mark.sent <= batchStartMark_.sent;
+    const auto marks = sameBatch || beforeTheBatch ? Marks() : nullptr;
+    const std::size_t place = sameBatch ? mark.place : batchStartMark_.place;
+    const bool rolledBack = marks && ReportAndSwallow(kClass, procedure, false, [&] {
+                                // Nothing sent since the mark: nothing to ask of a server that
+                                // may be refusing everything.
+                                if (marks->Mark() != place) marks->RollBack(place);
+                                // Back to where the manipulator began, it holds nothing, whatever
+                                // place the server goes on from.
+                                if (place <= heldFrom_) heldFrom_ = marks->Mark();
+                                return true;
+                            });
+    if (!rolledBack) ++unrolled_;
     return rolledBack;
 }
 
@@ -189,17 +209,8 @@ void CRWDocumentManipulator::Terminate(TerminateMode) {
     document_.reset();
 }
 
-void CRWDocumentManipulator::AcceptManipulation(ErrorInfoPtr& errorInfo, RWStatus& status) {
-    RunTraced(kClass, "AcceptManipulation", errorInfo, status, [&] {
-        if (!pendingId_.empty()) return RWStatus::Done;
-        Commit();
-        return RWStatus::Done;
-    });
-}
-
-void CRWDocumentManipulator::CreateManipulator(ErrorInfoPtr& errorInfo, bool force, RWStatus& status) {
+void CRWDocumentManipulator::CreateManipulator(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "CreateManipulator", errorInfo, status, [&] {
-        if (!force && !pendingId_.empty()) return RWStatus::Done;
         DestroyManipulator();
         const auto& document = Document();
         auto factory = QueryInterface<IManipulatorFactory>(
@@ -235,25 +246,24 @@ bool CRWDocumentManipulator::DestroyManipulator(ErrorInfoPtr& errorInfo) {
     return status == RWStatus::Done;
 }
 
+bool CRWDocumentManipulator::Logged() const {
+    const auto log = document_ ? document_->UndoLog() : nullptr;
+    return log && log->Logging();
+}
+
+void CRWDocumentManipulator::Refused(const ErrorInfoPtr& errorInfo) {
+    if (call_) call_->Refused(errorInfo);
+}
+
 template <class Call>
-RWStatus CRWDocumentManipulator::Manipulate(ErrorInfoPtr& errorInfo, Call&& call) {
-    RWStatus status = RWStatus::Failed;
-    CreateManipulator(errorInfo, false, status);
-    if (status == RWStatus::Failed) return status;
-    // Outside a batch the server has made what the call told: a manipulation that fails, in its
-    // call or its commit, has it taken back at once, so the server is as it was. A server that
-    // refuses that too may keep what it was told: `errorInfo` then says so.
-    struct TakenBackUnlessDone {
-        CRWDocumentManipulator& manipulator;
-        const std::shared_ptr<IDocumentManipulator4> single;  // null inside a batch
-        ErrorInfoPtr& errorInfo;
-        bool done = false;
-        ~TakenBackUnlessDone() {
-            if (done || !single || manipulator.server_ != single || !manipulator.pendingId_.empty()) return;
-            ErrorInfoPtr refused;
-            if (!manipulator.DestroyManipulator(refused)) errorInfo = refused;
-        }
-    } takenBack{*this, pendingId_.empty() ? server_ : nullptr, errorInfo};
+RWStatus CRWDocumentManipulator::Manipulate(ErrorInfoPtr& errorInfo, Makes makes, Call&& call) {
+    if (quiet_) {
+        // The server is about to be given back its own: only a node it kept could be named anew.
+        if (makes == Makes::Anew)
+            throw RWError(errors::InvalidProcedureCall, "Nothing is made on the server while an edit is taken back");
+        return RWStatus::Done;
+    }
+    if (pendingId_.empty() && OpenCallBatch(errorInfo) == RWStatus::Failed) return RWStatus::Failed;
     // Held for the call: host code the server runs (a foreign report's ID) may end the batch.
     const std::shared_ptr<IDocumentManipulator4> held = RWRequire(server_, "server manipulator");
     auto& server = *held;
@@ -263,34 +273,24 @@ RWStatus CRWDocumentManipulator::Manipulate(ErrorInfoPtr& errorInfo, Call&& call
         call(server);
     }
     told_ = true;
+    ++sent_;
+    ++relied_;
+    if (!Logged()) ++reliedUnlogged_;
     if (server_ != held) {
         // The batch the change went into was ended meanwhile: nothing would commit the change.
         held->Cancel();
         throw RWError(errors::InvalidProcedureCall, "The batch ended while the manipulation was sent");
     }
-    AcceptManipulation(errorInfo, status);
-    takenBack.done = status == RWStatus::Done;
-    return status;
+    return RWStatus::Done;
 }
 
 template <class Call>
-void CRWDocumentManipulator::Traced(const char* procedure, ErrorInfoPtr& errorInfo, RWStatus& status,
-                                    Call&& call) {
-    newControlNode_.clear();
-    RunTraced(kClass, procedure, errorInfo, status, [&] { return Manipulate(errorInfo, call); });
-}
-
-void CRWDocumentManipulator::TakeBack(const char* procedure, const BatchMark& mark,
-                                      const std::function<void(IDocumentManipulator4&)>& removal,
-                                      ErrorInfoPtr& errorInfo) {
-    // Inside a batch nothing is committed yet: dropping what was sent leaves no trace at all,
-    // where a removal would leave what the addition did beside the node (the first layout's split).
-    if (RollBackBatch(mark, procedure)) return;
-    const bool removed = ReportAndSwallow(kClass, procedure, false, [&] {
-        ErrorInfoPtr refused;
-        return Manipulate(refused, removal) == RWStatus::Done;
-    });
-    if (!removed) RWSayOutOfStep(errorInfo, kClass, procedure);
+void CRWDocumentManipulator::Traced(const char* procedure, ErrorInfoPtr& errorInfo, RWStatus& status, Call&& call,
+                                    Makes makes) {
+    EditBatch step(this);
+    RunTraced(kClass, procedure, errorInfo, status, [&] { return Manipulate(errorInfo, makes, call); });
+    if (status == RWStatus::Failed) Refused(errorInfo);
+    step.End(errorInfo, status);
 }
 
 int32_t CRWDocumentManipulator::TreeOf(const IRWServerDocument& document, const std::string& key) {
@@ -318,73 +318,51 @@ IDocumentManipulatorDispatch& CRWDocumentManipulator::Dispatch() const {
 
 // ---- Layouts and group-by levels ----
 
+// The level and the strips of its header and footer are one step: the model never learns of a
+// level it was not handed whole, and the step's batch takes back what it sent. One server call a
+// manipulation, so that the step knows what was sent when one is refused.
 void CRWDocumentManipulator::ManipAddGroupBySection(const std::shared_ptr<IServerObjectList>& units,
                                                     int32_t position, std::shared_ptr<IDefinitionNode>& node,
                                                     ErrorInfoPtr& errorInfo, RWStatus& status,
                                                     const std::string& layoutKey) {
-    constexpr const char* kProcedure = "ManipAddGroupBySection";
-    newControlNode_.clear();
-    RunTraced(kClass, kProcedure, errorInfo, status, [&] {
-        const BatchMark mark = MarkBatch();
+    EditBatch step(this);
+    RunTraced(kClass, "ManipAddGroupBySection", errorInfo, status, [&] {
         std::string key;
-        const RWStatus inserted = Manipulate(errorInfo, [&](IDocumentManipulator4& server) {
-            node = RWRequire(server.InsertGroupBy(kContent, units, 0, position, layoutKey), "group-by node");
-            key = node->NodeKey();
+        RWStatus sent = Manipulate(errorInfo, Makes::Anew, [&](IDocumentManipulator4& server) {
+            key = RWRequire(server.InsertGroupBy(kContent, units, 0, position, layoutKey), "group-by node")->NodeKey();
         });
-        if (inserted == RWStatus::Failed) return inserted;
-        const RWStatus completed = Trapped(kClass, kProcedure, errorInfo, [&] {
-            node = RWRequire(Definition()->FindNode(kContent, key), "group-by node");
-            const RWStatus added = Manipulate(errorInfo, [&](IDocumentManipulator4& server) {
-                for (auto child = node->FirstChild(); child; child = child->NextSibling()) {
-                    const int32_t type = SectionTypeOf(child);
-                    if (type == server::kSectionGroupFooter || type == server::kSectionGroupHeader) {
-                        server.AddNode(kContent, server::kNodeSection, server::kSectionSubsection,
-                                       child->NodeKey(), 0, 0, nullptr);
-                    }
-                }
+        const auto level = sent == RWStatus::Done ? Definition()->FindNode(kContent, key) : nullptr;
+        if (sent == RWStatus::Done) RWRequire(level, "group-by node");
+        for (auto child = level ? level->FirstChild() : nullptr; child && sent == RWStatus::Done;
+             child = child->NextSibling()) {
+            const int32_t type = SectionTypeOf(child);
+            if (type != server::kSectionGroupFooter && type != server::kSectionGroupHeader) continue;
+            sent = Manipulate(errorInfo, Makes::Anew, [&](IDocumentManipulator4& server) {
+                server.AddNode(kContent, server::kNodeSection, server::kSectionSubsection, child->NodeKey(), 0, 0,
+                               nullptr);
             });
-            if (added == RWStatus::Failed) return added;
-            node = Definition()->FindNode(kContent, key);
-            return RWStatus::Done;
-        });
-        // The model never learns of a level it was not handed whole.
-        if (completed == RWStatus::Failed) {
-            TakeBack(kProcedure, mark, [&](IDocumentManipulator4& server) { server.RemoveGroupBy(kContent, key); },
-                     errorInfo);
         }
-        return completed;
+        if (sent == RWStatus::Done) node = Definition()->FindNode(kContent, key);
+        return sent;
     });
+    if (status == RWStatus::Failed) Refused(errorInfo);
+    step.End(errorInfo, status);
 }
 
+// The model never learns of a layout it was not handed whole: the step's batch takes back what it
+// sent.
 void CRWDocumentManipulator::ManipAddLayout(int32_t position, std::shared_ptr<IDefinitionNode>& node,
                                             ErrorInfoPtr& errorInfo, RWStatus& status) {
-    constexpr const char* kProcedure = "ManipAddLayout";
-    newControlNode_.clear();
-    RunTraced(kClass, kProcedure, errorInfo, status, [&] {
-        const BatchMark mark = MarkBatch();
-        std::string key;
-        const RWStatus added = Manipulate(errorInfo, [&](IDocumentManipulator4&) {
-            node = RWRequire(Dispatch().AddLayout(position), "layout node");
-            key = node->NodeKey();
-        });
-        if (added == RWStatus::Failed) return added;
-        const RWStatus completed = Trapped(kClass, kProcedure, errorInfo, [&] {
-            node = RWRequire(Definition()->FindNode(kContent, key), "layout node");
-            // Straight into the definition: a format is no manipulation.
-            if (auto border = RWGetPropertySet(RWGetNodeFormat(Document(), node), "FormattingBorder")) {
-                for (const char* side : kBorderSides) {
-                    RWRequire(border->Item(side), "border style")->SetValue(Variant(int32_t{0}));
-                }
+    Traced("ManipAddLayout", errorInfo, status, [&](IDocumentManipulator4&) {
+        const std::string key = RWRequire(Dispatch().AddLayout(position), "layout node")->NodeKey();
+        node = RWRequire(Definition()->FindNode(kContent, key), "layout node");
+        // Straight into the definition: a format is no manipulation.
+        if (auto border = RWGetPropertySet(RWGetNodeFormat(Document(), node), "FormattingBorder")) {
+            for (const char* side : kBorderSides) {
+                RWRequire(border->Item(side), "border style")->SetValue(Variant(int32_t{0}));
             }
-            return RWStatus::Done;
-        });
-        // The model never learns of a layout it was not handed whole.
-        if (completed == RWStatus::Failed) {
-            TakeBack(kProcedure, mark, [&](IDocumentManipulator4& server) { server.RemoveNode(kContent, key); },
-                     errorInfo);
         }
-        return completed;
-    });
+    }, Makes::Anew);
 }
 
 void CRWDocumentManipulator::ManipHideDocumentThresholds(bool hide, ErrorInfoPtr& errorInfo, RWStatus& status) {
@@ -395,7 +373,7 @@ void CRWDocumentManipulator::ManipHideDocumentThresholds(bool hide, ErrorInfoPtr
 void CRWDocumentManipulator::ManipImportLayout(const std::shared_ptr<IServerObject>& sourceDocument,
                                                int32_t position, ErrorInfoPtr& errorInfo, RWStatus& status) {
     Traced("ManipImportLayout", errorInfo, status,
-           [&](IDocumentManipulator4&) { Dispatch().ImportDocument(sourceDocument, position); });
+           [&](IDocumentManipulator4&) { Dispatch().ImportDocument(sourceDocument, position); }, Makes::Anew);
 }
 
 void CRWDocumentManipulator::ManipMoveGroupBySection(const std::string& key, const std::string& position,
@@ -447,7 +425,7 @@ void CRWDocumentManipulator::ManipAddUnitToGroup(const std::shared_ptr<IServerOb
                                                  const std::string& key, ErrorInfoPtr& errorInfo,
                                                  RWStatus& status) {
     Traced("ManipAddUnitToGroup", errorInfo, status,
-           [&](IDocumentManipulator4& server) { server.AddGroupByUnit(kContent, key, object); });
+           [&](IDocumentManipulator4& server) { server.AddGroupByUnit(kContent, key, object); }, Makes::Anew);
 }
 
 // ---- Subsections, fields and panels ----
@@ -462,7 +440,7 @@ void CRWDocumentManipulator::ManipAddField(const IRWServerDocument& document, co
         if (ControlType(fieldType, controlType, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
         key = server.AddField(tree, fieldGroupKey, controlType, value, 0, 0, 0);
         return RWStatus::Done;
-    });
+    }, Makes::Anew);
     if (status == RWStatus::Done) newKey = key;
 }
 
@@ -471,7 +449,7 @@ void CRWDocumentManipulator::ManipAddFieldGroup(const IRWServerDocument& documen
     std::string key;
     Traced("ManipAddFieldGroup", errorInfo, status, [&](IDocumentManipulator4& server) {
         key = server.AddNode(TreeOf(document, containerKey), server::kNodeFieldGroup, 0, containerKey, 0, 0, nullptr);
-    });
+    }, Makes::Anew);
     if (status == RWStatus::Done) newKey = key;
 }
 
@@ -486,7 +464,7 @@ void CRWDocumentManipulator::ManipAddPanelStackNode(const std::string& container
     Traced("ManipAddPanelStackNode", errorInfo, status, [&](IDocumentManipulator4& server) {
         key = server.AddNode(TreeOf(Document(), containerKey), server::kNodeSection, server::kSectionPanelStack,
                              containerKey, 0, 0, nullptr);
-    });
+    }, Makes::Anew);
     if (status == RWStatus::Done) newKey = key;
 }
 
@@ -503,7 +481,7 @@ void CRWDocumentManipulator::AddPanel(const char* procedure, const std::string& 
            [&](IDocumentManipulator4& server) {
                key = server.AddNode(TreeOf(Document(), stackKey), server::kNodeSection, server::kSectionPanel,
                                     stackKey, position, 0, nullptr);
-           });
+           }, Makes::Anew);
     if (status == RWStatus::Done) newKey = key;
 }
 
@@ -514,7 +492,7 @@ void CRWDocumentManipulator::ManipAddSubsectionNode(const IRWServerDocument& doc
     Traced("ManipAddSubsectionNode", errorInfo, status, [&](IDocumentManipulator4& server) {
         key = server.AddNode(TreeOf(document, sectionKey), server::kNodeSection, server::kSectionSubsection,
                              sectionKey, position == -1 ? 0 : position, 0, nullptr);
-    });
+    }, Makes::Anew);
     if (status == RWStatus::Done) newKey = key;
 }
 
@@ -581,7 +559,7 @@ void CRWDocumentManipulator::ManipAddTemplateNode(const IRWServerDocument& docum
     Traced("ManipAddTemplateNode", errorInfo, status, [&](IDocumentManipulator4& server) {
         key = server.AddNode(TreeOf(document, containerKey), server::kNodeTemplate, 0, containerKey, 0, 0,
                              templateObject);
-    });
+    }, Makes::Anew);
     if (status == RWStatus::Done) newKey = key;
 }
 
@@ -593,7 +571,7 @@ void CRWDocumentManipulator::ManipAddLinkedTemplate(const std::shared_ptr<IServe
         // The server may put another object in its place; the caller does not get it.
         auto linked = source;
         Dispatch().AddLinkTemplateNodeToDataset(tree, containerKey, Variant::Missing(), Variant::Missing(), linked);
-    });
+    }, Makes::Anew);
 }
 
 void CRWDocumentManipulator::ManipAddCopyTemplateNodeFromDataset(const IRWServerDocument& document,
@@ -603,7 +581,7 @@ void CRWDocumentManipulator::ManipAddCopyTemplateNodeFromDataset(const IRWServer
                                                                  RWStatus& status) {
     Traced("ManipAddCopyTemplateNodeFromDataset", errorInfo, status, [&](IDocumentManipulator4& server) {
         server.AddTemplateNodeFromDataset(TreeOf(document, containerKey), containerKey, reserved, 0, nullptr, source);
-    });
+    }, Makes::Anew);
 }
 
 void CRWDocumentManipulator::ManipCopyTemplate(const IRWServerDocument& document, const std::string& sourceKey,
@@ -613,7 +591,7 @@ void CRWDocumentManipulator::ManipCopyTemplate(const IRWServerDocument& document
         const int32_t sourceTree = TreeOf(document, sourceKey);
         const int32_t targetTree = TreeOf(document, containerKey);
         server.CopyTemplate(sourceTree, sourceKey, targetTree, containerKey, reserved, 0);
-    });
+    }, Makes::Anew);
 }
 
 void CRWDocumentManipulator::ManipPopulateTemplateNodeFromDataset(const std::string& templateKey, int32_t mode,
@@ -621,7 +599,7 @@ void CRWDocumentManipulator::ManipPopulateTemplateNodeFromDataset(const std::str
                                                                   ErrorInfoPtr& errorInfo, RWStatus& status) {
     Traced("ManipPopulateTemplateNodeFromDataset", errorInfo, status, [&](IDocumentManipulator4& server) {
         server.PopulateTemplateNodeFromDataset(TreeOf(Document(), templateKey), templateKey, mode, dataSource);
-    });
+    }, Makes::Anew);
 }
 
 void CRWDocumentManipulator::ManipChangeTemplateNodeOrigin(const std::string& templateKey, bool linked,
@@ -686,7 +664,7 @@ void CRWDocumentManipulator::ManipAddDerivedMetricsToGridGraph(const IRWServerDo
                               "template unit");
         const std::string name = RWRequire(unit->Object(), "metric")->Name();
         server.AddDerivedMetricsToTemplate(tree, templateKey, unit, 0, name, 0);
-    });
+    }, Makes::Anew);
 }
 
 void CRWDocumentManipulator::ManipRemoveTemplate(const IRWServerDocument& document, const std::string& templateKey,
@@ -701,44 +679,22 @@ void CRWDocumentManipulator::ManipRemoveTemplate(const IRWServerDocument& docume
 void CRWDocumentManipulator::ManipAddControlNode(const std::string& containerKey, std::string& newKey,
                                                  ErrorInfoPtr& errorInfo, RWStatus& status) {
     std::string key;
-    int32_t tree = 0;
-    const BatchMark mark = MarkBatch();
     Traced("ManipAddControlNode", errorInfo, status, [&](IDocumentManipulator4& server) {
-        tree = TreeOf(Document(), containerKey);
-        key = server.AddNode(tree, server::kNodeControl, 0, containerKey, 0, 0, nullptr);
-    });
-    if (status != RWStatus::Done) return;
-    newKey = key;
-    newControlNode_ = key;
-    newControlNodeTree_ = tree;
-    newControlNodeMark_ = mark;
+        key = server.AddNode(TreeOf(Document(), containerKey), server::kNodeControl, 0, containerKey, 0, 0, nullptr);
+    }, Makes::Anew);
+    if (status == RWStatus::Done) newKey = key;
 }
 
 void CRWDocumentManipulator::ManipAddControl(const std::string& controlNodeKey, int32_t kind, int32_t index,
                                              const std::shared_ptr<IServerObject>& target, const Variant& value,
                                              const std::string& name, std::string& controlKey,
                                              ErrorInfoPtr& errorInfo, RWStatus& status) {
-    constexpr const char* kProcedure = "ManipAddControl";
-    const bool nodeIsNew = !controlNodeKey.empty() && std::exchange(newControlNode_, {}) == controlNodeKey;
-    const int32_t nodeTree = newControlNodeTree_;
-    const BatchMark nodeMark = nodeIsNew ? newControlNodeMark_ : BatchMark{};
-    RunTraced(kClass, kProcedure, errorInfo, status, [&] {
-        std::string key;
-        const RWStatus added = Trapped(kClass, kProcedure, errorInfo, [&] {
-            return Manipulate(errorInfo, [&](IDocumentManipulator4& server) {
-                key = server.AddControl(TreeOf(Document(), controlNodeKey), controlNodeKey, kind, index, target,
-                                        value, controlKey, name, 0);
-            });
-        });
-        if (added == RWStatus::Done) {
-            controlKey = key;
-        } else if (nodeIsNew) {
-            // A control node without its control is one the model never learns of.
-            TakeBack(kProcedure, nodeMark,
-                     [&](IDocumentManipulator4& server) { server.RemoveNode(nodeTree, controlNodeKey); }, errorInfo);
-        }
-        return added;
-    });
+    std::string key;
+    Traced("ManipAddControl", errorInfo, status, [&](IDocumentManipulator4& server) {
+        key = server.AddControl(TreeOf(Document(), controlNodeKey), controlNodeKey, kind, index, target, value,
+                                controlKey, name, 0);
+    }, Makes::Anew);
+    if (status == RWStatus::Done) controlKey = key;
 }
 
 void CRWDocumentManipulator::ManipAddControl(const std::string& controlNodeKey, int32_t action, bool multiselect,
@@ -751,7 +707,7 @@ void CRWDocumentManipulator::ManipAddControl(const std::string& controlNodeKey, 
         if (!selectors) throw RWError(errors::NotSupported, "Object doesn't support this property or method");
         key = selectors->AddSelectorControl(TreeOf(Document(), controlNodeKey), controlNodeKey, action, multiselect,
                                             unit, targetKeys, text);
-    });
+    }, Makes::Anew);
     if (status == RWStatus::Done) controlKey = key;
 }
 
@@ -762,7 +718,7 @@ void CRWDocumentManipulator::ManipAddControlGroupBySection(const std::string& co
     UnknownPtr made;
     Traced("ManipAddControlGroupBySection", errorInfo, status, [&](IDocumentManipulator4& server) {
         made = server.AddControlGroupBySection(TreeOf(Document(), controlNodeKey), controlNodeKey, kind, target, 0);
-    });
+    }, Makes::Anew);
     if (status == RWStatus::Done) result = made;
 }
 
@@ -792,7 +748,7 @@ void CRWDocumentManipulator::ManipRemoveControlGroupBySection(const std::string&
 
 void CRWDocumentManipulator::ManipAddDataset(const std::shared_ptr<IServerObject>& report, ErrorInfoPtr& errorInfo,
                                              RWStatus& status) {
-    Traced("ManipAddDataset", errorInfo, status, [&](IDocumentManipulator4& server) { server.AddDataset(report, 0); });
+    Traced("ManipAddDataset", errorInfo, status, [&](IDocumentManipulator4& server) { server.AddDataset(report, 0); }, Makes::Anew);
 }
 
 void CRWDocumentManipulator::ManipRemoveDataset(const std::shared_ptr<IServerObject>& report,
@@ -806,7 +762,7 @@ void CRWDocumentManipulator::ManipAddDerivedMetric(const std::shared_ptr<IServer
                                                    int32_t summary, ErrorInfoPtr& errorInfo, RWStatus& status) {
     Traced("ManipAddDerivedMetric", errorInfo, status, [&](IDocumentManipulator4& server) {
         server.AddDerivedMetric(dataset, Variant(formula), name, summary);
-    });
+    }, Makes::Anew);
 }
 
 void CRWDocumentManipulator::ManipUpdateDerivedMetricOnDataset(const std::shared_ptr<IServerObject>& dataset,

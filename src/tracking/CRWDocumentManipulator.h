@@ -21,9 +21,12 @@
 
 namespace rw {
 
+class EditBatch;
+
 // The one road by which the model changes the document instance on the server. Each Manip*
-// member opens a server manipulator (unless a batch is open), converts its arguments, makes one
-// server call and commits it (unless a batch is open). Every member with error information and
+// member converts its arguments and makes one server call into the batch open: the host's, or the
+// one its host call (EditBatch) opened at its first change; a member called outside any is a host
+// call of its own. Every member with error information and
 // status answers 1 when done and 3 with the reported error otherwise; none raises. Node keys are
 // looked up in the trees 1, 2, 3 of the definition of the document given as first argument, or of
 // the manipulator's own document; a key no tree holds is sent with tree type 0 and the server's
@@ -37,17 +40,17 @@ public:
 
     // ---- Batches ----
     // Who opens a batch. The host's batch (EnableManipulator called by the host) is one the host
-    // may cancel after the model has made edits in it; a compound edit opens its own
-    // (CRWManipulatorBatch) and takes its model change back itself.
+    // may cancel after the model has made edits in it; a host call opens its own (EditBatch), whose
+    // end decides how model and server stand.
     enum class BatchOwner { Host, Edit };
 
     // Commits the open batch when `id` is its id (compared exactly) and ends it; any other id
     // commits nothing and answers 1. A failed commit answers 3 and leaves the batch open. A batch
     // that holds nothing is ended without a commit.
     void AcceptPendingManipulations(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status);
-    // Ends the open batch (or a manipulation left open) so that model and server agree. An edit's
-    // batch, or any batch of a document without an undo log, is dropped: the server takes back
-    // what it holds. The host's batch gives the undo log back as it stood when the batch opened
+    // Ends the open batch so that model and server agree. An edit's batch, or any batch of a
+    // document without an undo log, is dropped: the server takes back what it holds; when it
+    // refuses while holding changes, 3 with the server's error and the out-of-step message. The host's batch gives the undo log back as it stood when the batch opened
     // (the model's steps made in it taken back, those the host undid in it made again, the redo
     // list as it was), whose replays send into the batch what gives the server the model's state
     // back, and commits the batch; edits that log nothing stay on both sides. With nothing open it
@@ -63,32 +66,31 @@ public:
     // The id of the open batch; empty when none is open.
     const std::string& PendingID() const { return pendingId_; }
 
-    // A place in the open batch. Empty (no batch id) when no batch is open or its server
-    // manipulator cannot take changes back.
+    // A place in the open batch, and the count of changes told by then.
     struct BatchMark {
-        std::string batch;
+        std::string batch;  // empty when no batch was open (or its server cannot take changes back)
         std::size_t place = 0;
+        uint64_t sent = 0;
     };
     // The place the open batch has reached. Raises nothing.
     BatchMark MarkBatch() const;
-    // Takes back what was sent into the batch since the mark, while that batch is still open:
-    // true then; false, with nothing done, for an empty mark or another batch. A refusal of the
-    // server is reported under `procedure` and answers false.
+    // Takes back what was sent since the mark, into the batch open: true then, and when nothing was
+    // sent since. False when it cannot (a server without marks, the mark's batch ended) or the
+    // server refused (reported under `procedure`): what was sent then stays in the batch, and the
+    // count of such steps grows. A mark taken before the host call's batch opened reaches back to
+    // where that batch began.
     bool RollBackBatch(const BatchMark& mark, const char* procedure);
-    // How often the server refused such a rollback: what a failed step sent may then stay in the
-    // batch beside what the model holds, for its accept to commit.
-    uint64_t RefusedRollBacks() const { return refusedRollBacks_; }
 
     // ---- Layouts and group-by levels (content tree) ----
     // A new level grouping by the units at a position among the layout's levels; `node` gets
     // the level node with one subsection added in its group header and group footer. On a
-    // failure after the level was made the level is taken out again. `layoutKey` names the
+    // failure after the level was made its batch takes the level back. `layoutKey` names the
     // layout node whose chain gets the level (empty: the first layout's).
     void ManipAddGroupBySection(const std::shared_ptr<IServerObjectList>& units, int32_t position,
                                 std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo,
                                 RWStatus& status, const std::string& layoutKey = {});
     // A new layout at a position (0 appends); `node` gets its node, with its border styles reset
-    // to 0. On a failure after the layout was made the layout node is taken out again.
+    // to 0. On a failure after the layout was made its batch takes the layout node back.
     void ManipAddLayout(int32_t position, std::shared_ptr<IDefinitionNode>& node, ErrorInfoPtr& errorInfo,
                         RWStatus& status);
     void ManipHideDocumentThresholds(bool hide, ErrorInfoPtr& errorInfo, RWStatus& status);
@@ -195,8 +197,7 @@ public:
     void ManipAddControlNode(const std::string& containerKey, std::string& newKey, ErrorInfoPtr& errorInfo,
                              RWStatus& status);
     // Sends the control key's text and overwrites it with the key the server answers; on
-    // failure it keeps its text. When it fails for the control node the previous manipulation
-    // made, that node is taken out again: nobody else knows it yet.
+    // failure it keeps its text.
     void ManipAddControl(const std::string& controlNodeKey, int32_t kind, int32_t index,
                          const std::shared_ptr<IServerObject>& target, const Variant& value,
                          const std::string& name, std::string& controlKey, ErrorInfoPtr& errorInfo,
@@ -244,10 +245,15 @@ public:
     void Terminate(TerminateMode mode);
 
 private:
-    void AcceptManipulation(ErrorInfoPtr& errorInfo, RWStatus& status);
+    friend class EditBatch;
+
+    // What a manipulation may make on the server: a manipulation that makes something anew cannot
+    // be answered while the manipulator is quiet.
+    enum class Makes { Nothing, Anew };
+
     // Drops what the server manipulator holds and ends the batch; the model is left as it is. Ends
-    // the batch also when the server refuses; then, when it held changes, status 3 with an error
-    // saying that the document and the server may differ.
+    // the batch also when the server refuses; then, when it held changes, status 3 with the
+    // server's error.
     void DropBatch(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Whether the server manipulator holds changes told since it was made (or since the place its
     // marks answered then): what a refused cancel may leave on the server.
@@ -259,26 +265,31 @@ private:
     void TakeBackModelSteps();
     // No batch is open from now on.
     void EndBatch();
-    void CreateManipulator(ErrorInfoPtr& errorInfo, bool force, RWStatus& status);
+    void CreateManipulator(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The batch of the host call open, made at its first change.
+    RWStatus OpenCallBatch(ErrorInfoPtr& errorInfo);
     // Commits the server manipulator and lets it go; raises what the commit raises.
     void Commit();
     void DestroyManipulator();
     // The same, answering false with `errorInfo` when the server refused to drop changes it held.
     bool DestroyManipulator(ErrorInfoPtr& errorInfo);
+    // Whether an undo record covers a change told now: one is logged while the log records, or
+    // after the work of an edit that logs its one record when done.
+    bool Logged() const;
+    // A manipulation that failed: the call open hears of the server's first refusal in it.
+    void Refused(const ErrorInfoPtr& errorInfo);
 
-    // The shape of every manipulation: open, convert and make the one server call (`call`, which
-    // may answer Failed for a conversion that reported itself), commit. Raises what `call` raises.
+    // The shape of every manipulation: convert and make the one server call (`call`, which may
+    // answer Failed for a conversion that reported itself) into the batch open, or the host
+    // call's, opened for it. Raises what `call` raises. While quiet, it answers 1 and tells the
+    // server nothing, and raises for a manipulation that makes something anew.
     template <class Call>
-    RWStatus Manipulate(ErrorInfoPtr& errorInfo, Call&& call);
-    // The same as a whole member: traced, trapped, status out.
+    RWStatus Manipulate(ErrorInfoPtr& errorInfo, Makes makes, Call&& call);
+    // The same as a whole member: a step of the host call (a call of its own when none is open),
+    // traced, trapped, status out.
     template <class Call>
-    void Traced(const char* procedure, ErrorInfoPtr& errorInfo, RWStatus& status, Call&& call);
-    // Takes back a node that a failed manipulation left: inside a batch everything the manipulation
-    // sent since `mark`, else the node, with a manipulation of its own (`removal`). A failure is
-    // reported under `procedure`; when the server keeps the node, `errorInfo` says that the
-    // document and the server may differ.
-    void TakeBack(const char* procedure, const BatchMark& mark,
-                  const std::function<void(IDocumentManipulator4&)>& removal, ErrorInfoPtr& errorInfo);
+    void Traced(const char* procedure, ErrorInfoPtr& errorInfo, RWStatus& status, Call&& call,
+                Makes makes = Makes::Nothing);
     void AddPanel(const char* procedure, const std::string& stackKey, int32_t position, std::string& newKey,
                   ErrorInfoPtr& errorInfo, RWStatus& status);
     // The tree of a node key; 0 when no tree holds it. Raises when the lookup fails.
@@ -293,14 +304,21 @@ private:
     bool hostBatch_ = false;  // the open batch is the host's
     std::shared_ptr<UndoHistoryMark> batchStart_;  // where the undo log stood when the host's batch opened
     BatchMark batchStartMark_;  // and where the batch stood
-    // The control node the last manipulation made (key and tree), until the next manipulation
-    // starts: only a control added to it at once makes it known to the model.
-    std::string newControlNode_;
-    int32_t newControlNodeTree_ = 0;
-    BatchMark newControlNodeMark_;  // where the open batch stood before the node was made
-    uint64_t refusedRollBacks_ = 0;
-    bool told_ = false;         // a change was told to the server manipulator since it was made
-    std::size_t heldFrom_ = 0;  // its marks' place when it was made
+    EditBatch* call_ = nullptr;  // the host call open, if any
+    bool quiet_ = false;         // the model is taken back while the server is about to be given its own
+    uint64_t sent_ = 0;          // changes told over the manipulator's life
+    uint64_t unrolled_ = 0;      // failed steps whose changes stayed in a batch
+    // Of the changes told, those the model keeps (a step taken back lets go of what it sent), and
+    // of these the ones told while nothing was logging them.
+    uint64_t relied_ = 0;
+    uint64_t reliedUnlogged_ = 0;
+    // The changes told from the start of the latest step whose take-back made anew what it had
+    // removed, to the end of that take-back: the model holds the keys the server gave, so no
+    // rollback reaches back past it.
+    uint64_t remadeFrom_ = 0;
+    uint64_t remade_ = 0;
+    bool told_ = false;          // a change was told to the server manipulator since it was made
+    std::size_t heldFrom_ = 0;   // its marks' place when it was made
 };
 
 }  // namespace rw

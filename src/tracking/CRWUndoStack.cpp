@@ -14,9 +14,8 @@
 #include "tracking/HeldWork.h"
 #include "tracking/RWCommandRecords.h"
 #include "tracking/RecordingPaused.h"
-#include "tracking/ReplayBatch.h"
+#include "tracking/EditBatch.h"
 #include "tracking/UndoHistoryMark.h"
-#include "tracking/modRWOutOfStep.h"
 
 namespace rw {
 
@@ -39,6 +38,12 @@ bool CRWUndoStack::SetRecording(bool value) { return std::exchange(recording_, v
 
 void CRWUndoStack::Clear() {
     ++clears_;
+    for (Held* hold = held_; hold; hold = hold->outer) {
+        hold->records.clear();
+        hold->steps.clear();
+        hold->open.first = 0;
+        hold->cleared = true;
+    }
     TracedReportAndSwallow(kClass, "Clear", 0, [&] {
         Manager()->Clear();
         return 0;
@@ -282,20 +287,19 @@ void CRWUndoStack::Replay(int32_t count, void (IUndoManager::*replay)(int32_t), 
     for (int32_t done = 0; done < count; ++done) {
         const int32_t before = ((*manager).*left)();
         std::vector<GiveBack> giveBacks;
-        bool partly = false;
-        ReplayBatch batch(ServerOfSteps());
+        // Each step is a host call of its own: what its records send goes to the server as one
+        // batch, committed when the step ends.
+        const auto server = ServerOfSteps();
+        EditBatch step(server.get());
         {
             ReplayRun run(*this, undoing);
             ((*manager).*replay)(1);
             giveBacks = run.TakeGiveBacks();
-            partly = run.TakeBackFailed();
+            // A step the manager could not take back whole stands in part in the model: only a
+            // reload gives the host a document and a history that agree.
+            if (run.TakeBackFailed()) step.ModelTakeBackFailed();
         }
-        // A step the manager could not take back whole stands in part in the model: the server is
-        // given back its own, and only a reload gives the host a document and a history that agree.
-        if (!batch.End(!partly)) {
-            ErrorInfoPtr said;
-            RWSayOutOfStep(said, kClass, undoing ? "Undo" : "Redo");
-        }
+        step.End(RWStatus::Done);
         if (((*manager).*left)() >= before) {
             // The latest first; each failure is reported, and the others run.
             for (auto it = giveBacks.rbegin(); it != giveBacks.rend(); ++it) {
@@ -363,7 +367,8 @@ void CRWUndoStack::StopRecording(int32_t group, const std::string& text) {
     Held::Step step = std::move(held_->open);
     step.end = held_->records.size();
     if (!text.empty()) step.caption = text;
-    if (step.end > step.first) held_->steps.push_back(std::move(step));
+    // An empty one too: the manager hears of every group, as it would have unheld.
+    held_->steps.push_back(std::move(step));
 }
 
 void CRWUndoStack::Terminate(TerminateMode) {

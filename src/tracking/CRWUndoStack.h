@@ -37,7 +37,13 @@ public:
     bool Recording() const { return recording_; }
     // Answers the previous value, so that nested pauses restore the outer state.
     bool SetRecording(bool value);
-    // Drops the whole undo and redo history; recording stays as it is. A failure is reported.
+    // Whether a change made now is logged: recording is on, or the edit under way pauses it only to
+    // log its one record when done (RecordingPaused::Then::Logged).
+    bool Logging() const { return recording_ || loggedAfter_ > 0; }
+    // Told by such a pause as it begins and ends.
+    void LoggedAfter(bool begins) { loggedAfter_ += begins ? 1 : -1; }
+    // Drops the whole undo and redo history, and what the holds hold so far (it would have gone
+    // with the history); recording stays as it is. A failure is reported.
     void Clear();
     std::shared_ptr<IZEPIterator> GetRedoIterator();
     std::shared_ptr<IZEPIterator> GetUndoIterator();
@@ -149,6 +155,8 @@ public:
         std::vector<Step> steps;
         int32_t depth = 0;  // the groups open that were opened while holding
         Step open;          // the outermost of them
+        Held* outer = nullptr;  // the hold it hands its records on to
+        bool cleared = false;   // the log was cleared while it held
     };
     // Hands the command to the manager, which keeps it from now on; while records are held
     // (HeldRecords), to the hold instead. The latest mark hears of the push before the manager
@@ -194,6 +202,7 @@ private:
     Held* held_ = nullptr;  // where logged records wait, if held
     int32_t heldGroups_ = 0;  // the last id a group opened while holding got (below 0)
     bool recording_ = false;
+    int32_t loggedAfter_ = 0;  // pauses whose edit logs its record when done
     uint64_t clears_ = 0;  // how often Clear dropped the history
     std::weak_ptr<UndoHistoryMark> marked_;  // the latest mark, while it is held
     std::weak_ptr<CRWUndoStackFace> face_;

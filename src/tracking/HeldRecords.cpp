@@ -6,6 +6,7 @@
 #include "core/modRWErrorTrap.h"
 #include "tracking/CRWCommand.h"
 #include "tracking/CRWUndoStack.h"
+#include "tracking/RWCommandRecords.h"
 #include "tracking/UndoGroup.h"
 
 namespace rw {
@@ -29,7 +30,9 @@ private:
 }  // namespace
 
 HeldRecords::HeldRecords(std::shared_ptr<CRWUndoStack> undoStack)
-    : undoStack_(RWRequire(std::move(undoStack), "undo log")), outer_(undoStack_->HoldRecords(&held_)) {}
+    : undoStack_(RWRequire(std::move(undoStack), "undo log")), outer_(undoStack_->HoldRecords(&held_)) {
+    held_.outer = outer_;
+}
 
 // A destructor must not throw: should the error reporter fail as well, nothing more can be done.
 HeldRecords::~HeldRecords() {
@@ -55,7 +58,7 @@ void HeldRecords::Push(const CRWUndoStack::Held& held, std::size_t first, std::s
 
 void HeldRecords::Keep(const std::string& caption) {
     const CRWUndoStack::Held held = Release();
-    if (held.records.empty()) return;
+    if (held.records.empty() && held.steps.empty()) return;
     // The records go where they would have gone had they not been held, also while a hold opened
     // after this one still holds: the first part of an edit, kept once its second part is done,
     // stays a step before the second's.
@@ -75,6 +78,15 @@ void HeldRecords::Keep(const std::string& caption) {
 }
 
 bool HeldRecords::TakeBack() { return undoStack_->Revert(Release().records); }
+
+// Undoing a record that removed something makes it again, under a key only the server can give.
+bool HeldRecords::UndoableQuietly() const {
+    if (held_.cleared) return false;
+    for (const auto& record : held_.records) {
+        if (RWUndoMakesAnew(static_cast<RWCommandType>(record->CommandType()))) return false;
+    }
+    return true;
+}
 
 void HeldRecords::Drop() { Release(); }
 

@@ -40,6 +40,10 @@ public:
     void Drop();
     // Whether records wait to be kept, taken back or dropped.
     bool Holding() const { return !settled_ && !held_.records.empty(); }
+    // Whether taking the records back needs nothing of the server but what it is about to drop:
+    // none of them removed what only the server can make again, and the log was not cleared while
+    // they were held (what went with the history cannot be taken back).
+    bool UndoableQuietly() const;
 
 private:
     // Stops holding and answers what was held; nothing after the first call.

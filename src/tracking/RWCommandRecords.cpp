@@ -84,6 +84,21 @@ constexpr std::array<int8_t, kKinds> kRowOfKind = [] {
 
 }  // namespace
 
+bool RWUndoMakesAnew(RWCommandType commandType) {
+    const RWCommandRecord* record = FindCommandRecord(static_cast<int32_t>(commandType));
+    if (!record) return false;
+    switch (record->inverse) {
+        case T::AddDataset:
+        case T::AddField:
+        case T::AddGroupBy:
+        case T::AddSubsection:
+        case T::AddTarget:
+            return true;
+        default:
+            return false;
+    }
+}
+
 const RWCommandRecord* FindCommandRecord(int32_t commandType) {
     if (commandType < 0 || commandType >= kKinds) return nullptr;
     const int8_t row = kRowOfKind[static_cast<size_t>(commandType)];

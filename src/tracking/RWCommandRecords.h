@@ -51,6 +51,10 @@ struct RWCommandRecord {
     RWCommandType inverse;
 };
 
+// Whether undoing a change of this kind makes something anew on the server (the undoing of a
+// removal): what only the server can make, under a key it gives.
+bool RWUndoMakesAnew(RWCommandType commandType);
+
 // The record of a command type; null for a number that no operation logs.
 const RWCommandRecord* FindCommandRecord(int32_t commandType);
 // The same; raises 5 for a number that no operation logs.

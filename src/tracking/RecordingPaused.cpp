@@ -5,14 +5,21 @@
 
 namespace rw {
 
-RecordingPaused::RecordingPaused(CRWUndoStack& undoStack)
-    : undoStack_(undoStack), previous_(undoStack.SetRecording(false)) {}
+RecordingPaused::RecordingPaused(CRWUndoStack& undoStack, Then then)
+    : undoStack_(undoStack),
+      previous_(undoStack.SetRecording(false)),
+      logged_(then == Then::Logged && previous_) {
+    if (logged_) undoStack_.LoggedAfter(true);
+}
 
-RecordingPaused::RecordingPaused(std::shared_ptr<CRWUndoStack> undoStack)
-    : held_(std::move(undoStack)),
-      undoStack_(*RWRequire(held_, "undo log")),
-      previous_(undoStack_.SetRecording(false)) {}
+RecordingPaused::RecordingPaused(std::shared_ptr<CRWUndoStack> undoStack, Then then)
+    : RecordingPaused(*RWRequire(undoStack, "undo log"), then) {
+    held_ = std::move(undoStack);
+}
 
-RecordingPaused::~RecordingPaused() { undoStack_.SetRecording(previous_); }
+RecordingPaused::~RecordingPaused() {
+    if (logged_) undoStack_.LoggedAfter(false);
+    undoStack_.SetRecording(previous_);
+}
 
 }  // namespace rw

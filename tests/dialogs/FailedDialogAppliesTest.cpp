@@ -77,8 +77,9 @@ protected:
             calls->Start(refuse);
             const RWStatus ran = apply.run();
             const bool refused = calls->made >= refuse;
+            const bool retried = calls->RefusedACommit();  // asked once more, the edit stands
             calls->Start(0);
-            if (refused) {
+            if (refused && !retried) {
                 EXPECT_EQ(ran, apply.refusedAnswer);
                 if (apply.refusedAnswer == RWStatus::Failed) {
                     EXPECT_EQ(errorInfo ? errorInfo->Description() : "", "refused on purpose");

@@ -81,8 +81,9 @@ protected:
             calls->Start(refuse);
             const RWStatus ran = edit.run();
             const bool refused = calls->made >= refuse;
+            const bool retried = calls->RefusedACommit();  // asked once more, the edit stands
             calls->Start(0);
-            if (refused) {
+            if (refused && !retried) {
                 EXPECT_EQ(ran, RWStatus::Failed);
                 EXPECT_EQ(errorInfo ? errorInfo->Description() : "", "refused on purpose");
                 EXPECT_EQ(Xml(), before);

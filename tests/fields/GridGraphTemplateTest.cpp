@@ -31,7 +31,6 @@
 #include "support/DocumentParts.h"
 #include "support/HeardSession.h"
 #include "tracking/CRWDocumentManipulator.h"
-#include "tracking/CRWManipulatorBatch.h"
 
 namespace rw {
 namespace {
@@ -354,13 +353,14 @@ TEST_F(GridGraphs, AGridGraphMadeInsideAnotherOwnersBatchJoinsIt) {
     std::string made;
     {
         RWStatus opened = RWStatus::Failed;
-        CRWManipulatorBatch outer(manipulator, errorInfo, opened);
+        std::string outer;
+        manipulator.EnableManipulator(outer, errorInfo, opened);
         ASSERT_EQ(opened, RWStatus::Done);
         int32_t row = -1;
         EXPECT_EQ(Fields().AddGridGraphFromDataset(dataset, false, 0, 0, 1, 1, row, errorInfo), RWStatus::Done);
-        EXPECT_EQ(manipulator.PendingID(), outer.ID());
+        EXPECT_EQ(manipulator.PendingID(), outer);
         RWStatus accepted = RWStatus::Failed;
-        outer.Accept(errorInfo, accepted);
+        manipulator.AcceptPendingManipulations(outer, errorInfo, accepted);
         EXPECT_EQ(accepted, RWStatus::Done);
     }
     made = Snapshot();

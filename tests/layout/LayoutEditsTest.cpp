@@ -142,7 +142,7 @@ TEST_F(LayoutEdits, AFailedAddOrInsertLeavesNothingInTheModelOrOnTheServer) {
     EXPECT_THROW(Face().Insert(""), ComError);
 
     EXPECT_EQ(calls->added.size(), 2u);
-    EXPECT_EQ(calls->removed, 1);
+    EXPECT_EQ(calls->removed, 0);  // the call's batch took the node back: no removal was sent
     EXPECT_EQ(IDs(), ids);
     EXPECT_EQ(document->Storage()->GetChildCount(document->Layouts()->ID()), objects);
     EXPECT_EQ(DocumentXml(*document), before);

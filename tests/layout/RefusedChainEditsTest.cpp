@@ -80,8 +80,9 @@ protected:
                 calls->Start(refusable == 0 || refuse <= refusable ? refuse : 0);
                 const RWStatus ran = run();
                 const bool refused = calls->refuseAt != 0 && calls->made >= refuse;
+                const bool retried = calls->RefusedACommit();
                 calls->Start(0);
-                if (refused) {
+                if (refused && !retried) {
                     EXPECT_EQ(ran, RWStatus::Failed);
                     ASSERT_TRUE(errorInfo);
                     EXPECT_EQ(errorInfo->Description(), "refused on purpose");

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,10 +19,11 @@
 // batch stands.
 namespace rw::test {
 
-// The calls made since the count was started, and the one to refuse (0: none), alone or with
-// every later one.
+// The calls made since the count was started, and the one to refuse (0: none), alone, with every
+// later one, or every commit from it on (a server that takes changes and takes them back when asked,
+// but makes none final).
 struct ServerCalls {
-    enum class Refusing { Only, Onward };
+    enum class Refusing { Only, Onward, Commits };
 
     int made = 0;
     int refuseAt = 0;
@@ -42,7 +44,10 @@ struct ServerCalls {
     // Counts a call; true when it is one to refuse.
     bool Refused(const char* call) {
         ++made;
-        const bool refused = refuseAt > 0 && (made == refuseAt || (refusing == Refusing::Onward && made > refuseAt));
+        const bool onward = refuseAt > 0 && made >= refuseAt;
+        const bool refused = refusing == Refusing::Commits ? onward && std::string_view(call) == "Commit"
+                                                           : refuseAt > 0 && (made == refuseAt ||
+                                                                              (refusing == Refusing::Onward && onward));
         sent.push_back(std::string(call) + (refused ? " (refused)" : ""));
         return refused;
     }
@@ -50,6 +55,11 @@ struct ServerCalls {
     bool CancelRefused() { return refusing == Refusing::Onward && Refused("Cancel"); }
     // The making of a manipulator, as a cancel: a server that has gone away makes none.
     bool CreationRefused() { return refusing == Refusing::Onward && Refused("CreateManipulator"); }
+    // Whether the one call refused was a commit: it is asked once more, and the edit stands.
+    bool RefusedACommit() const {
+        return refusing == Refusing::Only && refuseAt > 0 && made >= refuseAt &&
+               sent[static_cast<std::size_t>(refuseAt - 1)].rfind("Commit", 0) == 0;
+    }
     // The calls made since the start, numbered: "1 AddNode, 2 Commit (refused)".
     std::string Trace() const {
         std::string trace;

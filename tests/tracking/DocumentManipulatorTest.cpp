@@ -18,7 +18,7 @@
 #include "support/RefusingManipulator.h"
 #include "support/TestServerObject.h"
 #include "tracking/CRWDocumentManipulator.h"
-#include "tracking/CRWManipulatorBatch.h"
+#include "tracking/EditBatch.h"
 
 namespace rw {
 namespace {
@@ -305,7 +305,7 @@ TEST_F(DocumentManipulator, ANewLayoutComesBackWithoutBorders) {
 
 // A manipulation that fails after the server made a node takes the node back: the model, which
 // is never handed the node, would not know it. Inside a batch it takes back all it sent, so that
-// the accept leaves no trace of it; outside one a refused commit leaves nothing either.
+// the accept leaves no trace of it; outside one a commit refused twice leaves nothing either.
 TEST_F(DocumentManipulator, NodesOfFailedAdditionsDoNotStayOnTheServer) {
     auto calls = std::make_shared<test::ServerCalls>();
     document->session = std::make_shared<test::RefusingSession>(builder.NewSession(), calls);
@@ -321,20 +321,25 @@ TEST_F(DocumentManipulator, NodesOfFailedAdditionsDoNotStayOnTheServer) {
         manipulator.ManipAddGroupBySection(units, 1, level, info, status);
         EXPECT_EQ(status, RWStatus::Failed);
         calls->Start(0);
-        std::string key;
-        manipulator.ManipAddControlNode(banded.detail.Key(), key, info, status);
-        ASSERT_EQ(status, RWStatus::Done);
-        std::string control;
-        manipulator.ManipAddControl(key, 9, -1, nullptr, Variant(), "", control, info, status);
-        EXPECT_EQ(status, RWStatus::Failed);  // no control of kind 9
-        EXPECT_TRUE(control.empty());
+        {
+            // The node and its control are one step of the edit that makes them.
+            EditBatch step(&manipulator);
+            std::string key;
+            manipulator.ManipAddControlNode(banded.detail.Key(), key, info, status);
+            ASSERT_EQ(status, RWStatus::Done);
+            std::string control;
+            manipulator.ManipAddControl(key, 9, -1, nullptr, Variant(), "", control, info, status);
+            EXPECT_EQ(status, RWStatus::Failed);  // no control of kind 9
+            EXPECT_TRUE(control.empty());
+            step.End(status);
+        }
         if (inBatch) {
             manipulator.AcceptPendingManipulations(id, info, status);
             EXPECT_EQ(status, RWStatus::Done);
         }
         EXPECT_EQ(State(), before);
     }
-    calls->Start(2);  // the layout's commit
+    calls->Start(2, test::ServerCalls::Refusing::Commits);  // the layout's commit, and the one tried again
     std::shared_ptr<IDefinitionNode> layout;
     manipulator.ManipAddLayout(0, layout, info, status);
     EXPECT_EQ(status, RWStatus::Failed);
@@ -508,113 +513,88 @@ TEST_F(DocumentManipulator, WhatIsCommittedSurvivesTheServersStore) {
     }
 }
 
-TEST_F(DocumentManipulator, TheBatchGuardEndsItsBatchOnEveryPath) {
+TEST_F(DocumentManipulator, AHostCallSendsItsChangesInOneBatchOpenedAtItsFirstChange) {
     {
-        CRWManipulatorBatch batch(manipulator, info, status);
-        AddText("dropped");
-    }
-    EXPECT_TRUE(manipulator.PendingID().empty());
-    EXPECT_TRUE(Texts().empty());
-    {
-        CRWManipulatorBatch batch(manipulator, info, status);
-        AddText("kept");
-        batch.Accept(info, status);
-    }
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"kept"}));
-    {
-        CRWManipulatorBatch outer(manipulator, info, status);
-        const std::string later = OpenBatch();  // another owner's batch replaces it
-        AddText("other");
-        outer.Cancel(info, status);
-        EXPECT_EQ(manipulator.PendingID(), later);
-        manipulator.AcceptPendingManipulations(later, info, status);
-    }
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"kept", "other"}));
-    {
-        ScopedComponent noIds(clsid::IdGenerator, [] { return UnknownPtr(); });
-        CRWManipulatorBatch never(manipulator, info, status);
-        EXPECT_EQ(status, RWStatus::Failed);
-        never.Accept(info, status);  // a batch that never opened accepts nothing
-        EXPECT_EQ(status, RWStatus::Failed);
-    }
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"kept", "other"}));
-}
-
-TEST_F(DocumentManipulator, AGuardMadeInsideAnOpenBatchJoinsIt) {
-    std::vector<std::string> model;
-    // An edit of the shape every batch owner has: the model and the server change under one
-    // guard; the owner accepts when all went well, else rolls the model back and leaves the
-    // batch to its guard. `inner` is another owner's edit run in the middle of it.
-    const auto edit = [&](const std::string& text, const std::function<RWStatus()>& inner) {
-        const auto before = model;
-        CRWManipulatorBatch batch(manipulator, info, status);
-        model.push_back(text);
-        if (status == RWStatus::Done) AddText(text);
-        if (status == RWStatus::Done) status = inner();
-        if (status == RWStatus::Done) batch.Accept(info, status);
-        if (status != RWStatus::Done) model = before;
-        return status;
-    };
-    const auto innerSucceeds = [&] { return edit("inner", [] { return RWStatus::Done; }); };
-    const auto innerFails = [&] { return edit("inner", [] { return RWStatus::Failed; }); };
-    const auto failsAfterInner = [&] {
-        innerSucceeds();
-        return RWStatus::Failed;
-    };
-
-    EXPECT_EQ(edit("outer", innerSucceeds), RWStatus::Done);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"outer", "inner"}));
-    EXPECT_EQ(model, Texts());
-    EXPECT_TRUE(manipulator.PendingID().empty());
-
-    const std::string server = State();
-    const std::function<RWStatus()> failures[] = {innerFails, failsAfterInner};
-    for (const auto& inner : failures) {
-        EXPECT_EQ(edit("again", inner), RWStatus::Failed);
-        EXPECT_EQ(State(), server);
-        EXPECT_EQ(model, Texts());
+        EditBatch call(&manipulator);
+        EXPECT_TRUE(call.IsCall());
+        EXPECT_TRUE(manipulator.PendingID().empty());  // nothing sent yet, nothing asked of the server
+        AddText("one");
+        const std::string id = manipulator.PendingID();
+        EXPECT_FALSE(id.empty());
+        AddText("two");
+        EXPECT_EQ(manipulator.PendingID(), id);
+        EXPECT_EQ(call.EndHostCall(nullptr).status, RWStatus::Done);
         EXPECT_TRUE(manipulator.PendingID().empty());
     }
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"one", "two"}));
+    {
+        EditBatch call(&manipulator);
+        EXPECT_EQ(call.EndHostCall(nullptr).status, RWStatus::Done);
+        EXPECT_TRUE(manipulator.PendingID().empty());
+    }
+}
 
-    // Joined guards end nothing, whichever way they go: an accepted one keeps what it sent, one
-    // that is cancelled or goes unaccepted takes back what it sent, one whose owner keeps each
-    // step keeps it too.
+TEST_F(DocumentManipulator, AFailedStepTakesBackWhatItSentAndTheCallKeepsTheRest) {
+    const std::string server = State();
+    {
+        EditBatch call(&manipulator);
+        AddText("kept");
+        {
+            EditBatch step(&manipulator);
+            EXPECT_FALSE(step.IsCall());
+            AddText("taken back");
+            EXPECT_EQ(step.End(RWStatus::Failed).status, RWStatus::Done);
+        }
+        {
+            EditBatch step(&manipulator);
+            AddText("stands");
+            step.Keep();
+        }
+        EXPECT_EQ(call.EndHostCall(nullptr).status, RWStatus::Done);
+    }
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"kept", "stands"}));
+    // A call left by a failure (never ended) takes back all it sent.
+    const std::string kept = State();
+    try {
+        EditBatch call(&manipulator);
+        AddText("dropped");
+        throw RWError(errors::InvalidProcedureCall, "the edit failed");
+    } catch (const RWError&) {
+    }
+    EXPECT_EQ(State(), kept);
+    EXPECT_TRUE(manipulator.PendingID().empty());
+    EXPECT_NE(State(), server);
+}
+
+// A call made while the host's batch is open joins it: it commits nothing, and a step of it that
+// fails takes back only what the step sent; the host's accept commits the rest.
+TEST_F(DocumentManipulator, AHostCallInsideTheHostsBatchJoinsIt) {
     const std::string id = OpenBatch();
     AddText("before");
     {
-        CRWManipulatorBatch joined(manipulator, info, status);
-        EXPECT_TRUE(joined.Joined());
-        AddText("accepted");
-        joined.Accept(info, status);
-        EXPECT_EQ(status, RWStatus::Done);
-        joined.Cancel(info, status);
-    }
-    {
-        CRWManipulatorBatch joined(manipulator, info, status);
-        AddText("cancelled");
-        joined.Cancel(info, status);
-    }
-    {
-        CRWManipulatorBatch joined(manipulator, info, status);
-        AddText("unaccepted");
-    }
-    {
-        CRWManipulatorBatch joined(manipulator, info, status, CRWManipulatorBatch::Ending::Accept);
-        AddText("kept step by step");
+        EditBatch call(&manipulator);
+        AddText("in the call");
+        {
+            EditBatch step(&manipulator);
+            AddText("taken back");
+        }
+        EXPECT_EQ(call.EndHostCall(nullptr).status, RWStatus::Done);
     }
     EXPECT_EQ(manipulator.PendingID(), id);
     manipulator.AcceptPendingManipulations(id, info, status);
-    EXPECT_EQ(Texts(), (std::vector<std::string>{"outer", "inner", "before", "accepted", "kept step by step"}));
+    EXPECT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"before", "in the call"}));
 }
 
-// An owner whose model keeps each step as it makes it has its guard accept what was sent when a
-// failure leaves the scope early, so the server keeps what the model kept.
-TEST_F(DocumentManipulator, AGuardWhoseOwnerKeepsEachStepAcceptsWhatWasSentWhenAFailureLeaves) {
-    try {
-        CRWManipulatorBatch batch(manipulator, info, status, CRWManipulatorBatch::Ending::Accept);
+// A host call that failed keeps what its steps kept: the batch holds what the model kept, each
+// step that failed having taken back its own.
+TEST_F(DocumentManipulator, AHostCallThatFailedCommitsWhatItsStepsKept) {
+    {
+        EditBatch call(&manipulator);
         AddText("removed first");
-        throw RWError(errors::InvalidProcedureCall, "the second step failed");
-    } catch (const RWError&) {
+        const auto error = ErrorInfo::From(RWError(errors::InvalidProcedureCall, "the second step failed"));
+        // Its own error stands: the end adds nothing.
+        EXPECT_EQ(call.EndHostCall(error).status, RWStatus::Done);
     }
     EXPECT_EQ(Texts(), (std::vector<std::string>{"removed first"}));
     EXPECT_TRUE(manipulator.PendingID().empty());

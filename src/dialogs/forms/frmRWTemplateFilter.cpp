@@ -33,7 +33,7 @@
 #include "reportwriting/server/IServerObject.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWDocumentManipulator.h"
-#include "tracking/CRWManipulatorBatch.h"
+#include "tracking/EditBatch.h"
 
 namespace rw {
 
@@ -336,23 +336,19 @@ void frmRWTemplateFilter::StoreFilterExpression(TemplateFilterEntry& entry, Erro
 void frmRWTemplateFilter::SaveModifiedExpressions(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kForm, "SaveModifiedExpressions", errorInfo, status, [&] {
         auto& document = TheDocument();
-        std::shared_ptr<CRWDocumentManipulator> manipulator;
-        std::optional<CRWManipulatorBatch> batch;
+        // One step: the filters are saved together or not at all.
+        EditBatch batch(&document);
+        RWStatus saved = RWStatus::Done;
         for (const auto& entry : entries_) {
             if (!entry.Expression || !Changed(entry)) continue;
-            if (!batch) {
-                manipulator = RWRequire(document.DocumentManipulator(false), "document manipulator");
-                RWStatus opened = RWStatus::Failed;
-                batch.emplace(*manipulator, errorInfo, opened);
-                if (opened == RWStatus::Failed) return RWStatus::Failed;
-            }
-            if (RWCallFailed(errorInfo, *manipulator, &CRWDocumentManipulator::ManipSetViewFilter, document,
-                             entry.COMKey, QueryInterface<IServerObject>(entry.Expression))) {
-                return RWStatus::Failed;  // the guard cancels what the batch holds
+            if (RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "document manipulator"),
+                             &CRWDocumentManipulator::ManipSetViewFilter, document, entry.COMKey,
+                             QueryInterface<IServerObject>(entry.Expression))) {
+                saved = RWStatus::Failed;
+                break;
             }
         }
-        if (batch && RWCallFailed(errorInfo, *batch, &CRWManipulatorBatch::Accept)) return RWStatus::Failed;
-        return RWStatus::Done;
+        return batch.End(errorInfo, saved);
     });
 }
 

@@ -21,7 +21,7 @@
 #include "reportwriting/IKeyedObjectTree.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
-#include "tracking/CRWManipulatorMark.h"
+#include "tracking/EditBatch.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/RecordingPaused.h"
@@ -151,32 +151,20 @@ RWStatus CRWPanels::GetIterator(std::shared_ptr<IZEPIterator>& iterator, ErrorIn
 
 // ---- Inserting ----
 
-// What one InsertPanel has made. Unless the insertion completes, the destructor takes it back —
-// the panel's contents, its server node and its registry node — so a failed insertion leaves the
-// list, the registry and the server as they were; only the row and its ID stay.
+// What one InsertPanel has made. Unless the insertion completes, the destructor takes the model's
+// part back — the panel's contents and its registry node — so a failed insertion leaves the list
+// and the registry as they were; only the row and its ID stay. The server's part is the batch's:
+// the step around the insertion takes back what it sent, after the destructor's own work.
 class CRWPanels::Insertion {
 public:
-    // `errorInfo`, the insertion's error, says so when the server keeps the panel's node.
-    Insertion(CRWPanels& panels, ErrorInfoPtr& errorInfo)
-        : panels_(panels), errorInfo_(errorInfo), mark_(panels.Document().DocumentManipulator(false).get()) {}
+    explicit Insertion(CRWPanels& panels) : panels_(panels) {}
     ~Insertion() {
         if (done_ || !panel_) return;
         ReportAndSwallow(kClass, "InsertPanel", 0, [&] {
-            const std::string key = panel_->AsIRWField().COMKey();
-            auto& document = panels_.Document();
-            const auto removeNode = [&] {
-                return !serverMade_ || RWCallDone(*RWRequire(document.DocumentManipulator(false), "manipulator"),
-                                                  &CRWDocumentManipulator::ManipRemoveSubsection, document, key);
-            };
-            // Inside a batch the mark takes the panel's node back once the model has let go of it;
-            // the removal is sent when it cannot, or when the server refused that.
-            const bool outsideABatch = !mark_.TakesBack();
-            const bool removedFirst = outsideABatch && removeNode();
             const std::string id = panel_->ID();
             panel_->Terminate(TerminateMode::Field);
             if (panels_.current_ == panel_) panels_.current_ = previous_;
             RWCallIgnoringStatus(panels_.Storage(), &CRWStorage::Remove, id);
-            mark_.TakeBack(errorInfo_, [&] { return outsideABatch ? removedFirst : removeNode(); });
             return 0;
         });
     }
@@ -187,20 +175,13 @@ public:
         panel_ = std::move(panel);
         previous_ = panels_.current_;
     }
-    void ServerNode() { serverMade_ = true; }
-    void Done() {
-        done_ = true;
-        mark_.Keep();
-    }
+    void Done() { done_ = true; }
 
 private:
     CRWPanels& panels_;
-    ErrorInfoPtr& errorInfo_;
     std::shared_ptr<CRWFieldPanel> panel_;
     std::shared_ptr<CRWFieldPanel> previous_;
-    bool serverMade_ = false;
     bool done_ = false;
-    CRWManipulatorMark mark_;  // ended after the take-back above
 };
 
 // Logged as a field added to the stack, as a removed panel is logged as a field removed from it, and
@@ -208,6 +189,7 @@ private:
 // showed, then takes the new one out; redoing puts it back at its place and shows it again.
 RWStatus CRWPanels::Insert(int32_t position, std::shared_ptr<CRWFieldPanel>& panel, ErrorInfoPtr& errorInfo) {
     RWStatus status = RWStatus::Failed;
+    EditBatch batch(document_);
     RunTraced(kClass, "Insert", errorInfo, status, [&] {
         auto& undoLog = *RWRequire(Document().UndoStack(), "undo log");
         int32_t row = -1;
@@ -224,7 +206,7 @@ RWStatus CRWPanels::Insert(int32_t position, std::shared_ptr<CRWFieldPanel>& pan
         group.Close();
         return RWStatus::Done;
     });
-    return status;
+    return batch.End(errorInfo, status);
 }
 
 RWStatus CRWPanels::WritePanel(CRWFieldPanel& panel, CRWStringConcatenator& xml, ErrorInfoPtr& errorInfo) {
@@ -236,6 +218,9 @@ RWStatus CRWPanels::InsertPanel(int32_t mode, int32_t position, const XMLDOMElem
                                 std::shared_ptr<CRWFieldPanel>& panel, int32_t& row, ErrorInfoPtr& errorInfo,
                                 CRWStringConcatenator* written) {
     RWStatus status = RWStatus::Failed;
+    // Made before the insertion, so that the model lets go of what it made before the batch takes
+    // back what was sent.
+    EditBatch batch(document_);
     RunTraced(kClass, "InsertPanel", errorInfo, status, [&] {
         if (mode < kNewPanel || mode > kUndoReplay) throw RWError(errors::InvalidProcedureCall, "No load mode " + std::to_string(mode));
         if (position < 0) throw RWError(errors::SubscriptOutOfRange, "No position " + std::to_string(position));
@@ -245,10 +230,8 @@ RWStatus CRWPanels::InsertPanel(int32_t mode, int32_t position, const XMLDOMElem
         std::shared_ptr<CRWFieldPanel> made;
         {
             NotificationLock lock(document.Observers(), NotificationLock::Summary::Follows);
-            RecordingPaused paused(document.UndoStack());
-            Insertion insertion(*this, errorInfo);
-            // Trapped here, so that the insertion's take-back, should the server refuse it, finds
-            // the error it adds to.
+            RecordingPaused paused(document.UndoStack(), RecordingPaused::Then::Logged);
+            Insertion insertion(*this);
             const RWStatus stands = Trapped(kClass, "InsertPanel", errorInfo, [&] {
                 RWStatus step = RWStatus::Failed;
                 if (mode == kNewPanel) data.AddNew(RWFieldType::Panel, row, errorInfo, position, step);
@@ -265,7 +248,6 @@ RWStatus CRWPanels::InsertPanel(int32_t mode, int32_t position, const XMLDOMElem
                     RWRequire(document.DocumentManipulator(false), "manipulator")
                         ->ManipAddPanelToPanelStack(stackKey, serverPosition, key, errorInfo, step);
                     if (step == RWStatus::Failed) return RWStatus::Failed;
-                    insertion.ServerNode();
                     made->SetCOMKey(key);
                 }
                 if (mode == kNewPanel) {
@@ -289,7 +271,7 @@ RWStatus CRWPanels::InsertPanel(int32_t mode, int32_t position, const XMLDOMElem
                              made->ID());
         return RWStatus::Done;
     });
-    return status;
+    return batch.End(errorInfo, status);
 }
 
 // The fill of the current panel, or of the panel defaults when the new panel is the first; a
@@ -381,9 +363,7 @@ RWStatus CRWPanels::RemovePanel(int32_t position, bool keepCurrent, ErrorInfoPtr
         const std::string panelID = panel->ID();
         // The panel goes with its fields and the change of current panel, or nothing goes: a
         // refusal part-way takes back what went before it, on the server as in the model.
-        RWStatus opened = RWStatus::Failed;
-        WholeEdit edit(document, errorInfo, opened);
-        if (opened != RWStatus::Done) return RWStatus::Failed;
+        WholeEdit edit(document);
         if (edit.End(RemovePanelSteps(position, *panel, keepCurrent, errorInfo), errorInfo) != RWStatus::Done)
             return RWStatus::Failed;
         RWCallIgnoringStatus(*RWRequire(document.Observers(), "observers"), &CRWDocumentObservers::OnRemoveField,

@@ -1,0 +1,202 @@
+#include "tracking/EditBatch.h"
+
+#include <utility>
+
+#include "core/CRWDocument.h"
+#include "core/modRWErrorTrap.h"
+#include "reportwriting/RWError.h"
+#include "tracking/modRWOutOfStep.h"
+
+namespace rw {
+
+namespace {
+
+constexpr const char* kClass = "EditBatch";
+
+// Makes the manipulator answer without a word to the server for the scope.
+class Quiet {
+public:
+    explicit Quiet(bool& quiet) : quiet_(quiet), previous_(std::exchange(quiet, true)) {}
+    ~Quiet() { quiet_ = previous_; }
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+
+private:
+    bool& quiet_;
+    bool previous_;
+};
+
+}  // namespace
+
+// The manipulator as an edit asks for it: the first one cleans the definition up, before the step
+// marks where the batch stands, so that a step taken back never takes the clean-up with it.
+EditBatch::EditBatch(CRWDocument* document)
+    : EditBatch(document ? document->DocumentManipulator(false).get() : nullptr) {}
+
+EditBatch::EditBatch(CRWDocumentManipulator* manipulator) : manipulator_(manipulator) {
+    if (!manipulator_) return;
+    outer_ = manipulator_->call_;
+    mark_ = manipulator_->MarkBatch();
+    unrolledAtStart_ = manipulator_->unrolled_;
+    reliedAtStart_ = manipulator_->relied_;
+    reliedUnloggedAtStart_ = manipulator_->reliedUnlogged_;
+    if (outer_) return;
+    manipulator_->call_ = this;
+    joined_ = !manipulator_->PendingID().empty();
+    if (const auto& document = manipulator_->document_) {
+        if (auto log = document->UndoLog()) held_.emplace(std::move(log));
+    }
+}
+
+// A destructor must not throw: should the error reporter fail as well, nothing more can be done.
+// An unended call has no caller left to raise to: what it says, the reporter hears.
+EditBatch::~EditBatch() {
+    TrapSilently(0, [&] {
+        End(RWStatus::Failed);
+        return 0;
+    });
+    if (manipulator_ && manipulator_->call_ == this) manipulator_->call_ = nullptr;
+}
+
+void EditBatch::Keep() {
+    if (outer_) End(RWStatus::Done);
+}
+
+// The model let go of the step: what it sent is no longer the model's, whether or not the server
+// took it back (what stays is counted as left behind).
+void EditBatch::RollBack() {
+    if (!manipulator_ || manipulator_->sent_ == mark_.sent) return;
+    if (mark_.sent < manipulator_->remade_) {
+        // A step inside took itself back, making anew what it had removed: what it sent stays with
+        // its take-back. Anything else the step sent would have to go without them, which no
+        // rollback does: it stays, left behind.
+        const bool onlyTheTakenBack = mark_.sent == manipulator_->remadeFrom_ && manipulator_->sent_ == manipulator_->remade_;
+        if (!onlyTheTakenBack) ++manipulator_->unrolled_;
+        return;
+    }
+    TrapSilently(false, [&] { return manipulator_->RollBackBatch(mark_, "RollBackBatch"); });
+    manipulator_->relied_ = reliedAtStart_;
+    manipulator_->reliedUnlogged_ = reliedUnloggedAtStart_;
+}
+
+bool EditBatch::TakeBack(HeldRecords& held) {
+    const bool quietly = manipulator_ && held.UndoableQuietly();
+    const bool back = TrapSilently(false, [&] {
+        if (!quietly) return held.TakeBack();
+        const Quiet quiet(manipulator_->quiet_);
+        return held.TakeBack();
+    });
+    if (quietly) {
+        RollBack();
+    } else if (manipulator_) {
+        manipulator_->remadeFrom_ = mark_.sent;
+        manipulator_->remade_ = manipulator_->sent_;
+    }
+    settled_ = true;
+    if (!back) ModelTakeBackFailed();
+    return back;
+}
+
+void EditBatch::ModelTakeBackFailed() { (outer_ ? outer_ : this)->modelTakeBackFailed_ = true; }
+
+void EditBatch::Refused(const ErrorInfoPtr& errorInfo) {
+    if (!refusal_) refusal_ = errorInfo;
+}
+
+EditBatch::Ending EditBatch::End(RWStatus status, const ErrorInfoPtr& callError) {
+    if (!manipulator_ || ended_) return {};
+    ended_ = true;
+    if (status == RWStatus::Failed && !settled_) RollBack();
+    if (outer_) return {};
+    // Still the call while it ends: what its take-back does is part of it, not a call of its own.
+    const Ending ending = TrapSilently(Ending{RWStatus::Failed, callError}, [&] { return EndCall(callError); });
+    manipulator_->call_ = nullptr;
+    return ending;
+}
+
+EditBatch::Ending EditBatch::EndHostCall(const ErrorInfoPtr& error) {
+    settled_ = true;
+    return End(error ? RWStatus::Failed : RWStatus::Done, error);
+}
+
+RWStatus EditBatch::End(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    const Ending ending = End(status, status == RWStatus::Failed ? errorInfo : nullptr);
+    if (ending.status == RWStatus::Failed) {
+        status = RWStatus::Failed;
+        errorInfo = ending.error;
+    }
+    return status;
+}
+
+// What the batch holds is what the model keeps, unless a step left behind what it sent: each step
+// that failed took its own changes back. So the call's own batch is committed whether the call
+// stood or failed, and only a step's leftover or a refused commit makes the call fall.
+EditBatch::Ending EditBatch::EndCall(const ErrorInfoPtr& callError) {
+    ErrorInfoPtr commitError;
+    if (manipulator_->unrolled_ == unrolledAtStart_) {
+        if (OwnsOpenBatch()) commitError = Commit();
+        if (!commitError) {
+            if (held_) held_->Keep();
+            if (!modelTakeBackFailed_) return {};
+            ErrorInfoPtr error = callError ? callError : refusal_;
+            RWSayOutOfStep(error, kClass, "End");
+            return {RWStatus::Failed, error};
+        }
+    }
+    return FallBack(callError ? callError : refusal_ ? refusal_ : commitError);
+}
+
+EditBatch::Ending EditBatch::FallBack(ErrorInfoPtr error) {
+    const bool modelBack = TakeBackModel();
+    const bool serverBack = GiveTheServerItsOwn();
+    if (!error)
+        error = ErrorInfo::From(RWError(errors::InvalidProcedureCall, "The server kept part of an edit that failed"));
+    if (!modelBack || !serverBack || modelTakeBackFailed_) RWSayOutOfStep(error, kClass, "End");
+    return {RWStatus::Failed, error};
+}
+
+// The records the call holds are undone while the manipulator is quiet: the server is given back
+// its own next, which takes back what they sent. A record whose undoing makes something anew (a
+// field removed comes back under a key only the server gives) cannot be undone so; nor can what
+// the call changed unlogged, nor a call whose log was cleared. The model then keeps what it holds,
+// records and all, and only a reload shows the host where the two stand.
+bool EditBatch::TakeBackModel() {
+    // What the model keeps of what the call sent is covered when records were logged for it all.
+    const bool kept = manipulator_->relied_ != reliedAtStart_;
+    const bool covered = !modelTakeBackFailed_ && manipulator_->reliedUnlogged_ == reliedUnloggedAtStart_ &&
+                         (!kept || (held_ && held_->Holding()));
+    if (!held_) return covered;
+    if (!covered || !held_->UndoableQuietly()) {
+        held_->Keep();
+        return false;
+    }
+    const Quiet quiet(manipulator_->quiet_);
+    return held_->TakeBack();
+}
+
+bool EditBatch::GiveTheServerItsOwn() {
+    if (joined_) return manipulator_->RollBackBatch(mark_, "CancelPendingManipulations");
+    if (!OwnsOpenBatch()) return true;
+    ErrorInfoPtr refused;
+    RWStatus dropped = RWStatus::Failed;
+    manipulator_->DropBatch(refused, dropped);
+    return dropped == RWStatus::Done;
+}
+
+ErrorInfoPtr EditBatch::Commit() {
+    const std::string id = manipulator_->PendingID();
+    ErrorInfoPtr refused;
+    RWStatus committed = RWStatus::Failed;
+    manipulator_->AcceptPendingManipulations(id, refused, committed);
+    // A refused commit has made nothing final: the batch is still open, and asked once more.
+    if (committed == RWStatus::Failed && manipulator_->PendingID() == id) {
+        ErrorInfoPtr again;
+        manipulator_->AcceptPendingManipulations(id, again, committed);
+    }
+    return committed == RWStatus::Done ? nullptr : refused;
+}
+
+// The call opened no batch itself: the one open is the call's when it found none open.
+bool EditBatch::OwnsOpenBatch() const { return !joined_ && !manipulator_->PendingID().empty(); }
+
+}  // namespace rw

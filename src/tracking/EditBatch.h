@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "reportwriting/ErrorInfo.h"
+#include "reportwriting/RWStatus.h"
+#include "tracking/CRWDocumentManipulator.h"
+#include "tracking/HeldRecords.h"
+
+namespace rw {
+
+class CRWDocument;
+
+// The server batch of one host call, and of each step inside it (docs/document-manipulator.md).
+//
+// The outermost EditBatch of a call opens no batch itself: the call's first change told to the
+// server opens one (so a call that sends nothing asks the server nothing), or joins the batch
+// already open (the host's). Everything the call sends goes into that one batch. While the call
+// runs, what it logs is held back (HeldRecords) and reaches the undo manager when the call ends.
+//
+// An EditBatch made while another is open is a step of the call: when its step fails it takes
+// back what the step sent (the batch's rollback to the step's mark), so the batch holds exactly
+// what the model keeps; a rollback the server refuses, or one it cannot make (no marks), is
+// counted for the call's end.
+//
+// The call's end is the one place that decides how model and server stand:
+// - no step left anything behind: its own batch is committed (a refused commit tried once more;
+//   a batch that holds nothing ends without a call to the server), a joined one left to its owner;
+//   the records held go on to the undo manager;
+// - otherwise (a step's changes stayed in the batch, or the commit was refused twice) the call
+//   falls: the model is taken back to where the call began without a word to the server (the
+//   records it holds undone while the manipulator is quiet), and the server is given back its own
+//   (its batch cancelled, or a joined batch rolled back to where the call began);
+// - the host is told that the two may differ (message 10790, after the server's own reason) when
+//   the server refused to give back what it was sent, when the model could not be taken back to
+//   where the call began (it holds what it made anew, unlogged or on keys the server gave it), or
+//   when a take-back of the model inside the call failed.
+class EditBatch {
+public:
+    // How the call ended: Done, or Failed with the error the call answers (its own, else the
+    // server's first refusal in it, else the commit's; with the out-of-step message when told).
+    struct Ending {
+        RWStatus status = RWStatus::Done;
+        ErrorInfoPtr error;
+    };
+
+    // A call (or a step of the call open) on the document's manipulator; nothing at all without a
+    // document or a manipulator. Raises nothing.
+    explicit EditBatch(CRWDocument* document);
+    explicit EditBatch(CRWDocumentManipulator* manipulator);
+    // An EditBatch not ended: a step fails, a call ends (what it would say is reported). Never
+    // raises.
+    ~EditBatch();
+    EditBatch(const EditBatch&) = delete;
+    EditBatch& operator=(const EditBatch&) = delete;
+
+    // Whether it is the call itself rather than a step of it.
+    bool IsCall() const { return manipulator_ && outer_ == nullptr; }
+
+    // The step stands: what it sent stays in the batch. Nothing for a call, which ends at End or
+    // when it goes.
+    void Keep();
+    // Takes back what was sent since it began, now; the step (or call) goes on. A rollback the
+    // server refuses or cannot make is counted for the call's end. Never raises.
+    void RollBack();
+    // Ends a step by `status` (Failed takes back what it sent); ends a call as above, `callError`
+    // the error the call itself failed with, if any. Never raises; later calls answer Done.
+    Ending End(RWStatus status, const ErrorInfoPtr& callError = nullptr);
+    // Ends a host call as its face ends it, `error` the error the call failed with, if any: nothing
+    // is taken back, for the batch holds what the model kept (each failed step took back its own);
+    // a nested call is a step that stands.
+    Ending EndHostCall(const ErrorInfoPtr& error);
+    // The same in the shape of a traced procedure's out-parameters: a call that fails at its end
+    // sets `status` to Failed and `errorInfo` to its error; a step takes back what it sent when
+    // `status` is Failed. Answers `status`.
+    RWStatus End(ErrorInfoPtr& errorInfo, RWStatus& status);
+
+    // Takes back what `held` holds, the latest first, and what was sent since this began: without
+    // a word to the server and the batch rolled back, when undoing the records needs nothing of the
+    // server; else by sending their undoing into the batch, where it stays beside what the edit
+    // sent (the content as it was, what was made again on new keys on both sides). False when a
+    // record failed (it reported itself); the call then tells the host. The batch then holds what
+    // the model holds: a step ended after it takes nothing more back. Never raises.
+    bool TakeBack(HeldRecords& held);
+    // Told by the model when it could not take back its own part of the call: part of a failed
+    // edit stands, which only a reload shows the host. Affects the call this step is part of.
+    void ModelTakeBackFailed();
+
+private:
+    friend class CRWDocumentManipulator;
+
+    // Told by the manipulator of a manipulation that failed: the first is the reason the call
+    // gives when it fails for the server's sake.
+    void Refused(const ErrorInfoPtr& errorInfo);
+    Ending EndCall(const ErrorInfoPtr& callError);
+    // The server's batch after a step left it holding what the model does not, or a refused
+    // commit: the model back to where the call began, quietly, and the server given its own.
+    Ending FallBack(ErrorInfoPtr error);
+    // Takes the model back to where the call began without a word to the server; false when it
+    // cannot be sure it did.
+    bool TakeBackModel();
+    // Cancels the call's own batch, or rolls a joined one back to where the call began; false
+    // when the server refused to drop what it held.
+    bool GiveTheServerItsOwn();
+    // Commits the call's own batch, a refused commit tried once more; the error otherwise.
+    ErrorInfoPtr Commit();
+    bool OwnsOpenBatch() const;
+
+    CRWDocumentManipulator* manipulator_ = nullptr;
+    EditBatch* outer_ = nullptr;  // the call this step is part of; null for the call itself
+    CRWDocumentManipulator::BatchMark mark_;  // where the batch stood when it began
+    uint64_t unrolledAtStart_ = 0;        // steps whose changes stayed in a batch, by then
+    uint64_t reliedAtStart_ = 0;          // changes the model kept, by then
+    uint64_t reliedUnloggedAtStart_ = 0;  // and of these, the unlogged ones
+    bool joined_ = false;           // the call began inside a batch already open
+    bool modelTakeBackFailed_ = false;
+    bool settled_ = false;  // a take-back left the batch holding what the model holds
+    bool ended_ = false;
+    ErrorInfoPtr refusal_;  // the server's first refusal in the call
+    std::optional<HeldRecords> held_;  // the call's records, until it ends
+};
+
+}  // namespace rw
