@@ -234,12 +234,11 @@ const FieldXMLReading& ReadingOf(const FieldCreateInfo& info) {
 // What one AddField has made so far. Unless the creation completes, the destructor takes the
 // model's part back — references, registry node, the thresholds read — so a failed creation leaves
 // the model as it was; only the row and the ID it consumed stay. The server's part is the batch's:
-// the step around the creation takes back what it sent, after the destructor's own work.
+// the step around the creation takes back what it sent, after the destructor's own work, and a
+// field group made on the way goes with it (its container forgets the key).
 class CRWFields::Creation {
 public:
-    explicit Creation(CRWFields& fields) : fields_(fields), container_(fields.Container()) {
-        if (container_) keptGroupKey_ = container_->KeptFieldGroupKey();
-    }
+    explicit Creation(CRWFields& fields) : fields_(fields) {}
     ~Creation() {
         if (done_ || row_ < 0) return;
         TracedReportAndSwallow(kClass, "AddField", 0, [&] {
@@ -257,9 +256,6 @@ private:
     void TakeBack() {
         auto& data = *fields_.data_;
         const std::string id = data.ID(row_);
-        // A field group the batch drops was made for this creation, maybe unseen: the batch does
-        // not show it to a lookup. The container forgets it, and makes one again when it needs one.
-        if (container_ && container_->KeptFieldGroupKey() != keptGroupKey_) container_->ForgetFieldGroup();
         fields_.DropReferences(id, true, true);
         fields_.TerminateLasting(TerminateMode::Field, row_);
         data.Record(row_).ThresholdsXML = nullptr;
@@ -269,9 +265,6 @@ private:
     CRWFields& fields_;
     int32_t row_ = -1;
     bool done_ = false;
-    // The container and the field-group key it kept before the creation.
-    std::shared_ptr<IRWFieldContainer> container_;
-    std::string keptGroupKey_;
 };
 
 CRWDocument& CRWFields::Document() const {

@@ -23,6 +23,7 @@
 #include "core/modRWXML.h"
 #include "editing/CRWDocumentSelection.h"
 #include "editing/CRWLayoutSelection.h"
+#include "fields/RWFieldGroupKey.h"
 #include "fields/CRWFieldContainerIterator.h"
 #include "fields/CRWFields.h"
 #include "fields/CRWFieldsData.h"
@@ -455,11 +456,16 @@ std::string CRWSubsection::COMFieldGroupKey() {
             RWStatus status = RWStatus::Failed;
             RWRequire(document_->DocumentManipulator(false), "manipulator")
                 ->ManipAddFieldGroup(*document_, comKey_, key, errorInfo, status);
-            if (status == RWStatus::Done) comFieldGroupKey_ = key;
+            if (status == RWStatus::Done) KeepFieldGroupKey(key);
             return 0;
         });
     }
     return comFieldGroupKey_;
+}
+
+void CRWSubsection::KeepFieldGroupKey(const std::string& key) {
+    comFieldGroupKey_ = key;
+    RWForgetFieldGroupOnTakeBack(Required(document_), ID(), key);
 }
 
 int32_t CRWSubsection::COMTreeType() {
@@ -641,7 +647,7 @@ void CRWSubsection::GetVKBFieldGroupNode(bool create, std::shared_ptr<IDefinitio
             if (RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "manipulator"),
                              &CRWDocumentManipulator::ManipAddFieldGroup, document, comKey_, key))
                 return RWStatus::Failed;
-            comFieldGroupKey_ = key;
+            KeepFieldGroupKey(key);
         }
         node = nullptr;
         if (RWFindVKBNode(document, server::kTreeContent, comFieldGroupKey_, node, errorInfo) == RWStatus::Failed)

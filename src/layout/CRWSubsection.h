@@ -80,6 +80,8 @@ public:
     std::string COMKey() override { return comKey_; }
     void SetCOMFieldGroupKey(const std::string& key) { comFieldGroupKey_ = key; }
     void ForgetFieldGroup() override { comFieldGroupKey_.clear(); }
+    // The key of the field group just made, forgotten again should the batch take it back.
+    void KeepFieldGroupKey(const std::string& key);
     std::string KeptFieldGroupKey() override { return comFieldGroupKey_; }
     void SetCOMKey(const std::string& key) { comKey_ = key; }
     // The definition tree that holds COMKey; 0 when none does or the lookup fails.

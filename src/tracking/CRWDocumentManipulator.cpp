@@ -66,6 +66,7 @@ void CRWDocumentManipulator::AcceptPendingManipulations(const std::string& id, E
         } else {
             Commit();
         }
+        forgets_.clear();
         if (pendingId_ == id) EndBatch();
         return RWStatus::Done;
     });
@@ -89,6 +90,7 @@ void CRWDocumentManipulator::CancelPendingManipulations(ErrorInfoPtr& errorInfo,
         if (server_ && (reached.batch.empty() || reached.place != batchStartMark_.place)) Commit();
         if (server_) server_->Cancel();
         server_.reset();
+        forgets_.clear();
         EndBatch();
         return RWStatus::Done;
     });
@@ -103,6 +105,7 @@ void CRWDocumentManipulator::DropBatch(ErrorInfoPtr& errorInfo, RWStatus& status
     RunTraced(kClass, "CancelPendingManipulations", errorInfo, status, [&] {
         const std::shared_ptr<IDocumentManipulator4> server = std::exchange(server_, nullptr);
         EndBatch();
+        Forget(0);
         try {
             if (server) server->Cancel();
         } catch (...) {
@@ -191,7 +194,23 @@ bool CRWDocumentManipulator::RollBackBatch(const BatchMark& mark, const char* pr
                                 return true;
                             });
     if (!rolledBack) ++unrolled_;
+    if (rolledBack) Forget(sameBatch ? mark.sent : batchStartMark_.sent);
     return rolledBack;
+}
+
+void CRWDocumentManipulator::ForgetOnTakeBack(std::function<void()> forget) {
+    if (!pendingId_.empty() && forget) forgets_.emplace_back(sent_, std::move(forget));
+}
+
+void CRWDocumentManipulator::Forget(uint64_t sent) {
+    while (!forgets_.empty() && forgets_.back().first > sent) {
+        const auto forget = std::move(forgets_.back().second);
+        forgets_.pop_back();
+        TrapSilently(0, [&] {
+            forget();
+            return 0;
+        });
+    }
 }
 
 // ---- Life ----
@@ -205,6 +224,7 @@ void CRWDocumentManipulator::Initialize(std::shared_ptr<IRWManipulatorDocument> 
 }
 
 void CRWDocumentManipulator::Terminate(TerminateMode) {
+    forgets_.clear();  // the model goes with the document
     DestroyManipulator();
     document_.reset();
 }

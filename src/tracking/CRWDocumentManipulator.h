@@ -81,6 +81,12 @@ public:
     // where that batch began.
     bool RollBackBatch(const BatchMark& mark, const char* procedure);
 
+    // Runs `forget` should the batch open take back what was just sent (a rollback past it, or a
+    // cancel): for a key the model keeps of a node made on the way (a strip's field group), which
+    // goes with the change that made it. Dropped once the batch is committed; nothing outside a
+    // batch. `forget` must not raise.
+    void ForgetOnTakeBack(std::function<void()> forget);
+
     // ---- Layouts and group-by levels (content tree) ----
     // A new level grouping by the units at a position among the layout's levels; `node` gets
     // the level node with one subsection added in its group header and group footer. On a
@@ -265,6 +271,8 @@ private:
     void TakeBackModelSteps();
     // No batch is open from now on.
     void EndBatch();
+    // The model forgets what it kept of the changes told after `sent` (all: 0), the latest first.
+    void Forget(uint64_t sent);
     void CreateManipulator(ErrorInfoPtr& errorInfo, RWStatus& status);
     // The batch of the host call open, made at its first change.
     RWStatus OpenCallBatch(ErrorInfoPtr& errorInfo);
@@ -317,6 +325,8 @@ private:
     // rollback reaches back past it.
     uint64_t remadeFrom_ = 0;
     uint64_t remade_ = 0;
+    // What the model forgets should the batch take back the changes told before each was noted.
+    std::vector<std::pair<uint64_t, std::function<void()>>> forgets_;
     bool told_ = false;          // a change was told to the server manipulator since it was made
     std::size_t heldFrom_ = 0;   // its marks' place when it was made
 };

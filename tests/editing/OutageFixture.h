@@ -118,9 +118,10 @@ protected:
         std::string why;
         return {XmlOfDocument(*document, why), Steps(), ServerState()};
     }
-    // The host's call, every server call from the `from`-th on refused (0: none) until it returns.
-    Step Edit(const std::function<void()>& call, int from) {
-        return Stepped(false, from, [&](Step& step) {
+    // The host's call, every server call from the `from`-th on refused (0: none) until it returns;
+    // or, `how` Commits, every commit from there on.
+    Step Edit(const std::function<void()>& call, int from, ServerCalls::Refusing how = ServerCalls::Refusing::Onward) {
+        return Stepped(false, from, how, [&](Step& step) {
             try {
                 call();
             } catch (const RWError& error) {
@@ -133,8 +134,9 @@ protected:
         });
     }
     // One undo (redo) through the host's undo stack, as Edit.
-    Step Replay(void (IZEPRWUndoStack::*replay)(int32_t), int from) {
-        return Stepped(true, from, [&](Step& step) {
+    Step Replay(void (IZEPRWUndoStack::*replay)(int32_t), int from,
+                ServerCalls::Refusing how = ServerCalls::Refusing::Onward) {
+        return Stepped(true, from, how, [&](Step& step) {
             const auto steps = Steps();
             ((*face->UndoStack()).*replay)(1);
             step.failed = Steps() == steps;
@@ -266,12 +268,12 @@ protected:
                              }};
 
 private:
-    Step Stepped(bool replay, int from, const std::function<void(Step&)>& run) {
+    Step Stepped(bool replay, int from, ServerCalls::Refusing how, const std::function<void(Step&)>& run) {
         Step step;
         step.replay = replay;
         const long heard = reports->heard;
         const long reported = reports->reported;
-        calls->Start(from, ServerCalls::Refusing::Onward);
+        calls->Start(from, how);
         run(step);
         step.refused = from > 0 && calls->made >= from;
         step.calls = calls->Trace();

@@ -120,10 +120,9 @@ protected:
         return QueryInterface<IZEPRWLayout>(LayoutsFace()->Item(layoutID));
     }
 
-    // The selection's command, raising what it failed with.
+    // The selection's command as the host gives it, raising what it failed with.
     void Command(int32_t command, const Variant& argument = Variant()) {
-        selection->ExecuteEditCmd(command, argument, errorInfo, status);
-        if (status == RWStatus::Failed) RWRaiseError(errorInfo);
+        SelectionFace()->ExecuteEditCmd(command, argument);
     }
     // Texts off the grid, overlapping, of different sizes, selected: in the report header's strip
     // and the detail's, or in the detail's alone. The grid is a quarter inch each way.
@@ -142,11 +141,11 @@ protected:
     static void Raised(RWStatus ran, const ErrorInfoPtr& errorInfo) {
         if (ran == RWStatus::Failed) RWRaiseError(errorInfo);
     }
-    // The properties dialog (the formatting dialog) over the selection, `chosen` picked in it.
-    void Properties(RWPropertiesDialogMode mode = RWPropertiesDialogMode::Selection) {
-        Raised(RWShowPropertiesDialog(*document, "Change", mode, errorInfo), errorInfo);
-    }
-    void Formatting() { Raised(RWShowFormattingDialog(*document, formattab::All, "Format", errorInfo), errorInfo); }
+    // The properties dialog (the formatting dialog) over the selection, or the selector dialog, as
+    // the host shows them, `chosen` picked in it.
+    void Properties() { Raised(face->ShowPropertiesDialog2("Change", errorInfo), errorInfo); }
+    void SelectorDialog() { Raised(layout->Face()->ShowSelectorDialog("Change", errorInfo), errorInfo); }
+    void Formatting() { Raised(face->ShowFormattingDialog3(formattab::All, "Format", errorInfo), errorInfo); }
 
     // Fields of every kind the server holds: a grid/graph and a selector in `first`, a panel stack
     // of two panels (a text in the first) and a text in `second`; their IDs, the stack's third.
@@ -538,7 +537,7 @@ TEST_F(OutageRoutes, Dialogs) {
              chosen = {{kSelectorTargetsItem, Variant(first + "," + second)}};
              Select({IDOf(Detail()->AddSelector(1, 0.25, 3, 0.5))});
          },
-         [this] { Properties(RWPropertiesDialogMode::Selector); }},
+         [this] { SelectorDialog(); }},
         {"the formatting dialog over fields of two strips",
          [this] {
              chosen = {{kFontSizeItem, Variant(int32_t{14})}, {kBackColorItem, Variant(int32_t{255})}};

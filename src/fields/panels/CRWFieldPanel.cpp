@@ -1,5 +1,6 @@
 #include "fields/panels/CRWFieldPanel.h"
 
+#include "fields/RWFieldGroupKey.h"
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/modRWCommon.h"
@@ -241,6 +242,7 @@ RWStatus CRWFieldPanel::GetVKBFieldGroupNode(bool create, std::shared_ptr<IDefin
             ->ManipAddFieldGroup(document, COMKey(), key, errorInfo, added);
         if (added == RWStatus::Failed) return RWStatus::Failed;
         fieldGroupKey_ = key;
+        RWForgetFieldGroupOnTakeBack(document, ID(), key);
         return RWFindVKBNode(document, kContentTree, key, node, errorInfo);
     });
     return status;

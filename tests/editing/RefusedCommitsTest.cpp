@@ -1,0 +1,120 @@
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "editing/OutageFixture.h"
+#include "reportwriting/RWError.h"
+#include "reportwriting/IZEPRWField.h"
+#include "reportwriting/RWEditCommand.h"
+#include "reportwriting/server/ServerConstants.h"
+
+// A server that takes every change, and takes it back when asked, but makes no commit final: each
+// host call sends into one batch and commits it at its end, so the commit is the call's last word.
+// An edit the model can take back without the server (what it made is removed again, what it
+// changed set back) then leaves the document, its undo log and the server as they were, and tells
+// no one to reload. One that needs the server to take it back (what it removed comes back only
+// under a key the server gives) leaves the two apart, and says so.
+namespace rw {
+namespace {
+
+namespace E = RWEditCommand;
+
+class RefusedCommits : public test::Outages {
+protected:
+    void SetUp() override { FreshGrouped(); }
+
+    struct Row {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void()> edit;
+    };
+    // The edit, every commit refused: what the host hears, and whether anything moved.
+    struct Seen {
+        Step step;
+        std::string changed;  // of the document, its undo log and the server; empty when none
+    };
+    // The edit made once with the server answering and undone first: what the server makes the
+    // first time a format is read (a definition's default format, a node's own) is then there
+    // before, and only what the edit changed shows.
+    Seen Refusing(const Row& row) {
+        FreshGrouped();
+        row.prepare();
+        row.edit();
+        face->UndoStack()->Undo(1);
+        row.prepare();
+        const Before before = Now();
+        Seen seen{Edit(row.edit, 1, test::ServerCalls::Refusing::Commits), {}};
+        seen.changed = FailedStepChanged(seen.step, before);
+        return seen;
+    }
+    void Command(int32_t command) { SelectionFace()->ExecuteEditCmd(command, Variant()); }
+    std::shared_ptr<IZEPRWFields> Detail() { return FieldsOf(*detail); }
+};
+
+TEST_F(RefusedCommits, AnEditTheModelTakesBackAloneLeavesAllAsItWasWithoutAReload) {
+    const auto selected = [&] { Select({AddText(*detail, 0.5, 0.25), AddText(*header, 1, 0.25)}); };
+    const Row rows[] = {
+        {"add a text", [] {}, [&] { Detail()->AddText("text", 0.5, 0.25, 1, 0.5); }},
+        {"add a panel stack", [] {}, [&] { Detail()->AddPanelStack(1, 1, 3, 2); }},
+        {"add a level", [] {}, [&] { Groups()->Add(sales->ID(), county); }},
+        {"duplicate", selected, [&] { Command(E::Duplicate); }},
+        {"paste into a strip",
+         [&] {
+             selected();
+             Command(E::Copy);
+             selection->SelectSubsection(detail, errorInfo, status);
+         },
+         [&] { Command(E::Paste); }},
+        {"add a strip", [] {}, [&] { detail->Face()->Section()->Subsections()->AddAfter(detail->ID()); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Seen seen = Refusing(row);
+        SCOPED_TRACE(Described(seen.step));
+        EXPECT_TRUE(seen.step.failed);
+        EXPECT_NE(seen.step.error.find("refused on purpose"), std::string::npos);
+        EXPECT_FALSE(seen.step.told);
+        EXPECT_FALSE(seen.step.heard);
+        EXPECT_EQ(seen.changed, "");
+        EXPECT_NE(seen.step.calls.find("Commit (refused)"), std::string::npos);
+        EXPECT_EQ(seen.step.calls.find("Remove"), std::string::npos) << "the model's take-back sent nothing";
+    }
+}
+
+// What the edit removed comes back only under a key the server gives: the server is given back its
+// own, and the host is told to reload, which gives it a document that agrees with the server.
+TEST_F(RefusedCommits, AnEditWhoseTakeBackNeedsTheServerSaysSo) {
+    std::string id;
+    const Row rows[] = {
+        {"remove a text", [&] { id = AddText(*detail, 0.5, 0.25); }, [&] { Detail()->Remove(id); }},
+        {"delete", [&] { Select({AddText(*detail, 0.5, 0.25), AddText(*header, 1, 0.25)}); },
+         [&] { Command(E::Delete); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Seen seen = Refusing(row);
+        SCOPED_TRACE(Described(seen.step));
+        EXPECT_TRUE(seen.step.failed);
+        EXPECT_TRUE(seen.step.told);
+        EXPECT_EQ(Reloaded(true), "");
+    }
+}
+
+// The error the host hears carries the server's own number and reason first, and the out-of-step
+// message after it.
+TEST_F(RefusedCommits, TheHostHearsTheServersReasonFirst) {
+    const std::string id = AddText(*detail, 0.5, 0.25);
+    calls->Start(1, test::ServerCalls::Refusing::Commits);
+    try {
+        Detail()->Remove(id);
+        ADD_FAILURE() << "the removal stood";
+    } catch (const ComError& error) {
+        EXPECT_EQ(error.Description(), "refused on purpose\n" + OutOfStepText());
+        EXPECT_EQ(error.Number(), server::failures::InvalidArgument);
+    }
+    calls->Start(0);
+}
+
+}  // namespace
+}  // namespace rw
