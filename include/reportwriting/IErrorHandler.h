@@ -16,6 +16,12 @@ namespace rw {
 // Receives every trapped error and hands back the error information the library passes on.
 class IErrorHandler : public virtual IUnknown {
 public:
+    // Records or shows a failure the library trapped in `procedureName` of `className`. It may
+    // fill `errorInfo` (null on entry) with the error information the library then passes on:
+    // to the caller's error-information argument, and to the host as the error a member raises.
+    // Left null (a reporter that only logs), the library passes on the error as it was trapped,
+    // its source "Report Writing Library" when it had none. What the handler does to `error`
+    // itself is not read back. A failure of the handler reaches the caller of the procedure.
     virtual void HandleError(RWError& error, const std::string& productCaption,
                              const std::string& componentCaption, const std::string& className,
                              const std::string& procedureName, int32_t line,

@@ -19,8 +19,10 @@ namespace rw {
 // removing logs only the step "Remove layout", which gives back at most which layout was current.
 // What each tells the observers (RWDocumentEvent.h): adding and inserting nothing (the document
 // is marked changed all the same); a move MoveLayout; a removal RemoveLayouts, after SelectLayout
-// when another layout became current; an import AddDatasets for the datasets it added, which also
-// clear the undo history, then AddLayouts.
+// when another layout became current and after one ChangeSelection for each layout's selection
+// that held fields or a strip of the removed layout (sent once the new current layout is set, so a
+// handler reads a selection that holds nothing removed); an import AddDatasets for the datasets it
+// added, which also clear the undo history, then AddLayouts.
 class IZEPRWLayouts : public virtual IUnknown {
 public:
     // A new layout after the last one.

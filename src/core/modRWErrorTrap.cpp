@@ -1,8 +1,10 @@
 #include "core/modRWErrorTrap.h"
 
 #include <exception>
+#include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "core/RWRuntime.h"
 
@@ -32,6 +34,15 @@ RWError CurrentError() {
 
 namespace {
 
+// The error information of a trapped error when the reporter handed none back (a host's reporter
+// that only logs): the failure keeps its own number and description, named as the default
+// reporter names it, instead of reaching the host as error information that is missing.
+ErrorInfoPtr TrappedErrorInfo(const RWError& error) {
+    const std::string source = error.Source().empty() ? kComponentCaption : error.Source();
+    return std::make_shared<ErrorInfo>(error.Number(), error.Description(), source, error.HelpContext(),
+                                       error.HelpFile());
+}
+
 ErrorInfoPtr Report(RWError error, const char* className, const char* procedureName) {
     RWRuntime* runtime = RWRuntime::Peek();
     std::shared_ptr<RWRuntime> started;
@@ -39,10 +50,12 @@ ErrorInfoPtr Report(RWError error, const char* className, const char* procedureN
         started = RWRuntime::Current();
         runtime = started.get();
     }
+    // Kept apart: the reporter receives the error by reference and may change it.
+    const RWError trapped = error;
     ErrorInfoPtr errorInfo;
     runtime->ErrorHandler()->HandleError(error, RWProductCaption(), kComponentCaption, className,
                                          procedureName, 0, runtime->Logger(), errorInfo);
-    return errorInfo;
+    return errorInfo ? errorInfo : TrappedErrorInfo(trapped);
 }
 
 }  // namespace

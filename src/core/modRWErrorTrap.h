@@ -20,8 +20,9 @@ const char* RWProductCaption();
 // out of range as 9, anything else as 5.
 RWError CurrentError();
 
-// Reports the exception being handled and returns the error information the reporter gave back.
-// A failure of the reporter itself reaches the caller.
+// Reports the exception being handled and returns the error information the reporter gave back,
+// or the trapped error's own when it gave none. A failure of the reporter itself reaches the
+// caller.
 ErrorInfoPtr ReportCurrentError(const char* className, const char* procedureName);
 // Reports a refusal while no error is pending (number 0) and returns the reporter's error
 // information: what a procedure hands back when it declines without a run-time error.

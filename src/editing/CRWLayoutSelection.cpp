@@ -373,22 +373,22 @@ void CRWLayoutSelection::DropRemovedObjects(ErrorInfoPtr& errorInfo, RWStatus& s
         CRWStorage& storage = Storage();
         if (mode_ == RWSelectionMode::Subsection) {
             const auto strip = subsection_.lock();
-            if (strip && storage.IsRegistered(strip->ID())) return RWStatus::Done;
+            if (strip && storage.IsRegistered(strip->ID())) return RWStatus::NotApplicable;
             subsection_.reset();
             mode_ = RWSelectionMode::None;
-            return Notify(errorInfo);
+            return RWStatus::Done;
         }
-        if (mode_ != RWSelectionMode::Fields || !selected_) return RWStatus::Done;
+        if (mode_ != RWSelectionMode::Fields || !selected_) return RWStatus::NotApplicable;
         // Gone fields have no record whose state would need resetting.
         std::vector<std::string> gone;
         for (int32_t position = 1; position <= selected_->Count(); ++position) {
             const std::string& id = *selected_->IDAt(position);
             if (!storage.IsRegistered(id)) gone.push_back(id);
         }
-        if (gone.empty()) return RWStatus::Done;
+        if (gone.empty()) return RWStatus::NotApplicable;
         for (const std::string& id : gone) selected_->Remove(Variant(id));
         if (selected_->Count() == 0) mode_ = RWSelectionMode::None;
-        return Notify(errorInfo);
+        return RWStatus::Done;
     });
 }
 

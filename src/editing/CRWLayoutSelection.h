@@ -97,8 +97,10 @@ public:
     virtual void RemoveFromSelectedFields(const std::string& fieldID, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Lets go of what the document no longer holds (the fields and strips of a layout removed):
     // the selected fields that are gone leave the set, the mode becoming None with the last one,
-    // and a selected strip that is gone is deselected; one notification when anything went,
-    // none otherwise. Costs time linear in the selection.
+    // and a selected strip that is gone is deselected. Status 1 when anything went, 2 when nothing
+    // did. Sends nothing: the caller tells the observers once the selection can be read through
+    // the document again (the layout removed no longer current). Costs time linear in the
+    // selection.
     virtual void DropRemovedObjects(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Selects every field that a subsection of the layout holds directly (a panel stack as one
     // field, nothing inside it) and notifies, also when there is none.

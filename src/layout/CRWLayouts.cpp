@@ -188,11 +188,24 @@ void CRWLayouts::Discard(const std::shared_ptr<CRWLayout>& layout) {
 // A selection may hold fields or a strip of another layout (a paste selects its copies where it
 // runs): once that layout is gone, each layout's selection lets go of them. Only the selections are
 // walked, never the fields of the layout removed.
-void CRWLayouts::ForgetRemovedSelections() {
-    ForEachLayout([](CRWLayout& layout) {
-        if (const auto selection = layout.Selection())
-            RWCallIgnoringStatus(*selection, &CRWLayoutSelection::DropRemovedObjects);
+int32_t CRWLayouts::ForgetRemovedSelections() {
+    int32_t changed = 0;
+    ForEachLayout([&](CRWLayout& layout) {
+        const auto selection = layout.Selection();
+        ErrorInfoPtr errorInfo;
+        RWStatus dropped = RWStatus::Failed;
+        if (selection) selection->DropRemovedObjects(errorInfo, dropped);
+        if (dropped == RWStatus::Done) ++changed;
     });
+    return changed;
+}
+
+// Sent only once the removed layout is no longer current: an observer reads the selection of the
+// current layout, and the removed one has none.
+void CRWLayouts::TellSelectionsChanged(int32_t changed) {
+    auto& observers = *RWRequire(RWBoundDocument(document_).Observers(), "observers");
+    for (int32_t told = 0; told < changed; ++told)
+        RWCallIgnoringStatus(observers, &CRWDocumentObservers::OnChangeSelection);
 }
 
 void CRWLayouts::AddLayout(const std::string& beforeID, std::shared_ptr<CRWLayout>& layout, ErrorInfoPtr& errorInfo,
@@ -393,8 +406,9 @@ void CRWLayouts::Remove(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus
             // current layout.
             UndoGroup group(RWRequire(document.UndoStack(), "undo log"), kRemoveCaption);
             Discard(layout);
-            ForgetRemovedSelections();
+            const int32_t changed = ForgetRemovedSelections();
             RWRequire(document.Selection(), "selection")->SetCurrentLayout(ItemByIndex(std::min(position, Count())));
+            TellSelectionsChanged(changed);
             group.Close();
         }
         RWStatus notified = RWStatus::Failed;

@@ -106,7 +106,8 @@ public:
     // Removes the layout `id`, on the server first; status 3 and nothing changed when the server
     // refuses, no layout has that ID or it is the last layout. Every selection lets go of the
     // layout's fields and strips it held (CRWLayoutSelection.DropRemovedObjects), and the layout
-    // then at its place (else the last) becomes current, in the undo group "Remove layout".
+    // then at its place (else the last) becomes current, in the undo group "Remove layout"; the
+    // selections that changed are told after that.
     virtual void Remove(const std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Saves every layout into the server definition; stops at the first that fails.
     virtual void Save(ErrorInfoPtr& errorInfo, RWStatus& status);
@@ -130,9 +131,11 @@ private:
     std::shared_ptr<CRWLayout> RequireLayout(const std::string& id);
     // Tears `layout` down and takes it out of the registry. Never raises.
     void Discard(const std::shared_ptr<CRWLayout>& layout);
-    // Each layout's selection lets go of what a removed layout held; one that fails is reported
-    // and passed over.
-    void ForgetRemovedSelections();
+    // Each layout's selection lets go of what a removed layout held, telling no one; one that
+    // fails is reported and passed over. Answers how many selections changed.
+    int32_t ForgetRemovedSelections();
+    // One selection notification per selection that changed.
+    void TellSelectionsChanged(int32_t changed);
     // Sends the move of `layout` to `position` to the server.
     RWStatus SendMove(CRWLayout& layout, int32_t position, ErrorInfoPtr& errorInfo);
     // Binds `section` (a page section of `existing`) to the page band node `band`, whose flags

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/CRWStorage.h"
+#include "core/RWRuntime.h"
 #include "data/CRWDatasets.h"
 #include "data/CRWDatasetsFace.h"
 #include "data/CRWSorts.h"
@@ -19,8 +20,11 @@
 #include "platform/dialogs/CFormatDialog.h"
 #include "platform/dialogs/CPropertiesDialog.h"
 #include "platform/host/CHostServices.h"
+#include "platform/messaging/CErrorHandler.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IHostApplication.h"
+#include "reportwriting/IZEPRWLayout.h"
+#include "reportwriting/IZEPRWLayouts.h"
 #include "reportwriting/IZEPRWObject.h"
 #include "support/ErrorOf.h"
 #include "support/HostDocument.h"
@@ -108,6 +112,79 @@ TEST_F(DocumentFace, ADialogThatCannotBeShownAndAFailedLoadAnswerStatusThree) {
     EXPECT_EQ(status, RWStatus::Failed);
     EXPECT_EQ(errorInfo->Number(), errors::ObjectRequired);
     EXPECT_EQ(face->Layouts(), nullptr);  // nothing was built
+}
+
+// A host's error reporter that only logs what it is handed: it fills no error information.
+class LoggingOnlyReporter : public CErrorHandler {
+public:
+    void HandleError(RWError& error, const std::string& productCaption, const std::string& componentCaption,
+                     const std::string& className, const std::string& procedureName, int32_t line,
+                     std::shared_ptr<ILogger>& logger, ErrorInfoPtr&) override {
+        ErrorInfoPtr kept;
+        CErrorHandler::HandleError(error, productCaption, componentCaption, className, procedureName, line, logger,
+                                   kept);
+    }
+};
+
+// The error information a host is given: a raised error's, or the one a member answering its
+// status handed back with status 3.
+ErrorInfoPtr RaisedError(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const ComError& error) {
+        return std::make_shared<ErrorInfo>(error.Number(), error.Description(), error.Source());
+    }
+    return nullptr;
+}
+
+// Under a reporter that hands back nothing, each failure still reaches the host as the error
+// trapped: status 3 comes with its error information, and a raised error keeps its own number
+// and description instead of 91 for error information missing.
+TEST_F(DocumentFace, UnderAReporterThatHandsBackNothingEachFailureKeepsItsOwnError) {
+    const auto reporter = std::make_shared<LoggingOnlyReporter>();
+    RWRuntime::Current()->ErrorHandler() = reporter;
+    const auto layouts = [&] { return QueryInterface<IZEPRWLayouts>(face->Layouts()); };
+    const auto statusAnswer = [&](RWStatus answered) {
+        EXPECT_EQ(answered, RWStatus::Failed);
+        return errorInfo;
+    };
+    struct Case {
+        const char* name;
+        std::function<ErrorInfoPtr()> fail;
+        int32_t number;
+        std::string description;
+    };
+    const Case cases[] = {
+        {"load of no definition",
+         [&] {
+             face->Load(session, nullptr, false, errorInfo, status);
+             return statusAnswer(status);
+         },
+         errors::ObjectRequired, "Object variable not set: definition source"},
+        {"the detail dialog without a selected strip",
+         [&] {
+             EXPECT_TRUE(LoadDocument());
+             const auto layout = QueryInterface<IZEPRWLayout>(layouts()->Item(document->Layouts()->ItemByIndex(1)->ID()));
+             return statusAnswer(layout->ShowDetailPropertiesDialog(errorInfo));
+         },
+         errors::InvalidProcedureCall, "No strip of a detail section is selected"},
+        {"removal of a layout the document lacks", [&] { return RaisedError([&] { layouts()->Remove("R9999"); }); },
+         errors::InvalidProcedureCall, "The document has no layout 'R9999'"},
+        {"removal of the last layout",
+         [&] { return RaisedError([&] { layouts()->Remove(document->Layouts()->ItemByIndex(1)->ID()); }); },
+         errors::InvalidProcedureCall, "The last layout of a document cannot be removed"},
+    };
+    for (const Case& failure : cases) {
+        SCOPED_TRACE(failure.name);
+        errorInfo.reset();
+        const size_t reported = reporter->Records().size();
+        const ErrorInfoPtr given = failure.fail();
+        ASSERT_TRUE(given);
+        EXPECT_EQ(given->Number(), failure.number);
+        EXPECT_EQ(given->Description(), failure.description);
+        EXPECT_EQ(given->Source(), "Report Writing Library");
+        EXPECT_GT(reporter->Records().size(), reported);  // it went through the host's reporter
+    }
 }
 
 TEST_F(DocumentFace, PickingADatasetAfterTheSelectionWentAwayFails) {

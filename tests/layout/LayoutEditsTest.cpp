@@ -323,9 +323,26 @@ TEST_F(LayoutEdits, ARefusedOrUnknownRemovalChangesNothing) {
     EXPECT_THAT(services->manager->captions, IsEmpty());
 }
 
+// What a host reads of the selection in its handler: the current layout, the mode, the selected
+// fields and whether a strip is selected; the error's number when a read raises.
+std::string HostReading(IZEPRWSelection& selection) {
+    try {
+        std::string read = selection.CurrentLayout()->ID() + " mode " + std::to_string(selection.Mode());
+        if (const auto fields = selection.SelectedFields()) {
+            for (int32_t position = 1; position <= fields->Count(); ++position)
+                read += " " + QueryInterface<IZEPRWField>(fields->Item(Variant(position)))->ID();
+        }
+        if (selection.SelectedSubsection()) read += " strip";
+        return read;
+    } catch (const ComError& error) {
+        return "error " + std::to_string(error.Number());
+    }
+}
+
 // A selection may hold fields, or a strip, of another layout. Removing that layout takes them out
-// of it, told as any change of the selection is, before the layout at its place becomes current;
-// what remains can be read and deleted, and model and server agree.
+// of it, told as any change of the selection is, once the layout at its place is current: a host
+// reads the selection left in every handler of the removal; what remains can be deleted, and
+// model and server agree.
 TEST_F(LayoutEdits, RemovingALayoutTakesWhatItHeldOutOfEverySelection) {
     const auto addText = [&](CRWLayout& layout, double left) {
         const auto strip = layout.Body()->Detail()->Subsections()->ItemByIndex(1);
@@ -345,53 +362,59 @@ TEST_F(LayoutEdits, RemovingALayoutTakesWhatItHeldOutOfEverySelection) {
         {"fields of the first layout only", {1, 0}, {1, 0}},
         {"a strip of the removed layout", {-1}, {}},
     };
-    for (const Case& edit : cases) {
-        SCOPED_TRACE(edit.name);
-        Fresh();
-        LoadOne();
-        const auto first = LayoutAt(1);
-        const auto second = ModelOf(Face().Add());
-        ASSERT_TRUE(second);
-        const std::vector<std::string> fields = {addText(*first, 0.5), addText(*first, 2), addText(*second, 0.5),
-                                                 addText(*second, 2)};
-        const auto selection = first->Selection();
-        std::shared_ptr<CRWFieldsCollection> chosen;
-        document->GetFieldsCollection(chosen, errorInfo, status);
-        for (const int index : edit.selected) {
-            if (index >= 0) chosen->Add(fields[static_cast<std::size_t>(index)], errorInfo, status);
-        }
-        if (chosen->Count() > 0) selection->SelectFields(chosen, errorInfo, status);
-        else selection->SelectSubsection(second->Body()->Detail()->Subsections()->ItemByIndex(1), errorInfo, status);
-        ASSERT_EQ(status, RWStatus::Done);
-        const bool changes = edit.kept.size() != edit.selected.size();
-        Forget();
+    for (const bool removedIsCurrent : {false, true}) {
+        for (const Case& edit : cases) {
+            SCOPED_TRACE(std::string(edit.name) + (removedIsCurrent ? ", the removed layout current" : ""));
+            Fresh();
+            LoadOne();
+            const auto first = LayoutAt(1);
+            const auto second = ModelOf(Face().Add());
+            ASSERT_TRUE(second);
+            const std::vector<std::string> fields = {addText(*first, 0.5), addText(*first, 2),
+                                                     addText(*second, 0.5), addText(*second, 2)};
+            const auto selection = first->Selection();
+            std::shared_ptr<CRWFieldsCollection> chosen;
+            document->GetFieldsCollection(chosen, errorInfo, status);
+            for (const int index : edit.selected) {
+                if (index >= 0) chosen->Add(fields[static_cast<std::size_t>(index)], errorInfo, status);
+            }
+            if (chosen->Count() > 0) selection->SelectFields(chosen, errorInfo, status);
+            else selection->SelectSubsection(second->Body()->Detail()->Subsections()->ItemByIndex(1), errorInfo, status);
+            ASSERT_EQ(status, RWStatus::Done);
+            if (removedIsCurrent) document->Selection()->SetCurrentLayout(second);
+            const bool changes = edit.kept.size() != edit.selected.size();
+            const auto hostSelection = document->Selection()->Face();
+            std::vector<std::string> handlersRead;
+            recorder->onNotify = [&] { handlersRead.push_back(HostReading(*hostSelection)); };
+            Forget();
 
-        Face().Remove(second->ID());
-        std::vector<int32_t> told = {kRemoveLayouts};
-        if (changes) told.insert(told.begin(), static_cast<int32_t>(RWDocumentEvent::ChangeSelection));
-        EXPECT_EQ(HeardIds(), told);
-        ASSERT_EQ(document->Selection()->CurrentLayout(), first);
-        std::vector<std::string> kept;
-        for (const int index : edit.kept) kept.push_back(fields[static_cast<std::size_t>(index)]);
-        const auto selectedFace = document->Selection()->Face()->SelectedFields();
-        EXPECT_EQ(selection->Mode(), kept.empty() ? RWSelectionMode::None : RWSelectionMode::Fields);
-        EXPECT_FALSE(selection->SelectedSubsection());
-        if (kept.empty()) {
-            EXPECT_FALSE(selectedFace);
+            Face().Remove(second->ID());
+            recorder->onNotify = nullptr;
+            std::vector<int32_t> told = {kRemoveLayouts};
+            if (changes) told.insert(told.begin(), static_cast<int32_t>(RWDocumentEvent::ChangeSelection));
+            if (removedIsCurrent) told.insert(told.begin(), kSelectLayout);
+            EXPECT_EQ(HeardIds(), told);
+            ASSERT_EQ(document->Selection()->CurrentLayout(), first);
+            std::vector<std::string> kept;
+            for (const int index : edit.kept) kept.push_back(fields[static_cast<std::size_t>(index)]);
+            const RWSelectionMode mode = kept.empty() ? RWSelectionMode::None : RWSelectionMode::Fields;
+            // Every handler of the removal reads the selection as the removal leaves it.
+            std::string left = first->ID() + " mode " + std::to_string(static_cast<int32_t>(mode));
+            for (const auto& id : kept) left += " " + id;
+            EXPECT_EQ(handlersRead, std::vector<std::string>(told.size(), left));
+            EXPECT_EQ(selection->Mode(), mode);
+            EXPECT_FALSE(selection->SelectedSubsection());
+            if (kept.empty()) {
+                EXPECT_EQ(test::Disagreement(*document, session, definition), "");
+                continue;
+            }
+            std::string container;
+            EXPECT_TRUE(hostSelection->SelectedFields()->ContainedInSingleSubsection(container));
+            selection->ExecuteEditCmd(kDelete, Variant(), errorInfo, status);
+            EXPECT_EQ(status, RWStatus::Done);
+            for (const auto& id : kept) EXPECT_FALSE(document->Storage()->IsRegistered(id)) << id;
             EXPECT_EQ(test::Disagreement(*document, session, definition), "");
-            continue;
         }
-        ASSERT_TRUE(selectedFace);
-        std::vector<std::string> read;
-        for (int32_t position = 1; position <= selectedFace->Count(); ++position)
-            read.push_back(QueryInterface<IZEPRWField>(selectedFace->Item(Variant(position)))->ID());
-        EXPECT_EQ(read, kept);
-        std::string container;
-        EXPECT_TRUE(selectedFace->ContainedInSingleSubsection(container));
-        selection->ExecuteEditCmd(kDelete, Variant(), errorInfo, status);
-        EXPECT_EQ(status, RWStatus::Done);
-        for (const auto& id : kept) EXPECT_FALSE(document->Storage()->IsRegistered(id)) << id;
-        EXPECT_EQ(test::Disagreement(*document, session, definition), "");
     }
 }
 
