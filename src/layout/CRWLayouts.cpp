@@ -232,8 +232,10 @@ void CRWLayouts::Insert(const std::string& beforeID, const std::shared_ptr<CRWLa
         int32_t position = 0;
         if (!beforeID.empty()) position = RWRequire(document.Storage(), "object registry")->GetChildIndex(id_, RequireLayout(beforeID)->ID());
         const auto manipulator = RWRequire(document.DocumentManipulator(false), "document manipulator");
-        // A step of the host call: a node the model will not know goes again with it.
+        // A step of the host call: a node the model will not know goes again with it. An add logs
+        // nothing: the undo log does not take it.
         EditBatch batch(&document);
+        RecordingPaused unlogged(RWRequire(document.UndoStack(), "undo log"));
         std::shared_ptr<IDefinitionNode> node;
         RWStatus inserted = RWStatus::Failed;
         manipulator->ManipAddLayout(position, node, errorInfo, inserted);

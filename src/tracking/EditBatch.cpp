@@ -151,7 +151,7 @@ EditBatch::Ending EditBatch::FallBack(ErrorInfoPtr error) {
     const bool serverBack = GiveTheServerItsOwn();
     if (!error)
         error = ErrorInfo::From(RWError(errors::InvalidProcedureCall, "The server kept part of an edit that failed"));
-    if (!modelBack || !serverBack || modelTakeBackFailed_) RWSayOutOfStep(error, kClass, "End");
+    if (!modelBack || !serverBack) RWSayOutOfStep(error, kClass, "End");
     return {RWStatus::Failed, error};
 }
 

@@ -6,6 +6,8 @@
 #include "editing/OutageFixture.h"
 #include "reportwriting/RWError.h"
 #include "reportwriting/IZEPRWField.h"
+#include "reportwriting/RWDocumentEvent.h"
+#include "support/TrackedDocument.h"
 #include "reportwriting/RWEditCommand.h"
 #include "reportwriting/server/ServerConstants.h"
 
@@ -82,14 +84,16 @@ TEST_F(RefusedCommits, AnEditTheModelTakesBackAloneLeavesAllAsItWasWithoutAReloa
     }
 }
 
-// What the edit removed comes back only under a key the server gives: the server is given back its
-// own, and the host is told to reload, which gives it a document that agrees with the server.
+// What the edit removed comes back only under a key the server gives, and what it changed unlogged
+// (a layout added) no record takes back: the server is given back its own, and the host is told to
+// reload, which gives it a document that agrees with the server.
 TEST_F(RefusedCommits, AnEditWhoseTakeBackNeedsTheServerSaysSo) {
     std::string id;
     const Row rows[] = {
         {"remove a text", [&] { id = AddText(*detail, 0.5, 0.25); }, [&] { Detail()->Remove(id); }},
         {"delete", [&] { Select({AddText(*detail, 0.5, 0.25), AddText(*header, 1, 0.25)}); },
          [&] { Command(E::Delete); }},
+        {"add a layout", [] {}, [&] { LayoutsFace()->Add(); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -99,6 +103,37 @@ TEST_F(RefusedCommits, AnEditWhoseTakeBackNeedsTheServerSaysSo) {
         EXPECT_TRUE(seen.step.told);
         EXPECT_EQ(Reloaded(true), "");
     }
+}
+
+// A host's handler that edits the document while it hears of an edit makes its change part of the
+// host's call: a layout it adds is no record the call can take back without the server.
+TEST_F(RefusedCommits, WhatAHandlerChangedUnloggedInTheCallIsToldToo) {
+    const auto handler = std::make_shared<test::EventRecorder>();
+    bool adding = false;
+    handler->onNotify = [&] {
+        if (adding || handler->heard.back().id != static_cast<int32_t>(RWDocumentEvent::AddFields)) return;
+        adding = true;
+        LayoutsFace()->Add();
+    };
+    face->Observable()->Register(handler, 1);
+    const Step step = Edit([&] { Detail()->AddText("text", 0.5, 0.25, 1, 0.5); }, 1,
+                           test::ServerCalls::Refusing::Commits);
+    SCOPED_TRACE(Described(step));
+    EXPECT_TRUE(adding);
+    EXPECT_TRUE(step.told);
+    face->Observable()->Unregister(1);
+    EXPECT_EQ(Reloaded(true), "");
+}
+
+// An undo step the server does not take stands in the model alone: the host hears so, as for any
+// undo, from the error reporter.
+TEST_F(RefusedCommits, AnUndoStepTheServerDoesNotTakeSaysSo) {
+    Detail()->AddText("text", 0.5, 0.25, 1, 0.5);
+    const Step step = Replay(&IZEPRWUndoStack::Undo, 1, test::ServerCalls::Refusing::Commits);
+    SCOPED_TRACE(Described(step));
+    EXPECT_NE(step.calls.find("Commit (refused)"), std::string::npos);
+    EXPECT_TRUE(step.told);
+    EXPECT_EQ(Reloaded(true), "");
 }
 
 // The error the host hears carries the server's own number and reason first, and the out-of-step

@@ -5,6 +5,7 @@
 
 #include "core/CRWDocument.h"
 #include "core/modRWCommon.h"
+#include "core/modRWUserMessages.h"
 #include "platform/server/CDerivedMetric.h"
 #include "platform/server/CServerBuilder.h"
 #include "platform/server/CServerObjectList.h"
@@ -19,6 +20,7 @@
 #include "support/TestServerObject.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/EditBatch.h"
+#include "tracking/modRWOutOfStep.h"
 
 namespace rw {
 namespace {
@@ -184,6 +186,30 @@ TEST_F(DocumentManipulator, TerminateCancelsAnOpenBatch) {
     manipulator.AcceptPendingManipulations(id, info, status);
     EXPECT_EQ(status, RWStatus::Done);  // the id no longer matches: nothing to do
     manipulator.Terminate(TerminateMode::WholeDocument);
+}
+
+// A batch of a document the manipulator can take no steps back for ends at its cancel, which the
+// server refuses: what it held it may keep or drop, so the cancel says the two may differ, with
+// the server's reason first. A refused cancel of a batch that held nothing says nothing.
+TEST_F(DocumentManipulator, ACancelTheServerRefusesWhileItHoldsChangesSaysTheTwoMayDiffer) {
+    auto calls = std::make_shared<test::ServerCalls>();
+    document->session = std::make_shared<test::RefusingSession>(builder.NewSession(), calls);
+    const std::string outOfStep = RWResourceText(kOutOfStepMessage);
+    OpenBatch();
+    AddText("held");
+    calls->Start(1, test::ServerCalls::Refusing::Onward);
+    manipulator.CancelPendingManipulations(info, status);
+    calls->Start(0);
+    EXPECT_EQ(status, RWStatus::Failed);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->Description(), "refused on purpose\n" + outOfStep);
+    EXPECT_TRUE(manipulator.PendingID().empty());  // ended all the same
+
+    OpenBatch();
+    calls->Start(1, test::ServerCalls::Refusing::Onward);
+    manipulator.CancelPendingManipulations(info, status);
+    calls->Start(0);
+    EXPECT_EQ(status, RWStatus::Done);
 }
 
 TEST_F(DocumentManipulator, AcceptingAnotherIdCommitsNothing) {
