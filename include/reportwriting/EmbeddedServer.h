@@ -35,8 +35,10 @@ public:
     std::shared_ptr<IDocumentDefinition2> NewDocumentDefinition(const std::string& name);
     // The server's document definitions, in the order they were made (or stored).
     std::vector<std::shared_ptr<IDocumentDefinition2>> DocumentDefinitions() const;
-    // Writes the whole server to the store file at `path`, replacing what it held; a save that
-    // fails (a full disk) leaves the file as it was.
+    // Writes the whole server to the store file at `path`, replacing what it held. The file is
+    // never written in place: a new one is written beside it and renamed over it, so a save that
+    // fails (a full disk) leaves the file as it was. Refused before anything is written: a folder
+    // the process may not write to (the error names it) and a file it may not write.
     void Save(const std::string& path) const;
 
 private:

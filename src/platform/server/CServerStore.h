@@ -23,12 +23,14 @@ public:
     // single root, a dataset or unit without its object) or whose objects would own themselves.
     static std::shared_ptr<CServer> LoadFromText(const std::string& text);
     // Fails with InvalidArgument, naming the path, the system's reason and what to do, when the
-    // file cannot be written, leaving a file it was to replace as it was.
+    // file cannot be written, leaving a file it was to replace as it was: a folder that may not be
+    // written to and a file this process may not write are refused before anything is written
+    // (StoreFile.h).
     static void Save(const CServer& server, const std::string& path);
     // Fails with InvalidArgument when the file cannot be read (the path, the system's reason and
     // what to do named: a folder, no such file or folder, permission denied) or is not a server
-    // file (what is wrong, then that a damaged server file is best deleted, or that a file of
-    // another kind is best left alone and another named).
+    // file (what is wrong, then that the file is damaged or is no server file, and that another
+    // be named: a file is never advised deleted).
     static std::shared_ptr<CServer> Load(const std::string& path);
 
 private:
