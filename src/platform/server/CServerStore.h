@@ -12,11 +12,12 @@ class CServer;
 // Saves the whole state of an in-memory server (objects, their property sets, the project's
 // sets, definitions with their trees, fields, formats, datasets, units and sorts, attribute forms
 // and working sets) as one XML document, and loads it back. Saving what was loaded gives the same
-// text. Values keep their types; texts keep every character (control characters too).
+// text. Values keep their types; texts keep every byte but the NUL, which XML has no way to write
+// (control characters are written as references).
 class CServerStore {
 public:
     // Fails with InvalidArgument for a value that cannot be stored (an object or an array in a
-    // property, a node content that is not a server object).
+    // property, a node content that is not a server object, a text that holds a NUL).
     static std::string SaveToText(const CServer& server);
     // A new server; fails with InvalidArgument when the text is not a server file, or is one it
     // could not save back (a repeated or missing id or key, a tree that is repeated or holds no

@@ -300,9 +300,16 @@ TEST_F(ServerStore, ASaveThatFailsPartWayLeavesTheFileAsItWas) {
     std::filesystem::remove_all(folder);
 }
 
+// A value the store could not give back fails the save rather than be written otherwise: an
+// object, or a text that holds a NUL (which XML has no way to write, and which would read back as
+// the end of the text).
 TEST_F(ServerStore, AValueItCannotKeepFailsTheSave) {
     SetNamedProperty(*banded.definition, "AnalyticalEngineProperties", "RemoveNullGroups", Variant(UnknownPtr(region)));
     EXPECT_EQ(FailureOf([&] { CServerStore::SaveToText(*builder.Server()); }), failures::InvalidArgument);
+    SetNamedProperty(*banded.definition, "AnalyticalEngineProperties", "RemoveNullGroups",
+                     Variant(std::string("a\0b", 3)));
+    EXPECT_EQ(StoreFailure([&] { CServerStore::SaveToText(*builder.Server()); }),
+              "The value of a <p> element holds a NUL character, which a server file has no way to write");
 }
 
 // A server file of one definition `D` with `content` inside its <definition>, around the object.
