@@ -1,5 +1,7 @@
 #include "DemoPicture.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -30,7 +32,17 @@ std::vector<uint8_t> Bitmap(int width, int height) {
     return bytes;
 }
 
+std::string ScratchName() { return "rwdemo-picture-" + std::to_string(::getpid()) + ".bmp"; }
+
 }  // namespace
+
+std::filesystem::path ScratchPicturePath() { return std::filesystem::temp_directory_path() / ScratchName(); }
+
+void RemoveScratchPicture() {
+    std::error_code ignored;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ignored);
+    if (!ignored) std::filesystem::remove(folder / ScratchName(), ignored);
+}
 
 // A picture the demo could not write would later read as "file not found": the write is checked.
 void WriteSamplePicture(const std::filesystem::path& path, int width, int height) {
@@ -46,7 +58,7 @@ void WriteSamplePicture(const std::filesystem::path& path, int width, int height
     if (written) return;
     throw DemoShortfall("could not write the sample picture " + path.string() + " (" +
                         std::generic_category().message(error) +
-                        "): the demo writes it beside the store file, so name a store file in a folder it may write to");
+                        "): the demo writes it among the temporary files, so let TMPDIR name a folder it may write to");
 }
 
 }  // namespace rwdemo

@@ -457,8 +457,8 @@ bool SwitchLayouts() {
 }
 
 // Loads a picture the demo writes itself, as an image field would, and prints its natural size.
-bool LoadPictureAndShow(const std::filesystem::path& folder) {
-    const std::filesystem::path file = folder / "rwdemo-picture.bmp";
+bool LoadPictureAndShow() {
+    const std::filesystem::path file = rwdemo::ScratchPicturePath();
     rwdemo::WriteSamplePicture(file, 96, 192);
     rw::frmRWDialogs form;
     rw::PictureDispPtr picture;
@@ -585,13 +585,13 @@ std::shared_ptr<rw::IZEPRWFields> FirstStripFields(rw::IZEPRWDocument& document)
 
 // Adds a line, a shape and an image to the first strip, duplicates the shape, is refused an HTML
 // field there, removes the line and undoes that. True when the strip ends with all four fields.
-bool AddFields(const std::filesystem::path& folder) {
+bool AddFields() {
     auto server = BuildServer();
     auto document = Open(*server);
     const auto fields = rwdemo::Need(FirstStripFields(*document), "strip");
     const auto line = fields->AddLine(0.25, 0.1, 0, 3.0)->FieldInfo();
     const auto shape = fields->AddShape2(0.5, 0.2, 1.0, 0.5, true)->FieldInfo();
-    const std::filesystem::path picture = folder / "rwdemo-picture.bmp";
+    const std::filesystem::path picture = rwdemo::ScratchPicturePath();
     rwdemo::WriteSamplePicture(picture, 96, 192);
     fields->AddImage(picture.string(), 2.0, 0.2, 0, 0);
     // A duplicate is made from the shape's element, one designer grid step away.
@@ -1409,19 +1409,18 @@ int RunSteps(const rwdemo::DemoOptions& options, const char* program) {
     // host, lacks.
     const std::string advice = rwdemo::StoreAdvice(options, store.string(), earlier,
                                                    FirstDefinition(*reloaded)->OwnDatasets()->Count() > 0);
-    const std::filesystem::path folder = store.parent_path();
     CServer& kept = *reloaded;
     const rwdemo::DemoStep steps[] = {
         {"reloading the written file changes nothing", true,
          [&] { return first == second && CServerStore::SaveToText(*server) == CServerStore::SaveToText(kept); }},
         {"formatting the document and changing a margin", true,
          [&] { return FormatDocument(kept) && ChangeMargin(kept); }},
-        {"loading a picture", false, [&] { return LoadPictureAndShow(folder); }},
+        {"loading a picture", false, LoadPictureAndShow},
         {"grouping by city inside region (on a server of its own)", false, GroupByCity},
         {"adding a second layout and moving it first", false, AddLayoutFirst},
         {"switching layouts", false, SwitchLayouts},
         {"linking a text field", true, [&] { return LinkTheText(kept); }},
-        {"adding fields to the first strip", false, [&] { return AddFields(folder); }},
+        {"adding fields to the first strip", false, AddFields},
         {"graphing the sales in the first strip", true, [&] { return GraphTheSales(kept); }},
         {"grid/graphs referring to each other", true, [&] { return ReferTheGraphs(kept); }},
         {"choosing a widget and a provider", true, [&] { return ChooseAWidget(kept); }},
@@ -1445,6 +1444,7 @@ int RunSteps(const rwdemo::DemoOptions& options, const char* program) {
     };
     rwdemo::CDemoSteps runner(std::size(steps), advice);
     for (const auto& step : steps) runner.Run(step);
+    rwdemo::RemoveScratchPicture();
     runner.Summarise();
     return runner.AllPassed() ? 0 : 1;
 }

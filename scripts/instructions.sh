@@ -17,6 +17,8 @@ shift
 sizes=("$@")
 [ ${#sizes[@]} -eq 0 ] && sizes=(10000 100000)
 dir=${BUILD_DIR:-build-rel}
+# A relative folder is the checkout's; the preloaded library must be named by its whole path.
+case $dir in /*) ;; *) dir=$PWD/$dir ;; esac
 
 bench=${RWBENCH:-$dir/rwbench}
 if [ -z "${NO_BUILD:-}" ] && [ -z "${RWBENCH:-}" ]; then
@@ -43,7 +45,7 @@ first=""
 last=""
 for size in "${sizes[@]}"; do
   rm -f "$work"/*
-  LD_PRELOAD="$PWD/$shim" RW_REGION_ITERATIONS="$work/iterations" \
+  LD_PRELOAD="$shim" RW_REGION_ITERATIONS="$work/iterations" \
     valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no \
     --callgrind-out-file="$work/callgrind.out" \
     "$bench" --benchmark_filter="^${case}/${size}\$" --benchmark_min_time="${MIN_TIME:-0.05}" \

@@ -17,9 +17,11 @@
 #include <reportwriting/IZEPRWLayout.h>
 #include <reportwriting/IZEPRWLayoutSubsections.h>
 #include <reportwriting/IZEPRWLayouts.h>
+#include <reportwriting/IZEPRWSection.h>
 #include <reportwriting/IZEPRWSubsection.h>
 #include <reportwriting/IZEPRWUndoStack.h>
 #include <reportwriting/RWError.h>
+#include <reportwriting/RWSectionType.h>
 #include <reportwriting/IZEPRWFactory.h>
 
 using namespace rw;
@@ -35,11 +37,16 @@ std::shared_ptr<IZEPRWDocument> Load(EmbeddedServer& server, const std::shared_p
     return document;
 }
 
-// The fields of the layout's first strip (the layout always has one).
-std::shared_ptr<IZEPRWFields> FirstStripFields(IZEPRWLayout& layout) {
+// The fields of the layout's first detail strip, a strip of the layout's own: its first strip of
+// all is the page header's, which every layout of the document shares.
+std::shared_ptr<IZEPRWFields> DetailFields(IZEPRWLayout& layout) {
     const auto strips = layout.Subsections()->GetIterator();
-    if (!strips->MoveNext()) throw RWError(errors::ObjectRequired, "The layout has no strip");
-    return QueryInterface<IZEPRWFields>(QueryInterface<IZEPRWSubsection>(strips->Current())->Fields());
+    while (strips->MoveNext()) {
+        const auto strip = QueryInterface<IZEPRWSubsection>(strips->Current());
+        if (strip->Section()->SectionType() == RWSectionType::Detail)
+            return QueryInterface<IZEPRWFields>(strip->Fields());
+    }
+    throw RWError(errors::ObjectRequired, "The layout has no detail strip");
 }
 
 int main(int argc, char** argv) {
@@ -48,7 +55,7 @@ int main(int argc, char** argv) {
         const auto server = EmbeddedServer::Create();
         const auto document = Load(*server, server->NewDocumentDefinition("Greetings"));
         const auto layout = QueryInterface<IZEPRWLayout>(QueryInterface<IZEPRWLayouts>(document->Layouts())->Add());
-        const auto text = FirstStripFields(*layout)->AddText("Hello", 0.5, 0.25, 2.0, 0.3);
+        const auto text = DetailFields(*layout)->AddText("Hello", 0.5, 0.25, 2.0, 0.3);
         text->SetText("Goodbye");
         document->UndoStack()->Undo(1);
         std::printf("layout %s holds %s, its text \"%s\" again after the undo\n", layout->ID().c_str(),
@@ -57,13 +64,16 @@ int main(int argc, char** argv) {
         document->Terminate();
         server->Save(store);
 
+        // A store file may hold no definition at all (another host's, say): the list is then empty.
         const auto reopened = EmbeddedServer::Open(store);
-        const auto again = Load(*reopened, reopened->DocumentDefinitions().front());
+        const auto definitions = reopened->DocumentDefinitions();
+        if (definitions.empty()) throw RWError(errors::ObjectRequired, "The store file holds no document definition");
+        const auto again = Load(*reopened, definitions.front());
         const auto layouts = QueryInterface<IZEPRWLayouts>(again->Layouts());
         const auto last = layouts->GetIterator();
         std::shared_ptr<IZEPRWLayout> reloaded;
         while (last->MoveNext()) reloaded = QueryInterface<IZEPRWLayout>(last->Current());
-        const auto fields = FirstStripFields(*reloaded)->GetIterator(0);
+        const auto fields = DetailFields(*reloaded)->GetIterator(0);
         if (!fields->MoveNext()) throw RWError(errors::ObjectRequired, "The reloaded layout lost its field");
         const auto field = QueryInterface<IZEPRWField>(fields->Current());
         const auto reloadedText = QueryInterface<IZEPRWFieldText>(field->Special());

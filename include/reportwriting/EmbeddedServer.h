@@ -33,10 +33,14 @@ public:
     // content of report header, detail header, detail, detail footer and report footer, each with
     // one strip, and the library's default formats for new fields.
     std::shared_ptr<IDocumentDefinition2> NewDocumentDefinition(const std::string& name);
-    // The server's document definitions, in the order they were made (or stored).
+    // The server's document definitions, in the order they were made (or stored). Empty for a
+    // server that holds none, a store file's too (such a file opens without a word): check before
+    // taking the first.
     std::vector<std::shared_ptr<IDocumentDefinition2>> DocumentDefinitions() const;
-    // Writes the whole server to the store file at `path`, replacing what it held; a save that
-    // fails (a full disk) leaves the file as it was.
+    // Writes the whole server to the store file at `path`, replacing what it held. The file is
+    // never written in place: a new one is written beside it and renamed over it, so a save that
+    // fails (a full disk) leaves the file as it was. Refused before anything is written: a folder
+    // the process may not write to (the error names it) and a file it may not write.
     void Save(const std::string& path) const;
 
 private:

@@ -27,7 +27,7 @@ class IZEPRWDataset;
 class IZEPRWFields : public virtual IUnknown {
 public:
     // A new field of `fieldType`: a line lies along the longer of width and height (vertical when
-    // they are equal). Raises 5 for a type that cannot be added.
+    // they are equal). Raises 5 for a type that cannot be added, HTML (2) among them (AddHTML).
     virtual std::shared_ptr<IZEPRWField> Add(int32_t fieldType, double left, double top, double width,
                                              double height) = 0;
     // The grid/graphs made from a dataset of the document: its own template (`copyTemplate`) or a
@@ -42,7 +42,9 @@ public:
     virtual std::shared_ptr<IZEPRWFieldGridGraph> AddGridGraphLinked(const std::shared_ptr<IZEPRWDataset>& dataset,
                                                                      double left, double top, double width,
                                                                      double height) = 0;
-    // Raises 5 in a subsection, whose server holds no HTML field; nothing is left behind.
+    // Raises 5 in every collection a host reaches (a strip of any band, a panel stack's panel, a
+    // free panel): the server cannot hold an HTML field, and the error says so. Nothing is left
+    // behind.
     virtual std::shared_ptr<IZEPRWFieldHTML> AddHTML(double left, double top, double width, double height) = 0;
     // Width and height 0 take the picture's natural size.
     virtual std::shared_ptr<IZEPRWFieldImage> AddImage(const std::string& source, double left, double top,

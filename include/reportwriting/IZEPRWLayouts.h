@@ -45,7 +45,8 @@ public:
     // Move layout `id` one place to the front (the back); the first (last) layout stays.
     virtual void MoveLeft(const std::string& id) = 0;
     virtual void MoveRight(const std::string& id) = 0;
-    // Raises for an ID no layout has.
+    // Raises for an ID no layout has, and 5 for the document's last layout (a document always has
+    // one); the layouts stay as they were.
     virtual void Remove(const std::string& id) = 0;
 };
 

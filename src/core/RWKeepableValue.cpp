@@ -36,12 +36,20 @@ std::string Shown(std::string_view text) {
     return shown;
 }
 
+bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+bool Keepable(std::string_view text) {
+    return !HoldsNul(text) && FindTextXMLCannotKeep(text) == std::string_view::npos;
+}
+
 }  // namespace
 
 void RWRequireKeepableText(std::string_view property, std::string_view text) {
-    if (FindTextXMLCannotKeep(text) == std::string_view::npos) return;
-    throw RWError(errors::InvalidProcedureCall, "The text \"" + Shown(text) + "\" given for " + std::string(property) +
-                                                    " is not UTF-8 of characters a document can keep");
+    if (Keepable(text)) return;
+    throw RWError(errors::InvalidProcedureCall,
+                  "The text \"" + Shown(text) + "\" given for " + std::string(property) +
+                      (HoldsNul(text) ? " holds a NUL character, which the document's server cannot keep"
+                                      : " is not UTF-8 of characters a document can keep"));
 }
 
 void RWRequireKeepableNumber(std::string_view property, double number) {
@@ -58,7 +66,7 @@ void RWRequireKeepableValue(std::string_view property, const Variant& value) {
 
 void RWRequireKeepableValue(int32_t propertyId, const Variant& value) {
     const bool kept = value.Type() == VariantType::String
-                          ? FindTextXMLCannotKeep(value.ToString()) == std::string_view::npos
+                          ? Keepable(value.ToString())
                           : value.Type() != VariantType::R8 || std::isfinite(value.ToDouble());
     if (!kept) RWRequireKeepableValue(RWGetPropertyName(propertyId), value);
 }

@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +30,7 @@
 #include "reportwriting/server/ServerConstants.h"
 #include "support/FreshRuntime.h"
 #include "support/HostDocument.h"
+#include "support/OrdinaryUser.h"
 
 namespace rw {
 namespace {
@@ -151,6 +155,80 @@ TEST_F(HostServer, AFileItCannotUseRaisesWhatToDo) {
         }
     }
     EXPECT_TRUE(std::filesystem::exists(foreign));
+}
+
+// A save an ordinary user may not make, or that fails part way, leaves the host's store file as
+// it was: its bytes, owner and permissions, and nothing beside it. Neither a folder the user may
+// not write to nor a file the user may not write is written: the first could not be put back, the
+// second is its owner's (a rename over it needs only the folder). A save the user may make replaces
+// the file and keeps its permissions. Run in a child process that root's drops to "nobody".
+TEST_F(HostServer, ASaveTheUserMayNotMakeOrThatFailsLeavesTheStoreFileAsItWas) {
+    const auto kept = EmbeddedServer::Create();
+    for (const char* name : {"Sales", "Costs", "Stock"}) kept->NewDocumentDefinition(name);
+    const auto replacement = EmbeddedServer::Create();
+    replacement->NewDocumentDefinition("Only");
+    constexpr rlim_t kFullDisk = 4096;
+    replacement->Save(store);
+    ASSERT_GT(std::filesystem::file_size(store), kFullDisk);
+    using P = std::filesystem::perms;
+    const auto readOnly = P::owner_read | P::group_read | P::others_read;
+    const auto everyone = readOnly | P::owner_write | P::group_write | P::others_write;
+    const auto shut = readOnly | P::owner_exec | P::group_exec | P::others_exec;
+    const auto open = everyone | P::owner_exec | P::group_exec | P::others_exec;
+    // What the save raises after "The server file cannot be written: PATH".
+    const auto folderRefused = [](const std::filesystem::path& in) {
+        return " (its folder " + in.string() +
+               " may not be written to, and a save writes the new file there before it replaces the old); check "
+               "the folder's permissions, or name a file in another folder";
+    };
+    constexpr const char* kReplaced = nullptr;
+    constexpr const char* kByTheFolder = "";
+    const struct {
+        const char* name;
+        P folderMode;
+        P fileMode;
+        rlim_t sizeLimit;
+        const char* says;
+    } cases[] = {
+        {"a folder the user may not write to", shut, everyone, 0, kByTheFolder},
+        {"a folder the user may not write to, on a full disk", shut, everyone, kFullDisk, kByTheFolder},
+        {"a read-only file in a folder anyone may write to", open, readOnly, 0,
+         " (permission denied); check the file's permissions"},
+        {"a full disk", open, everyone, kFullDisk, " (file too large)"},
+        {"a file and folder the user may write", open, everyone, 0, kReplaced},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        const auto in = folder / std::to_string(++index);
+        const std::string path = (in / "server.xml").string();
+        std::filesystem::create_directory(in);
+        kept->Save(path);
+        std::filesystem::permissions(path, c.fileMode);
+        std::filesystem::permissions(in, c.folderMode);
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        std::ifstream was(path);
+        const std::string bytes(std::istreambuf_iterator<char>(was), {});
+
+        const auto run = test::RunAsOrdinaryUser(in, c.sizeLimit, [&] { replacement->Save(path); });
+        std::filesystem::permissions(in, open);
+        if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
+        const bool replaced = c.says == kReplaced;
+        std::string refusal;
+        if (!replaced) refusal = "The server file cannot be written: " + path + (*c.says ? c.says : folderRefused(in));
+        EXPECT_EQ(run.raised, refusal) << c.name;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(in), {}), 1) << c.name;
+        EXPECT_EQ(std::filesystem::status(path).permissions(), c.fileMode) << c.name;
+        if (replaced) {
+            EXPECT_THAT(Names(*EmbeddedServer::Open(path)), ElementsAre("Only")) << c.name;
+            continue;
+        }
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, before.st_uid) << c.name;
+        std::ifstream is(path);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(is), {}), bytes) << c.name;
+    }
 }
 
 // A host cannot make what a document groups and sorts by on this server (an attribute it makes

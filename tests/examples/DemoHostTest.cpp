@@ -90,8 +90,8 @@ TEST(DemoSteps, AStepWithoutWhatItNeedsSaysSoAndFails) {
               "2 steps ran: 1 passed, 1 failed: 1 (needs a dataset)\n");
 }
 
-// The sample picture is written whole, or its step learns why not (a store file in a folder the
-// demo may not write to once read as "file not found" in the step that loads it).
+// The sample picture is written whole, or its step learns why not (a picture the demo could not
+// write once read as "file not found" in the step that loads it).
 TEST(DemoPicture, TheSamplePictureIsWrittenOrItsFailureSaid) {
     const auto folder = std::filesystem::temp_directory_path() / "rw-demo-picture";
     std::filesystem::create_directories(folder);
@@ -104,8 +104,8 @@ TEST(DemoPicture, TheSamplePictureIsWrittenOrItsFailureSaid) {
     } catch (const DemoShortfall& shortfall) {
         EXPECT_EQ(std::string(shortfall.what()),
                   "could not write the sample picture " + missing.string() +
-                      " (No such file or directory): the demo writes it beside the store file, so name a store "
-                      "file in a folder it may write to");
+                      " (No such file or directory): the demo writes it among the temporary files, so let TMPDIR "
+                      "name a folder it may write to");
     }
     std::filesystem::remove_all(folder);
 }

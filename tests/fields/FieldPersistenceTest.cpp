@@ -289,7 +289,8 @@ TEST_F(FieldPersistence, GeometryThatIsNotFiniteIsRefusedWithNothingChanged) {
 // ---- Texts ----
 
 // Each entry of the host's text: a field's own texts, an added text field and an image source,
-// a strip's tooltip, the layout's name and a document text.
+// a strip's tooltip, the layout's name and a document text. A NUL is refused too: the server keeps
+// what the document saves, and its store file cannot hold one.
 TEST_F(FieldPersistence, TextThatIsNoUTF8OfXMLCharactersIsRefusedAtEveryEntry) {
     const std::string text = AddText("plain");
     const std::string image = AddImage("nowhere.png");
@@ -329,15 +330,17 @@ TEST_F(FieldPersistence, TextThatIsNoUTF8OfXMLCharactersIsRefusedAtEveryEntry) {
              return status;
          }},
     };
-    const char* const refused[] = {
+    const std::string refused[] = {
         "cut \xC3",             // a character cut short
         "stray \x80",           // a continuation byte alone
         "overlong \xC0\xAF",    // "/" in two bytes
         "surrogate \xED\xA0\x80",
         "not a character \xEF\xBF\xBE",
+        std::string("a NUL \0 inside", 14),
+        std::string("\0" "3", 2),  // as a number typed after one
     };
     for (const auto& [what, change] : entries) {
-        for (const char* value : refused) {
+        for (const std::string& value : refused) {
             const std::string before = Xml();
             const int32_t steps = UndoLog().UndoCount();
             EXPECT_EQ(change(value), RWStatus::Failed) << what << ": " << value;

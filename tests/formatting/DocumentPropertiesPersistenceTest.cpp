@@ -135,8 +135,9 @@ TEST_F(DocumentPropertiesStore, ValuesEqualToTheServersDefaultsAreSavedEmpty) {
     }
 }
 
-// What the server keeps comes back in a document loaded again; what only the model keeps is back
-// at its starting value. The two engine flags are read back too.
+// What the server keeps comes back in a document loaded again, from the definition and from the
+// server's store file; what only the model keeps is back at its starting value. The two engine
+// flags are read back too.
 TEST_F(DocumentPropertiesStore, SavedPropertiesComeBackAndTheOthersStartAgain) {
     std::vector<std::pair<const docprops::PropertyRow*, Variant>> expected;
     for (const auto& row : docprops::kProperties) {
@@ -149,20 +150,23 @@ TEST_F(DocumentPropertiesStore, SavedPropertiesComeBackAndTheOthersStartAgain) {
     Properties().SetDefaultGridStyle(blue);
     ASSERT_EQ(face->Save(Variant()), 0);
 
-    CRWDocumentProperties& reloaded = Reloaded();
-    const auto reloadedDocument = std::dynamic_pointer_cast<CRWDocumentFace>(reloads.back())->Document();
-    for (const auto& [row, value] : expected) {
-        const Variant now = row->id == static_cast<int32_t>(RWPropertyID::Width)
-                                ? Variant(reloaded.Width())
-                                : GetDocumentPropValue(reloadedDocument, row->id);
-        EXPECT_EQ(now, value) << row->member;
+    for (const bool throughTheStore : {false, true}) {
+        SCOPED_TRACE(throughTheStore ? "through the store" : "from the definition");
+        CRWDocumentProperties& reloaded = Reloaded(throughTheStore);
+        const auto reloadedDocument = std::dynamic_pointer_cast<CRWDocumentFace>(reloads.back())->Document();
+        for (const auto& [row, value] : expected) {
+            const Variant now = row->id == static_cast<int32_t>(RWPropertyID::Width)
+                                    ? Variant(reloaded.Width())
+                                    : GetDocumentPropValue(reloadedDocument, row->id);
+            EXPECT_EQ(now, value) << row->member;
+        }
+        EXPECT_EQ(reloaded.DefaultGridStyle()->ID(), blue->ID());
+        EXPECT_EQ(reloaded.DocumentVersion(), 1);
+        EXPECT_TRUE(reloaded.TrimEmptySections());
+        EXPECT_EQ(reloaded.TOCTitle(), "");
+        EXPECT_EQ(reloaded.WatermarkText(), "");
+        EXPECT_EQ(reloaded.FilterDetailsFormatting(), "");
     }
-    EXPECT_EQ(reloaded.DefaultGridStyle(), blue);
-    EXPECT_EQ(reloaded.DocumentVersion(), 1);
-    EXPECT_TRUE(reloaded.TrimEmptySections());
-    EXPECT_EQ(reloaded.TOCTitle(), "");
-    EXPECT_EQ(reloaded.WatermarkText(), "");
-    EXPECT_EQ(reloaded.FilterDetailsFormatting(), "");
 }
 
 TEST_F(DocumentPropertiesStore, AStoredStyleIDThatNamesNoAutostyleLoadsAsNone) {

@@ -9,7 +9,9 @@
 #include "core/CRWStringConcatenator.h"
 #include "editing/modRWExecuteCommand.h"
 #include "formatting/CRWDocumentProperties.h"
+#include "platform/server/CObjectSource.h"
 #include "platform/server/CServerBuilder.h"
+#include "platform/server/CServerStore.h"
 #include "properties/modRWProperties.h"
 #include "reportwriting/ZEPRWFactory.h"
 #include "reportwriting/server/IPropertySets.h"
@@ -82,12 +84,21 @@ protected:
         return props->Item(1);
     }
 
-    // The properties of a new document loaded from the same definition.
-    CRWDocumentProperties& Reloaded() {
+    // The properties of a new document loaded from the same definition, or from a copy of the
+    // server made from its store text (`throughTheStore`).
+    CRWDocumentProperties& Reloaded(bool throughTheStore = false) {
+        std::shared_ptr<IServerSession> from = session;
+        std::shared_ptr<IDocumentDefinition2> definition = banded.definition;
+        if (throughTheStore) {
+            copies.push_back(server::CServerStore::LoadFromText(server::CServerStore::SaveToText(*builder.Server())));
+            from = copies.back()->NewSession();
+            definition = std::dynamic_pointer_cast<server::CDocumentDefinition>(
+                copies.back()->Objects()->Find(banded.definition->ID()));
+        }
         reloads.push_back(ZEPRWFactory::Create()->NewZEPRWDocument());
         ErrorInfoPtr loadError;
         RWStatus loaded = RWStatus::Failed;
-        reloads.back()->Load(session, banded.definition, false, loadError, loaded);
+        reloads.back()->Load(from, definition, false, loadError, loaded);
         EXPECT_EQ(loaded, RWStatus::Done);
         return *std::dynamic_pointer_cast<CRWDocumentFace>(reloads.back())->Document()->Properties();
     }
@@ -103,6 +114,7 @@ protected:
     std::shared_ptr<server::CServerObject> plain = builder.AddObject(server::kTypeAutostyle, "Plain grid");
     server::BandedDefinition banded = builder.AddBandedDefinition("Sales");
     std::shared_ptr<IServerSession> session = builder.NewSession();
+    std::vector<std::shared_ptr<server::CServer>> copies;  // before the documents loaded from them
     std::vector<std::shared_ptr<IZEPRWDocument>> reloads;
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;

@@ -320,6 +320,8 @@ void CDocumentManipulator::EditField(int32_t treeType, const std::string& fieldG
                                      const std::string& fieldKey, int32_t controlType,
                                      const Variant& value, const std::string& name) {
     CheckControlType(controlType);
+    RequireStorableValue("the field's value", value);
+    RequireStorableText("the field's name", name);
     Apply([&]() -> Undo {
         auto field = RequireField(treeType, fieldGroupKey, fieldKey);
         const int32_t oldType = field->ControlType();
@@ -368,6 +370,7 @@ std::string CDocumentManipulator::AddField(int32_t treeType, const std::string& 
                                            int32_t, int32_t) {
     RefuseWhileTakingBack();
     CheckControlType(controlType);
+    RequireStorableValue("the field's value", value);
     auto fields = RequireNode(treeType, fieldGroupKey, kNodeFieldGroup).FieldList();
     std::string key;
     Apply([&]() -> Undo {
@@ -478,6 +481,7 @@ void CDocumentManipulator::SetCurrentGroupByElement(int32_t treeType, const std:
                                                     const Variant& unitIndex, int32_t,
                                                     const std::string& element) {
     const int32_t unit = unitIndex.ToLong();
+    RequireStorableText("the current element", element);
     Apply([&]() -> Undo {
         // A group-by level, or a selector's control group-by section.
         auto level = RequireNode(treeType, key, kNodeSection).shared_from_this();
@@ -602,6 +606,8 @@ void CDocumentManipulator::AddDerivedMetric(const std::shared_ptr<IServerObject>
                                             const Variant& formula, const std::string& name,
                                             int32_t summary) {
     Given(dataset, "dataset");
+    RequireStorableValue("the derived metric's formula", formula);
+    RequireStorableText("the derived metric's name", name);
     Apply([&]() -> Undo {
         auto entry = RequireDataset(dataset);
         auto server = definition_->OwnServer();
@@ -622,6 +628,8 @@ void CDocumentManipulator::UpdateDerivedMetric(const std::shared_ptr<IServerObje
     Given(dataset, "dataset");
     Given(metric, "metric");
     const std::string text = formula.ToString();
+    RequireStorableText("the derived metric's formula", text);
+    RequireStorableText("the derived metric's name", name);
     Apply([&]() -> Undo {
         auto entry = RequireDataset(dataset);
         auto own = entry->Metrics()[MetricIndex(*entry, metric)];
@@ -659,6 +667,7 @@ void CDocumentManipulator::AddDerivedMetricsToTemplate(int32_t treeType, const s
                                                        const std::shared_ptr<ITemplateUnit>& unit, int32_t,
                                                        const std::string& name, int32_t) {
     auto object = Given(Given(unit, "template unit")->Object(), "unit object");
+    RequireStorableText("the derived metric's name", name);
     ChangeTemplate(treeType, templateKey, [&](TemplateState& state) { state.metrics.push_back({object, name}); });
 }
 
@@ -767,6 +776,9 @@ std::string CDocumentManipulator::AddControl(int32_t treeType, const std::string
                                              const std::string& name, int32_t) {
     RefuseWhileTakingBack();
     CheckRange(kind, 1, 3, "control kind");
+    RequireStorableValue("the control's value", value);
+    RequireStorableText("the control's key", controlKey);
+    RequireStorableText("the control's name", name);
     // A template node keeps the control definitions of its grid/graph acting as a selector.
     CDefinitionNode& node = RequireNode(treeType, controlNodeKey);
     if (node.NodeType() != kNodeTemplate) RequireNode(treeType, controlNodeKey, kNodeControl);
@@ -801,6 +813,7 @@ std::string CDocumentManipulator::AddSelectorControl(int32_t treeType, const std
                                                      const std::shared_ptr<IServerObject>& unit,
                                                      const std::vector<std::string>& targetKeys,
                                                      const std::string& text) {
+    for (const std::string& target : targetKeys) RequireStorableText("the selector's target", target);
     const std::string key = CDocumentManipulator::AddControl(treeType, controlNodeKey, action, 0, unit, Variant(), {}, text, 0);
     auto control = definition_->NodeAt(treeType, controlNodeKey).Controls()->Find(key);
     control->multiselect = multiselect;

@@ -19,8 +19,10 @@ class CFormatFactory;
 // every read of the definition sees what was told, and a change may name what an earlier one
 // made. Commit makes the changes told final: it lets go of what their take-back would need.
 // Cancel takes every change told since back, the last first; RollBack those told since a mark.
-// A change that fails leaves the definition as it was and holds nothing. Every change finds what
-// it changes by key in constant time; a take-back costs what it takes back.
+// A change that fails leaves the definition as it was and holds nothing. A text that holds a NUL
+// character (a field's value or name, a control's, a derived metric's) is refused with
+// InvalidArgument before anything changes: the store file could not give it back. Every change
+// finds what it changes by key in constant time; a take-back costs what it takes back.
 class CDocumentManipulator : public IDocumentManipulator4,
                              public IDocumentManipulatorDispatch,
                              public ISelectorControlManipulator,

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <charconv>
+#include <string>
+
+#include "platform/server/ServerCommon.h"
 
 namespace rw::server {
 
@@ -15,7 +18,9 @@ constexpr std::array<bool, 256> kEscaped = [] {
     return table;
 }();
 
-void AppendEscaped(std::string& text, std::string_view value) {
+// False, with `text` cut short, at a NUL: XML has no way to write one, and a reference to it reads
+// back as the end of the value.
+bool AppendEscaped(std::string& text, std::string_view value) {
     std::size_t run = 0;
     for (std::size_t i = 0; i < value.size(); ++i) {
         const auto c = static_cast<unsigned char>(value[i]);
@@ -26,6 +31,7 @@ void AppendEscaped(std::string& text, std::string_view value) {
             case '&': text += "&amp;"; break;
             case '<': text += "&lt;"; break;
             case '"': text += "&quot;"; break;
+            case '\0': return false;
             default: {
                 const char reference[] = {'&', '#', char('0' + c / 10), char('0' + c % 10), ';'};
                 text.append(reference, sizeof reference);
@@ -33,6 +39,12 @@ void AppendEscaped(std::string& text, std::string_view value) {
         }
     }
     text.append(value.data() + run, value.size() - run);
+    return true;
+}
+
+[[noreturn, gnu::cold]] void RefuseNul(std::string_view attribute, const char* element) {
+    Fail(failures::InvalidArgument, "The " + std::string(attribute) + " of a <" + element +
+                                        "> element holds a NUL character, which a server file has no way to write");
 }
 
 }  // namespace
@@ -57,7 +69,7 @@ void CStoreXMLWriter::Open(const char* name) {
     text_ += ' ';
     text_ += name;
     text_ += "=\"";
-    AppendEscaped(text_, value);
+    if (!AppendEscaped(text_, value)) RefuseNul(name, open_.back());
     text_ += '"';
 }
 

@@ -9,7 +9,9 @@ namespace rw::server {
 
 // Writes indented XML straight into one growing text, in the layout the store's files have always
 // had: a declaration line, two blanks per level, one element per line, " />" for an element
-// without children, and attribute values with &, <, " and control characters as references.
+// without children, and attribute values with &, <, " and control characters as references. A
+// value that holds a NUL is refused (InvalidArgument): XML cannot hold one, and a reference to it
+// would read back cut there.
 // Attributes of an element are written before its children.
 class CStoreXMLWriter {
 public:

@@ -8,6 +8,7 @@
 
 #include "platform/com/modTextRules.h"
 #include "reportwriting/RWError.h"
+#include "reportwriting/Variant.h"
 #include "reportwriting/server/ServerConstants.h"
 
 // Small helpers every part of the in-memory server shares.
@@ -16,6 +17,12 @@ namespace rw::server {
 // Raises a failure of the server: an RWError with the server as its source.
 [[noreturn]] void Fail(int32_t number, const std::string& description);
 
+// Refuses a text the server could not give back: its store file is XML, which has no way to hold
+// a NUL character (every other byte is kept). Fails with InvalidArgument naming `what` ("the
+// field's value"); one pass over the text.
+void RequireStorableText(std::string_view what, std::string_view text);
+// The same for a value: a text, or each text of an array; a value of any other type passes.
+void RequireStorableValue(std::string_view what, const Variant& value);
 
 // The 0-based index of a 1-based position; fails with BadIndex outside 1..count.
 std::size_t CheckPosition(int32_t position, std::size_t count, const char* what);

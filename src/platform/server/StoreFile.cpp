@@ -1,6 +1,8 @@
 #include "platform/server/StoreFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -8,6 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <random>
 #include <system_error>
 #include <utility>
 
@@ -20,6 +24,8 @@ namespace {
 constexpr const char* kCannotRead = "The server file cannot be read: ";
 constexpr const char* kCannotWrite = "The server file cannot be written: ";
 constexpr std::size_t kChunk = 64 * 1024;
+constexpr int kMostLinks = 40;      // as many as the system itself follows
+constexpr int kNameAttempts = 100;  // names taken by other files before the save gives up
 
 struct CloseFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -45,17 +51,25 @@ std::string SystemText(int error) {
     return text;
 }
 
-Reason ReasonFor(int error, const std::string& path, bool writing) {
+// What the call that failed was doing: the remedy depends on it.
+enum class Step {
+    Read,
+    WriteFile,  // looking at the file to replace, or making the new one beside it
+    Replace,    // filling the new file and renaming it over the old
+};
+
+Reason ReasonFor(int error, const std::string& path, Step step) {
     switch (error) {
         case EISDIR: return {"is a folder", "name a file, not a folder"};
         case ENOTDIR: return {"a part of the path is no folder", "check the path"};
         case EACCES:
         case EPERM:
-            return {"permission denied", writing ? "check the permissions of the file and its folder"
-                                                 : "check the file's permissions"};
+            return {"permission denied", step == Step::Replace ? "check the permissions of the file and its folder"
+                                                                : "check the file's permissions"};
         case ENOENT:
             if (!FolderExists(std::filesystem::path(path).parent_path())) {
-                return {"no such folder", writing ? "create the folder, or name a file in another" : "check the path"};
+                return {"no such folder",
+                        step == Step::Read ? "check the path" : "create the folder, or name a file in another"};
             }
             return {"no such file", "check the file's name"};
         case ENOSPC: return {SystemText(error), "make room, or name a file on another disk"};
@@ -69,8 +83,8 @@ std::string WithRemedy(const std::string& happened, const char* remedy) {
     return *remedy ? happened + "; " + remedy : happened;
 }
 
-[[noreturn]] void FailFor(const char* prefix, const std::string& path, int error, bool writing) {
-    const Reason reason = ReasonFor(error, path, writing);
+[[noreturn]] void FailFor(const char* prefix, const std::string& path, int error, Step step) {
+    const Reason reason = ReasonFor(error, path, step);
     Fail(failures::InvalidArgument, WithRemedy(prefix + path + " (" + reason.what + ")", reason.remedy));
 }
 
@@ -94,48 +108,123 @@ void RequirePlainFile(const std::string& path) {
     }
 }
 
-// Writes `text` into `file` and closes it: 0, or the system's error.
-int WriteAndClose(File file, std::string_view text) {
-    errno = 0;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() &&
-                         std::fflush(file.get()) == 0;
-    const int error = errno;
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!written) return error ? error : EIO;
-    return closed ? 0 : (errno ? errno : EIO);
+// The file a save replaces: `path` itself, or the file its links lead to, so that a save through a
+// link replaces the file and keeps the link. A link that leads nowhere names the file the save makes.
+std::filesystem::path FileBehind(const std::string& path) {
+    std::filesystem::path at(path);
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        std::error_code notALink;
+        const std::filesystem::path target = std::filesystem::read_symlink(at, notALink);
+        if (notALink) return at;
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    return at;  // a loop of links: looking the file up says so
 }
 
-// A plain file that exists is replaced by a file written beside it and renamed over it, with the
-// old one's permissions and owner, so a write that fails part way (a full disk) leaves it as it
-// was: it may hold a host's every document. A link's file is replaced, not the link. False,
-// nothing done, where there is no such file or no file can be made beside it (a folder the user
-// may not write to): the file is then written in place.
-bool ReplaceFile(const std::string& path, std::string_view text) {
+// The folder a save writes its new file in, as the user would name it.
+std::string FolderOf(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.parent_path();
     std::error_code ignored;
-    if (!std::filesystem::is_regular_file(path, ignored)) return false;
-    const std::filesystem::path target = std::filesystem::canonical(path, ignored);
-    struct stat old {};
-    if (target.empty() || ::stat(target.c_str(), &old) != 0) return false;
-    std::string temporary = target.string() + ".XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) return false;
-    // Only root may hand the file back to its owner; anyone else's save becomes theirs, as a file
-    // written anew would be.
-    (void)!::fchown(descriptor, old.st_uid, old.st_gid);
-    std::FILE* opened = ::fchmod(descriptor, old.st_mode & 07777) == 0 ? ::fdopen(descriptor, "wb") : nullptr;
-    int error = 0;
-    if (opened) {
-        error = WriteAndClose(File(opened), text);
-    } else {
-        error = errno;
-        ::close(descriptor);
+    return folder.empty() ? std::filesystem::current_path(ignored).string() : folder.string();
+}
+
+// The file that is at `file` now, which the save will replace; none when there is none. Only a plain
+// file this process may write is replaced: a rename over a file needs no right to the file, only to
+// its folder, so a file its owner made read-only would otherwise go to whoever may write the folder.
+std::optional<struct stat> ReplaceableFile(const std::string& path, const std::filesystem::path& file) {
+    struct stat existing {};
+    if (::stat(file.c_str(), &existing) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;  // making the new file says why
+        FailFor(kCannotWrite, path, errno, Step::WriteFile);
     }
-    if (!error && std::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-    if (error) {
-        std::remove(temporary.c_str());
-        FailFor(kCannotWrite, path, error, true);
+    if (S_ISDIR(existing.st_mode)) FailFor(kCannotWrite, path, EISDIR, Step::WriteFile);
+    if (!S_ISREG(existing.st_mode)) {
+        Fail(failures::InvalidArgument,
+             WithRemedy(kCannotWrite + path + " (is a device, pipe or socket, not a file)", "name a plain file"));
     }
-    return true;
+    // The system itself answers, for this process's own user and groups (owner, group, access
+    // lists, a read-only mount, an immutable file); nothing is opened, so nobody watching the file
+    // hears of a write.
+    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0)
+        FailFor(kCannotWrite, path, errno, Step::WriteFile);
+    return existing;
+}
+
+// A new file beside the file to replace, opened for writing, whose name no other file has.
+struct NewFile {
+    std::string path;
+    int descriptor = -1;
+};
+
+// The new file's name: the old one's and six letters of chance.
+std::string NameBeside(const std::filesystem::path& file, std::mt19937& chance) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+    std::string name = file.string() + ".";
+    for (int i = 0; i < 6; ++i) name += kLetters[letter(chance)];
+    return name;
+}
+
+// Refuses a save whose folder may not be written to: the save never writes the file itself, as a
+// write that fails there part way could not be put back.
+[[noreturn]] void FailForFolder(const std::string& path, const std::filesystem::path& file) {
+    Fail(failures::InvalidArgument,
+         WithRemedy(kCannotWrite + path + " (its folder " + FolderOf(file) +
+                        " may not be written to, and a save writes the new file there before it replaces the old)",
+                    "check the folder's permissions, or name a file in another folder"));
+}
+
+// Made with the permissions a new file gets (the umask's), nothing in it yet.
+NewFile MakeBeside(const std::string& path, const std::filesystem::path& file) {
+    std::mt19937 chance(std::random_device{}());
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        NewFile made{NameBeside(file, chance)};
+        made.descriptor = ::open(made.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        if (made.descriptor >= 0) return made;
+        if (errno == EACCES || errno == EPERM) FailForFolder(path, file);
+        if (errno != EEXIST) FailFor(kCannotWrite, path, errno, Step::WriteFile);
+    }
+    FailFor(kCannotWrite, path, EEXIST, Step::WriteFile);
+}
+
+// Gives the new file the old one's permissions and, where the system lets this process (root), its
+// owner; anyone else's save makes the file theirs, as a file written anew would be, in the old one's
+// group when they belong to it. 0, or the system's error.
+int KeepOwnerAndPermissions(int descriptor, const struct stat& old) {
+    if (::fchown(descriptor, old.st_uid, old.st_gid) != 0)
+        (void)!::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
+    return ::fchmod(descriptor, old.st_mode & 07777) == 0 ? 0 : errno;
+}
+
+// Writes all of `text`, then waits until the disk holds it: a rename must never put a file in place
+// whose bytes are still on their way. 0, or the system's error.
+int WriteWhole(int descriptor, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(descriptor, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return written < 0 ? errno : EIO;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return ::fsync(descriptor) == 0 ? 0 : errno;
+}
+
+// Fills the new file, closes it and renames it over the old one's name. 0, or the system's error.
+int PutInPlace(NewFile& made, const std::filesystem::path& file, std::string_view text,
+               const std::optional<struct stat>& old) {
+    int error = old ? KeepOwnerAndPermissions(made.descriptor, *old) : 0;
+    if (!error) error = WriteWhole(made.descriptor, text);
+    if (::close(std::exchange(made.descriptor, -1)) != 0 && !error) error = errno;
+    if (!error && std::rename(made.path.c_str(), file.c_str()) != 0) error = errno;
+    return error;
+}
+
+// The rename is kept across a crash once the folder is on the disk; a system that cannot say so
+// (some file systems refuse to sync a folder) still has the file written whole.
+void SyncFolder(const std::filesystem::path& file) {
+    const int folder = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return;
+    (void)::fsync(folder);
+    ::close(folder);
 }
 
 }  // namespace
@@ -145,7 +234,7 @@ std::string ReadStoreFile(const std::string& path) {
     RequirePlainFile(path);
     errno = 0;
     const File file(std::fopen(path.c_str(), "rb"));
-    if (!file) FailFor(kCannotRead, path, errno, false);
+    if (!file) FailFor(kCannotRead, path, errno, Step::Read);
     std::string text;
     for (;;) {
         const std::size_t had = text.size();
@@ -154,17 +243,20 @@ std::string ReadStoreFile(const std::string& path) {
         text.resize(had + got);
         if (got < kChunk) break;
     }
-    if (std::ferror(file.get())) FailFor(kCannotRead, path, errno, false);
+    if (std::ferror(file.get())) FailFor(kCannotRead, path, errno, Step::Read);
     return text;
 }
 
 void WriteStoreFile(const std::string& path, std::string_view text) {
     RequireNamed(path);
-    if (ReplaceFile(path, text)) return;
-    errno = 0;
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file) FailFor(kCannotWrite, path, errno, true);
-    if (const int error = WriteAndClose(std::move(file), text)) FailFor(kCannotWrite, path, error, true);
+    const std::filesystem::path file = FileBehind(path);
+    const std::optional<struct stat> old = ReplaceableFile(path, file);
+    NewFile made = MakeBeside(path, file);
+    if (const int error = PutInPlace(made, file, text, old)) {
+        ::unlink(made.path.c_str());
+        FailFor(kCannotWrite, path, error, Step::Replace);
+    }
+    SyncFolder(file);
 }
 
 }  // namespace rw::server

@@ -14,10 +14,13 @@ namespace rw::server {
 // device, a pipe), is refused before a byte is read.
 std::string ReadStoreFile(const std::string& path);
 
-// Writes `text` as the file's whole content, in place of what it held (a folder is refused by
-// the system, "is a folder"). A plain file that is there is replaced by one written beside it,
-// so a failed write leaves it as it was; where nothing can be written beside it (a folder the
-// user may not write to), it is written in place.
+// Writes `text` as the file's whole content. The file is never written in place: a new file is
+// written beside it, in its folder, flushed to the disk and renamed over it, so a save that fails
+// part way (a full disk) leaves the file that was there whole and nothing beside it. A file that is
+// there keeps its permissions (and its owner, where the system lets this process give it back) and
+// any link to it. Refused, nothing written: a folder that may not be written to (named in the
+// error), a file this process may not write (a rename would replace it all the same), a folder or
+// anything else that is not a plain file at `path`.
 void WriteStoreFile(const std::string& path, std::string_view text);
 
 }  // namespace rw::server

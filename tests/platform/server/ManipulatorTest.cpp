@@ -140,6 +140,67 @@ TEST_F(Manipulator, BadArgumentsFailWhenTheyAreToldAndHoldNothing) {
     EXPECT_EQ(std::static_pointer_cast<CDocumentManipulator>(manipulator)->PendingCount(), 0u);
 }
 
+// The store keeps every byte of a text but the NUL, which its XML has no way to write: a change
+// whose text holds one is refused when it is told, naming the text, and holds nothing; any other
+// byte comes back from the store as it was told.
+TEST_F(Manipulator, ATextTheStoreCannotKeepIsRefusedAndEveryOtherComesBack) {
+    auto report = builder.AddReport("Report");
+    banded.definition->OwnDatasets()->Add(report, true);
+    auto manipulator = NewManipulator();
+    const std::string control = manipulator->AddNode(kTreeContent, kNodeControl, 0, banded.detail.Key(), 0, 0, nullptr);
+    const std::string field = manipulator->AddField(kTreeContent, group, kControlText, Variant("kept"), 0, 0, 0);
+    manipulator->Commit();
+    const std::string before = State();
+    const std::string nul("a\0b", 3);
+    const auto own = std::static_pointer_cast<CDocumentManipulator>(manipulator);
+    const auto addControl = [&](const Variant& value, const std::string& key, const std::string& name) {
+        manipulator->AddControl(kTreeContent, control, 1, -1, nullptr, value, key, name, 0);
+    };
+    const auto editField = [&](const Variant& value, const std::string& name) {
+        manipulator->EditField(kTreeContent, group, field, kControlText, value, name);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> call;
+    } cases[] = {
+        {"the field's value", [&] { manipulator->AddField(kTreeContent, group, kControlText, Variant(nul), 0, 0, 0); }},
+        {"the field's value", [&] { editField(Variant(nul), "N"); }},
+        {"the field's name", [&] { editField(Variant("a"), nul); }},
+        {"the control's value", [&] { addControl(Variant(nul), "", ""); }},
+        {"the control's value", [&] { addControl(Variant(std::vector<Variant>{Variant("k"), Variant(nul)}), "", ""); }},
+        {"the control's key", [&] { addControl(Variant(), nul, ""); }},
+        {"the control's name", [&] { addControl(Variant(), "", nul); }},
+        {"the selector's target", [&] { own->AddSelectorControl(kTreeContent, control, 1, false, nullptr, {nul}, ""); }},
+        {"the derived metric's formula", [&] { manipulator->AddDerivedMetric(report, Variant(nul), "A", 0); }},
+        {"the derived metric's name", [&] { manipulator->AddDerivedMetric(report, Variant("[A]"), nul, 0); }},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.what << " was kept";
+        } catch (const RWError& error) {
+            EXPECT_EQ(error.Number(), failures::InvalidArgument) << c.what;
+            EXPECT_EQ(error.Description(), "The text given for " + std::string(c.what) +
+                                               " holds a NUL character, which the server cannot keep: its store "
+                                               "file has no way to write one")
+                << c.what;
+        }
+        EXPECT_EQ(own->PendingCount(), 0u) << c.what;
+        EXPECT_EQ(State(), before) << c.what;
+    }
+
+    std::string everyOtherByte;
+    for (int byte = 1; byte < 256; ++byte) everyOtherByte += static_cast<char>(byte);
+    manipulator->EditField(kTreeContent, group, field, kControlText, Variant(everyOtherByte), everyOtherByte);
+    manipulator->Commit();
+    const auto copy = CServerStore::LoadFromText(CServerStore::SaveToText(*builder.Server()));
+    const auto stored = QueryInterface<IThresholdsOwner>(
+        std::dynamic_pointer_cast<CDocumentDefinition>(copy->Objects()->Find(banded.definition->ID()))
+            ->FindNode(kTreeContent, group))->FieldNodes()->Item(Variant(field));
+    EXPECT_EQ(stored->Text(), everyOtherByte);
+    EXPECT_EQ(stored->Name(), everyOtherByte);
+}
+
 TEST_F(Manipulator, MovesCountPositionsAmongTheOtherChildrenBothWays) {
     auto manipulator = NewManipulator();
     const std::string section = banded.reportFooter.Node()->OwnParent()->NodeKey();

@@ -225,6 +225,8 @@ TEST_F(ServerStore, AFileThatCannotBeReadOrWrittenSaysWhy) {
              " (no such folder); create the folder, or name a file in another"},
         {"save under a file", [&] { CServerStore::Save(*builder.Server(), "/dev/null/server.xml"); },
          "The server file cannot be written: /dev/null/server.xml (a part of the path is no folder); check the path"},
+        {"save over a device", [&] { CServerStore::Save(*builder.Server(), "/dev/null"); },
+         "The server file cannot be written: /dev/null (is a device, pipe or socket, not a file); name a plain file"},
     };
     for (const auto& c : cases) EXPECT_EQ(StoreFailure(c.call), c.says) << c.name;
     EXPECT_TRUE(std::filesystem::is_empty(folder));
@@ -256,8 +258,8 @@ TEST_F(ServerStore, AFileThatCannotBeReadOrWrittenSaysWhy) {
 }
 
 // A save that fails part way (here at a file-size limit, as at a full disk) leaves the file it
-// was to replace as it was, with nothing beside it; a save that succeeds keeps the file's
-// permissions, and a link to it.
+// was to replace as it was, with nothing beside it, and makes no file where there was none; a save
+// that succeeds keeps the file's permissions, and a link to it.
 TEST_F(ServerStore, ASaveThatFailsPartWayLeavesTheFileAsItWas) {
     const auto folder = std::filesystem::temp_directory_path() / "rw-server-store-replace";
     std::filesystem::create_directories(folder);
@@ -271,10 +273,14 @@ TEST_F(ServerStore, ASaveThatFailsPartWayLeavesTheFileAsItWas) {
         const rlimit small{64, limit.rlim_max};
         const auto handler = std::signal(SIGXFSZ, SIG_IGN);
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const std::string says = StoreFailure([&] { CServerStore::Save(*builder.Server(), path); });
+        // A file that is there, and one that is not yet: neither is left cut short.
+        const std::string fresh = (folder / "new.xml").string();
+        const std::string says[] = {StoreFailure([&] { CServerStore::Save(*builder.Server(), path); }),
+                                    StoreFailure([&] { CServerStore::Save(*builder.Server(), fresh); })};
         setrlimit(RLIMIT_FSIZE, &limit);
         std::signal(SIGXFSZ, handler);
-        EXPECT_EQ(says, "The server file cannot be written: " + path + " (file too large)");
+        EXPECT_EQ(says[0], "The server file cannot be written: " + path + " (file too large)");
+        EXPECT_EQ(says[1], "The server file cannot be written: " + fresh + " (file too large)");
     }
     std::ifstream file(path);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), before);
@@ -294,9 +300,16 @@ TEST_F(ServerStore, ASaveThatFailsPartWayLeavesTheFileAsItWas) {
     std::filesystem::remove_all(folder);
 }
 
+// A value the store could not give back fails the save rather than be written otherwise: an
+// object, or a text that holds a NUL (which XML has no way to write, and which would read back as
+// the end of the text).
 TEST_F(ServerStore, AValueItCannotKeepFailsTheSave) {
     SetNamedProperty(*banded.definition, "AnalyticalEngineProperties", "RemoveNullGroups", Variant(UnknownPtr(region)));
     EXPECT_EQ(FailureOf([&] { CServerStore::SaveToText(*builder.Server()); }), failures::InvalidArgument);
+    SetNamedProperty(*banded.definition, "AnalyticalEngineProperties", "RemoveNullGroups",
+                     Variant(std::string("a\0b", 3)));
+    EXPECT_EQ(StoreFailure([&] { CServerStore::SaveToText(*builder.Server()); }),
+              "The value of a <p> element holds a NUL character, which a server file has no way to write");
 }
 
 // A server file of one definition `D` with `content` inside its <definition>, around the object.
