@@ -334,7 +334,8 @@ RWStatus CRWFields::AddField(int32_t mode, FieldCreateInfo& info, const XMLDOMEl
         index = row;
         const std::string fieldID = data_->ID(row);
         RWCallIgnoringStatus(*RWRequire(document.Observers(), "observers"), &CRWDocumentObservers::OnAddField, fieldID);
-        if (logged) document.UndoStack()->LogCmdAddField(id_, fieldID, xml.GetString());
+        // A host's handler of the add may have ended the document, its undo log with it.
+        if (const auto& undoLog = document.UndoStack(); logged && undoLog) undoLog->LogCmdAddField(id_, fieldID, xml.GetString());
         return RWStatus::Done;
     });
     return batch.End(errorInfo, added);

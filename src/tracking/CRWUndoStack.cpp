@@ -289,8 +289,7 @@ void CRWUndoStack::Replay(int32_t count, void (IUndoManager::*replay)(int32_t), 
         std::vector<GiveBack> giveBacks;
         // Each step is a host call of its own: what its records send goes to the server as one
         // batch, committed when the step ends.
-        const auto server = ServerOfSteps();
-        EditBatch step(server.get());
+        EditBatch step(ServerOfSteps());
         {
             ReplayRun run(*this, undoing);
             ((*manager).*replay)(1);

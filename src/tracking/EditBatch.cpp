@@ -31,7 +31,11 @@ private:
 // The manipulator as an edit asks for it: the first one cleans the definition up, before the step
 // marks where the batch stands, so that a step taken back never takes the clean-up with it.
 EditBatch::EditBatch(CRWDocument* document)
-    : EditBatch(document ? document->DocumentManipulator(false).get() : nullptr) {}
+    : EditBatch(document ? document->DocumentManipulator(false) : nullptr) {}
+
+EditBatch::EditBatch(std::shared_ptr<CRWDocumentManipulator> manipulator) : EditBatch(manipulator.get()) {
+    kept_ = std::move(manipulator);
+}
 
 EditBatch::EditBatch(CRWDocumentManipulator* manipulator) : manipulator_(manipulator) {
     if (!manipulator_) return;

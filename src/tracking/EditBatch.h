@@ -39,8 +39,9 @@ class CRWDocument;
 //   when a take-back of the model inside the call failed.
 class EditBatch {
 public:
-    // How the call ended: Done, or Failed with the error the call answers (its own, else the
-    // server's first refusal in it, else the commit's; with the out-of-step message when told).
+    // What the call's end adds to its answer: Done, nothing (the call answers as it would); or
+    // Failed with the error the call answers instead (its own, else the server's first refusal in
+    // it, else the commit's; with the out-of-step message after the reason when told).
     struct Ending {
         RWStatus status = RWStatus::Done;
         ErrorInfoPtr error;
@@ -49,6 +50,9 @@ public:
     // A call (or a step of the call open) on the document's manipulator; nothing at all without a
     // document or a manipulator. Raises nothing.
     explicit EditBatch(CRWDocument* document);
+    // Keeps the manipulator for the call: a host's handler may end the document meanwhile.
+    explicit EditBatch(std::shared_ptr<CRWDocumentManipulator> manipulator);
+    // For the manipulator's own members, which it outlives.
     explicit EditBatch(CRWDocumentManipulator* manipulator);
     // An EditBatch not ended: a step fails, a call ends (what it would say is reported). Never
     // raises.
@@ -108,6 +112,7 @@ private:
     ErrorInfoPtr Commit();
     bool OwnsOpenBatch() const;
 
+    std::shared_ptr<CRWDocumentManipulator> kept_;  // alive for the call, when made from a document
     CRWDocumentManipulator* manipulator_ = nullptr;
     EditBatch* outer_ = nullptr;  // the call this step is part of; null for the call itself
     CRWDocumentManipulator::BatchMark mark_;  // where the batch stood when it began
