@@ -10,10 +10,10 @@
 
 namespace rw {
 
-// Batches. The library sends the changes of an edit that does several things at once (a delete, a
-// cut, a paste) to the server in a batch of its own, and the manager sees of it what it sees of any
-// edit: the edit's steps when it stands, nothing when the server refused it. Each step the manager
-// undoes or redoes goes to the server in a batch of its own too, which the manager does not see. The batch that is
+// Batches. The library sends the changes of each host call to the server in a batch of its own,
+// and the manager sees of it what it sees of any edit: the call's steps, pushed when the call ends,
+// when it stands; nothing when the server refused it. Each step the manager undoes or redoes goes
+// to the server in a batch of its own too, which the manager does not see. The batch that is
 // cancelled after other edits were made in it, their steps taken back ("a cancelled batch" below),
 // is opened only by a program built on the library's internal classes, as the library's tests do:
 // the interfaces under include/ offer no way to open, accept or cancel a batch. So the library

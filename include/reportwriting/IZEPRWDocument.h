@@ -25,6 +25,17 @@ namespace rw {
 // to construct). Parts answered as UnknownPtr (datasets, defaults, targets, layouts, properties,
 // selection, widgets, field collections) are their host faces; the host asks them for the
 // interface each member names.
+//
+// Each call the host makes on the document or any of its parts sends what it changes to the server
+// in one batch, committed when the call ends (a call made from a handler of an event is part of the
+// call that fired it). So the server holds what the document holds when the call ends: an edit
+// the server refuses takes back what it changed in both (each member says what a failure keeps),
+// and one that stood is committed whole. Only where the server refused to take back what it had
+// been told, or the document could not go back without the server, does the failure carry
+// message 10790 after the server's own reason, "The server refused to take the edit back as well:
+// the document and the server may now differ. Reload the document from the server.": the host
+// should then reload the document from the server rather than go on with it. What a call logs
+// reaches the undo manager when the call ends.
 class IZEPRWDocument : public virtual IUnknown {
 public:
     // Raise on failure (91 before Load when `forSelection`: there is no current layout).
