@@ -94,17 +94,23 @@ RWStatus DoneUnlessFailed(RWStatus status) { return status == RWStatus::Failed ?
 
 // The z-indexes of the fields this load placed, in registry order: a new field goes before the
 // first placed field of a greater z-index, found by binary search, so a load of n fields costs
-// O(n log n) whatever the order of its z-indexes. Equal values keep their load order.
+// O(n log n) whatever the order of its z-indexes. Equal values keep their load order, and a load
+// `inNodeOrder` keeps its load order alone.
 class CRWFieldsData::ZOrder {
 public:
+    explicit ZOrder(bool inNodeOrder) : inNodeOrder_(inNodeOrder) {}
     // The row of the first placed field whose z-index is greater; -1 when there is none.
     int32_t SiblingOf(int32_t zIndex) const {
+        if (inNodeOrder_) return -1;
         const auto found = placed_.upper_bound(zIndex);
         return found == placed_.end() ? -1 : found->second;
     }
-    void Placed(int32_t zIndex, int32_t row) { placed_.emplace_hint(placed_.upper_bound(zIndex), zIndex, row); }
+    void Placed(int32_t zIndex, int32_t row) {
+        if (!inNodeOrder_) placed_.emplace_hint(placed_.upper_bound(zIndex), zIndex, row);
+    }
 
 private:
+    bool inNodeOrder_;
     std::multimap<int32_t, int32_t> placed_;
 };
 
@@ -131,7 +137,10 @@ void CRWFieldsData::LoadSubsectionFields(const std::shared_ptr<IDefinitionNode>&
         EnsureCapacity(recordCount_, errorInfo, room);
         if (room == RWStatus::Failed) throw RWError(errors::OutOfMemory, "No room for the field records");
 
-        ZOrder order;
+        // A stack's panels stand in the order of its node's children, which each insertion, move
+        // and removal of a panel sends as it is made; the z-index in a panel's format is written
+        // only by a save, and read first it put the panels back in the order of the last save.
+        ZOrder order(SectionFieldType(node) == RWFieldType::PanelStack);
         PendingPictures pictures;
         int32_t index = first;
         for (const auto& child : children) {

@@ -27,6 +27,7 @@
 #include "layout/CRWLayoutFace.h"
 #include "layout/CRWLayoutSections.h"
 #include "layout/CRWLayoutSubsections.h"
+#include "layout/CRWLayouts.h"
 #include "layout/CRWSection.h"
 #include "layout/CRWSubsection.h"
 #include "layout/CRWSubsections.h"
@@ -99,6 +100,17 @@ std::string SavedName(const std::shared_ptr<IServerObject>& format) {
 std::string NameOf(const IDefinitionNode& node) {
     const std::string saved = SavedName(node.Format());
     return saved.empty() ? node.Name() : saved;
+}
+
+// Each layout of `document` saves its default dataset; status 3 at the first that fails.
+RWStatus SaveEveryDefaultDataset(CRWDocument& document, ErrorInfoPtr& errorInfo) {
+    const auto layouts = RWRequire(document.Layouts(), "layouts")->GetIterator();
+    while (layouts->MoveNext()) {
+        if (RWCallFailed(errorInfo, *RWRequire(QueryInterface<CRWLayout>(layouts->Current()), "layout"),
+                         &CRWLayout::SaveDefaultDataset))
+            return RWStatus::Failed;
+    }
+    return RWStatus::Done;
 }
 
 // Runs `part`'s member with the trailing error information and status; true when it failed.
@@ -414,7 +426,7 @@ void CRWLayout::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
         RWRequire(node, "layout node");
         // Only the one-layout form, whose layout is the content tree's root, keeps its page setup
         // in the definition; a layout node below the root reads its own format back on load.
-        if (ServerSectionType(*node) == 1 && !node->Parent()) {
+        if (IsContentRoot(*node)) {
             if (Fails(errorInfo, properties_, "layout properties", &CRWLayoutProperties::Save,
                       QueryInterface<IServerObject>(document.VKBDocumentDefinition()),
                       std::shared_ptr<IServerObject>(node->Format())))
@@ -426,10 +438,7 @@ void CRWLayout::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
             const std::string name = properties_->Name();
             RWSaveVKBPropertyValue(RWGetPropertySet(format, kNameSet), kNameProperty,
                                    Variant(name == node->Name() ? std::string() : name));
-            // The definition keeps one default dataset, the one changed last; each layout node
-            // keeps its own layout's, which a reload reads before the definition's.
-            RWSaveVKBPropertyValue(RWGetPropertySet(format, propset::FormattingLayout), kDefaultDatasetProperty,
-                                   Variant(defaultDatasetID_));
+            KeepDefaultDatasetIn(format);
         }
         const bool saved = SaveOwnPageSection(PageHeader(), document.PageHeader(), errorInfo) == RWStatus::Done &&
                            !Fails(errorInfo, ReportHeader(), "report header", &CRWSection::Save) &&
@@ -438,6 +447,25 @@ void CRWLayout::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
                            SaveOwnPageSection(PageFooter(), document.PageFooter(), errorInfo) == RWStatus::Done;
         return saved ? RWStatus::Done : RWStatus::Failed;
     });
+}
+
+void CRWLayout::SaveDefaultDataset(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "SaveDefaultDataset", errorInfo, status, [&] {
+        auto& document = RWBoundDocument(document_);
+        std::shared_ptr<IDefinitionNode> node;
+        if (RWFindVKBNode(document, 1, comKey_, node, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        if (!IsContentRoot(*RWRequire(node, "layout node"))) KeepDefaultDatasetIn(RWGetNodeFormat(document, node));
+        return RWStatus::Done;
+    });
+}
+
+bool CRWLayout::IsContentRoot(const IDefinitionNode& node) { return ServerSectionType(node) == 1 && !node.Parent(); }
+
+// The definition keeps one default dataset, the one changed last; each layout node keeps its own
+// layout's, which a reload reads before the definition's.
+void CRWLayout::KeepDefaultDatasetIn(const std::shared_ptr<IServerObject>& format) {
+    RWSaveVKBPropertyValue(RWGetPropertySet(format, propset::FormattingLayout), kDefaultDatasetProperty,
+                           Variant(defaultDatasetID_));
 }
 
 void CRWLayout::SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status) {
@@ -577,6 +605,11 @@ void CRWLayout::ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset,
         RWStatus sorted = RWStatus::Done;
         if (check) RemoveOutstandingSorts(errorInfo, sorted);
         if (sorted == RWStatus::Failed) errorInfo = RWDisplayError(errorInfo);
+        // The definition's default is now this layout's, which a layout node without an entry of
+        // its own reads on load, and this layout's node may hold the entry of the last save: each
+        // layout node is given its own layout's now, so that a reload without a save reads what
+        // every layout holds. A layout whose node is gone is shown, as the sorts are.
+        if (SaveEveryDefaultDataset(document, errorInfo) == RWStatus::Failed) errorInfo = RWDisplayError(errorInfo);
         dropped.Keep();
         undoStack->LogCmdChangeDefaultDataset(id_, oldID, newID);
         group.Close();

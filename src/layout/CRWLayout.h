@@ -128,6 +128,10 @@ public:
     // Writes the properties and bands into the server definition: the report header, the chain,
     // the report footer, and the layout's own page sections when they are not the document's.
     virtual void Save(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Writes the default dataset into the layout's own layout node, as Save does (a load reads it
+    // before the definition's default); the one-layout form, the content tree's root, keeps it in
+    // the definition alone. Status 3 when the layout's node is not found.
+    virtual void SaveDefaultDataset(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Appends the layout's "eL" element.
     virtual void SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Terminates the bands and the companions with `mode`. Never raises.
@@ -143,7 +147,9 @@ public:
     // group: the levels before the server is told of the change, the detail sorts (the model's
     // alone) after it. A failure before the server took the change (a refused removal, a refused
     // change) takes everything back and answers 3: model, server and undo log as they were. A
-    // dataset that is not one of the document's answers 3 before anything changes.
+    // dataset that is not one of the document's answers 3 before anything changes. A change that
+    // stands gives every layout node its layout's default dataset (SaveDefaultDataset), so that a
+    // reload without a save reads each layout's own.
     virtual void ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset, bool check,
                                       ErrorInfoPtr& errorInfo, RWStatus& status);
     // The caption of the undo step of a change of default dataset.
@@ -196,6 +202,10 @@ private:
     // The shared strip height becomes the tallest own height of the strips of the horizontally
     // rendered sections.
     void SettleHorizontalHeight();
+    // Whether `node` is the content tree's root, which the one-layout form is bound to.
+    static bool IsContentRoot(const IDefinitionNode& node);
+    // The default dataset ID into a layout node's format.
+    void KeepDefaultDatasetIn(const std::shared_ptr<IServerObject>& format);
     // Saves a page section of the layout unless it is bound to the document's page section node.
     RWStatus SaveOwnPageSection(const std::shared_ptr<CRWSection>& section, const std::shared_ptr<CRWSection>& shared,
                                 ErrorInfoPtr& errorInfo);

@@ -97,7 +97,7 @@ protected:
                 Manipulator().AcceptPendingManipulations(batch, errorInfo, status);
                 EXPECT_EQ(status, RWStatus::Done);
             }
-            EXPECT_EQ(test::Disagreement(*document, session, banded.definition), "");
+            EXPECT_EQ(test::AnyDisagreement(*document, session, banded.definition), "");
             if (!refused) return;
         }
     }

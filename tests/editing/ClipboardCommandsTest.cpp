@@ -207,11 +207,11 @@ TEST_F(ClipboardCommands, DeleteOfFieldsOfAnotherLayoutRemovesThemOnBothSidesAnd
     EXPECT_EQ(selection->Mode(), RWSelectionMode::None);
     EXPECT_THAT(FieldIDs(*strip->Fields()), IsEmpty());
     EXPECT_EQ(UndoSteps(), steps + 1);
-    EXPECT_EQ(test::Disagreement(*document, session, banded.definition), "");
+    EXPECT_EQ(test::AnyDisagreement(*document, session, banded.definition), "");
 
     document->UndoStack()->Undo(1);
     EXPECT_EQ(DocumentXml(), before);
-    EXPECT_EQ(test::Disagreement(*document, session, banded.definition), "");
+    EXPECT_EQ(test::AnyDisagreement(*document, session, banded.definition), "");
 }
 
 // A host that clears the selection while a delete runs stops it part-way with 3: the removals
@@ -229,7 +229,7 @@ TEST_F(ClipboardCommands, ADeleteStoppedPartWayTakesBackWhatItRemovedOnBothSides
     recorder->onNotify = nullptr;
     EXPECT_EQ(DocumentXml(), before);
     EXPECT_EQ(UndoSteps(), steps);
-    EXPECT_EQ(test::Disagreement(*document, session, banded.definition), "");
+    EXPECT_EQ(test::AnyDisagreement(*document, session, banded.definition), "");
 }
 
 TEST_F(ClipboardCommands, ASubsectionIsDeletedOnlyBesideAnotherAndAfterTheUsersOk) {

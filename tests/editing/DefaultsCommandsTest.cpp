@@ -380,7 +380,7 @@ TEST_F(DefaultsCommands, APasteOfFormattingThatFailsPartWayChangesNothing) {
         EXPECT_EQ(DocumentXml(), before);
         EXPECT_EQ(std::make_pair(UndoLog().UndoCount(), UndoLog().RedoCount()), steps);
         EXPECT_EQ(Selected(), all);
-        EXPECT_EQ(test::Disagreement(*document, session, banded.definition), "");
+        EXPECT_EQ(test::AnyDisagreement(*document, session, banded.definition), "");
 
         targets.push_back(last);
         Select(targets);

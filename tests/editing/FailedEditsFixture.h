@@ -87,7 +87,7 @@ protected:
                 EXPECT_EQ(status, RWStatus::Done);
             }
             EXPECT_EQ(DeadSelected(), "");
-            EXPECT_EQ(Disagreement(*document, session, banded.definition), "");
+            EXPECT_EQ(AnyDisagreement(*document, session, banded.definition), "");
             if (!refused) return;
         }
     }
@@ -139,7 +139,7 @@ protected:
                         << "told to reload while the document and the server agree";
                 }
             } else {
-                EXPECT_EQ(Disagreement(*document, session, banded.definition), "") << answered;
+                EXPECT_EQ(AnyDisagreement(*document, session, banded.definition), "") << answered;
                 if (ran != RWStatus::Done) {
                     EXPECT_EQ(XmlOfDocument(*document, why), before) << answered;
                     EXPECT_EQ(Steps(), steps);

@@ -102,7 +102,7 @@ protected:
                     EXPECT_EQ(Steps(), steps);
                 }
             }
-            EXPECT_EQ(test::Disagreement(*document, session, banded.definition), "");
+            EXPECT_EQ(test::AnyDisagreement(*document, session, banded.definition), "");
             if (!refused) return;
         }
     }

@@ -81,7 +81,7 @@ protected:
         std::string why;
         return test::XmlOfDocument(*document, why);
     }
-    std::string Disagreement() { return test::Disagreement(*document, session, banded.definition); }
+    std::string Disagreement() { return test::AnyDisagreement(*document, session, banded.definition); }
     CRWUndoStack& Log() { return *document->UndoStack(); }
     // The steps to undo and to redo, by identity.
     std::pair<std::vector<UnknownPtr>, std::vector<UnknownPtr>> Steps() {

@@ -159,6 +159,11 @@ protected:
             if (!changed.empty()) return "not told, and the failed step changed " + changed + heardOnly;
         }
         if (!Manipulator().PendingID().empty()) return "not told, and the step left a batch open" + heardOnly;
+        // Before the save, which writes the model over the server: what the edit sends is there
+        // when it ends, so a host reloading without saving loses only what a save alone writes.
+        const std::string unsaved = UnsavedDisagreement(*document, session, banded.definition);
+        if (!unsaved.empty())
+            return "not told, and the server lacks what the edit sent" + heardOnly + "\n" + unsaved;
         const std::string differs = Disagreement(*document, session, banded.definition);
         if (!differs.empty()) return "not told, and the two sides differ" + heardOnly + "\n" + differs;
         return {};

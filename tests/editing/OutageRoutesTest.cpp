@@ -373,6 +373,9 @@ TEST_F(OutageRoutes, LayoutsDatasetsAndTheDocument) {
          [this] { DatasetsFace()->Remove(stock->ID()); }, kUnlogged},
         {"change the default dataset", [] {},
          [this] { layout->Face()->SetDefaultDataset(document->Datasets()->Item(stock->ID())->Face()); }},
+        // The definition keeps the default changed last, and each layout node its layout's.
+        {"change the second layout's default dataset", second,
+         [this] { LayoutFace(id)->SetDefaultDataset(document->Datasets()->Item(stock->ID())->Face()); }},
         {"the document's horizontal grid", [] {}, [this] { PropertiesFace()->SetGridX(0.25); }},
     });
 }

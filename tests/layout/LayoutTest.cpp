@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/CRWDataset.h"
+#include "data/CRWDatasets.h"
 #include "editing/CRWDocumentSelection.h"
 #include "formatting/CRWLayoutProperties.h"
 #include "layout/CRWBody.h"
@@ -134,6 +135,34 @@ TEST_F(Layouts, AServerMadeLayoutsOwnDefaultDatasetWinsOverTheDefinitions) {
     EXPECT_EQ(LayoutAt(1)->DefaultDatasetID(), sales->ID());
     EXPECT_EQ(LayoutAt(2)->DefaultDatasetID(), stock->ID());
     EXPECT_EQ(LayoutAt(2)->DefaultDataset()->ID(), stock->ID());
+}
+
+// The definition keeps one default dataset, which a layout node without an entry of its own reads,
+// and a save writes each layout's into its node: a change of one layout's default dataset gives
+// every layout node its own, so a load without a save reads each layout's, saved before or not.
+TEST_F(Layouts, AChangedDefaultDatasetIsWhatALoadWithoutASaveReadsForEveryLayout) {
+    for (const bool savedBefore : {false, true}) {
+        SCOPED_TRACE(savedBefore ? "saved before" : "never saved");
+        auto banded = builder.AddBandedDefinition("Two layouts");
+        banded.definition->OwnDatasets()->Add(sales, true);
+        banded.definition->OwnDatasets()->Add(stock, false);
+        SplitIntoTwoLayouts(*banded.definition);
+        const auto edited = Reloaded(banded.definition);
+        ASSERT_TRUE(edited) << errorInfo->Description();
+        if (savedBefore) {
+            edited->Save(errorInfo, status);
+            ASSERT_EQ(status, RWStatus::Done);
+        }
+        LayoutAt(*edited, 2)->ChangeDefaultDataset(edited->Datasets()->Item(stock->ID()), true, errorInfo, status);
+        ASSERT_EQ(status, RWStatus::Done);
+
+        const auto again = Reloaded(banded.definition);
+        ASSERT_TRUE(again) << errorInfo->Description();
+        EXPECT_EQ(LayoutAt(*again, 1)->DefaultDatasetID(), sales->ID());
+        EXPECT_EQ(LayoutAt(*again, 2)->DefaultDatasetID(), stock->ID());
+        edited->Terminate();
+        again->Terminate();
+    }
 }
 
 // ---- The layout list ----

@@ -94,11 +94,18 @@ protected:
         for (const auto& layout : layouts) text += layout + "; ";
         return text;
     }
-    // Saves the document and compares it with a reload: "" when the levels are as valid (and the
-    // layouts' default datasets the same) and the two write the same XML, else what differs.
+    // Compares the document with a reload, first without a save (what the edits sent), then after
+    // one: "" when the levels are as valid (and the layouts' default datasets the same) and the two
+    // write the same XML, else what differs.
     std::string Differences() {
-        document->Save(errorInfo, status);
-        if (status != RWStatus::Done) return "the document does not save";
+        if (const std::string unsaved = ReloadDiffers(); !unsaved.empty()) return "without a save: " + unsaved;
+        if (const std::string differs = test::AnyDisagreement(*document, session, definition); !differs.empty())
+            return differs;
+        return ReloadDiffers();  // saved by now
+    }
+    // "" when a new document loaded from the definition as it is holds levels as valid and
+    // layouts on the same default datasets as the document.
+    std::string ReloadDiffers() {
         const auto reloaded =
             std::dynamic_pointer_cast<CRWDocumentFace>(ZEPRWFactory::Create()->NewZEPRWDocument())->Document();
         reloaded->Load(session, definition, false, errorInfo, status);
@@ -106,8 +113,7 @@ protected:
         const auto model = Validity(*document);
         const auto again = Validity(*reloaded, model);
         reloaded->Terminate();
-        if (model != again) return "model: " + Joined(model) + "\n  reload: " + Joined(again);
-        return test::Disagreement(*document, session, definition);
+        return model == again ? std::string() : "model: " + Joined(model) + "\n  reload: " + Joined(again);
     }
 
     std::shared_ptr<CRWDataset> AddDataset(const std::shared_ptr<CReport>& report) {

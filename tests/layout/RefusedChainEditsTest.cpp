@@ -96,7 +96,7 @@ protected:
                     edited->DocumentManipulator(false)->AcceptPendingManipulations(batch, errorInfo, status);
                     EXPECT_EQ(status, RWStatus::Done);
                 }
-                EXPECT_EQ(test::Disagreement(*edited, session, definition), "");
+                EXPECT_EQ(test::AnyDisagreement(*edited, session, definition), "");
                 if (!refused) break;
             }
         }

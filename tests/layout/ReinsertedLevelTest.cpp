@@ -62,7 +62,7 @@ protected:
     }
     CRWUndoStack& Log() { return *edited->UndoStack(); }
     CRWDocumentManipulator& Manipulator() { return *edited->DocumentManipulator(false); }
-    std::string Disagreement() { return test::Disagreement(*edited, session, definition); }
+    std::string Disagreement() { return test::AnyDisagreement(*edited, session, definition); }
 
     static constexpr Bands kBands[] = {
         {"the footer", false, true},

@@ -6,18 +6,23 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pugixml.hpp>
 
 #include "core/CRWDocument.h"
 #include "core/CRWDocumentFace.h"
 #include "core/CRWStringConcatenator.h"
+#include "layout/CRWLayout.h"
+#include "layout/CRWLayouts.h"
 #include "reportwriting/ZEPRWFactory.h"
 #include "reportwriting/server/IDocumentDefinition.h"
 #include "reportwriting/server/IServerSession.h"
+#include "support/WrittenAtSave.h"
 
-// Whether a document and the server it works on hold the same thing: the document saves into its
-// definition, and a new document loaded from that definition writes the same XML.
+// Whether a document and the server it works on hold the same thing: a new document loaded from the
+// definition writes the same XML, before the document saves into it (less what only a save
+// writes, see WrittenAtSave.h) and after.
 namespace rw::test {
 
 // The XML with every object ID renumbered by first appearance: two documents that hold the same
@@ -81,10 +86,24 @@ inline std::string XmlOfDocument(CRWDocument& document, std::string& why) {
     return {};
 }
 
-// The XML (IDs renumbered) of a new document loaded from `definition` on `session`, as the server
-// holds it now; empty, with `why`, when it does not load.
-inline std::string ServerCopy(const std::shared_ptr<IServerSession>& session,
-                              const std::shared_ptr<IDocumentDefinition2>& definition, std::string& why) {
+// What a comparison looks at of a document: its XML, and each layout's default dataset, which the
+// XML does not carry.
+struct Held {
+    std::string xml;
+    std::vector<std::string> defaultDatasets;
+};
+
+inline Held HeldBy(CRWDocument& document, std::string& why) {
+    Held held{XmlOfDocument(document, why), {}};
+    for (int32_t index = 1; document.Layouts() && index <= document.Layouts()->Count(); ++index)
+        held.defaultDatasets.push_back(document.Layouts()->ItemByIndex(index)->DefaultDatasetID());
+    return held;
+}
+
+// What a new document loaded from `definition` on `session` holds, as the server holds it now;
+// empty, with `why`, when it does not load.
+inline Held ServerHeld(const std::shared_ptr<IServerSession>& session,
+                       const std::shared_ptr<IDocumentDefinition2>& definition, std::string& why) {
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;
     const auto fresh = std::dynamic_pointer_cast<CRWDocumentFace>(ZEPRWFactory::Create()->NewZEPRWDocument())->Document();
@@ -93,9 +112,44 @@ inline std::string ServerCopy(const std::shared_ptr<IServerSession>& session,
         why = "the definition does not load: " + (errorInfo ? errorInfo->Description() : std::string("?"));
         return {};
     }
-    std::string copy = Renumbered(XmlOfDocument(*fresh, why));
+    Held copy = HeldBy(*fresh, why);
     fresh->Terminate();
     return copy;
+}
+
+// The XML (IDs renumbered) of a new document loaded from `definition` on `session`, as the server
+// holds it now; empty, with `why`, when it does not load.
+inline std::string ServerCopy(const std::shared_ptr<IServerSession>& session,
+                              const std::shared_ptr<IDocumentDefinition2>& definition, std::string& why) {
+    const std::string copy = ServerHeld(session, definition, why).xml;
+    return why.empty() ? Renumbered(copy) : copy;
+}
+
+// Where the layouts' default datasets of `one` and `other` part; "" when they do not. A layout
+// without one in `one` is passed over: it reads the definition's on load (docs/layouts.md).
+inline std::string DefaultDatasetsPart(const Held& one, const Held& other) {
+    for (std::size_t at = 0; at < one.defaultDatasets.size() && at < other.defaultDatasets.size(); ++at) {
+        if (one.defaultDatasets[at].empty() || one.defaultDatasets[at] == other.defaultDatasets[at]) continue;
+        return "the default dataset of layout " + std::to_string(at + 1) + ": the document's " +
+               one.defaultDatasets[at] + ", the server's copy's " + other.defaultDatasets[at];
+    }
+    return {};
+}
+
+// "" when `document` holds what a new document loaded from `definition` on `session` holds, IDs
+// renumbered and both XML texts `kept` of what the comparison looks at; otherwise what differs, or
+// why the two could not be compared.
+inline std::string AgainstServerCopy(CRWDocument& document, const std::shared_ptr<IServerSession>& session,
+                                     const std::shared_ptr<IDocumentDefinition2>& definition,
+                                     std::string (*kept)(const std::string&)) {
+    std::string why;
+    const Held live = HeldBy(document, why);
+    if (!why.empty()) return why;
+    const Held again = ServerHeld(session, definition, why);
+    if (!why.empty()) return why;
+    const std::string one = Renumbered(kept(live.xml)), other = Renumbered(kept(again.xml));
+    if (one != other) return WhereTheyPart(one, "the document writes", other, "the server's copy");
+    return DefaultDatasetsPart(live, again);
 }
 
 // Saves `document` into `definition` and answers "" when a new document loaded from it on
@@ -108,13 +162,23 @@ inline std::string Disagreement(CRWDocument& document, const std::shared_ptr<ISe
     document.Save(errorInfo, status);
     if (status != RWStatus::Done)
         return "the document does not save: " + (errorInfo ? errorInfo->Description() : std::string("?"));
-    std::string why;
-    const std::string live = Renumbered(XmlOfDocument(document, why));
-    if (!why.empty()) return why;
-    const std::string again = ServerCopy(session, definition, why);
-    if (!why.empty()) return why;
-    if (live == again) return {};
-    return WhereTheyPart(live, "the document writes", again, "the server's copy");
+    return AgainstServerCopy(document, session, definition, [](const std::string& xml) { return xml; });
+}
+
+// As Disagreement without the save, which writes the model over the server: "" when the server
+// holds what every edit sent as it ended, which is what a host that reloads without saving (told
+// that the two sides may differ) gets. Only what a save alone writes is left out.
+inline std::string UnsavedDisagreement(CRWDocument& document, const std::shared_ptr<IServerSession>& session,
+                                       const std::shared_ptr<IDocumentDefinition2>& definition) {
+    return AgainstServerCopy(document, session, definition, WithoutWrittenAtSave);
+}
+
+// The first of UnsavedDisagreement and Disagreement that finds the two sides apart, or "".
+inline std::string AnyDisagreement(CRWDocument& document, const std::shared_ptr<IServerSession>& session,
+                                   const std::shared_ptr<IDocumentDefinition2>& definition) {
+    if (std::string unsaved = UnsavedDisagreement(document, session, definition); !unsaved.empty())
+        return "without a save: " + unsaved;
+    return Disagreement(document, session, definition);
 }
 
 }  // namespace rw::test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,9 @@ protected:
         return nullptr;
     }
     // Each panel's field texts, in panel order, then the current panel's position.
-    std::vector<std::string> Shown(CRWFieldPanelStack& stack) {
+    std::vector<std::string> Shown(CRWFieldPanelStack& stack) { return Shown(*stack.Panels()); }
+    std::vector<std::string> Shown(CRWPanels& panels) {
         std::vector<std::string> shown;
-        auto& panels = *stack.Panels();
         for (int32_t position = 1; position <= panels.Count(); ++position) {
             const auto data = panels.ItemByIndex(position)->Fields()->Data();
             std::string texts;
@@ -91,6 +92,55 @@ TEST_F(PanelStackDefinition, PanelsFieldsCurrentPanelAndTitleComeBackAfterSaveAn
     ASSERT_TRUE(without) << errorInfo->Description();
     ASSERT_TRUE(StackOf(*without));
     EXPECT_EQ(Shown(*StackOf(*without)), before);
+}
+
+// The order of a stack's panels is sent as each panel is inserted, moved or removed, while their
+// z-indexes are saved with their formats: a load without a save after such an edit shows the order
+// the edit left, not the one of the last save.
+TEST_F(PanelStackDefinition, PanelsComeBackInTheOrderTheirEditsLeftWithoutASave) {
+    const struct {
+        const char* name;
+        std::function<RWStatus(CRWPanels&, ErrorInfoPtr&)> edit;
+    } cases[] = {
+        {"the first moved last", [](CRWPanels& panels, ErrorInfoPtr& said) { return panels.Move(1, 3, said); }},
+        {"the last moved first", [](CRWPanels& panels, ErrorInfoPtr& said) { return panels.Move(3, 1, said); }},
+        {"one inserted before the last",
+         [](CRWPanels& panels, ErrorInfoPtr& said) {
+             std::shared_ptr<CRWFieldPanel> inserted;
+             return panels.Insert(3, inserted, said);
+         }},
+        {"the first removed", [](CRWPanels& panels, ErrorInfoPtr& said) { return panels.Remove(1, said); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto definition = builder.AddBandedDefinition("Stacks").definition;
+        const auto edited = Reloaded(definition);
+        ASSERT_TRUE(edited) << errorInfo->Description();
+        int32_t row = -1;
+        ASSERT_EQ(Detail(*edited)->Fields()->AddPanelStack(0.5, 0.25, 4, 2, row, errorInfo), RWStatus::Done);
+        auto& panels = *StackOf(*edited)->Panels();
+        for (int32_t position = 1; position <= 3; ++position) {
+            std::shared_ptr<CRWFieldPanel> panel = panels.ItemByIndex(position);
+            if (!panel) {
+                ASSERT_EQ(panels.Insert(position, panel, errorInfo), RWStatus::Done);
+            }
+            int32_t text = -1;
+            ASSERT_EQ(panel->Fields()->AddText("in " + std::to_string(position), 0.25, 0.25, 1, 0.5, text, errorInfo),
+                      RWStatus::Done);
+        }
+        edited->Save(errorInfo, status);
+        ASSERT_EQ(status, RWStatus::Done);
+        ASSERT_EQ(c.edit(panels, errorInfo), RWStatus::Done);
+        const auto again = Reloaded(definition);
+        ASSERT_TRUE(again && StackOf(*again)) << errorInfo->Description();
+        // Which panel is shown is saved with the stack.
+        auto order = Shown(panels), reloaded = Shown(*StackOf(*again));
+        order.pop_back();
+        reloaded.pop_back();
+        EXPECT_EQ(reloaded, order);
+        edited->Terminate();
+        again->Terminate();
+    }
 }
 
 TEST_F(PanelStackDefinition, SavingAStackWhoseNodeIsGoneFails) {
