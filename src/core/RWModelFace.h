@@ -40,18 +40,32 @@ protected:
     auto Call(Body&& body) const {
         return HostPlain([&] { return Held([&](CRWDocument&, Model& model) { return std::forward<Body>(body)(model); }); });
     }
+    // The same for a member that only reads: it opens no host call (what it may send, a node made
+    // on first use, goes to the server as a call of its own), so a walk of reads costs no batch.
+    template <class Body>
+    auto Read(Body&& body) const {
+        return HostPlain([&] { return Live([&](CRWDocument&, Model& model) { return std::forward<Body>(body)(model); }); });
+    }
     // Runs `body` with the document and the object, both held for the call, as one host call
     // (RWHostEdit); raises 91 once either is gone or the object has ended.
     template <class Body>
     auto Held(Body&& body) const {
+        return Live([&](CRWDocument& document, Model& model) {
+            return RWHostEdit(&document, [&] { return std::forward<Body>(body)(document, model); });
+        });
+    }
+
+private:
+    // Runs `body` with the document and the object, both held for it; raises 91 once either is
+    // gone or the object has ended.
+    template <class Body>
+    auto Live(Body&& body) const {
         static_assert(std::is_base_of_v<RWLifetime, Model>, "a face stands for a model object with a lifetime");
         const auto document = document_.lock();
         const std::shared_ptr<Model> model = Locked();
         if (!document || !model || !model->IsLive()) throw RWError::MissingObject("model object");
-        return RWHostEdit(document.get(), [&] { return std::forward<Body>(body)(*document, *model); });
+        return std::forward<Body>(body)(*document, *model);
     }
-
-private:
     std::shared_ptr<Model> Locked() const {
         if constexpr (std::is_same_v<Link, std::weak_ptr<Model>>) {
             return model_.lock();

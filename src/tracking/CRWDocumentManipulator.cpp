@@ -138,33 +138,37 @@ void CRWDocumentManipulator::TakeBackModelSteps() {
     if (log && batchStart_) log->ReturnTo(*batchStart_);
 }
 
-void CRWDocumentManipulator::EnableManipulator(std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status,
-                                               BatchOwner owner) {
+void CRWDocumentManipulator::EnableManipulator(std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "EnableManipulator", errorInfo, status, [&] {
         id = CreateComponent<IIdGenerator>(clsid::IdGenerator)->NewId();
-        if (hostBatch_) {
-            RWStatus ended = RWStatus::Failed;
-            CancelPendingManipulations(errorInfo, ended);
-            if (ended == RWStatus::Failed) return ended;
-        }
-        DestroyManipulator();
-        const auto log = owner == BatchOwner::Host && document_ ? document_->UndoLog() : nullptr;
-        batchStart_ = log ? log->MarkHistory() : nullptr;
-        pendingId_ = id;
-        hostBatch_ = owner == BatchOwner::Host;
-        RWStatus created = RWStatus::Failed;
-        CreateManipulator(errorInfo, created);
-        batchStartMark_ = MarkBatch();
-        return created;
+        return OpenBatch(id, BatchOwner::Host, errorInfo);
     });
 }
 
+RWStatus CRWDocumentManipulator::OpenBatch(const std::string& id, BatchOwner owner, ErrorInfoPtr& errorInfo) {
+    if (hostBatch_) {
+        RWStatus ended = RWStatus::Failed;
+        CancelPendingManipulations(errorInfo, ended);
+        if (ended == RWStatus::Failed) return ended;
+    }
+    DestroyManipulator();
+    const auto log = owner == BatchOwner::Host && document_ ? document_->UndoLog() : nullptr;
+    batchStart_ = log ? log->MarkHistory() : nullptr;
+    pendingId_ = id;
+    hostBatch_ = owner == BatchOwner::Host;
+    RWStatus created = RWStatus::Failed;
+    CreateManipulator(errorInfo, created);
+    batchStartMark_ = MarkBatch();
+    return created;
+}
+
 // The call's first change opens its batch: a call that changes nothing asks the server nothing,
-// and one whose server makes no manipulator leaves no batch open for the next change to meet.
+// and one whose server makes no manipulator leaves no batch open for the next change to meet. Its
+// id names it to the manipulator alone, so it is a count, not one the id generator makes.
 RWStatus CRWDocumentManipulator::OpenCallBatch(ErrorInfoPtr& errorInfo) {
-    std::string id;
-    RWStatus opened = RWStatus::Failed;
-    EnableManipulator(id, errorInfo, opened, BatchOwner::Edit);
+    const std::string id = "call " + std::to_string(++callBatches_);
+    const RWStatus opened = Trapped(kClass, "EnableManipulator", errorInfo,
+                                    [&] { return OpenBatch(id, BatchOwner::Edit, errorInfo); });
     if (opened == RWStatus::Failed && pendingId_ == id) EndBatch();
     return opened;
 }

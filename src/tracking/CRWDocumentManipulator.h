@@ -39,11 +39,6 @@ public:
     ~CRWDocumentManipulator();
 
     // ---- Batches ----
-    // Who opens a batch. The host's batch (EnableManipulator called by the host) is one the host
-    // may cancel after the model has made edits in it; a host call opens its own (EditBatch), whose
-    // end decides how model and server stand.
-    enum class BatchOwner { Host, Edit };
-
     // Commits the open batch when `id` is its id (compared exactly) and ends it; any other id
     // commits nothing and answers 1. A failed commit answers 3 and leaves the batch open. A batch
     // that holds nothing is ended without a commit.
@@ -61,8 +56,7 @@ public:
     // Ends whatever is open (a host's batch as CancelPendingManipulations does; when that fails, 3
     // and it stays open) and opens a batch under a new id. When no server manipulator can be
     // opened, 3: the batch stands without one and every manipulation in it fails.
-    void EnableManipulator(std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status,
-                           BatchOwner owner = BatchOwner::Host);
+    void EnableManipulator(std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status);
     // The id of the open batch; empty when none is open.
     const std::string& PendingID() const { return pendingId_; }
 
@@ -274,6 +268,12 @@ private:
     // The model forgets what it kept of the changes told after `sent` (all: 0), the latest first.
     void Forget(uint64_t sent);
     void CreateManipulator(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Who opens a batch. The host's batch (EnableManipulator called by the host) is one the host
+    // may cancel after the model has made edits in it; a host call opens its own (EditBatch), whose
+    // end decides how model and server stand.
+    enum class BatchOwner { Host, Edit };
+    // Ends whatever is open (a host's batch as its cancel does) and opens the batch `id`.
+    RWStatus OpenBatch(const std::string& id, BatchOwner owner, ErrorInfoPtr& errorInfo);
     // The batch of the host call open, made at its first change.
     RWStatus OpenCallBatch(ErrorInfoPtr& errorInfo);
     // Commits the server manipulator and lets it go; raises what the commit raises.
@@ -313,6 +313,7 @@ private:
     std::shared_ptr<UndoHistoryMark> batchStart_;  // where the undo log stood when the host's batch opened
     BatchMark batchStartMark_;  // and where the batch stood
     EditBatch* call_ = nullptr;  // the host call open, if any
+    uint64_t callBatches_ = 0;   // the batches host calls opened
     bool quiet_ = false;         // the model is taken back while the server is about to be given its own
     uint64_t sent_ = 0;          // changes told over the manipulator's life
     uint64_t unrolled_ = 0;      // failed steps whose changes stayed in a batch

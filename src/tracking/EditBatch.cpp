@@ -55,11 +55,12 @@ EditBatch::EditBatch(CRWDocumentManipulator* manipulator) : manipulator_(manipul
 // A destructor must not throw: should the error reporter fail as well, nothing more can be done.
 // An unended call has no caller left to raise to: what it says, the reporter hears.
 EditBatch::~EditBatch() {
+    if (!manipulator_ || ended_) return;
     TrapSilently(0, [&] {
         End(RWStatus::Failed);
         return 0;
     });
-    if (manipulator_ && manipulator_->call_ == this) manipulator_->call_ = nullptr;
+    if (manipulator_->call_ == this) manipulator_->call_ = nullptr;
 }
 
 void EditBatch::Keep() {

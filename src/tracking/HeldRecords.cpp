@@ -57,6 +57,12 @@ void HeldRecords::Push(const CRWUndoStack::Held& held, std::size_t first, std::s
 }
 
 void HeldRecords::Keep(const std::string& caption) {
+    // Most holds hold nothing (a host call that only reads): they end at the cost of a compare.
+    if (!settled_ && held_.records.empty() && held_.steps.empty() && held_.depth == 0) {
+        StopHolding();
+        settled_ = true;
+        return;
+    }
     const CRWUndoStack::Held held = Release();
     if (held.records.empty() && held.steps.empty()) return;
     // The records go where they would have gone had they not been held, also while a hold opened

@@ -16,13 +16,13 @@ CRWFieldKindFace::CRWFieldKindFace(const std::shared_ptr<CRWFieldKind>& handle)
 
 #define RW_FIELD_FACE_PAIR(Type, Name)                                                 \
     Type CRWFieldKindFace::Name() {                                                    \
-        return Call([](CRWFieldKind& field) { return field.Name(); });                 \
+        return Read([](CRWFieldKind& field) { return field.Name(); });                 \
     }                                                                                  \
     void CRWFieldKindFace::Set##Name(Type value) {                                     \
         Call([&](CRWFieldKind& field) { field.Set##Name(std::move(value)); });         \
     }
 #define RW_FIELD_FACE_GET(Type, Name) \
-    Type CRWFieldKindFace::Name() { return Call([](CRWFieldKind& field) { return field.Name(); }); }
+    Type CRWFieldKindFace::Name() { return Read([](CRWFieldKind& field) { return field.Name(); }); }
 RW_ZEPRW_FIELD_PROPERTIES(RW_FIELD_FACE_PAIR)
 RW_ZEPRW_FIELD_READINGS(RW_FIELD_FACE_GET)
 #undef RW_FIELD_FACE_GET
