@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
+
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/RWStatus.h"
 #include "tracking/EditBatch.h"
 #include "tracking/HeldRecords.h"
+#include "tracking/modRWOutOfStep.h"
 
 namespace rw {
 
@@ -19,6 +22,9 @@ class CRWDocument;
 // holds, and the host call's end (EditBatch) decides how the two stand.
 class WholeEdit {
 public:
+    // What a host call whose edit the server would not take back answers, after the server's reason.
+    static constexpr int32_t kOutOfStepMessage = rw::kOutOfStepMessage;
+
     // A step of the host call open (a call of its own when none is open). Raises nothing.
     explicit WholeEdit(CRWDocument& document);
     // Takes back what was not finished. Never raises.

@@ -1,5 +1,7 @@
 #include "platform/server/CDocumentDefinition.h"
 
+#include "platform/server/CDocumentManipulator.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -72,7 +74,9 @@ std::shared_ptr<IDatasetCollection> CDocumentDefinition::Datasets() {
 
 std::shared_ptr<IFormatObject> CDocumentDefinition::DefaultFormat(int32_t kind) {
     auto& format = defaultFormats_[kind];
-    if (!format) format = Server()->Formats()->NewFormat();
+    if (format) return format;
+    format = Server()->Formats()->NewFormat();
+    if (heldBy_) heldBy_->KeepMadeOnFirstUse([this, kind] { defaultFormats_.erase(kind); });
     return format;
 }
 

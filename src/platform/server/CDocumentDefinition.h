@@ -19,6 +19,8 @@
 
 namespace rw::server {
 
+class CDocumentManipulator;
+
 // A document definition (type 55): three node trees, a hashed index of the nodes by key, the
 // datasets and the default formats. Keys are unique within the definition, nodes and fields
 // alike, and never issued twice.
@@ -98,6 +100,11 @@ public:
     const std::shared_ptr<CDatasetCollection>& OwnDatasets() const { return datasets_; }
     const std::map<int32_t, std::shared_ptr<CFormatObject>>& DefaultFormats() const { return defaultFormats_; }
     void SetDefaultFormat(int32_t kind, std::shared_ptr<CFormatObject> format);
+    // The manipulator whose changes the definition holds uncommitted (null: none). What the
+    // definition makes on first use while they are held (a default format) goes with them should
+    // they be taken back, and stays once they are committed.
+    void HeldBy(CDocumentManipulator* manipulator) { heldBy_ = manipulator; }
+    CDocumentManipulator* HeldBy() const { return heldBy_; }
     uint64_t LastKeyNumber() const { return lastKey_; }
     void SetLastKeyNumber(uint64_t number) { lastKey_ = number; }
     bool ThresholdsHidden() const { return thresholdsHidden_; }
@@ -128,6 +135,7 @@ private:
     int32_t preparedMode_ = 0;
     std::shared_ptr<CDatasetCollection> datasets_ = std::make_shared<CDatasetCollection>();
     std::map<int32_t, std::shared_ptr<CFormatObject>> defaultFormats_;
+    CDocumentManipulator* heldBy_ = nullptr;
 };
 
 }  // namespace rw::server

@@ -128,6 +128,7 @@ CDocumentManipulator::CDocumentManipulator(std::shared_ptr<CDocumentDefinition> 
     : definition_(std::move(definition)) {}
 
 CDocumentManipulator::~CDocumentManipulator() {
+    if (definition_ && definition_->HeldBy() == this && (applied_.empty() || takingBack_)) definition_->HeldBy(nullptr);
     if (applied_.empty() || takingBack_) return;
     try {
         Cancel();
@@ -145,6 +146,11 @@ void CDocumentManipulator::Keep(Undo&& undo) {
         undo();
         throw;
     }
+    definition_->HeldBy(this);
+}
+
+void CDocumentManipulator::KeepMadeOnFirstUse(Undo&& undo) {
+    if (!takingBack_) Keep(std::move(undo));
 }
 
 void CDocumentManipulator::RefuseWhileTakingBack() const {
@@ -209,6 +215,7 @@ CDocumentManipulator::Released CDocumentManipulator::TakeBackFrom(std::size_t fi
 }
 
 CDocumentManipulator::Released CDocumentManipulator::TakeAll() {
+    if (definition_->HeldBy() == this) definition_->HeldBy(nullptr);
     firstHeld_ += applied_.size();
     Released taken;
     taken.undos.swap(applied_);

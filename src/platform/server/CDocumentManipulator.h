@@ -129,6 +129,9 @@ public:
 
     // The number of changes told and not yet committed or taken back.
     std::size_t PendingCount() const { return applied_.size(); }
+    // Told by the definition of what it made on first use while changes are held: `undo` takes it
+    // away again should they be taken back. Nothing is kept while a take-back runs.
+    void KeepMadeOnFirstUse(Undo&& undo);
 
 private:
     // A removal applied: what it took out, with its place and the templates it retired from the

@@ -96,6 +96,29 @@ TEST_F(Manipulator, CancelTakesBackWhatWasTold) {
     EXPECT_EQ(State(), before);
 }
 
+// A default format the definition makes on first use while changes are held is part of them: a
+// cancel or a rollback past it takes it away, a commit keeps it; made with nothing held, it stays.
+TEST_F(Manipulator, ADefaultFormatMadeWhileChangesAreHeldGoesWithThem) {
+    const std::string before = State();
+    auto manipulator = NewManipulator();
+    auto marks = QueryInterface<IManipulatorMarks>(manipulator);
+    manipulator->AddField(kTreeContent, group, kControlText, Variant("a"), 0, 0, 0);
+    const std::size_t made = marks->Mark();
+    banded.definition->DefaultFormat(2);
+    marks->RollBack(made);
+    EXPECT_EQ(banded.definition->DefaultFormats().count(2), 0u);
+    banded.definition->DefaultFormat(2);
+    manipulator->Cancel();
+    EXPECT_EQ(State(), before);
+    manipulator->AddField(kTreeContent, group, kControlText, Variant("a"), 0, 0, 0);
+    banded.definition->DefaultFormat(2);
+    manipulator->Commit();
+    EXPECT_EQ(banded.definition->DefaultFormats().count(2), 1u);
+    banded.definition->DefaultFormat(3);  // nothing held
+    manipulator->Cancel();
+    EXPECT_EQ(banded.definition->DefaultFormats().count(3), 1u);
+}
+
 TEST_F(Manipulator, NodesGoWhereTheirPositionSays) {
     auto manipulator = NewManipulator();
     const std::string section = banded.reportFooter.Node()->OwnParent()->NodeKey();
