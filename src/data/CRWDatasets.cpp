@@ -413,7 +413,9 @@ RWStatus CRWDatasets::MakeEveryLayoutsDefault(const std::shared_ptr<CRWDataset>&
             break;
         }
     }
-    if (changed == RWStatus::Done) changes.Drop();
+    // Kept where the caller holds them: the log is cleared once the dataset stands, and an import
+    // that fails later takes them back.
+    if (changed == RWStatus::Done) changes.Keep();
     return batch.End(errorInfo, changed);
 }
 

@@ -102,15 +102,24 @@ std::string NameOf(const IDefinitionNode& node) {
     return saved.empty() ? node.Name() : saved;
 }
 
-// Each layout of `document` saves its default dataset; status 3 at the first that fails.
-RWStatus SaveEveryDefaultDataset(CRWDocument& document, ErrorInfoPtr& errorInfo) {
+// Each layout of `document` keeps its default dataset where a reload reads it; status 3 at the
+// first that fails.
+RWStatus KeepEveryDefaultDatasetForReload(CRWDocument& document, ErrorInfoPtr& errorInfo) {
     const auto layouts = RWRequire(document.Layouts(), "layouts")->GetIterator();
     while (layouts->MoveNext()) {
         if (RWCallFailed(errorInfo, *RWRequire(QueryInterface<CRWLayout>(layouts->Current()), "layout"),
-                         &CRWLayout::SaveDefaultDataset))
+                         &CRWLayout::KeepDefaultDatasetForReload))
             return RWStatus::Failed;
     }
     return RWStatus::Done;
+}
+
+// The report ID of the definition's default dataset; empty without one.
+std::string DefinitionDefaultDataset(CRWDocument& document) {
+    const auto entries = RWRequire(document.VKBDocumentDefinition(), "document definition")->Datasets();
+    const auto entry = entries ? entries->Default() : nullptr;
+    const auto report = entry ? entry->Report() : nullptr;
+    return report ? report->ID() : std::string();
 }
 
 // Runs `part`'s member with the trailing error information and status; true when it failed.
@@ -459,6 +468,18 @@ void CRWLayout::SaveDefaultDataset(ErrorInfoPtr& errorInfo, RWStatus& status) {
     });
 }
 
+void CRWLayout::KeepDefaultDatasetForReload(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    RunTraced(kClass, "KeepDefaultDatasetForReload", errorInfo, status, [&] {
+        auto& document = RWBoundDocument(document_);
+        std::shared_ptr<IDefinitionNode> node;
+        if (RWFindVKBNode(document, 1, comKey_, node, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        if (IsContentRoot(*RWRequire(node, "layout node"))) return RWStatus::Done;
+        if (node->Format() || defaultDatasetID_ != DefinitionDefaultDataset(document))
+            KeepDefaultDatasetIn(RWGetNodeFormat(document, node));
+        return RWStatus::Done;
+    });
+}
+
 bool CRWLayout::IsContentRoot(const IDefinitionNode& node) { return ServerSectionType(node) == 1 && !node.Parent(); }
 
 // The definition keeps one default dataset, the one changed last; each layout node keeps its own
@@ -609,7 +630,8 @@ void CRWLayout::ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset,
         // its own reads on load, and this layout's node may hold the entry of the last save: each
         // layout node is given its own layout's now, so that a reload without a save reads what
         // every layout holds. A layout whose node is gone is shown, as the sorts are.
-        if (SaveEveryDefaultDataset(document, errorInfo) == RWStatus::Failed) errorInfo = RWDisplayError(errorInfo);
+        if (KeepEveryDefaultDatasetForReload(document, errorInfo) == RWStatus::Failed)
+            errorInfo = RWDisplayError(errorInfo);
         dropped.Keep();
         undoStack->LogCmdChangeDefaultDataset(id_, oldID, newID);
         group.Close();

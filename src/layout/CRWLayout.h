@@ -132,6 +132,11 @@ public:
     // before the definition's default); the one-layout form, the content tree's root, keeps it in
     // the definition alone. Status 3 when the layout's node is not found.
     virtual void SaveDefaultDataset(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // The same where a reload needs it: a node that keeps an entry gets the layout's default
+    // dataset; one without a format gets one only when the layout's default is not the
+    // definition's, which a reload reads there. So a change taken back leaves no format behind on
+    // a node that had none. Status 3 when the layout's node is not found.
+    virtual void KeepDefaultDatasetForReload(ErrorInfoPtr& errorInfo, RWStatus& status);
     // Appends the layout's "eL" element.
     virtual void SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo, RWStatus& status);
     // Terminates the bands and the companions with `mode`. Never raises.

@@ -25,6 +25,7 @@
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
 #include "tracking/EditBatch.h"
+#include "tracking/HeldRecords.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/RecordingPaused.h"
@@ -262,6 +263,9 @@ void CRWLayouts::Import(const std::string& beforeID, const UnknownPtr& browsingC
         {
             NotificationLock lock(RWRequire(document.Observers(), "observers"));
             RecordingPaused paused(RWRequire(document.UndoStack(), "undo log"));
+            // What making the first dataset every layout's default logs, should the import fail
+            // after it: the log is cleared once the import stands.
+            HeldRecords defaults(RWRequire(document.UndoStack(), "undo log"));
             RecordImported(record);
             imported = Trapped(kClass, "Import", errorInfo, [&] {
                 if (ImportDatasets(record, errorInfo) == RWStatus::Failed ||
@@ -270,8 +274,13 @@ void CRWLayouts::Import(const std::string& beforeID, const UnknownPtr& browsingC
                     return RWStatus::Failed;
                 return RWStatus::Done;
             });
-            if (imported == RWStatus::Failed) TakeBackImport(record);
-            else lock.Unlock();
+            if (imported == RWStatus::Failed) {
+                batch.TakeBackQuietly(defaults);
+                TakeBackImport(record);
+            } else {
+                defaults.Keep();
+                lock.Unlock();
+            }
         }
         if (batch.End(errorInfo, imported) == RWStatus::Failed) return RWStatus::Failed;
         if (!record.madeLayouts.empty()) layout = record.madeLayouts.back();

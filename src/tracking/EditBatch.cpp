@@ -102,6 +102,15 @@ bool EditBatch::TakeBack(HeldRecords& held) {
     return back;
 }
 
+bool EditBatch::TakeBackQuietly(HeldRecords& held) {
+    const bool back = manipulator_ && held.UndoableQuietly() && TrapSilently(false, [&] {
+                          const Quiet quiet(manipulator_->quiet_);
+                          return held.TakeBack();
+                      });
+    if (!back) ModelTakeBackFailed();
+    return back;
+}
+
 void EditBatch::ModelTakeBackFailed() { (outer_ ? outer_ : this)->modelTakeBackFailed_ = true; }
 
 void EditBatch::Refused(const ErrorInfoPtr& errorInfo) {

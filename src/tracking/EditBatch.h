@@ -88,6 +88,11 @@ public:
     // record failed (it reported itself); the call then tells the host. The batch then holds what
     // the model holds: a step ended after it takes nothing more back. Never raises.
     bool TakeBack(HeldRecords& held);
+    // Takes back what `held` holds, the latest first, without a word to the server, which this
+    // step's end gives back its own: only when undoing the records needs nothing of the server.
+    // False, nothing undone, otherwise, or when a record failed; the call then tells the host.
+    // Never raises.
+    bool TakeBackQuietly(HeldRecords& held);
     // Told by the model when it could not take back its own part of the call: part of a failed
     // edit stands, which only a reload shows the host. Affects the call this step is part of.
     void ModelTakeBackFailed();

@@ -629,6 +629,7 @@ TEST_F(LayoutImportTakeBack, AFailureLeavesModelServerAndUndoLogAsTheyWere) {
     const Case cases[] = {
         {"broken layout, new dataset", true, 1, false, [&] { return BrokenSecondLayout({stock}); }},
         {"broken layout, first dataset", false, 1, false, [&] { return BrokenSecondLayout({stock}); }},
+        {"broken layout, first dataset into two layouts", false, 2, false, [&] { return BrokenSecondLayout({stock}); }},
         {"broken layout, before the first", true, 1, true, [&] { return BrokenSecondLayout({}); }},
         {"broken layout into two layouts", true, 2, true, [&] { return BrokenSecondLayout({stock}); }},
         {"two detail headers", true, 1, false, [&] { return TwoDetailHeaders(); }},
@@ -637,6 +638,9 @@ TEST_F(LayoutImportTakeBack, AFailureLeavesModelServerAndUndoLogAsTheyWere) {
         {"deleted dataset report into two layouts", false, 2, false, [&] { return DeletedDataset(); }},
         {"a level beside a broken body", true, 1, false, [&] { return LevelBesideBody(false); }},
     };
+    // The first dataset made every layout's default before the failure: the library's own replay
+    // takes that back.
+    ScopedUndoReplay libraryReplay{nullptr};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
@@ -651,9 +655,12 @@ TEST_F(LayoutImportTakeBack, AFailureLeavesModelServerAndUndoLogAsTheyWere) {
         const std::string xml = DocumentXml(*document);
         const std::string server = ServerText();
         const bool dirty = document->IsDirty();
+        std::vector<std::string> defaults;
+        for (int32_t at = 1; at <= c.layouts; ++at) defaults.push_back(LayoutAt(at)->DefaultDatasetID());
 
         EXPECT_THROW(Face().Import(c.beforeFirst ? LayoutAt(1)->ID() : "", nullptr), ComError);
         EXPECT_EQ(calls->imported.size(), 1u);
+        for (int32_t at = 1; at <= c.layouts; ++at) EXPECT_EQ(LayoutAt(at)->DefaultDatasetID(), defaults[at - 1]);
         EXPECT_EQ(DocumentXml(*document), xml);
         EXPECT_EQ(ServerText(), server);
         EXPECT_EQ(document->UndoStack()->UndoCount(), 1);
