@@ -19,8 +19,6 @@ namespace E = RWEditCommand;
 class HostCalls : public test::Outages {
 protected:
     void SetUp() override { FreshGrouped(); }
-    void Command(int32_t command) { SelectionFace()->ExecuteEditCmd(command, Variant()); }
-    std::shared_ptr<IZEPRWFields> Detail() { return FieldsOf(*detail); }
 };
 
 TEST_F(HostCalls, EachHostCallIsOneBatchCommittedOnce) {

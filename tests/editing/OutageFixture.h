@@ -253,6 +253,11 @@ protected:
     std::shared_ptr<IZEPRWFields> FieldsOf(CRWSubsection& strip) {
         return QueryInterface<IZEPRWFields>(strip.Face()->Fields());
     }
+    std::shared_ptr<IZEPRWFields> Detail() { return FieldsOf(*detail); }
+    // The selection's command as the host gives it, raising what it failed with.
+    void Command(int32_t command, const Variant& argument = Variant()) {
+        SelectionFace()->ExecuteEditCmd(command, argument);
+    }
     std::shared_ptr<IZEPRWGroups> Groups() { return layout->Face()->Groups(); }
     std::shared_ptr<IZEPRWLayouts> LayoutsFace() { return QueryInterface<IZEPRWLayouts>(face->Layouts()); }
     std::shared_ptr<IZEPRWDatasets> DatasetsFace() { return QueryInterface<IZEPRWDatasets>(face->Datasets()); }

@@ -101,7 +101,6 @@ protected:
         }
     }
 
-    std::shared_ptr<IZEPRWFields> Detail() { return FieldsOf(*detail); }
     std::shared_ptr<IZEPRWField> FieldFace(const std::string& id) { return Detail()->Item(id); }
     std::shared_ptr<IZEPRWPanels> Panels() {
         return QueryInterface<IZEPRWFieldPanelStack>(FieldFace(id)->Special())->Panels();
@@ -120,10 +119,6 @@ protected:
         return QueryInterface<IZEPRWLayout>(LayoutsFace()->Item(layoutID));
     }
 
-    // The selection's command as the host gives it, raising what it failed with.
-    void Command(int32_t command, const Variant& argument = Variant()) {
-        SelectionFace()->ExecuteEditCmd(command, argument);
-    }
     // Texts off the grid, overlapping, of different sizes, selected: in the report header's strip
     // and the detail's, or in the detail's alone. The grid is a quarter inch each way.
     void TextsInTwoStrips() {

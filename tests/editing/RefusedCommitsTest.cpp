@@ -50,8 +50,6 @@ protected:
         seen.changed = FailedStepChanged(seen.step, before);
         return seen;
     }
-    void Command(int32_t command) { SelectionFace()->ExecuteEditCmd(command, Variant()); }
-    std::shared_ptr<IZEPRWFields> Detail() { return FieldsOf(*detail); }
 };
 
 TEST_F(RefusedCommits, AnEditTheModelTakesBackAloneLeavesAllAsItWasWithoutAReload) {
