@@ -30,9 +30,13 @@ public:
     // was afterwards, also when the redo fails. Ends at a step whose replay is refused (above).
     virtual void Redo(int32_t count) = 0;
     virtual int32_t RedoCount() = 0;
-    // Opens an undo group and writes its id into `group`.
+    // Opens an undo group in the host's undo manager and writes its id into `group`. Opened in a
+    // handler of an event while an edit runs, it takes in that edit's records too, logged as the
+    // edit ends.
     virtual void StartRecording(int32_t& group, const std::string& caption) = 0;
-    // Closes the group; a non-empty `text` names the finished step.
+    // Closes the group; a non-empty `text` names the finished step. Closed in a handler while an
+    // edit runs, it closes after the records the edit logged so far, as the edit ends; a group the
+    // manager does not have open is then reported through the error handler, not raised.
     virtual void StopRecording(int32_t group, const std::string& text) = 0;
     // Undoes up to `count` steps, as Redo.
     virtual void Undo(int32_t count) = 0;

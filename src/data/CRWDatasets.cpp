@@ -350,6 +350,7 @@ void CRWDatasets::Add(int32_t mode, const std::shared_ptr<IServerObject>& report
             Drop(made->ID());
             return RWStatus::Failed;
         }
+        batch.Keep();
         RWRequire(document_->UndoStack(), "undo log")->Clear();
         RWStatus notified = RWStatus::Failed;
         RWRequire(document_->Observers(), "observers")->OnAddDataset(made, errorInfo, notified);

@@ -329,6 +329,7 @@ RWStatus CRWFields::AddField(int32_t mode, FieldCreateInfo& info, const XMLDOMEl
             });
             if (stands == RWStatus::Failed) return RWStatus::Failed;
             made.Done();
+            batch.Keep();
             lock.Unlock();
         }
         index = row;

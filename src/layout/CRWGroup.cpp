@@ -26,6 +26,7 @@
 #include "tracking/CRWDocumentObservers.h"
 #include "tracking/EditBatch.h"
 #include "tracking/CRWUndoStack.h"
+#include "tracking/LoggedSends.h"
 
 namespace rw {
 
@@ -218,6 +219,7 @@ CRWGroup::PageByStyleSpread CRWGroup::SendPageByStyle(int32_t style) {
     const auto manipulator = RWRequire(document.DocumentManipulator(false), "document manipulator");
     // One step of the host call: a level refused takes back the styles the levels before it were sent.
     EditBatch batch(&document);
+    const LoggedSends covered(document.UndoStack());  // the records StorePageByStyle logs take it back
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Done;
     for (std::size_t sent = 0; sent < spread.reached.size() && status == RWStatus::Done; ++sent)

@@ -1,5 +1,7 @@
 #include "layout/CRWGroups.h"
 
+#include <optional>
+
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
 #include "core/CRWStringConcatenator.h"
@@ -365,6 +367,7 @@ RWStatus CRWGroups::AddLevel(const std::shared_ptr<IServerObjectList>& units, co
         }
     }
     if (!element) undoStack->LogCmdAddGroupBy(layout->ID(), level->ID(), level->Caption(), xml);
+    batch.Keep();
     lock.Unlock();
     Announce(held, [observers, level] {
         RWCallIgnoringStatus(*observers, &CRWDocumentObservers::OnAddGroup, UnknownPtr(level));
@@ -502,10 +505,16 @@ void CRWGroups::Move(const std::string& levelID, const std::string& relativeID, 
         // The place the level takes once it stands there: one less when it left from above.
         const bool fromAbove = DepthOf(levelID) < DepthOf(relativeID);
         const int32_t serverPosition = DepthOf(relativeID) + 1 + position - (fromAbove ? 1 : 0);
-        if (RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "manipulator"),
-                         &CRWDocumentManipulator::ManipMoveGroupBySection, level->COMKey(),
-                         std::to_string(serverPosition)))
-            return RWStatus::Failed;
+        const auto manipulator = RWRequire(document.DocumentManipulator(false), "manipulator");
+        {
+            // A move to where the level stands is still told, as any move is; it changes nothing a
+            // failed call would have to take back.
+            std::optional<CRWDocumentManipulator::Unchanging> unchanging;
+            if (serverPosition == DepthOf(levelID) + 1) unchanging.emplace(*manipulator);
+            if (RWCallFailed(errorInfo, *manipulator, &CRWDocumentManipulator::ManipMoveGroupBySection,
+                             level->COMKey(), std::to_string(serverPosition)))
+                return RWStatus::Failed;
+        }
         if (RWCallFailed(errorInfo, *RWRequire(document.Storage(), "object registry"), &CRWStorage::MoveGroup, levelID,
                          relativeID, position))
             return RWStatus::Failed;

@@ -38,6 +38,7 @@
 #include "tracking/CRWDocumentObservers.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/HeldRecords.h"
+#include "tracking/LoggedSends.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/UndoGroup.h"
 #include "tracking/EditBatch.h"
@@ -480,6 +481,18 @@ void CRWLayout::KeepDefaultDatasetForReload(ErrorInfoPtr& errorInfo, RWStatus& s
     });
 }
 
+// Only a move of the definition's default changes what another layout's node reads: a change
+// that leaves it where it was touches this layout's node alone, so that one layout after another
+// given the same default is no walk over every layout each.
+RWStatus CRWLayout::KeepDefaultDatasetsForReload(CRWDocument& document, const std::string& definitionDefaultBefore,
+                                                 ErrorInfoPtr& errorInfo) {
+    if (DefinitionDefaultDataset(document) != definitionDefaultBefore)
+        return KeepEveryDefaultDatasetForReload(document, errorInfo);
+    RWStatus kept = RWStatus::Failed;
+    KeepDefaultDatasetForReload(errorInfo, kept);
+    return kept;
+}
+
 bool CRWLayout::IsContentRoot(const IDefinitionNode& node) { return ServerSectionType(node) == 1 && !node.Parent(); }
 
 // The definition keeps one default dataset, the one changed last; each layout node keeps its own
@@ -600,13 +613,16 @@ void CRWLayout::ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset,
         // at any server call on the way takes them back, and the sorts are as valid as they were.
         HeldRecords dropped(undoStack);
         const auto validity = check ? SortValidity() : std::vector<std::pair<std::string, bool>>{};
+        const std::string definitionDefault = DefinitionDefaultDataset(document);
         defaultDatasetID_ = newID;
         const RWStatus changed = Trapped(kClass, "ChangeDefaultDataset", errorInfo, [&] {
             if (check && RWCallFailed(errorInfo, *RWRequire(Groups(), "group-by chain"),
                                       &CRWGroups::RemoveOutstandingGroups))
                 return RWStatus::Failed;
-            return dataset && RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "manipulator"),
-                                           &CRWDocumentManipulator::ManipSetDefaultDataset, dataset->Object())
+            if (!dataset) return RWStatus::Done;
+            const LoggedSends covered(undoStack);  // the record logged below takes it back
+            return RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "manipulator"),
+                                &CRWDocumentManipulator::ManipSetDefaultDataset, dataset->Object())
                        ? RWStatus::Failed
                        : RWStatus::Done;
         });
@@ -627,14 +643,16 @@ void CRWLayout::ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset,
         if (check) RemoveOutstandingSorts(errorInfo, sorted);
         if (sorted == RWStatus::Failed) errorInfo = RWDisplayError(errorInfo);
         // The definition's default is now this layout's, which a layout node without an entry of
-        // its own reads on load, and this layout's node may hold the entry of the last save: each
-        // layout node is given its own layout's now, so that a reload without a save reads what
-        // every layout holds. A layout whose node is gone is shown, as the sorts are.
-        if (KeepEveryDefaultDatasetForReload(document, errorInfo) == RWStatus::Failed)
+        // its own reads on load, and this layout's node may hold the entry of the last save: so
+        // that a reload without a save reads what every layout holds, this layout's node is given
+        // its own, and every other one too when the definition's default moved. A layout whose
+        // node is gone is shown, as the sorts are.
+        if (KeepDefaultDatasetsForReload(document, definitionDefault, errorInfo) == RWStatus::Failed)
             errorInfo = RWDisplayError(errorInfo);
         dropped.Keep();
         undoStack->LogCmdChangeDefaultDataset(id_, oldID, newID);
         group.Close();
+        batch.Keep();
         RWStatus notified = RWStatus::Failed;
         RWRequire(document.Observers(), "observers")->OnChangeDefaultDataset(id_, newID, errorInfo, notified);
         return notified;

@@ -209,6 +209,11 @@ private:
     void SettleHorizontalHeight();
     // Whether `node` is the content tree's root, which the one-layout form is bound to.
     static bool IsContentRoot(const IDefinitionNode& node);
+    // Each layout node a reload would read otherwise than the model holds after this layout's
+    // default dataset changed, given the definition's default before the change; status 3 at the
+    // first that fails.
+    RWStatus KeepDefaultDatasetsForReload(CRWDocument& document, const std::string& definitionDefaultBefore,
+                                          ErrorInfoPtr& errorInfo);
     // The default dataset ID into a layout node's format.
     void KeepDefaultDatasetIn(const std::shared_ptr<IServerObject>& format);
     // Saves a page section of the layout unless it is bound to the document's page section node.

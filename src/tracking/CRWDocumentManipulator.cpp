@@ -270,9 +270,11 @@ bool CRWDocumentManipulator::DestroyManipulator(ErrorInfoPtr& errorInfo) {
     return status == RWStatus::Done;
 }
 
-bool CRWDocumentManipulator::Logged() const {
+bool CRWDocumentManipulator::Logged() const { return SendsCovered() > coveredFloor_; }
+
+int32_t CRWDocumentManipulator::SendsCovered() const {
     const auto log = document_ ? document_->UndoLog() : nullptr;
-    return log && log->Logging();
+    return log ? log->SendsCovered() : 0;
 }
 
 void CRWDocumentManipulator::Refused(const ErrorInfoPtr& errorInfo) {
@@ -298,8 +300,10 @@ RWStatus CRWDocumentManipulator::Manipulate(ErrorInfoPtr& errorInfo, Makes makes
     }
     told_ = true;
     ++sent_;
-    ++relied_;
-    if (!Logged()) ++reliedUnlogged_;
+    if (unchanging_ == 0) {
+        ++relied_;
+        if (!Logged()) ++reliedUnlogged_;
+    }
     if (server_ != held) {
         // The batch the change went into was ended meanwhile: nothing would commit the change.
         held->Cancel();

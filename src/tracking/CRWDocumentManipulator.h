@@ -244,6 +244,21 @@ public:
     // Never raises; may run again.
     void Terminate(TerminateMode mode);
 
+    // Said for a scope whose changes leave the server as it was (a level moved to where it
+    // stands): they are sent as any, and a failed call has nothing of them to take back.
+    class Unchanging {
+    public:
+        explicit Unchanging(CRWDocumentManipulator& manipulator) : manipulator_(manipulator) {
+            ++manipulator_.unchanging_;
+        }
+        ~Unchanging() { --manipulator_.unchanging_; }
+        Unchanging(const Unchanging&) = delete;
+        Unchanging& operator=(const Unchanging&) = delete;
+
+    private:
+        CRWDocumentManipulator& manipulator_;
+    };
+
 private:
     friend class EditBatch;
 
@@ -281,9 +296,11 @@ private:
     void DestroyManipulator();
     // The same, answering false with `errorInfo` when the server refused to drop changes it held.
     bool DestroyManipulator(ErrorInfoPtr& errorInfo);
-    // Whether an undo record covers a change told now: one is logged while the log records, or
-    // after the work of an edit that logs its one record when done.
+    // Whether an undo record covers a change told now: the edit telling it says so (LoggedSends),
+    // and it is not a host's handler's own edit inside that one.
     bool Logged() const;
+    // How many edits under way say so.
+    int32_t SendsCovered() const;
     // A manipulation that failed: the call open hears of the server's first refusal in it.
     void Refused(const ErrorInfoPtr& errorInfo);
 
@@ -315,11 +332,13 @@ private:
     EditBatch* call_ = nullptr;  // the host call open, if any
     uint64_t callBatches_ = 0;   // the batches host calls opened
     bool quiet_ = false;         // the model is taken back while the server is about to be given its own
+    int32_t coveredFloor_ = 0;   // the edits under way that cover the host's handler running, if any
     uint64_t sent_ = 0;          // changes told over the manipulator's life
     uint64_t unrolled_ = 0;      // failed steps whose changes stayed in a batch
     // Of the changes told, those the model keeps (a step taken back lets go of what it sent), and
     // of these the ones told while nothing was logging them.
     uint64_t relied_ = 0;
+    int32_t unchanging_ = 0;  // scopes whose changes leave the server as it was
     uint64_t reliedUnlogged_ = 0;
     // The changes told from the start of the latest step whose take-back made anew what it had
     // removed, to the end of that take-back: the model holds the keys the server gave, so no

@@ -42,6 +42,7 @@ void CRWUndoStack::Clear() {
         hold->records.clear();
         hold->steps.clear();
         hold->open.first = 0;
+        for (auto& close : hold->closes) close.at = 0;
         hold->cleared = true;
     }
     TracedReportAndSwallow(kClass, "Clear", 0, [&] {
@@ -357,12 +358,26 @@ void CRWUndoStack::StartRecording(int32_t& group, const std::string& caption) {
     if (held_->depth++ == 0) held_->open = {held_->records.size(), 0, caption};
 }
 
+// The host keeps the id it is given for as long as it likes, past the call under way: only the
+// manager's ids outlive a hold.
+void CRWUndoStack::StartHostGroup(int32_t& group, const std::string& caption) {
+    Manager()->StartRecording(group, caption);
+}
+
+// A group of the manager's closed while records are held closes where the hold stands, so that
+// what was logged before the close joins the group when kept, and what follows does not.
 void CRWUndoStack::StopRecording(int32_t group, const std::string& text) {
     if (group >= 0) {
-        Manager()->StopRecording(group, text);
+        if (held_) {
+            held_->closes.push_back({held_->records.size(), group, text});
+        } else {
+            Manager()->StopRecording(group, text);
+        }
         return;
     }
-    if (!held_ || held_->depth == 0 || --held_->depth > 0) return;
+    if (!held_ || held_->depth == 0)
+        throw RWError(errors::InvalidProcedureCall, "Undo group " + std::to_string(group) + " is not open");
+    if (--held_->depth > 0) return;
     Held::Step step = std::move(held_->open);
     step.end = held_->records.size();
     if (!text.empty()) step.caption = text;

@@ -37,10 +37,11 @@ public:
     bool Recording() const { return recording_; }
     // Answers the previous value, so that nested pauses restore the outer state.
     bool SetRecording(bool value);
-    // Whether a change made now is logged: recording is on, or the edit under way pauses it only to
-    // log its one record when done (RecordingPaused::Then::Logged).
-    bool Logging() const { return recording_ || loggedAfter_ > 0; }
-    // Told by such a pause as it begins and ends.
+    // How many edits under way say that a record they log covers what they tell the server now
+    // (RecordingPaused::Then::Logged, LoggedSends). Only they know: recording being on says
+    // nothing of whether the change made now is one a record takes back.
+    int32_t SendsCovered() const { return loggedAfter_; }
+    // Told by such an edit as it begins and ends.
     void LoggedAfter(bool begins) { loggedAfter_ += begins ? 1 : -1; }
     // Drops the whole undo and redo history, and what the holds hold so far (it would have gone
     // with the history); recording stays as it is. A failure is reported.
@@ -114,8 +115,14 @@ public:
     // Open and close an undo group, whether or not recording is on. The manager writes the new
     // group's id into `group`. While records are held, the group goes to the hold instead, which
     // notes the step an outermost one makes of them, to be made when they are kept.
+    // A group of the manager's closed while records are held closes when they are kept (or taken
+    // back), after the records logged before the close. Raises 5 for a held group not open.
     void StartRecording(int32_t& group, const std::string& caption);
     void StopRecording(int32_t group, const std::string& text);
+    // A group the host opens: the manager's, at once, held or not, for the host may close it after
+    // the call under way ends. Records the call holds join it when they are kept, those logged
+    // before the host opened it too.
+    void StartHostGroup(int32_t& group, const std::string& caption);
     // Releases the document and the manager; the history stays in the manager. Never raises.
     void Terminate(TerminateMode mode);
 
@@ -151,8 +158,15 @@ public:
             std::size_t end = 0;
             std::string caption;
         };
+        // A group of the manager's closed while holding: closed once the records before it went.
+        struct Close {
+            std::size_t at = 0;  // the records logged before it
+            int32_t group = 0;
+            std::string text;
+        };
         std::vector<std::shared_ptr<CRWCommand>> records;
         std::vector<Step> steps;
+        std::vector<Close> closes;
         int32_t depth = 0;  // the groups open that were opened while holding
         Step open;          // the outermost of them
         Held* outer = nullptr;  // the hold it hands its records on to
@@ -202,7 +216,7 @@ private:
     Held* held_ = nullptr;  // where logged records wait, if held
     int32_t heldGroups_ = 0;  // the last id a group opened while holding got (below 0)
     bool recording_ = false;
-    int32_t loggedAfter_ = 0;  // pauses whose edit logs its record when done
+    int32_t loggedAfter_ = 0;  // edits whose record, logged when done, covers what they send
     uint64_t clears_ = 0;  // how often Clear dropped the history
     std::weak_ptr<UndoHistoryMark> marked_;  // the latest mark, while it is held
     std::weak_ptr<CRWUndoStackFace> face_;

@@ -37,7 +37,7 @@ int32_t CRWUndoStackFace::RedoCount() {
 }
 
 void CRWUndoStackFace::StartRecording(int32_t& group, const std::string& caption) {
-    Forward([&](CRWUndoStack& log) { log.StartRecording(group, caption); });
+    Forward([&](CRWUndoStack& log) { log.StartHostGroup(group, caption); });
 }
 
 void CRWUndoStackFace::StopRecording(int32_t group, const std::string& text) {

@@ -37,6 +37,13 @@ EditBatch::EditBatch(std::shared_ptr<CRWDocumentManipulator> manipulator) : Edit
     kept_ = std::move(manipulator);
 }
 
+EditBatch::EditBatch(std::shared_ptr<CRWDocumentManipulator> manipulator, Host) : EditBatch(std::move(manipulator)) {
+    if (!outer_) return;
+    hostStep_ = true;
+    wasQuiet_ = std::exchange(manipulator_->quiet_, false);
+    coveredFloor_ = std::exchange(manipulator_->coveredFloor_, manipulator_->SendsCovered());
+}
+
 EditBatch::EditBatch(CRWDocumentManipulator* manipulator) : manipulator_(manipulator) {
     if (!manipulator_) return;
     outer_ = manipulator_->call_;
@@ -56,6 +63,8 @@ EditBatch::EditBatch(CRWDocumentManipulator* manipulator) : manipulator_(manipul
 // An unended call has no caller left to raise to: what it says, the reporter hears.
 EditBatch::~EditBatch() {
     if (!manipulator_ || ended_) return;
+    // A call left by a raise: each step that failed took its own back, and what stood stays.
+    if (IsCall()) settled_ = true;
     TrapSilently(0, [&] {
         End(RWStatus::Failed);
         return 0;
@@ -64,7 +73,11 @@ EditBatch::~EditBatch() {
 }
 
 void EditBatch::Keep() {
-    if (outer_) End(RWStatus::Done);
+    if (outer_) {
+        End(RWStatus::Done);
+    } else {
+        settled_ = true;
+    }
 }
 
 // The model let go of the step: what it sent is no longer the model's, whether or not the server
@@ -111,6 +124,14 @@ bool EditBatch::TakeBackQuietly(HeldRecords& held) {
     return back;
 }
 
+// What a host's handler sent while the call it runs in was taken back quietly is the host's and
+// stays in the model; the server is about to be given back its own, which drops it there.
+void EditBatch::EndHostStep() {
+    manipulator_->quiet_ = wasQuiet_;
+    manipulator_->coveredFloor_ = coveredFloor_;
+    if (wasQuiet_ && manipulator_->sent_ != mark_.sent) ModelTakeBackFailed();
+}
+
 void EditBatch::ModelTakeBackFailed() { (outer_ ? outer_ : this)->modelTakeBackFailed_ = true; }
 
 void EditBatch::Refused(const ErrorInfoPtr& errorInfo) {
@@ -120,6 +141,7 @@ void EditBatch::Refused(const ErrorInfoPtr& errorInfo) {
 EditBatch::Ending EditBatch::End(RWStatus status, const ErrorInfoPtr& callError) {
     if (!manipulator_ || ended_) return {};
     ended_ = true;
+    if (hostStep_) EndHostStep();
     if (status == RWStatus::Failed && !settled_) RollBack();
     if (outer_) return {};
     // Still the call while it ends: what its take-back does is part of it, not a call of its own.
@@ -185,7 +207,8 @@ bool EditBatch::TakeBackModel() {
         return false;
     }
     const Quiet quiet(manipulator_->quiet_);
-    return held_->TakeBack();
+    // A host's handler of the take-back's events may have changed the model on its own meanwhile.
+    return held_->TakeBack() && !modelTakeBackFailed_;
 }
 
 bool EditBatch::GiveTheServerItsOwn() {

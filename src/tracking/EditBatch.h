@@ -52,10 +52,16 @@ public:
     explicit EditBatch(CRWDocument* document);
     // Keeps the manipulator for the call: a host's handler may end the document meanwhile.
     explicit EditBatch(std::shared_ptr<CRWDocumentManipulator> manipulator);
+    // A call a host makes (RWHostEdit). Made while another call runs (a host's handler of one of
+    // its events), it is a step of that call whose changes are the host's own: no record of the
+    // edit that raised the event covers them, and while that call takes the model back quietly
+    // they still go to the server, where its end finds them, and it tells the host to reload.
+    struct Host {};
+    EditBatch(std::shared_ptr<CRWDocumentManipulator> manipulator, Host);
     // For the manipulator's own members, which it outlives.
     explicit EditBatch(CRWDocumentManipulator* manipulator);
-    // An EditBatch not ended: a step fails, a call ends (what it would say is reported). Never
-    // raises.
+    // An EditBatch not ended: a step fails, a call ends keeping what its steps kept (what it
+    // would say is reported). Never raises.
     ~EditBatch();
     EditBatch(const EditBatch&) = delete;
     EditBatch& operator=(const EditBatch&) = delete;
@@ -63,8 +69,9 @@ public:
     // Whether it is the call itself rather than a step of it.
     bool IsCall() const { return manipulator_ && outer_ == nullptr; }
 
-    // The step stands: what it sent stays in the batch. Nothing for a call, which ends at End or
-    // when it goes.
+    // The step stands: what it sent stays in the batch. Told once the model kept its change, so
+    // that what fails after (a host's handler of the change's events) takes nothing back the model
+    // holds. A call keeps what it sent whatever it ends with; it still ends at End or when it goes.
     void Keep();
     // Takes back what was sent since it began, now; the step (or call) goes on. A rollback the
     // server refuses or cannot make is counted for the call's end. Never raises.
@@ -104,6 +111,7 @@ private:
     // gives when it fails for the server's sake.
     void Refused(const ErrorInfoPtr& errorInfo);
     Ending EndCall(const ErrorInfoPtr& callError);
+    void EndHostStep();
     // The server's batch after a step left it holding what the model does not, or a refused
     // commit: the model back to where the call began, quietly, and the server given its own.
     Ending FallBack(ErrorInfoPtr error);
@@ -125,6 +133,10 @@ private:
     uint64_t reliedAtStart_ = 0;          // changes the model kept, by then
     uint64_t reliedUnloggedAtStart_ = 0;  // and of these, the unlogged ones
     bool joined_ = false;           // the call began inside a batch already open
+    // A host's step: what the manipulator was doing as the step began, given back as it ends.
+    bool hostStep_ = false;
+    bool wasQuiet_ = false;
+    int32_t coveredFloor_ = 0;
     bool modelTakeBackFailed_ = false;
     bool settled_ = false;  // a take-back left the batch holding what the model holds
     bool ended_ = false;

@@ -1,5 +1,6 @@
 #include "tracking/HeldRecords.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/modRWCommon.h"
@@ -58,13 +59,13 @@ void HeldRecords::Push(const CRWUndoStack::Held& held, std::size_t first, std::s
 
 void HeldRecords::Keep(const std::string& caption) {
     // Most holds hold nothing (a host call that only reads): they end at the cost of a compare.
-    if (!settled_ && held_.records.empty() && held_.steps.empty() && held_.depth == 0) {
+    if (!settled_ && held_.records.empty() && held_.steps.empty() && held_.closes.empty() && held_.depth == 0) {
         StopHolding();
         settled_ = true;
         return;
     }
     const CRWUndoStack::Held held = Release();
-    if (held.records.empty() && held.steps.empty()) return;
+    if (held.records.empty() && held.steps.empty() && held.closes.empty()) return;
     // The records go where they would have gone had they not been held, also while a hold opened
     // after this one still holds: the first part of an edit, kept once its second part is done,
     // stays a step before the second's.
@@ -72,18 +73,51 @@ void HeldRecords::Keep(const std::string& caption) {
     std::optional<UndoGroup> whole;
     if (!caption.empty()) whole.emplace(*undoStack_, caption);
     std::size_t at = 0;
+    std::size_t close = 0;
+    // A close that fell inside a step's group closes once that group did.
+    const auto closeUpTo = [&](std::size_t end) {
+        for (; close < held.closes.size() && held.closes[close].at <= end; ++close) {
+            Push(held, at, std::max(at, held.closes[close].at));
+            at = std::max(at, held.closes[close].at);
+            Close(held.closes[close]);
+        }
+    };
     for (const auto& step : held.steps) {
+        closeUpTo(step.first);
         Push(held, at, step.first);
         UndoGroup group(*undoStack_, step.caption);
         Push(held, step.first, step.end);
         group.Close();
         at = step.end;
+        closeUpTo(step.end);
     }
+    closeUpTo(held.records.size());
     Push(held, at, held.records.size());
     if (whole) whole->Close();
 }
 
-bool HeldRecords::TakeBack() { return undoStack_->Revert(Release().records); }
+bool HeldRecords::TakeBack() {
+    const CRWUndoStack::Held held = Release();
+    const bool back = undoStack_->Revert(held.records);
+    CloseGroups(held);
+    return back;
+}
+
+// The host's groups stay the host's to close: what they held is gone, not the close.
+void HeldRecords::CloseGroups(const CRWUndoStack::Held& held) {
+    if (held.closes.empty()) return;
+    HoldingInto into(*undoStack_, outer_);
+    for (const auto& close : held.closes) Close(close);
+}
+
+// The call in which the host closed the group has moved on: a close the manager refuses (a group
+// it does not have open) is reported, not raised.
+void HeldRecords::Close(const CRWUndoStack::Held::Close& close) {
+    ReportAndSwallow("CRWUndoStack", "StopRecording", 0, [&] {
+        undoStack_->StopRecording(close.group, close.text);
+        return 0;
+    });
+}
 
 // Undoing a record that removed something makes it again, under a key only the server can give.
 bool HeldRecords::UndoableQuietly() const {
@@ -94,6 +128,6 @@ bool HeldRecords::UndoableQuietly() const {
     return true;
 }
 
-void HeldRecords::Drop() { Release(); }
+void HeldRecords::Drop() { CloseGroups(Release()); }
 
 }  // namespace rw

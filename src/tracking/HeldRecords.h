@@ -18,7 +18,9 @@ class CRWCommand;
 // and what one keeps while a hold opened after it still holds goes past that one, to where its
 // records would have gone unheld (an edit's first part kept once its second part is done stays
 // the step before the second's).
-// The undo groups opened while it holds make the same steps when the records are kept.
+// The undo groups opened while it holds make the same steps when the records are kept; a group of
+// the manager's closed while it holds closes after the records logged before the close, also when
+// they are taken back or dropped.
 class HeldRecords {
 public:
     // Raises 91 for a null undo log, nothing held.
@@ -50,6 +52,9 @@ private:
     CRWUndoStack::Held Release();
     // Pushes records [first, end) of `held`.
     void Push(const CRWUndoStack::Held& held, std::size_t first, std::size_t end);
+    // Closes the manager's groups closed while `held` held, as they were closed.
+    void CloseGroups(const CRWUndoStack::Held& held);
+    void Close(const CRWUndoStack::Held::Close& close);
 
     std::shared_ptr<CRWUndoStack> undoStack_;
     CRWUndoStack::Held held_;

@@ -20,7 +20,7 @@ namespace rw {
 // runs alone.
 template <class Body>
 auto RWHostEdit(CRWDocument* document, Body&& body) {
-    EditBatch call(document ? document->DocumentManipulator(true) : nullptr);
+    EditBatch call(document ? document->DocumentManipulator(true) : nullptr, EditBatch::Host{});
     const auto end = [&call](const ErrorInfoPtr& error) {
         const EditBatch::Ending ending = call.EndHostCall(error);
         if (ending.status == RWStatus::Failed && ending.error != error) RWRaiseError(ending.error);
@@ -51,7 +51,7 @@ auto RWHostEdit(CRWDocument* document, Body&& body) {
 // fails at its end answers 3 with the error it ends with.
 template <class Body>
 RWStatus RWHostEditStatus(CRWDocument* document, ErrorInfoPtr& errorInfo, Body&& body) {
-    EditBatch call(document ? document->DocumentManipulator(true) : nullptr);
+    EditBatch call(document ? document->DocumentManipulator(true) : nullptr, EditBatch::Host{});
     const RWStatus status = std::forward<Body>(body)();
     const EditBatch::Ending ending = call.EndHostCall(status == RWStatus::Failed ? errorInfo : nullptr);
     if (ending.status == RWStatus::Done) return status;

@@ -1,10 +1,14 @@
 #include <functional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
+#include "data/CRWDatasetFace.h"
 #include "editing/OutageFixture.h"
 #include "reportwriting/IZEPRWField.h"
+#include "reportwriting/IZEPRWUndoStack.h"
+#include "reportwriting/RWError.h"
 #include "reportwriting/RWDocumentEvent.h"
 #include "reportwriting/RWEditCommand.h"
 #include "support/TrackedDocument.h"
@@ -65,6 +69,69 @@ TEST_F(HostCalls, AHandlerThatEndsTheDocumentMidCallEndsItCleanly) {
     } catch (const RWError&) {
     }
     EXPECT_EQ(document->DocumentManipulator(true), nullptr);
+}
+
+// A host's handler that fails on hearing of a change the model already keeps fails nothing of it:
+// the server keeps it too, and a reload without a save reads what the model holds.
+TEST_F(HostCalls, AHandlerThatFailsAfterTheChangeStoodLeavesItOnBothSides) {
+    const struct {
+        const char* name;
+        RWDocumentEvent heard;
+        std::function<void()> call;
+    } rows[] = {
+        {"a layout's default dataset", RWDocumentEvent::ChangeDefaultDataset,
+         [&] { layout->Face()->SetDefaultDataset(document->Datasets()->Item(stock->ID())->Face()); }},
+        {"a dataset added", RWDocumentEvent::AddDatasets, [&] { DatasetsFace()->Add(returns); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FreshGrouped();
+        const auto handler = std::make_shared<test::EventRecorder>();
+        handler->onNotify = [&] {
+            if (handler->heard.back().id == static_cast<int32_t>(row.heard)) throw RWError(5, "the host's handler failed");
+        };
+        face->Observable()->Register(handler, 1);
+        const Step step = Edit(row.call, 0);
+        face->Observable()->Unregister(1);
+        SCOPED_TRACE(Described(step));
+        EXPECT_FALSE(step.told);
+        EXPECT_EQ(test::AnyDisagreement(*document, session, banded.definition), "");
+    }
+    EXPECT_TRUE(document->Datasets()->Exists(returns->ID()));
+}
+
+// The host's undo groups are the manager's, whatever call is under way as the host opens or closes
+// one in a handler: the group holds the records logged while it was open, the call's own logged
+// before the host opened it included.
+TEST_F(HostCalls, AnUndoGroupTheHostOpensOrClosesInAHandlerGroupsWhatItHeld) {
+    const auto undoLog = face->UndoStack();
+    const auto handler = std::make_shared<test::EventRecorder>();
+    std::function<void()> onAdd;
+    handler->onNotify = [&] {
+        if (handler->heard.back().id != static_cast<int32_t>(RWDocumentEvent::AddFields) || !onAdd) return;
+        std::exchange(onAdd, nullptr)();
+    };
+    face->Observable()->Register(handler, 1);
+    int32_t group = 0;
+    // Opened in the first add's handler, closed after the second add: one step of both.
+    onAdd = [&] { undoLog->StartRecording(group, "host group"); };
+    const std::string one = IDOf(Detail()->AddText("one", 0.5, 0.25, 1, 0.5));
+    const std::string two = IDOf(Detail()->AddText("two", 2, 0.25, 1, 0.5));
+    EXPECT_GT(group, 0);
+    undoLog->StopRecording(group, "");
+    EXPECT_EQ(undoLog->UndoCount(), 1);
+    undoLog->Undo(1);
+    EXPECT_EQ(Detail()->Count(), 0);
+    // Opened before, closed in the second add's handler, before that add logs its record: the
+    // first add is the group's step, the second one of its own.
+    undoLog->StartRecording(group, "host group");
+    Detail()->AddText("one", 0.5, 0.25, 1, 0.5);
+    onAdd = [&] { undoLog->StopRecording(group, ""); };
+    Detail()->AddText("two", 2, 0.25, 1, 0.5);
+    face->Observable()->Unregister(1);
+    EXPECT_EQ(undoLog->UndoCount(), 2);
+    undoLog->Undo(1);
+    EXPECT_EQ(Detail()->Count(), 1);
 }
 
 }  // namespace

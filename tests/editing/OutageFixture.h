@@ -68,6 +68,7 @@ protected:
         bool reported = false;  // the error reporter heard of a failure during the step
         bool refused = false;  // the outage began: the server refused a call of the step
         bool fateUnknown = false;  // it refused to cancel changes it held, which it may keep or drop
+        bool oneRefused = false;   // the server refused one call alone, and answered those after it
         std::string error;     // what it raised
         std::string calls;     // the server calls it made, numbered
     };
@@ -156,7 +157,8 @@ protected:
             step.heard ? " (the error reporter heard message 10790; the step's error did not carry it)" : "";
         if (step.failed) {
             const std::string changed = FailedStepChanged(step, before);
-            if (!changed.empty()) return "not told, and the failed step changed " + changed + heardOnly;
+            if (!changed.empty() && !RemadeAlike(step, changed))
+                return "not told, and the failed step changed " + changed + heardOnly;
         }
         if (!Manipulator().PendingID().empty()) return "not told, and the step left a batch open" + heardOnly;
         // Before the save, which writes the model over the server: what the edit sends is there
@@ -167,6 +169,12 @@ protected:
         const std::string differs = Disagreement(*document, session, banded.definition);
         if (!differs.empty()) return "not told, and the two sides differ" + heardOnly + "\n" + differs;
         return {};
+    }
+    // With one call alone refused, the server answers the take-back an edit sends into its batch:
+    // what the edit removed is made anew, on new keys, and the server holds what it held, as the
+    // model does.
+    static bool RemadeAlike(const Step& step, const std::string& changed) {
+        return step.oneRefused && changed.rfind("the server (the two sides agree)", 0) == 0;
     }
     // A step that failed (or reported a failure while answering none) and changed the document or
     // the server: a reload is what shows the host where it left them.
@@ -288,6 +296,7 @@ private:
         step.refused = from > 0 && calls->made >= from;
         step.calls = calls->Trace();
         step.fateUnknown = calls->fateUnknown;
+        step.oneRefused = step.refused && how == ServerCalls::Refusing::Only;
         calls->Start(0);
         step.heard = reports->heard > heard;
         step.reported = reports->reported > reported;

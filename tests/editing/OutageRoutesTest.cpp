@@ -51,25 +51,32 @@ protected:
     static constexpr bool kUnlogged = false;  // an edit the undo log does not take
     enum class Replayed { None, Undo, Redo };
 
-    // The route once for each server call it makes, every call from that one on refused, on a new
-    // document each time. An undo or a redo replays the edit made with the server answering, each
-    // step it logged in turn (a panel's removal logs two, a paste the strips' growth after it).
-    void UnderAnOutage(const Route& route, Replayed replayed) {
+    // The route once for each server call it makes, every call from that one on refused (every
+    // commit from there on, or that call alone, by `how`), on a new document each time. An undo or
+    // a redo replays the edit made with the server answering, each step it logged in turn (a
+    // panel's removal logs two, a paste the strips' growth after it).
+    void UnderAnOutage(const Route& route, Replayed replayed, test::ServerCalls::Refusing how) {
         static const char* const kReplays[] = {"", "the undo of ", "the redo of "};
+        const auto refused = [how](int from) {
+            const std::string at = std::to_string(from);
+            return how == test::ServerCalls::Refusing::Only      ? "call " + at + " alone refused"
+                   : how == test::ServerCalls::Refusing::Commits ? "every commit from call " + at + " on refused"
+                                                                 : "calls from " + at + " on refused";
+        };
         for (int32_t earlier = 0, logged = 1; earlier < logged; ++earlier) {
             const std::string name = kReplays[static_cast<int>(replayed)] + route.name +
                                      (earlier ? " after " + std::to_string(earlier) + " of its steps" : "");
             for (int from = 1;; ++from) {
-                SCOPED_TRACE(name + ", calls from " + std::to_string(from) + " on refused");
+                SCOPED_TRACE(name + ", " + refused(from));
                 FreshGrouped();
                 route.prepare();
                 if (replayed != Replayed::None && (logged = Made(route, replayed, earlier)) == 0) return;
                 const Before before = Now();
-                const Step step = replayed == Replayed::None   ? Edit(route.edit, from)
-                                  : replayed == Replayed::Undo ? Replay(&IZEPRWUndoStack::Undo, from)
-                                                               : Replay(&IZEPRWUndoStack::Redo, from);
+                const Step step = replayed == Replayed::None   ? Edit(route.edit, from, how)
+                                  : replayed == Replayed::Undo ? Replay(&IZEPRWUndoStack::Undo, from, how)
+                                                               : Replay(&IZEPRWUndoStack::Redo, from, how);
                 const std::string broken = Broken(step, before);
-                const std::string row = "[" + name + ", from call " + std::to_string(from) + "]";
+                const std::string row = "[" + name + ", " + refused(from) + "]";
                 Traced(row, step, broken);
                 if (!broken.empty()) ADD_FAILURE() << row << " " << broken << "\n" << Described(step);
                 if (!step.refused) break;
@@ -93,11 +100,14 @@ protected:
         return logged;
     }
     void Check(const std::vector<Route>& routes) {
+        using Refusing = test::ServerCalls::Refusing;
         for (const Route& route : routes) {
-            UnderAnOutage(route, Replayed::None);
-            if (!route.logged) continue;
-            UnderAnOutage(route, Replayed::Undo);
-            UnderAnOutage(route, Replayed::Redo);
+            for (const Refusing how : {Refusing::Onward, Refusing::Commits, Refusing::Only}) {
+                UnderAnOutage(route, Replayed::None, how);
+                if (!route.logged) continue;
+                UnderAnOutage(route, Replayed::Undo, how);
+                UnderAnOutage(route, Replayed::Redo, how);
+            }
         }
     }
 

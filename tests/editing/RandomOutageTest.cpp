@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -97,12 +98,18 @@ protected:
         for (int at = 1; at <= steps; ++at) {
             Move move = Next();
             const int from = Below(3) == 0 ? 1 + Below(6) : 0;
+            // An outage, every commit refused, or one call alone refused.
+            using Refusing = test::ServerCalls::Refusing;
+            const Refusing how = from ? std::array{Refusing::Onward, Refusing::Commits, Refusing::Only}[Below(3)]
+                                      : Refusing::Onward;
+            static const char* const kHow[] = {"call alone refused", "outage", "commits refused"};
             const Before before = Now();
-            const Step step = move.replay ? Replay(move.replay, from) : Edit(move.call, from);
+            const Step step = move.replay ? Replay(move.replay, from, how) : Edit(move.call, from, how);
             move.call = {};
             const std::string broken = Broken(step, before);
-            const std::string row = "seed " + std::to_string(seed) + ", step " + std::to_string(at) + " (" +
-                                    move.route + (from ? ", outage from call " + std::to_string(from) : "") + ")";
+            const std::string row =
+                "seed " + std::to_string(seed) + ", step " + std::to_string(at) + " (" + move.route +
+                (from ? std::string(", ") + kHow[static_cast<int>(how)] + " from call " + std::to_string(from) : "") + ")";
             Traced(row, step, broken);
             recent.push_back(move.route);
             if (broken.empty()) continue;

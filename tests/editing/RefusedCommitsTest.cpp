@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "data/CRWDatasetFace.h"
 #include "editing/OutageFixture.h"
+#include "layout/CRWGroup.h"
+#include "layout/CRWGroups.h"
 #include "reportwriting/RWError.h"
 #include "reportwriting/IZEPRWField.h"
+#include "reportwriting/IZEPRWFieldGridGraph.h"
+#include "reportwriting/IZEPRWLayout.h"
 #include "reportwriting/RWDocumentEvent.h"
 #include "support/TrackedDocument.h"
 #include "reportwriting/RWEditCommand.h"
@@ -67,6 +72,12 @@ TEST_F(RefusedCommits, AnEditTheModelTakesBackAloneLeavesAllAsItWasWithoutAReloa
          },
          [&] { Command(E::Paste); }},
         {"add a strip", [] {}, [&] { detail->Face()->Section()->Subsections()->AddAfter(detail->ID()); }},
+        // Sent as any move, and nothing to take back.
+        {"move a level to where it stands", [] {},
+         [&] {
+             const auto outer = layout->Groups()->GetChild();
+             Groups()->Move(outer->Child()->ID(), outer->ID(), 1, Variant());
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -80,6 +91,24 @@ TEST_F(RefusedCommits, AnEditTheModelTakesBackAloneLeavesAllAsItWasWithoutAReloa
         EXPECT_NE(seen.step.calls.find("Commit (refused)"), std::string::npos);
         EXPECT_EQ(seen.step.calls.find("Remove"), std::string::npos) << "the model's take-back sent nothing";
     }
+}
+
+// A layout's default dataset is a property the host sets: the failure is reported, not raised,
+// and the change is taken back as any other the model takes back alone. The layout's node on the
+// server may be left with an entry of its own, which reads as the model holds.
+TEST_F(RefusedCommits, ADefaultDatasetTheModelTakesBackAloneIsReportedWithoutAReload) {
+    std::string second;
+    const Seen seen = Refusing({"", [&] { second = QueryInterface<IZEPRWLayout>(LayoutsFace()->Add())->ID(); },
+                                [&] {
+                                    QueryInterface<IZEPRWLayout>(LayoutsFace()->Item(second))
+                                        ->SetDefaultDataset(document->Datasets()->Item(stock->ID())->Face());
+                                }});
+    SCOPED_TRACE(Described(seen.step));
+    EXPECT_TRUE(seen.step.reported);
+    EXPECT_FALSE(seen.step.heard);
+    EXPECT_TRUE(seen.changed.empty() || seen.changed.rfind("the server (the two sides agree)", 0) == 0);
+    EXPECT_EQ(test::AnyDisagreement(*document, session, banded.definition), "");
+    EXPECT_NE(seen.step.calls.find("SetDefaultDataset"), std::string::npos);
 }
 
 // What the edit removed comes back only under a key the server gives, and what it changed unlogged
@@ -104,23 +133,48 @@ TEST_F(RefusedCommits, AnEditWhoseTakeBackNeedsTheServerSaysSo) {
 }
 
 // A host's handler that edits the document while it hears of an edit makes its change part of the
-// host's call: a layout it adds is no record the call can take back without the server.
+// host's call, and no record of the edit covers it: a layout it adds, a grid/graph's dataset it sets
+// (sent while the undo log records, and logged nowhere), also while the call is being taken back
+// (a text added is removed again), is a change the call cannot take back without the server.
 TEST_F(RefusedCommits, WhatAHandlerChangedUnloggedInTheCallIsToldToo) {
-    const auto handler = std::make_shared<test::EventRecorder>();
-    bool adding = false;
-    handler->onNotify = [&] {
-        if (adding || handler->heard.back().id != static_cast<int32_t>(RWDocumentEvent::AddFields)) return;
-        adding = true;
-        LayoutsFace()->Add();
+    std::string grid;
+    std::string text;
+    const auto gridsDataset = [&] {
+        QueryInterface<IZEPRWFieldGridGraph>(Detail()->Item(grid)->Special())
+            ->SetDataSource(std::static_pointer_cast<IServerObject>(stock));
     };
-    face->Observable()->Register(handler, 1);
-    const Step step = Edit([&] { Detail()->AddText("text", 0.5, 0.25, 1, 0.5); }, 1,
-                           test::ServerCalls::Refusing::Commits);
-    SCOPED_TRACE(Described(step));
-    EXPECT_TRUE(adding);
-    EXPECT_TRUE(step.told);
-    face->Observable()->Unregister(1);
-    EXPECT_EQ(Reloaded(true), "");
+    const auto addText = [&] { Detail()->AddText("text", 0.5, 0.25, 1, 0.5); };
+    const struct {
+        const char* name;
+        RWDocumentEvent heard;  // the event the handler edits on
+        std::function<void()> handler;
+        std::function<void()> edit;
+    } rows[] = {
+        {"a layout added on hearing of the add", RWDocumentEvent::AddFields, [&] { LayoutsFace()->Add(); }, addText},
+        {"a dataset set on hearing of a rename", RWDocumentEvent::ChangeFieldsProps, gridsDataset,
+         [&] { Detail()->Item(text)->ChangeProperty(87, Variant("Renamed")); }},
+        {"a dataset set while the add is taken back", RWDocumentEvent::RemoveFields, gridsDataset, addText},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        FreshGrouped();
+        grid = IDOf(Detail()->Add(1, 1, 1, 3, 2));
+        text = IDOf(Detail()->AddText("named", 4, 0.25, 1, 0.5));
+        const auto handler = std::make_shared<test::EventRecorder>();
+        bool edited = false;
+        handler->onNotify = [&] {
+            if (edited || handler->heard.back().id != static_cast<int32_t>(row.heard)) return;
+            edited = true;
+            row.handler();
+        };
+        face->Observable()->Register(handler, 1);
+        const Step step = Edit(row.edit, 1, test::ServerCalls::Refusing::Commits);
+        face->Observable()->Unregister(1);
+        SCOPED_TRACE(Described(step));
+        EXPECT_TRUE(edited);
+        EXPECT_TRUE(step.told);
+        EXPECT_EQ(Reloaded(true), "");
+    }
 }
 
 // An undo step the server does not take stands in the model alone: the host hears so, as for any

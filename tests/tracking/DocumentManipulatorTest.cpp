@@ -579,15 +579,19 @@ TEST_F(DocumentManipulator, AFailedStepTakesBackWhatItSentAndTheCallKeepsTheRest
         EXPECT_EQ(call.EndHostCall(nullptr).status, RWStatus::Done);
     }
     EXPECT_EQ(Texts(), (std::vector<std::string>{"kept", "stands"}));
-    // A call left by a failure (never ended) takes back all it sent.
-    const std::string kept = State();
+    // A call left by a raise (never ended) ends as a failed call does: each step that failed took
+    // its own back, and what stood is committed, as the model keeps it.
     try {
         EditBatch call(&manipulator);
-        AddText("dropped");
+        AddText("raised after");
+        {
+            EditBatch step(&manipulator);
+            AddText("taken back");
+        }
         throw RWError(errors::InvalidProcedureCall, "the edit failed");
     } catch (const RWError&) {
     }
-    EXPECT_EQ(State(), kept);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"kept", "stands", "raised after"}));
     EXPECT_TRUE(manipulator.PendingID().empty());
     EXPECT_NE(State(), server);
 }

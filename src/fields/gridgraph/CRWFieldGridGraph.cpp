@@ -17,6 +17,7 @@
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
 #include "tracking/CRWUndoStack.h"
+#include "tracking/LoggedSends.h"
 #include "tracking/UndoGroup.h"
 
 namespace rw {
@@ -139,8 +140,11 @@ void CRWFieldGridGraph::SetLinked(bool value) {
     RequireLive();
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;
-    RWRequire(Document().DocumentManipulator(false), "document manipulator")
-        ->ManipChangeTemplateNodeOrigin(COMKey(), value, errorInfo, status);
+    {
+        const LoggedSends covered(Document().UndoStack());  // the record ChangeOwn logs takes it back
+        RWRequire(Document().DocumentManipulator(false), "document manipulator")
+            ->ManipChangeTemplateNodeOrigin(COMKey(), value, errorInfo, status);
+    }
     if (status == RWStatus::Failed) RWRaiseError(errorInfo);
     ChangeOwn<bool>(kLinked, &CRWFieldsData::Linked, &CRWFieldsData::SetLinked, value);
 }

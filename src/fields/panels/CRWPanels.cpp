@@ -199,6 +199,7 @@ RWStatus CRWPanels::Insert(int32_t position, std::shared_ptr<CRWFieldPanel>& pan
         CRWStringConcatenator xml;
         if (InsertPanel(kNewPanel, position, XMLDOMElement(), panel, row, errorInfo, &xml) == RWStatus::Failed)
             return RWStatus::Failed;
+        batch.Keep();
         const std::string id = panel->ID();
         UndoGroup group(undoLog, Message(kAddFieldCaption));
         undoLog.LogCmdAddField(Container()->ID(), id, xml.GetString());
@@ -264,6 +265,7 @@ RWStatus CRWPanels::InsertPanel(int32_t mode, int32_t position, const XMLDOMElem
             });
             if (stands == RWStatus::Failed) return RWStatus::Failed;
             insertion.Done();
+            batch.Keep();
             lock.Unlock();
         }
         panel = made;
