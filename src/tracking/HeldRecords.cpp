@@ -74,8 +74,10 @@ void HeldRecords::Keep(const std::string& caption) {
     if (!caption.empty()) whole.emplace(*undoStack_, caption);
     std::size_t at = 0;
     std::size_t close = 0;
-    // A close that fell inside a step's group closes once that group did.
+    // A close that fell inside a step's group closes once that group did; inside the one step
+    // the records make under `caption`, once that one did.
     const auto closeUpTo = [&](std::size_t end) {
+        if (whole) return;
         for (; close < held.closes.size() && held.closes[close].at <= end; ++close) {
             Push(held, at, std::max(at, held.closes[close].at));
             at = std::max(at, held.closes[close].at);
@@ -93,7 +95,10 @@ void HeldRecords::Keep(const std::string& caption) {
     }
     closeUpTo(held.records.size());
     Push(held, at, held.records.size());
-    if (whole) whole->Close();
+    if (whole) {
+        whole->Close();
+        CloseGroups(held);
+    }
 }
 
 bool HeldRecords::TakeBack() {

@@ -10,6 +10,8 @@
 #include "reportwriting/RWError.h"
 #include "reportwriting/IZEPRWField.h"
 #include "reportwriting/IZEPRWFieldGridGraph.h"
+#include "reportwriting/IZEPRWFieldPanelStack.h"
+#include "reportwriting/IZEPRWPanels.h"
 #include "reportwriting/IZEPRWLayout.h"
 #include "reportwriting/RWDocumentEvent.h"
 #include "support/TrackedDocument.h"
@@ -59,6 +61,7 @@ protected:
 
 TEST_F(RefusedCommits, AnEditTheModelTakesBackAloneLeavesAllAsItWasWithoutAReload) {
     const auto selected = [&] { Select({AddText(*detail, 0.5, 0.25), AddText(*header, 1, 0.25)}); };
+    std::shared_ptr<IZEPRWFieldPanelStack> stack;
     const Row rows[] = {
         {"add a text", [] {}, [&] { Detail()->AddText("text", 0.5, 0.25, 1, 0.5); }},
         {"add a panel stack", [] {}, [&] { Detail()->AddPanelStack(1, 1, 3, 2); }},
@@ -72,6 +75,12 @@ TEST_F(RefusedCommits, AnEditTheModelTakesBackAloneLeavesAllAsItWasWithoutAReloa
          },
          [&] { Command(E::Paste); }},
         {"add a strip", [] {}, [&] { detail->Face()->Section()->Subsections()->AddAfter(detail->ID()); }},
+        {"move a panel",
+         [&] {
+             stack = Detail()->AddPanelStack(1, 1, 3, 2);
+             while (stack->Panels()->Count() < 2) stack->Panels()->Insert(0);
+         },
+         [&] { stack->Panels()->Move(1, 2); }},
         // Sent as any move, and nothing to take back.
         {"move a level to where it stands", [] {},
          [&] {

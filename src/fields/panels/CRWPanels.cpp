@@ -23,6 +23,7 @@
 #include "tracking/CRWDocumentObservers.h"
 #include "tracking/EditBatch.h"
 #include "tracking/CRWUndoStack.h"
+#include "tracking/LoggedSends.h"
 #include "tracking/NotificationLock.h"
 #include "tracking/RecordingPaused.h"
 #include "tracking/UndoGroup.h"
@@ -408,8 +409,11 @@ RWStatus CRWPanels::RemovePanelSteps(int32_t position, CRWFieldPanel& panel, boo
 RWStatus CRWPanels::Move(int32_t from, int32_t to, ErrorInfoPtr& errorInfo) {
     RWStatus status = RWStatus::Failed;
     RunTraced(kClass, "Move", errorInfo, status, [&] {
-        if (MovePanel(from, to, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
         auto& undoLog = *RWRequire(Document().UndoStack(), "undo log");
+        {
+            const LoggedSends covered(undoLog);  // the z-order record below moves it back
+            if (MovePanel(from, to, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        }
         if (from != to && undoLog.Recording())
             undoLog.LogCmdFieldProperty(RWRequire(ItemByIndex(to), "moved panel")->ID(), kZOrder, Variant(from), Variant(to));
         return RWStatus::Done;
