@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -14,6 +15,7 @@
 #include "layout/CRWLayout.h"
 #include "layout/CRWLayoutSubsections.h"
 #include "layout/CRWSubsection.h"
+#include "tracking/CRWDocumentManipulator.h"
 #include "tracking/UndoGroup.h"
 
 namespace rw {
@@ -72,11 +74,21 @@ void CRWLayoutCommands::CheckBottomEdges(ErrorInfoPtr& errorInfo, RWStatus& stat
 void CRWLayoutCommands::CheckRightEdges(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "CheckRightEdges", errorInfo, status, [&] {
         if (!layout_) throw RWError::MissingObject("layout of the commands");
-        auto& properties = *RWRequire(layout_->Properties(), "properties of the layout");
+        const auto properties = RWRequire(layout_->Properties(), "properties of the layout");
         const double right = Selection().SelectionRight();
         // Agreeing to six places counts as equal, so a width read back from text does not creep.
-        if (RWCompareDoubles(right, properties.RequiredWidth()) > 0) {
-            properties.SetRequiredWidth(std::min(right, Document().MaxWidth()));
+        if (RWCompareDoubles(right, properties->RequiredWidth()) <= 0) return RWStatus::Done;
+        const double width = properties->Width();
+        const double required = properties->RequiredWidth();
+        properties->SetRequiredWidth(std::min(right, Document().MaxWidth()));
+        // No record takes the widths back: a call that falls, the fields taken back, does.
+        if (const auto manipulator = Document().DocumentManipulator(false)) {
+            manipulator->OnCallFalls([kept = std::weak_ptr<CRWLayoutProperties>(properties), width, required] {
+                if (const auto widened = kept.lock()) {
+                    widened->SetWidth(width);
+                    widened->SetRequiredWidth(required);
+                }
+            });
         }
         return RWStatus::Done;
     });

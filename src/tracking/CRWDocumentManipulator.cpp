@@ -270,6 +270,10 @@ bool CRWDocumentManipulator::DestroyManipulator(ErrorInfoPtr& errorInfo) {
     return status == RWStatus::Done;
 }
 
+void CRWDocumentManipulator::OnCallFalls(std::function<void()> putBack) {
+    if (call_) call_->PutBackOnFall(std::move(putBack));
+}
+
 bool CRWDocumentManipulator::Logged() const { return SendsCovered() > coveredFloor_; }
 
 int32_t CRWDocumentManipulator::SendsCovered() const {

@@ -59,6 +59,11 @@ public:
     void EnableManipulator(std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status);
     // The id of the open batch; empty when none is open.
     const std::string& PendingID() const { return pendingId_; }
+    // Told of a change the model makes that no record logs and no server hears (a layout widened
+    // to hold what a paste placed): should the host call under way fall and its model be taken
+    // back, `putBack` puts the change back after its records. Nothing outside a host call, where
+    // the change stands.
+    void OnCallFalls(std::function<void()> putBack);
 
     // A place in the open batch, and the count of changes told by then.
     struct BatchMark {

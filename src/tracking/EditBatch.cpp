@@ -138,6 +138,10 @@ void EditBatch::Refused(const ErrorInfoPtr& errorInfo) {
     if (!refusal_) refusal_ = errorInfo;
 }
 
+void EditBatch::PutBackOnFall(std::function<void()> putBack) {
+    (outer_ ? outer_ : this)->putBacks_.push_back(std::move(putBack));
+}
+
 EditBatch::Ending EditBatch::End(RWStatus status, const ErrorInfoPtr& callError) {
     if (!manipulator_ || ended_) return {};
     ended_ = true;
@@ -184,6 +188,14 @@ EditBatch::Ending EditBatch::EndCall(const ErrorInfoPtr& callError) {
 
 EditBatch::Ending EditBatch::FallBack(ErrorInfoPtr error) {
     const bool modelBack = TakeBackModel();
+    // The latest first; each one that fails is reported, and the others run. A model that keeps
+    // what it holds keeps these changes with it.
+    for (auto it = putBacks_.rbegin(); modelBack && it != putBacks_.rend(); ++it) {
+        ReportAndSwallow(kClass, "End", 0, [&] {
+            (*it)();
+            return 0;
+        });
+    }
     const bool serverBack = GiveTheServerItsOwn();
     if (!error)
         error = ErrorInfo::From(RWError(errors::InvalidProcedureCall, "The server kept part of an edit that failed"));

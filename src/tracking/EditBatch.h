@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/RWStatus.h"
@@ -110,6 +112,8 @@ private:
     // Told by the manipulator of a manipulation that failed: the first is the reason the call
     // gives when it fails for the server's sake.
     void Refused(const ErrorInfoPtr& errorInfo);
+    // Told through the manipulator (OnCallFalls): kept by the call, run should it fall.
+    void PutBackOnFall(std::function<void()> putBack);
     Ending EndCall(const ErrorInfoPtr& callError);
     void EndHostStep();
     // The server's batch after a step left it holding what the model does not, or a refused
@@ -141,6 +145,7 @@ private:
     bool settled_ = false;  // a take-back left the batch holding what the model holds
     bool ended_ = false;
     ErrorInfoPtr refusal_;  // the server's first refusal in the call
+    std::vector<std::function<void()>> putBacks_;  // of unlogged model changes, should the call fall
     std::optional<HeldRecords> held_;  // the call's records, until it ends
 };
 

@@ -5,6 +5,7 @@
 
 #include "data/CRWDatasetFace.h"
 #include "editing/OutageFixture.h"
+#include "formatting/CRWLayoutProperties.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWGroups.h"
 #include "reportwriting/RWError.h"
@@ -118,6 +119,31 @@ TEST_F(RefusedCommits, ADefaultDatasetTheModelTakesBackAloneIsReportedWithoutARe
     EXPECT_TRUE(seen.changed.empty() || seen.changed.rfind("the server (the two sides agree)", 0) == 0);
     EXPECT_EQ(test::AnyDisagreement(*document, session, banded.definition), "");
     EXPECT_NE(seen.step.calls.find("SetDefaultDataset"), std::string::npos);
+}
+
+// A duplicate past the layout's right edge widens the layout, which no record logs: a duplicate
+// that falls gives the layout its widths back with its fields.
+TEST_F(RefusedCommits, ADuplicateThatWidenedTheLayoutGivesItsWidthBack) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "every commit refused" : "the server answering");
+        FreshGrouped();
+        const auto properties = layout->Properties();
+        const double width = properties->RequiredWidth();
+        Select({AddText(*detail, width - 0.5, 0.25)});
+        const Before before = Now();
+        const Step step = Edit([&] { Command(E::Duplicate); }, refused ? 1 : 0, test::ServerCalls::Refusing::Commits);
+        SCOPED_TRACE(Described(step));
+        EXPECT_EQ(step.failed, refused);
+        EXPECT_FALSE(step.told);
+        if (!refused) {
+            EXPECT_GT(properties->RequiredWidth(), width);
+            continue;
+        }
+        std::string why;
+        EXPECT_EQ(test::XmlOfDocument(*document, why), before.xml);
+        EXPECT_EQ(Steps(), before.steps);
+        EXPECT_EQ(properties->RequiredWidth(), width);
+    }
 }
 
 // What the edit removed comes back only under a key the server gives, and what it changed unlogged
