@@ -526,17 +526,20 @@ RWStatus CRWDatasets::RunCascade(const std::string& id, Cascade& cascade, ErrorI
     return step;
 }
 
+// The grid/graphs' datasets are sent unlogged: they go back beside the records, quietly when the
+// batch is rolled back (which gives the server back its own), sent otherwise.
 void CRWDatasets::TakeBackCascade(EditBatch& batch, Cascade& cascade, const std::shared_ptr<IServerObject>& report) {
     if (!cascade.dropped) return;
-    batch.TakeBack(*cascade.dropped);
-    ReportAndSwallow(kClass, "Remove", 0, [&] {
-        const auto storage = RWRequire(document_->Storage(), "object registry");
-        for (const auto& fieldId : cascade.unboundFields) {
-            if (const auto field = QueryInterface<CRWFieldGridGraph>(storage->GetObject(fieldId))) {
-                field->SetDataSource(report);
+    batch.TakeBack(*cascade.dropped, [&] {
+        return ReportAndSwallow(kClass, "Remove", false, [&] {
+            const auto storage = RWRequire(document_->Storage(), "object registry");
+            for (const auto& fieldId : cascade.unboundFields) {
+                if (const auto field = QueryInterface<CRWFieldGridGraph>(storage->GetObject(fieldId))) {
+                    field->SetDataSource(report);
+                }
             }
-        }
-        return 0;
+            return true;
+        });
     });
 }
 

@@ -292,16 +292,17 @@ RWStatus ExecuteCommandRemoveGroupBy(CRWDocument& document, CRWCommand& command,
 // An empty logged ID stands for no default dataset, which the replay sets like any other. The
 // user is never asked; a change the layout refuses is shown to the user once and counts as
 // replayed, as the user can do nothing about it from the undo list.
-RWStatus ExecuteCommandChangeDefaultDataset(CRWDocument& document, CRWCommand& command, ErrorInfoPtr&) {
+// A change the layout refused is shown to the user, and fails the replay: the manager then keeps
+// its step where it was, as the layout kept its default dataset.
+RWStatus ExecuteCommandChangeDefaultDataset(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const std::string id = ParamText(command, kParamNewValue);
     const auto layout = LoggedLayout(document, command);
     const auto dataset =
         id.empty() ? nullptr : RWRequire(RWRequire(document.Datasets(), "datasets")->Item(id), "logged dataset");
-    ErrorInfoPtr refusal;
     RWStatus status = RWStatus::Failed;
-    layout->ChangeDefaultDataset(dataset, false, refusal, status);
-    if (status == RWStatus::Failed) RWDisplayError(refusal);
-    return RWStatus::Done;
+    layout->ChangeDefaultDataset(dataset, false, errorInfo, status);
+    if (status == RWStatus::Failed) RWDisplayError(errorInfo);
+    return status;
 }
 
 // ---- Fields ----

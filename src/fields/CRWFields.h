@@ -193,6 +193,11 @@ private:
                                   ErrorInfoPtr& errorInfo);
     RWStatus AddTemplateToCOMTreeFromXML(int32_t index, FieldCreateInfo& info, const XMLDOMElement& element,
                                          ErrorInfoPtr& errorInfo);
+    // The template node of a field made from an element, linked or not as the element says.
+    RWStatus AddTemplateNodeFromXML(int32_t index, FieldCreateInfo& info, const XMLDOMElement& element, bool linked,
+                                    ErrorInfoPtr& errorInfo);
+    // Links the template node of the field at `index` to its dataset, or unlinks it, unless it is so.
+    RWStatus LinkTemplateAsField(int32_t index, bool linked, ErrorInfoPtr& errorInfo);
     RWStatus AddTemplateToCOMTreeNew(int32_t index, FieldCreateInfo& info, ErrorInfoPtr& errorInfo);
     // A new template node whose template reads `dataSource` (none: no data); given a server
     // template instead, the node's own template takes that one's content.

@@ -22,6 +22,7 @@
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/server/IAttributeForms.h"
 #include "reportwriting/server/IDefinitionNode.h"
+#include "reportwriting/server/IFieldDefinitions.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/EditBatch.h"
@@ -36,6 +37,11 @@ constexpr int32_t kGridGraphTitleFormat = 15;
 
 // Where a new grid/graph's template comes from.
 enum Source : int32_t { kEmpty = 0, kDatasetCopy = 1, kWorkingSet = 2, kUnits = 3, kLinked = 4 };
+
+// Whether a grid/graph's style element ("eS", null for none) says it is linked to its dataset.
+bool LinkedIn(const XMLDOMElement& style) {
+    return !style.IsNull() && Variant(style.GetAttribute("aLd").value_or("False")).ToBool();
+}
 
 // The display mode a template copied from a dataset starts in, by the data source's display type
 // code: a grid (2) shows as 1, a graph (7) as 2, anything else as 0.
@@ -112,8 +118,7 @@ void CRWFields::ReadTemplateRequest(const XMLDOMElement& style, FieldCreateInfo&
         info.Dataset = datasets ? datasets->Item(*datasetID) : nullptr;
         if (!info.Dataset) throw RWError(errors::InvalidProcedureCall, "The document has no dataset " + *datasetID);
     }
-    const bool linked = !style.IsNull() && Variant(style.GetAttribute("aLd").value_or("False")).ToBool();
-    if (linked && !info.Dataset) throw RWError(errors::InvalidProcedureCall, "A linked grid/graph names no dataset");
+    if (LinkedIn(style) && !info.Dataset) throw RWError(errors::InvalidProcedureCall, "A linked grid/graph names no dataset");
 }
 
 // ---- Making the template node ----
@@ -188,16 +193,37 @@ RWStatus CRWFields::AddTemplateToCOMTreeNew(int32_t index, FieldCreateInfo& info
     }
 }
 
+// A template copied from a live source, or made with the content of the one the element names,
+// comes with that template's origin, which may have changed since the element was written (the
+// source linked or unlinked since): the node is then linked or unlinked as the element says.
 RWStatus CRWFields::AddTemplateToCOMTreeFromXML(int32_t index, FieldCreateInfo& info, const XMLDOMElement& element,
                                                 ErrorInfoPtr& errorInfo) {
     if (element.IsNull()) throw RWError::MissingObject("field element");
+    const bool linked = LinkedIn(element.FirstElementByTagName("eS"));
+    if (AddTemplateNodeFromXML(index, info, element, linked, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+    return LinkTemplateAsField(index, linked, errorInfo);
+}
+
+RWStatus CRWFields::LinkTemplateAsField(int32_t index, bool linked, ErrorInfoPtr& errorInfo) {
+    std::shared_ptr<IDefinitionNode> node;
+    if (RWFindVKBNode(Document(), kDefinitionTree, data_->COMKey(index), node, errorInfo) == RWStatus::Failed)
+        return RWStatus::Failed;
+    const auto view = QueryInterface<ITemplateNodeView>(RWRequire(node, "template node"));
+    if (!view || view->TemplateLinked() == linked) return RWStatus::Done;
+    RWStatus status = RWStatus::Failed;
+    RWRequire(Document().DocumentManipulator(false), "manipulator")
+        ->ManipChangeTemplateNodeOrigin(data_->COMKey(index), linked, errorInfo, status);
+    return status;
+}
+
+RWStatus CRWFields::AddTemplateNodeFromXML(int32_t index, FieldCreateInfo& info, const XMLDOMElement& element,
+                                           bool linked, ErrorInfoPtr& errorInfo) {
     std::shared_ptr<IRWFieldContainer> source;
     const int32_t sourceIndex = TemplateSource(index, element, source);
     if (source) return CopyTemplateViaManipulation(index, source, sourceIndex, errorInfo);
     const XMLDOMElement style = element.FirstElementByTagName("eS");
     // ReadTemplateRequest has made sure that a linked element names its dataset.
-    if (!style.IsNull() && Variant(style.GetAttribute("aLd").value_or("False")).ToBool())
-        return AddLinkedTemplateViaManipulation(index, DataSourceOf(info.Dataset), errorInfo);
+    if (linked) return AddLinkedTemplateViaManipulation(index, DataSourceOf(info.Dataset), errorInfo);
     // The ID is a hint: a template the server no longer has leaves the new one empty. One it has
     // is asked for in the manipulation that makes the node, which gives the node a template of its
     // own with that template's content, so that no two grids share one.

@@ -286,13 +286,10 @@ void CRWDocumentManipulator::Refused(const ErrorInfoPtr& errorInfo) {
 }
 
 template <class Call>
-RWStatus CRWDocumentManipulator::Manipulate(ErrorInfoPtr& errorInfo, Makes makes, Call&& call) {
-    if (quiet_) {
-        // The server is about to be given back its own: only a node it kept could be named anew.
-        if (makes == Makes::Anew)
-            throw RWError(errors::InvalidProcedureCall, "Nothing is made on the server while an edit is taken back");
-        return RWStatus::Done;
-    }
+RWStatus CRWDocumentManipulator::Manipulate(ErrorInfoPtr& errorInfo, Call&& call) {
+    // The server is about to be given back its own: what is taken back quietly makes nothing anew
+    // (HeldRecords::UndoableQuietly), which only the server could key.
+    if (quiet_) return RWStatus::Done;
     if (pendingId_.empty() && OpenCallBatch(errorInfo) == RWStatus::Failed) return RWStatus::Failed;
     // Held for the call: host code the server runs (a foreign report's ID) may end the batch.
     const std::shared_ptr<IDocumentManipulator4> held = RWRequire(server_, "server manipulator");
@@ -304,10 +301,7 @@ RWStatus CRWDocumentManipulator::Manipulate(ErrorInfoPtr& errorInfo, Makes makes
     }
     told_ = true;
     ++sent_;
-    if (unchanging_ == 0) {
-        ++relied_;
-        if (!Logged()) ++reliedUnlogged_;
-    }
+    if (unchanging_ == 0 && !Logged()) ++reliedUnlogged_;
     if (server_ != held) {
         // The batch the change went into was ended meanwhile: nothing would commit the change.
         held->Cancel();
@@ -317,10 +311,9 @@ RWStatus CRWDocumentManipulator::Manipulate(ErrorInfoPtr& errorInfo, Makes makes
 }
 
 template <class Call>
-void CRWDocumentManipulator::Traced(const char* procedure, ErrorInfoPtr& errorInfo, RWStatus& status, Call&& call,
-                                    Makes makes) {
+void CRWDocumentManipulator::Traced(const char* procedure, ErrorInfoPtr& errorInfo, RWStatus& status, Call&& call) {
     EditBatch step(this);
-    RunTraced(kClass, procedure, errorInfo, status, [&] { return Manipulate(errorInfo, makes, call); });
+    RunTraced(kClass, procedure, errorInfo, status, [&] { return Manipulate(errorInfo, call); });
     if (status == RWStatus::Failed) Refused(errorInfo);
     step.End(errorInfo, status);
 }
@@ -360,7 +353,7 @@ void CRWDocumentManipulator::ManipAddGroupBySection(const std::shared_ptr<IServe
     EditBatch step(this);
     RunTraced(kClass, "ManipAddGroupBySection", errorInfo, status, [&] {
         std::string key;
-        RWStatus sent = Manipulate(errorInfo, Makes::Anew, [&](IDocumentManipulator4& server) {
+        RWStatus sent = Manipulate(errorInfo, [&](IDocumentManipulator4& server) {
             key = RWRequire(server.InsertGroupBy(kContent, units, 0, position, layoutKey), "group-by node")->NodeKey();
         });
         const auto level = sent == RWStatus::Done ? Definition()->FindNode(kContent, key) : nullptr;
@@ -369,7 +362,7 @@ void CRWDocumentManipulator::ManipAddGroupBySection(const std::shared_ptr<IServe
              child = child->NextSibling()) {
             const int32_t type = SectionTypeOf(child);
             if (type != server::kSectionGroupFooter && type != server::kSectionGroupHeader) continue;
-            sent = Manipulate(errorInfo, Makes::Anew, [&](IDocumentManipulator4& server) {
+            sent = Manipulate(errorInfo, [&](IDocumentManipulator4& server) {
                 server.AddNode(kContent, server::kNodeSection, server::kSectionSubsection, child->NodeKey(), 0, 0,
                                nullptr);
             });
@@ -394,7 +387,7 @@ void CRWDocumentManipulator::ManipAddLayout(int32_t position, std::shared_ptr<ID
                 RWRequire(border->Item(side), "border style")->SetValue(Variant(int32_t{0}));
             }
         }
-    }, Makes::Anew);
+    });
 }
 
 void CRWDocumentManipulator::ManipHideDocumentThresholds(bool hide, ErrorInfoPtr& errorInfo, RWStatus& status) {
@@ -405,7 +398,7 @@ void CRWDocumentManipulator::ManipHideDocumentThresholds(bool hide, ErrorInfoPtr
 void CRWDocumentManipulator::ManipImportLayout(const std::shared_ptr<IServerObject>& sourceDocument,
                                                int32_t position, ErrorInfoPtr& errorInfo, RWStatus& status) {
     Traced("ManipImportLayout", errorInfo, status,
-           [&](IDocumentManipulator4&) { Dispatch().ImportDocument(sourceDocument, position); }, Makes::Anew);
+           [&](IDocumentManipulator4&) { Dispatch().ImportDocument(sourceDocument, position); });
 }
 
 void CRWDocumentManipulator::ManipMoveGroupBySection(const std::string& key, const std::string& position,
@@ -457,7 +450,7 @@ void CRWDocumentManipulator::ManipAddUnitToGroup(const std::shared_ptr<IServerOb
                                                  const std::string& key, ErrorInfoPtr& errorInfo,
                                                  RWStatus& status) {
     Traced("ManipAddUnitToGroup", errorInfo, status,
-           [&](IDocumentManipulator4& server) { server.AddGroupByUnit(kContent, key, object); }, Makes::Anew);
+           [&](IDocumentManipulator4& server) { server.AddGroupByUnit(kContent, key, object); });
 }
 
 // ---- Subsections, fields and panels ----
@@ -472,7 +465,7 @@ void CRWDocumentManipulator::ManipAddField(const IRWServerDocument& document, co
         if (ControlType(fieldType, controlType, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
         key = server.AddField(tree, fieldGroupKey, controlType, value, 0, 0, 0);
         return RWStatus::Done;
-    }, Makes::Anew);
+    });
     if (status == RWStatus::Done) newKey = key;
 }
 
@@ -481,7 +474,7 @@ void CRWDocumentManipulator::ManipAddFieldGroup(const IRWServerDocument& documen
     std::string key;
     Traced("ManipAddFieldGroup", errorInfo, status, [&](IDocumentManipulator4& server) {
         key = server.AddNode(TreeOf(document, containerKey), server::kNodeFieldGroup, 0, containerKey, 0, 0, nullptr);
-    }, Makes::Anew);
+    });
     if (status == RWStatus::Done) newKey = key;
 }
 
@@ -496,7 +489,7 @@ void CRWDocumentManipulator::ManipAddPanelStackNode(const std::string& container
     Traced("ManipAddPanelStackNode", errorInfo, status, [&](IDocumentManipulator4& server) {
         key = server.AddNode(TreeOf(Document(), containerKey), server::kNodeSection, server::kSectionPanelStack,
                              containerKey, 0, 0, nullptr);
-    }, Makes::Anew);
+    });
     if (status == RWStatus::Done) newKey = key;
 }
 
@@ -513,7 +506,7 @@ void CRWDocumentManipulator::AddPanel(const char* procedure, const std::string& 
            [&](IDocumentManipulator4& server) {
                key = server.AddNode(TreeOf(Document(), stackKey), server::kNodeSection, server::kSectionPanel,
                                     stackKey, position, 0, nullptr);
-           }, Makes::Anew);
+           });
     if (status == RWStatus::Done) newKey = key;
 }
 
@@ -524,7 +517,7 @@ void CRWDocumentManipulator::ManipAddSubsectionNode(const IRWServerDocument& doc
     Traced("ManipAddSubsectionNode", errorInfo, status, [&](IDocumentManipulator4& server) {
         key = server.AddNode(TreeOf(document, sectionKey), server::kNodeSection, server::kSectionSubsection,
                              sectionKey, position == -1 ? 0 : position, 0, nullptr);
-    }, Makes::Anew);
+    });
     if (status == RWStatus::Done) newKey = key;
 }
 
@@ -591,7 +584,7 @@ void CRWDocumentManipulator::ManipAddTemplateNode(const IRWServerDocument& docum
     Traced("ManipAddTemplateNode", errorInfo, status, [&](IDocumentManipulator4& server) {
         key = server.AddNode(TreeOf(document, containerKey), server::kNodeTemplate, 0, containerKey, 0, 0,
                              templateObject);
-    }, Makes::Anew);
+    });
     if (status == RWStatus::Done) newKey = key;
 }
 
@@ -603,7 +596,7 @@ void CRWDocumentManipulator::ManipAddLinkedTemplate(const std::shared_ptr<IServe
         // The server may put another object in its place; the caller does not get it.
         auto linked = source;
         Dispatch().AddLinkTemplateNodeToDataset(tree, containerKey, Variant::Missing(), Variant::Missing(), linked);
-    }, Makes::Anew);
+    });
 }
 
 void CRWDocumentManipulator::ManipAddCopyTemplateNodeFromDataset(const IRWServerDocument& document,
@@ -613,7 +606,7 @@ void CRWDocumentManipulator::ManipAddCopyTemplateNodeFromDataset(const IRWServer
                                                                  RWStatus& status) {
     Traced("ManipAddCopyTemplateNodeFromDataset", errorInfo, status, [&](IDocumentManipulator4& server) {
         server.AddTemplateNodeFromDataset(TreeOf(document, containerKey), containerKey, reserved, 0, nullptr, source);
-    }, Makes::Anew);
+    });
 }
 
 void CRWDocumentManipulator::ManipCopyTemplate(const IRWServerDocument& document, const std::string& sourceKey,
@@ -623,7 +616,7 @@ void CRWDocumentManipulator::ManipCopyTemplate(const IRWServerDocument& document
         const int32_t sourceTree = TreeOf(document, sourceKey);
         const int32_t targetTree = TreeOf(document, containerKey);
         server.CopyTemplate(sourceTree, sourceKey, targetTree, containerKey, reserved, 0);
-    }, Makes::Anew);
+    });
 }
 
 void CRWDocumentManipulator::ManipPopulateTemplateNodeFromDataset(const std::string& templateKey, int32_t mode,
@@ -631,7 +624,7 @@ void CRWDocumentManipulator::ManipPopulateTemplateNodeFromDataset(const std::str
                                                                   ErrorInfoPtr& errorInfo, RWStatus& status) {
     Traced("ManipPopulateTemplateNodeFromDataset", errorInfo, status, [&](IDocumentManipulator4& server) {
         server.PopulateTemplateNodeFromDataset(TreeOf(Document(), templateKey), templateKey, mode, dataSource);
-    }, Makes::Anew);
+    });
 }
 
 void CRWDocumentManipulator::ManipChangeTemplateNodeOrigin(const std::string& templateKey, bool linked,
@@ -696,7 +689,7 @@ void CRWDocumentManipulator::ManipAddDerivedMetricsToGridGraph(const IRWServerDo
                               "template unit");
         const std::string name = RWRequire(unit->Object(), "metric")->Name();
         server.AddDerivedMetricsToTemplate(tree, templateKey, unit, 0, name, 0);
-    }, Makes::Anew);
+    });
 }
 
 void CRWDocumentManipulator::ManipRemoveTemplate(const IRWServerDocument& document, const std::string& templateKey,
@@ -713,7 +706,7 @@ void CRWDocumentManipulator::ManipAddControlNode(const std::string& containerKey
     std::string key;
     Traced("ManipAddControlNode", errorInfo, status, [&](IDocumentManipulator4& server) {
         key = server.AddNode(TreeOf(Document(), containerKey), server::kNodeControl, 0, containerKey, 0, 0, nullptr);
-    }, Makes::Anew);
+    });
     if (status == RWStatus::Done) newKey = key;
 }
 
@@ -725,7 +718,7 @@ void CRWDocumentManipulator::ManipAddControl(const std::string& controlNodeKey, 
     Traced("ManipAddControl", errorInfo, status, [&](IDocumentManipulator4& server) {
         key = server.AddControl(TreeOf(Document(), controlNodeKey), controlNodeKey, kind, index, target, value,
                                 controlKey, name, 0);
-    }, Makes::Anew);
+    });
     if (status == RWStatus::Done) controlKey = key;
 }
 
@@ -739,7 +732,7 @@ void CRWDocumentManipulator::ManipAddControl(const std::string& controlNodeKey, 
         if (!selectors) throw RWError(errors::NotSupported, "Object doesn't support this property or method");
         key = selectors->AddSelectorControl(TreeOf(Document(), controlNodeKey), controlNodeKey, action, multiselect,
                                             unit, targetKeys, text);
-    }, Makes::Anew);
+    });
     if (status == RWStatus::Done) controlKey = key;
 }
 
@@ -750,7 +743,7 @@ void CRWDocumentManipulator::ManipAddControlGroupBySection(const std::string& co
     UnknownPtr made;
     Traced("ManipAddControlGroupBySection", errorInfo, status, [&](IDocumentManipulator4& server) {
         made = server.AddControlGroupBySection(TreeOf(Document(), controlNodeKey), controlNodeKey, kind, target, 0);
-    }, Makes::Anew);
+    });
     if (status == RWStatus::Done) result = made;
 }
 
@@ -780,7 +773,7 @@ void CRWDocumentManipulator::ManipRemoveControlGroupBySection(const std::string&
 
 void CRWDocumentManipulator::ManipAddDataset(const std::shared_ptr<IServerObject>& report, ErrorInfoPtr& errorInfo,
                                              RWStatus& status) {
-    Traced("ManipAddDataset", errorInfo, status, [&](IDocumentManipulator4& server) { server.AddDataset(report, 0); }, Makes::Anew);
+    Traced("ManipAddDataset", errorInfo, status, [&](IDocumentManipulator4& server) { server.AddDataset(report, 0); });
 }
 
 void CRWDocumentManipulator::ManipRemoveDataset(const std::shared_ptr<IServerObject>& report,
@@ -794,7 +787,7 @@ void CRWDocumentManipulator::ManipAddDerivedMetric(const std::shared_ptr<IServer
                                                    int32_t summary, ErrorInfoPtr& errorInfo, RWStatus& status) {
     Traced("ManipAddDerivedMetric", errorInfo, status, [&](IDocumentManipulator4& server) {
         server.AddDerivedMetric(dataset, Variant(formula), name, summary);
-    }, Makes::Anew);
+    });
 }
 
 void CRWDocumentManipulator::ManipUpdateDerivedMetricOnDataset(const std::shared_ptr<IServerObject>& dataset,

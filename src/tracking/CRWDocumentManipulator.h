@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/IRWServerDocument.h"
@@ -264,12 +265,24 @@ public:
         CRWDocumentManipulator& manipulator_;
     };
 
+    // Said for a scope in which the model is taken back while the server is about to be given back
+    // its own: every manipulation is answered without a word to the server. What is taken back so
+    // must make nothing anew, which only the server could key. Nested scopes restore the outer state.
+    class Quiet {
+    public:
+        explicit Quiet(CRWDocumentManipulator& manipulator)
+            : manipulator_(manipulator), previous_(std::exchange(manipulator.quiet_, true)) {}
+        ~Quiet() { manipulator_.quiet_ = previous_; }
+        Quiet(const Quiet&) = delete;
+        Quiet& operator=(const Quiet&) = delete;
+
+    private:
+        CRWDocumentManipulator& manipulator_;
+        bool previous_;
+    };
+
 private:
     friend class EditBatch;
-
-    // What a manipulation may make on the server: a manipulation that makes something anew cannot
-    // be answered while the manipulator is quiet.
-    enum class Makes { Nothing, Anew };
 
     // Drops what the server manipulator holds and ends the batch; the model is left as it is. Ends
     // the batch also when the server refuses; then, when it held changes, status 3 with the
@@ -312,14 +325,13 @@ private:
     // The shape of every manipulation: convert and make the one server call (`call`, which may
     // answer Failed for a conversion that reported itself) into the batch open, or the host
     // call's, opened for it. Raises what `call` raises. While quiet, it answers 1 and tells the
-    // server nothing, and raises for a manipulation that makes something anew.
+    // server nothing.
     template <class Call>
-    RWStatus Manipulate(ErrorInfoPtr& errorInfo, Makes makes, Call&& call);
+    RWStatus Manipulate(ErrorInfoPtr& errorInfo, Call&& call);
     // The same as a whole member: a step of the host call (a call of its own when none is open),
     // traced, trapped, status out.
     template <class Call>
-    void Traced(const char* procedure, ErrorInfoPtr& errorInfo, RWStatus& status, Call&& call,
-                Makes makes = Makes::Nothing);
+    void Traced(const char* procedure, ErrorInfoPtr& errorInfo, RWStatus& status, Call&& call);
     void AddPanel(const char* procedure, const std::string& stackKey, int32_t position, std::string& newKey,
                   ErrorInfoPtr& errorInfo, RWStatus& status);
     // The tree of a node key; 0 when no tree holds it. Raises when the lookup fails.
@@ -340,11 +352,10 @@ private:
     int32_t coveredFloor_ = 0;   // the edits under way that cover the host's handler running, if any
     uint64_t sent_ = 0;          // changes told over the manipulator's life
     uint64_t unrolled_ = 0;      // failed steps whose changes stayed in a batch
-    // Of the changes told, those the model keeps (a step taken back lets go of what it sent), and
-    // of these the ones told while nothing was logging them.
-    uint64_t relied_ = 0;
-    int32_t unchanging_ = 0;  // scopes whose changes leave the server as it was
+    // Of the changes told, those the model keeps (a step taken back lets go of what it sent) that
+    // no record covers: told while no edit said that a record it logs takes them back.
     uint64_t reliedUnlogged_ = 0;
+    int32_t unchanging_ = 0;  // scopes whose changes leave the server as it was
     // The changes told from the start of the latest step whose take-back made anew what it had
     // removed, to the end of that take-back: the model holds the keys the server gave, so no
     // rollback reaches back past it.

@@ -1,5 +1,6 @@
 #include "tracking/EditBatch.h"
 
+#include <optional>
 #include <utility>
 
 #include "core/CRWDocument.h"
@@ -12,19 +13,6 @@ namespace rw {
 namespace {
 
 constexpr const char* kClass = "EditBatch";
-
-// Makes the manipulator answer without a word to the server for the scope.
-class Quiet {
-public:
-    explicit Quiet(bool& quiet) : quiet_(quiet), previous_(std::exchange(quiet, true)) {}
-    ~Quiet() { quiet_ = previous_; }
-    Quiet(const Quiet&) = delete;
-    Quiet& operator=(const Quiet&) = delete;
-
-private:
-    bool& quiet_;
-    bool previous_;
-};
 
 }  // namespace
 
@@ -49,7 +37,6 @@ EditBatch::EditBatch(CRWDocumentManipulator* manipulator) : manipulator_(manipul
     outer_ = manipulator_->call_;
     mark_ = manipulator_->MarkBatch();
     unrolledAtStart_ = manipulator_->unrolled_;
-    reliedAtStart_ = manipulator_->relied_;
     reliedUnloggedAtStart_ = manipulator_->reliedUnlogged_;
     if (outer_) return;
     manipulator_->call_ = this;
@@ -93,16 +80,16 @@ void EditBatch::RollBack() {
         return;
     }
     TrapSilently(false, [&] { return manipulator_->RollBackBatch(mark_, "RollBackBatch"); });
-    manipulator_->relied_ = reliedAtStart_;
     manipulator_->reliedUnlogged_ = reliedUnloggedAtStart_;
 }
 
-bool EditBatch::TakeBack(HeldRecords& held) {
+bool EditBatch::TakeBack(HeldRecords& held, const std::function<bool()>& unlogged) {
     const bool quietly = manipulator_ && held.UndoableQuietly();
     const bool back = TrapSilently(false, [&] {
-        if (!quietly) return held.TakeBack();
-        const Quiet quiet(manipulator_->quiet_);
-        return held.TakeBack();
+        std::optional<CRWDocumentManipulator::Quiet> quiet;
+        if (quietly) quiet.emplace(*manipulator_);
+        const bool recordsBack = held.TakeBack();
+        return (!unlogged || unlogged()) && recordsBack;
     });
     if (quietly) {
         RollBack();
@@ -115,13 +102,12 @@ bool EditBatch::TakeBack(HeldRecords& held) {
     return back;
 }
 
-bool EditBatch::TakeBackQuietly(HeldRecords& held) {
-    const bool back = manipulator_ && held.UndoableQuietly() && TrapSilently(false, [&] {
-                          const Quiet quiet(manipulator_->quiet_);
-                          return held.TakeBack();
-                      });
-    if (!back) ModelTakeBackFailed();
-    return back;
+void EditBatch::TakeBackQuietly(HeldRecords& held) {
+    if (!manipulator_ || !held.UndoableQuietly()) return;
+    TrapSilently(false, [&] {
+        const CRWDocumentManipulator::Quiet quiet(*manipulator_);
+        return held.TakeBack();
+    });
 }
 
 // What a host's handler sent while the call it runs in was taken back quietly is the host's and
@@ -204,23 +190,25 @@ EditBatch::Ending EditBatch::FallBack(ErrorInfoPtr error) {
 }
 
 // The records the call holds are undone while the manipulator is quiet: the server is given back
-// its own next, which takes back what they sent. A record whose undoing makes something anew (a
-// field removed comes back under a key only the server gives) cannot be undone so; nor can what
-// the call changed unlogged, nor a call whose log was cleared. The model then keeps what it holds,
-// records and all, and only a reload shows the host where the two stand.
+// its own next, which takes back what they sent. What the call changed that its edits did not say
+// a record covers cannot be undone so, nor a record whose undoing makes something anew (a field
+// removed comes back under a key only the server gives), nor a call whose log was cleared. The
+// model then keeps what it holds, records and all, and only a reload shows the host where the two
+// stand.
 bool EditBatch::TakeBackModel() {
-    // What the model keeps of what the call sent is covered when records were logged for it all.
-    const bool kept = manipulator_->relied_ != reliedAtStart_;
-    const bool covered = !modelTakeBackFailed_ && manipulator_->reliedUnlogged_ == reliedUnloggedAtStart_ &&
-                         (!kept || (held_ && held_->Holding()));
-    if (!held_) return covered;
-    if (!covered || !held_->UndoableQuietly()) {
-        held_->Keep();
-        return false;
+    bool back = manipulator_->reliedUnlogged_ == reliedUnloggedAtStart_;
+    if (held_) {
+        if (back && held_->UndoableQuietly()) {
+            const CRWDocumentManipulator::Quiet quiet(*manipulator_);
+            back = held_->TakeBack();
+        } else {
+            held_->Keep();
+            back = false;
+        }
     }
-    const Quiet quiet(manipulator_->quiet_);
-    // A host's handler of the take-back's events may have changed the model on its own meanwhile.
-    return held_->TakeBack() && !modelTakeBackFailed_;
+    // Asked last: a take-back inside the call may have failed before, and a host's handler of this
+    // take-back's events may change the model on its own.
+    return back && !modelTakeBackFailed_;
 }
 
 bool EditBatch::GiveTheServerItsOwn() {

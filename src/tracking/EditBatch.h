@@ -95,13 +95,14 @@ public:
     // server; else by sending their undoing into the batch, where it stays beside what the edit
     // sent (the content as it was, what was made again on new keys on both sides). False when a
     // record failed (it reported itself); the call then tells the host. The batch then holds what
-    // the model holds: a step ended after it takes nothing more back. Never raises.
-    bool TakeBack(HeldRecords& held);
+    // the model holds: a step ended after it takes nothing more back. `unlogged`, when given, puts
+    // back after the records what the edit changed that no record logs, the same way (quietly, or
+    // sending), and answers false when it could not (it reported why). Never raises.
+    bool TakeBack(HeldRecords& held, const std::function<bool()>& unlogged = {});
     // Takes back what `held` holds, the latest first, without a word to the server, which this
-    // step's end gives back its own: only when undoing the records needs nothing of the server.
-    // False, nothing undone, otherwise, or when a record failed; the call then tells the host.
-    // Never raises.
-    bool TakeBackQuietly(HeldRecords& held);
+    // step's end gives back its own; for records whose undoing needs nothing of the server (nothing
+    // is undone otherwise, and the hold takes them back as it goes). Never raises.
+    void TakeBackQuietly(HeldRecords& held);
     // Told by the model when it could not take back its own part of the call: part of a failed
     // edit stands, which only a reload shows the host. Affects the call this step is part of.
     void ModelTakeBackFailed();
@@ -134,8 +135,7 @@ private:
     EditBatch* outer_ = nullptr;  // the call this step is part of; null for the call itself
     CRWDocumentManipulator::BatchMark mark_;  // where the batch stood when it began
     uint64_t unrolledAtStart_ = 0;        // steps whose changes stayed in a batch, by then
-    uint64_t reliedAtStart_ = 0;          // changes the model kept, by then
-    uint64_t reliedUnloggedAtStart_ = 0;  // and of these, the unlogged ones
+    uint64_t reliedUnloggedAtStart_ = 0;  // changes the model kept that no record covers, by then
     bool joined_ = false;           // the call began inside a batch already open
     // A host's step: what the manipulator was doing as the step began, given back as it ends.
     bool hostStep_ = false;

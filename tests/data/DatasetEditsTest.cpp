@@ -273,7 +273,7 @@ TEST_F(DatasetEdits, TheReplayedRemovalAsksNothingAndKeepsLevelsAndSorts) {
 }
 
 // A replayed change of the default dataset never asks; one the layout refuses is shown once and
-// still counts as replayed.
+// fails the replay, as the layout kept its dataset: the manager keeps the step where it was.
 TEST_F(DatasetEdits, AReplayedDefaultDatasetChangeAsksNothingAndShowsARefusalOnce) {
     ASSERT_EQ(AddDataset(sales), RWStatus::Done);
     auto layout = AddLayout("L1", 1);
@@ -285,7 +285,9 @@ TEST_F(DatasetEdits, AReplayedDefaultDatasetChangeAsksNothingAndShowsARefusalOnc
     Variant reserved;
 
     layout->refuses = true;
-    EXPECT_EQ(ExecuteUndoCommand(*document, change, reserved, errorInfo), RWStatus::Done);
+    EXPECT_EQ(ExecuteUndoCommand(*document, change, reserved, errorInfo), RWStatus::Failed);
+    ASSERT_TRUE(errorInfo);
+    EXPECT_EQ(errorInfo->Description(), "the layout keeps its dataset");
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "the layout keeps its dataset");
     EXPECT_EQ(shown[0].style, msgbox::Exclamation);

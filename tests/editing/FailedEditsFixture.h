@@ -48,6 +48,20 @@ protected:
     static constexpr int32_t kCopy = 34, kCut = 35, kDelete = 40, kDuplicate = 47, kPaste = 140, kRemovePanel = 138;
     static constexpr int32_t kPanelList = 71;
 
+    // The properties dialog's panel list as a user edits it: each entry a panel's ID ("" for a new
+    // panel), whether it is current, and its name.
+    struct PanelEntry {
+        std::string id;
+        const char* current;
+        const char* name;
+    };
+    static Variant PanelList(const std::vector<PanelEntry>& entries) {
+        std::string list = "<PANELS>";
+        for (const auto& entry : entries)
+            list += "<PANEL ID=\"" + entry.id + "\" ISCURRENT=\"" + entry.current + "\" NAME=\"" + entry.name + "\"/>";
+        return Variant(list + "</PANELS>");
+    }
+
     FailedEdits() { session = std::make_shared<RefusingSession>(builder.NewSession(), calls); }
 
     // Runs the edit once for each server call it makes, on a new document each time, with that
@@ -218,13 +232,9 @@ protected:
              Refusable([this] {
                  // C first, a new panel, then A; B goes.
                  const auto stack = Stack(stackID);
-                 const auto entry = [](const std::string& id, const char* current, const char* name) {
-                     return "<PANEL ID=\"" + id + "\" ISCURRENT=\"" + current + "\" NAME=\"" + name + "\"/>";
-                 };
-                 const std::string panels = "<PANELS>" + entry(PanelOf(*stack, 3)->ID(), "False", "C") +
-                                            entry("", "True", "New") + entry(PanelOf(*stack, 1)->ID(), "False", "A") +
-                                            "</PANELS>";
-                 chosen = {{kPanelList, Variant(panels)}};
+                 chosen = {{kPanelList, PanelList({{PanelOf(*stack, 3)->ID(), "False", "C"},
+                                                   {"", "True", "New"},
+                                                   {PanelOf(*stack, 1)->ID(), "False", "A"}})}};
                  return RWShowPropertiesDialog(*document, "Change", RWPropertiesDialogMode::Selection, errorInfo);
              })},
         };

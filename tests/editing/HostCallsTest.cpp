@@ -72,7 +72,9 @@ TEST_F(HostCalls, AHandlerThatEndsTheDocumentMidCallEndsItCleanly) {
 }
 
 // A host's handler that fails on hearing of a change the model already keeps fails nothing of it:
-// the server keeps it too, and a reload without a save reads what the model holds.
+// the server keeps it too, and a reload without a save reads what the model holds. With every
+// commit refused, the change the model kept (before its record was logged, for a text added) is
+// taken back with the call, or the host is told.
 TEST_F(HostCalls, AHandlerThatFailsAfterTheChangeStoodLeavesItOnBothSides) {
     const struct {
         const char* name;
@@ -82,22 +84,73 @@ TEST_F(HostCalls, AHandlerThatFailsAfterTheChangeStoodLeavesItOnBothSides) {
         {"a layout's default dataset", RWDocumentEvent::ChangeDefaultDataset,
          [&] { layout->Face()->SetDefaultDataset(document->Datasets()->Item(stock->ID())->Face()); }},
         {"a dataset added", RWDocumentEvent::AddDatasets, [&] { DatasetsFace()->Add(returns); }},
+        {"a text added", RWDocumentEvent::AddFields, [&] { Detail()->AddText("text", 0.5, 0.25, 1, 0.5); }},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
+    for (const bool refused : {false, true}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (refused ? ", every commit refused" : ""));
+            FreshGrouped();
+            const auto handler = std::make_shared<test::EventRecorder>();
+            handler->onNotify = [&] {
+                if (handler->heard.back().id == static_cast<int32_t>(row.heard))
+                    throw RWError(5, "the host's handler failed");
+            };
+            face->Observable()->Register(handler, 1);
+            const Before before = Now();
+            const Step step = Edit(row.call, refused ? 1 : 0, test::ServerCalls::Refusing::Commits);
+            face->Observable()->Unregister(1);
+            SCOPED_TRACE(Described(step));
+            if (refused) {
+                EXPECT_EQ(Broken(step, before), "");
+                continue;
+            }
+            EXPECT_FALSE(step.told);
+            EXPECT_EQ(test::AnyDisagreement(*document, session, banded.definition), "");
+            if (row.heard == RWDocumentEvent::AddDatasets) {
+                EXPECT_TRUE(document->Datasets()->Exists(returns->ID()));
+            }
+        }
+    }
+}
+
+// A call that raises nothing (a layout's default dataset reports what it failed with) tells the
+// host, through the error reporter, the server's first refusal in it before the out-of-step message:
+// not a later one (the rollback's, the cancel's), nor no reason at all.
+TEST_F(HostCalls, AReportedFallCarriesTheServersFirstRefusal) {
+    calls->named = true;
+    const Step step = Edit([&] { layout->Face()->SetDefaultDataset(document->Datasets()->Item(stock->ID())->Face()); },
+                           3, test::ServerCalls::Refusing::Onward);
+    SCOPED_TRACE(Described(step));
+    ASSERT_NE(step.calls.find("3 SetDefaultDataset (refused), 4 InsertGroupBy (refused)"), std::string::npos);
+    EXPECT_TRUE(step.told);
+    EXPECT_EQ(reports->lastHeard, "refused on purpose: SetDefaultDataset\n" + OutOfStepText());
+}
+
+// A handler that adds a dataset on hearing of the first field a paste made clears the undo log and
+// with it what the paste held so far: a later refusal takes back the paste as far as its records go,
+// and the host hears where the two sides stand.
+TEST_F(HostCalls, AHandlerThatClearsTheLogInAPasteLeavesTheRuleKept) {
+    for (int from = 1;; ++from) {
+        SCOPED_TRACE("changes refused from call " + std::to_string(from));
         FreshGrouped();
+        Select({AddText(*detail, 0.5, 0.25), AddText(*detail, 2, 0.25)});
+        Command(E::Copy);
         const auto handler = std::make_shared<test::EventRecorder>();
+        bool added = false;
         handler->onNotify = [&] {
-            if (handler->heard.back().id == static_cast<int32_t>(row.heard)) throw RWError(5, "the host's handler failed");
+            if (added || handler->heard.back().id != static_cast<int32_t>(RWDocumentEvent::AddFields)) return;
+            added = true;
+            DatasetsFace()->Add(returns);
         };
         face->Observable()->Register(handler, 1);
-        const Step step = Edit(row.call, 0);
+        const Before before = Now();
+        const Step step = Edit([&] { Command(E::Paste); }, from, test::ServerCalls::Refusing::Changes);
         face->Observable()->Unregister(1);
         SCOPED_TRACE(Described(step));
-        EXPECT_FALSE(step.told);
-        EXPECT_EQ(test::AnyDisagreement(*document, session, banded.definition), "");
+        EXPECT_EQ(added, from > 1);
+        EXPECT_EQ(Broken(step, before), "");
+        if (!step.refused) break;
     }
-    EXPECT_TRUE(document->Datasets()->Exists(returns->ID()));
 }
 
 // The host's undo groups are the manager's, whatever call is under way as the host opens or closes

@@ -49,12 +49,16 @@ public:
                      const std::string& className, const std::string& procedureName, int32_t line,
                      std::shared_ptr<ILogger>& logger, ErrorInfoPtr& errorInfo) override {
         ++reported;
-        if (error.Description().find(RWResourceText(kOutOfStepMessage)) != std::string::npos) ++heard;
+        if (error.Description().find(RWResourceText(kOutOfStepMessage)) != std::string::npos) {
+            ++heard;
+            lastHeard = error.Description();
+        }
         CErrorHandler::HandleError(error, productCaption, componentCaption, className, procedureName, line, logger,
                                    errorInfo);
     }
     long heard = 0;
     long reported = 0;
+    std::string lastHeard;  // the description of the last report that carried the message
 };
 
 class Outages : public FailedEdits {
@@ -152,7 +156,15 @@ protected:
         // Either way the server takes, one of them parts the two sides.
         if (step.fateUnknown && !step.told)
             return "not told, and the server refused to cancel changes it held, which it may keep";
-        if (step.told) return Reloaded(step.fateUnknown || Amiss(step, before));
+        if (step.told) {
+            std::string why;
+            const std::string told = XmlOfDocument(*document, why);
+            const bool changed = step.fateUnknown || Amiss(step, before);
+            if (!step.fateUnknown && UndoneQuietly(step, before))
+                return "told, where the step could fall quietly: the server holds what it held, and its records "
+                       "undone without a word to the server give the document back as it was";
+            return Reloaded(changed, told);
+        }
         const std::string heardOnly =
             step.heard ? " (the error reporter heard message 10790; the step's error did not carry it)" : "";
         if (step.failed) {
@@ -183,6 +195,25 @@ protected:
         std::string why;
         return XmlOfDocument(*document, why) != before.xml || ServerState() != before.server;
     }
+    // Whether a failed edit could have been taken back without the server, which holds what it held
+    // before: the steps it left in the undo log, undone while the manipulator answers without a
+    // word to the server, give back the document it began with. An undo or a redo logs nothing to
+    // undo so; nor can an edit that removed something on the server, which only the server can make
+    // again under a key of its own (the undo here comes after the server was given back its own, where
+    // the node it removed stands again). Leaves the document as the undo leaves it.
+    bool UndoneQuietly(const Step& step, const Before& before) {
+        if (step.replay || !step.failed || step.calls.find(" Remove") != std::string::npos ||
+            ServerState() != before.server)
+            return false;
+        const int32_t made = Steps().first - before.steps.first;
+        if (made < 0) return false;  // the log was cleared in the step
+        if (made > 0) {
+            const CRWDocumentManipulator::Quiet quiet(Manipulator());
+            face->UndoStack()->Undo(made);
+        }
+        std::string why;
+        return Steps().first == before.steps.first && Renumbered(XmlOfDocument(*document, why)) == Renumbered(before.xml);
+    }
     // What a failed step changed, of the document, its undo log (an edit's) and the server (what
     // no reload shows too, say an empty field group made on the way), and whether the two sides
     // then differ; empty when it changed none of them.
@@ -203,7 +234,7 @@ protected:
             if (where.empty()) where = WhereTheyPart(before.server, "before", server, "after");
         }
         if (changed.empty()) return {};
-        const bool differ = !Disagreement(*document, session, banded.definition).empty();
+        const bool differ = !AnyDisagreement(*document, session, banded.definition).empty();
         return changed + (differ ? " (the two sides differ)" : " (the two sides agree)") + "\n" + where;
     }
 
@@ -213,7 +244,12 @@ protected:
     // way) or in what nobody can tell.
     std::string Reloaded(bool changed) {
         std::string why;
-        const std::string told = Renumbered(XmlOfDocument(*document, why));
+        return Reloaded(changed, XmlOfDocument(*document, why));
+    }
+    // The same, `toldXml` the XML of the document the host was told to reload.
+    std::string Reloaded(bool changed, const std::string& toldXml) {
+        std::string why;
+        const std::string told = Renumbered(toldXml);
         if (!LoadedAgain())
             return "told, and the document does not load from the server again: " +
                    (errorInfo ? errorInfo->Description() : std::string("?"));

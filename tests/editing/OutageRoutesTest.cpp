@@ -61,6 +61,7 @@ protected:
             const std::string at = std::to_string(from);
             return how == test::ServerCalls::Refusing::Only      ? "call " + at + " alone refused"
                    : how == test::ServerCalls::Refusing::Commits ? "every commit from call " + at + " on refused"
+                   : how == test::ServerCalls::Refusing::Changes ? "every change from call " + at + " on refused"
                                                                  : "calls from " + at + " on refused";
         };
         for (int32_t earlier = 0, logged = 1; earlier < logged; ++earlier) {
@@ -102,7 +103,7 @@ protected:
     void Check(const std::vector<Route>& routes) {
         using Refusing = test::ServerCalls::Refusing;
         for (const Route& route : routes) {
-            for (const Refusing how : {Refusing::Onward, Refusing::Commits, Refusing::Only}) {
+            for (const Refusing how : {Refusing::Onward, Refusing::Commits, Refusing::Changes, Refusing::Only}) {
                 UnderAnOutage(route, Replayed::None, how);
                 if (!route.logged) continue;
                 UnderAnOutage(route, Replayed::Undo, how);
@@ -229,6 +230,19 @@ TEST_F(OutageRoutes, FieldsOfEveryKind) {
                           },
                           [this] { FieldFace(id)->BringToFront(); }});
     }
+    // A grid/graph linked to its dataset's template or not: the server changes the template node's
+    // origin each way.
+    const auto gridGraph = [this] { return QueryInterface<IZEPRWFieldGridGraph>(FieldFace(id)->Special()); };
+    const auto linked = [this] {
+        id = IDOf(Detail()->AddGridGraphLinked(document->Datasets()->Item(sales->ID())->Face(), 1, 1, 3, 2));
+    };
+    routes.push_back({"unlink a grid/graph", linked, [gridGraph] { gridGraph()->SetLinked(false); }});
+    routes.push_back({"link a grid/graph",
+                      [linked, gridGraph] {
+                          linked();
+                          gridGraph()->SetLinked(false);
+                      },
+                      [gridGraph] { gridGraph()->SetLinked(true); }});
     // A strip's server holds no HTML field: the add is refused by design, the outage or not.
     routes.push_back({"add an HTML field", [] {}, [this] { Detail()->AddHTML(0.5, 0.25, 1, 1); }, kUnlogged});
     Check(routes);
@@ -537,6 +551,22 @@ TEST_F(OutageRoutes, Dialogs) {
          [this] {
              chosen = {{kDataSourceItem, Variant(int32_t{2})}};
              Select({IDOf(Detail()->Add(1, 1, 1, 3, 2))});
+         },
+         [this] { Properties(); }},
+        // C first, then A; B, which holds fields, goes: a removal refused part-way is taken back on
+        // both sides, under new keys, after the move the list made before it.
+        {"the properties dialog: a panel list that moves a panel and drops one holding fields",
+         [this] {
+             id = IDOf(Detail()->AddPanelStack(1, 1, 3, 2));
+             while (Panels()->Count() < 3) Panels()->Insert(0);
+             const auto second = QueryInterface<IZEPRWFields>(Panels()->Item(2)->Fields());
+             second->AddText("text", 0.5, 0.25, 1, 0.5);
+             second->AddShape2(1, 1, 1, 1, true);
+             const auto panel = [this](int32_t at) { return Panels()->Item(at)->FieldInfo(); };
+             chosen = {{kPanelList, PanelList({{panel(3)->ID(), "True", "C"}, {panel(1)->ID(), "False", "A"}})}};
+             panel(1)->SetName("A");
+             panel(3)->SetName("C");
+             Select({id});
          },
          [this] { Properties(); }},
         {"the selector dialog: its targets",

@@ -54,7 +54,7 @@
 namespace rw {
 namespace {
 
-constexpr uint32_t kSuiteSeeds[] = {1, 2, 3, 4, 5};
+constexpr uint32_t kSuiteSeeds[] = {1, 2, 3, 4, 5, 8};
 constexpr int kSteps = 300;
 
 int Setting(const char* name, int otherwise) {
@@ -98,11 +98,12 @@ protected:
         for (int at = 1; at <= steps; ++at) {
             Move move = Next();
             const int from = Below(3) == 0 ? 1 + Below(6) : 0;
-            // An outage, every commit refused, or one call alone refused.
+            // An outage, every commit refused, every change refused, or one call alone refused.
             using Refusing = test::ServerCalls::Refusing;
-            const Refusing how = from ? std::array{Refusing::Onward, Refusing::Commits, Refusing::Only}[Below(3)]
-                                      : Refusing::Onward;
-            static const char* const kHow[] = {"call alone refused", "outage", "commits refused"};
+            const Refusing how =
+                from ? std::array{Refusing::Onward, Refusing::Commits, Refusing::Changes, Refusing::Only}[Below(4)]
+                     : Refusing::Onward;
+            static const char* const kHow[] = {"call alone refused", "outage", "commits refused", "changes refused"};
             const Before before = Now();
             const Step step = move.replay ? Replay(move.replay, from, how) : Edit(move.call, from, how);
             move.call = {};
@@ -196,12 +197,17 @@ protected:
         const FieldAt at = Pick(all);
         const auto field = at.container.fields->Item(at.id);
         const double left = Coordinate(), top = Coordinate();
-        switch (Below(5)) {
+        const auto gridGraph = QueryInterface<IZEPRWFieldGridGraph>(field->Special());
+        switch (Below(gridGraph ? 6 : 5)) {
             case 0: move = {"move field " + at.id, [=] { field->Move(left, top); }}; break;
             case 1: move = {"resize field " + at.id, [=] { field->Resize(1 + left, 0.25 + top); }}; break;
             case 2: move = {"rename field " + at.id, [=] { field->ChangeProperty(kName, Variant("Renamed")); }}; break;
             case 3: move = {"bring field " + at.id + " to the front", [=] { field->BringToFront(); }}; break;
-            default: move = {"send field " + at.id + " backward", [=] { field->SendBackward(); }}; break;
+            case 4: move = {"send field " + at.id + " backward", [=] { field->SendBackward(); }}; break;
+            default:
+                move = {(gridGraph->Linked() ? "unlink grid/graph " : "link grid/graph ") + at.id,
+                        [=] { gridGraph->SetLinked(!gridGraph->Linked()); }};
+                break;
         }
         return true;
     }

@@ -484,6 +484,29 @@ TEST_F(GridGraphPaste, ALinkedElementNeedsADatasetTheDocumentHas) {
     EXPECT_EQ(TemplateOf(row)->State().origin, server::kTemplateLinked);
 }
 
+// A copy of a live source's template, or one made with the content of the template the element
+// names, takes that template's origin with it: a source linked or unlinked since its element was
+// written leaves the pasted node linked as its element says.
+TEST_F(GridGraphPaste, APastedTemplateIsLinkedAsItsElementSays) {
+    CRWFieldsFace face(document, strip->Fields());
+    for (const bool live : {true, false}) {
+        for (const bool linkedWhenCopied : {true, false}) {
+            SCOPED_TRACE(std::string(live ? "from its live source, " : "from a foreign container, ") +
+                         (linkedWhenCopied ? "linked when copied" : "unlinked when copied"));
+            const auto source = face.AddGridGraphLinked(dataset->Face(), 0, 0, 2, 2);
+            source->SetLinked(linkedWhenCopied);
+            std::string element = ElementOf(RowOf(source->FieldInfo()->ID()));
+            if (!live) element = WithAttribute(element, "aPID", "R99999");
+            source->SetLinked(!linkedWhenCopied);
+            int32_t pasted = -1;
+            pasted = Added(Fields().AddFromXML(3, pasted, Parse(parsed, element), errorInfo, 0, 0), pasted);
+            EXPECT_EQ(data->Linked(pasted), linkedWhenCopied);
+            ASSERT_TRUE(TemplateOf(pasted));
+            EXPECT_EQ(TemplateOf(pasted)->State().origin == server::kTemplateLinked, linkedWhenCopied);
+        }
+    }
+}
+
 // A grid/graph draws from the data source of the template its node holds, as a reading of the
 // definition finds it, whatever its element names: a template made after the one "aTID" names
 // brings that one's data source.

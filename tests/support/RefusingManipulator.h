@@ -20,10 +20,11 @@
 namespace rw::test {
 
 // The calls made since the count was started, and the one to refuse (0: none), alone, with every
-// later one, or every commit from it on (a server that takes changes and takes them back when asked,
-// but makes none final).
+// later one, every commit from it on (a server that takes changes and takes them back when asked,
+// but makes none final), or every change from it on (a server that takes no more changes, but
+// commits, rolls back and cancels what it holds).
 struct ServerCalls {
-    enum class Refusing { Only, Onward, Commits };
+    enum class Refusing { Only, Onward, Commits, Changes };
 
     int made = 0;
     int refuseAt = 0;
@@ -33,6 +34,9 @@ struct ServerCalls {
     // A cancel was refused while the manipulator held changes: whether the server keeps them is
     // what nobody can tell, and only a reload shows.
     bool fateUnknown = false;
+    // Each refusal names the call it refuses ("refused on purpose: Commit"), so that a test can
+    // tell which one an error comes from; "refused on purpose" alone otherwise.
+    bool named = false;
 
     void Start(int refuse, Refusing how = Refusing::Only) {
         made = 0;
@@ -45,9 +49,11 @@ struct ServerCalls {
     bool Refused(const char* call) {
         ++made;
         const bool onward = refuseAt > 0 && made >= refuseAt;
-        const bool refused = refusing == Refusing::Commits ? onward && std::string_view(call) == "Commit"
-                                                           : refuseAt > 0 && (made == refuseAt ||
-                                                                              (refusing == Refusing::Onward && onward));
+        const std::string_view name(call);
+        const bool refused = refusing == Refusing::Commits   ? onward && name == "Commit"
+                             : refusing == Refusing::Changes ? onward && name != "Commit" && name != "RollBack"
+                                                             : refuseAt > 0 && (made == refuseAt ||
+                                                                                (refusing == Refusing::Onward && onward));
         sent.push_back(std::string(call) + (refused ? " (refused)" : ""));
         return refused;
     }
@@ -80,17 +86,20 @@ public:
     // Counts the call and makes it, unless it is one to refuse.
     template <class Made>
     auto Call(const char* call, Made&& made) {
-        if (calls_->Refused(call)) Refuse();
+        if (calls_->Refused(call)) Refuse(call);
         return made();
     }
-    static void Refuse() { server::Fail(server::failures::InvalidArgument, "refused on purpose"); }
+    void Refuse(const char* call) const {
+        server::Fail(server::failures::InvalidArgument,
+                     std::string("refused on purpose") + (calls_->named ? std::string(": ") + call : ""));
+    }
 
     void Cancel() override {
         if (calls_->CancelRefused()) {
             // What the server then does with the changes it holds nobody can tell: this one drops
             // them once let go, another may keep them.
             if (PendingCount() > 0) calls_->fateUnknown = true;
-            Refuse();
+            Refuse("Cancel");
         }
         Base::Cancel();
     }
