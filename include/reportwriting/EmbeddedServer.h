@@ -24,7 +24,9 @@ class EmbeddedServer {
 public:
     // A server that holds nothing yet.
     static std::shared_ptr<EmbeddedServer> Create();
-    // The server kept in the store file at `path`, as Save wrote it.
+    // The server kept in the store file at `path`, as Save wrote it. A file Save could not have
+    // written (a value in a form or range Save never gives its type: docs/in-memory-server.md) is
+    // refused as damaged, naming the element and the value.
     static std::shared_ptr<EmbeddedServer> Open(const std::string& path);
 
     // A new session, which a document's Load takes with one of the server's definitions.
@@ -38,9 +40,15 @@ public:
     // taking the first.
     std::vector<std::shared_ptr<IDocumentDefinition2>> DocumentDefinitions() const;
     // Writes the whole server to the store file at `path`, replacing what it held. The file is
-    // never written in place: a new one is written beside it and renamed over it, so a save that
-    // fails (a full disk) leaves the file as it was. Refused before anything is written: a folder
-    // the process may not write to (the error names it) and a file it may not write.
+    // never written in place: a new one is written beside it, named as the file with a dot and six
+    // random letters or digits ("server.xml.k3Fq9Z"; a name too long for its folder is cut short
+    // before the dot), and renamed over it, so a save that fails leaves the file as it was. A
+    // failure the save hears (a full disk) raises and removes the new file; a process that dies
+    // in the save (killed, or the default SIGXFSZ of a file-size limit) leaves the new file, whole
+    // or in part, beside the old one, and no later save removes it: the library cannot tell it
+    // from a user's file, so a host that knows its saves died may delete it. Refused before
+    // anything is written: a folder the process may not write to (the error names it) and a file
+    // it may not write.
     void Save(const std::string& path) const;
 
 private:

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <iterator>
 #include <limits>
 #include <unordered_map>
 
@@ -22,6 +21,7 @@
 #include "platform/server/CServerStoreCheck.h"
 #include "platform/server/CStoreXMLWriter.h"
 #include "platform/server/StoreFile.h"
+#include "platform/server/StoreValue.h"
 #include "platform/server/ServerCommon.h"
 
 namespace rw::server {
@@ -32,30 +32,6 @@ constexpr const char* kRoot = "server";
 // Deeper trees than any report needs would only exhaust the stack of the readers and writers.
 constexpr int kMaxNodeDepth = 1000;
 constexpr std::size_t kFirstReserve = 64 * 1024;
-
-// Values are written as a type name and a text; Empty is not written at all. Texts first: a
-// reading looks a type's name up in turn, and most values of a large file are texts.
-struct ValueType {
-    VariantType type;
-    std::string_view name;
-};
-constexpr ValueType kValueTypes[] = {
-    {VariantType::String, "BSTR"}, {VariantType::Null, "NULL"}, {VariantType::Bool, "BOOL"},
-    {VariantType::I2, "I2"},       {VariantType::I4, "I4"},     {VariantType::R8, "R8"},
-};
-
-std::string DoubleText(double value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
-double ParseDouble(const char* text) {
-    double value = 0;
-    const std::string_view view(text);
-    std::from_chars(view.data(), view.data() + view.size(), value);
-    return value;
-}
 
 // "<name>Type": the attribute beside a value or a reference that tells its type, made without
 // allocating (the writers' names are short literals).
@@ -73,54 +49,96 @@ private:
     std::size_t length_;
 };
 
+// Values are written as a type name and a text (none for Null); Empty is not written at all.
 void WriteValue(CStoreXMLWriter& xml, std::string_view prefix, const Variant& value) {
     if (value.IsEmpty()) return;
-    const auto type = std::find_if(std::begin(kValueTypes), std::end(kValueTypes),
-                                   [&](const ValueType& entry) { return entry.type == value.Type(); });
-    if (type == std::end(kValueTypes)) {
-        Fail(failures::InvalidArgument, "A value of this type cannot be stored: " + std::string(prefix));
-    }
+    const StoreValue::Type* type = StoreValue::Of(value);
+    if (!type) Fail(failures::InvalidArgument, "A value of this type cannot be stored: " + std::string(prefix));
     xml.Attribute(TypeName(prefix), type->name);
-    if (value.IsNull()) return;
-    xml.Attribute(prefix, value.Type() == VariantType::R8 ? DoubleText(value.ToDouble()) : value.ToString());
+    if (!value.IsNull()) xml.Attribute(prefix, StoreValue::Text(value));
 }
 
-// The entry of a type's name (as the parser holds it); null for an unknown one.
-const ValueType* FindValueType(const char* type) {
-    for (const ValueType& entry : kValueTypes) {
-        if (entry.name[0] == type[0] && CServerStoreCheck::NameIs(type, entry.name)) return &entry;
+// The element as the file shows it, with what tells it from its neighbours, for a refusal.
+std::string ElementText(pugi::xml_node node) {
+    std::string text = "<" + std::string(node.name());
+    for (const char* name : {"key", "name", "number"}) {
+        if (const auto attribute = node.attribute(name)) text += " " + std::string(name) + "=\"" + attribute.value() + "\"";
     }
-    return nullptr;
+    return text + ">";
 }
 
-// A value of a known type from its attribute and that attribute's text (as the parser holds it).
-Variant ValueOf(const ValueType& entry, pugi::xml_attribute value, const char* text) {
-    switch (entry.type) {
-        case VariantType::Null: return Variant::Null();
-        case VariantType::Bool: return Variant(CServerStoreCheck::NameIs(text, "True"));
-        case VariantType::I2: return Variant(static_cast<int16_t>(value.as_int()));
-        case VariantType::I4: return Variant(static_cast<int32_t>(value.as_int()));
-        case VariantType::R8: return Variant(ParseDouble(text));
-        default: return Variant(std::string(text));
+[[noreturn]] void RefuseValue(pugi::xml_node node, const std::string& what) {
+    Fail(failures::InvalidArgument, "The " + ElementText(node) + " element " + what);
+}
+
+// The attribute as the file shows it, for a refusal.
+std::string Given(std::string_view name, pugi::xml_attribute value) {
+    return std::string(name) + "=\"" + value.value() + "\"";
+}
+
+// A value of `node`: its text in the attribute `value`, named `name`, and the name of its type
+// in `<name>Type` (either null when the element has none; texts as the parser holds them).
+// Refused, naming the element and the text, is whatever the writer never writes, which a save
+// could not give back: an unknown type, a text without a type, a type without a text (Null's
+// aside), a text for Null, a text that is not how the writer writes a value of its type. The
+// type's name is compared in place: a group may hold values by the hundred thousand.
+Variant ReadValue(pugi::xml_node node, std::string_view name, pugi::xml_attribute value, const char* type) {
+    if (!type) {
+        if (value) RefuseValue(node, "holds " + Given(name, value) + " without a " + TypeName(name).CStr() + " to say its type");
+        return Variant();
     }
-}
-
-// A value from its attribute, that attribute's text and the name of its type (texts as the parser
-// holds them), attributes of `node`. The name is compared in place: a group may hold values by the
-// hundred thousand.
-Variant ReadValue(pugi::xml_node node, pugi::xml_attribute value, const char* text, const char* type) {
-    if (type[0] == '\0') return Variant();
-    const ValueType* entry = FindValueType(type);
-    if (!entry) {
-        Fail(failures::InvalidArgument, "The <" + std::string(node.name()) + "> element has a value of the unknown type '" +
-                                            std::string(type) + "'");
+    const StoreValue::Type* entry = StoreValue::Named(type);
+    if (!entry) RefuseValue(node, "has a value of the unknown type '" + std::string(type) + "'");
+    if (entry->type == VariantType::Null) {
+        if (value) RefuseValue(node, "holds " + Given(name, value) + " of type NULL, which has no text");
+        return Variant::Null();
     }
-    return ValueOf(*entry, value, text);
+    if (!value) {
+        RefuseValue(node, "has a " + std::string(TypeName(name)) + " of " + std::string(entry->name) + " but no " +
+                              std::string(name));
+    }
+    Variant read;
+    if (!StoreValue::Read(entry->type, value.value(), read)) {
+        RefuseValue(node, "holds " + Given(name, value) + " of type " + std::string(entry->name) +
+                              ", which is not how the server writes one: " + StoreValue::Form(entry->type));
+    }
+    return read;
 }
 
-Variant ReadValue(pugi::xml_node node, const char* name, const char* typeName) {
-    const auto value = node.attribute(name);
-    return ReadValue(node, value, value.as_string(), node.attribute(typeName).as_string());
+// What a <p> element says: the first attribute of each name, read in one pass, as a lookup by
+// name finds it; a large file holds formats by the hundred thousand, each with a few values.
+struct PropertyAttributes {
+    pugi::xml_attribute name, number, value, byDefault;
+    const char* valueType = nullptr;  // null when there is none
+    const char* defaultType = nullptr;
+
+    static PropertyAttributes Of(pugi::xml_node p) {
+        PropertyAttributes read;
+        for (auto attribute = p.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+            const char* name = attribute.name();
+            if (CServerStoreCheck::NameIs(name, "name")) Take(read.name, attribute);
+            else if (CServerStoreCheck::NameIs(name, "number")) Take(read.number, attribute);
+            else if (CServerStoreCheck::NameIs(name, "value")) Take(read.value, attribute);
+            else if (CServerStoreCheck::NameIs(name, "valueType")) TakeText(read.valueType, attribute);
+            else if (CServerStoreCheck::NameIs(name, "default")) Take(read.byDefault, attribute);
+            else if (CServerStoreCheck::NameIs(name, "defaultType")) TakeText(read.defaultType, attribute);
+        }
+        return read;
+    }
+
+private:
+    static void Take(pugi::xml_attribute& into, pugi::xml_attribute attribute) {
+        if (!into) into = attribute;
+    }
+    static void TakeText(const char*& into, pugi::xml_attribute attribute) {
+        if (!into) into = attribute.value();
+    }
+};
+
+// The same for the attribute `name` and its type's attribute, looked up by name.
+Variant ReadValue(pugi::xml_node node, const char* name) {
+    const auto type = node.attribute(TypeName(name).CStr());
+    return ReadValue(node, name, node.attribute(name), type ? type.value() : nullptr);
 }
 
 void WriteText(CStoreXMLWriter& xml, std::string_view name, std::string_view text) {
@@ -556,12 +574,16 @@ private:
 
     void Properties(CPropertySet& set, pugi::xml_node element) {
         for (auto p : element.children("p")) {
-            const std::string_view name = p.attribute("name").as_string();
-            const int32_t number = p.attribute("number").as_int();
+            const PropertyAttributes read = PropertyAttributes::Of(p);
+            const std::string_view name = read.name.as_string();
+            const int32_t number = read.number.as_int();
             int32_t position = number != 0 ? set.PositionOfNumber(number) : set.PositionOf(name);
             if (position < 0) position = set.Append(std::string(name), number, Variant());
-            set.SetStoredAt(position, ReadValue(p, "value", "valueType"));
-            if (p.attribute("defaultType")) set.SetDefaultAt(position, ReadValue(p, "default", "defaultType"));
+            set.SetStoredAt(position, ReadValue(p, "value", read.value, read.valueType));
+            // A default is written only where it is not the schema's.
+            if (Variant given = ReadValue(p, "default", read.byDefault, read.defaultType); !given.IsEmpty()) {
+                set.SetDefaultAt(position, std::move(given));
+            }
         }
     }
 
@@ -751,7 +773,7 @@ private:
         control->kind = element.attribute("kind").as_int();
         control->index = element.attribute("index").as_int();
         control->target = Ref(element, "target");
-        control->value = ReadValue(element, "value", "valueType");
+        control->value = ReadValue(element, "value");
         control->name = element.attribute("name").as_string();
         control->showAll = std::string_view(element.attribute("showAll").as_string()) == "True";
         control->elementMode = element.attribute("elementMode").as_int(2);
@@ -792,27 +814,32 @@ private:
         const std::string_view key = attributes.key;
         ClaimKey(definition, attributes.element, key);
         auto field = std::make_shared<CFieldNode>(key, attributes.controlType, attributes.name,
-                                                  ReadValue(attributes.element, attributes.value, attributes.valueText,
-                                                            attributes.valueType));
+                                                  ReadValue(attributes.element, "value", attributes.value, attributes.valueType));
         if (attributes.hasChildren) ReadFormat(*field, attributes.element);
         fields.AppendNew(std::move(field));
     }
 
-    // A field as the check met it; null for one whose value is of an unknown type, which is read
-    // again in turn and fails there.
+    // A field as the check met it; null for one whose value the store refuses (ReadValue), which
+    // is read again in turn and fails there.
     static std::shared_ptr<CFieldNode> MadeField(const CServerStoreCheck::FieldAttributes& attributes, std::string_view key) {
-        if (attributes.valueType[0] == '\0') {
+        if (!attributes.valueType) {
+            if (attributes.value) return nullptr;
             return std::make_shared<CFieldNode>(key, attributes.controlType, attributes.name, Variant());
         }
-        const ValueType* type = FindValueType(attributes.valueType);
-        if (!type) return nullptr;
+        const StoreValue::Type* type = StoreValue::Named(attributes.valueType);
+        // Every type but Null has a text, and Null has none.
+        if (!type || bool(attributes.value) == (type->type == VariantType::Null)) return nullptr;
         // Most values of a large file are texts: made in the node straight from the parser's text.
         if (type->type == VariantType::String) {
             return std::make_shared<CFieldNode>(key, attributes.controlType, attributes.name,
                                                 std::string_view(attributes.valueText));
         }
-        return std::make_shared<CFieldNode>(key, attributes.controlType, attributes.name,
-                                            ValueOf(*type, attributes.value, attributes.valueText));
+        if (type->type == VariantType::Null) {
+            return std::make_shared<CFieldNode>(key, attributes.controlType, attributes.name, Variant::Null());
+        }
+        Variant value;
+        if (!StoreValue::Read(type->type, attributes.valueText, value)) return nullptr;
+        return std::make_shared<CFieldNode>(key, attributes.controlType, attributes.name, std::move(value));
     }
 
     void ReadFormat(CFieldNode& field, pugi::xml_node element) {

@@ -30,7 +30,7 @@ public:
         const char* key = "";
         const char* name = "";
         const char* valueText = "";
-        const char* valueType = "";
+        const char* valueType = nullptr;  // null when there is none: a value without a type is damage
         int controlType = 0;
         bool hasChildren = true;  // false only where the check saw none
     };

@@ -1,6 +1,7 @@
 #include "platform/server/StoreFile.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -156,13 +157,33 @@ struct NewFile {
     int descriptor = -1;
 };
 
-// The new file's name: the old one's and six letters of chance.
-std::string NameBeside(const std::filesystem::path& file, std::mt19937& chance) {
+// The longest name a file may have in the folder of `file`: the folder's own limit, else the
+// system's usual one.
+std::size_t NameLimit(const std::filesystem::path& file) {
+    const long limit = ::pathconf(FolderOf(file).c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+}
+
+// How much of `name` a name of at most `room` bytes keeps: all of it when it fits, else as much
+// as fits without cutting a UTF-8 character (whose first byte is followed by at most three).
+std::size_t WholeCharactersWithin(const std::string& name, std::size_t room) {
+    if (name.size() <= room) return name.size();
+    std::size_t keep = room;
+    for (int back = 0; back < 3 && keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80; ++back) --keep;
+    return keep;
+}
+
+// The new file's name: the old one's, a dot and six letters or digits of chance ("server.xml.k3Fq9Z"),
+// the old name cut short at its end where the whole would pass the folder's limit on a name.
+std::string NameBeside(const std::filesystem::path& file, std::size_t limit, std::mt19937& chance) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    constexpr std::size_t kChanceLetters = 6;
     std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
-    std::string name = file.string() + ".";
-    for (int i = 0; i < 6; ++i) name += kLetters[letter(chance)];
-    return name;
+    std::string name = file.filename().string();
+    name.resize(WholeCharactersWithin(name, limit > kChanceLetters + 1 ? limit - kChanceLetters - 1 : 0));
+    name += '.';
+    for (std::size_t i = 0; i < kChanceLetters; ++i) name += kLetters[letter(chance)];
+    return (file.parent_path() / name).string();
 }
 
 // Refuses a save whose folder may not be written to: the save never writes the file itself, as a
@@ -177,8 +198,9 @@ std::string NameBeside(const std::filesystem::path& file, std::mt19937& chance) 
 // Made with the permissions a new file gets (the umask's), nothing in it yet.
 NewFile MakeBeside(const std::string& path, const std::filesystem::path& file) {
     std::mt19937 chance(std::random_device{}());
+    const std::size_t limit = NameLimit(file);
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        NewFile made{NameBeside(file, chance)};
+        NewFile made{NameBeside(file, limit, chance)};
         made.descriptor = ::open(made.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
         if (made.descriptor >= 0) return made;
         if (errno == EACCES || errno == EPERM) FailForFolder(path, file);

@@ -15,8 +15,11 @@ namespace rw::server {
 std::string ReadStoreFile(const std::string& path);
 
 // Writes `text` as the file's whole content. The file is never written in place: a new file is
-// written beside it, in its folder, flushed to the disk and renamed over it, so a save that fails
-// part way (a full disk) leaves the file that was there whole and nothing beside it. A file that is
+// written beside it, in its folder ("NAME.XXXXXX", six random letters or digits after the file's
+// name, which is cut short at a whole UTF-8 character where the folder's limit on a name wants
+// it), flushed to the disk and renamed over it, so a save that fails part way (a full disk)
+// leaves the file that was there whole and, when the failure comes back, nothing beside it; a
+// process that dies in the write leaves the new file there, which nothing here removes. A file that is
 // there keeps its permissions (and its owner, where the system lets this process give it back) and
 // any link to it. Refused, nothing written: a folder that may not be written to (named in the
 // error), a file this process may not write (a rename would replace it all the same), a folder or

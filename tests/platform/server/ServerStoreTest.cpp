@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,11 +25,13 @@
 #include "platform/server/CServerStoreCheck.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "support/ServerFailure.h"
+#include "support/StoreLoadFailure.h"
 
 namespace rw::server {
 namespace {
 
 using test::FailureOf;
+using test::LoadFailure;
 using ::testing::EndsWith;
 
 // A server that uses every kind of content the store keeps.
@@ -300,6 +303,72 @@ TEST_F(ServerStore, ASaveThatFailsPartWayLeavesTheFileAsItWas) {
     std::filesystem::remove_all(folder);
 }
 
+// A store file's name of the most bytes a folder allows (255 here), ending in "é"s so that a cut
+// at a byte count would fall inside a character.
+std::string LongestName(const std::filesystem::path& folder) {
+    const auto limit = static_cast<std::size_t>(pathconf(folder.c_str(), _PC_NAME_MAX));
+    std::string name = (limit - 4) % 2 == 1 ? "s" : "";
+    while (name.size() + 2 + 4 <= limit) name += "\xC3\xA9";
+    return name + ".xml";
+}
+
+// The new file a save writes beside the store takes a name that fits the folder: the store's
+// name cut at a whole character where it must be, a dot and six letters or digits.
+TEST_F(ServerStore, AStoreWhoseNameIsAsLongAsTheFolderAllowsSavesAndOpensAgain) {
+    const auto folder = std::filesystem::temp_directory_path() / "rw-server-store-long-name";
+    std::filesystem::remove_all(folder);  // what a failed run left
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / LongestName(folder)).string();
+    const std::string text = CServerStore::SaveToText(*builder.Server());
+    for (int save = 0; save < 2; ++save) {  // a new file, then one saved over
+        CServerStore::Save(*builder.Server(), path);
+        EXPECT_EQ(CServerStore::SaveToText(*CServerStore::Load(path)), text);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A save whose process dies in the write (here at a file-size limit with SIGXFSZ at its default,
+// as at a kill -9) leaves the old file whole, and its new file beside it under the name the
+// documentation gives, which no later save takes away: the library cannot tell it from a file
+// of the user's.
+TEST_F(ServerStore, ASaveKilledInItsWriteLeavesItsNewFileBesideTheOldOneWhole) {
+    const auto folder = std::filesystem::temp_directory_path() / "rw-server-store-killed";
+    std::filesystem::remove_all(folder);  // what a failed run left
+    std::filesystem::create_directories(folder);
+    const std::string name = LongestName(folder);
+    const std::string path = (folder / name).string();
+    const std::string before = "<server/>\n";
+    std::ofstream(path) << before;
+    const rlimit small{256, RLIM_INFINITY};
+    ASSERT_GT(CServerStore::SaveToText(*builder.Server()).size(), small.rlim_cur);
+    EXPECT_EXIT(
+        {
+            std::signal(SIGXFSZ, SIG_DFL);
+            setrlimit(RLIMIT_FSIZE, &small);
+            CServerStore::Save(*builder.Server(), path);
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGXFSZ), "");
+
+    std::ifstream file(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), before);
+    std::vector<std::string> beside;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename() != name) beside.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(beside.size(), 1u);
+    // Seven bytes for the dot and the letters, and one more: the cut backs off the "é" it fell in.
+    const std::string kept = name.substr(0, name.size() - 8);
+    EXPECT_THAT(beside[0], ::testing::MatchesRegex(kept + "\\.[a-zA-Z0-9]{6}"));
+    EXPECT_EQ(std::filesystem::file_size(folder / beside[0]), small.rlim_cur);
+
+    CServerStore::Save(*builder.Server(), path);
+    EXPECT_EQ(CServerStore::SaveToText(*CServerStore::Load(path)), CServerStore::SaveToText(*builder.Server()));
+    EXPECT_TRUE(std::filesystem::exists(folder / beside[0]));
+    std::filesystem::remove_all(folder);
+}
+
 // A value the store could not give back fails the save rather than be written otherwise: an
 // object, or a text that holds a NUL (which XML has no way to write, and which would read back as
 // the end of the text).
@@ -318,17 +387,6 @@ std::string DefinitionFile(const std::string& content, const std::string& around
 }
 
 const std::string kContentTree = R"(<tree type="1"><node key="A" type="1" subtype="1"/></tree>)";
-
-// The text of the failure a load raises; empty when it loads.
-std::string LoadFailure(const std::string& text) {
-    try {
-        CServerStore::LoadFromText(text);
-    } catch (const RWError& error) {
-        EXPECT_EQ(error.Number(), failures::InvalidArgument);
-        return error.Description();
-    }
-    return {};
-}
 
 TEST(ServerStoreFile, AFileItCouldNotSaveBackOrFreeIsRefusedNamingTheElement) {
     struct Case {
