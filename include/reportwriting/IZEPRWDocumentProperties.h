@@ -33,7 +33,9 @@ class IZEPRWPropValues;
 // Properties without a member of their own (the background colour and borders, the watermark,
 // …) are changed through ChangeProperty with their property id.
 //
-// Every member raises a ComError on failure, 91 once the document is gone.
+// Every member raises a ComError on failure, 91 once the document is gone. A let raises 5,
+// nothing changed, for a text the document could not keep (one holding a NUL, bytes that are no
+// UTF-8 of XML characters, a character cut short) and a number that is not finite.
 class IZEPRWDocumentProperties : public virtual IUnknown {
 public:
 #define RW_ZEPRW_DOCUMENT_PROPERTY_PAIR(Type, Name) \

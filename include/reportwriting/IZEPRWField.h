@@ -37,7 +37,17 @@ namespace rw {
 //
 // Every member raises a ComError when it fails: a value of the wrong type, a property-value list
 // that the library's factory did not make (refused before anything changes), a field that has left
-// the document, or a document that is gone (91). A refused change keeps the old value.
+// the document, or a document that is gone (91). A refused change keeps the old value. The lets,
+// here and on the kinds' interfaces, raise 5 for a text the document could not keep (one holding
+// a NUL, bytes that are no UTF-8 of XML characters, a character cut short), a number that is not
+// finite and a gradient variant outside 0-5.
+//
+// Some values are refused by rule without a word, the old value kept: a Name that is blank,
+// longer than 250 characters or holding \ " [ or ] (the host hears that the name changed and
+// reads the old one back), a negative HeightMode or WidthMode, and a ZOrder outside 1 to the
+// number of fields in the field's container. Some are brought into range: Border3DWeight into
+// 1-1584, DropShadowDepth into 1-20, LightDirection into 0-360, and a negative Height, Left, Top
+// or Width to 0.
 class IZEPRWField : public virtual IUnknown {
 public:
     static constexpr std::string_view IID = "{80D6B3FC-38B8-4C61-B7E6-D5FA2BBE94AC}";

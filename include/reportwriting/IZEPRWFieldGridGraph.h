@@ -15,7 +15,10 @@ namespace rw {
 
 // A grid/graph's own members as the host sees them, in slot order. Lets apply without asking
 // whether the property is offered. Every member raises a ComError on failure (13 for a value of
-// the wrong kind, 91 for a template member of a field without template).
+// the wrong kind, 91 for a template member of a field without template; 5, the old value kept,
+// for a text the document could not keep, a title height that is not finite, a title gradient
+// variant outside 0-5, and a provider list naming anything but other grid/graphs of the
+// document, each once).
 class IZEPRWFieldGridGraph : public virtual IUnknown {
 public:
     static constexpr std::string_view IID = "{7C2E94A1-3B5D-4E8F-A6D0-91F4B2C85E3A}";

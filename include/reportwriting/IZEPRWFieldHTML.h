@@ -13,7 +13,8 @@ namespace rw {
 
 // An HTML field's own properties as the host sees them. They apply without asking whether the
 // property is offered (the text and the address whatever the type); every member raises a
-// ComError on failure.
+// ComError on failure (5, the old value kept, for a text the document could not keep, as
+// IZEPRWField says).
 class IZEPRWFieldHTML : public virtual IUnknown {
 public:
     static constexpr std::string_view IID = "{094FF275-1AF6-401F-BB81-D3D2D81EE085}";

@@ -11,7 +11,7 @@
 namespace rw {
 
 // An image field's own properties as the host sees them. Every member raises a ComError on
-// failure.
+// failure (5, the old value kept, for a text the document could not keep, as IZEPRWField says).
 class IZEPRWFieldImage : public virtual IUnknown {
 public:
     static constexpr std::string_view IID = "{2BD7AC4B-7823-479C-8811-5162DDE21648}";

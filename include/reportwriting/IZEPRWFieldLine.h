@@ -10,7 +10,8 @@
 namespace rw {
 
 // A line field's own properties as the host sees them. They apply without asking whether the
-// property is offered; a negative length is ignored. Every member raises a ComError on failure.
+// property is offered; a negative length is ignored without a word. Every member raises a
+// ComError on failure (5, the old value kept, for any other length that is not finite).
 class IZEPRWFieldLine : public virtual IUnknown {
 public:
     static constexpr std::string_view IID = "{998CE367-4A0A-4524-8F4E-6B12C42A3265}";

@@ -29,7 +29,9 @@ namespace rw {
 
 // A panel stack's own members as the host sees them. Every let is one undo step with one
 // notification (the title back colour and gradients may change the title back style in the same
-// step). Every member raises a ComError on failure, the stack then unchanged.
+// step). Every member raises a ComError on failure, the stack then unchanged: 5 for a text the
+// document could not keep, a title height that is not finite or a title gradient variant outside
+// 0-5, as IZEPRWField says. The radius is brought into 1..20.
 class IZEPRWFieldPanelStack : public virtual IUnknown {
 public:
     static constexpr std::string_view IID = "{9E4C2B71-5D08-4F3A-B6E1-0A7D3C85F214}";

@@ -17,7 +17,8 @@ namespace rw {
 
 // A selector's own properties as the host sees them. They apply without asking whether the
 // property is offered. Every member raises a ComError on failure (13 for a value that does not
-// convert, 457 for a target ID given twice).
+// convert, 457 for a target ID given twice; 5, the old value kept, for a text the document could
+// not keep and a flash style that no selector widget of the document has).
 class IZEPRWFieldSelector : public virtual IUnknown {
 public:
     static constexpr std::string_view IID = "{2C7E5B14-93A8-4D6F-B1E2-5A0C8F3D7E96}";

@@ -10,9 +10,9 @@
 namespace rw {
 
 // A shape field's own properties as the host sees them. They apply without asking whether the
-// property is offered; a weight below 1 is ignored and a radius brought into 1..20. Whether the
-// corners are rounded is read only: its let does nothing. Every member raises a ComError on
-// failure.
+// property is offered; a weight below 1 is ignored without a word and a radius brought into
+// 1..20. Whether the corners are rounded is read only: its let does nothing. Every member raises
+// a ComError on failure.
 class IZEPRWFieldShape : public virtual IUnknown {
 public:
     static constexpr std::string_view IID = "{D2DED8A5-CB81-40F0-A30B-A8AC0C178356}";

@@ -13,7 +13,9 @@ namespace rw {
 
 // A text field's own properties as the host sees them. They apply without asking whether the
 // property is offered; the direction is a number here. Every member raises a ComError on failure
-// (13 for a value that does not convert).
+// (13 for a value that does not convert; 5, the old value kept, for a text the document could not
+// keep or a padding that is not finite, as IZEPRWField says). NFCategory outside -1 to 9 is
+// stored as 9, NFCurrencyPosition outside 0-3 as 0, NFNegativeNumbers outside 1-4 as 1.
 class IZEPRWFieldText : public virtual IUnknown {
 public:
     static constexpr std::string_view IID = "{60D1FB80-9183-4F52-9C74-48653A42A985}";

@@ -28,7 +28,14 @@ class IZEPRWPropValues;
 // A layout's page setup and formatting as the host sees them (the layout's Properties). A change
 // made here is compared, notified and logged for undo exactly as one the library makes itself.
 //
-// Every member raises a ComError on failure, 91 once the layout is gone.
+// Every member raises a ComError on failure, 91 once the layout is gone. A let raises 5, nothing
+// changed, for a text the document could not keep (one holding a NUL, bytes that are no UTF-8 of
+// XML characters, a character cut short) and a number that is not finite. Three lets refuse
+// otherwise, the old value kept: an empty Name keeps the name without a word (a layout without
+// one is given a default name), and a failure of a Name past that check is reported to the error
+// reporter, not raised; a ZoomFactor outside 0.25-4.0 is ignored without a word; and
+// UseMasterPageHeaderFooter, which does nothing in a document of one layout, reports a layout
+// whose lists could not be rebuilt with the new value to the error reporter and raises nothing.
 class IZEPRWLayoutProperties : public virtual IUnknown {
 public:
 #define RW_ZEPRW_LAYOUT_PROPERTY_PAIR(Type, Name) \

@@ -15,9 +15,15 @@ namespace rw {
 // each declares ahead the one it hands out.
 class IZEPRWSection;
 
-// One strip of a section as the host sees it. Sizes are inches. Every member raises a ComError
-// when it fails (a value of the wrong type, a list not made by the library), also once the
-// document is gone; a refused change keeps the old value.
+// One strip of a section as the host sees it. Sizes are inches.
+//
+// A let raises nothing: it reports its failure to the error reporter instead. A value the strip
+// refuses is reported as error 5, the old value kept: a text the document could not keep (one
+// holding a NUL, bytes that are no UTF-8 of XML characters, a character cut short), a number that
+// is not finite, a gradient variant outside 0-5. A negative Height, MaxHeight or MaxWidth is
+// ignored without a report. Every other member raises a ComError when it fails (a value of the
+// wrong type, a list not made by the library); every member, lets included, raises 91 once the
+// strip or the document is gone.
 class IZEPRWSubsection : public virtual IUnknown {
 public:
     virtual int32_t BackColor() = 0;

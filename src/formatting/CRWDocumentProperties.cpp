@@ -173,7 +173,7 @@ void CRWDocumentProperties::SetDefaultGridStyle(std::shared_ptr<IServerObject> s
 
 void CRWDocumentProperties::ApplyChange(Row row, Variant value) {
     const PropertyRow& property = RowOf(row);
-    if (property.kind == Kind::Text) RWRequireKeepableValue(property.id, value);
+    RWRequireKeepableValue(property.id, value);
     Variant& stored = values_[static_cast<std::size_t>(row)];
     if (property.change != Change::NotifyAlways && stored == value) return;
     const RWChangeTrackers trackers = ChangeTrackersOf(*OwnDocument());

@@ -33,8 +33,9 @@ public:
 
 // One getter per property, answering the stored value, and one setter per property that has one,
 // applying the property's change behaviour. Setters raise 91, nothing stored, before Initialize,
-// after Terminate or when the document lacks its undo log or hub; a failed notification leaves
-// the new value stored. The getters raise nothing.
+// after Terminate or when the document lacks its undo log or hub, and 5, nothing stored, for a
+// value the document could not keep (RWKeepableValue.h); a failed notification leaves the new
+// value stored. The getters raise nothing.
 #define RW_DOCUMENT_TYPE_Boolean bool
 #define RW_DOCUMENT_TYPE_Long int32_t
 #define RW_DOCUMENT_TYPE_Double double
@@ -104,7 +105,7 @@ private:
 
     const Variant& Stored(Row row) const { return values_[static_cast<std::size_t>(row)]; }
     // Applies the row's change behaviour to `value`, already of the row's kind. A text the document
-    // could not keep raises 5, nothing changed.
+    // could not keep, or a number that is not finite, raises 5, nothing changed.
     void ApplyChange(Row row, Variant value);
     // Status 3 with the lookup's error when the server has no autostyle of that ID.
     RWStatus FindAutoStyle(const std::string& id, std::shared_ptr<IServerObject>& style,

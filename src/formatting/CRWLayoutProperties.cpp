@@ -121,6 +121,7 @@ void CRWLayoutProperties::Log(int32_t id, const Variant& oldValue, const Variant
 
 void CRWLayoutProperties::ApplyChange(Row row, Variant value) {
     const PropertyRow& property = RowOf(row);
+    RWRequireKeepableValue(property.id, value);
     Variant& stored = Stored(row);
     if (stored == value) return;
     ChangeTrackersOf(OwnDocument());  // raises before anything is stored
@@ -209,6 +210,7 @@ void CRWLayoutProperties::SetRequiredWidth(double value) {
 }
 
 void CRWLayoutProperties::SetWidth(double value) {
+    RWRequireKeepableNumber("Width", value);
     Stored(Row::Width) = Variant(value);
     Stored(Row::RequiredWidth) = Variant(value);
     Notify(RowOf(Row::Width).id);

@@ -32,7 +32,8 @@ public:
 
 // One getter and one setter per property. The common setters compare exactly (text
 // case-sensitively), store, then notify and log in the row's order; they raise 91, nothing
-// stored, before Initialize or after Terminate.
+// stored, before Initialize or after Terminate, and 5, nothing stored, for a number that is not
+// finite (RWKeepableValue.h).
 #define RW_LAYOUT_GET_SET(id, Member, kind, ...)         \
     virtual RW_LAYOUT_TYPE_##kind Member();              \
     virtual void Set##Member(RW_LAYOUT_TYPE_##kind value);
@@ -47,7 +48,8 @@ public:
     //  UseMasterPageHeaderFooter: nothing with one layout; otherwise rebuilds the layout's flat
     //    lists. A failed rebuild puts the old value back and is reported. Never raises.
     //  RequiredWidth: grows Width to whole printable widths when it falls short. No record.
-    //  Width: sets both widths and notifies even an equal value. No record.
+    //  Width: sets both widths and notifies even an equal value. No record. A width that is not
+    //    finite raises 5, nothing changed.
     //  ZoomFactor: outside 0.25..4.0 ignored; notified, never logged.
 
     // The width of a page that fields may fill, in inches: the page less the side margins and

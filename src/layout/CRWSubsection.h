@@ -33,9 +33,11 @@ class IRWField;
 
 // One strip of a section, holding fields. Sizes are inches. Every property setter ignores a value
 // equal to the stored one; otherwise it stores it, notifies the change and logs it for undo (the
-// rules of BackColor, the gradient, Height and Name aside). Setters report nothing: an ignored
-// value (a negative height or limit) is silent. The members stay virtual so that tests can stand
-// in for a subsection.
+// rules of BackColor, the gradient, Height and Name aside). Setters raise nothing: a value the
+// strip could not keep (a text that holds a NUL or is no UTF-8 of XML characters, a number that
+// is not finite, a gradient variant outside 0-5) is refused before anything changes and reported;
+// an ignored value (a negative height or limit) is silent. The members stay virtual so that tests
+// can stand in for a subsection.
 class CRWSubsection : public virtual IRWObject,
                       public virtual IRWFieldContainer,
                       public IRWHostFaced,

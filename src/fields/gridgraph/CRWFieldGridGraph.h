@@ -218,7 +218,7 @@ private:
     std::shared_ptr<IServerObject> DataSourceNamed(const Variant& value);
     // The non-empty entries of the comma-separated list that name another grid/graph of the
     // document, each once (without regard to case), in order. With `strict`, any other entry
-    // raises 5 instead of being passed over.
+    // raises 5 instead of being passed over, and nothing is reported of it.
     std::vector<std::string> ProvidersListed(const std::string& listed, bool strict);
 };
 

@@ -99,7 +99,10 @@ std::vector<std::string> CRWFieldGridGraph::ProvidersListed(const std::string& l
     std::vector<std::string> providers;
     for (std::string& id : SplitAtCommas(listed)) {
         if (id.empty()) continue;
-        const auto field = seen.insert(FoldAscii(id)).second ? QueryInterface<IRWField>(storage.GetObject(id)) : nullptr;
+        // An entry the registry does not hold is refused below, raised: the lookup, which reports
+        // what it does not find, is not asked, so the host does not hear the refusal twice.
+        const bool looked = seen.insert(FoldAscii(id)).second && (!strict || storage.IsRegistered(id));
+        const auto field = looked ? QueryInterface<IRWField>(storage.GetObject(id)) : nullptr;
         if (field && field->FieldType() == RWFieldType::GridGraph) {
             providers.push_back(std::move(id));
         } else if (strict) {
