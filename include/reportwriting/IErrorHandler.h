@@ -14,6 +14,17 @@
 namespace rw {
 
 // Receives every trapped error and hands back the error information the library passes on.
+//
+// A report alone is not a failure of the host's call. The handler hears every refusal the library
+// meets in a call, also one the library got past: a commit the server refused once and took when
+// asked again is reported (from AcceptPendingManipulations) although the call stood whole, as an
+// Undo(3) that undid all three steps. Whether the call failed, its member says as its comment
+// says: it raises, or answers status 3; a setter that reports a refused value keeps the old one,
+// which its getter answers; Undo and Redo, which raise nothing for a refused step, leave it
+// counted (IZEPRWUndoStack.h). Whether the document and the server may now differ, so that the host
+// should reload the document from the server, message 10790 says ("The server refused to take
+// the edit back as well: …"): in the failure a member raises or answers, and, where it raises
+// nothing, in what the handler heard during the call.
 class IErrorHandler : public virtual IUnknown {
 public:
     // Records or shows a failure the library trapped in `procedureName` of `className`. It may
@@ -34,14 +45,14 @@ public:
     // What the server's object-selection dialog runs in for the session; `code` names the use.
     // May be null.
     virtual UnknownPtr BrowsingContext(const UnknownPtr& session, int32_t code) = 0;
-    // The server's well-known folder of that number for the session: status 1 and the folder, or
-    // status 3 with `errorInfo` and no folder when the session has none. `browser` is not used.
     // The help file of `helpFileId`: status 1 with `helpFile` filled, or status 3 with
     // `callContext` describing why there is none.
     virtual void GetHelpFile(int32_t helpFileId, std::string& helpFile, std::shared_ptr<ICallContext>& callContext,
                              RWStatus& status) = 0;
     // Announces a dialog form as it is prepared (`flag` True); nothing is read back.
     virtual void RegisterDialog(const UnknownPtr& form, bool flag) = 0;
+    // The server's well-known folder of that number for the session: status 1 and the folder, or
+    // status 3 with `errorInfo` and no folder when the session has none. `browser` is not used.
     virtual void GetSystemFolder(const UnknownPtr& session, int32_t folderId, std::shared_ptr<IFolder>& folder,
                                  ErrorInfoPtr& errorInfo, const UnknownPtr& browser, RWStatus& status) = 0;
 };

@@ -73,7 +73,8 @@ public:
     virtual void Load(const std::shared_ptr<IServerSession>& session,
                       const std::shared_ptr<IDocumentDefinition2>& definition, bool loadPreferences,
                       ErrorInfoPtr& errorInfo, RWStatus& status) = 0;
-    // Reads nothing: the library has no reader of the whole-document XML. Always 0.
+    // Reads nothing: the library has no reader of the whole-document XML. Always 0. So what only
+    // that XML carries (below) a host sets again itself after a Load.
     virtual int32_t LoadFromXML(const std::string& xml, const Variant& reserved) = 0;
     virtual double MaxSubsectionHeight() = 0;
     virtual double MaxWidth() = 0;
@@ -84,9 +85,13 @@ public:
     virtual std::shared_ptr<IZEPObservable> Observable() = 0;
     // The document's IZEPRWDocumentProperties; null after Terminate.
     virtual UnknownPtr Properties() = 0;
-    // Writes the document into its server definition. Raises on failure; always 0 otherwise.
+    // Writes the document into its server definition. Raises on failure; always 0 otherwise. Some
+    // properties no save writes: they are kept in memory only, and a document loaded from the
+    // server has them at their starting values (IZEPRWDocumentProperties.h and
+    // IZEPRWLayoutProperties.h list them).
     virtual int32_t Save(const Variant& reserved) = 0;
-    // The whole document as one "eD" element. Raises on failure.
+    // The whole document as one "eD" element, the properties kept in memory only among it. Raises
+    // on failure.
     virtual std::string SaveToXML() = 0;
     // The document's IZEPRWSelection, the same object each time; null after Terminate.
     virtual UnknownPtr Selection() = 0;

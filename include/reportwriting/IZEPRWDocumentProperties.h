@@ -13,7 +13,11 @@ namespace rw {
 class IZEPRWPropValues;
 
 // The document-level settings the host reads and writes one by one, as (type, name) pairs: each
-// has a get `Name()` and a let `SetName(value)`.
+// has a get `Name()` and a let `SetName(value)`. A save never writes FilterDetailsFormatting, the
+// eleven TOC members, UseOneSheetPerGroup, UseOneSheetPerLayout and Width: they are kept in
+// memory only (below). GridX, GridY and RulerMode are the user's preferences, not the document's:
+// the document's Load reads them from the preferences when its `loadPreferences` is True, and no
+// save writes them.
 #define RW_ZEPRW_DOCUMENT_PROPERTIES(PAIR)                                                        \
     PAIR(bool, AllowCondFormattingToggle) PAIR(bool, Autosubmit)                                  \
     PAIR(int32_t, DefaultPageByExportMode) PAIR(int32_t, DefaultViewMode) PAIR(bool, EmbedFonts)  \
@@ -32,6 +36,25 @@ class IZEPRWPropValues;
 // here is compared, notified and logged for undo exactly as one the library makes itself.
 // Properties without a member of their own (the background colour and borders, the watermark,
 // …) are changed through ChangeProperty with their property id.
+//
+// What a save never writes. The document's Save (IZEPRWDocument) writes its properties into the
+// server definition, and a Load reads them back, but for these, which the server has no place
+// for and which are kept in memory only (ids of RWPropertyID.h):
+//   - the table of contents' eleven: TOCEnabled, TOCFontBold, TOCFontItalic, TOCFontName,
+//     TOCFontSize, TOCFontStrikeThrough, TOCFontUnderline, TOCForeColor, TOCIndex,
+//     TOCShowTabLeader and TOCTitle (174, 175, 177–185);
+//   - one sheet per group and per layout: UseOneSheetPerGroup and UseOneSheetPerLayout (193, 194);
+//   - the fifteen of the watermark, WatermarkFontBold to WatermarkType (197–211), which have no
+//     member here: ChangeProperty sets them;
+//   - the details' filter formatting, FilterDetailsFormatting (33), and the design width, Width
+//     (214).
+// They hold while the document is open, saved or not; a document loaded from the server has them
+// at a new document's starting values, also after a save. The document's XML carries them: the
+// document's SaveToXML writes them as attributes of its "eP" element ("aTOCT" the title, "aWmT"
+// the watermark's text, …; one that holds the attribute's default is left out). The library
+// reads none of them back (the document's LoadFromXML reads nothing), so a host that keeps them
+// across a reload keeps them itself, from these getters or that XML, and sets them again after the
+// Load: a change like any other, logged for undo (but Width's) and notified (but the watermark's).
 //
 // Every member raises a ComError on failure, 91 once the document is gone. A let raises 5,
 // nothing changed, for a text the document could not keep (one holding a NUL, bytes that are no

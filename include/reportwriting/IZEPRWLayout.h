@@ -44,6 +44,7 @@ public:
     virtual std::string ID() = 0;
     virtual std::shared_ptr<IZEPRWSection> PageFooter() = 0;
     virtual std::shared_ptr<IZEPRWSection> PageHeader() = 0;
+    // The layout's page setup and formatting; some of it no save writes (IZEPRWLayoutProperties).
     virtual std::shared_ptr<IZEPRWLayoutProperties> Properties() = 0;
     virtual std::shared_ptr<IZEPRWLayoutSections> Sections() = 0;
     // The detail dialog on the selected detail strip's body; 3 without one.

@@ -12,7 +12,9 @@ namespace rw {
 class IZEPRWPropValues;
 
 // A layout's settings the host reads and writes one by one, as (type, name) pairs: each has a
-// get `Name()` and a let `SetName(value)`.
+// get `Name()` and a let `SetName(value)`. A save never writes TabBackcolor, TabBackstyle,
+// UseMasterPageHeaderFooter and Width, nor, in a document read as one layout, Name: they are kept
+// in memory only (below).
 #define RW_ZEPRW_LAYOUT_PROPERTIES(PAIR)                                                          \
     PAIR(int32_t, BackColor) PAIR(int32_t, BorderBottomColor) PAIR(int32_t, BorderBottomStyle)    \
     PAIR(int32_t, BorderLeftColor) PAIR(int32_t, BorderLeftStyle) PAIR(int32_t, BorderRightColor) \
@@ -27,6 +29,20 @@ class IZEPRWPropValues;
 
 // A layout's page setup and formatting as the host sees them (the layout's Properties). A change
 // made here is compared, notified and logged for undo exactly as one the library makes itself.
+//
+// What a save never writes. The document's Save (IZEPRWDocument) writes a layout's page setup,
+// borders, background, zoom and name, and a Load reads them back, but for these, which are kept in
+// memory only: the tab colour and style (TabBackcolor, TabBackstyle; white and 1 after a load),
+// whether the layout shows the document's page header and footer (UseMasterPageHeaderFooter;
+// True after a load) and the design width (Width, which a load works out afresh: the whole
+// number of printable widths that covers the width the layout's content needs). The name of the
+// one layout of a document read as one (a document never given a second layout) is not written
+// either: a load names it as the document's content root is named, or by default. They hold
+// while the document is open, saved or not. The document's XML carries them: the document's
+// SaveToXML writes them as attributes of the layout's "eP" element ("aTBC", "aTBS", "aUMP", "aW",
+// "aN"; one that holds the attribute's default is left out). The library reads none of them back
+// (the document's LoadFromXML reads nothing), so a host that keeps them across a reload keeps
+// them itself, from these getters or that XML, and sets them again after the Load.
 //
 // Every member raises a ComError on failure, 91 once the layout is gone. A let raises 5, nothing
 // changed, for a text the document could not keep (one holding a NUL, bytes that are no UTF-8 of

@@ -16,6 +16,11 @@ namespace rw {
 // where it was, undo or redo no further, and report the refusal through the error reporter, so
 // the host's error handler (IErrorHandler, registered under clsid::ErrorHandler) hears it. The
 // host learns of it there, and from the counts: the step is still counted to undo (to redo).
+// A report alone is not a failure of the call: the handler hears every refusal the library meets
+// in the call, also one it got past, such as a commit the server refused once and took when asked
+// again (reported from AcceptPendingManipulations) while every step stood, as an Undo(3) that
+// undid all three. Whether a step stood the counts say (UndoCount and RedoCount before and after
+// the call); whether to reload, message 10790 below.
 // Each step goes to the server whole or not at all. When the server refuses to take back what a
 // refused step had replayed, or to commit a step that stood, what the handler hears carries
 // message 10790, "The server refused to take the edit back as well: the document and the server

@@ -12,6 +12,9 @@
 // What the document writes to the server only when it is saved (docs/document-manipulator.md,
 // "What a reload without a save loses"), taken out of a document's XML, so that a document and
 // one loaded from the server without a save can be compared on what every edit sends as it ends.
+// The "eP" rows also take out the properties no save writes, kept in memory only (the document's
+// table of contents, watermark and the like, a layout's tab colour and style): a comparison after
+// a save sees those, so a test that compares so leaves them alone.
 namespace rw::test {
 
 // Attributes a save alone writes: those of an element `name` whose parent is `parent`, all but
@@ -30,7 +33,8 @@ inline const WrittenAtSave kWrittenAtSave[] = {
     // A strip's formatting: its node's format.
     {"eP", "eSu", {}},
     // A section's flags, a level's settings but its page-by style, a layout's page setup and
-    // name, the document's properties: formats of their nodes and of the definition.
+    // name, the document's properties: formats of their nodes and of the definition (and, in a
+    // layout's and the document's, what is kept in memory only).
     {"eP", "eSe", {}},
     {"eP", "eG", {"aPS"}},
     {"eP", "eL", {}},
