@@ -22,6 +22,11 @@ std::shared_ptr<RWRuntime> RWRuntime::Current() {
 
 RWRuntime* RWRuntime::Peek() { return threadRuntime.get(); }
 
+RWRuntime& RWRuntime::Here() {
+    if (!threadRuntime) Current();
+    return *threadRuntime;
+}
+
 void RWRuntime::ResetForThread() { threadRuntime.reset(); }
 
 std::shared_ptr<IMessageService>& RWRuntime::MessageService() {

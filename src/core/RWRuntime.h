@@ -25,6 +25,9 @@ public:
     static std::shared_ptr<RWRuntime> Current();
     // The thread's runtime if it was started; no start-up. For paths that must stay cheap.
     static RWRuntime* Peek();
+    // The thread's runtime, started as Current() starts it, without a hold of its own: for the
+    // services asked for on every notification or record, which the thread's hold keeps.
+    static RWRuntime& Here();
     // Forgets the thread's runtime so that the next Current() starts up again. Objects made
     // before keep the runtime they hold.
     static void ResetForThread();

@@ -186,10 +186,16 @@ const DirectColour* FindDirectColour(int32_t id) {
     return row == std::end(kDirectColours) ? nullptr : row;
 }
 
+// Apart from RequireLet, which every loaded value passes: building the message in it would cost
+// each call a stack frame of its own.
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseNoLet(int32_t id) {
+    throw RWError(errors::InvalidProcedureCall, "Property " + std::to_string(id) + " has no let");
+}
+
 // How a loaded value of a common property is converted before it is applied.
 const CommonLet& RequireLet(int32_t id) {
     const CommonLet* let = FindLet(id);
-    if (!let) throw RWError(errors::InvalidProcedureCall, "Property " + std::to_string(id) + " has no let");
+    if (!let) RaiseNoLet(id);
     return *let;
 }
 
@@ -312,6 +318,11 @@ std::optional<XMLDOMElement> FirstBelow(const XMLDOMElement& element, std::strin
     return found.front();
 }
 
+// Apart from RequireLive, which every let calls, for the same reason as RaiseNoLet.
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseGone(const CRWFieldsData& table, int32_t index) {
+    throw RWError(errors::InvalidProcedureCall, "The field " + table.IDOf(index) + " is no longer in the document");
+}
+
 }  // namespace
 
 // ---- Binding ----
@@ -361,9 +372,7 @@ CRWDocument& CRWField::Document() const {
 void CRWField::RequireLive() const {
     const CRWFieldsData& table = Table();
     if (liveWhileUnchanged_ && liveAt_ && RegistryChanges() == liveAt_) return;
-    if (!table.IsLiveRow(index_)) {
-        throw RWError(errors::InvalidProcedureCall, "The field " + table.IDOf(index_) + " is no longer in the document");
-    }
+    if (!table.IsLiveRow(index_)) RaiseGone(table, index_);
     if (liveWhileUnchanged_) liveAt_ = RegistryChanges();
 }
 

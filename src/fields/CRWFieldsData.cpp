@@ -108,10 +108,12 @@ FieldRecord& CRWFieldsData::Row(int32_t index) {
     return block[static_cast<size_t>(index % kBlockRows)];
 }
 
+// Every getter reads through here: an allocated row is answered after one bounds check, and only
+// a miss asks whether the index lies outside the rows.
 const FieldRecord& CRWFieldsData::Row(int32_t index) const {
+    if (const FieldRecord* row = AllocatedRow(index)) return *row;
     CheckRow(index);
-    const FieldRecord* row = AllocatedRow(index);
-    return row ? *row : ZeroRow();
+    return ZeroRow();
 }
 
 const FieldRecord* CRWFieldsData::AllocatedRow(int32_t index) const {

@@ -67,7 +67,7 @@ void CRWCommand::Initialize(std::weak_ptr<CRWDocument> document, int32_t command
 
 std::shared_ptr<CRWCommand> CRWCommand::CreateInverse() {
     const RWCommandRecord& record = CommandRecord(commandType_);
-    const auto listFactory = RWRequire(RWRuntime::Current()->ListFactory(), "list factory");
+    const auto listFactory = RWRequire(RWRuntime::Here().ListFactory(), "list factory");
     auto params = RWRequire(listFactory->NewList(), "parameter list");
     auto& own = *RWRequire(params_, "parameter list");
     for (const char* name : record.params) {

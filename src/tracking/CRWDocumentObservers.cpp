@@ -69,12 +69,12 @@ const EventRow& Row(RWDocumentEvent event) { return kEvents[static_cast<size_t>(
 
 // Asked anew for every notification: the host may hand out a different object each time.
 std::shared_ptr<IHostServices> HostServices() {
-    const auto host = RWRequire(RWRuntime::Current()->HostApplication(), "host application");
+    const auto host = RWRequire(RWRuntime::Here().HostApplication(), "host application");
     return RWRequire(host->Services(), "host services");
 }
 
 INameValueListFactory& ListFactory() {
-    return *RWRequire(RWRuntime::Current()->ListFactory(), "list factory");
+    return *RWRequire(RWRuntime::Here().ListFactory(), "list factory");
 }
 
 // Event parameters are ID texts, lists of IDs or property ids, and what the host reads of added or

@@ -1,5 +1,6 @@
 #include "tracking/CRWUndoStack.h"
 
+#include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -40,8 +41,10 @@ void CRWUndoStack::Clear() {
     ++clears_;
     for (Held* hold = held_; hold; hold = hold->outer) {
         hold->records.clear();
-        hold->steps.clear();
-        hold->open.first = 0;
+        // A group still open stays open, holding what is logged from now on.
+        const auto closed = static_cast<std::ptrdiff_t>(hold->ClosedSteps());
+        hold->steps.erase(hold->steps.begin(), hold->steps.begin() + closed);
+        if (!hold->steps.empty()) hold->steps.front().first = 0;
         for (auto& close : hold->closes) close.at = 0;
         hold->cleared = true;
     }
@@ -355,7 +358,7 @@ void CRWUndoStack::StartRecording(int32_t& group, const std::string& caption) {
         return;
     }
     group = --heldGroups_;
-    if (held_->depth++ == 0) held_->open = {held_->records.size(), 0, caption};
+    if (held_->depth++ == 0) held_->steps.emplace_back(held_->records.size(), 0, caption);
 }
 
 // The host keeps the id it is given for as long as it likes, past the call under way: only the
@@ -378,11 +381,10 @@ void CRWUndoStack::StopRecording(int32_t group, const std::string& text) {
     if (!held_ || held_->depth == 0)
         throw RWError(errors::InvalidProcedureCall, "Undo group " + std::to_string(group) + " is not open");
     if (--held_->depth > 0) return;
-    Held::Step step = std::move(held_->open);
+    // An empty one too stays a step: the manager hears of every group, as it would have unheld.
+    Held::Step& step = held_->steps.back();
     step.end = held_->records.size();
     if (!text.empty()) step.caption = text;
-    // An empty one too: the manager hears of every group, as it would have unheld.
-    held_->steps.push_back(std::move(step));
 }
 
 void CRWUndoStack::Terminate(TerminateMode) {
@@ -428,7 +430,7 @@ std::shared_ptr<CRWCommand> CRWUndoStack::NewCommand(RWCommandType commandType,
 }
 
 std::shared_ptr<INameValueList> CRWUndoStack::NewParams() {
-    const auto listFactory = RWRequire(RWRuntime::Current()->ListFactory(), "list factory");
+    const auto listFactory = RWRequire(RWRuntime::Here().ListFactory(), "list factory");
     return RWRequire(listFactory->NewList(), "parameter list");
 }
 

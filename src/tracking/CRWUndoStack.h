@@ -165,12 +165,16 @@ public:
             std::string text;
         };
         std::vector<std::shared_ptr<CRWCommand>> records;
+        // Made where the outermost group opens, so that its caption is copied once; while a
+        // group is open (depth above 0) the last one is the open group's, its end not yet known.
         std::vector<Step> steps;
         std::vector<Close> closes;
         int32_t depth = 0;  // the groups open that were opened while holding
-        Step open;          // the outermost of them
         Held* outer = nullptr;  // the hold it hands its records on to
         bool cleared = false;   // the log was cleared while it held
+
+        // The steps whose groups have closed.
+        std::size_t ClosedSteps() const { return steps.size() - (depth > 0 ? 1 : 0); }
     };
     // Hands the command to the manager, which keeps it from now on; while records are held
     // (HeldRecords), to the hold instead. The latest mark hears of the push before the manager

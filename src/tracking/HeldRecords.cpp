@@ -50,7 +50,10 @@ CRWUndoStack::Held HeldRecords::Release() {
     StopHolding();
     if (settled_) return {};
     settled_ = true;
-    return std::move(held_);
+    CRWUndoStack::Held released = std::move(held_);
+    // What stays behind holds no open group's step, so it holds no open group either.
+    held_.depth = 0;
+    return released;
 }
 
 void HeldRecords::Push(const CRWUndoStack::Held& held, std::size_t first, std::size_t end) {
@@ -65,7 +68,7 @@ void HeldRecords::Keep(const std::string& caption) {
         return;
     }
     const CRWUndoStack::Held held = Release();
-    if (held.records.empty() && held.steps.empty() && held.closes.empty()) return;
+    if (held.records.empty() && held.ClosedSteps() == 0 && held.closes.empty()) return;
     // The records go where they would have gone had they not been held, also while a hold opened
     // after this one still holds: the first part of an edit, kept once its second part is done,
     // stays a step before the second's.
@@ -84,7 +87,9 @@ void HeldRecords::Keep(const std::string& caption) {
             Close(held.closes[close]);
         }
     };
-    for (const auto& step : held.steps) {
+    // A group still open when the records are kept makes no step: its records go on loose.
+    for (std::size_t each = 0; each < held.ClosedSteps(); ++each) {
+        const CRWUndoStack::Held::Step& step = held.steps[each];
         closeUpTo(step.first);
         Push(held, at, step.first);
         UndoGroup group(*undoStack_, step.caption);

@@ -12,6 +12,7 @@
 #include "support/TrackedDocument.h"
 #include "tracking/HeldRecords.h"
 #include "tracking/RecordingPaused.h"
+#include "tracking/UndoGroup.h"
 
 namespace rw {
 namespace {
@@ -267,6 +268,38 @@ TEST_F(UndoStack, HeldRecordsReachTheManagerOnlyWhenKept) {
     UndoLog().Undo(1);
     EXPECT_EQ(box.Width(), 10);
     EXPECT_THAT(reporter->Records(), IsEmpty());
+}
+
+// A group opened while records are held becomes a step when it closes, with what was logged in
+// it: a clear of the log while it is open leaves it open for what follows, and records kept while
+// it is still open go on without it.
+TEST_F(UndoStack, AGroupOpenInAHoldIsAStepOnlyOnceItCloses) {
+    const auto undoLog = document->UndoStack();
+    {
+        HeldRecords held(undoLog);
+        box.SetWidth(20);
+        UndoGroup group(*undoLog, "Resize");
+        box.SetWidth(30);
+        UndoLog().Clear();
+        box.SetWidth(40);
+        box.SetWidth(50);
+        group.Close();
+        held.Keep();
+    }
+    EXPECT_EQ(UndoLog().UndoCount(), 1);
+    EXPECT_EQ(services->manager->captions, std::vector<std::string>{"Resize"});
+    UndoLog().Undo(1);
+    EXPECT_EQ(box.Width(), 30);
+
+    HeldRecords held(undoLog);
+    int32_t group = 0;
+    UndoLog().StartRecording(group, "Narrow");
+    box.SetWidth(10);
+    held.Keep();
+    EXPECT_EQ(services->manager->captions, std::vector<std::string>{"Resize"});
+    EXPECT_EQ(UndoLog().UndoCount(), 1);
+    UndoLog().Undo(1);
+    EXPECT_EQ(box.Width(), 30);
 }
 
 TEST_F(UndoStack, AnObserverMayTearTheDocumentDownWhileAnUndoRuns) {
