@@ -358,7 +358,7 @@ void CRWUndoStack::StartRecording(int32_t& group, const std::string& caption) {
         return;
     }
     group = --heldGroups_;
-    if (held_->depth++ == 0) held_->steps.emplace_back(held_->records.size(), 0, caption);
+    if (held_->depth++ == 0) held_->steps.push_back({held_->records.size(), 0, caption});
 }
 
 // The host keeps the id it is given for as long as it likes, past the call under way: only the
