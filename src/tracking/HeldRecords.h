@@ -40,8 +40,6 @@ public:
     bool TakeBack();
     // The edit stands, but its records are not wanted (the edit clears the undo log itself).
     void Drop();
-    // Whether records wait to be kept, taken back or dropped.
-    bool Holding() const { return !settled_ && !held_.records.empty(); }
     // Whether taking the records back needs nothing of the server but what it is about to drop:
     // none of them removed what only the server can make again, and the log was not cleared while
     // they were held (what went with the history cannot be taken back).
