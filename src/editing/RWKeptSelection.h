@@ -22,6 +22,9 @@ public:
     void Restore() const;
 
 private:
+    // Whether every kept field is still in the document, asked without a report.
+    bool AllStand(CRWLayout& layout) const;
+
     std::weak_ptr<CRWLayout> layout_;
     std::shared_ptr<CRWFieldsCollection> ids_;
 };

@@ -118,7 +118,6 @@ void CRWFields::ReadTemplateRequest(const XMLDOMElement& style, FieldCreateInfo&
         info.Dataset = datasets ? datasets->Item(*datasetID) : nullptr;
         if (!info.Dataset) throw RWError(errors::InvalidProcedureCall, "The document has no dataset " + *datasetID);
     }
-    if (LinkedIn(style) && !info.Dataset) throw RWError(errors::InvalidProcedureCall, "A linked grid/graph names no dataset");
 }
 
 // ---- Making the template node ----
@@ -222,8 +221,9 @@ RWStatus CRWFields::AddTemplateNodeFromXML(int32_t index, FieldCreateInfo& info,
     const int32_t sourceIndex = TemplateSource(index, element, source);
     if (source) return CopyTemplateViaManipulation(index, source, sourceIndex, errorInfo);
     const XMLDOMElement style = element.FirstElementByTagName("eS");
-    // ReadTemplateRequest has made sure that a linked element names its dataset.
-    if (linked) return AddLinkedTemplateViaManipulation(index, DataSourceOf(info.Dataset), errorInfo);
+    // A linked grid/graph whose dataset was removed since names none: the server holds its node
+    // linked with no data source, and it is made as an own one is, then linked by the caller.
+    if (linked && info.Dataset) return AddLinkedTemplateViaManipulation(index, DataSourceOf(info.Dataset), errorInfo);
     // The ID is a hint: a template the server no longer has leaves the new one empty. One it has
     // is asked for in the manipulation that makes the node, which gives the node a template of its
     // own with that template's content, so that no two grids share one.

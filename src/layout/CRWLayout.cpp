@@ -1,6 +1,7 @@
 #include "layout/CRWLayout.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -621,8 +622,14 @@ void CRWLayout::ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset,
                 return RWStatus::Failed;
             if (!dataset) return RWStatus::Done;
             const LoggedSends covered(undoStack);  // the record logged below takes it back
-            return RWCallFailed(errorInfo, *RWRequire(document.DocumentManipulator(false), "manipulator"),
-                                &CRWDocumentManipulator::ManipSetDefaultDataset, dataset->Object())
+            auto& manipulator = *RWRequire(document.DocumentManipulator(false), "manipulator");
+            // The definition may hold this default already (the undo that left a layout without
+            // one, after its own went with its dataset, sends nothing): told as any change, it
+            // leaves the server as it was, and a replay of it that falls has nothing to take back.
+            std::optional<CRWDocumentManipulator::Unchanging> unchanging;
+            if (newID == definitionDefault) unchanging.emplace(manipulator);
+            return RWCallFailed(errorInfo, manipulator, &CRWDocumentManipulator::ManipSetDefaultDataset,
+                                dataset->Object())
                        ? RWStatus::Failed
                        : RWStatus::Done;
         });

@@ -170,11 +170,15 @@ protected:
         id = ids[2];
         Select(ids);
     }
-    // Every kind in the first strip of the header of the group-by level at `depth`.
-    void KindsInLevel(std::size_t depth) {
+    // The fields of the first strip of the header of the group-by level at `depth`.
+    std::shared_ptr<IZEPRWFields> LevelFields(std::size_t depth) {
         const auto level = layout->Groups()->Item(LevelIDs().at(depth));
-        const auto fields = FieldsOf(*level->GroupHeader()->Subsections()->ItemByIndex(1));
-        EveryKind(*fields, *fields);
+        return FieldsOf(*level->GroupHeader()->Subsections()->ItemByIndex(1));
+    }
+    // Every kind in that strip; their IDs.
+    std::vector<std::string> KindsInLevel(std::size_t depth) {
+        const auto fields = LevelFields(depth);
+        return EveryKind(*fields, *fields);
     }
     void ThreeLevels() { Groups()->Add2(sales->ID(), county, LevelIDs().at(1), 1); }
 
@@ -396,6 +400,62 @@ TEST_F(OutageRoutes, LayoutsDatasetsAndTheDocument) {
         {"change the second layout's default dataset", second,
          [this] { LayoutFace(id)->SetDefaultDataset(document->Datasets()->Item(stock->ID())->Face()); }},
         {"the document's horizontal grid", [] {}, [this] { PropertiesFace()->SetGridX(0.25); }},
+    });
+}
+
+// What a dataset's removal leaves, as the starting point of moves, copies, deletes and their undo:
+// grid/graphs that showed it, own and linked, naming no dataset; a level grouped from it, kept as
+// the default dataset holds its object too; a layout whose levels went with its default dataset.
+TEST_F(OutageRoutes, WhatADatasetRemovalLeaves) {
+    namespace E = RWEditCommand;
+    // An own and a linked grid/graph of sales and a panel stack (`id`) in the detail, sales
+    // removed, the grid/graphs selected.
+    const auto grids = [this] {
+        const auto sold = document->Datasets()->Item(sales->ID())->Face();
+        const std::string own = IDOf(Detail()->AddGridGraphFromDataset(sold, false, 1, 1, 3, 2));
+        const std::string linked = IDOf(Detail()->AddGridGraphLinked(sold, 4, 1, 3, 2));
+        id = IDOf(Detail()->AddPanelStack(1, 4, 3, 2));
+        DatasetsFace()->Remove(sales->ID());
+        Select({own, linked});
+    };
+    // The outer level, by region, outlives sales once stock is the default; every kind and a
+    // grid/graph linked to sales in its header, selected.
+    const auto level = [this] {
+        layout->Face()->SetDefaultDataset(document->Datasets()->Item(stock->ID())->Face());
+        auto ids = KindsInLevel(0);
+        ids.push_back(
+            IDOf(LevelFields(0)->AddGridGraphLinked(document->Datasets()->Item(sales->ID())->Face(), 4, 2, 3, 2)));
+        DatasetsFace()->Remove(sales->ID());
+        Select(ids);
+    };
+    const auto copied = [this, grids] {
+        grids();
+        Command(E::Copy);
+        selection->SelectSubsection(header, errorInfo, status);
+    };
+    Check({
+        {"move grid/graphs whose dataset was removed into a panel", grids,
+         [this] { SelectionFace()->CutAndPaste(Panels()->Item(1)->FieldInfo()->ID(), 0.5, 0.25); }},
+        {"move grid/graphs whose dataset was removed into another strip", grids,
+         [this] { SelectionFace()->CutAndPaste(header->ID(), 0.5, 0.25); }},
+        {"move grid/graphs whose dataset was removed and added again",
+         [this, grids] {
+             grids();
+             DatasetsFace()->Add(sales);
+         },
+         [this] { SelectionFace()->CutAndPaste(header->ID(), 0.5, 0.25); }},
+        {"delete grid/graphs whose dataset was removed", grids, [this] { Command(E::Delete); }},
+        {"cut grid/graphs whose dataset was removed", grids, [this] { Command(E::Cut); }},
+        {"duplicate grid/graphs whose dataset was removed", grids, [this] { Command(E::Duplicate); }},
+        {"paste grid/graphs whose dataset was removed", copied, [this] { Command(E::Paste); }},
+        {"remove a level whose dataset went, every kind in its header", level,
+         [this] { Groups()->Remove(LevelIDs().at(0), Variant()); }},
+        {"move every kind out of a level whose dataset went", level,
+         [this] { SelectionFace()->CutAndPaste(detail->ID(), 0.5, 0.25); }},
+        {"delete every kind of a level whose dataset went", level, [this] { Command(E::Delete); }},
+        {"duplicate every kind of a level whose dataset went", level, [this] { Command(E::Duplicate); }},
+        {"add a level where the default dataset took the levels with it",
+         [this] { DatasetsFace()->Remove(sales->ID()); }, [this] { Groups()->Add(stock->ID(), region); }},
     });
 }
 

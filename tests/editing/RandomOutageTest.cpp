@@ -171,8 +171,15 @@ protected:
                 const auto datasets = Datasets();
                 if (datasets.empty()) return false;
                 const auto dataset = Pick(datasets);
+                // A template copied from the dataset, one of its working set, or one linked to it.
+                const int source = Below(3);
+                if (source == 2) {
+                    move = {"add a grid/graph linked to dataset " + dataset->ID() + " to " + into.name,
+                            [=] { fields->AddGridGraphLinked(dataset, left, top, 3, 2); }};
+                    break;
+                }
                 move = {"add a grid/graph of dataset " + dataset->ID() + " to " + into.name,
-                        [=, copy = Below(2) == 0] { fields->AddGridGraphFromDataset(dataset, copy, left, top, 3, 2); }};
+                        [=, copy = source == 0] { fields->AddGridGraphFromDataset(dataset, copy, left, top, 3, 2); }};
                 break;
             }
             case 6:

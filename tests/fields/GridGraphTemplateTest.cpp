@@ -462,7 +462,9 @@ TEST_F(GridGraphPaste, APasteCopiesTheTemplateOfItsLiveSourceOnly) {
     EXPECT_TRUE(TemplateOf(stale)->State().metrics.empty());
 }
 
-TEST_F(GridGraphPaste, ALinkedElementNeedsADatasetTheDocumentHas) {
+// A linked element names a dataset the document has, or none: a grid/graph whose dataset was
+// removed writes none, and is made as the server holds it, linked with no data source.
+TEST_F(GridGraphPaste, ALinkedElementNamesADatasetTheDocumentHasOrNone) {
     int32_t linked = -1;
     linked = Added(Fields().AddGridGraphLinked(dataset, 0, 0, 2, 2, linked, errorInfo), linked);
     const std::string element = ElementOf(linked);
@@ -475,9 +477,13 @@ TEST_F(GridGraphPaste, ALinkedElementNeedsADatasetTheDocumentHas) {
         EXPECT_EQ(Fields().AddFromXML(3, row, Parse(parsed, bad), errorInfo, 0, 0), RWStatus::Failed) << bad;
         EXPECT_EQ(Snapshot(), before);
     }
-    EXPECT_EQ(Fields().AddFromXML(3, row, Parse(parsed, WithoutAttribute(element, "aDS")), errorInfo, 0, 0),
-              RWStatus::Failed);
-    EXPECT_EQ(Snapshot(), before);
+    // Without "aDS", as a grid/graph whose dataset was removed writes it; without "aTID" too: the
+    // template it names still shows the dataset here, which the removal would have cleared.
+    const std::string orphan = WithoutAttribute(WithoutAttribute(element, "aDS"), "aTID");
+    row = Added(Fields().AddFromXML(3, row, Parse(parsed, orphan), errorInfo, 0, 0), row);
+    EXPECT_TRUE(data->Linked(row));
+    EXPECT_EQ(TemplateOf(row)->State().origin, server::kTemplateLinked);
+    EXPECT_FALSE(TemplateOf(row)->State().dataSource);
     // With its dataset, the source gone: a new linked template.
     row = Added(Fields().AddFromXML(3, row, Parse(parsed, element), errorInfo, 0, 0), row);
     EXPECT_TRUE(data->Linked(row));
