@@ -186,7 +186,7 @@ private:
     // Each answers 3 with `errorInfo` when a server call or lookup fails; a key is stored in the
     // row only once its node is made.
     // The request an element makes of a grid/graph: its dataset ("aDS"). Raises 5 for a dataset
-    // the document lacks or a linked field without one.
+    // the document lacks.
     void ReadTemplateRequest(const XMLDOMElement& style, FieldCreateInfo& info);
     RWStatus AddDerivedMetrics(int32_t index, const std::vector<std::string>& metricIDs, ErrorInfoPtr& errorInfo);
     RWStatus AddTemplateToCOMTree(int32_t mode, int32_t index, FieldCreateInfo& info, const XMLDOMElement& element,
@@ -210,6 +210,9 @@ private:
     RWStatus CopyTemplateViaManipulation(int32_t index, const std::shared_ptr<IRWFieldContainer>& source,
                                          int32_t sourceIndex, ErrorInfoPtr& errorInfo);
     RWStatus RemoveTemplateViaManipulation(int32_t index, ErrorInfoPtr& errorInfo);
+    // The server's template that an element's style ("eS", null for none) names ("aTID"); null
+    // when it names none or the server has no such template, asked without a report.
+    std::shared_ptr<IServerObject> NamedTemplate(const XMLDOMElement& style);
     // The row of the live grid/graph the element was copied from, when its template is still the
     // one the element names ("aPID", "aID", "aTID"); -1 with `source` null otherwise.
     int32_t TemplateSource(int32_t index, const XMLDOMElement& element, std::shared_ptr<IRWFieldContainer>& source);

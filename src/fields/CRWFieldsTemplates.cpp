@@ -220,22 +220,26 @@ RWStatus CRWFields::AddTemplateNodeFromXML(int32_t index, FieldCreateInfo& info,
     std::shared_ptr<IRWFieldContainer> source;
     const int32_t sourceIndex = TemplateSource(index, element, source);
     if (source) return CopyTemplateViaManipulation(index, source, sourceIndex, errorInfo);
-    const XMLDOMElement style = element.FirstElementByTagName("eS");
-    // A linked grid/graph whose dataset was removed since names none: the server holds its node
-    // linked with no data source, and it is made as an own one is, then linked by the caller.
-    if (linked && info.Dataset) return AddLinkedTemplateViaManipulation(index, DataSourceOf(info.Dataset), errorInfo);
     // The ID is a hint: a template the server no longer has leaves the new one empty. One it has
     // is asked for in the manipulation that makes the node, which gives the node a template of its
-    // own with that template's content, so that no two grids share one.
-    const auto templateID = style.IsNull() ? std::nullopt : style.GetAttribute("aTID");
-    std::shared_ptr<IServerObject> found;
-    if (templateID && !templateID->empty()) {
-        const auto objects = RWRequire(RWRequire(Document().VKBSession(), "session")->ObjectSource(), "object source");
-        found = TrapSilently(std::shared_ptr<IServerObject>(), [&] {
-            return objects->FindObject(*templateID, server::kTypeTemplate, 0, nullptr, 0, 0);
-        });
-    }
+    // own with that template's content, so that no two grids share one. A template no node holds
+    // any more (its field moved across, cut, or removed and brought back) becomes the node's own
+    // again, ID and all, linked or not, so the field reads as it did; the caller then links or
+    // unlinks the node as the element says. Only a linked element whose template the server lacks
+    // is linked to its dataset anew (one whose dataset was removed since gets an empty template).
+    const auto found = NamedTemplate(element.FirstElementByTagName("eS"));
+    if (linked && info.Dataset && !found)
+        return AddLinkedTemplateViaManipulation(index, DataSourceOf(info.Dataset), errorInfo);
     return AddEmptyTemplateViaManipulation(index, found ? found : DataSourceOf(info.Dataset), errorInfo);
+}
+
+std::shared_ptr<IServerObject> CRWFields::NamedTemplate(const XMLDOMElement& style) {
+    const auto templateID = style.IsNull() ? std::nullopt : style.GetAttribute("aTID");
+    if (!templateID || templateID->empty()) return nullptr;
+    const auto objects = RWRequire(RWRequire(Document().VKBSession(), "session")->ObjectSource(), "object source");
+    return TrapSilently(std::shared_ptr<IServerObject>(), [&] {
+        return objects->FindObject(*templateID, server::kTypeTemplate, 0, nullptr, 0, 0);
+    });
 }
 
 int32_t CRWFields::TemplateSource(int32_t index, const XMLDOMElement& element,

@@ -211,6 +211,10 @@ TEST_F(OutageRoutes, FieldsOfEveryKind) {
          [this](IZEPRWFields& fields) {
              return fields.AddGridGraphFromDataset(document->Datasets()->Item(sales->ID())->Face(), false, 1, 1, 3, 2);
          }},
+        {"a grid/graph linked to its dataset",
+         [this](IZEPRWFields& fields) {
+             return fields.AddGridGraphLinked(document->Datasets()->Item(sales->ID())->Face(), 1, 1, 3, 2);
+         }},
         {"a panel stack", [](IZEPRWFields& fields) { return fields.AddPanelStack(1, 1, 3, 2); }},
         {"a selector", [](IZEPRWFields& fields) { return fields.AddSelector(1, 1, 3, 0.5); }},
     };
@@ -456,6 +460,34 @@ TEST_F(OutageRoutes, WhatADatasetRemovalLeaves) {
         {"duplicate every kind of a level whose dataset went", level, [this] { Command(E::Duplicate); }},
         {"add a level where the default dataset took the levels with it",
          [this] { DatasetsFace()->Remove(sales->ID()); }, [this] { Groups()->Add(stock->ID(), region); }},
+    });
+}
+
+// A grid/graph linked to its dataset, moved, copied and removed by the selection's commands: a
+// take-back makes it again from its own template, as it was.
+TEST_F(OutageRoutes, LinkedGridGraphCommands) {
+    namespace E = RWEditCommand;
+    // The linked grid/graph, selected, and a panel stack (`id`) in the detail.
+    const auto linked = [this] {
+        Select({IDOf(Detail()->AddGridGraphLinked(document->Datasets()->Item(sales->ID())->Face(), 4, 1, 3, 2))});
+        id = IDOf(Detail()->AddPanelStack(1, 4, 3, 2));
+    };
+    // The linked grid/graph copied or cut, the report header's strip selected.
+    const auto taken = [this, linked](int32_t command) {
+        return [this, linked, command] {
+            linked();
+            Command(command);
+            selection->SelectSubsection(header, errorInfo, status);
+        };
+    };
+    Check({
+        {"move a linked grid/graph into a panel", linked,
+         [this] { SelectionFace()->CutAndPaste(Panels()->Item(1)->FieldInfo()->ID(), 0.5, 0.25); }},
+        {"delete a linked grid/graph", linked, [this] { Command(E::Delete); }},
+        {"cut a linked grid/graph", linked, [this] { Command(E::Cut); }},
+        {"duplicate a linked grid/graph", linked, [this] { Command(E::Duplicate); }},
+        {"paste a linked grid/graph", taken(E::Copy), [this] { Command(E::Paste); }},
+        {"paste a linked grid/graph that was cut", taken(E::Cut), [this] { Command(E::Paste); }},
     });
 }
 

@@ -484,10 +484,11 @@ TEST_F(GridGraphPaste, ALinkedElementNamesADatasetTheDocumentHasOrNone) {
     EXPECT_TRUE(data->Linked(row));
     EXPECT_EQ(TemplateOf(row)->State().origin, server::kTemplateLinked);
     EXPECT_FALSE(TemplateOf(row)->State().dataSource);
-    // With its dataset, the source gone: a new linked template.
+    // With its dataset, the source gone: the template it had, linked still.
     row = Added(Fields().AddFromXML(3, row, Parse(parsed, element), errorInfo, 0, 0), row);
     EXPECT_TRUE(data->Linked(row));
     EXPECT_EQ(TemplateOf(row)->State().origin, server::kTemplateLinked);
+    EXPECT_NE(element.find(" aTID=\"" + TemplateOf(row)->ID() + "\""), std::string::npos);
 }
 
 // A copy of a live source's template, or one made with the content of the template the element
