@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/server/ServerCommon.h"
+#include "platform/server/StoreValue.h"
 
 namespace rw::server {
 
@@ -139,6 +140,21 @@ inline uint64_t EightHexDigits(const char* text) {
 
 }  // namespace
 
+int32_t CServerStoreCheck::WholeControlTypeOf(pugi::xml_node element, pugi::xml_attribute attribute) {
+    return StoreValue::Attribute<int32_t>(element, attribute);
+}
+
+void CServerStoreCheck::RequireFirstOfItsName(pugi::xml_node element, pugi::xml_attribute attribute, const char* name) {
+    for (auto before = element.first_attribute(); before != attribute; before = before.next_attribute()) {
+        if (std::strcmp(before.name(), name) == 0) RefuseRepeated(element, attribute);
+    }
+}
+
+void CServerStoreCheck::RefuseRepeated(pugi::xml_node element, pugi::xml_attribute attribute) {
+    StoreValue::Refuse(element, "holds " + StoreValue::Given(element.attribute(attribute.name())) + " and " +
+                                    StoreValue::Given(attribute) + ": the server writes an attribute once");
+}
+
 uint64_t CServerStoreCheck::CounterValue(std::string_view text) {
     constexpr std::size_t kDigits = 32;
     constexpr std::size_t kHigh = 16;  // digits a 64-bit counter always leaves at zero
@@ -169,6 +185,17 @@ uint64_t CServerStoreCheck::Check(pugi::xml_node root, const std::function<void(
         }
         objects.push_back(element);
     }
+    // What holds no object (the server's own attributes, the project's sets) is read only once
+    // the check has passed; no attribute of it is given twice either.
+    const auto onlyOnce = [](pugi::xml_node element, pugi::xml_node, bool) {
+        for (auto attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+            RequireFirstOfItsName(element, attribute, attribute.name());
+        }
+    };
+    onlyOnce(root, {}, true);
+    for (auto child = root.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element && !NameIs(child.name(), "object")) ForEachElement(child, onlyOnce);
+    }
     uint64_t highest = 0;
     std::vector<std::vector<Link>> links(objects.size());
     for (std::size_t owner = 0; owner < objects.size(); ++owner) {
@@ -194,7 +221,9 @@ uint64_t CServerStoreCheck::Check(pugi::xml_node root, const std::function<void(
             }
             // Stepped by hand: each call into the parser's library costs more than what it answers.
             for (auto attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-                look(attribute, attribute.name());
+                const char* name = attribute.name();
+                RequireFirstOfItsName(element, attribute, name);
+                look(attribute, name);
             }
         });
     }

@@ -3,16 +3,19 @@
 #include <string>
 #include <string_view>
 
+#include <pugixml.hpp>
+
 #include "platform/server/CServerStoreCheck.h"
 #include "reportwriting/Variant.h"
 
 namespace rw::server {
 
-// A typed value as the server's store file holds it: the name of its type in one attribute and
-// its text in another (Null has no text; Empty is not written at all). The reading takes back
-// only the text the writing gives a value of that type, so that a file that opens saves as it
-// was: a text whose value the type cannot hold, or that the writer would have written otherwise,
-// is no value of the file's but damage.
+// A value as the server's store file holds it. A typed value is the name of its type in one
+// attribute and its text in another (Null has no text; Empty is not written at all); a number or
+// a Boolean the model holds in a member of its own is one attribute. The reading takes back only
+// the text the writing gives, so that a file that opens saves as it was: a text whose value the
+// model cannot hold, or that the writer would have written otherwise, is no value of the file's
+// but damage.
 class StoreValue {
 public:
     struct Type {
@@ -45,8 +48,31 @@ public:
     // "true" for a Boolean.
     // Answers whether it is one, and puts the value in `into` when it is.
     static bool Read(VariantType type, std::string_view text, Variant& into);
-    // How the writer writes a value of `type`, in a user's words, for a refusal.
-    static const char* Form(VariantType type);
+    // The same for a `Value` of the model (bool, int16_t, int32_t, uint64_t, double): "True" or
+    // "False"; decimal digits, a "-" before a negative number, within the type's range; a double's
+    // shortest exact form.
+    template <class Value>
+    static bool Read(std::string_view text, Value& into);
+    // How the writer writes a value of `type`, or a `Value`, in a user's words, for a refusal.
+    static std::string Form(VariantType type);
+    template <class Value>
+    static std::string Form();
+
+    // The attribute of `element` read as the writer writes a `Value` (as Read takes it); `absent`
+    // when the element has none (a null attribute). Fails with InvalidArgument, naming the element,
+    // the attribute, its text and the writer's form, for any other text.
+    template <class Value>
+    static Value Attribute(pugi::xml_node element, pugi::xml_attribute attribute, Value absent = Value{});
+    template <class Value>
+    static Value Attribute(pugi::xml_node element, const char* name, Value absent = Value{}) {
+        return Attribute(element, element.attribute(name), absent);
+    }
+
+    // Fails with InvalidArgument: "The <ELEMENT …> element " and `what`, the element as the file
+    // shows it with what tells it from its neighbours (its key, name and number).
+    [[noreturn]] static void Refuse(pugi::xml_node element, const std::string& what);
+    // The attribute as the file shows it (name="text"), for a refusal.
+    static std::string Given(pugi::xml_attribute attribute);
 
 private:
     static constexpr Type kText{VariantType::String, "BSTR"}, kNull{VariantType::Null, "NULL"},
