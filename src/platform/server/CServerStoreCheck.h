@@ -44,8 +44,8 @@ public:
 
     // The attributes of one <field> element (whose parent the caller knows, or null), read in one
     // pass; `other(attribute, name)` sees each attribute of a name the reader does not take. Fails
-    // with InvalidArgument for an attribute given twice and a control type the writer would not
-    // have written.
+    // with InvalidArgument for an attribute the reader takes given twice, and for a control type
+    // the writer would not have written.
     template <class Other>
     static FieldAttributes ReadField(pugi::xml_node element, pugi::xml_node parent, Other&& other);
     static FieldAttributes ReadField(pugi::xml_node element) {
@@ -89,28 +89,11 @@ private:
     // is asked once per attribute of every field.
     static constexpr unsigned kKey = 1, kControlType = 2, kName = 4, kValue = 8, kValueType = 16;
     static unsigned BitOf(const char* name);
-    // The control type of a field, as the writer writes an int32_t; a short run of decimal digits
-    // without a leading zero, as the store writes a control type, is read here without the
-    // general reading (StoreValue), which takes any other text or refuses it.
+    // A field's control type as the writer writes it (StoreValue).
     static int32_t ControlTypeOf(pugi::xml_node element, pugi::xml_attribute attribute);
-    static int32_t WholeControlTypeOf(pugi::xml_node element, pugi::xml_attribute attribute);
-    // Fails, naming the element and both, when `attribute` (named `name`) repeats the name of an
-    // attribute before it: the parser keeps both, and a lookup by name would find only the first.
-    static void RequireFirstOfItsName(pugi::xml_node element, pugi::xml_attribute attribute, const char* name);
+    // Fails, naming the element and both, for `attribute`, which repeats the name of one before it.
     [[noreturn]] static void RefuseRepeated(pugi::xml_node element, pugi::xml_attribute attribute);
 };
-
-inline int32_t CServerStoreCheck::ControlTypeOf(pugi::xml_node element, pugi::xml_attribute attribute) {
-    const char* text = attribute.value();
-    if (text[0] == '0') return text[1] == '\0' ? 0 : WholeControlTypeOf(element, attribute);
-    int32_t number = 0;
-    for (int at = 0; at < 9; ++at) {
-        const unsigned digit = static_cast<unsigned char>(text[at]) - unsigned('0');
-        if (digit > 9) return at > 0 && text[at] == '\0' ? number : WholeControlTypeOf(element, attribute);
-        number = number * 10 + int32_t(digit);
-    }
-    return WholeControlTypeOf(element, attribute);
-}
 
 inline unsigned CServerStoreCheck::BitOf(const char* name) {
     switch (name[0]) {
@@ -136,12 +119,11 @@ CServerStoreCheck::FieldAttributes CServerStoreCheck::ReadField(pugi::xml_node e
     for (auto attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         const char* name = attribute.name();
         const unsigned bit = BitOf(name);
-        if (bit & taken) RefuseRepeated(element, attribute);
         if (!bit) {
-            RequireFirstOfItsName(element, attribute, name);
             other(attribute, name);
             continue;
         }
+        if (bit & taken) RefuseRepeated(element, attribute);
         taken |= bit;
         switch (bit) {
             case kKey: field.key = attribute.value(); break;

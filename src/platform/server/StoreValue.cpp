@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <type_traits>
 
 #include "platform/server/ServerCommon.h"
 
@@ -104,8 +105,7 @@ std::string StoreValue::Form() {
 }
 
 template <class Value>
-Value StoreValue::Attribute(pugi::xml_node element, pugi::xml_attribute attribute, Value absent) {
-    if (!attribute) return absent;
+Value StoreValue::Written(pugi::xml_node element, pugi::xml_attribute attribute) {
     Value value{};
     if (!Read(attribute.value(), value)) {
         Refuse(element, "holds " + Given(attribute) + ", which is not how the server writes one: " + Form<Value>());
@@ -132,8 +132,8 @@ template bool StoreValue::Read(std::string_view, uint64_t&);
 template bool StoreValue::Read(std::string_view, double&);
 template std::string StoreValue::Form<int32_t>();
 template std::string StoreValue::Form<uint64_t>();
-template bool StoreValue::Attribute(pugi::xml_node, pugi::xml_attribute, bool);
-template int32_t StoreValue::Attribute(pugi::xml_node, pugi::xml_attribute, int32_t);
-template uint64_t StoreValue::Attribute(pugi::xml_node, pugi::xml_attribute, uint64_t);
+template bool StoreValue::Written(pugi::xml_node, pugi::xml_attribute);
+template int32_t StoreValue::Written(pugi::xml_node, pugi::xml_attribute);
+template uint64_t StoreValue::Written(pugi::xml_node, pugi::xml_attribute);
 
 }  // namespace rw::server

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <pugixml.hpp>
 
@@ -62,7 +63,13 @@ public:
     // when the element has none (a null attribute). Fails with InvalidArgument, naming the element,
     // the attribute, its text and the writer's form, for any other text.
     template <class Value>
-    static Value Attribute(pugi::xml_node element, pugi::xml_attribute attribute, Value absent = Value{});
+    static Value Attribute(pugi::xml_node element, pugi::xml_attribute attribute, Value absent = Value{}) {
+        if (!attribute) return absent;
+        if constexpr (std::is_same_v<Value, int32_t>) {
+            if (const int32_t number = ShortNumber(attribute.value()); number >= 0) return number;
+        }
+        return Written<Value>(element, attribute);
+    }
     template <class Value>
     static Value Attribute(pugi::xml_node element, const char* name, Value absent = Value{}) {
         return Attribute(element, element.attribute(name), absent);
@@ -75,6 +82,23 @@ public:
     static std::string Given(pugi::xml_attribute attribute);
 
 private:
+    // The attribute's value, or the refusal Attribute describes.
+    template <class Value>
+    static Value Written(pugi::xml_node element, pugi::xml_attribute attribute);
+    // The number one to nine decimal digits without a leading zero stand for, the writer's form of
+    // most numbers of a file, read in place; -1 for any other text, which the general reading takes
+    // or refuses. Inline: a file holds numbers by the hundred thousand.
+    static int32_t ShortNumber(const char* text) {
+        if (text[0] == '0') return text[1] == '\0' ? 0 : -1;
+        int32_t number = 0;
+        for (int at = 0; at < 9; ++at) {
+            const unsigned digit = static_cast<unsigned char>(text[at]) - unsigned('0');
+            if (digit > 9) return at > 0 && text[at] == '\0' ? number : -1;
+            number = number * 10 + int32_t(digit);
+        }
+        return text[9] == '\0' ? number : -1;
+    }
+
     static constexpr Type kText{VariantType::String, "BSTR"}, kNull{VariantType::Null, "NULL"},
         kBool{VariantType::Bool, "BOOL"}, kI2{VariantType::I2, "I2"}, kI4{VariantType::I4, "I4"}, kR8{VariantType::R8, "R8"};
     static constexpr const Type* kTypes[] = {&kText, &kNull, &kBool, &kI2, &kI4, &kR8};

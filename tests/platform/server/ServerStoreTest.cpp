@@ -458,6 +458,17 @@ TEST(ServerStoreFile, CountersGoOnPastEveryKeyAndIdTheFileHolds) {
     EXPECT_EQ(definition->IssueKey(), "0000000000000000000000000000000F");
 }
 
+// Every attribute through which an object holds another is told for one, whatever element holds
+// it: each moves the counter past the id it names.
+TEST(ServerStoreFile, EveryReferenceMovesTheObjectCounter) {
+    for (const char* reference : {"ref", "content", "target", "dataSource", "viewFilter", "attribute", "metric",
+                                  "consolidation", "customGroup"}) {
+        const std::string text = std::string(R"(<server><object id="R" type="3"><held )") + reference +
+                                 R"(="00000000000000000000000000000040"/></object></server>)";
+        EXPECT_EQ(CServerStore::LoadFromText(text)->NewObjectID(), "00000000000000000000000000000041") << reference;
+    }
+}
+
 TEST(ServerStoreFile, KeysOutsideTheCounterDoNotMoveIt) {
     // A key with its high half set, one with lower-case digits, one with a letter past F.
     const std::string text = DefinitionFile(

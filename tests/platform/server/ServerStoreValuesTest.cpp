@@ -348,6 +348,13 @@ TEST(ServerStoreValues, AnAttributeGivenTwiceIsRefusedNamingBoth) {
     for (const auto& c : cases) {
         EXPECT_EQ(LoadFailure(c.file), std::string(c.says) + ": the server writes an attribute once") << c.file;
     }
+    // Past a handful of names the check keeps a set, which each element starts again.
+    std::string many;
+    for (int i = 0; i < 20; ++i) many += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    const auto fields = [](const std::string& attributes) { return FileAround("", "<fields>" + attributes + "</fields>"); };
+    EXPECT_EQ(LoadFailure(fields("<field key=\"A1\"" + many + "/><field key=\"A2\"" + many + "/>")), "");
+    EXPECT_EQ(LoadFailure(fields("<field key=\"A1\"" + many + " a17=\"again\"/>")),
+              R"(The <field key="A1"> element holds a17="17" and a17="again": the server writes an attribute once)");
 }
 
 // The extremes of each kind, and both Booleans, come back as they were written.
