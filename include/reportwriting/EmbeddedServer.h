@@ -25,8 +25,9 @@ public:
     // A server that holds nothing yet.
     static std::shared_ptr<EmbeddedServer> Create();
     // The server kept in the store file at `path`, as Save wrote it. A file Save could not have
-    // written (a value in a form or range Save never gives its type: docs/in-memory-server.md) is
-    // refused as damaged, naming the element and the value.
+    // written (a value, number or Boolean in a form or range Save never gives it, an attribute
+    // given twice: docs/in-memory-server.md) is refused as damaged, naming the element, the
+    // attribute and its value.
     static std::shared_ptr<EmbeddedServer> Open(const std::string& path);
 
     // A new session, which a document's Load takes with one of the server's definitions.
