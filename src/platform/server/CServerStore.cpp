@@ -57,10 +57,6 @@ void WriteValue(CStoreXMLWriter& xml, std::string_view prefix, const Variant& va
     if (!value.IsNull()) xml.Attribute(prefix, StoreValue::Text(value));
 }
 
-[[noreturn]] void RefuseValue(pugi::xml_node node, const std::string& what) { StoreValue::Refuse(node, what); }
-
-std::string Given(pugi::xml_attribute value) { return StoreValue::Given(value); }
-
 // A value of `node`: its text in the attribute `value`, named `name`, and the name of its type
 // in `<name>Type` (either null when the element has none; texts as the parser holds them).
 // Refused, naming the element and the text, is whatever the writer never writes, which a save
@@ -69,22 +65,25 @@ std::string Given(pugi::xml_attribute value) { return StoreValue::Given(value); 
 // type's name is compared in place: a group may hold values by the hundred thousand.
 Variant ReadValue(pugi::xml_node node, std::string_view name, pugi::xml_attribute value, const char* type) {
     if (!type) {
-        if (value) RefuseValue(node, "holds " + Given(value) + " without a " + TypeName(name).CStr() + " to say its type");
+        if (value) {
+            StoreValue::Refuse(node, "holds " + StoreValue::Given(value) + " without a " + TypeName(name).CStr() +
+                                         " to say its type");
+        }
         return Variant();
     }
     const StoreValue::Type* entry = StoreValue::Named(type);
-    if (!entry) RefuseValue(node, "has a value of the unknown type '" + std::string(type) + "'");
+    if (!entry) StoreValue::Refuse(node, "has a value of the unknown type '" + std::string(type) + "'");
     if (entry->type == VariantType::Null) {
-        if (value) RefuseValue(node, "holds " + Given(value) + " of type NULL, which has no text");
+        if (value) StoreValue::Refuse(node, "holds " + StoreValue::Given(value) + " of type NULL, which has no text");
         return Variant::Null();
     }
     if (!value) {
-        RefuseValue(node, "has a " + std::string(TypeName(name)) + " of " + std::string(entry->name) + " but no " +
+        StoreValue::Refuse(node, "has a " + std::string(TypeName(name)) + " of " + std::string(entry->name) + " but no " +
                               std::string(name));
     }
     Variant read;
     if (!StoreValue::Read(entry->type, value.value(), read)) {
-        RefuseValue(node, "holds " + Given(value) + " of type " + std::string(entry->name) +
+        StoreValue::Refuse(node, "holds " + StoreValue::Given(value) + " of type " + std::string(entry->name) +
                               ", which is not how the server writes one: " + StoreValue::Form(entry->type));
     }
     return read;
@@ -436,7 +435,7 @@ uint64_t ReadCounter(pugi::xml_node element, const char* name) {
     const auto attribute = element.attribute(name);
     const uint64_t number = StoreValue::Attribute<uint64_t>(element, attribute);
     if (number == std::numeric_limits<uint64_t>::max()) {
-        StoreValue::Refuse(element, "holds " + Given(attribute) + ", which is no counter the server can go on from");
+        StoreValue::Refuse(element, "holds " + StoreValue::Given(attribute) + ", which is no counter the server can go on from");
     }
     return number;
 }

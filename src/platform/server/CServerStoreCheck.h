@@ -89,7 +89,7 @@ private:
     // is asked once per attribute of every field.
     static constexpr unsigned kKey = 1, kControlType = 2, kName = 4, kValue = 8, kValueType = 16;
     static unsigned BitOf(const char* name);
-    // A field's control type as the writer writes it (StoreValue).
+    // A field's control type as the writer writes it (StoreValue, whose header includes this one).
     static int32_t ControlTypeOf(pugi::xml_node element, pugi::xml_attribute attribute);
     // Fails, naming the element and both, for `attribute`, which repeats the name of one before it.
     [[noreturn]] static void RefuseRepeated(pugi::xml_node element, pugi::xml_attribute attribute);

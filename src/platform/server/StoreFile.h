@@ -22,9 +22,10 @@ std::string ReadStoreFile(const std::string& path);
 // process that dies in the write leaves the new file there, which nothing here removes. Through a
 // symbolic link the file is the one the links lead to: the new file is written in its folder,
 // under its name, not beside the link. A file that is there keeps its permissions (and its owner,
-// where the system lets this process give it back) and any link to it. Refused, nothing written: a folder that may not be written to (named in the
-// error), a file this process may not write (a rename would replace it all the same), a folder or
-// anything else that is not a plain file at `path`.
+// where the system lets this process give it back) and any link to it. Refused, nothing written:
+// a folder that may not be written to (named in the error), a file this process may not write (a
+// rename would replace it all the same), a folder or anything else that is not a plain file at
+// `path`.
 void WriteStoreFile(const std::string& path, std::string_view text);
 
 }  // namespace rw::server

@@ -125,13 +125,6 @@ std::string StoreValue::Given(pugi::xml_attribute attribute) {
     return std::string(attribute.name()) + "=\"" + attribute.value() + "\"";
 }
 
-template bool StoreValue::Read(std::string_view, bool&);
-template bool StoreValue::Read(std::string_view, int16_t&);
-template bool StoreValue::Read(std::string_view, int32_t&);
-template bool StoreValue::Read(std::string_view, uint64_t&);
-template bool StoreValue::Read(std::string_view, double&);
-template std::string StoreValue::Form<int32_t>();
-template std::string StoreValue::Form<uint64_t>();
 template bool StoreValue::Written(pugi::xml_node, pugi::xml_attribute);
 template int32_t StoreValue::Written(pugi::xml_node, pugi::xml_attribute);
 template uint64_t StoreValue::Written(pugi::xml_node, pugi::xml_attribute);

@@ -49,19 +49,14 @@ public:
     // "true" for a Boolean.
     // Answers whether it is one, and puts the value in `into` when it is.
     static bool Read(VariantType type, std::string_view text, Variant& into);
-    // The same for a `Value` of the model (bool, int16_t, int32_t, uint64_t, double): "True" or
-    // "False"; decimal digits, a "-" before a negative number, within the type's range; a double's
-    // shortest exact form.
-    template <class Value>
-    static bool Read(std::string_view text, Value& into);
-    // How the writer writes a value of `type`, or a `Value`, in a user's words, for a refusal.
+    // How the writer writes a value of `type`, in a user's words, for a refusal.
     static std::string Form(VariantType type);
-    template <class Value>
-    static std::string Form();
 
-    // The attribute of `element` read as the writer writes a `Value` (as Read takes it); `absent`
-    // when the element has none (a null attribute). Fails with InvalidArgument, naming the element,
-    // the attribute, its text and the writer's form, for any other text.
+    // The attribute of `element` read as the writer writes a `Value` of the model (bool, int32_t,
+    // uint64_t): "True" or "False"; decimal digits, a "-" before a negative number, within the
+    // type's range. `absent` when the element has none (a null attribute). Fails with
+    // InvalidArgument, naming the element, the attribute, its text and the writer's form, for any
+    // other text.
     template <class Value>
     static Value Attribute(pugi::xml_node element, pugi::xml_attribute attribute, Value absent = Value{}) {
         if (!attribute) return absent;
@@ -82,6 +77,13 @@ public:
     static std::string Given(pugi::xml_attribute attribute);
 
 private:
+    // Whether `text` is the whole of what the writer writes for a `Value` (bool, int16_t, int32_t,
+    // uint64_t, double: a double's shortest exact form), which is put in `into`.
+    template <class Value>
+    static bool Read(std::string_view text, Value& into);
+    // How the writer writes a `Value`, in a user's words.
+    template <class Value>
+    static std::string Form();
     // The attribute's value, or the refusal Attribute describes.
     template <class Value>
     static Value Written(pugi::xml_node element, pugi::xml_attribute attribute);
