@@ -25,8 +25,9 @@ public:
     // A server that holds nothing yet.
     static std::shared_ptr<EmbeddedServer> Create();
     // The server kept in the store file at `path`, as Save wrote it. A file Save could not have
-    // written (a value in a form or range Save never gives its type: docs/in-memory-server.md) is
-    // refused as damaged, naming the element and the value.
+    // written (a value, number or Boolean in a form or range Save never gives it, an attribute
+    // given twice: docs/in-memory-server.md) is refused as damaged, naming the element, the
+    // attribute and its value.
     static std::shared_ptr<EmbeddedServer> Open(const std::string& path);
 
     // A new session, which a document's Load takes with one of the server's definitions.
@@ -42,13 +43,15 @@ public:
     // Writes the whole server to the store file at `path`, replacing what it held. The file is
     // never written in place: a new one is written beside it, named as the file with a dot and six
     // random letters or digits ("server.xml.k3Fq9Z"; a name too long for its folder is cut short
-    // before the dot), and renamed over it, so a save that fails leaves the file as it was. A
-    // failure the save hears (a full disk) raises and removes the new file; a process that dies
-    // in the save (killed, or the default SIGXFSZ of a file-size limit) leaves the new file, whole
-    // or in part, beside the old one, and no later save removes it: the library cannot tell it
-    // from a user's file, so a host that knows its saves died may delete it. Refused before
-    // anything is written: a folder the process may not write to (the error names it) and a file
-    // it may not write.
+    // before the dot), and renamed over it, so a save that fails leaves the file as it was. Where
+    // `path` is a symbolic link, the file is the one its links lead to: the new file is written in
+    // that file's folder, under that file's name, and the link is kept. A failure the save hears
+    // (a full disk) raises and removes the new file; a process that dies in the save (killed, or
+    // the default SIGXFSZ of a file-size limit) leaves the new file, whole or in part, beside the
+    // old one (through a link, beside the file it leads to), and no later save removes it: the
+    // library cannot tell it from a user's file, so a host that knows its saves died may delete it.
+    // Refused before anything is written: a folder the process may not write to (the error names
+    // it) and a file it may not write.
     void Save(const std::string& path) const;
 
 private:

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <limits>
 #include <unordered_map>
 
@@ -58,24 +57,6 @@ void WriteValue(CStoreXMLWriter& xml, std::string_view prefix, const Variant& va
     if (!value.IsNull()) xml.Attribute(prefix, StoreValue::Text(value));
 }
 
-// The element as the file shows it, with what tells it from its neighbours, for a refusal.
-std::string ElementText(pugi::xml_node node) {
-    std::string text = "<" + std::string(node.name());
-    for (const char* name : {"key", "name", "number"}) {
-        if (const auto attribute = node.attribute(name)) text += " " + std::string(name) + "=\"" + attribute.value() + "\"";
-    }
-    return text + ">";
-}
-
-[[noreturn]] void RefuseValue(pugi::xml_node node, const std::string& what) {
-    Fail(failures::InvalidArgument, "The " + ElementText(node) + " element " + what);
-}
-
-// The attribute as the file shows it, for a refusal.
-std::string Given(std::string_view name, pugi::xml_attribute value) {
-    return std::string(name) + "=\"" + value.value() + "\"";
-}
-
 // A value of `node`: its text in the attribute `value`, named `name`, and the name of its type
 // in `<name>Type` (either null when the element has none; texts as the parser holds them).
 // Refused, naming the element and the text, is whatever the writer never writes, which a save
@@ -84,29 +65,32 @@ std::string Given(std::string_view name, pugi::xml_attribute value) {
 // type's name is compared in place: a group may hold values by the hundred thousand.
 Variant ReadValue(pugi::xml_node node, std::string_view name, pugi::xml_attribute value, const char* type) {
     if (!type) {
-        if (value) RefuseValue(node, "holds " + Given(name, value) + " without a " + TypeName(name).CStr() + " to say its type");
+        if (value) {
+            StoreValue::Refuse(node, "holds " + StoreValue::Given(value) + " without a " + TypeName(name).CStr() +
+                                         " to say its type");
+        }
         return Variant();
     }
     const StoreValue::Type* entry = StoreValue::Named(type);
-    if (!entry) RefuseValue(node, "has a value of the unknown type '" + std::string(type) + "'");
+    if (!entry) StoreValue::Refuse(node, "has a value of the unknown type '" + std::string(type) + "'");
     if (entry->type == VariantType::Null) {
-        if (value) RefuseValue(node, "holds " + Given(name, value) + " of type NULL, which has no text");
+        if (value) StoreValue::Refuse(node, "holds " + StoreValue::Given(value) + " of type NULL, which has no text");
         return Variant::Null();
     }
     if (!value) {
-        RefuseValue(node, "has a " + std::string(TypeName(name)) + " of " + std::string(entry->name) + " but no " +
+        StoreValue::Refuse(node, "has a " + std::string(TypeName(name)) + " of " + std::string(entry->name) + " but no " +
                               std::string(name));
     }
     Variant read;
     if (!StoreValue::Read(entry->type, value.value(), read)) {
-        RefuseValue(node, "holds " + Given(name, value) + " of type " + std::string(entry->name) +
+        StoreValue::Refuse(node, "holds " + StoreValue::Given(value) + " of type " + std::string(entry->name) +
                               ", which is not how the server writes one: " + StoreValue::Form(entry->type));
     }
     return read;
 }
 
-// What a <p> element says: the first attribute of each name, read in one pass, as a lookup by
-// name finds it; a large file holds formats by the hundred thousand, each with a few values.
+// What a <p> element says, read in one pass (the check refused an attribute given twice); a large
+// file holds formats by the hundred thousand, each with a few values.
 struct PropertyAttributes {
     pugi::xml_attribute name, number, value, byDefault;
     const char* valueType = nullptr;  // null when there is none
@@ -116,22 +100,14 @@ struct PropertyAttributes {
         PropertyAttributes read;
         for (auto attribute = p.first_attribute(); attribute; attribute = attribute.next_attribute()) {
             const char* name = attribute.name();
-            if (CServerStoreCheck::NameIs(name, "name")) Take(read.name, attribute);
-            else if (CServerStoreCheck::NameIs(name, "number")) Take(read.number, attribute);
-            else if (CServerStoreCheck::NameIs(name, "value")) Take(read.value, attribute);
-            else if (CServerStoreCheck::NameIs(name, "valueType")) TakeText(read.valueType, attribute);
-            else if (CServerStoreCheck::NameIs(name, "default")) Take(read.byDefault, attribute);
-            else if (CServerStoreCheck::NameIs(name, "defaultType")) TakeText(read.defaultType, attribute);
+            if (CServerStoreCheck::NameIs(name, "name")) read.name = attribute;
+            else if (CServerStoreCheck::NameIs(name, "number")) read.number = attribute;
+            else if (CServerStoreCheck::NameIs(name, "value")) read.value = attribute;
+            else if (CServerStoreCheck::NameIs(name, "valueType")) read.valueType = attribute.value();
+            else if (CServerStoreCheck::NameIs(name, "default")) read.byDefault = attribute;
+            else if (CServerStoreCheck::NameIs(name, "defaultType")) read.defaultType = attribute.value();
         }
         return read;
-    }
-
-private:
-    static void Take(pugi::xml_attribute& into, pugi::xml_attribute attribute) {
-        if (!into) into = attribute;
-    }
-    static void TakeText(const char*& into, pugi::xml_attribute attribute) {
-        if (!into) into = attribute.value();
     }
 };
 
@@ -454,18 +430,21 @@ private:
 };
 
 // A counter the file says it reached: 0 when absent; fails with InvalidArgument for anything but
-// a decimal number short of the counter's end, from which no counter could go on.
+// the writer's decimal number, and for the counter's end, from which no counter could go on.
 uint64_t ReadCounter(pugi::xml_node element, const char* name) {
-    const std::string_view text = element.attribute(name).as_string();
-    uint64_t number = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (!text.empty() && (error != std::errc() || end != text.data() + text.size() ||
-                          number == std::numeric_limits<uint64_t>::max())) {
-        Fail(failures::InvalidArgument, "The " + std::string(name) + " of the <" + element.name() + "> element, '" +
-                                            std::string(text) + "', is no counter the server can go on from");
+    const auto attribute = element.attribute(name);
+    const uint64_t number = StoreValue::Attribute<uint64_t>(element, attribute);
+    if (number == std::numeric_limits<uint64_t>::max()) {
+        StoreValue::Refuse(element, "holds " + StoreValue::Given(attribute) + ", which is no counter the server can go on from");
     }
     return number;
 }
+
+int32_t Int(pugi::xml_node element, const char* name, int32_t absent = 0) {
+    return StoreValue::Attribute<int32_t>(element, name, absent);
+}
+
+bool Bool(pugi::xml_node element, const char* name) { return StoreValue::Attribute<bool>(element, name); }
 
 class Reader {
 public:
@@ -485,7 +464,7 @@ public:
         // Objects refer to each other in any order: make them all first, then fill them in.
         for (auto element : root.children("object")) Identity(element);
         for (auto set : root.child("project").children("set")) {
-            Properties(*server_->Project()->Set(set.attribute("number").as_int()), set);
+            Properties(*server_->Project()->Set(Int(set, "number")), set);
         }
         for (auto element : root.children("object")) Contents(element);
         for (auto element : root.children("object")) Links(element);
@@ -498,16 +477,16 @@ private:
         const std::string id = element.attribute("id").as_string();
         // A derived metric comes back as one, so that its dataset can hold it again.
         const auto derived = element.child("derived");
-        const int32_t type = element.attribute("type").as_int();
+        const int32_t type = Int(element, "type");
         // A definition's trees all come from the file, or are planted once its keys are known.
         auto object = derived ? std::make_shared<CDerivedMetric>(server_, id, derived.attribute("formula").as_string(),
-                                                                 std::string_view(derived.attribute("summary").as_string()) == "True")
+                                                                 Bool(derived, "summary"))
                       : type == kTypeDocument ? std::make_shared<CDocumentDefinition>(server_, id)
                                               : server_->MakeObject(type, id);
         object->SetName(element.attribute("name").as_string());
-        object->SetSubtype(element.attribute("subtype").as_int());
-        object->SetFlags(element.attribute("flags").as_int());
-        object->SetExtendedFlags(element.attribute("extendedFlags").as_int());
+        object->SetSubtype(Int(element, "subtype"));
+        object->SetFlags(Int(element, "flags"));
+        object->SetExtendedFlags(Int(element, "extendedFlags"));
         server_->Objects()->Add(object);
     }
 
@@ -524,7 +503,7 @@ private:
         auto object = server_->Objects()->Find(element.attribute("id").as_string());
         if (auto report = std::dynamic_pointer_cast<CReport>(object)) {
             WorkingSet(*report, element);
-            if (auto view = element.attribute("viewMode")) report->SetViewMode(view.as_int());
+            if (auto view = element.attribute("viewMode")) report->SetViewMode(StoreValue::Attribute<int32_t>(element, view));
         }
         if (auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(object)) {
             Definition(*definition, element.child("definition"));
@@ -537,9 +516,9 @@ private:
     void Template(CTemplate& templateObject, pugi::xml_node element) {
         if (!element) return;
         TemplateState state;
-        state.origin = element.attribute("origin").as_int();
-        state.displayMode = element.attribute("displayMode").as_int();
-        state.populateMode = element.attribute("populateMode").as_int();
+        state.origin = Int(element, "origin");
+        state.displayMode = Int(element, "displayMode");
+        state.populateMode = Int(element, "populateMode");
         state.dataSource = Ref(element, "dataSource");
         const auto filter = element.child("viewFilter");
         state.viewFilter = filter ? ViewFilter(filter) : Ref(element, "viewFilter");
@@ -576,7 +555,7 @@ private:
         for (auto p : element.children("p")) {
             const PropertyAttributes read = PropertyAttributes::Of(p);
             const std::string_view name = read.name.as_string();
-            const int32_t number = read.number.as_int();
+            const int32_t number = StoreValue::Attribute<int32_t>(p, read.number);
             int32_t position = number != 0 ? set.PositionOfNumber(number) : set.PositionOf(name);
             if (position < 0) position = set.Append(std::string(name), number, Variant());
             set.SetStoredAt(position, ReadValue(p, "value", read.value, read.valueType));
@@ -604,8 +583,9 @@ private:
         const std::string id = element.attribute(name.c_str()).as_string();
         if (id.empty()) return nullptr;
         const auto declared = element.attribute(TypeName(name).CStr());
+        const int32_t declaredType = StoreValue::Attribute<int32_t>(element, declared);
         if (auto object = server_->Objects()->Find(id)) {
-            if (declared && declared.as_int() != object->StoredType()) {
+            if (declared && declaredType != object->StoredType()) {
                 Fail(failures::InvalidArgument, "A <" + std::string(element.name()) + "> element refers to object " + id +
                                                     " as of type " + declared.as_string() + ", but it is of type " +
                                                     std::to_string(object->StoredType()));
@@ -614,7 +594,7 @@ private:
         }
         auto& placeholder = missing_[id];
         if (!placeholder) {
-            placeholder = server_->MakeObject(declared.as_int(), id);
+            placeholder = server_->MakeObject(declaredType, id);
             placeholder->MarkDeleted();
         }
         return placeholder;
@@ -634,7 +614,7 @@ private:
         std::vector<std::shared_ptr<CAttributeForm>> parts;
         for (auto part : element.children("form")) parts.push_back(Form(part));
         std::optional<int32_t> base;
-        if (auto number = element.attribute("base")) base = number.as_int();
+        if (auto number = element.attribute("base")) base = StoreValue::Attribute<int32_t>(element, number);
         return std::make_shared<CAttributeForm>(RequiredRef(element, "ref"), base, std::move(parts));
     }
 
@@ -673,13 +653,13 @@ private:
                 if (auto own = std::dynamic_pointer_cast<CDerivedMetric>(Ref(metric, "ref"))) metrics.push_back(own);
             }
         }
-        definition.OwnDatasets()->SetDefaultPosition(datasets.attribute("default").as_int());
+        definition.OwnDatasets()->SetDefaultPosition(Int(datasets, "default"));
         for (auto format : element.children("defaultFormat")) {
-            definition.SetDefaultFormat(format.attribute("kind").as_int(), Format(format));
+            definition.SetDefaultFormat(Int(format, "kind"), Format(format));
         }
         std::array<std::shared_ptr<CDefinitionNode>, kTreePageFooter> roots;
         for (auto tree : element.children("tree")) {
-            const int32_t type = tree.attribute("type").as_int();
+            const int32_t type = Int(tree, "type");
             const std::string which = "The <tree> element of type " + std::to_string(type);
             if (type < kTreeContent || type > kTreePageFooter) Fail(failures::InvalidArgument, which + " names no tree");
             auto& root = roots[size_t(type - 1)];
@@ -697,7 +677,7 @@ private:
             // Every key of the trees read was claimed on the way.
             root ? definition.SetClaimedRoot(tree, std::move(root)) : definition.PlantRoot(tree);
         }
-        definition.SetThresholdsHidden(std::string_view(element.attribute("thresholdsHidden").as_string()) == "True");
+        definition.SetThresholdsHidden(Bool(element, "thresholdsHidden"));
     }
 
     // Keys are unique within a definition, nodes, fields and controls alike.
@@ -726,10 +706,9 @@ private:
             Fail(failures::InvalidArgument, "The <node> elements are nested deeper than " + std::to_string(kMaxNodeDepth));
         }
         ClaimKey(definition, element);
-        auto node = definition.NewNode(element.attribute("type").as_int(), element.attribute("subtype").as_int(),
-                                       element.attribute("key").as_string());
+        auto node = definition.NewNode(Int(element, "type"), Int(element, "subtype"), element.attribute("key").as_string());
         node->SetName(element.attribute("name").as_string());
-        node->SetPageByStyle(element.attribute("pageByStyle").as_int());
+        node->SetPageByStyle(Int(element, "pageByStyle"));
         node->SetCurrentElement(element.attribute("currentElement").as_string());
         node->SetCurrentNodeKey(element.attribute("currentNode").as_string());
         for (auto control : element.child("controls").children("control")) {
@@ -739,10 +718,10 @@ private:
         node->SetContent(Ref(element, "content"));
         if (const auto held = std::dynamic_pointer_cast<CTemplate>(node->Content()); held && node->NodeType() == kNodeTemplate)
             held->SetHeldByNode(true);
-        for (auto format : element.children("format")) node->SetOwnFormat(format.attribute("index").as_int(), Format(format));
+        for (auto format : element.children("format")) node->SetOwnFormat(Int(format, "index"), Format(format));
         for (auto unit : element.child("units").children("unit")) {
             // The unit that groups by the metrics stands for no object.
-            const int32_t unitType = unit.attribute("unitType").as_int();
+            const int32_t unitType = Int(unit, "unitType");
             node->UnitList()->Add(unitType == 2 ? Ref(unit, "ref") : RequiredRef(unit, "ref"), unitType);
         }
         for (auto entry : element.child("sorts").children("entry")) SortEntry(*node->SortList(), entry);
@@ -754,10 +733,10 @@ private:
     }
 
     void SortEntry(CSortList& list, pugi::xml_node element) {
-        auto entry = list.Append(element.attribute("sortType").as_int());
-        entry->SetDirection(std::string_view(element.attribute("ascending").as_string()) == "True");
-        entry->SetCriterionNumber(element.attribute("criterion").as_int());
-        entry->SetParentPosition(element.attribute("parentPosition").as_int());
+        auto entry = list.Append(Int(element, "sortType"));
+        entry->SetDirection(Bool(element, "ascending"));
+        entry->SetCriterionNumber(Int(element, "criterion"));
+        entry->SetParentPosition(Int(element, "parentPosition"));
         entry->SetAttribute(Ref(element, "attribute"));
         entry->SetMetric(Ref(element, "metric"));
         entry->SetConsolidation(Ref(element, "consolidation"));
@@ -770,13 +749,13 @@ private:
     std::shared_ptr<CControl> Control(pugi::xml_node element) {
         auto control = std::make_shared<CControl>();
         control->key = element.attribute("key").as_string();
-        control->kind = element.attribute("kind").as_int();
-        control->index = element.attribute("index").as_int();
+        control->kind = Int(element, "kind");
+        control->index = Int(element, "index");
         control->target = Ref(element, "target");
         control->value = ReadValue(element, "value");
         control->name = element.attribute("name").as_string();
-        control->showAll = std::string_view(element.attribute("showAll").as_string()) == "True";
-        control->elementMode = element.attribute("elementMode").as_int(2);
+        control->showAll = Bool(element, "showAll");
+        control->elementMode = Int(element, "elementMode", 2);
         for (auto target : element.children("targetNode")) control->targetKeys.push_back(target.attribute("node").as_string());
         if (auto format = element.child("format")) control->format = Format(format);
         return control;

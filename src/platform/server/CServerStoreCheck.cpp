@@ -1,6 +1,7 @@
 #include "platform/server/CServerStoreCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "platform/server/ServerCommon.h"
+#include "platform/server/StoreValue.h"
+#include "platform/xml/XMLAttributeNames.h"
 
 namespace rw::server {
 
@@ -31,12 +34,22 @@ bool AllZeros(std::string_view digits) {
     return std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0'; });
 }
 
+// For each first byte of a name, the references (bits by their place in kReferences) that begin
+// with it.
+constexpr std::array<uint16_t, 256> kReferencesByFirstByte = [] {
+    std::array<uint16_t, 256> byFirst{};
+    for (std::size_t at = 0; at < std::size(kReferences); ++at) {
+        byFirst[static_cast<unsigned char>(kReferences[at][0])] |= uint16_t(1u << at);
+    }
+    return byFirst;
+}();
+
 // Told apart by the first letter and compared in place: most attributes (keys, types, values)
-// are passed over without their name being measured.
+// are passed over without their name being measured or compared with any reference's.
 Role RoleOf(const char* name) {
     if (name[0] == 'i') return CServerStoreCheck::NameIs(name, "id") ? Role::Id : Role::None;
-    for (const std::string_view word : kReferences) {
-        if (word[0] == name[0] && CServerStoreCheck::NameIs(name, word)) return Role::Reference;
+    for (unsigned words = kReferencesByFirstByte[static_cast<unsigned char>(name[0])]; words; words &= words - 1) {
+        if (CServerStoreCheck::NameIs(name, kReferences[std::countr_zero(words)])) return Role::Reference;
     }
     return Role::None;
 }
@@ -68,6 +81,46 @@ void ForEachElement(pugi::xml_node top, Visit&& visit) {
         }
     }
 }
+
+// The names of one element's attributes met so far, so that an attribute given twice is found.
+// Compared in place (as the parser holds them, ended by a zero: most differ in their first
+// letter) while they are few, as on every element the writer writes; past that, the XML layer's
+// set of names takes them, so an element of very many costs no more than a pass over them.
+class NamesMet {
+public:
+    void Clear() {
+        if (count_ > kFew) many_.Clear();
+        count_ = 0;
+    }
+    // False when the element already has the name.
+    bool Add(const char* name) {
+        if (count_ < kFew) {
+            for (std::size_t at = 0; at < count_; ++at) {
+                if (Same(names_[at], name)) return false;
+            }
+            names_[count_++] = name;
+            return true;
+        }
+        if (count_++ == kFew) {
+            for (const char* known : names_) many_.Add(known);
+        }
+        return many_.Add(name);
+    }
+
+private:
+    static constexpr std::size_t kFew = 16;
+
+    static bool Same(const char* one, const char* other) {
+        for (; *one == *other; ++one, ++other) {
+            if (*one == '\0') return true;
+        }
+        return false;
+    }
+
+    const char* names_[kFew];
+    std::size_t count_ = 0;
+    XMLAttributeNames many_;
+};
 
 struct Link {
     std::size_t target;
@@ -139,6 +192,15 @@ inline uint64_t EightHexDigits(const char* text) {
 
 }  // namespace
 
+int32_t CServerStoreCheck::ControlTypeOf(pugi::xml_node element, pugi::xml_attribute attribute) {
+    return StoreValue::Attribute<int32_t>(element, attribute);
+}
+
+void CServerStoreCheck::RefuseRepeated(pugi::xml_node element, pugi::xml_attribute attribute) {
+    StoreValue::Refuse(element, "holds " + StoreValue::Given(element.attribute(attribute.name())) + " and " +
+                                    StoreValue::Given(attribute) + ": the server writes an attribute once");
+}
+
 uint64_t CServerStoreCheck::CounterValue(std::string_view text) {
     constexpr std::size_t kDigits = 32;
     constexpr std::size_t kHigh = 16;  // digits a 64-bit counter always leaves at zero
@@ -169,6 +231,24 @@ uint64_t CServerStoreCheck::Check(pugi::xml_node root, const std::function<void(
         }
         objects.push_back(element);
     }
+    // No element gives an attribute twice: the parser keeps both, a lookup by name finds the
+    // first, and a save would write one. Each element's names are met as its attributes are read.
+    NamesMet names;
+    const auto once = [&](pugi::xml_node element, pugi::xml_attribute attribute, const char* name) {
+        if (!names.Add(name)) RefuseRepeated(element, attribute);
+    };
+    // What holds no object (the server's own attributes, the project's sets) is only read once the
+    // check has passed.
+    const auto onlyOnce = [&](pugi::xml_node element, pugi::xml_node, bool) {
+        names.Clear();
+        for (auto attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+            once(element, attribute, attribute.name());
+        }
+    };
+    onlyOnce(root, {}, true);
+    for (auto child = root.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_element && !NameIs(child.name(), "object")) ForEachElement(child, onlyOnce);
+    }
     uint64_t highest = 0;
     std::vector<std::vector<Link>> links(objects.size());
     for (std::size_t owner = 0; owner < objects.size(); ++owner) {
@@ -176,7 +256,11 @@ uint64_t CServerStoreCheck::Check(pugi::xml_node root, const std::function<void(
             // Property sets have ids of their own kind; every other id shares the server's counter.
             const char* elementName = element.name();
             const bool counted = !NameIs(elementName, "set");
+            names.Clear();
+            // A field's attributes the reader takes are told apart by ReadField, and a repeat of
+            // one refused there; every other attribute comes here.
             const auto look = [&](pugi::xml_attribute attribute, const char* name) {
+                once(element, attribute, name);
                 const Role role = RoleOf(name);
                 if (role == Role::Reference || (counted && role == Role::Id)) {
                     highest = std::max(highest, CounterNumber(attribute.value(), element));

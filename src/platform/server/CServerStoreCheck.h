@@ -19,10 +19,9 @@ namespace rw::server {
 // once for the check and again for the model.
 class CServerStoreCheck {
 public:
-    // What a <field> element says that the reader takes: the first attribute of each name, as a
-    // lookup by name finds it. Texts ("" where there is none) and the control type as a number are
-    // read here, while the check has the attributes at hand: by the time the reader comes to a
-    // field of a large file they have left the caches.
+    // What a <field> element says that the reader takes. Texts ("" where there is none) and the
+    // control type as a number are read here, while the check has the attributes at hand: by the
+    // time the reader comes to a field of a large file they have left the caches.
     struct FieldAttributes {
         pugi::xml_node element;
         pugi::xml_node parent;     // null when it was read on its own
@@ -31,11 +30,12 @@ public:
         const char* name = "";
         const char* valueText = "";
         const char* valueType = nullptr;  // null when there is none: a value without a type is damage
-        int controlType = 0;
+        int32_t controlType = 0;
         bool hasChildren = true;  // false only where the check saw none
     };
 
-    // Fails with InvalidArgument naming the element and what is wrong. Answers the highest
+    // Fails with InvalidArgument naming the element and what is wrong (an attribute given twice on
+    // one element among them, which the parser lets through). Answers the highest
     // counter number among the ids and references the file holds (0 when none is one), and hands
     // `onField` the attributes of every <field> element, in document order, as it meets them
     // (while they are in the caches); what it makes of them must not be seen before the check
@@ -43,8 +43,9 @@ public:
     static uint64_t Check(pugi::xml_node root, const std::function<void(const FieldAttributes&)>& onField);
 
     // The attributes of one <field> element (whose parent the caller knows, or null), read in one
-    // pass; `other(attribute, name)` sees each attribute that is not the first of a name the
-    // reader takes.
+    // pass; `other(attribute, name)` sees each attribute of a name the reader does not take. Fails
+    // with InvalidArgument for an attribute the reader takes given twice, and for a control type
+    // the writer would not have written.
     template <class Other>
     static FieldAttributes ReadField(pugi::xml_node element, pugi::xml_node parent, Other&& other);
     static FieldAttributes ReadField(pugi::xml_node element) {
@@ -88,21 +89,11 @@ private:
     // is asked once per attribute of every field.
     static constexpr unsigned kKey = 1, kControlType = 2, kName = 4, kValue = 8, kValueType = 16;
     static unsigned BitOf(const char* name);
-    // The attribute's number as the parser's as_int answers it; a short run of decimal digits,
-    // as the store writes a control type, is read here without the parser's general conversion.
-    static int IntOf(pugi::xml_attribute attribute);
+    // A field's control type as the writer writes it (StoreValue, whose header includes this one).
+    static int32_t ControlTypeOf(pugi::xml_node element, pugi::xml_attribute attribute);
+    // Fails, naming the element and both, for `attribute`, which repeats the name of one before it.
+    [[noreturn]] static void RefuseRepeated(pugi::xml_node element, pugi::xml_attribute attribute);
 };
-
-inline int CServerStoreCheck::IntOf(pugi::xml_attribute attribute) {
-    const char* text = attribute.value();
-    int number = 0;
-    for (int at = 0; at < 9; ++at) {
-        const unsigned digit = static_cast<unsigned char>(text[at]) - unsigned('0');
-        if (digit > 9) return at > 0 && text[at] == '\0' ? number : attribute.as_int();
-        number = number * 10 + int(digit);
-    }
-    return attribute.as_int();
-}
 
 inline unsigned CServerStoreCheck::BitOf(const char* name) {
     switch (name[0]) {
@@ -128,14 +119,15 @@ CServerStoreCheck::FieldAttributes CServerStoreCheck::ReadField(pugi::xml_node e
     for (auto attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
         const char* name = attribute.name();
         const unsigned bit = BitOf(name);
-        if (!(bit & ~taken)) {
+        if (!bit) {
             other(attribute, name);
             continue;
         }
+        if (bit & taken) RefuseRepeated(element, attribute);
         taken |= bit;
         switch (bit) {
             case kKey: field.key = attribute.value(); break;
-            case kControlType: field.controlType = IntOf(attribute); break;
+            case kControlType: field.controlType = ControlTypeOf(element, attribute); break;
             case kName: field.name = attribute.value(); break;
             case kValue:
                 field.value = attribute;

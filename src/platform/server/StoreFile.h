@@ -19,11 +19,13 @@ std::string ReadStoreFile(const std::string& path);
 // name, which is cut short at a whole UTF-8 character where the folder's limit on a name wants
 // it), flushed to the disk and renamed over it, so a save that fails part way (a full disk)
 // leaves the file that was there whole and, when the failure comes back, nothing beside it; a
-// process that dies in the write leaves the new file there, which nothing here removes. A file that is
-// there keeps its permissions (and its owner, where the system lets this process give it back) and
-// any link to it. Refused, nothing written: a folder that may not be written to (named in the
-// error), a file this process may not write (a rename would replace it all the same), a folder or
-// anything else that is not a plain file at `path`.
+// process that dies in the write leaves the new file there, which nothing here removes. Through a
+// symbolic link the file is the one the links lead to: the new file is written in its folder,
+// under its name, not beside the link. A file that is there keeps its permissions (and its owner,
+// where the system lets this process give it back) and any link to it. Refused, nothing written:
+// a folder that may not be written to (named in the error), a file this process may not write (a
+// rename would replace it all the same), a folder or anything else that is not a plain file at
+// `path`.
 void WriteStoreFile(const std::string& path, std::string_view text);
 
 }  // namespace rw::server

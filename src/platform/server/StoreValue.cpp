@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <iterator>
+#include <limits>
+#include <type_traits>
+
+#include "platform/server/ServerCommon.h"
 
 namespace rw::server {
 
@@ -14,7 +19,7 @@ constexpr std::size_t kNumberRoom = 32;
 // Whether `text` is the whole text to_chars gives a number, which is put in `into`: reading and
 // printing again is the one test that takes exactly the writer's forms, whatever they are.
 template <class Number>
-bool Printed(std::string_view text, Variant& into) {
+bool Printed(std::string_view text, Number& into) {
     Number number{};
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, number);
@@ -22,6 +27,14 @@ bool Printed(std::string_view text, Variant& into) {
     char again[kNumberRoom];
     const auto printed = std::to_chars(again, again + sizeof again, number);
     if (std::string_view(again, std::size_t(printed.ptr - again)) != text) return false;
+    into = number;
+    return true;
+}
+
+template <class Number>
+bool PrintedValue(std::string_view text, Variant& into) {
+    Number number{};
+    if (!Printed(text, number)) return false;
     into = Variant(number);
     return true;
 }
@@ -44,26 +57,76 @@ std::string StoreValue::Text(const Variant& value) {
 bool StoreValue::Read(VariantType type, std::string_view text, Variant& into) {
     switch (type) {
         case VariantType::String: into = Variant(text); return true;
-        case VariantType::Bool:
-            if (text != "True" && text != "False") return false;
-            into = Variant(text == "True");
+        case VariantType::Bool: {
+            bool value = false;
+            if (!Read(text, value)) return false;
+            into = Variant(value);
             return true;
-        case VariantType::I2: return Printed<int16_t>(text, into);
-        case VariantType::I4: return Printed<int32_t>(text, into);
-        case VariantType::R8: return Printed<double>(text, into);
+        }
+        case VariantType::I2: return PrintedValue<int16_t>(text, into);
+        case VariantType::I4: return PrintedValue<int32_t>(text, into);
+        case VariantType::R8: return PrintedValue<double>(text, into);
         default: return false;
     }
 }
 
-const char* StoreValue::Form(VariantType type) {
+template <class Value>
+bool StoreValue::Read(std::string_view text, Value& into) {
+    if constexpr (std::is_same_v<Value, bool>) {
+        if (text != "True" && text != "False") return false;
+        into = text == "True";
+        return true;
+    } else {
+        return Printed(text, into);
+    }
+}
+
+std::string StoreValue::Form(VariantType type) {
     switch (type) {
-        case VariantType::Bool: return "True or False";
-        case VariantType::I2: return "a whole number from -32768 to 32767 in decimal digits, without a + or a leading zero";
-        case VariantType::I4:
-            return "a whole number from -2147483648 to 2147483647 in decimal digits, without a + or a leading zero";
-        case VariantType::R8: return "a number in its shortest exact form, such as 0.1, -0, 1e+21, 5e-324, inf or nan";
+        case VariantType::Bool: return Form<bool>();
+        case VariantType::I2: return Form<int16_t>();
+        case VariantType::I4: return Form<int32_t>();
+        case VariantType::R8: return Form<double>();
         default: return "no text";
     }
 }
+
+template <class Value>
+std::string StoreValue::Form() {
+    if constexpr (std::is_same_v<Value, bool>) {
+        return "True or False";
+    } else if constexpr (std::is_same_v<Value, double>) {
+        return "a number in its shortest exact form, such as 0.1, -0, 1e+21, 5e-324, inf or nan";
+    } else {
+        using Limits = std::numeric_limits<Value>;
+        return "a whole number from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max()) +
+               " in decimal digits, without a + or a leading zero";
+    }
+}
+
+template <class Value>
+Value StoreValue::Written(pugi::xml_node element, pugi::xml_attribute attribute) {
+    Value value{};
+    if (!Read(attribute.value(), value)) {
+        Refuse(element, "holds " + Given(attribute) + ", which is not how the server writes one: " + Form<Value>());
+    }
+    return value;
+}
+
+void StoreValue::Refuse(pugi::xml_node element, const std::string& what) {
+    std::string text = "The <" + std::string(element.name());
+    for (const char* name : {"key", "name", "number"}) {
+        if (const auto attribute = element.attribute(name)) text += " " + Given(attribute);
+    }
+    Fail(failures::InvalidArgument, text + "> element " + what);
+}
+
+std::string StoreValue::Given(pugi::xml_attribute attribute) {
+    return std::string(attribute.name()) + "=\"" + attribute.value() + "\"";
+}
+
+template bool StoreValue::Written(pugi::xml_node, pugi::xml_attribute);
+template int32_t StoreValue::Written(pugi::xml_node, pugi::xml_attribute);
+template uint64_t StoreValue::Written(pugi::xml_node, pugi::xml_attribute);
 
 }  // namespace rw::server

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <unordered_set>
-#include <vector>
 
+#include "platform/xml/XMLAttributeNames.h"
 #include "platform/xml/XMLText.h"
 
 namespace rw {
@@ -41,32 +40,6 @@ int HexValue(unsigned char c) {
     if ((c | 0x20) >= 'a' && (c | 0x20) <= 'f') return (c | 0x20) - 'a' + 10;
     return -1;
 }
-
-// Attributes of one element are few as a rule; past a handful a set keeps the check linear.
-class AttributeNames {
-public:
-    void Clear() {
-        names_.clear();
-        set_.clear();
-    }
-    // False when the element already has the name.
-    bool Add(std::string_view name) {
-        constexpr size_t kLinear = 16;
-        if (names_.size() < kLinear) {
-            for (const auto known : names_) {
-                if (known == name) return false;
-            }
-            names_.push_back(name);
-            if (names_.size() == kLinear) set_.insert(names_.begin(), names_.end());
-            return true;
-        }
-        return set_.insert(name).second;
-    }
-
-private:
-    std::vector<std::string_view> names_;
-    std::unordered_set<std::string_view> set_;
-};
 
 class Scanner {
 public:
@@ -327,7 +300,7 @@ private:
     const unsigned char* end_;
     bool stopped_ = false;
     XMLScanProblem problem_;
-    AttributeNames attributes_;
+    XMLAttributeNames attributes_;
 };
 
 }  // namespace

@@ -429,8 +429,10 @@ TEST(ServerStoreFile, AFileItCouldNotSaveBackOrFreeIsRefusedNamingTheElement) {
                         R"(<object id="E" type="55"><definition><datasets><dataset ref="D"/></datasets></definition></object>)"),
          "which owns"},
         {"a lastKey past the counter's end", DefinitionFile(kContentTree).insert(44, R"( lastKey="2500000000000000000000000000000019")"),
-         "no counter the server can go on from"},
-        {"a lastObject that is no number", "<server lastObject=\"12abc\"/>", "no counter the server can go on from"},
+         R"(holds lastKey="2500000000000000000000000000000019", which is not how the server writes one)"},
+        {"a lastKey at the counter's end", DefinitionFile(kContentTree).insert(44, R"( lastKey="18446744073709551615")"),
+         R"(The <definition> element holds lastKey="18446744073709551615", which is no counter the server can go on from)"},
+        {"a lastObject that is no number", "<server lastObject=\"12abc\"/>", "which is not how the server writes one"},
                 {"an id at the counter's end", DefinitionFile(kContentTree, R"(<object id="0000000000000000FFFFFFFFFFFFFFFF" type="3"/>)"),
          "the last key or id the server could issue"},
     };
@@ -454,6 +456,17 @@ TEST(ServerStoreFile, CountersGoOnPastEveryKeyAndIdTheFileHolds) {
     EXPECT_EQ(definition->Root(kTreePageHeader)->NodeKey(), "0000000000000000000000000000000D");
     EXPECT_EQ(definition->Root(kTreePageFooter)->NodeKey(), "0000000000000000000000000000000E");
     EXPECT_EQ(definition->IssueKey(), "0000000000000000000000000000000F");
+}
+
+// Every attribute through which an object holds another is told for one, whatever element holds
+// it: each moves the counter past the id it names.
+TEST(ServerStoreFile, EveryReferenceMovesTheObjectCounter) {
+    for (const char* reference : {"ref", "content", "target", "dataSource", "viewFilter", "attribute", "metric",
+                                  "consolidation", "customGroup"}) {
+        const std::string text = std::string(R"(<server><object id="R" type="3"><held )") + reference +
+                                 R"(="00000000000000000000000000000040"/></object></server>)";
+        EXPECT_EQ(CServerStore::LoadFromText(text)->NewObjectID(), "00000000000000000000000000000041") << reference;
+    }
 }
 
 TEST(ServerStoreFile, KeysOutsideTheCounterDoNotMoveIt) {
@@ -500,31 +513,32 @@ TEST(ServerStoreFile, ACountersLowHalfIsReadAsItsHexDigits) {
     EXPECT_EQ(CServerStoreCheck::CounterNumber("0000000000000000000000000000000A", {}), 10u);
 }
 
-// A field's control type is the number the parser's own conversion gives, whatever the text:
-// short runs of digits are read without it.
-TEST(ServerStoreFile, AControlTypeIsTheNumberTheParserReads) {
-    const char* texts[] = {"0",  "7",  "12",  "007", "123456789", "1234567890", "99999999999", "-3",
-                           "+4", " 5", "5 ",  "0x1F", "12ab",     "",           "x",           "4294967301", "1:", "9/"};
-    for (const char* text : texts) {
-        pugi::xml_document parsed;
-        parsed.append_child("f").append_attribute("t").set_value(text);
-        const std::string file = DefinitionFile(std::string(R"(<tree type="1"><node key="A" type="4"><fields><field key="A1" controlType=")") +
-                                                text + R"("/></fields></node></tree>)");
-        auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(CServerStore::LoadFromText(file)->Objects()->Find("D"));
-        EXPECT_EQ(definition->Node("A")->FieldList()->Fields().At(0)->ControlType(),
-                  parsed.child("f").attribute("t").as_int())
-            << "'" << text << "'";
+// A field's control type is the number the writer wrote, whether a short run of digits (read
+// without the general reading) or not; a text next to those runs, in length or in bytes, is
+// refused as any other the writer never writes.
+TEST(ServerStoreFile, AControlTypeIsTheNumberTheWriterWrote) {
+    const auto file = [](const std::string& text) {
+        return DefinitionFile(R"(<tree type="1"><node key="A" type="4"><fields><field key="A1" controlType=")" + text +
+                              R"("/></fields></node></tree>)");
+    };
+    for (const int32_t number : {0, 7, 12, 123456789, 1234567890, INT32_MAX, -3, INT32_MIN}) {
+        auto definition =
+            std::dynamic_pointer_cast<CDocumentDefinition>(CServerStore::LoadFromText(file(std::to_string(number)))->Objects()->Find("D"));
+        EXPECT_EQ(definition->Node("A")->FieldList()->Fields().At(0)->ControlType(), number);
+    }
+    for (const char* text : {"007", "00", "0:", "-0", "12ab", "1:", "9/", "1234567890:", "2147483648", "4294967301"}) {
+        EXPECT_THAT(LoadFailure(file(text)), ::testing::StartsWith(R"(The <field key="A1"> element holds controlType=")" +
+                                                                   std::string(text) + "\", which is not how"));
     }
 }
 
 // The reader takes a field's attributes as the check read them in document order; a hand-made file
-// whose child node comes before its parent's fields is read in another order, and a field may
-// repeat an attribute (the first counts).
+// whose child node comes before its parent's fields is read in another order.
 TEST(ServerStoreFile, FieldsReadOutOfTheFilesOrderAreReadAlike) {
     const std::string text = DefinitionFile(
         R"(<tree type="1"><node key="A" type="4">)"
         R"(<node key="B" type="4"><fields><field key="B1" controlType="1" name="inner"/></fields></node>)"
-        R"(<fields><field key="A1" controlType="2" name="outer" name="second" valueType="BSTR" value="x"/>)"
+        R"(<fields><field key="A1" controlType="2" name="outer" valueType="BSTR" value="x"/>)"
         R"(<field key="A2" controlType="3"/></fields></node></tree>)");
     auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(CServerStore::LoadFromText(text)->Objects()->Find("D"));
     const auto outer = definition->Node("A")->FieldList();

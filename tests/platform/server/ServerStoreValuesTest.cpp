@@ -15,9 +15,10 @@
 #include "reportwriting/server/ServerConstants.h"
 #include "support/StoreLoadFailure.h"
 
-// A typed value of the store (a field's, a control's, a property's and a property's default)
-// reads back as exactly what was written, and a text the writer would never write for its type is
-// refused on open rather than read as another value that the next save would write.
+// A typed value of the store (a field's, a control's, a property's and a property's default), and
+// every number and Boolean the store keeps in an attribute of its own, reads back as exactly what
+// was written, and a text the writer would never write for it is refused on open rather than read
+// as another value that the next save would write.
 namespace rw::server {
 namespace {
 
@@ -217,6 +218,171 @@ TEST(ServerStoreValues, ARefusalSaysWhatTheServerWrites) {
               "True or False");
     EXPECT_NE(LoadFailure(kPlaces[1].file(R"(valueType="R8" value="1e999")")).find("such as 0.1, -0, 1e+21"),
               std::string::npos);
+}
+
+// `file` with its first `from` made `to`.
+std::string With(std::string file, const std::string& from, const std::string& to) {
+    return file.replace(file.find(from), from.size(), to);
+}
+
+// A definition whose one tree's root, a section, holds `content`.
+std::string InSection(const std::string& content) {
+    return R"(<server><object id="D" type="55"><definition><tree type="1"><node key="A" type="1">)" + content +
+           "</node></tree></definition></object></server>";
+}
+
+// `element` as a refusal names it, with `text` where it shows the attribute's own.
+std::string Shown(const std::string& element, const std::string& text) {
+    const auto at = element.find('@');
+    return at == std::string::npos ? element : With(element, "@", text);
+}
+
+enum class Kind { Integer, Counter, Boolean };
+
+// An attribute the store reads as a number or a Boolean, in a file that has "@" where it goes.
+struct AttributePlace {
+    const char* attribute;
+    Kind kind;
+    std::string element;  // as the refusal names it, "@" standing for the attribute's text
+    std::string file;
+};
+
+const std::string kBare = FileAround("", "");
+
+const AttributePlace kAttributePlaces[] = {
+    {"lastObject", Kind::Counter, "<server>", "<server @/>"},
+    {"number", Kind::Integer, R"(<set number="@">)", "<server><project><set @/></project></server>"},
+    {"type", Kind::Integer, "<object>", R"(<server><object id="R" @/></server>)"},
+    {"subtype", Kind::Integer, "<object>", R"(<server><object id="R" type="3" @/></server>)"},
+    {"flags", Kind::Integer, "<object>", R"(<server><object id="R" type="3" @/></server>)"},
+    {"extendedFlags", Kind::Integer, "<object>", R"(<server><object id="R" type="3" @/></server>)"},
+    {"viewMode", Kind::Integer, "<object>", R"(<server><object id="R" type="3" @/></server>)"},
+    {"summary", Kind::Boolean, "<derived>", R"(<server><object id="M" type="4"><derived formula="x" @/></object></server>)"},
+    {"origin", Kind::Integer, "<template>", R"(<server><object id="T" type="2"><template @/></object></server>)"},
+    {"displayMode", Kind::Integer, "<template>", R"(<server><object id="T" type="2"><template @/></object></server>)"},
+    {"populateMode", Kind::Integer, "<template>", R"(<server><object id="T" type="2"><template @/></object></server>)"},
+    {"dataSourceType", Kind::Integer, "<template>",
+     R"(<server><object id="R" type="3"/><object id="T" type="2"><template dataSource="R" @/></object></server>)"},
+    {"base", Kind::Integer, "<form>",
+     R"(<server><object id="F" type="21"/><object id="A" type="12"><forms><form ref="F" @/></forms></object></server>)"},
+    {"lastKey", Kind::Counter, "<definition>", With(kBare, "<definition>", "<definition @>")},
+    {"thresholdsHidden", Kind::Boolean, "<definition>", With(kBare, "<definition>", "<definition @>")},
+    {"default", Kind::Integer, "<datasets>", With(kBare, "<definition>", R"(<definition><datasets @><dataset ref="R"/></datasets>)")},
+    {"kind", Kind::Integer, "<defaultFormat>", With(kBare, "<definition>", R"(<definition><defaultFormat id="F" @/>)")},
+    {"type", Kind::Integer, "<tree>", With(kBare, R"(<tree type="1">)", "<tree @>")},
+    {"type", Kind::Integer, R"(<node key="B">)", With(kBare, R"(<node key="B" type="3">)", R"(<node key="B" @>)")},
+    {"subtype", Kind::Integer, R"(<node key="B">)", With(kBare, R"(<node key="B" type="3">)", R"(<node key="B" type="3" @>)")},
+    {"pageByStyle", Kind::Integer, R"(<node key="B">)", With(kBare, R"(<node key="B" type="3">)", R"(<node key="B" type="3" @>)")},
+    {"index", Kind::Integer, "<format>", FileAround("", R"(<format id="F" @/>)")},
+    {"unitType", Kind::Integer, "<unit>", InSection(R"(<units><unit ref="R" @/></units>)")},
+    {"sortType", Kind::Integer, "<entry>", InSection("<sorts><entry @/></sorts>")},
+    {"ascending", Kind::Boolean, "<entry>", InSection("<sorts><entry @/></sorts>")},
+    {"criterion", Kind::Integer, "<entry>", InSection("<sorts><entry @/></sorts>")},
+    {"parentPosition", Kind::Integer, "<entry>", InSection("<sorts><entry @/></sorts>")},
+    {"attributeType", Kind::Integer, "<entry>", InSection(R"(<sorts><entry attribute="R" @/></sorts>)")},
+    {"kind", Kind::Integer, R"(<control key="C1">)", FileAround("", "", R"(<controls><control key="C1" @/></controls>)")},
+    {"index", Kind::Integer, R"(<control key="C1">)", FileAround("", "", R"(<controls><control key="C1" @/></controls>)")},
+    {"elementMode", Kind::Integer, R"(<control key="C1">)", FileAround("", "", R"(<controls><control key="C1" @/></controls>)")},
+    {"showAll", Kind::Boolean, R"(<control key="C1">)", FileAround("", "", R"(<controls><control key="C1" @/></controls>)")},
+    {"controlType", Kind::Integer, R"(<field key="A1">)", FileAround("", R"(<fields><field key="A1" @/></fields>)")},
+    {"number", Kind::Integer, R"(<p number="@">)", FileAround(InSet(R"(<p @ valueType="I4" value="1"/>)"), "")},
+};
+
+TEST(ServerStoreValues, ANumberOrBooleanAttributeTheWriterNeverWritesIsRefusedNamingTheElementAndTheText) {
+    const struct {
+        Kind kind;
+        const char* form;
+        std::vector<const char*> texts;
+        std::vector<const char*> written;  // what the writer writes, which no place refuses for its form
+    } kinds[] = {
+        {Kind::Integer, "a whole number from -2147483648 to 2147483647 in decimal digits, without a + or a leading zero",
+         {"4294967323", "99999999999", "2147483648", "-2147483649", "27abc", "0x1B", " 27", "27 ", "+27", "027", "00",
+          "-0", "27.9", "1e3", "", "x"},
+         {"0", "27", "-2147483648", "2147483647"}},
+        {Kind::Counter, "a whole number from 0 to 18446744073709551615 in decimal digits, without a + or a leading zero",
+         {"027", "00", "+27", "-1", "-0", " 27", "27abc", "0x1B", "27.9", "18446744073709551616",
+          "2500000000000000000000000000000019", ""},
+         {"0", "27", "18446744073709551614"}},
+        {Kind::Boolean, "True or False", {"true", "TRUE", "1", "0", "-1", "yes", "false", "", "True ", " False"},
+         {"True", "False"}},
+    };
+    for (const AttributePlace& place : kAttributePlaces) {
+        for (const auto& kind : kinds) {
+            if (kind.kind != place.kind) continue;
+            for (const std::string text : kind.texts) {
+                SCOPED_TRACE(place.element + " " + place.attribute + "=\"" + text + "\"");
+                const std::string given = std::string(place.attribute) + "=\"" + text + "\"";
+                EXPECT_EQ(LoadFailure(With(place.file, "@", given)),
+                          "The " + Shown(place.element, text) + " element holds " + given +
+                              ", which is not how the server writes one: " + kind.form);
+            }
+            for (const std::string text : kind.written) {
+                const std::string given = std::string(place.attribute) + "=\"" + text + "\"";
+                EXPECT_EQ(LoadFailure(With(place.file, "@", given)).find("not how the server writes"), std::string::npos)
+                    << place.element << " " << given;
+            }
+        }
+    }
+}
+
+// A file with an attribute given twice is no well-formed XML, though the parser keeps both; a
+// lookup by name would read the first and the next save drop the second.
+TEST(ServerStoreValues, AnAttributeGivenTwiceIsRefusedNamingBoth) {
+    const struct {
+        std::string file;
+        const char* says;
+    } cases[] = {
+        {"<server lastObject=\"1\" lastObject=\"2\"/>", R"(The <server> element holds lastObject="1" and lastObject="2")"},
+        {R"(<server><project><set number="56"><p name="A" name="B"/></set></project></server>)",
+         R"(The <p name="A"> element holds name="A" and name="B")"},
+        {R"(<server><object id="R" type="3" type="12"/></server>)", R"(The <object> element holds type="3" and type="12")"},
+        {FileAround(InSet(R"(<p number="7" valueType="I4" value="1" value="2"/>)"), ""),
+         R"(The <p number="7"> element holds value="1" and value="2")"},
+        {With(kBare, R"(<node key="B" type="3">)", R"(<node key="B" key="C" type="3">)"),
+         R"(The <node key="B"> element holds key="B" and key="C")"},
+        {FileAround("", R"(<fields><field key="A1" controlType="1" name="a" name="b"/></fields>)"),
+         R"(The <field key="A1" name="a"> element holds name="a" and name="b")"},
+        {FileAround("", R"(<fields><field key="A1" other="1" other="2"/></fields>)"),
+         R"(The <field key="A1"> element holds other="1" and other="2")"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LoadFailure(c.file), std::string(c.says) + ": the server writes an attribute once") << c.file;
+    }
+    // Past a handful of names the check keeps a set, which each element starts again.
+    std::string many;
+    for (int i = 0; i < 20; ++i) many += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    const auto fields = [](const std::string& attributes) { return FileAround("", "<fields>" + attributes + "</fields>"); };
+    EXPECT_EQ(LoadFailure(fields("<field key=\"A1\"" + many + "/><field key=\"A2\"" + many + "/>")), "");
+    EXPECT_EQ(LoadFailure(fields("<field key=\"A1\"" + many + " a17=\"again\"/>")),
+              R"(The <field key="A1"> element holds a17="17" and a17="again": the server writes an attribute once)");
+}
+
+// The extremes of each kind, and both Booleans, come back as they were written.
+TEST(ServerStoreValues, NumbersAndBooleansTheWriterWritesReadBackExactly) {
+    CServerBuilder builder;
+    auto banded = builder.AddBandedDefinition("Extremes");
+    auto report = builder.AddReport("Sales");
+    report->SetFlags(INT32_MIN);
+    report->SetExtendedFlags(INT32_MAX);
+    report->SetSubtype(-1);
+    report->SetViewMode(0);
+    for (const bool ascending : {true, false}) {
+        auto entry = banded.content.Node()->SortList()->Append(INT32_MIN);
+        entry->SetDirection(ascending);
+        entry->SetCriterionNumber(INT32_MAX);
+        entry->SetParentPosition(-1);
+    }
+    banded.definition->SetThresholdsHidden(true);
+    banded.definition->SetLastKeyNumber(std::numeric_limits<uint64_t>::max() - 1);
+    builder.Server()->SetLastObjectNumber(std::numeric_limits<uint64_t>::max() - 1);
+
+    const std::string text = CServerStore::SaveToText(*builder.Server());
+    for (const char* written : {R"(flags="-2147483648")", R"(extendedFlags="2147483647")", R"(viewMode="0")",
+                                R"(ascending="True")", R"(ascending="False")", R"(thresholdsHidden="True")",
+                                R"(lastKey="18446744073709551614")", R"(lastObject="18446744073709551614")"}) {
+        EXPECT_NE(text.find(written), std::string::npos) << written;
+    }
+    EXPECT_EQ(CServerStore::SaveToText(*CServerStore::LoadFromText(text)), text);
 }
 
 }  // namespace
