@@ -75,7 +75,9 @@ protected:
         bool reported = false;  // the error reporter heard of a failure during the step
         bool refused = false;  // the outage began: the server refused a call of the step
         bool fateUnknown = false;  // it refused to cancel changes it held, which it may keep or drop
-        bool oneRefused = false;   // the server refused one call alone, and answered those after it
+        // The server refused one call alone, and answered those after it (but, by the shape, the
+        // rollbacks).
+        bool oneRefused = false;
         std::string error;     // what it raised
         std::string lostLookup;  // a lookup of a key the document does not hold, reported in the step
         std::string calls;     // the server calls it made, numbered
@@ -163,6 +165,10 @@ protected:
         if (step.fateUnknown && !step.told)
             return "not told, and the server refused to cancel changes it held, which it may keep";
         if (step.told) {
+            // The server refused one call alone and took back all it was asked to: the step could
+            // fall whole on both sides.
+            if (step.oneRefused && step.calls.find("RollBack (refused)") == std::string::npos)
+                return "told, where the server refused one call alone and took back all it was asked to";
             std::string why;
             const std::string told = XmlOfDocument(*document, why);
             const bool changed = step.fateUnknown || Amiss(step, before);
@@ -339,7 +345,7 @@ private:
         step.refused = from > 0 && calls->made >= from;
         step.calls = calls->Trace();
         step.fateUnknown = calls->fateUnknown;
-        step.oneRefused = step.refused && how == ServerCalls::Refusing::Only;
+        step.oneRefused = step.refused && (how == ServerCalls::Refusing::Only || how == ServerCalls::Refusing::OnlyAndRollBacks);
         calls->Start(0);
         step.heard = reports->heard > heard;
         step.reported = reports->reported > reported;

@@ -1,5 +1,6 @@
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -51,36 +52,48 @@ protected:
     static constexpr bool kUnlogged = false;  // an edit the undo log does not take
     enum class Replayed { None, Undo, Redo };
 
+    static std::string Refused(test::ServerCalls::Refusing how, int from) {
+        using Refusing = test::ServerCalls::Refusing;
+        const std::string at = std::to_string(from);
+        return how == Refusing::Only               ? "call " + at + " alone refused"
+               : how == Refusing::OnlyAndRollBacks ? "call " + at + " and every rollback refused"
+               : how == Refusing::Commits          ? "every commit from call " + at + " on refused"
+               : how == Refusing::Changes          ? "every change from call " + at + " on refused"
+                                                   : "calls from " + at + " on refused";
+    }
     // The route once for each server call it makes, every call from that one on refused (every
     // commit from there on, or that call alone, by `how`), on a new document each time. An undo or
     // a redo replays the edit made with the server answering, each step it logged in turn (a
-    // panel's removal logs two, a paste the strips' growth after it).
+    // panel's removal logs two, a paste the strips' growth after it). Where a call alone refused
+    // led to a rollback, the route runs once more with every rollback refused as well: elsewhere
+    // that run would be the same.
     void UnderAnOutage(const Route& route, Replayed replayed, test::ServerCalls::Refusing how) {
         static const char* const kReplays[] = {"", "the undo of ", "the redo of "};
-        const auto refused = [how](int from) {
-            const std::string at = std::to_string(from);
-            return how == test::ServerCalls::Refusing::Only      ? "call " + at + " alone refused"
-                   : how == test::ServerCalls::Refusing::Commits ? "every commit from call " + at + " on refused"
-                   : how == test::ServerCalls::Refusing::Changes ? "every change from call " + at + " on refused"
-                                                                 : "calls from " + at + " on refused";
-        };
         for (int32_t earlier = 0, logged = 1; earlier < logged; ++earlier) {
             const std::string name = kReplays[static_cast<int>(replayed)] + route.name +
                                      (earlier ? " after " + std::to_string(earlier) + " of its steps" : "");
-            for (int from = 1;; ++from) {
-                SCOPED_TRACE(name + ", " + refused(from));
+            // Nothing when the edit to replay logged nothing.
+            const auto run = [&](test::ServerCalls::Refusing shape, int from) -> std::optional<Step> {
+                SCOPED_TRACE(name + ", " + Refused(shape, from));
                 FreshGrouped();
                 route.prepare();
-                if (replayed != Replayed::None && (logged = Made(route, replayed, earlier)) == 0) return;
+                if (replayed != Replayed::None && (logged = Made(route, replayed, earlier)) == 0) return std::nullopt;
                 const Before before = Now();
-                const Step step = replayed == Replayed::None   ? Edit(route.edit, from, how)
-                                  : replayed == Replayed::Undo ? Replay(&IZEPRWUndoStack::Undo, from, how)
-                                                               : Replay(&IZEPRWUndoStack::Redo, from, how);
+                const Step step = replayed == Replayed::None   ? Edit(route.edit, from, shape)
+                                  : replayed == Replayed::Undo ? Replay(&IZEPRWUndoStack::Undo, from, shape)
+                                                               : Replay(&IZEPRWUndoStack::Redo, from, shape);
                 const std::string broken = Broken(step, before);
-                const std::string row = "[" + name + ", " + refused(from) + "]";
+                const std::string row = "[" + name + ", " + Refused(shape, from) + "]";
                 Traced(row, step, broken);
                 if (!broken.empty()) ADD_FAILURE() << row << " " << broken << "\n" << Described(step);
-                if (!step.refused) break;
+                return step;
+            };
+            for (int from = 1;; ++from) {
+                const std::optional<Step> step = run(how, from);
+                if (!step) return;
+                if (how == test::ServerCalls::Refusing::Only && step->calls.find("RollBack") != std::string::npos)
+                    run(test::ServerCalls::Refusing::OnlyAndRollBacks, from);
+                if (!step->refused) break;
             }
         }
     }

@@ -98,12 +98,14 @@ protected:
         for (int at = 1; at <= steps; ++at) {
             Move move = Next();
             const int from = Below(3) == 0 ? 1 + Below(6) : 0;
-            // An outage, every commit refused, every change refused, or one call alone refused.
+            // An outage, every commit refused, every change refused, one call alone refused, or one
+            // call and every rollback.
             using Refusing = test::ServerCalls::Refusing;
-            const Refusing how =
-                from ? std::array{Refusing::Onward, Refusing::Commits, Refusing::Changes, Refusing::Only}[Below(4)]
-                     : Refusing::Onward;
-            static const char* const kHow[] = {"call alone refused", "outage", "commits refused", "changes refused"};
+            const Refusing how = from ? std::array{Refusing::Onward, Refusing::Commits, Refusing::Changes, Refusing::Only,
+                                                   Refusing::OnlyAndRollBacks}[Below(5)]
+                                      : Refusing::Onward;
+            static const char* const kHow[] = {"call alone refused", "outage", "commits refused", "changes refused",
+                                               "call and every rollback refused"};
             const Before before = Now();
             const Step step = move.replay ? Replay(move.replay, from, how) : Edit(move.call, from, how);
             move.call = {};
