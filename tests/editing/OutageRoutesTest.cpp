@@ -310,6 +310,65 @@ TEST_F(OutageRoutes, Panels) {
     });
 }
 
+// A panel whose fields were all removed and a panel stack whose panels were all removed, as earlier
+// edits leave them, moved, copied, deleted and filled again; and the properties dialog's panel list
+// moving one panel up and dropping the one before it, which holds a text.
+TEST_F(OutageRoutes, EmptiedPanelsAndAPanelListThatMovesAndDrops) {
+    namespace E = RWEditCommand;
+    const auto emptiedPanel = [this] {
+        id = IDOf(Detail()->AddPanelStack(1, 1, 3, 2));
+        const auto fields = QueryInterface<IZEPRWFields>(Panels()->Item(1)->Fields());
+        fields->Remove(IDOf(fields->AddText("text", 0.5, 0.25, 1, 0.5)));
+        Select({id});
+    };
+    const auto emptiedStack = [this] {
+        id = IDOf(Detail()->AddPanelStack(1, 1, 3, 2));
+        Panels()->Remove(1);
+        Select({id});
+    };
+    std::vector<Route> routes;
+    for (const auto& [state, emptied] : {std::pair{"a stack whose panel was emptied", std::function<void()>(emptiedPanel)},
+                                         std::pair{"a stack emptied of its panels", std::function<void()>(emptiedStack)}}) {
+        const std::string of = state;
+        routes.push_back({"move " + of + " to another strip", emptied,
+                          [this] { SelectionFace()->CutAndPaste(header->ID(), 0.5, 0.25); }});
+        routes.push_back({"duplicate " + of, emptied, [this] { Command(E::Duplicate); }});
+        routes.push_back({"paste " + of + " into a strip",
+                          [this, emptied] {
+                              emptied();
+                              Command(E::Copy);
+                              selection->SelectSubsection(header, errorInfo, status);
+                          },
+                          [this] { Command(E::Paste); }});
+        routes.push_back({"delete " + of, emptied, [this] { Command(E::Delete); }});
+    }
+    routes.push_back({"add a text to an emptied panel", emptiedPanel,
+                      [this] { QueryInterface<IZEPRWFields>(Panels()->Item(1)->Fields())->AddText("t", 0.5, 0.25, 1, 0.5); }});
+    routes.push_back({"move a text into an emptied panel",
+                      [this, emptiedPanel] {
+                          emptiedPanel();
+                          Select({AddText(*header)});
+                      },
+                      [this] { SelectionFace()->CutAndPaste(Panels()->Item(1)->FieldInfo()->ID(), 0.5, 0.25); }});
+    routes.push_back({"remove an emptied panel", emptiedPanel, [this] { Panels()->Remove(1); }});
+    routes.push_back({"insert a panel into a stack emptied of its panels", emptiedStack, [this] { Panels()->Insert(0); }});
+    // A, B holding a text, C: the list keeps A, current, and C after it. The third call, the
+    // removal of B's node, refused alone leaves the move and the text's removal to take back.
+    routes.push_back({"the properties dialog: a panel list that moves a panel up and drops the one before it",
+                      [this] {
+                          id = IDOf(Detail()->AddPanelStack(1, 1, 3, 2));
+                          while (Panels()->Count() < 3) Panels()->Insert(0);
+                          QueryInterface<IZEPRWFields>(Panels()->Item(2)->Fields())->AddText("text", 0.5, 0.25, 1, 0.5);
+                          const auto panel = [this](int32_t at) { return Panels()->Item(at)->FieldInfo(); };
+                          panel(1)->SetName("A");
+                          panel(3)->SetName("C");
+                          chosen = {{kPanelList, PanelList({{panel(1)->ID(), "True", "A"}, {panel(3)->ID(), "False", "C"}})}};
+                          Select({id});
+                      },
+                      [this] { Properties(); }});
+    Check(routes);
+}
+
 // Strips: added, removed (empty, and holding a text) and changed.
 TEST_F(OutageRoutes, Strips) {
     const auto second = [this] { id = DetailStrips()->Add()->ID(); };

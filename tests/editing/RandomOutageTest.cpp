@@ -246,15 +246,16 @@ protected:
         const std::string id = stack.first;
         const auto panels = stack.second;
         const int32_t count = panels->Count();
-        if (count == 0) return false;
-        const int32_t one = 1 + Below(count), other = 1 + Below(count);
         const std::string of = " of panel stack " + id;
+        // A stack emptied of its panels takes a new one.
+        if (count == 0) {
+            move = {"insert a panel" + of, [=] { panels->Insert(0); }};
+            return true;
+        }
+        const int32_t one = 1 + Below(count), other = 1 + Below(count);
         switch (Below(4)) {
             case 0: move = {"insert a panel" + of, [=, at = Below(count + 1)] { panels->Insert(at); }}; break;
-            case 1:
-                if (count < 2) return false;
-                move = {"remove panel " + std::to_string(one) + of, [=] { panels->Remove(one); }};
-                break;
+            case 1: move = {"remove panel " + std::to_string(one) + of, [=] { panels->Remove(one); }}; break;
             case 2: move = {"move a panel" + of, [=] { panels->Move(one, other); }}; break;
             default: move = {"show panel " + std::to_string(one) + of, [=] { panels->SetCurrent(panels->Item(one)); }};
         }
