@@ -587,10 +587,13 @@ void CRWLayout::ValidateSorts() {
     ForEachSort([](CRWSort& sort) { sort.Validate(); });
 }
 
+// A sort of a level the take-back could not make again went with it, which that take-back reported.
 void CRWLayout::RestoreSortValidity(const std::vector<std::pair<std::string, bool>>& validity) {
     auto& storage = *RWRequire(RWBoundDocument(document_).Storage(), "object registry");
-    for (const auto& [id, valid] : validity)
+    for (const auto& [id, valid] : validity) {
+        if (!storage.IsRegistered(id)) continue;
         if (const auto sort = QueryInterface<CRWSort>(storage.GetObject(id))) sort->SetIsValid(valid);
+    }
 }
 
 void CRWLayout::ChangeDefaultDataset(const std::shared_ptr<CRWDataset>& dataset, bool check, ErrorInfoPtr& errorInfo,

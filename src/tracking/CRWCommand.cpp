@@ -92,12 +92,14 @@ int32_t CRWCommand::Replay(const char* procedure, bool undoing, Pick&& pick) {
             const auto document = document_.lock();
             if (!document) throw RWError::MissingObject("document of the undo command");
             if (const auto& undoStack = document->UndoStack()) {
-                undoStack->ReplayingRecord(undoing);
+                undoStack->ReplayingRecord(undoing,
+                                           RWReplayMakesAnew(static_cast<RWCommandType>(commandType_), undoing));
                 undoStack->Noting(*this);
             }
             // A step of the undo or redo it is part of (a host call of its own when a host's manager
             // replays it alone): a record that fails leaves nothing it sent on the server.
             EditBatch batch(document.get());
+            const CRWDocumentManipulator::Replaying replaying(document->DocumentManipulator(false));
             CRWCommand& command = pick();
             Variant reserved;
             RWStatus replayed = ExecuteUndoCommand(*document, command, reserved, errorInfo);

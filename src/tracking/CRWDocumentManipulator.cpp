@@ -301,7 +301,7 @@ RWStatus CRWDocumentManipulator::Manipulate(ErrorInfoPtr& errorInfo, Call&& call
     }
     told_ = true;
     ++sent_;
-    if (unchanging_ == 0 && !Logged()) ++reliedUnlogged_;
+    if (unchanging_ == 0 && !Logged()) ++(replaying_ > 0 ? replayedUnlogged_ : reliedUnlogged_);
     if (server_ != held) {
         // The batch the change went into was ended meanwhile: nothing would commit the change.
         held->Cancel();

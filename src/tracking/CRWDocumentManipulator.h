@@ -265,6 +265,24 @@ public:
         CRWDocumentManipulator& manipulator_;
     };
 
+    // Said for a scope in which a logged record is replayed: what it sends is the step's it is part
+    // of, which the undo manager keeps or takes back (EditBatch::ReplayTakenBack). A host's handler
+    // inside it sends on its own. Nothing without a manipulator.
+    class Replaying {
+    public:
+        explicit Replaying(std::shared_ptr<CRWDocumentManipulator> manipulator) : manipulator_(std::move(manipulator)) {
+            if (manipulator_) ++manipulator_->replaying_;
+        }
+        ~Replaying() {
+            if (manipulator_) --manipulator_->replaying_;
+        }
+        Replaying(const Replaying&) = delete;
+        Replaying& operator=(const Replaying&) = delete;
+
+    private:
+        std::shared_ptr<CRWDocumentManipulator> manipulator_;
+    };
+
     // Said for a scope in which the model is taken back while the server is about to be given back
     // its own: every manipulation is answered without a word to the server. What is taken back so
     // must make nothing anew, which only the server could key. Nested scopes restore the outer state.
@@ -355,6 +373,9 @@ private:
     // Of the changes told, those the model keeps (a step taken back lets go of what it sent) that
     // no record covers: told while no edit said that a record it logs takes them back.
     uint64_t reliedUnlogged_ = 0;
+    // The same told by a replayed record, which its step covers while the undo manager keeps it.
+    uint64_t replayedUnlogged_ = 0;
+    int32_t replaying_ = 0;  // records being replayed, outside a host's handler
     int32_t unchanging_ = 0;  // scopes whose changes leave the server as it was
     // The changes told from the start of the latest step whose take-back made anew what it had
     // removed, to the end of that take-back: the model holds the keys the server gave, so no

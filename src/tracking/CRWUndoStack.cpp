@@ -221,9 +221,15 @@ public:
     // A record replayed `undoing` failed. One that fails against the way of the step failed as the
     // manager took the step back after a failure: what it replayed before stays replayed.
     void Failed(bool undoing) {
-        if (stepUndoing_ && *stepUndoing_ != undoing) takeBackFailed_ = true;
+        if (TakingBack(undoing)) takeBackFailed_ = true;
     }
     bool TakeBackFailed() const { return takeBackFailed_; }
+    // A record replayed `undoing` makes something anew on the server (`makesAnew`): taking the step
+    // back so leaves the model holding a key the server gave in the step's batch.
+    void Replaying(bool undoing, bool makesAnew) {
+        if (makesAnew && TakingBack(undoing)) takeBackMadeAnew_ = true;
+    }
+    bool TakeBackMadeAnew() const { return takeBackMadeAnew_; }
     // Whether a record replayed `undoing` (or redoing) goes the other way than the one before it.
     bool Turns(bool undoing) {
         const bool turns = undoing_.has_value() && *undoing_ != undoing;
@@ -240,12 +246,15 @@ public:
     }
 
 private:
+    bool TakingBack(bool undoing) const { return stepUndoing_ && *stepUndoing_ != undoing; }
+
     CRWUndoStack& undoStack_;
     ReplayRun* previous_;
     HeldWork held_;
     std::optional<bool> undoing_;  // the way the last record of the run was replayed
     std::optional<bool> stepUndoing_;
     bool takeBackFailed_ = false;
+    bool takeBackMadeAnew_ = false;
     // What to put back should the step stay where it was, by owner; a few at most (one per layout).
     std::vector<std::pair<const void*, CRWUndoStack::GiveBack>> giveBacks_;
 };
@@ -259,8 +268,10 @@ void CRWUndoStack::EndReplayRun() {
 // The manager replays a step the other way only to take it back after one of its commands failed,
 // the host's own or a record: what the step replayed before must then be whole and announced, as
 // the model holds it, before the first record is taken back.
-void CRWUndoStack::ReplayingRecord(bool undoing) {
-    if (replayRun_ && replayRun_->Turns(undoing)) replayRun_->Settle();
+void CRWUndoStack::ReplayingRecord(bool undoing, bool makesAnew) {
+    if (!replayRun_) return;
+    if (replayRun_->Turns(undoing)) replayRun_->Settle();
+    replayRun_->Replaying(undoing, makesAnew);
 }
 
 void CRWUndoStack::ReplayFailed(bool undoing) {
@@ -299,8 +310,13 @@ void CRWUndoStack::Replay(int32_t count, void (IUndoManager::*replay)(int32_t), 
             ((*manager).*replay)(1);
             giveBacks = run.TakeGiveBacks();
             // A step the manager could not take back whole stands in part in the model: only a
-            // reload gives the host a document and a history that agree.
-            if (run.TakeBackFailed()) step.ModelTakeBackFailed();
+            // reload gives the host a document and a history that agree. One it took back whole,
+            // making nothing anew, left the model as the step began, whatever its records sent.
+            if (run.TakeBackFailed()) {
+                step.ModelTakeBackFailed();
+            } else if (((*manager).*left)() >= before && !run.TakeBackMadeAnew()) {
+                step.ReplayTakenBack();
+            }
         }
         step.End(RWStatus::Done);
         if (((*manager).*left)() >= before) {

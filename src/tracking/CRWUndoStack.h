@@ -133,10 +133,11 @@ public:
     // every layout whole and sends its notification after theirs. Nothing outside Undo and Redo.
     // Failures are reported, never raised.
     void EndReplayRun();
-    // Told by each record as it is undone (`undoing`) or redone: a record replayed the other way
-    // than the one before it is the manager taking back a step one of whose commands failed, and
-    // what the step replayed so far is done first. Nothing outside Undo and Redo; never raises.
-    void ReplayingRecord(bool undoing);
+    // Told by each record as it is undone (`undoing`) or redone, and whether that makes something
+    // anew on the server: a record replayed the other way than the one before it is the manager
+    // taking back a step one of whose commands failed, and what the step replayed so far is done
+    // first. Nothing outside Undo and Redo; never raises.
+    void ReplayingRecord(bool undoing, bool makesAnew);
     // Told by each record whose replay failed, `undoing` or redoing. A failure while the manager
     // takes back a step of Undo or Redo that failed leaves part of the step replayed: the host is
     // then told to reload. Nothing outside Undo and Redo; never raises.

@@ -29,6 +29,7 @@ EditBatch::EditBatch(std::shared_ptr<CRWDocumentManipulator> manipulator, Host) 
     if (!outer_) return;
     hostStep_ = true;
     wasQuiet_ = std::exchange(manipulator_->quiet_, false);
+    wasReplaying_ = std::exchange(manipulator_->replaying_, 0);
     coveredFloor_ = std::exchange(manipulator_->coveredFloor_, manipulator_->SendsCovered());
 }
 
@@ -38,6 +39,7 @@ EditBatch::EditBatch(CRWDocumentManipulator* manipulator) : manipulator_(manipul
     mark_ = manipulator_->MarkBatch();
     unrolledAtStart_ = manipulator_->unrolled_;
     reliedUnloggedAtStart_ = manipulator_->reliedUnlogged_;
+    replayedAtStart_ = manipulator_->replayedUnlogged_;
     if (outer_) return;
     manipulator_->call_ = this;
     joined_ = !manipulator_->PendingID().empty();
@@ -71,7 +73,7 @@ void EditBatch::Keep() {
 // took it back (what stays is counted as left behind).
 void EditBatch::RollBack() {
     if (!manipulator_ || manipulator_->sent_ == mark_.sent) return;
-    if (mark_.sent < manipulator_->remade_) {
+    if (RemadeWithin()) {
         // A step inside took itself back, making anew what it had removed: what it sent stays with
         // its take-back. Anything else the step sent would have to go without them, which no
         // rollback does: it stays, left behind.
@@ -81,10 +83,13 @@ void EditBatch::RollBack() {
     }
     TrapSilently(false, [&] { return manipulator_->RollBackBatch(mark_, "RollBackBatch"); });
     manipulator_->reliedUnlogged_ = reliedUnloggedAtStart_;
+    manipulator_->replayedUnlogged_ = replayedAtStart_;
 }
 
+// A step inside that took itself back by making anew what it had removed holds keys only the server
+// gave: the batch's rollback stops short of it, so what this step changed goes back by sending too.
 bool EditBatch::TakeBack(HeldRecords& held, const std::function<bool()>& unlogged) {
-    const bool quietly = manipulator_ && held.UndoableQuietly();
+    const bool quietly = manipulator_ && held.UndoableQuietly() && !RemadeWithin();
     const bool back = TrapSilently(false, [&] {
         std::optional<CRWDocumentManipulator::Quiet> quiet;
         if (quietly) quiet.emplace(*manipulator_);
@@ -114,8 +119,17 @@ void EditBatch::TakeBackQuietly(HeldRecords& held) {
 // stays in the model; the server is about to be given back its own, which drops it there.
 void EditBatch::EndHostStep() {
     manipulator_->quiet_ = wasQuiet_;
+    manipulator_->replaying_ = wasReplaying_;
     manipulator_->coveredFloor_ = coveredFloor_;
     if (wasQuiet_ && manipulator_->sent_ != mark_.sent) ModelTakeBackFailed();
+}
+
+bool EditBatch::RemadeWithin() const { return mark_.sent < manipulator_->remade_; }
+
+// A record's own take-back inside the step that made anew what it removed left the model holding
+// keys the server gave in this batch: those stay the model's.
+void EditBatch::ReplayTakenBack() {
+    if (manipulator_ && !RemadeWithin()) manipulator_->replayedUnlogged_ = replayedAtStart_;
 }
 
 void EditBatch::ModelTakeBackFailed() { (outer_ ? outer_ : this)->modelTakeBackFailed_ = true; }
@@ -196,7 +210,8 @@ EditBatch::Ending EditBatch::FallBack(ErrorInfoPtr error) {
 // model then keeps what it holds, records and all, and only a reload shows the host where the two
 // stand.
 bool EditBatch::TakeBackModel() {
-    bool back = manipulator_->reliedUnlogged_ == reliedUnloggedAtStart_;
+    bool back = manipulator_->reliedUnlogged_ == reliedUnloggedAtStart_ &&
+                manipulator_->replayedUnlogged_ == replayedAtStart_;
     if (held_) {
         if (back && held_->UndoableQuietly()) {
             const CRWDocumentManipulator::Quiet quiet(*manipulator_);

@@ -106,6 +106,11 @@ public:
     // Told by the model when it could not take back its own part of the call: part of a failed
     // edit stands, which only a reload shows the host. Affects the call this step is part of.
     void ModelTakeBackFailed();
+    // Told by the undo log when the undo manager took back whole the step it replayed in this,
+    // making nothing anew: what the step's records sent is no longer the model's (unless a record's
+    // own take-back made anew what it removed), so a cancel that drops it leaves the two sides as
+    // they began.
+    void ReplayTakenBack();
 
 private:
     friend class CRWDocumentManipulator;
@@ -129,6 +134,8 @@ private:
     // Commits the call's own batch, a refused commit tried once more; the error otherwise.
     ErrorInfoPtr Commit();
     bool OwnsOpenBatch() const;
+    // A take-back made anew what it had removed since this began: no rollback reaches back past it.
+    bool RemadeWithin() const;
 
     std::shared_ptr<CRWDocumentManipulator> kept_;  // alive for the call, when made from a document
     CRWDocumentManipulator* manipulator_ = nullptr;
@@ -136,10 +143,12 @@ private:
     CRWDocumentManipulator::BatchMark mark_;  // where the batch stood when it began
     uint64_t unrolledAtStart_ = 0;        // steps whose changes stayed in a batch, by then
     uint64_t reliedUnloggedAtStart_ = 0;  // changes the model kept that no record covers, by then
+    uint64_t replayedAtStart_ = 0;        // the same told by replayed records, by then
     bool joined_ = false;           // the call began inside a batch already open
     // A host's step: what the manipulator was doing as the step began, given back as it ends.
     bool hostStep_ = false;
     bool wasQuiet_ = false;
+    int32_t wasReplaying_ = 0;
     int32_t coveredFloor_ = 0;
     bool modelTakeBackFailed_ = false;
     bool settled_ = false;  // a take-back left the batch holding what the model holds

@@ -82,12 +82,9 @@ constexpr std::array<int8_t, kKinds> kRowOfKind = [] {
     return rows;
 }();
 
-}  // namespace
-
-bool RWUndoMakesAnew(RWCommandType commandType) {
-    const RWCommandRecord* record = FindCommandRecord(static_cast<int32_t>(commandType));
-    if (!record) return false;
-    switch (record->inverse) {
+// Whether a change of this kind makes what only the server can make, under a key it gives.
+bool MakesAnew(RWCommandType kind) {
+    switch (kind) {
         case T::AddDataset:
         case T::AddField:
         case T::AddGroupBy:
@@ -97,6 +94,15 @@ bool RWUndoMakesAnew(RWCommandType commandType) {
         default:
             return false;
     }
+}
+
+}  // namespace
+
+bool RWUndoMakesAnew(RWCommandType commandType) { return RWReplayMakesAnew(commandType, true); }
+
+bool RWReplayMakesAnew(RWCommandType commandType, bool undoing) {
+    const RWCommandRecord* record = FindCommandRecord(static_cast<int32_t>(commandType));
+    return record && MakesAnew(undoing ? record->inverse : record->type);
 }
 
 const RWCommandRecord* FindCommandRecord(int32_t commandType) {

@@ -54,6 +54,8 @@ struct RWCommandRecord {
 // Whether undoing a change of this kind makes something anew on the server (the undoing of a
 // removal): what only the server can make, under a key it gives.
 bool RWUndoMakesAnew(RWCommandType commandType);
+// The same for undoing it (`undoing`) or redoing it (the redoing of an addition).
+bool RWReplayMakesAnew(RWCommandType commandType, bool undoing);
 
 // The record of a command type; null for a number that no operation logs.
 const RWCommandRecord* FindCommandRecord(int32_t commandType);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/CRWStringConcatenator.h"
+#include "core/RWRuntime.h"
 #include "core/modRWCommon.h"
 #include "core/modRWUserMessages.h"
 #include "editing/CRWLayoutCommands.h"
@@ -17,6 +18,7 @@
 #include "formatting/CRWDocumentProperties.h"
 #include "platform/desktop/CMessageBox.h"
 #include "platform/desktop/CMousePointer.h"
+#include "platform/messaging/CErrorHandler.h"
 #include "reportwriting/IMessageBox.h"
 #include "reportwriting/server/IServerObject.h"
 #include "reportwriting/server/IThresholds.h"
@@ -419,19 +421,25 @@ TEST_F(ClipboardCommands, MovingAcrossRemakesTheFieldsShiftedAndOneUndoBringsThe
     EXPECT_TRUE(Field(a) && Field(b));
 }
 
+// A target the registry does not hold is the move's own refusal: the registry reports no lookup.
 TEST_F(ClipboardCommands, AMoveThatCannotBeMadeChangesNothing) {
     const auto stack = AddStack(*detail);
     const std::string a = AddText(*detail);
     Select({stack->ID()});
     const std::string before = DocumentXml();
     const int32_t steps = UndoSteps();
+    const auto reporter = std::dynamic_pointer_cast<CErrorHandler>(RWRuntime::Here().ErrorHandler());
+    ASSERT_TRUE(reporter);
     for (const std::string& target :
          {PanelOf(*stack)->ID(), std::string("no such ID"), a, detail->Section()->ID(), stack->ID()}) {
         SCOPED_TRACE(target);
+        const std::size_t reported = reporter->Records().size();
         selection->CutAndPaste(target, 1, 1, errorInfo, status);
         EXPECT_EQ(status, RWStatus::Failed);
         EXPECT_EQ(DocumentXml(), before);
         EXPECT_EQ(UndoSteps(), steps);
+        for (std::size_t at = reported; at < reporter->Records().size(); ++at)
+            EXPECT_NE(reporter->Records()[at].className, "CRWStorage") << reporter->Records()[at].description;
     }
 }
 

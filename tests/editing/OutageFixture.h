@@ -42,13 +42,15 @@
 // outside a batch of the host's, where the library can tell whether the two differ.
 namespace rw::test {
 
-// The error reporter, counting the reports that carry the out-of-step message.
+// The error reporter, counting the reports that carry the out-of-step message, and keeping the
+// last lookup the object registry reported of a key it does not hold.
 class OutOfStepReports : public CErrorHandler {
 public:
     void HandleError(RWError& error, const std::string& productCaption, const std::string& componentCaption,
                      const std::string& className, const std::string& procedureName, int32_t line,
                      std::shared_ptr<ILogger>& logger, ErrorInfoPtr& errorInfo) override {
         ++reported;
+        if (className == "CRWStorage" && procedureName == "GetObject") lostLookup = error.Description();
         if (error.Description().find(RWResourceText(kOutOfStepMessage)) != std::string::npos) {
             ++heard;
             lastHeard = error.Description();
@@ -59,6 +61,7 @@ public:
     long heard = 0;
     long reported = 0;
     std::string lastHeard;  // the description of the last report that carried the message
+    std::string lostLookup;
 };
 
 class Outages : public FailedEdits {
@@ -72,8 +75,11 @@ protected:
         bool reported = false;  // the error reporter heard of a failure during the step
         bool refused = false;  // the outage began: the server refused a call of the step
         bool fateUnknown = false;  // it refused to cancel changes it held, which it may keep or drop
-        bool oneRefused = false;   // the server refused one call alone, and answered those after it
+        // The server refused one call alone, and answered those after it (but, by the shape, the
+        // rollbacks).
+        bool oneRefused = false;
         std::string error;     // what it raised
+        std::string lostLookup;  // a lookup of a key the document does not hold, reported in the step
         std::string calls;     // the server calls it made, numbered
     };
     static constexpr const char* kNotRunTime = "what is no run-time error: ";
@@ -153,10 +159,16 @@ protected:
     // do, and the document it told closed.
     std::string Broken(const Step& step, const Before& before) {
         if (step.error.rfind(kNotRunTime, 0) == 0) return "the step raised " + step.error;
+        // Where a key may be gone (a take-back's own, say) the library asks first.
+        if (!step.lostLookup.empty()) return "the error reporter heard of a key looked up in vain: " + step.lostLookup;
         // Either way the server takes, one of them parts the two sides.
         if (step.fateUnknown && !step.told)
             return "not told, and the server refused to cancel changes it held, which it may keep";
         if (step.told) {
+            // The server refused one call alone and took back all it was asked to: the step could
+            // fall whole on both sides.
+            if (step.oneRefused && step.calls.find("RollBack (refused)") == std::string::npos)
+                return "told, where the server refused one call alone and took back all it was asked to";
             std::string why;
             const std::string told = XmlOfDocument(*document, why);
             const bool changed = step.fateUnknown || Amiss(step, before);
@@ -327,15 +339,17 @@ private:
         step.replay = replay;
         const long heard = reports->heard;
         const long reported = reports->reported;
+        reports->lostLookup.clear();
         calls->Start(from, how);
         run(step);
         step.refused = from > 0 && calls->made >= from;
         step.calls = calls->Trace();
         step.fateUnknown = calls->fateUnknown;
-        step.oneRefused = step.refused && how == ServerCalls::Refusing::Only;
+        step.oneRefused = step.refused && (how == ServerCalls::Refusing::Only || how == ServerCalls::Refusing::OnlyAndRollBacks);
         calls->Start(0);
         step.heard = reports->heard > heard;
         step.reported = reports->reported > reported;
+        step.lostLookup = reports->lostLookup;
         // An edit that raises tells the host in its error; one that answers a failure without
         // raising it (a dataset's add), an undo and a redo, through the error reporter.
         step.told = replay || !step.failed ? step.heard : step.error.find(OutOfStepText()) != std::string::npos;

@@ -1,5 +1,6 @@
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -51,36 +52,48 @@ protected:
     static constexpr bool kUnlogged = false;  // an edit the undo log does not take
     enum class Replayed { None, Undo, Redo };
 
+    static std::string Refused(test::ServerCalls::Refusing how, int from) {
+        using Refusing = test::ServerCalls::Refusing;
+        const std::string at = std::to_string(from);
+        return how == Refusing::Only               ? "call " + at + " alone refused"
+               : how == Refusing::OnlyAndRollBacks ? "call " + at + " and every rollback refused"
+               : how == Refusing::Commits          ? "every commit from call " + at + " on refused"
+               : how == Refusing::Changes          ? "every change from call " + at + " on refused"
+                                                   : "calls from " + at + " on refused";
+    }
     // The route once for each server call it makes, every call from that one on refused (every
     // commit from there on, or that call alone, by `how`), on a new document each time. An undo or
     // a redo replays the edit made with the server answering, each step it logged in turn (a
-    // panel's removal logs two, a paste the strips' growth after it).
+    // panel's removal logs two, a paste the strips' growth after it). Where a call alone refused
+    // led to a rollback, the route runs once more with every rollback refused as well: elsewhere
+    // that run would be the same.
     void UnderAnOutage(const Route& route, Replayed replayed, test::ServerCalls::Refusing how) {
         static const char* const kReplays[] = {"", "the undo of ", "the redo of "};
-        const auto refused = [how](int from) {
-            const std::string at = std::to_string(from);
-            return how == test::ServerCalls::Refusing::Only      ? "call " + at + " alone refused"
-                   : how == test::ServerCalls::Refusing::Commits ? "every commit from call " + at + " on refused"
-                   : how == test::ServerCalls::Refusing::Changes ? "every change from call " + at + " on refused"
-                                                                 : "calls from " + at + " on refused";
-        };
         for (int32_t earlier = 0, logged = 1; earlier < logged; ++earlier) {
             const std::string name = kReplays[static_cast<int>(replayed)] + route.name +
                                      (earlier ? " after " + std::to_string(earlier) + " of its steps" : "");
-            for (int from = 1;; ++from) {
-                SCOPED_TRACE(name + ", " + refused(from));
+            // Nothing when the edit to replay logged nothing.
+            const auto run = [&](test::ServerCalls::Refusing shape, int from) -> std::optional<Step> {
+                SCOPED_TRACE(name + ", " + Refused(shape, from));
                 FreshGrouped();
                 route.prepare();
-                if (replayed != Replayed::None && (logged = Made(route, replayed, earlier)) == 0) return;
+                if (replayed != Replayed::None && (logged = Made(route, replayed, earlier)) == 0) return std::nullopt;
                 const Before before = Now();
-                const Step step = replayed == Replayed::None   ? Edit(route.edit, from, how)
-                                  : replayed == Replayed::Undo ? Replay(&IZEPRWUndoStack::Undo, from, how)
-                                                               : Replay(&IZEPRWUndoStack::Redo, from, how);
+                const Step step = replayed == Replayed::None   ? Edit(route.edit, from, shape)
+                                  : replayed == Replayed::Undo ? Replay(&IZEPRWUndoStack::Undo, from, shape)
+                                                               : Replay(&IZEPRWUndoStack::Redo, from, shape);
                 const std::string broken = Broken(step, before);
-                const std::string row = "[" + name + ", " + refused(from) + "]";
+                const std::string row = "[" + name + ", " + Refused(shape, from) + "]";
                 Traced(row, step, broken);
                 if (!broken.empty()) ADD_FAILURE() << row << " " << broken << "\n" << Described(step);
-                if (!step.refused) break;
+                return step;
+            };
+            for (int from = 1;; ++from) {
+                const std::optional<Step> step = run(how, from);
+                if (!step) return;
+                if (how == test::ServerCalls::Refusing::Only && step->calls.find("RollBack") != std::string::npos)
+                    run(test::ServerCalls::Refusing::OnlyAndRollBacks, from);
+                if (!step->refused) break;
             }
         }
     }
@@ -303,6 +316,65 @@ TEST_F(OutageRoutes, Panels) {
              fields->Remove(QueryInterface<IZEPRWField>(all->Current())->ID());
          }},
     });
+}
+
+// A panel whose fields were all removed and a panel stack whose panels were all removed, as earlier
+// edits leave them, moved, copied, deleted and filled again; and the properties dialog's panel list
+// moving one panel up and dropping the one before it, which holds a text.
+TEST_F(OutageRoutes, EmptiedPanelsAndAPanelListThatMovesAndDrops) {
+    namespace E = RWEditCommand;
+    const auto emptiedPanel = [this] {
+        id = IDOf(Detail()->AddPanelStack(1, 1, 3, 2));
+        const auto fields = QueryInterface<IZEPRWFields>(Panels()->Item(1)->Fields());
+        fields->Remove(IDOf(fields->AddText("text", 0.5, 0.25, 1, 0.5)));
+        Select({id});
+    };
+    const auto emptiedStack = [this] {
+        id = IDOf(Detail()->AddPanelStack(1, 1, 3, 2));
+        Panels()->Remove(1);
+        Select({id});
+    };
+    std::vector<Route> routes;
+    for (const auto& [state, emptied] : {std::pair{"a stack whose panel was emptied", std::function<void()>(emptiedPanel)},
+                                         std::pair{"a stack emptied of its panels", std::function<void()>(emptiedStack)}}) {
+        const std::string of = state;
+        routes.push_back({"move " + of + " to another strip", emptied,
+                          [this] { SelectionFace()->CutAndPaste(header->ID(), 0.5, 0.25); }});
+        routes.push_back({"duplicate " + of, emptied, [this] { Command(E::Duplicate); }});
+        routes.push_back({"paste " + of + " into a strip",
+                          [this, emptied] {
+                              emptied();
+                              Command(E::Copy);
+                              selection->SelectSubsection(header, errorInfo, status);
+                          },
+                          [this] { Command(E::Paste); }});
+        routes.push_back({"delete " + of, emptied, [this] { Command(E::Delete); }});
+    }
+    routes.push_back({"add a text to an emptied panel", emptiedPanel,
+                      [this] { QueryInterface<IZEPRWFields>(Panels()->Item(1)->Fields())->AddText("t", 0.5, 0.25, 1, 0.5); }});
+    routes.push_back({"move a text into an emptied panel",
+                      [this, emptiedPanel] {
+                          emptiedPanel();
+                          Select({AddText(*header)});
+                      },
+                      [this] { SelectionFace()->CutAndPaste(Panels()->Item(1)->FieldInfo()->ID(), 0.5, 0.25); }});
+    routes.push_back({"remove an emptied panel", emptiedPanel, [this] { Panels()->Remove(1); }});
+    routes.push_back({"insert a panel into a stack emptied of its panels", emptiedStack, [this] { Panels()->Insert(0); }});
+    // A, B holding a text, C: the list keeps A, current, and C after it. The third call, the
+    // removal of B's node, refused alone leaves the move and the text's removal to take back.
+    routes.push_back({"the properties dialog: a panel list that moves a panel up and drops the one before it",
+                      [this] {
+                          id = IDOf(Detail()->AddPanelStack(1, 1, 3, 2));
+                          while (Panels()->Count() < 3) Panels()->Insert(0);
+                          QueryInterface<IZEPRWFields>(Panels()->Item(2)->Fields())->AddText("text", 0.5, 0.25, 1, 0.5);
+                          const auto panel = [this](int32_t at) { return Panels()->Item(at)->FieldInfo(); };
+                          panel(1)->SetName("A");
+                          panel(3)->SetName("C");
+                          chosen = {{kPanelList, PanelList({{panel(1)->ID(), "True", "A"}, {panel(3)->ID(), "False", "C"}})}};
+                          Select({id});
+                      },
+                      [this] { Properties(); }});
+    Check(routes);
 }
 
 // Strips: added, removed (empty, and holding a text) and changed.

@@ -98,12 +98,14 @@ protected:
         for (int at = 1; at <= steps; ++at) {
             Move move = Next();
             const int from = Below(3) == 0 ? 1 + Below(6) : 0;
-            // An outage, every commit refused, every change refused, or one call alone refused.
+            // An outage, every commit refused, every change refused, one call alone refused, or one
+            // call and every rollback.
             using Refusing = test::ServerCalls::Refusing;
-            const Refusing how =
-                from ? std::array{Refusing::Onward, Refusing::Commits, Refusing::Changes, Refusing::Only}[Below(4)]
-                     : Refusing::Onward;
-            static const char* const kHow[] = {"call alone refused", "outage", "commits refused", "changes refused"};
+            const Refusing how = from ? std::array{Refusing::Onward, Refusing::Commits, Refusing::Changes, Refusing::Only,
+                                                   Refusing::OnlyAndRollBacks}[Below(5)]
+                                      : Refusing::Onward;
+            static const char* const kHow[] = {"call alone refused", "outage", "commits refused", "changes refused",
+                                               "call and every rollback refused"};
             const Before before = Now();
             const Step step = move.replay ? Replay(move.replay, from, how) : Edit(move.call, from, how);
             move.call = {};
@@ -251,15 +253,16 @@ protected:
         const std::string id = stack.first;
         const auto panels = stack.second;
         const int32_t count = panels->Count();
-        if (count == 0) return false;
-        const int32_t one = 1 + Below(count), other = 1 + Below(count);
         const std::string of = " of panel stack " + id;
+        // A stack emptied of its panels takes a new one.
+        if (count == 0) {
+            move = {"insert a panel" + of, [=] { panels->Insert(0); }};
+            return true;
+        }
+        const int32_t one = 1 + Below(count), other = 1 + Below(count);
         switch (Below(4)) {
             case 0: move = {"insert a panel" + of, [=, at = Below(count + 1)] { panels->Insert(at); }}; break;
-            case 1:
-                if (count < 2) return false;
-                move = {"remove panel " + std::to_string(one) + of, [=] { panels->Remove(one); }};
-                break;
+            case 1: move = {"remove panel " + std::to_string(one) + of, [=] { panels->Remove(one); }}; break;
             case 2: move = {"move a panel" + of, [=] { panels->Move(one, other); }}; break;
             default: move = {"show panel " + std::to_string(one) + of, [=] { panels->SetCurrent(panels->Item(one)); }};
         }

@@ -21,10 +21,11 @@ namespace rw::test {
 
 // The calls made since the count was started, and the one to refuse (0: none), alone, with every
 // later one, every commit from it on (a server that takes changes and takes them back when asked,
-// but makes none final), or every change from it on (a server that takes no more changes, but
-// commits, rolls back and cancels what it holds).
+// but makes none final), every change from it on (a server that takes no more changes, but
+// commits, rolls back and cancels what it holds), or alone with every rollback (a server that
+// cancels a batch whole but takes none of it back part-way).
 struct ServerCalls {
-    enum class Refusing { Only, Onward, Commits, Changes };
+    enum class Refusing { Only, Onward, Commits, Changes, OnlyAndRollBacks };
 
     int made = 0;
     int refuseAt = 0;
@@ -50,10 +51,11 @@ struct ServerCalls {
         ++made;
         const bool onward = refuseAt > 0 && made >= refuseAt;
         const std::string_view name(call);
-        const bool refused = refusing == Refusing::Commits   ? onward && name == "Commit"
-                             : refusing == Refusing::Changes ? onward && name != "Commit" && name != "RollBack"
-                                                             : refuseAt > 0 && (made == refuseAt ||
-                                                                                (refusing == Refusing::Onward && onward));
+        const bool refused =
+            refusing == Refusing::Commits   ? onward && name == "Commit"
+            : refusing == Refusing::Changes ? onward && name != "Commit" && name != "RollBack"
+                                            : refuseAt > 0 && (made == refuseAt || (refusing == Refusing::Onward && onward) ||
+                                                               (refusing == Refusing::OnlyAndRollBacks && name == "RollBack"));
         sent.push_back(std::string(call) + (refused ? " (refused)" : ""));
         return refused;
     }

@@ -212,6 +212,32 @@ TEST_F(DocumentManipulator, ACancelTheServerRefusesWhileItHoldsChangesSaysTheTwo
     EXPECT_EQ(status, RWStatus::Done);
 }
 
+// A cancel of a batch that held nothing, refused or taken, and one the server takes while the batch
+// held changes, leave the server as the model has it: nothing says the two may differ.
+TEST_F(DocumentManipulator, ACancelThatHeldNothingOrWasTakenSaysNothingOfDiffering) {
+    auto calls = std::make_shared<test::ServerCalls>();
+    document->session = std::make_shared<test::RefusingSession>(builder.NewSession(), calls);
+    const struct {
+        const char* name;
+        bool holding;
+        bool refused;
+    } cases[] = {{"holding nothing, refused", false, true},
+                 {"holding nothing, taken", false, false},
+                 {"holding a change, taken", true, false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        OpenBatch();
+        if (each.holding) AddText("dropped");
+        info = nullptr;
+        calls->Start(each.refused ? 1 : 0, test::ServerCalls::Refusing::Onward);
+        manipulator.CancelPendingManipulations(info, status);
+        calls->Start(0);
+        EXPECT_EQ(status, RWStatus::Done);
+        EXPECT_FALSE(RWSaysOutOfStep(info)) << info->Description();
+        EXPECT_TRUE(Texts().empty());
+    }
+}
+
 TEST_F(DocumentManipulator, AcceptingAnotherIdCommitsNothing) {
     OpenBatch();
     AddText("held");

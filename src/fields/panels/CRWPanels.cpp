@@ -364,11 +364,16 @@ RWStatus CRWPanels::RemovePanel(int32_t position, bool keepCurrent, ErrorInfoPtr
         auto& document = Document();
         const auto panel = RWRequire(ItemByIndex(position), "panel");
         const std::string panelID = panel->ID();
+        const std::string shownID = current_ ? current_->ID() : std::string();
         // The panel goes with its fields and the change of current panel, or nothing goes: a
         // refusal part-way takes back what went before it, on the server as in the model.
         WholeEdit edit(document);
-        if (edit.End(RemovePanelSteps(position, *panel, keepCurrent, errorInfo), errorInfo) != RWStatus::Done)
+        if (edit.End(RemovePanelSteps(position, *panel, keepCurrent, errorInfo), errorInfo) != RWStatus::Done) {
+            // A stack losing its last panel shows none, which no record logs: it shows again what
+            // it showed.
+            if (!current_ && !shownID.empty()) current_ = QueryInterface<CRWFieldPanel>(ItemByID(shownID));
             return RWStatus::Failed;
+        }
         RWCallIgnoringStatus(*RWRequire(document.Observers(), "observers"), &CRWDocumentObservers::OnRemoveField,
                              panelID);
         return RWStatus::Done;
