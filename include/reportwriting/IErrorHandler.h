@@ -25,6 +25,12 @@ namespace rw {
 // should reload the document from the server, message 10790 says ("The server refused to take
 // the edit back as well: …"): in the failure a member raises or answers, and, where it raises
 // nothing, in what the handler heard during the call.
+//
+// The handler may edit the document, or undo and redo, while it hears of a failure in a call. An
+// edit it makes is an edit of its own: it stands on the server as in the document, a step of its
+// own in the undo history, whatever becomes of the call; where the call cannot then fall whole
+// without it, the call falls with it, on both sides, or the host is told message 10790. An Undo or
+// a Redo it asks for waits for the call to end, and runs before the call returns.
 class IErrorHandler : public virtual IUnknown {
 public:
     // Records or shows a failure the library trapped in `procedureName` of `className`. It may

@@ -26,6 +26,10 @@ namespace rw {
 // message 10790, "The server refused to take the edit back as well: the document and the server
 // may now differ. Reload the document from the server.": the host should then reload the
 // document from the server rather than go on with it.
+// Undo and Redo asked for by a handler of the host's while a call of the host's runs (an observer
+// of its events, the error handler hearing of a refusal in it), or while another Undo or Redo runs,
+// wait for that call to end and run then, before it returns: the counts read inside the handler are
+// those from before.
 class IZEPRWUndoStack : public virtual IUnknown {
 public:
     // The undo manager's iterators, handed on unchanged.

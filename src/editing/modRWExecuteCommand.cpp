@@ -293,7 +293,9 @@ RWStatus ExecuteCommandRemoveGroupBy(CRWDocument& document, CRWCommand& command,
 // user is never asked; a change the layout refuses is shown to the user once and counts as
 // replayed, as the user can do nothing about it from the undo list.
 // A change the layout refused is shown to the user, and fails the replay: the manager then keeps
-// its step where it was, as the layout kept its default dataset.
+// its step where it was, as the layout kept its default dataset. A failure after the layout took
+// the change (a host's handler of its event) is shown too, and fails nothing: the change stands on
+// both sides, as the edit's own does.
 RWStatus ExecuteCommandChangeDefaultDataset(CRWDocument& document, CRWCommand& command, ErrorInfoPtr& errorInfo) {
     const std::string id = ParamText(command, kParamNewValue);
     const auto layout = LoggedLayout(document, command);
@@ -302,7 +304,7 @@ RWStatus ExecuteCommandChangeDefaultDataset(CRWDocument& document, CRWCommand& c
     RWStatus status = RWStatus::Failed;
     layout->ChangeDefaultDataset(dataset, false, errorInfo, status);
     if (status == RWStatus::Failed) RWDisplayError(errorInfo);
-    return status;
+    return layout->DefaultDatasetID() == id ? RWStatus::Done : status;
 }
 
 // ---- Fields ----

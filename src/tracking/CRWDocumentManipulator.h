@@ -60,6 +60,8 @@ public:
     void EnableManipulator(std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status);
     // The id of the open batch; empty when none is open.
     const std::string& PendingID() const { return pendingId_; }
+    // Whether a host call runs on it (EditBatch).
+    bool CallRunning() const { return call_ != nullptr; }
     // Told of a change the model makes that no record logs and no server hears (a layout widened
     // to hold what a paste placed): should the host call under way fall and its model be taken
     // back, `putBack` puts the change back after its records. Nothing outside a host call, where
@@ -384,6 +386,15 @@ private:
     uint64_t remade_ = 0;
     // What the model forgets should the batch take back the changes told before each was noted.
     std::vector<std::pair<uint64_t, std::function<void()>>> forgets_;
+    // What a host's handler sent inside the call open and the model keeps: from the count of
+    // changes told as it began to where the batch stood as it ended, the earliest first.
+    struct HostSpan {
+        uint64_t from = 0;
+        BatchMark end;
+        uint64_t reliedUnlogged = 0;    // of its changes, those no record covers
+        uint64_t replayedUnlogged = 0;  // and those replayed records told
+    };
+    std::vector<HostSpan> hostSpans_;
     bool told_ = false;          // a change was told to the server manipulator since it was made
     std::size_t heldFrom_ = 0;   // its marks' place when it was made
 };

@@ -31,6 +31,18 @@ template <class Value>
 Variant AsParam(const Value& value) {
     return Variant(value);
 }
+// Counts a run in `count` for as long as it lives, on every path.
+class Running {
+public:
+    explicit Running(int32_t& count) : count_(count) { ++count_; }
+    ~Running() { --count_; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    int32_t& count_;
+};
+
 }  // namespace
 
 std::shared_ptr<IUndoManager> CRWUndoStack::Manager() const { return RWRequire(manager_, "undo manager"); }
@@ -292,34 +304,46 @@ void CRWUndoStack::OnStepKept(const void* owner, const std::function<GiveBack()>
 void CRWUndoStack::Replay(int32_t count, void (IUndoManager::*replay)(int32_t), int32_t (IUndoManager::*left)()) {
     const auto self = weak_from_this().lock();
     const auto manager = Manager();
+    try {
+        const Running running(replays_);
+        Replayed(*manager, count, replay, left);
+    } catch (...) {
+        RunWaiting();
+        throw;
+    }
+    RunWaiting();
+}
+
+void CRWUndoStack::Replayed(IUndoManager& manager, int32_t count, void (IUndoManager::*replay)(int32_t),
+                            int32_t (IUndoManager::*left)()) {
     const bool undoing = replay == &IUndoManager::Undo;
     RecordingPaused replaying(*this);
     if (count < 1) {
         ReplayRun run(*this);
-        ((*manager).*replay)(count);
+        (manager.*replay)(count);
         return;
     }
     for (int32_t done = 0; done < count; ++done) {
-        const int32_t before = ((*manager).*left)();
+        const int32_t before = (manager.*left)();
         std::vector<GiveBack> giveBacks;
         // Each step is a host call of its own: what its records send goes to the server as one
         // batch, committed when the step ends.
         EditBatch step(ServerOfSteps());
         {
             ReplayRun run(*this, undoing);
-            ((*manager).*replay)(1);
+            (manager.*replay)(1);
             giveBacks = run.TakeGiveBacks();
             // A step the manager could not take back whole stands in part in the model: only a
             // reload gives the host a document and a history that agree. One it took back whole,
             // making nothing anew, left the model as the step began, whatever its records sent.
             if (run.TakeBackFailed()) {
                 step.ModelTakeBackFailed();
-            } else if (((*manager).*left)() >= before && !run.TakeBackMadeAnew()) {
+            } else if ((manager.*left)() >= before && !run.TakeBackMadeAnew()) {
                 step.ReplayTakenBack();
             }
         }
         step.End(RWStatus::Done);
-        if (((*manager).*left)() >= before) {
+        if ((manager.*left)() >= before) {
             // The latest first; each failure is reported, and the others run.
             for (auto it = giveBacks.rbegin(); it != giveBacks.rend(); ++it) {
                 ReportAndSwallow(kClass, "GiveBack", 0, [&] {
@@ -336,11 +360,34 @@ std::shared_ptr<CRWDocumentManipulator> CRWUndoStack::ServerOfSteps() const {
     return document_ && document_->VKBDocumentInstance() ? document_->DocumentManipulator(false) : nullptr;
 }
 
-void CRWUndoStack::Redo(int32_t count) { Replay(count, &IUndoManager::Redo, &IUndoManager::RedoCount); }
+void CRWUndoStack::Redo(int32_t count) {
+    if (!Waits(false, count)) Replay(count, &IUndoManager::Redo, &IUndoManager::RedoCount);
+}
 
 int32_t CRWUndoStack::RedoCount() { return Manager()->RedoCount(); }
 
-void CRWUndoStack::Undo(int32_t count) { Replay(count, &IUndoManager::Undo, &IUndoManager::UndoCount); }
+void CRWUndoStack::Undo(int32_t count) {
+    if (!Waits(true, count)) Replay(count, &IUndoManager::Undo, &IUndoManager::UndoCount);
+}
+
+bool CRWUndoStack::Waits(bool undoing, int32_t count) {
+    const auto server = replays_ > 0 ? nullptr : ServerOfSteps();
+    if (replays_ == 0 && !(server && server->CallRunning())) return false;
+    waiting_.push_back({undoing, count});
+    return true;
+}
+
+void CRWUndoStack::RunWaiting() {
+    const auto self = weak_from_this().lock();
+    while (!waiting_.empty() && replays_ == 0) {
+        const Waiting next = waiting_.front();
+        waiting_.pop_front();
+        ReportAndSwallow(kClass, next.undoing ? "Undo" : "Redo", 0, [&] {
+            next.undoing ? Undo(next.count) : Redo(next.count);
+            return 0;
+        });
+    }
+}
 
 int32_t CRWUndoStack::UndoCount() { return Manager()->UndoCount(); }
 

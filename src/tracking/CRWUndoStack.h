@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -97,10 +98,16 @@ public:
     // a time, and what each step's records held back is done at that step's end, on every path:
     // n steps tell the host what n calls of one step tell it. A step the manager keeps where it was
     // ends the call.
+    // Asked for by a host's handler while a host call or another replay runs (an error reporter,
+    // an observer), they wait for it to end, and run then, in the order asked, before it returns:
+    // what the call is working on is never undone under it.
     void Redo(int32_t count);
     int32_t RedoCount();
     void Undo(int32_t count);
     int32_t UndoCount();
+    // Runs the undos and redos that waited, once no host call or replay runs. Raises nothing: a
+    // failure is reported.
+    void RunWaiting();
     // Where the log stands, by identity, for a batch of the host's to come back to. While the mark
     // is held, and no later one made, it notes each command the log hands on or replays.
     std::shared_ptr<UndoHistoryMark> MarkHistory();
@@ -214,10 +221,20 @@ private:
     std::shared_ptr<CRWDocumentManipulator> ServerOfSteps() const;
     // Undo or Redo: `replay` one step at a time while `left` shows that each one moved.
     void Replay(int32_t count, void (IUndoManager::*replay)(int32_t), int32_t (IUndoManager::*left)());
+    void Replayed(IUndoManager& manager, int32_t count, void (IUndoManager::*replay)(int32_t),
+                  int32_t (IUndoManager::*left)());
+    // Keeps the request for later when a host call or a replay runs: true then.
+    bool Waits(bool undoing, int32_t count);
+    struct Waiting {
+        bool undoing = true;
+        int32_t count = 0;
+    };
 
     CRWDocument* document_ = nullptr;
     std::shared_ptr<IUndoManager> manager_;
     ReplayRun* replayRun_ = nullptr;  // the Undo's or Redo's running
+    int32_t replays_ = 0;  // Undos and Redos running
+    std::deque<Waiting> waiting_;  // asked for meanwhile
     Held* held_ = nullptr;  // where logged records wait, if held
     int32_t heldGroups_ = 0;  // the last id a group opened while holding got (below 0)
     bool recording_ = false;

@@ -31,6 +31,7 @@ EditBatch::EditBatch(std::shared_ptr<CRWDocumentManipulator> manipulator, Host) 
     wasQuiet_ = std::exchange(manipulator_->quiet_, false);
     wasReplaying_ = std::exchange(manipulator_->replaying_, 0);
     coveredFloor_ = std::exchange(manipulator_->coveredFloor_, manipulator_->SendsCovered());
+    if (outer_->held_) wasLogging_ = outer_->held_->LogHereAgain();
 }
 
 EditBatch::EditBatch(CRWDocumentManipulator* manipulator) : manipulator_(manipulator) {
@@ -42,6 +43,7 @@ EditBatch::EditBatch(CRWDocumentManipulator* manipulator) : manipulator_(manipul
     replayedAtStart_ = manipulator_->replayedUnlogged_;
     if (outer_) return;
     manipulator_->call_ = this;
+    manipulator_->hostSpans_.clear();
     joined_ = !manipulator_->PendingID().empty();
     if (const auto& document = manipulator_->document_) {
         if (auto log = document->UndoLog()) held_.emplace(std::move(log));
@@ -81,6 +83,7 @@ void EditBatch::RollBack() {
         if (!onlyTheTakenBack) ++manipulator_->unrolled_;
         return;
     }
+    if (RollBackToTheHostsEdit()) return;
     TrapSilently(false, [&] { return manipulator_->RollBackBatch(mark_, "RollBackBatch"); });
     manipulator_->reliedUnlogged_ = reliedUnloggedAtStart_;
     manipulator_->replayedUnlogged_ = replayedAtStart_;
@@ -117,11 +120,42 @@ void EditBatch::TakeBackQuietly(HeldRecords& held) {
 
 // What a host's handler sent while the call it runs in was taken back quietly is the host's and
 // stays in the model; the server is about to be given back its own, which drops it there.
+// Otherwise what it sent is an edit of the host's own that the model keeps (each of its steps that
+// failed took back its own): no rollback of a step it ran inside takes it from the server.
 void EditBatch::EndHostStep() {
     manipulator_->quiet_ = wasQuiet_;
     manipulator_->replaying_ = wasReplaying_;
     manipulator_->coveredFloor_ = coveredFloor_;
-    if (wasQuiet_ && manipulator_->sent_ != mark_.sent) ModelTakeBackFailed();
+    if (outer_->held_) outer_->held_->Resume(wasLogging_);
+    if (manipulator_->sent_ == mark_.sent) return;
+    if (wasQuiet_) ModelTakeBackFailed();
+    auto& spans = manipulator_->hostSpans_;
+    while (!spans.empty() && spans.back().from >= mark_.sent) spans.pop_back();
+    spans.push_back({mark_.sent, manipulator_->MarkBatch(), manipulator_->reliedUnlogged_ - reliedUnloggedAtStart_,
+                     manipulator_->replayedUnlogged_ - replayedAtStart_});
+}
+
+// The error reporter hearing of the step's refusal, or an observer of a change the step made on the
+// way, edited the document as the host: the batch cannot take back what the step sent before that
+// edit without the edit, so it stays, left behind for the call's end, which gives the server back
+// its own and takes the model back with it, the host's edit included.
+bool EditBatch::RollBackToTheHostsEdit() {
+    const auto& spans = manipulator_->hostSpans_;
+    if (spans.empty() || spans.back().from < mark_.sent) return false;
+    // What the host's edits sent stays the model's; what the step sent is not, whether or not the
+    // server takes it back.
+    uint64_t hosts = 0;
+    manipulator_->reliedUnlogged_ = reliedUnloggedAtStart_;
+    manipulator_->replayedUnlogged_ = replayedAtStart_;
+    for (auto it = spans.rbegin(); it != spans.rend() && it->from >= mark_.sent; ++it) {
+        hosts += it->end.sent - it->from;
+        manipulator_->reliedUnlogged_ += it->reliedUnlogged;
+        manipulator_->replayedUnlogged_ += it->replayedUnlogged;
+    }
+    const CRWDocumentManipulator::BatchMark& last = spans.back().end;
+    TrapSilently(false, [&] { return manipulator_->RollBackBatch(last, "RollBackBatch"); });
+    if (last.sent - mark_.sent > hosts) ++manipulator_->unrolled_;
+    return true;
 }
 
 bool EditBatch::RemadeWithin() const { return mark_.sent < manipulator_->remade_; }
@@ -151,6 +185,11 @@ EditBatch::Ending EditBatch::End(RWStatus status, const ErrorInfoPtr& callError)
     // Still the call while it ends: what its take-back does is part of it, not a call of its own.
     const Ending ending = TrapSilently(Ending{RWStatus::Failed, callError}, [&] { return EndCall(callError); });
     manipulator_->call_ = nullptr;
+    manipulator_->hostSpans_.clear();
+    // What a host's handler asked to undo or redo meanwhile waited for the call to end.
+    if (const auto& document = manipulator_->document_) {
+        if (const auto log = document->UndoLog()) log->RunWaiting();
+    }
     return ending;
 }
 

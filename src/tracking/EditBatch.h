@@ -55,9 +55,12 @@ public:
     // Keeps the manipulator for the call: a host's handler may end the document meanwhile.
     explicit EditBatch(std::shared_ptr<CRWDocumentManipulator> manipulator);
     // A call a host makes (RWHostEdit). Made while another call runs (a host's handler of one of
-    // its events), it is a step of that call whose changes are the host's own: no record of the
-    // edit that raised the event covers them, and while that call takes the model back quietly
-    // they still go to the server, where its end finds them, and it tells the host to reload.
+    // its events, the error reporter hearing of a refusal), it is a step of that call whose changes
+    // are the host's own: no record of the edit that raised the event covers them; what it logs is
+    // logged as the call found recording, and held with the call, past the edit's own holds; no
+    // rollback of a step it ran inside reaches back past it. While that call takes the model back
+    // quietly they still go to the server, where its end finds them, and it tells the host to
+    // reload.
     struct Host {};
     EditBatch(std::shared_ptr<CRWDocumentManipulator> manipulator, Host);
     // For the manipulator's own members, which it outlives.
@@ -136,6 +139,9 @@ private:
     bool OwnsOpenBatch() const;
     // A take-back made anew what it had removed since this began: no rollback reaches back past it.
     bool RemadeWithin() const;
+    // A host's handler edited inside this step: takes back only what the step sent after the
+    // handler's edit, and answers true; false when no handler's edit lies within the step.
+    bool RollBackToTheHostsEdit();
 
     std::shared_ptr<CRWDocumentManipulator> kept_;  // alive for the call, when made from a document
     CRWDocumentManipulator* manipulator_ = nullptr;
@@ -150,6 +156,7 @@ private:
     bool wasQuiet_ = false;
     int32_t wasReplaying_ = 0;
     int32_t coveredFloor_ = 0;
+    HeldRecords::Logging wasLogging_;  // how records were logged as the host's step began
     bool modelTakeBackFailed_ = false;
     bool settled_ = false;  // a take-back left the batch holding what the model holds
     bool ended_ = false;

@@ -31,7 +31,9 @@ private:
 }  // namespace
 
 HeldRecords::HeldRecords(std::shared_ptr<CRWUndoStack> undoStack)
-    : undoStack_(RWRequire(std::move(undoStack), "undo log")), outer_(undoStack_->HoldRecords(&held_)) {
+    : undoStack_(RWRequire(std::move(undoStack), "undo log")),
+      outer_(undoStack_->HoldRecords(&held_)),
+      recordingAtStart_(undoStack_->Recording()) {
     held_.outer = outer_;
 }
 
@@ -44,6 +46,17 @@ void HeldRecords::StopHolding() {
     if (!holding_) return;
     holding_ = false;
     undoStack_->HoldRecords(outer_);
+}
+
+HeldRecords::Logging HeldRecords::LogHereAgain() {
+    if (!holding_) return {};
+    return {undoStack_->HoldRecords(&held_), undoStack_->SetRecording(recordingAtStart_), true};
+}
+
+void HeldRecords::Resume(const Logging& previous) {
+    if (!previous.changed) return;
+    undoStack_->HoldRecords(previous.held);
+    undoStack_->SetRecording(previous.recording);
 }
 
 CRWUndoStack::Held HeldRecords::Release() {

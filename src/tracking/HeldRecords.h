@@ -32,6 +32,18 @@ public:
 
     // What is logged from now on goes past the hold; what it held waits for one of the three below.
     void StopHolding();
+    // Where records go and whether they are logged.
+    struct Logging {
+        CRWUndoStack::Held* held = nullptr;
+        bool recording = false;
+        bool changed = false;
+    };
+    // From now on records are logged as they were when this hold began, and held here, past the
+    // holds opened after this one, until `Resume` gives back what was current (answered here): a
+    // host's handler edits inside a call as an edit of its own, not as part of the edit it hears
+    // of. Nothing changes once this holds no more.
+    Logging LogHereAgain();
+    void Resume(const Logging& previous);
     // The edit stands: the records go on (to the outer hold, if any), into the group open, or as
     // one step under `caption` when one is given.
     void Keep(const std::string& caption = {});
@@ -59,6 +71,7 @@ private:
     CRWUndoStack::Held* outer_ = nullptr;
     bool holding_ = true;
     bool settled_ = false;
+    bool recordingAtStart_ = false;
 };
 
 }  // namespace rw

@@ -19,6 +19,7 @@
 #include "platform/desktop/CMessageBox.h"
 #include "platform/messaging/CErrorHandler.h"
 #include "reportwriting/IMessageBox.h"
+#include "reportwriting/IObserverRegistry.h"
 #include "reportwriting/IZEPRWDatasets.h"
 #include "reportwriting/IZEPRWDocumentProperties.h"
 #include "reportwriting/IZEPRWFields.h"
@@ -50,6 +51,7 @@ public:
                      const std::string& className, const std::string& procedureName, int32_t line,
                      std::shared_ptr<ILogger>& logger, ErrorInfoPtr& errorInfo) override {
         ++reported;
+        if (onReport) onReport();
         if (className == "CRWStorage" && procedureName == "GetObject") lostLookup = error.Description();
         if (error.Description().find(RWResourceText(kOutOfStepMessage)) != std::string::npos) {
             ++heard;
@@ -60,6 +62,8 @@ public:
     }
     long heard = 0;
     long reported = 0;
+    // The host's own work on hearing of a failure, before the report is handled: an edit, an undo.
+    std::function<void()> onReport;
     std::string lastHeard;  // the description of the last report that carried the message
     std::string lostLookup;
 };
@@ -81,7 +85,18 @@ protected:
         std::string error;     // what it raised
         std::string lostLookup;  // a lookup of a key the document does not hold, reported in the step
         std::string calls;     // the server calls it made, numbered
+        bool handled = false;  // the host's handler edited or undid during the step
     };
+    // A host's handler that acts once in a step, the first time it is called: the error reporter
+    // that adds a text to the report header's strip, or undoes the latest step, on hearing of a
+    // failure; an observer that adds the text on hearing of the step's first change. What it does
+    // is the host's own edit: the step that failed may keep it, on both sides alike.
+    enum class Handler { None, ReporterAdds, ReporterUndoes, ObserverAdds };
+    static std::string Named(Handler handler) {
+        static const char* const kNames[] = {"", ", the error reporter adding a text",
+                                             ", the error reporter undoing", ", an observer adding a text"};
+        return kNames[static_cast<int>(handler)];
+    }
     static constexpr const char* kNotRunTime = "what is no run-time error: ";
     // The document before a step.
     struct Before {
@@ -111,6 +126,9 @@ protected:
         document = std::dynamic_pointer_cast<CRWDocumentFace>(face)->Document();
         Selecting::SetUp();
     }
+
+    // The handler the next steps run with.
+    Handler handler = Handler::None;
 
     // The step as a line of a failure's message: how it ended, the calls it made, what it raised.
     static std::string Described(const Step& step) {
@@ -167,11 +185,13 @@ protected:
         if (step.told) {
             // The server refused one call alone and took back all it was asked to: the step could
             // fall whole on both sides.
-            if (step.oneRefused && step.calls.find("RollBack (refused)") == std::string::npos)
+            // (A host's handler that edited inside the step may leave what it cannot.)
+            if (step.oneRefused && !step.handled && step.calls.find("RollBack (refused)") == std::string::npos)
                 return "told, where the server refused one call alone and took back all it was asked to";
             std::string why;
             const std::string told = XmlOfDocument(*document, why);
-            const bool changed = step.fateUnknown || Amiss(step, before);
+            // (What a host's handler did after may have put back what the step told of.)
+            const bool changed = step.fateUnknown || step.handled || Amiss(step, before);
             if (!step.fateUnknown && UndoneQuietly(step, before))
                 return "told, where the step could fall quietly: the server holds what it held, and its records "
                        "undone without a word to the server give the document back as it was";
@@ -179,7 +199,7 @@ protected:
         }
         const std::string heardOnly =
             step.heard ? " (the error reporter heard message 10790; the step's error did not carry it)" : "";
-        if (step.failed) {
+        if (step.failed && !step.handled) {
             const std::string changed = FailedStepChanged(step, before);
             if (!changed.empty() && !RemadeAlike(step, changed))
                 return "not told, and the failed step changed " + changed + heardOnly;
@@ -334,14 +354,46 @@ protected:
                              }};
 
 private:
+    static constexpr int32_t kHandlerCookie = 7001;
+    class HostsObserver : public IObserver {
+    public:
+        void Notify(const std::shared_ptr<IZEPObservable>&, const std::shared_ptr<IEvent>&) override { onNotify(); }
+        std::function<void()> onNotify;
+    };
+    // What the handler does, a failure of it the handler's own.
+    void HandlerActs() {
+        try {
+            if (handler == Handler::ReporterUndoes) {
+                face->UndoStack()->Undo(1);
+            } else if (header) {
+                FieldsOf(*header)->AddText("the host's", 0.25, 0.05, 1, 0.2);
+            }
+        } catch (const RWError&) {
+        }
+    }
+
     Step Stepped(bool replay, int from, ServerCalls::Refusing how, const std::function<void(Step&)>& run) {
         Step step;
         step.replay = replay;
         const long heard = reports->heard;
         const long reported = reports->reported;
         reports->lostLookup.clear();
+        const auto observer = std::make_shared<HostsObserver>();
+        const auto acts = [&] {
+            if (step.handled) return;
+            step.handled = true;
+            HandlerActs();
+        };
+        if (handler == Handler::ObserverAdds) {
+            observer->onNotify = acts;
+            face->Observable()->Register(observer, kHandlerCookie);
+        } else if (handler != Handler::None) {
+            reports->onReport = acts;
+        }
         calls->Start(from, how);
         run(step);
+        reports->onReport = nullptr;
+        if (handler == Handler::ObserverAdds) face->Observable()->Unregister(kHandlerCookie);
         step.refused = from > 0 && calls->made >= from;
         step.calls = calls->Trace();
         step.fateUnknown = calls->fateUnknown;
@@ -352,7 +404,9 @@ private:
         step.lostLookup = reports->lostLookup;
         // An edit that raises tells the host in its error; one that answers a failure without
         // raising it (a dataset's add), an undo and a redo, through the error reporter.
-        step.told = replay || !step.failed ? step.heard : step.error.find(OutOfStepText()) != std::string::npos;
+        // A host's handler's own undo that could not fall whole tells it as an undo does.
+        step.told = replay || !step.failed || step.handled ? step.heard
+                                                           : step.error.find(OutOfStepText()) != std::string::npos;
         return step;
     }
 };

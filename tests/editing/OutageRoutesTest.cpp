@@ -67,11 +67,13 @@ protected:
     // panel's removal logs two, a paste the strips' growth after it). Where a call alone refused
     // led to a rollback, the route runs once more with every rollback refused as well: elsewhere
     // that run would be the same.
-    void UnderAnOutage(const Route& route, Replayed replayed, test::ServerCalls::Refusing how) {
+    void UnderAnOutage(const Route& route, Replayed replayed, test::ServerCalls::Refusing how,
+                       Handler stepsHandler = Handler::None) {
         static const char* const kReplays[] = {"", "the undo of ", "the redo of "};
         for (int32_t earlier = 0, logged = 1; earlier < logged; ++earlier) {
             const std::string name = kReplays[static_cast<int>(replayed)] + route.name +
-                                     (earlier ? " after " + std::to_string(earlier) + " of its steps" : "");
+                                     (earlier ? " after " + std::to_string(earlier) + " of its steps" : "") +
+                                     Named(stepsHandler);
             // Nothing when the edit to replay logged nothing.
             const auto run = [&](test::ServerCalls::Refusing shape, int from) -> std::optional<Step> {
                 SCOPED_TRACE(name + ", " + Refused(shape, from));
@@ -79,9 +81,11 @@ protected:
                 route.prepare();
                 if (replayed != Replayed::None && (logged = Made(route, replayed, earlier)) == 0) return std::nullopt;
                 const Before before = Now();
+                handler = stepsHandler;
                 const Step step = replayed == Replayed::None   ? Edit(route.edit, from, shape)
                                   : replayed == Replayed::Undo ? Replay(&IZEPRWUndoStack::Undo, from, shape)
                                                                : Replay(&IZEPRWUndoStack::Redo, from, shape);
+                handler = Handler::None;
                 const std::string broken = Broken(step, before);
                 const std::string row = "[" + name + ", " + Refused(shape, from) + "]";
                 Traced(row, step, broken);
@@ -91,7 +95,8 @@ protected:
             for (int from = 1;; ++from) {
                 const std::optional<Step> step = run(how, from);
                 if (!step) return;
-                if (how == test::ServerCalls::Refusing::Only && step->calls.find("RollBack") != std::string::npos)
+                if (how == test::ServerCalls::Refusing::Only && stepsHandler == Handler::None &&
+                    step->calls.find("RollBack") != std::string::npos)
                     run(test::ServerCalls::Refusing::OnlyAndRollBacks, from);
                 if (!step->refused) break;
             }
@@ -122,6 +127,17 @@ protected:
                 UnderAnOutage(route, Replayed::Undo, how);
                 UnderAnOutage(route, Replayed::Redo, how);
             }
+            // The host's handlers, one call alone refused: the error reporter that edits or undoes
+            // during the call, an observer that edits during the undo or the redo.
+            for (const Handler reporter : {Handler::ReporterAdds, Handler::ReporterUndoes}) {
+                UnderAnOutage(route, Replayed::None, Refusing::Only, reporter);
+                if (!route.logged) continue;
+                UnderAnOutage(route, Replayed::Undo, Refusing::Only, reporter);
+                UnderAnOutage(route, Replayed::Redo, Refusing::Only, reporter);
+            }
+            if (!route.logged) continue;
+            UnderAnOutage(route, Replayed::Undo, Refusing::Only, Handler::ObserverAdds);
+            UnderAnOutage(route, Replayed::Redo, Refusing::Only, Handler::ObserverAdds);
         }
     }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -106,13 +107,19 @@ protected:
                                       : Refusing::Onward;
             static const char* const kHow[] = {"call alone refused", "outage", "commits refused", "changes refused",
                                                "call and every rollback refused"};
+            // Now and then a host's handler that edits or undoes during the step.
+            handler = from && Below(3) == 0 ? std::array{Handler::ReporterAdds, Handler::ReporterUndoes,
+                                                         Handler::ObserverAdds}[Below(3)]
+                                            : Handler::None;
             const Before before = Now();
             const Step step = move.replay ? Replay(move.replay, from, how) : Edit(move.call, from, how);
+            const Handler stepsHandler = std::exchange(handler, Handler::None);
             move.call = {};
             const std::string broken = Broken(step, before);
             const std::string row =
                 "seed " + std::to_string(seed) + ", step " + std::to_string(at) + " (" + move.route +
-                (from ? std::string(", ") + kHow[static_cast<int>(how)] + " from call " + std::to_string(from) : "") + ")";
+                (from ? std::string(", ") + kHow[static_cast<int>(how)] + " from call " + std::to_string(from) : "") +
+                Named(stepsHandler) + ")";
             Traced(row, step, broken);
             recent.push_back(move.route);
             if (broken.empty()) continue;
