@@ -43,6 +43,17 @@ ErrorInfoPtr TrappedErrorInfo(const RWError& error) {
                                        error.HelpFile());
 }
 
+thread_local int32_t reporting = 0;
+
+// Counts a report for as long as the reporter runs, also when it raises.
+class Reporting {
+public:
+    Reporting() { ++reporting; }
+    ~Reporting() { --reporting; }
+    Reporting(const Reporting&) = delete;
+    Reporting& operator=(const Reporting&) = delete;
+};
+
 ErrorInfoPtr Report(RWError error, const char* className, const char* procedureName) {
     RWRuntime* runtime = RWRuntime::Peek();
     std::shared_ptr<RWRuntime> started;
@@ -53,6 +64,7 @@ ErrorInfoPtr Report(RWError error, const char* className, const char* procedureN
     // Kept apart: the reporter receives the error by reference and may change it.
     const RWError trapped = error;
     ErrorInfoPtr errorInfo;
+    const Reporting heard;
     runtime->ErrorHandler()->HandleError(error, RWProductCaption(), kComponentCaption, className,
                                          procedureName, 0, runtime->Logger(), errorInfo);
     return errorInfo ? errorInfo : TrappedErrorInfo(trapped);
@@ -67,5 +79,7 @@ ErrorInfoPtr ReportCurrentError(const char* className, const char* procedureName
 ErrorInfoPtr ReportWithoutError(const char* className, const char* procedureName) {
     return Report(RWError(0, {}), className, procedureName);
 }
+
+bool RWReporting() { return reporting > 0; }
 
 }  // namespace rw

@@ -27,6 +27,9 @@ ErrorInfoPtr ReportCurrentError(const char* className, const char* procedureName
 // Reports a refusal while no error is pending (number 0) and returns the reporter's error
 // information: what a procedure hands back when it declines without a run-time error.
 ErrorInfoPtr ReportWithoutError(const char* className, const char* procedureName);
+// Whether the error reporter is hearing of a failure on this thread now: a host's edit made then
+// is made while the step that failed has yet to be taken back.
+bool RWReporting();
 
 // Runs `body` (which returns the status of its work); on failure reports it, stores the error
 // information in `errorInfo` and answers Failed. On success `errorInfo` is left as it was.

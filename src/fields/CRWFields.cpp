@@ -254,6 +254,8 @@ public:
 
 private:
     void TakeBack() {
+        // A host's handler may have ended the document meanwhile: nothing is left to take back.
+        if (!fields_.data_ || !fields_.document_) return;
         auto& data = *fields_.data_;
         const std::string id = data.ID(row_);
         fields_.DropReferences(id, true, true);

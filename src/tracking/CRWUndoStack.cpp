@@ -31,18 +31,6 @@ template <class Value>
 Variant AsParam(const Value& value) {
     return Variant(value);
 }
-// Counts a run in `count` for as long as it lives, on every path.
-class Running {
-public:
-    explicit Running(int32_t& count) : count_(count) { ++count_; }
-    ~Running() { --count_; }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-
-private:
-    int32_t& count_;
-};
-
 }  // namespace
 
 std::shared_ptr<IUndoManager> CRWUndoStack::Manager() const { return RWRequire(manager_, "undo manager"); }
@@ -304,14 +292,8 @@ void CRWUndoStack::OnStepKept(const void* owner, const std::function<GiveBack()>
 void CRWUndoStack::Replay(int32_t count, void (IUndoManager::*replay)(int32_t), int32_t (IUndoManager::*left)()) {
     const auto self = weak_from_this().lock();
     const auto manager = Manager();
-    try {
-        const Running running(replays_);
-        Replayed(*manager, count, replay, left);
-    } catch (...) {
-        RunWaiting();
-        throw;
-    }
-    RunWaiting();
+    const ReplayCount counted(*this);
+    Replayed(*manager, count, replay, left);
 }
 
 void CRWUndoStack::Replayed(IUndoManager& manager, int32_t count, void (IUndoManager::*replay)(int32_t),
@@ -371,15 +353,26 @@ void CRWUndoStack::Undo(int32_t count) {
 }
 
 bool CRWUndoStack::Waits(bool undoing, int32_t count) {
-    const auto server = replays_ > 0 ? nullptr : ServerOfSteps();
-    if (replays_ == 0 && !(server && server->CallRunning())) return false;
+    if (!Busy()) return false;
     waiting_.push_back({undoing, count});
     return true;
 }
 
+bool CRWUndoStack::Busy() const {
+    if (replays_ > 0) return true;
+    const auto server = ServerOfSteps();
+    return server && server->CallRunning();
+}
+
+CRWUndoStack::ReplayCount::ReplayCount(CRWUndoStack& undoStack) : undoStack_(undoStack) { ++undoStack_.replays_; }
+
+CRWUndoStack::ReplayCount::~ReplayCount() {
+    if (--undoStack_.replays_ == 0) undoStack_.RunWaiting();
+}
+
 void CRWUndoStack::RunWaiting() {
     const auto self = weak_from_this().lock();
-    while (!waiting_.empty() && replays_ == 0) {
+    while (!waiting_.empty() && !Busy()) {
         const Waiting next = waiting_.front();
         waiting_.pop_front();
         ReportAndSwallow(kClass, next.undoing ? "Undo" : "Redo", 0, [&] {
@@ -400,6 +393,9 @@ std::shared_ptr<UndoHistoryMark> CRWUndoStack::MarkHistory() {
 void CRWUndoStack::ReturnTo(UndoHistoryMark& mark) {
     const auto self = weak_from_this().lock();
     const auto manager = Manager();
+    // What a handler asks to undo meanwhile waits for the return and its check, which it would
+    // otherwise undo under.
+    const ReplayCount counted(*this);
     {
         RecordingPaused replaying(*this);
         ReplayRun run(*this);
@@ -470,6 +466,7 @@ void CRWUndoStack::PushCommand(const std::shared_ptr<CRWCommand>& command) {
 }
 
 bool CRWUndoStack::Revert(const std::vector<std::shared_ptr<CRWCommand>>& commands) {
+    const ReplayCount counted(*this);
     RecordingPaused replaying(*this);
     ReplayRun run(*this);
     bool reverted = true;

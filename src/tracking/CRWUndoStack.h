@@ -223,6 +223,20 @@ private:
     void Replay(int32_t count, void (IUndoManager::*replay)(int32_t), int32_t (IUndoManager::*left)());
     void Replayed(IUndoManager& manager, int32_t count, void (IUndoManager::*replay)(int32_t),
                   int32_t (IUndoManager::*left)());
+    // Counts a replay (Undo, Redo, a return to a mark, a take-back) for as long as it lives, and
+    // runs what waited for it once the last one ends, on every path.
+    class ReplayCount {
+    public:
+        explicit ReplayCount(CRWUndoStack& undoStack);
+        ~ReplayCount();
+        ReplayCount(const ReplayCount&) = delete;
+        ReplayCount& operator=(const ReplayCount&) = delete;
+
+    private:
+        CRWUndoStack& undoStack_;
+    };
+    // Whether a host call or a replay runs.
+    bool Busy() const;
     // Keeps the request for later when a host call or a replay runs: true then.
     bool Waits(bool undoing, int32_t count);
     struct Waiting {
@@ -233,7 +247,7 @@ private:
     CRWDocument* document_ = nullptr;
     std::shared_ptr<IUndoManager> manager_;
     ReplayRun* replayRun_ = nullptr;  // the Undo's or Redo's running
-    int32_t replays_ = 0;  // Undos and Redos running
+    int32_t replays_ = 0;  // replays running
     std::deque<Waiting> waiting_;  // asked for meanwhile
     Held* held_ = nullptr;  // where logged records wait, if held
     int32_t heldGroups_ = 0;  // the last id a group opened while holding got (below 0)

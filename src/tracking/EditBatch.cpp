@@ -31,7 +31,9 @@ EditBatch::EditBatch(std::shared_ptr<CRWDocumentManipulator> manipulator, Host) 
     wasQuiet_ = std::exchange(manipulator_->quiet_, false);
     wasReplaying_ = std::exchange(manipulator_->replaying_, 0);
     coveredFloor_ = std::exchange(manipulator_->coveredFloor_, manipulator_->SendsCovered());
-    if (outer_->held_) wasLogging_ = outer_->held_->LogHereAgain();
+    // The error reporter's edit is made inside the step that failed, whose take-back would undo
+    // what it logs: it is logged with the call instead. An observer's follows its edit's records.
+    if (outer_->held_ && RWReporting()) wasLogging_ = outer_->held_->LogHereAgain();
 }
 
 EditBatch::EditBatch(CRWDocumentManipulator* manipulator) : manipulator_(manipulator) {

@@ -56,9 +56,9 @@ public:
     explicit EditBatch(std::shared_ptr<CRWDocumentManipulator> manipulator);
     // A call a host makes (RWHostEdit). Made while another call runs (a host's handler of one of
     // its events, the error reporter hearing of a refusal), it is a step of that call whose changes
-    // are the host's own: no record of the edit that raised the event covers them; what it logs is
-    // logged as the call found recording, and held with the call, past the edit's own holds; no
-    // rollback of a step it ran inside reaches back past it. While that call takes the model back
+    // are the host's own: no record of the edit that raised the event covers them; what the error
+    // reporter's edit logs is logged as the call found recording, and held with the call, past the
+    // holds of the edit that failed; no rollback of a step it ran inside reaches back past it. While that call takes the model back
     // quietly they still go to the server, where its end finds them, and it tells the host to
     // reload.
     struct Host {};

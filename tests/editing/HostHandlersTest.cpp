@@ -1,6 +1,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,55 @@ TEST_F(HostHandlers, AnObserversEditDuringAnUndoOrARedoPartsNothing) {
                 }
             }
         }
+    }
+}
+
+// An undo an observer asks for while the cancel of a batch of the host's takes the model back to
+// where the batch began waits for that return to end, and then undoes the step before the batch.
+TEST_F(HostHandlers, AnUndoAskedForDuringTheCancelOfAHostsBatchWaitsForIt) {
+    AddText(*detail, 1, 1);
+    AddText(*detail, 2, 1);
+    std::string batch;
+    Manipulator().EnableManipulator(batch, errorInfo, status);
+    Detail()->AddText("in the batch", 3, 1, 1, 0.5);
+    Detail()->AddText("in the batch too", 4, 1, 1, 0.5);
+    const auto observer = std::make_shared<test::EventRecorder>();
+    int32_t heardAt = -1;
+    observer->onNotify = [&] {
+        if (heardAt >= 0) return;
+        heardAt = face->UndoStack()->UndoCount();
+        face->UndoStack()->Undo(1);
+        EXPECT_EQ(face->UndoStack()->UndoCount(), heardAt) << "undone under the return";
+    };
+    face->Observable()->Register(observer, 1);
+    Manipulator().CancelPendingManipulations(errorInfo, status);
+    face->Observable()->Unregister(1);
+    ASSERT_GE(heardAt, 0);
+    EXPECT_EQ(Steps(), std::make_pair(1, 1));
+    EXPECT_EQ(Detail()->Count(), 1);
+    EXPECT_EQ(test::AnyDisagreement(*document, session, banded.definition), "");
+}
+
+// The error reporter that ends the document on hearing that a field's creation was refused: the
+// creation's take-back finds nothing left to take back, and the call ends cleanly.
+TEST_F(HostHandlers, AReporterThatEndsTheDocumentInAFailingAddEndsItCleanly) {
+    for (const bool undoesFirst : {false, true}) {
+        SCOPED_TRACE(undoesFirst ? "after asking for an undo" : "at once");
+        FreshGrouped();
+        AddText(*detail, 1, 1);
+        bool ended = false;
+        reports->onReport = [&] {
+            if (std::exchange(ended, true)) return;
+            if (undoesFirst) face->UndoStack()->Undo(1);
+            face->Terminate();
+        };
+        const auto fields = Detail();
+        calls->Start(1, Refusing::Only);
+        EXPECT_THROW(fields->AddText("text", 3, 1, 1, 0.5), RWError);
+        calls->Start(0);
+        reports->onReport = nullptr;
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(document->DocumentManipulator(true), nullptr);
     }
 }
 
