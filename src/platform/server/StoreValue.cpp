@@ -114,9 +114,11 @@ Value StoreValue::Written(pugi::xml_node element, pugi::xml_attribute attribute)
 }
 
 void StoreValue::Refuse(pugi::xml_node element, const std::string& what) {
-    std::string text = "The <" + std::string(element.name());
+    // Appended, never prefixed: GCC 12 at -O3 warns of an overlap that a prefix cannot have.
+    std::string text = "The <";
+    text += element.name();
     for (const char* name : {"key", "name", "number"}) {
-        if (const auto attribute = element.attribute(name)) text += " " + Given(attribute);
+        if (const auto attribute = element.attribute(name)) text.append(" ").append(Given(attribute));
     }
     Fail(failures::InvalidArgument, text + "> element " + what);
 }
