@@ -128,14 +128,12 @@ protected:
                 UnderAnOutage(route, Replayed::Redo, how);
             }
             // The host's handlers, one call alone refused: the error reporter that edits or undoes
-            // during the call, an observer that edits during the undo or the redo.
-            for (const Handler reporter : {Handler::ReporterAdds, Handler::ReporterUndoes}) {
-                UnderAnOutage(route, Replayed::None, Refusing::Only, reporter);
-                if (!route.logged) continue;
-                UnderAnOutage(route, Replayed::Undo, Refusing::Only, reporter);
-                UnderAnOutage(route, Replayed::Redo, Refusing::Only, reporter);
-            }
+            // during the call (and edits during its undo), an observer that edits during the undo
+            // or the redo. The random walks draw them over every shape.
+            UnderAnOutage(route, Replayed::None, Refusing::Only, Handler::ReporterAdds);
+            UnderAnOutage(route, Replayed::None, Refusing::Only, Handler::ReporterUndoes);
             if (!route.logged) continue;
+            UnderAnOutage(route, Replayed::Undo, Refusing::Only, Handler::ReporterAdds);
             UnderAnOutage(route, Replayed::Undo, Refusing::Only, Handler::ObserverAdds);
             UnderAnOutage(route, Replayed::Redo, Refusing::Only, Handler::ObserverAdds);
         }
