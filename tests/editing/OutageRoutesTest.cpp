@@ -39,6 +39,12 @@
 namespace rw {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 class OutageRoutes : public test::Outages {
 protected:
     static constexpr int32_t kName = 87;  // a field's name, which every kind has
@@ -129,7 +135,9 @@ protected:
             }
             // The host's handlers, one call alone refused: the error reporter that edits or undoes
             // during the call (and edits during its undo), an observer that edits during the undo
-            // or the redo. The random walks draw them over every shape.
+            // or the redo. The random walks draw them over every shape, in the sanitized run too,
+            // which these would make several times longer.
+            if (kSanitized) continue;
             UnderAnOutage(route, Replayed::None, Refusing::Only, Handler::ReporterAdds);
             UnderAnOutage(route, Replayed::None, Refusing::Only, Handler::ReporterUndoes);
             if (!route.logged) continue;
