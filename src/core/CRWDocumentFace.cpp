@@ -12,6 +12,7 @@
 #include "dialogs/modRWPropertiesDlg.h"
 #include "editing/CRWDocumentSelection.h"
 #include "fields/CRWFieldsCollection.h"
+#include "platform/com/ServiceCall.h"
 #include "reportwriting/IZEPRWFieldsCollection.h"
 #include "fields/gridgraph/CRWGridGraphTargets.h"
 #include "fields/gridgraph/CRWWidgets.h"
@@ -94,6 +95,7 @@ UnknownPtr CRWDocumentFace::NewRWFieldsCollection() {
 }
 
 int32_t CRWDocumentFace::Save(const Variant&) {
+    HostPlain(ServiceCall::RefuseCallInside);
     HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { document_->Save(errorInfo, status); });
     return 0;
 }
@@ -110,6 +112,11 @@ void CRWDocumentFace::Load(const std::shared_ptr<IServerSession>& session,
                            const std::shared_ptr<IDocumentDefinition2>& definition, bool loadPreferences,
                            ErrorInfoPtr& errorInfo, RWStatus& status) {
     status = Trapped("CRWDocument", "IZEPRWDocument_Load", errorInfo, [&] {
+        ServiceCall::RefuseCallInside();
+        // Loaded again under a call at work on it, the document would lose what that call holds.
+        if (document_->CallGrounds().Running())
+            throw ReentryRefused("The document cannot be loaded while a call of the host's works on it; ask again once "
+                                 "that call has returned.");
         RWStatus loaded = RWStatus::Failed;
         document_->Load(session, definition, loadPreferences, errorInfo, loaded);
         return loaded == RWStatus::Failed ? RWStatus::Failed : RWStatus::Done;
@@ -188,6 +195,7 @@ std::shared_ptr<IDocumentInstance> CRWDocumentFace::VKBDocumentInstance() {
 }
 
 void CRWDocumentFace::SetVKBDocumentInstance(const UnknownPtr& instance) {
+    HostPlain(ServiceCall::RefuseCallInside);
     document_->SetVKBDocumentInstance(QueryInterface<IDocumentInstance>(instance));
 }
 
@@ -214,7 +222,10 @@ std::string CRWDocumentFace::ID() { return document_->ID(); }
 
 bool CRWDocumentFace::IsDirty() { return document_->IsDirty(); }
 
-void CRWDocumentFace::SetIsDirty(bool dirty) { document_->SetIsDirty(dirty); }
+void CRWDocumentFace::SetIsDirty(bool dirty) {
+    HostPlain(ServiceCall::RefuseCallInside);
+    document_->SetIsDirty(dirty);
+}
 
 UnknownPtr CRWDocumentFace::Layouts() {
     const auto layouts = document_->Layouts();
@@ -237,7 +248,10 @@ UnknownPtr CRWDocumentFace::Selection() {
     return selection ? UnknownPtr(selection->Face()) : nullptr;
 }
 
-void CRWDocumentFace::Terminate() { document_->Terminate(); }
+void CRWDocumentFace::Terminate() {
+    HostPlain(ServiceCall::RefuseCallInside);
+    document_->Terminate();
+}
 
 std::shared_ptr<IZEPRWUndoStack> CRWDocumentFace::UndoStack() {
     const auto& undoStack = document_->UndoStack();
