@@ -113,10 +113,6 @@ void CRWDocumentFace::Load(const std::shared_ptr<IServerSession>& session,
                            ErrorInfoPtr& errorInfo, RWStatus& status) {
     status = Trapped("CRWDocument", "IZEPRWDocument_Load", errorInfo, [&] {
         ServiceCall::RefuseCallInside();
-        // Loaded again under a call at work on it, the document would lose what that call holds.
-        if (document_->CallGrounds().Running())
-            throw ReentryRefused("The document cannot be loaded while a call of the host's works on it; ask again once "
-                                 "that call has returned.");
         RWStatus loaded = RWStatus::Failed;
         document_->Load(session, definition, loadPreferences, errorInfo, loaded);
         return loaded == RWStatus::Failed ? RWStatus::Failed : RWStatus::Done;
@@ -250,7 +246,8 @@ UnknownPtr CRWDocumentFace::Selection() {
 
 void CRWDocumentFace::Terminate() {
     HostPlain(ServiceCall::RefuseCallInside);
-    document_->Terminate();
+    // Asked by a handler while a call works on the document, the end waits for that call.
+    if (!document_->CallGrounds().EndWhenDone()) document_->Terminate();
 }
 
 std::shared_ptr<IZEPRWUndoStack> CRWDocumentFace::UndoStack() {

@@ -1,6 +1,7 @@
 #include "tracking/RWCallGrounds.h"
 
 #include <string>
+#include <utility>
 
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
@@ -10,14 +11,22 @@
 
 namespace rw {
 
-RWCallGrounds::Held::Held(CRWDocument* document, Ground ground) {
+RWCallGrounds::Held::Held(CRWDocument* document, Ground ground) : document_(document) {
     if (!document) return;
     grounds_ = &document->CallGrounds();
     grounds_->grounds_.push_back(ground);
 }
 
 RWCallGrounds::Held::~Held() {
-    if (grounds_) grounds_->grounds_.pop_back();
+    if (!grounds_) return;
+    grounds_->grounds_.pop_back();
+    if (grounds_->grounds_.empty() && std::exchange(grounds_->endWhenDone_, false)) document_->Terminate();
+}
+
+bool RWCallGrounds::EndWhenDone() {
+    if (grounds_.empty()) return false;
+    endWhenDone_ = true;
+    return true;
 }
 
 void RWCallGrounds::RefuseRemoval(CRWDocument& document, const CRWLayout* layout, const char* what) const {

@@ -14,8 +14,9 @@ class IRWObject;
 // the error reporter's) may not pull an outer call's ground from under it: removing a layout, or a
 // strip, a level, a panel or a field of one, is refused while an outer call works in that layout
 // or on the whole document; removing what lies outside every layout (a dataset, the document's
-// page sections), or loading the document again, is refused while any outer call runs. The
-// refusal is error 10 (ReentryRefused), which changes nothing and is not reported.
+// page sections) is refused while any outer call runs. The refusal is error 10 (ReentryRefused),
+// which changes nothing and is not reported. The end of the document, asked for meanwhile, comes
+// when the last call returns.
 class RWCallGrounds {
 public:
     // One call's ground: a layout, an object (its layout, found only when a removal asks), or,
@@ -35,6 +36,7 @@ public:
         Held& operator=(const Held&) = delete;
 
     private:
+        CRWDocument* document_ = nullptr;
         RWCallGrounds* grounds_ = nullptr;
     };
 
@@ -48,6 +50,9 @@ public:
     bool Nested() const { return grounds_.size() > 1; }
     // Whether any call runs.
     bool Running() const { return !grounds_.empty(); }
+    // The end of the document asked for (a handler's Terminate): while a call runs it is put off
+    // until the last one returns, and true is answered; false when none runs.
+    bool EndWhenDone();
 
 private:
     // The layout that holds `object`; null outside every layout, or once it left the registry.
@@ -56,6 +61,7 @@ private:
     static bool Covers(CRWDocument& document, const Ground& ground, const CRWLayout* layout);
 
     std::vector<Ground> grounds_;
+    bool endWhenDone_ = false;
 };
 
 }  // namespace rw
