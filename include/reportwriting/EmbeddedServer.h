@@ -34,7 +34,9 @@ public:
     std::shared_ptr<IServerSession> NewSession() const;
     // A new definition of an empty document named `name`: a page header, a page footer and a
     // content of report header, detail header, detail, detail footer and report footer, each with
-    // one strip, and the library's default formats for new fields.
+    // one strip, and the library's default formats for new fields. Raises InvalidArgument, and
+    // leaves no definition behind, when the server has no object id left for it ("No object id
+    // is left: …", docs/in-memory-server.md; the ids it took are not issued again).
     std::shared_ptr<IDocumentDefinition2> NewDocumentDefinition(const std::string& name);
     // The server's document definitions, in the order they were made (or stored). Empty for a
     // server that holds none, a store file's too (such a file opens without a word): check before

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <unordered_map>
 
 #include <pugixml.hpp>
@@ -430,11 +429,12 @@ private:
 };
 
 // A counter the file says it reached: 0 when absent; fails with InvalidArgument for anything but
-// the writer's decimal number, and for the counter's end, from which no counter could go on.
+// the writer's decimal number, and for the counter's end, from which no counter could go on (the
+// server never issues it).
 uint64_t ReadCounter(pugi::xml_node element, const char* name) {
     const auto attribute = element.attribute(name);
     const uint64_t number = StoreValue::Attribute<uint64_t>(element, attribute);
-    if (number == std::numeric_limits<uint64_t>::max()) {
+    if (number > kLastIssuedNumber) {
         StoreValue::Refuse(element, "holds " + StoreValue::Given(attribute) + ", which is no counter the server can go on from");
     }
     return number;

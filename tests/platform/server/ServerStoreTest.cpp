@@ -23,6 +23,7 @@
 #include "platform/server/CServerBuilder.h"
 #include "platform/server/CServerStore.h"
 #include "platform/server/CServerStoreCheck.h"
+#include "platform/server/ServerCommon.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "support/ServerFailure.h"
 #include "support/StoreLoadFailure.h"
@@ -439,6 +440,36 @@ TEST(ServerStoreFile, AFileItCouldNotSaveBackOrFreeIsRefusedNamingTheElement) {
     for (const auto& c : cases) {
         EXPECT_NE(LoadFailure(c.text).find(c.says), std::string::npos) << c.what << ": " << LoadFailure(c.text);
     }
+}
+
+// A server file whose counters stand at the last key and id the server issues opens, and a change
+// that needs another is refused; the file saved then opens as it was. One counter short of it, the
+// last is issued once.
+TEST(ServerStoreFile, AFileAtTheLastKeyOrIdOpensAndItsServerIssuesNoneBeyond) {
+    const std::string last = "0000000000000000FFFFFFFFFFFFFFFE";
+    for (const uint64_t number : {kLastIssuedNumber - 1, kLastIssuedNumber}) {
+        const std::string counter = std::to_string(number);
+        const std::string text = "<server lastObject=\"" + counter + "\"><object id=\"D\" type=\"55\"><definition lastKey=\"" +
+                                 counter + "\">" + kContentTree +
+                                 R"(<tree type="2"><node key="B" type="1"/></tree><tree type="3"><node key="C" type="1"/></tree>)"
+                                 "</definition></object></server>";
+        const auto server = CServerStore::LoadFromText(text);
+        const std::string loaded = CServerStore::SaveToText(*server);
+        EXPECT_NE(loaded.find("lastObject=\"" + counter + "\""), std::string::npos);
+        EXPECT_NE(loaded.find("lastKey=\"" + counter + "\""), std::string::npos);
+        auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(server->Objects()->Find("D"));
+        if (number < kLastIssuedNumber) {
+            EXPECT_EQ(server->NewObjectID(), last);
+            EXPECT_EQ(definition->IssueKey(), last);
+        }
+        EXPECT_EQ(FailureOf([&] { server->NewObjectID(); }), failures::InvalidArgument);
+        EXPECT_EQ(FailureOf([&] { definition->IssueKey(); }), failures::InvalidArgument);
+        const std::string saved = CServerStore::SaveToText(*server);
+        EXPECT_EQ(CServerStore::SaveToText(*CServerStore::LoadFromText(saved)), saved);
+    }
+    // A tree left out takes a key of its own once the file's are known: none is left for it.
+    const std::string noRoom = DefinitionFile(kContentTree).insert(44, " lastKey=\"" + std::to_string(kLastIssuedNumber) + "\"");
+    EXPECT_THAT(LoadFailure(noRoom), ::testing::StartsWith("No key is left: the document definition D has issued its last"));
 }
 
 TEST(ServerStoreFile, CountersGoOnPastEveryKeyAndIdTheFileHolds) {
