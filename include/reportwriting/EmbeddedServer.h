@@ -25,9 +25,10 @@ public:
     // A server that holds nothing yet.
     static std::shared_ptr<EmbeddedServer> Create();
     // The server kept in the store file at `path`, as Save wrote it. A file Save could not have
-    // written (a value, number or Boolean in a form or range Save never gives it, an attribute
-    // given twice: docs/in-memory-server.md) is refused as damaged, naming the element, the
-    // attribute and its value.
+    // written (a value, number or Boolean in a form or range Save never gives it, a default dataset
+    // that is none of the definition's, an attribute given twice: docs/in-memory-server.md) is
+    // refused as damaged, naming the element, the attribute and its value; a child element Save
+    // writes at most once, given twice, naming the element and the child.
     static std::shared_ptr<EmbeddedServer> Open(const std::string& path);
 
     // A new session, which a document's Load takes with one of the server's definitions.
