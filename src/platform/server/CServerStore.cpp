@@ -554,11 +554,12 @@ private:
     void Sets(CServerObject& object, pugi::xml_node parent) {
         for (auto element : parent.children("set")) {
             CPropertySets& sets = *object.Sets();
-            const std::string id = element.attribute("id").as_string();
-            const std::string name = element.attribute("name").as_string();
+            // Views of the parser's texts: a set's id is too long to be kept in a string's own room.
+            const std::string_view id = element.attribute("id").as_string();
+            const std::string_view name = element.attribute("name").as_string();
             auto set = !id.empty() ? sets.WithId(id) : sets.Named(name);
             if (!set) {
-                set = std::make_shared<CPropertySet>(name, std::string());
+                set = std::make_shared<CPropertySet>(std::string(name), std::string());
                 sets.Adopt(set);
             }
             Properties(*set, element);
@@ -581,9 +582,10 @@ private:
     }
 
     std::shared_ptr<CFormatObject> Format(pugi::xml_node element) {
-        auto& format = formats_[element.attribute("id").as_string()];
+        const char* id = element.attribute("id").as_string();
+        auto& format = formats_[id];
         if (!format) {
-            format = std::make_shared<CFormatObject>(server_, element.attribute("id").as_string());
+            format = std::make_shared<CFormatObject>(server_, id);
             Sets(*format, element);
         }
         return format;
