@@ -25,16 +25,19 @@ public:
     // A server that holds nothing yet.
     static std::shared_ptr<EmbeddedServer> Create();
     // The server kept in the store file at `path`, as Save wrote it. A file Save could not have
-    // written (a value, number or Boolean in a form or range Save never gives it, an attribute
-    // given twice: docs/in-memory-server.md) is refused as damaged, naming the element, the
-    // attribute and its value.
+    // written (a value, number or Boolean in a form or range Save never gives it, a default dataset
+    // that is none of the definition's, an attribute given twice: docs/in-memory-server.md) is
+    // refused as damaged, naming the element, the attribute and its value; a child element Save
+    // writes at most once, given twice, naming the element and the child.
     static std::shared_ptr<EmbeddedServer> Open(const std::string& path);
 
     // A new session, which a document's Load takes with one of the server's definitions.
     std::shared_ptr<IServerSession> NewSession() const;
     // A new definition of an empty document named `name`: a page header, a page footer and a
     // content of report header, detail header, detail, detail footer and report footer, each with
-    // one strip, and the library's default formats for new fields.
+    // one strip, and the library's default formats for new fields. Raises InvalidArgument, and
+    // leaves no definition behind, when the server has no object id left for it ("No object id
+    // is left: …", docs/in-memory-server.md; the ids it took are not issued again).
     std::shared_ptr<IDocumentDefinition2> NewDocumentDefinition(const std::string& name);
     // The server's document definitions, in the order they were made (or stored). Empty for a
     // server that holds none, a store file's too (such a file opens without a word): check before

@@ -9,6 +9,17 @@
 
 namespace rw {
 
+namespace {
+
+// Takes out of the repository every object added after its first `kept`, in the order of addition.
+void DeleteAddedSince(server::CObjectSource& objects, std::size_t kept) {
+    std::vector<std::string> added;
+    for (std::size_t at = kept; at < objects.Objects().size(); ++at) added.push_back(objects.Objects()[at]->ID());
+    for (const auto& id : added) objects.Delete(id);
+}
+
+}  // namespace
+
 EmbeddedServer::EmbeddedServer(std::shared_ptr<server::CServer> server) : server_(std::move(server)) {}
 
 std::shared_ptr<EmbeddedServer> EmbeddedServer::Create() {
@@ -24,15 +35,23 @@ std::shared_ptr<IServerSession> EmbeddedServer::NewSession() const {
     return HostPlain([&] { return server_->NewSession(); });
 }
 
-// The library's empty document, as its document creator makes one.
+// The library's empty document, as its document creator makes one. A creation refused part way
+// (no object id left for a format, …) takes out of the server what it made: the store would keep
+// a half-built definition.
 std::shared_ptr<IDocumentDefinition2> EmbeddedServer::NewDocumentDefinition(const std::string& name) {
     std::shared_ptr<IDocumentDefinition2> definition;
     CRWDocumentCreator creator;
-    HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) {
-        creator.Initialize(errorInfo, status);
-        if (status != RWStatus::Failed) creator.CreateEmptyDocument(server_->NewSession(), definition, errorInfo, status);
-        if (status != RWStatus::Failed) creator.PopulateDefaults(definition, errorInfo, status);
-    });
+    const std::size_t kept = HostPlain([&] { return server_->Objects()->Objects().size(); });
+    try {
+        HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) {
+            creator.Initialize(errorInfo, status);
+            if (status != RWStatus::Failed) creator.CreateEmptyDocument(server_->NewSession(), definition, errorInfo, status);
+            if (status != RWStatus::Failed) creator.PopulateDefaults(definition, errorInfo, status);
+        });
+    } catch (...) {
+        DeleteAddedSince(*server_->Objects(), kept);
+        throw;
+    }
     HostPlain([&] { std::dynamic_pointer_cast<server::CDocumentDefinition>(definition)->SetName(name); });
     return definition;
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "reportwriting/IZEPRWLayout.h"
 #include "reportwriting/IZEPRWLayouts.h"
 #include "reportwriting/IZEPRWSort.h"
+#include "reportwriting/IZEPRWUndoStack.h"
+#include "reportwriting/RWSectionType.h"
 #include "reportwriting/server/ISearch.h"
 #include "reportwriting/ZEPRWFactory.h"
 #include "reportwriting/server/IDocumentDefinition.h"
@@ -128,6 +131,110 @@ TEST_F(HostServer, KeepsItsDefinitionsAndTheirDocumentsInItsStoreFile) {
     EXPECT_THAT(Names(*reopened), ElementsAre("Sales", "Costs", "Sales"));
     EXPECT_EQ(LayoutsAfter(*reopened, reopened->DocumentDefinitions()[0]), 1);
     EXPECT_EQ(LayoutsAfter(*reopened, reopened->DocumentDefinitions()[1]), 2);
+}
+
+// The store file with every `counter` attribute it holds (its lastObject, or the lastKey of each
+// definition) set to `to`.
+void SetCounter(const std::string& store, const char* counter, uint64_t to) {
+    std::ifstream in(store);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    std::ofstream(store) << std::regex_replace(text, std::regex(std::string(counter) + "=\"[0-9]+\""),
+                                               std::string(counter) + "=\"" + std::to_string(to) + "\"");
+}
+
+std::string Text(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The fields of the detail strip of a layout, the first strip of the layout's own.
+std::shared_ptr<IZEPRWFields> DetailFields(IZEPRWLayout& layout) {
+    const auto strips = layout.Subsections()->GetIterator();
+    while (strips->MoveNext()) {
+        const auto strip = QueryInterface<IZEPRWSubsection>(strips->Current());
+        if (strip->Section()->SectionType() == RWSectionType::Detail) return QueryInterface<IZEPRWFields>(strip->Fields());
+    }
+    return nullptr;
+}
+
+constexpr uint64_t kLastIssued = 18446744073709551614u;  // 0000000000000000FFFFFFFFFFFFFFFE
+
+// A store file whose server has issued its last object id opens; a new definition, which needs
+// ids, is refused saying so and leaves nothing behind, though it took the last id (its formats
+// had none), and the file saved then opens.
+TEST_F(HostServer, ANewDefinitionWithNoObjectIdLeftIsRefusedAndLeavesNothing) {
+    const auto made = EmbeddedServer::Create();
+    made->NewDocumentDefinition("Sales");
+    made->Save(store);
+    for (const uint64_t lastObject : {kLastIssued, kLastIssued - 1}) {
+        SCOPED_TRACE(lastObject);
+        SetCounter(store, "lastObject", lastObject);
+        const auto server = EmbeddedServer::Open(store);
+        try {
+            server->NewDocumentDefinition("Costs");
+            ADD_FAILURE() << "made";
+        } catch (const ComError& error) {
+            EXPECT_EQ(error.Number(), server::failures::InvalidArgument);
+            EXPECT_EQ(error.Description(), "No object id is left: the server has issued its last, "
+                                           "0000000000000000FFFFFFFFFFFFFFFE, and a server file cannot keep one past it");
+        }
+        EXPECT_THAT(Names(*server), ElementsAre("Sales"));
+        const std::string again = (folder / "again.xml").string();
+        server->Save(again);
+        SetCounter(again, "lastObject", lastObject);
+        EXPECT_EQ(Text(again), Text(store));
+        EXPECT_THAT(Names(*EmbeddedServer::Open(again)), ElementsAre("Sales"));
+    }
+}
+
+// The detail strip's text fields of the first layout of a document loaded from the server's
+// definition, after `edit` has had them and the document was saved.
+std::vector<std::string> DetailTexts(EmbeddedServer& server, const std::function<void(IZEPRWDocument&, IZEPRWFields&)>& edit) {
+    const auto document = ZEPRWFactory::Create()->NewZEPRWDocument();
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+    document->Load(server.NewSession(), server.DocumentDefinitions().at(0), false, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Done);
+    const auto layout = test::FirstOf<IZEPRWLayout>(QueryInterface<IZEPRWLayouts>(document->Layouts())->GetIterator());
+    const auto fields = DetailFields(*layout);
+    edit(*document, *fields);
+    document->Save(Variant());
+    std::vector<std::string> texts;
+    for (const auto walk = fields->GetIterator(0); walk->MoveNext();) {
+        texts.push_back(QueryInterface<IZEPRWFieldText>(QueryInterface<IZEPRWField>(walk->Current())->Special())->Text());
+    }
+    document->Terminate();
+    return texts;
+}
+
+// A document whose definition has one key left takes one text field more; the next, refused
+// saying so, leaves the document and its undo as they were, and the store saved then opens.
+TEST_F(HostServer, AFieldWithNoKeyLeftIsRefusedAndTheStoreStillOpens) {
+    const auto made = EmbeddedServer::Create();
+    made->NewDocumentDefinition("Sales");
+    const auto keep = [](IZEPRWDocument&, IZEPRWFields& fields) { fields.AddText("Kept", 0.1, 0.1, 1.0, 0.2); };
+    EXPECT_THAT(DetailTexts(*made, keep), ElementsAre("Kept"));
+    made->Save(store);
+    SetCounter(store, "lastKey", kLastIssued - 1);
+    const auto server = EmbeddedServer::Open(store);
+    const auto refused = [&](IZEPRWDocument& document, IZEPRWFields& fields) {
+        fields.AddText("Last", 0.1, 0.5, 1.0, 0.2);
+        const int32_t steps = document.UndoStack()->UndoCount();
+        for (const char* text : {"Refused", "Refused again"}) {
+            try {
+                fields.AddText(text, 0.1, 0.9, 1.0, 0.2);
+                ADD_FAILURE() << text << " was added";
+            } catch (const ComError& error) {
+                EXPECT_THAT(error.Description(), ::testing::HasSubstr("No key is left: the document definition"));
+            }
+            EXPECT_EQ(fields.Count(), 2);
+            EXPECT_EQ(document.UndoStack()->UndoCount(), steps);
+        }
+    };
+    EXPECT_THAT(DetailTexts(*server, refused), ElementsAre("Kept", "Last"));
+    server->Save(store);
+    EXPECT_NE(Text(store).find("lastKey=\"18446744073709551614\""), std::string::npos);
+    EXPECT_THAT(DetailTexts(*EmbeddedServer::Open(store), [](IZEPRWDocument&, IZEPRWFields&) {}), ElementsAre("Kept", "Last"));
 }
 
 // A file the server cannot use reaches the host as a ComError that ends with what to do.

@@ -22,4 +22,9 @@ inline std::string LoadFailure(const std::string& text) {
     return {};
 }
 
+// `file` with its first `from` made `to`: a store text with one place changed.
+inline std::string With(std::string file, const std::string& from, const std::string& to) {
+    return file.replace(file.find(from), from.size(), to);
+}
+
 }  // namespace rw::test

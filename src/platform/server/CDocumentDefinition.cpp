@@ -31,15 +31,6 @@ void ForSubtree(CDefinitionNode& top, Visit&& visit) {
     }
 }
 
-// The key of a number: 32 upper-case hexadecimal digits, written straight into the key's bytes.
-std::string KeyText(uint64_t number) {
-    std::string key(32, '0');
-    for (auto digit = key.rbegin(); number != 0; ++digit, number >>= 4) {
-        *digit = "0123456789ABCDEF"[number & 0xF];
-    }
-    return key;
-}
-
 constexpr int32_t kRootSections[] = {kSectionContainer, kSectionPageHeader, kSectionPageFooter};
 
 }  // namespace
@@ -73,9 +64,10 @@ std::shared_ptr<IDatasetCollection> CDocumentDefinition::Datasets() {
 }
 
 std::shared_ptr<IFormatObject> CDocumentDefinition::DefaultFormat(int32_t kind) {
-    auto& format = defaultFormats_[kind];
-    if (format) return format;
-    format = Server()->Formats()->NewFormat();
+    if (const auto found = defaultFormats_.find(kind); found != defaultFormats_.end()) return found->second;
+    // Made before it is listed: a format the server cannot make (no id left) leaves no empty entry.
+    auto format = Server()->Formats()->NewFormat();
+    defaultFormats_.emplace(kind, format);
     if (heldBy_) heldBy_->KeepMadeOnFirstUse([this, kind] { defaultFormats_.erase(kind); });
     return format;
 }
@@ -114,10 +106,14 @@ std::shared_ptr<IDefinitionNode> CDocumentDefinition::AddSectionNode(const std::
 }
 
 std::string CDocumentDefinition::IssueKey() {
+    // Counted aside, so that a refusal leaves the counter where it stood.
+    uint64_t number = lastKey_;
     std::string key;
     do {
-        key = KeyText(++lastKey_);
+        if (number >= kLastIssuedNumber) RefuseIssue("key", "the document definition " + ID());
+        key = IssuedText(++number);
     } while (!keys_.Insert(key));
+    lastKey_ = number;
     return key;
 }
 

@@ -47,7 +47,8 @@ public:
     // What Prepare was given; 0 before.
     int32_t PreparedMode() const { return preparedMode_; }
 
-    // A key no node or field of this definition has had.
+    // A key no node or field of this definition has had. Fails with InvalidArgument, the counter
+    // left as it stood, once the counter has issued its last (kLastIssuedNumber, ServerCommon.h).
     std::string IssueKey();
     // Reserves a key chosen by the caller; fails with InvalidArgument when it is empty or taken.
     void ClaimKey(std::string_view key);

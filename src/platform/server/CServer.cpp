@@ -1,7 +1,5 @@
 #include "platform/server/CServer.h"
 
-#include <cstdio>
-
 #include "platform/server/CAttribute.h"
 #include "platform/server/CAutostyle.h"
 #include "platform/server/CDocumentDefinition.h"
@@ -15,6 +13,7 @@
 #include "platform/server/CServerSession.h"
 #include "platform/server/CTemplate.h"
 #include "platform/server/CTemplateSource.h"
+#include "platform/server/ServerCommon.h"
 #include "reportwriting/server/ServerConstants.h"
 
 namespace rw::server {
@@ -32,11 +31,15 @@ std::shared_ptr<IServerSession> CServer::NewSession() {
 }
 
 std::string CServer::NewObjectID() {
-    char text[40];
+    // Counted aside, so that a refusal leaves the counter where it stood.
+    uint64_t number = lastObject_;
+    std::string id;
     do {
-        std::snprintf(text, sizeof text, "%032llX", static_cast<unsigned long long>(++lastObject_));
-    } while (objects_->Find(text));
-    return text;
+        if (number >= kLastIssuedNumber) RefuseIssue("object id", "the server");
+        id = IssuedText(++number);
+    } while (objects_->Find(id));
+    lastObject_ = number;
+    return id;
 }
 
 std::shared_ptr<CServerObject> CServer::MakeObject(int32_t type, std::string id) {

@@ -28,7 +28,9 @@ public:
     const std::shared_ptr<CProjectServices>& Project() const { return project_; }
     const std::shared_ptr<CFormatFactory>& Formats() const { return formats_; }
 
-    // A fresh object ID: 32 hexadecimal digits that no object of this server has had.
+    // A fresh object ID: 32 hexadecimal digits that no object of this server has had. Fails with
+    // InvalidArgument, the counter left as it stood, once the counter has issued its last
+    // (kLastIssuedNumber, ServerCommon.h): the change that needed the ID is refused.
     std::string NewObjectID();
     // An object of the class its type calls for (a report, an attribute, a document definition,
     // a format object, a template, a search, or a plain object), not yet in the repository.

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <unordered_map>
 
 #include <pugixml.hpp>
@@ -430,14 +429,29 @@ private:
 };
 
 // A counter the file says it reached: 0 when absent; fails with InvalidArgument for anything but
-// the writer's decimal number, and for the counter's end, from which no counter could go on.
+// the writer's decimal number, and for the counter's end, from which no counter could go on (the
+// server never issues it).
 uint64_t ReadCounter(pugi::xml_node element, const char* name) {
     const auto attribute = element.attribute(name);
     const uint64_t number = StoreValue::Attribute<uint64_t>(element, attribute);
-    if (number == std::numeric_limits<uint64_t>::max()) {
+    if (number > kLastIssuedNumber) {
         StoreValue::Refuse(element, "holds " + StoreValue::Given(attribute) + ", which is no counter the server can go on from");
     }
     return number;
+}
+
+[[noreturn]] void RefuseRepeatedChild(pugi::xml_node element, const char* name) {
+    StoreValue::Refuse(element, "holds <" + std::string(name) + "> twice: the server writes it once");
+}
+
+// The child of `element` named `name`, which the writer writes at most once there (null when there
+// is none). Fails with InvalidArgument, naming both, for a second one: the reader takes the first,
+// and the next save would drop the second. Only the siblings after the child are looked at again,
+// which for a field's format are none.
+inline pugi::xml_node OnlyChild(pugi::xml_node element, const char* name) {
+    const auto child = element.child(name);
+    if (child && child.next_sibling(name)) RefuseRepeatedChild(element, name);
+    return child;
 }
 
 int32_t Int(pugi::xml_node element, const char* name, int32_t absent = 0) {
@@ -463,7 +477,7 @@ public:
         });
         // Objects refer to each other in any order: make them all first, then fill them in.
         for (auto element : root.children("object")) Identity(element);
-        for (auto set : root.child("project").children("set")) {
+        for (auto set : OnlyChild(root, "project").children("set")) {
             Properties(*server_->Project()->Set(Int(set, "number")), set);
         }
         for (auto element : root.children("object")) Contents(element);
@@ -476,7 +490,7 @@ private:
     void Identity(pugi::xml_node element) {
         const std::string id = element.attribute("id").as_string();
         // A derived metric comes back as one, so that its dataset can hold it again.
-        const auto derived = element.child("derived");
+        const auto derived = OnlyChild(element, "derived");
         const int32_t type = Int(element, "type");
         // A definition's trees all come from the file, or are planted once its keys are known.
         auto object = derived ? std::make_shared<CDerivedMetric>(server_, id, derived.attribute("formula").as_string(),
@@ -494,8 +508,8 @@ private:
         auto object = server_->Objects()->Find(element.attribute("id").as_string());
         Sets(*object, element);
         if (auto attribute = std::dynamic_pointer_cast<CAttribute>(object)) {
-            Forms(*attribute->OwnForms(), element.child("forms"));
-            Forms(*attribute->OwnXDAForms(), element.child("outsideForms"));
+            Forms(*attribute->OwnForms(), OnlyChild(element, "forms"));
+            Forms(*attribute->OwnXDAForms(), OnlyChild(element, "outsideForms"));
         }
     }
 
@@ -506,10 +520,10 @@ private:
             if (auto view = element.attribute("viewMode")) report->SetViewMode(StoreValue::Attribute<int32_t>(element, view));
         }
         if (auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(object)) {
-            Definition(*definition, element.child("definition"));
+            Definition(*definition, OnlyChild(element, "definition"));
         }
         if (auto templateObject = std::dynamic_pointer_cast<CTemplate>(object)) {
-            Template(*templateObject, element.child("template"));
+            Template(*templateObject, OnlyChild(element, "template"));
         }
     }
 
@@ -520,7 +534,7 @@ private:
         state.displayMode = Int(element, "displayMode");
         state.populateMode = Int(element, "populateMode");
         state.dataSource = Ref(element, "dataSource");
-        const auto filter = element.child("viewFilter");
+        const auto filter = OnlyChild(element, "viewFilter");
         state.viewFilter = filter ? ViewFilter(filter) : Ref(element, "viewFilter");
         for (auto metric : element.children("metric")) {
             state.metrics.push_back({Ref(metric, "ref"), metric.attribute("name").as_string()});
@@ -540,11 +554,12 @@ private:
     void Sets(CServerObject& object, pugi::xml_node parent) {
         for (auto element : parent.children("set")) {
             CPropertySets& sets = *object.Sets();
-            const std::string id = element.attribute("id").as_string();
-            const std::string name = element.attribute("name").as_string();
+            // Views of the parser's texts: a set's id is too long to be kept in a string's own room.
+            const std::string_view id = element.attribute("id").as_string();
+            const std::string_view name = element.attribute("name").as_string();
             auto set = !id.empty() ? sets.WithId(id) : sets.Named(name);
             if (!set) {
-                set = std::make_shared<CPropertySet>(name, std::string());
+                set = std::make_shared<CPropertySet>(std::string(name), std::string());
                 sets.Adopt(set);
             }
             Properties(*set, element);
@@ -567,9 +582,10 @@ private:
     }
 
     std::shared_ptr<CFormatObject> Format(pugi::xml_node element) {
-        auto& format = formats_[element.attribute("id").as_string()];
+        const char* id = element.attribute("id").as_string();
+        auto& format = formats_[id];
         if (!format) {
-            format = std::make_shared<CFormatObject>(server_, element.attribute("id").as_string());
+            format = std::make_shared<CFormatObject>(server_, id);
             Sets(*format, element);
         }
         return format;
@@ -645,7 +661,7 @@ private:
 
     void Definition(CDocumentDefinition& definition, pugi::xml_node element) {
         highestKey_ = 0;
-        auto datasets = element.child("datasets");
+        auto datasets = OnlyChild(element, "datasets");
         for (auto entry : datasets.children("dataset")) {
             definition.OwnDatasets()->Add(RequiredRef(entry, "ref"), false);
             auto& metrics = definition.OwnDatasets()->Entries().back()->Metrics();
@@ -653,7 +669,7 @@ private:
                 if (auto own = std::dynamic_pointer_cast<CDerivedMetric>(Ref(metric, "ref"))) metrics.push_back(own);
             }
         }
-        definition.OwnDatasets()->SetDefaultPosition(Int(datasets, "default"));
+        DefaultDataset(*definition.OwnDatasets(), datasets);
         for (auto format : element.children("defaultFormat")) {
             definition.SetDefaultFormat(Int(format, "kind"), Format(format));
         }
@@ -678,6 +694,20 @@ private:
             root ? definition.SetClaimedRoot(tree, std::move(root)) : definition.PlantRoot(tree);
         }
         definition.SetThresholdsHidden(Bool(element, "thresholdsHidden"));
+    }
+
+    // The default dataset by its position among the <dataset> elements just read; none for 0.
+    static void DefaultDataset(CDatasetCollection& datasets, pugi::xml_node element) {
+        const auto given = element.attribute("default");
+        const int32_t position = StoreValue::Attribute<int32_t>(element, given);
+        const int32_t count = datasets.Count();
+        if (position < 0 || position > count) {
+            StoreValue::Refuse(element, "holds " + StoreValue::Given(given) + ", which names no dataset: " +
+                                            (count == 0 ? std::string("it holds none, and the server then writes no default")
+                                                        : "the server writes a position from 1 to " +
+                                                              std::to_string(count) + ", the number of its <dataset> elements"));
+        }
+        datasets.SetDefaultPosition(position);
     }
 
     // Keys are unique within a definition, nodes, fields and controls alike.
@@ -711,7 +741,7 @@ private:
         node->SetPageByStyle(Int(element, "pageByStyle"));
         node->SetCurrentElement(element.attribute("currentElement").as_string());
         node->SetCurrentNodeKey(element.attribute("currentNode").as_string());
-        for (auto control : element.child("controls").children("control")) {
+        for (auto control : OnlyChild(element, "controls").children("control")) {
             ClaimKey(definition, control);
             node->Controls()->Insert(node->Controls()->Size(), Control(control));
         }
@@ -719,13 +749,13 @@ private:
         if (const auto held = std::dynamic_pointer_cast<CTemplate>(node->Content()); held && node->NodeType() == kNodeTemplate)
             held->SetHeldByNode(true);
         for (auto format : element.children("format")) node->SetOwnFormat(Int(format, "index"), Format(format));
-        for (auto unit : element.child("units").children("unit")) {
+        for (auto unit : OnlyChild(element, "units").children("unit")) {
             // The unit that groups by the metrics stands for no object.
             const int32_t unitType = Int(unit, "unitType");
             node->UnitList()->Add(unitType == 2 ? Ref(unit, "ref") : RequiredRef(unit, "ref"), unitType);
         }
-        for (auto entry : element.child("sorts").children("entry")) SortEntry(*node->SortList(), entry);
-        if (const auto list = element.child("fields"); list.child("field")) Fields(definition, *node->FieldList(), list);
+        for (auto entry : OnlyChild(element, "sorts").children("entry")) SortEntry(*node->SortList(), entry);
+        if (const auto list = OnlyChild(element, "fields"); list.child("field")) Fields(definition, *node->FieldList(), list);
         for (auto child : element.children("node")) {
             node->InsertChild(node->Children().Size(), Node(definition, child, depth + 1));
         }
@@ -757,7 +787,7 @@ private:
         control->showAll = Bool(element, "showAll");
         control->elementMode = Int(element, "elementMode", 2);
         for (auto target : element.children("targetNode")) control->targetKeys.push_back(target.attribute("node").as_string());
-        if (auto format = element.child("format")) control->format = Format(format);
+        if (auto format = OnlyChild(element, "format")) control->format = Format(format);
         return control;
     }
 
@@ -822,7 +852,7 @@ private:
     }
 
     void ReadFormat(CFieldNode& field, pugi::xml_node element) {
-        if (auto format = element.child("format")) field.SetOwnFormat(Format(format));
+        if (auto format = OnlyChild(element, "format")) field.SetOwnFormat(Format(format));
     }
 
     // A <field> element as the check met it.
@@ -886,6 +916,8 @@ std::shared_ptr<CServer> CServerStore::Build(const pugi::xml_document& document,
     }
     const auto root = document.child(kRoot);
     if (!root) Fail(failures::InvalidArgument, "Not a server file: no <server> element");
+    // The parser takes any number of top elements; the reader would read the first alone.
+    if (root.next_sibling(kRoot)) Fail(failures::InvalidArgument, "The file holds <server> twice: the server writes it once");
     auto server = CServer::Create();
     try {
         Reader(server).Server(root);

@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -213,7 +212,7 @@ uint64_t CServerStoreCheck::CounterValue(std::string_view text) {
 }
 
 uint64_t CServerStoreCheck::CounterGoesOn(uint64_t number, std::string_view text, pugi::xml_node element) {
-    if (number == std::numeric_limits<uint64_t>::max()) {
+    if (number > kLastIssuedNumber) {
         Fail(failures::InvalidArgument, "The <" + std::string(element.name()) + "> element holds '" + std::string(text) +
                                             "', the last key or id the server could issue");
     }

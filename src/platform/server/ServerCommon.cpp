@@ -25,6 +25,12 @@ void RequireStorableValue(std::string_view what, const Variant& value) {
     }
 }
 
+void RefuseIssue(std::string_view what, std::string_view issuer) {
+    Fail(failures::InvalidArgument, "No " + std::string(what) + " is left: " + std::string(issuer) +
+                                        " has issued its last, " + IssuedText(kLastIssuedNumber) +
+                                        ", and a server file cannot keep one past it");
+}
+
 std::size_t CheckPosition(int32_t position, std::size_t count, const char* what) {
     if (position < 1 || static_cast<std::size_t>(position) > count) {
         Fail(failures::BadIndex, std::string(what) + " has no item at " + std::to_string(position));

@@ -9,10 +9,12 @@
 #include "platform/server/CDocumentManipulator.h"
 #include "platform/server/CFormatFactory.h"
 #include "platform/server/CObjectSource.h"
+#include "platform/server/CServer.h"
 #include "platform/server/CServerBuilder.h"
 #include "platform/server/CServerObjectList.h"
 #include "platform/server/CServerStore.h"
 #include "platform/server/CTemplate.h"
+#include "platform/server/ServerCommon.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "support/ServerFailure.h"
 #include "support/TestServerObject.h"
@@ -222,6 +224,87 @@ TEST_F(Manipulator, ATextTheStoreCannotKeepIsRefusedAndEveryOtherComesBack) {
             ->FindNode(kTreeContent, group))->FieldNodes()->Item(Variant(field));
     EXPECT_EQ(stored->Text(), everyOtherByte);
     EXPECT_EQ(stored->Name(), everyOtherByte);
+}
+
+// A counter that has issued its last key or id (the next could not be stored) refuses the change
+// that needs one, saying so, and the change holds nothing; the counter stays where it stood. Keys
+// and ids of the other counter the change took before it are not issued again.
+TEST_F(Manipulator, AChangeThatNeedsAKeyOrIdWhenNoneIsLeftIsRefusedAndHoldsNothing) {
+    auto report = builder.AddReport("Report");
+    banded.definition->OwnDatasets()->Add(report, true);
+    auto source = builder.AddBandedDefinition("Costs");
+    source.detail.Format(*source.detail.Field(kControlText, "Total", "Label"));
+    auto manipulator = NewManipulator();
+    const auto own = std::static_pointer_cast<CDocumentManipulator>(manipulator);
+    const std::string control = manipulator->AddNode(kTreeContent, kNodeControl, 0, banded.detail.Key(), 0, 0, nullptr);
+    manipulator->Commit();
+    const auto units = Units(1);
+    const std::string before = State();
+    const auto server = builder.Server();
+    const std::string last = "0000000000000000FFFFFFFFFFFFFFFE";
+    const std::string noKey = "No key is left: the document definition " + banded.definition->ID() +
+                              " has issued its last, " + last + ", and a server file cannot keep one past it";
+    const std::string noId = "No object id is left: the server has issued its last, " + last +
+                             ", and a server file cannot keep one past it";
+    const std::string section = banded.reportFooter.Node()->OwnParent()->NodeKey();
+    const struct {
+        const char* what;
+        bool ids;  // the server's id counter has run out, else the definition's key counter
+        std::function<void()> call;
+    } cases[] = {
+        {"a section", false, [&] { own->AddNode(kTreeContent, kNodeSection, kSectionSubsection, section, 0, 0, nullptr); }},
+        {"a field", false, [&] { own->AddField(kTreeContent, group, kControlText, Variant("a"), 0, 0, 0); }},
+        {"a control", false, [&] { own->AddControl(kTreeContent, control, 1, -1, nullptr, Variant(), "", "", 0); }},
+        {"a selector's control", false, [&] { own->AddSelectorControl(kTreeContent, control, 1, false, nullptr, {}, ""); }},
+        {"a control's group-by section", false, [&] { own->AddControlGroupBySection(kTreeContent, control, 1, nullptr, 0); }},
+        {"a layout", false, [&] { own->AddLayout(0); }},
+        {"a group-by level", false, [&] { own->InsertGroupBy(kTreeContent, units, 0, 0, ""); }},
+        {"an imported layout", false, [&] { own->ImportDocument(source.definition, 0); }},
+        {"a template node", false, [&] { own->AddNode(kTreeContent, kNodeTemplate, 0, section, 0, 0, nullptr); }},
+        {"a template node", true, [&] { own->AddNode(kTreeContent, kNodeTemplate, 0, section, 0, 0, nullptr); }},
+        {"an imported layout", true, [&] { own->ImportDocument(source.definition, 0); }},
+        {"a derived metric", true, [&] { own->AddDerivedMetric(report, Variant("[A]"), "A", 0); }},
+        {"a default format", true, [&] { banded.definition->DefaultFormat(77); }},
+        {"a format", true, [&] { server->Formats()->NewObject(kTypeFormat, nullptr); }},
+        {"an object", true, [&] { server->Objects()->NewObject(kTypeReport, 0, nullptr); }},
+    };
+    const uint64_t keys = banded.definition->LastKeyNumber(), ids = server->LastObjectNumber();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (c.ids ? ", no id left" : ", no key left"));
+        (c.ids ? server->SetLastObjectNumber(kLastIssuedNumber) : banded.definition->SetLastKeyNumber(kLastIssuedNumber));
+        try {
+            c.call();
+            ADD_FAILURE() << "made";
+        } catch (const RWError& error) {
+            EXPECT_EQ(error.Number(), failures::InvalidArgument);
+            EXPECT_EQ(error.Description(), c.ids ? noId : noKey);
+        }
+        EXPECT_EQ(c.ids ? server->LastObjectNumber() : banded.definition->LastKeyNumber(), kLastIssuedNumber);
+        EXPECT_EQ(own->PendingCount(), 0u);
+        EXPECT_EQ(State(), before);
+        banded.definition->SetLastKeyNumber(keys);
+        server->SetLastObjectNumber(ids);
+    }
+}
+
+// The last key and id a counter issues are the last a store file holds: the server's file then
+// opens, and saves as it was.
+TEST_F(Manipulator, TheLastKeyAndIdAreIssuedOnceAndTheirFileOpens) {
+    const auto server = builder.Server();
+    banded.definition->SetLastKeyNumber(kLastIssuedNumber - 1);
+    server->SetLastObjectNumber(kLastIssuedNumber - 1);
+    auto manipulator = NewManipulator();
+    const std::string last = "0000000000000000FFFFFFFFFFFFFFFE";
+    EXPECT_EQ(manipulator->AddField(kTreeContent, group, kControlText, Variant("a"), 0, 0, 0), last);
+    EXPECT_EQ(FailureOf([&] { manipulator->AddField(kTreeContent, group, kControlText, Variant("b"), 0, 0, 0); }),
+              failures::InvalidArgument);
+    EXPECT_EQ(banded.definition->DefaultFormat(77)->ID(), last);
+    EXPECT_EQ(FailureOf([&] { banded.definition->DefaultFormat(78); }), failures::InvalidArgument);
+    manipulator->Commit();
+    const std::string text = CServerStore::SaveToText(*server);
+    EXPECT_NE(text.find(R"(lastObject="18446744073709551614")"), std::string::npos);
+    EXPECT_NE(text.find(R"(lastKey="18446744073709551614")"), std::string::npos);
+    EXPECT_EQ(CServerStore::SaveToText(*CServerStore::LoadFromText(text)), text);
 }
 
 TEST_F(Manipulator, MovesCountPositionsAmongTheOtherChildrenBothWays) {

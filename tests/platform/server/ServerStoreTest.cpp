@@ -23,6 +23,7 @@
 #include "platform/server/CServerBuilder.h"
 #include "platform/server/CServerStore.h"
 #include "platform/server/CServerStoreCheck.h"
+#include "platform/server/ServerCommon.h"
 #include "reportwriting/server/ServerConstants.h"
 #include "support/ServerFailure.h"
 #include "support/StoreLoadFailure.h"
@@ -32,6 +33,7 @@ namespace {
 
 using test::FailureOf;
 using test::LoadFailure;
+using test::With;
 using ::testing::EndsWith;
 
 // A server that uses every kind of content the store keeps.
@@ -439,6 +441,117 @@ TEST(ServerStoreFile, AFileItCouldNotSaveBackOrFreeIsRefusedNamingTheElement) {
     for (const auto& c : cases) {
         EXPECT_NE(LoadFailure(c.text).find(c.says), std::string::npos) << c.what << ": " << LoadFailure(c.text);
     }
+}
+
+// A child the writer writes at most once in its element, given twice, is refused naming both: the
+// reader takes the first of a name, so the next save would drop the second. Each file loads with
+// the child once.
+TEST(ServerStoreFile, AChildTheWriterWritesOnceIsRefusedWhenItIsRepeated) {
+    const auto inObject = [](const char* type, const std::string& content) {
+        return std::string(R"(<server><object id="R" type=")") + type + R"(" name="Sales">)" + content + "</object></server>";
+    };
+    // A node of `type` (a field group 4, a control node 6, a section 1) that holds `content`.
+    const auto inNode = [](const char* type, const std::string& content) {
+        return DefinitionFile(std::string(R"(<tree type="1"><node key="A" type=")") + type + "\">" + content + "</node></tree>");
+    };
+    const struct {
+        std::string file;  // "@" where the child goes
+        std::string child, again;
+        const char* says;
+    } cases[] = {
+        {"<server>@</server>", "<project/>", "<project><set number=\"56\"/></project>", "The <server> element holds <project>"},
+        {inObject("55", "@"), "<definition>" + kContentTree + "</definition>", "<definition/>",
+         R"(The <object name="Sales"> element holds <definition>)"},
+        {inObject("2", "@"), R"(<template origin="1" displayMode="1"/>)", "<template/>",
+         R"(The <object name="Sales"> element holds <template>)"},
+        {inObject("4", "@"), R"(<derived formula="[A]"/>)", R"(<derived formula="[B]"/>)",
+         R"(The <object name="Sales"> element holds <derived>)"},
+        {inObject("12", "@"), R"(<forms><form ref="F"/></forms>)", R"(<forms><form ref="G"/></forms>)",
+         R"(The <object name="Sales"> element holds <forms>)"},
+        {inObject("12", "@"), R"(<outsideForms><form ref="F"/></outsideForms>)", R"(<outsideForms><form ref="G"/></outsideForms>)",
+         R"(The <object name="Sales"> element holds <outsideForms>)"},
+        {DefinitionFile("@" + kContentTree, R"(<object id="S" type="3"/>)"), R"(<datasets><dataset ref="S"/></datasets>)",
+         R"(<datasets default="1"><dataset ref="S"/></datasets>)", "The <definition> element holds <datasets>"},
+        {inNode("4", "@"), R"(<fields><field key="A1" controlType="3" name="Shown"/></fields>)",
+         R"(<fields><field key="00000000000000000000000000000099" controlType="3" name="Ghost" valueType="BSTR" value="Ghost" /></fields>)",
+         R"(The <node key="A"> element holds <fields>)"},
+        {inNode("6", "@"), R"(<controls><control key="C1" kind="1"/></controls>)", R"(<controls><control key="C2" kind="1"/></controls>)",
+         R"(The <node key="A"> element holds <controls>)"},
+        {inNode("1", "@"), R"(<units><unit unitType="2"/></units>)", R"(<units><unit unitType="2"/></units>)",
+         R"(The <node key="A"> element holds <units>)"},
+        {inNode("1", "@"), R"(<sorts><entry sortType="1"/></sorts>)", R"(<sorts><entry sortType="2"/></sorts>)",
+         R"(The <node key="A"> element holds <sorts>)"},
+        {inNode("4", R"(<fields><field key="A1" controlType="1">@</field></fields>)"), R"(<format id="F1"/>)", R"(<format id="F2"/>)",
+         R"(The <field key="A1"> element holds <format>)"},
+        {inNode("6", R"(<controls><control key="C1" kind="1">@</control></controls>)"), R"(<format id="F1"/>)", R"(<format id="F2"/>)",
+         R"(The <control key="C1"> element holds <format>)"},
+        {inObject("2", R"(<template origin="1" displayMode="1">@</template>)"), R"(<viewFilter id="V1" text="[A]"/>)", R"(<viewFilter id="V2" text="[B]"/>)",
+         "The <template> element holds <viewFilter>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.again);
+        EXPECT_EQ(LoadFailure(With(c.file, "@", c.child)), "");
+        EXPECT_EQ(LoadFailure(With(c.file, "@", c.child + c.again)), std::string(c.says) + " twice: the server writes it once");
+    }
+    // A file of two servers would be read as its first alone.
+    EXPECT_EQ(LoadFailure("<server/><server lastObject=\"9\"/>"), "The file holds <server> twice: the server writes it once");
+}
+
+// The default dataset is a position among the definition's datasets, or none: any other is named
+// with its element, as the file holds it.
+TEST(ServerStoreFile, ADefaultDatasetOutsideTheDatasetsIsRefusedNamingIt) {
+    const auto file = [](const std::string& datasets) {
+        return DefinitionFile(datasets + kContentTree, R"(<object id="S" type="3"/><object id="T" type="3"/>)");
+    };
+    const std::string one = R"(<dataset ref="S"/>)", two = one + R"(<dataset ref="T"/>)";
+    const struct {
+        std::string datasets;
+        const char* says;  // null: it loads
+    } cases[] = {
+        {"<datasets default=\"2\">" + one + "</datasets>",
+         R"(holds default="2", which names no dataset: the server writes a position from 1 to 1, the number of its <dataset> elements)"},
+        {"<datasets default=\"3\">" + two + "</datasets>",
+         R"(holds default="3", which names no dataset: the server writes a position from 1 to 2, the number of its <dataset> elements)"},
+        {"<datasets default=\"-1\">" + two + "</datasets>",
+         R"(holds default="-1", which names no dataset: the server writes a position from 1 to 2, the number of its <dataset> elements)"},
+        {"<datasets default=\"1\"/>", R"(holds default="1", which names no dataset: it holds none, and the server then writes no default)"},
+        {"<datasets default=\"2\">" + two + "</datasets>", nullptr},
+        {"<datasets default=\"1\">" + one + "</datasets>", nullptr},
+        {"<datasets>" + two + "</datasets>", nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LoadFailure(file(c.datasets)), c.says ? std::string("The <datasets> element ") + c.says : "") << c.datasets;
+    }
+}
+
+// A server file whose counters stand at the last key and id the server issues opens, and a change
+// that needs another is refused; the file saved then opens as it was. One counter short of it, the
+// last is issued once.
+TEST(ServerStoreFile, AFileAtTheLastKeyOrIdOpensAndItsServerIssuesNoneBeyond) {
+    const std::string last = "0000000000000000FFFFFFFFFFFFFFFE";
+    for (const uint64_t number : {kLastIssuedNumber - 1, kLastIssuedNumber}) {
+        const std::string counter = std::to_string(number);
+        const std::string text = "<server lastObject=\"" + counter + "\"><object id=\"D\" type=\"55\"><definition lastKey=\"" +
+                                 counter + "\">" + kContentTree +
+                                 R"(<tree type="2"><node key="B" type="1"/></tree><tree type="3"><node key="C" type="1"/></tree>)"
+                                 "</definition></object></server>";
+        const auto server = CServerStore::LoadFromText(text);
+        const std::string loaded = CServerStore::SaveToText(*server);
+        EXPECT_NE(loaded.find("lastObject=\"" + counter + "\""), std::string::npos);
+        EXPECT_NE(loaded.find("lastKey=\"" + counter + "\""), std::string::npos);
+        auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(server->Objects()->Find("D"));
+        if (number < kLastIssuedNumber) {
+            EXPECT_EQ(server->NewObjectID(), last);
+            EXPECT_EQ(definition->IssueKey(), last);
+        }
+        EXPECT_EQ(FailureOf([&] { server->NewObjectID(); }), failures::InvalidArgument);
+        EXPECT_EQ(FailureOf([&] { definition->IssueKey(); }), failures::InvalidArgument);
+        const std::string saved = CServerStore::SaveToText(*server);
+        EXPECT_EQ(CServerStore::SaveToText(*CServerStore::LoadFromText(saved)), saved);
+    }
+    // A tree left out takes a key of its own once the file's are known: none is left for it.
+    const std::string noRoom = DefinitionFile(kContentTree).insert(44, " lastKey=\"" + std::to_string(kLastIssuedNumber) + "\"");
+    EXPECT_THAT(LoadFailure(noRoom), ::testing::StartsWith("No key is left: the document definition D has issued its last"));
 }
 
 TEST(ServerStoreFile, CountersGoOnPastEveryKeyAndIdTheFileHolds) {

@@ -23,6 +23,7 @@ namespace rw::server {
 namespace {
 
 using test::LoadFailure;
+using test::With;
 
 // A set no schema names: its values are kept as given, none taken for a default.
 constexpr const char* kSetId = "0123456789ABCDEF0123456789ABCDEF";
@@ -220,11 +221,6 @@ TEST(ServerStoreValues, ARefusalSaysWhatTheServerWrites) {
               std::string::npos);
 }
 
-// `file` with its first `from` made `to`.
-std::string With(std::string file, const std::string& from, const std::string& to) {
-    return file.replace(file.find(from), from.size(), to);
-}
-
 // A definition whose one tree's root, a section, holds `content`.
 std::string InSection(const std::string& content) {
     return R"(<server><object id="D" type="55"><definition><tree type="1"><node key="A" type="1">)" + content +
@@ -328,6 +324,15 @@ TEST(ServerStoreValues, ANumberOrBooleanAttributeTheWriterNeverWritesIsRefusedNa
 // A file with an attribute given twice is no well-formed XML, though the parser keeps both; a
 // lookup by name would read the first and the next save drop the second.
 TEST(ServerStoreValues, AnAttributeGivenTwiceIsRefusedNamingBoth) {
+    // Past sixteen names the check keeps a set, which each element starts again, and which takes
+    // the sixteen met before it: a repeat of one of those is found as well as of a later one.
+    std::string many;
+    for (int i = 0; i < 20; ++i) many += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    const auto fields = [](const std::string& attributes) { return FileAround("", "<fields>" + attributes + "</fields>"); };
+    const auto objects = [](const std::string& elements) { return "<server>" + elements + "</server>"; };
+    const std::string field = "<field key=\"A1\"" + many, object = "<object id=\"R\" type=\"3\"" + many;
+    EXPECT_EQ(LoadFailure(fields(field + "/><field key=\"A2\"" + many + "/>")), "");
+    EXPECT_EQ(LoadFailure(objects(object + "/><object id=\"S\" type=\"3\"" + many + "/>")), "");
     const struct {
         std::string file;
         const char* says;
@@ -344,17 +349,16 @@ TEST(ServerStoreValues, AnAttributeGivenTwiceIsRefusedNamingBoth) {
          R"(The <field key="A1" name="a"> element holds name="a" and name="b")"},
         {FileAround("", R"(<fields><field key="A1" other="1" other="2"/></fields>)"),
          R"(The <field key="A1"> element holds other="1" and other="2")"},
+        {fields(field + " a17=\"again\"/>"), R"(The <field key="A1"> element holds a17="17" and a17="again")"},
+        {fields(field + " a3=\"again\"/>"), R"(The <field key="A1"> element holds a3="3" and a3="again")"},
+        {fields(field + " a15=\"again\"/>"), R"(The <field key="A1"> element holds a15="15" and a15="again")"},
+        {objects(object + " a3=\"again\"/>"), R"(The <object> element holds a3="3" and a3="again")"},
+        {objects(object + " type=\"12\"/>"), R"(The <object> element holds type="3" and type="12")"},
+        {objects(object + " a18=\"again\"/>"), R"(The <object> element holds a18="18" and a18="again")"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LoadFailure(c.file), std::string(c.says) + ": the server writes an attribute once") << c.file;
     }
-    // Past a handful of names the check keeps a set, which each element starts again.
-    std::string many;
-    for (int i = 0; i < 20; ++i) many += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
-    const auto fields = [](const std::string& attributes) { return FileAround("", "<fields>" + attributes + "</fields>"); };
-    EXPECT_EQ(LoadFailure(fields("<field key=\"A1\"" + many + "/><field key=\"A2\"" + many + "/>")), "");
-    EXPECT_EQ(LoadFailure(fields("<field key=\"A1\"" + many + " a17=\"again\"/>")),
-              R"(The <field key="A1"> element holds a17="17" and a17="again": the server writes an attribute once)");
 }
 
 // The extremes of each kind, and both Booleans, come back as they were written.
