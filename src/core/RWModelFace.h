@@ -65,14 +65,14 @@ protected:
                 &document, [&] { return std::forward<Body>(body)(document, model); }, GroundOf(model));
         });
     }
-    // Refuses (10) the removal of `object` (`what`: a strip, a level, a field…) while a call other
-    // than this one works in the layout that holds it: a handler's call made inside that one.
-    void RefuseRemovalUnderACall(IRWObject& object, const char* what) const {
-        if (const auto document = document_.lock()) document->CallGrounds().RefuseRemovalOf(*document, object, what);
+    // Refuses (10) what was `asked` ("Removing a strip") of `object` while a call other than this
+    // one works in the layout that holds it: a handler's call made inside that one.
+    void RefuseRemovalUnderACall(IRWObject& object, const char* asked) const {
+        if (const auto document = document_.lock()) document->CallGrounds().RefuseRemovalOf(*document, object, asked);
     }
     // The same for the removal of what lies outside every layout (a dataset) or of `layout`.
-    void RefuseRemovalUnderACall(const CRWLayout* layout, const char* what) const {
-        if (const auto document = document_.lock()) document->CallGrounds().RefuseRemoval(*document, layout, what);
+    void RefuseRemovalUnderACall(const CRWLayout* layout, const char* asked) const {
+        if (const auto document = document_.lock()) document->CallGrounds().RefuseRemoval(*document, layout, asked);
     }
 
 private:

@@ -144,10 +144,13 @@ RWStatus ApplyChanges(PropertiesDialogShow& show, RWPropertiesDialogMode mode, i
         case RWPropertiesDialogMode::Sections:
             return ApplyPageSetupChanges(show, values, caption, errorInfo);
         case RWPropertiesDialogMode::Selection:
-        case RWPropertiesDialogMode::Selector:
+        case RWPropertiesDialogMode::Selector: {
+            const bool panels = (tabs & propertiestab::Panels) != 0 && PanelsChanged(show);
+            // Before anything is applied: a list refused under another call leaves every tab as it was.
+            if (panels) RefusePanelListUnderACall(show);
             if (ApplySelectionChanges(show, values, caption, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
-            if ((tabs & propertiestab::Panels) == 0 || !PanelsChanged(show)) return RWStatus::Done;
-            return UpdatePanels(show, errorInfo);
+            return panels ? UpdatePanels(show, errorInfo) : RWStatus::Done;
+        }
         case RWPropertiesDialogMode::Document:
             break;
     }

@@ -29,17 +29,17 @@ bool RWCallGrounds::EndWhenDone() {
     return true;
 }
 
-void RWCallGrounds::RefuseRemoval(CRWDocument& document, const CRWLayout* layout, const char* what) const {
+void RWCallGrounds::RefuseRemoval(CRWDocument& document, const CRWLayout* layout, const char* asked) const {
     for (std::size_t outer = 0; outer + 1 < grounds_.size(); ++outer) {
         if (!Covers(document, grounds_[outer], layout)) continue;
-        throw ReentryRefused(std::string("The ") + what +
-                             " cannot be removed while another call of the host's works on it; ask again once "
-                             "that call has returned.");
+        throw ReentryRefused(std::string(asked) +
+                             " is refused while another call of the host's works on it; ask again once that call "
+                             "has returned.");
     }
 }
 
-void RWCallGrounds::RefuseRemovalOf(CRWDocument& document, IRWObject& object, const char* what) const {
-    if (Nested()) RefuseRemoval(document, LayoutOf(document, object), what);
+void RWCallGrounds::RefuseRemovalOf(CRWDocument& document, IRWObject& object, const char* asked) const {
+    if (Nested()) RefuseRemoval(document, LayoutOf(document, object), asked);
 }
 
 const CRWLayout* RWCallGrounds::LayoutOf(CRWDocument& document, IRWObject& object) {

@@ -40,12 +40,12 @@ public:
         RWCallGrounds* grounds_ = nullptr;
     };
 
-    // Raises 10 naming `what` when a call other than the innermost works on `layout` (null: what
-    // lies outside every layout, so any other call).
-    void RefuseRemoval(CRWDocument& document, const CRWLayout* layout, const char* what) const;
-    // The same for the removal of `object` (a strip, a level, a panel's list, a field), by the
-    // layout that holds it.
-    void RefuseRemovalOf(CRWDocument& document, IRWObject& object, const char* what) const;
+    // Raises 10, saying what was `asked` ("Removing the layout"), when a call other than the
+    // innermost works on `layout` (null: what lies outside every layout, so any other call).
+    void RefuseRemoval(CRWDocument& document, const CRWLayout* layout, const char* asked) const;
+    // The same for the removal of `object` (a strip, a level, a panel, a field) or of what it
+    // holds, by the layout that holds it.
+    void RefuseRemovalOf(CRWDocument& document, IRWObject& object, const char* asked) const;
     // Whether a call other than the innermost runs.
     bool Nested() const { return grounds_.size() > 1; }
     // Whether any call runs.

@@ -1,4 +1,5 @@
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@
 #include "reportwriting/IPreferencesReader.h"
 #include "reportwriting/ITextMeasurer.h"
 #include "reportwriting/IZEPRWField.h"
+#include "reportwriting/IZEPRWFieldPanel.h"
+#include "reportwriting/IZEPRWFieldPanelStack.h"
+#include "reportwriting/IZEPRWPanels.h"
 #include "reportwriting/IZEPRWLayout.h"
 #include "reportwriting/IZEPRWSection.h"
 #include "reportwriting/IZEPRWSubsection.h"
@@ -56,6 +60,21 @@ enum class Act { AddText, Rename, DeleteField, Undo, Redo, Save, RemoveStrip, Re
 constexpr Act kEveryAct[] = {Act::AddText,     Act::Rename,       Act::DeleteField,   Act::Undo,
                              Act::Redo,        Act::Save,         Act::RemoveStrip,   Act::RemoveLayout,
                              Act::RemoveDataset, Act::EndDocument};
+// The sanitized run, several times slower, runs what pulls the ground from under a call (the
+// removals and the end of the document) and one edit, without the refusals in turn: what it looks
+// for is memory the call touches after it was freed, which needs no refusal.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+constexpr Act kGroundActs[] = {Act::AddText, Act::DeleteField, Act::RemoveStrip, Act::RemoveLayout,
+                               Act::RemoveDataset, Act::EndDocument};
+// The acts a run asks for.
+std::vector<Act> ActsOfTheRun() {
+    return kSanitized ? std::vector<Act>(std::begin(kGroundActs), std::end(kGroundActs))
+                      : std::vector<Act>(std::begin(kEveryAct), std::end(kEveryAct));
+}
 // Those that take away what the call works on.
 constexpr bool Removes(Act act) {
     return act == Act::DeleteField || act == Act::RemoveStrip || act == Act::RemoveLayout || act == Act::RemoveDataset;
@@ -343,8 +362,9 @@ TEST_F(ServicesInsideACall, TheServicesTheLibraryWaitsOnTakeNoCallOfTheDocument)
     const ScopedDialogs ownForms{std::make_shared<CRWDefaultDialogs>()};
     for (const Route& route : routes) {
         for (const int at : route.at) {
-            for (const Act act : kEveryAct) {
+            for (const Act act : ActsOfTheRun()) {
                 for (const int from : route.from) {
+                    if (kSanitized && from != 0) continue;
                     const std::string row = Row(route.service, route.name, act, from, Refusing::Only) +
                                             ", its call " + std::to_string(at);
                     SCOPED_TRACE(row);
@@ -462,7 +482,7 @@ TEST_F(ServicesInsideACall, WhatTheHostDoesWhileAskedOrHearingIsHeldOrRefused) {
     observer->onNotify = [this] { Inside(); };
     for (const Route& route : routes) {
         int asked = 0;
-        for (const Act act : kEveryAct) {
+        for (const Act act : ActsOfTheRun()) {
             const auto run = [&](int from, Refusing how) {
                 const std::string row = Row(kAskedNames[static_cast<int>(route.who)], route.name, act, from, how);
                 SCOPED_TRACE(row);
@@ -495,7 +515,7 @@ TEST_F(ServicesInsideACall, WhatTheHostDoesWhileAskedOrHearingIsHeldOrRefused) {
                 run(0, Refusing::Only);
                 EXPECT_TRUE(reentry.asked) << route.name;
             }
-            for (int from = 1; run(from, Refusing::Only).refused; ++from) {
+            for (int from = 1; run(from, Refusing::Only).refused && !kSanitized; ++from) {
             }
             run(1, Refusing::Commits);
         }
@@ -610,6 +630,46 @@ TEST_F(ServicesInsideACall, AnObserversEditGoesWithTheEditItHeardOf) {
     EXPECT_EQ(face->UndoStack()->UndoCount(), steps);
     EXPECT_EQ(FieldsOf(*header)->Count(), headerFields);
     ExpectTheRuleKept(step, "the delete");
+}
+
+}  // namespace
+}  // namespace rw
+
+namespace rw {
+namespace {
+
+// The properties dialog an observer shows during an undo would move a panel and drop another that
+// holds fields: under the undo, which may reach anything, the list is refused with 10 before
+// anything of the dialog is applied, and the undo keeps the fixture's rule, also with the server
+// refusing a call of it.
+TEST_F(ServicesInsideACall, APanelListAHandlerWouldChangeUnderACallIsRefused) {
+    for (const int from : {0, 1, 2, 3}) {
+        SCOPED_TRACE("refused from call " + std::to_string(from));
+        Fresh();
+        const std::string stack = IDOf(Detail()->AddPanelStack(1, 2, 3, 2));
+        const auto panels = QueryInterface<IZEPRWFieldPanelStack>(Detail()->Item(stack)->Special())->Panels();
+        while (panels->Count() < 3) panels->Insert(0);
+        QueryInterface<IZEPRWFields>(panels->Item(2)->Fields())->AddText("text", 0.5, 0.25, 1, 0.5);
+        chosen = {{kPanelList, PanelList({{panels->Item(3)->FieldInfo()->ID(), "True", "C"},
+                                          {panels->Item(1)->FieldInfo()->ID(), "False", "A"}})}};
+        Select({stack});
+        AddText(*header, 1, 0.25);
+        std::string answered;
+        const auto observer = std::make_shared<test::EventRecorder>();
+        observer->onNotify = [&] {
+            if (!answered.empty()) return;
+            const RWStatus shown = face->ShowPropertiesDialog2("Change", errorInfo);
+            answered = shown == RWStatus::Failed && errorInfo ? std::to_string(errorInfo->Number()) : "shown";
+        };
+        face->Observable()->Register(observer, 77);
+        const Before undone = Now();
+        Step step = Replay(&IZEPRWUndoStack::Undo, from, Refusing::Only);
+        face->Observable()->Unregister(77);
+        if (answered.empty()) continue;  // the undo stopped before it announced anything
+        EXPECT_EQ(answered, "10");
+        EXPECT_EQ(panels->Count(), 3);
+        EXPECT_EQ(Broken(step, undone), "") << Described(step);
+    }
 }
 
 }  // namespace

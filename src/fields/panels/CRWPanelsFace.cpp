@@ -72,7 +72,7 @@ void CRWPanelsFace::Move(int32_t from, int32_t to) {
 
 void CRWPanelsFace::Remove(int32_t position) {
     Edit([&](CRWPanels& panels, ErrorInfoPtr& errorInfo) {
-        RefuseRemovalUnderACall(panels, "panel");
+        RefuseRemovalUnderACall(panels, "Removing a panel");
         return panels.Remove(position, errorInfo);
     });
 }
