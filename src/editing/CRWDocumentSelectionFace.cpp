@@ -83,7 +83,8 @@ const CRWLayout* CRWDocumentSelectionFace::CurrentLayoutOf(CRWDocument& document
 
 void CRWDocumentSelectionFace::RefuseRemovalUnderACall(CRWLayoutSelection& selection) const {
     const auto document = document_.lock();
-    if (document) document->CallGrounds().RefuseRemoval(*document, selection.Layout().get(), "Removing the selected fields");
+    if (!document) return;
+    document->CallGrounds().RefuseRemoval(*document, selection.Layout().get(), "Removing the selected fields");
 }
 
 template <class Body>

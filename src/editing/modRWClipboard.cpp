@@ -100,7 +100,8 @@ bool RWClipboardBeginsWith(std::string_view prefix) {
 uint64_t RWClipboardStamp() {
     return ReportAndSwallow(kModule, "RWClipboardStamp", uint64_t{0}, [&] {
         const bool privateFormat = ReadFormat(false) != clipboardformat::Text;
-        return ServiceCall::Run(service::Clipboard, [] { return Clipboard()->ChangeCount(); }) * 2 + (privateFormat ? 1 : 0);
+        const uint64_t changes = ServiceCall::Run(service::Clipboard, [] { return Clipboard()->ChangeCount(); });
+        return changes * 2 + (privateFormat ? 1 : 0);
     });
 }
 

@@ -15,10 +15,10 @@ namespace rw {
 
 // Runs the body of a host-facing member as one host call: what it sends goes to the server in one
 // batch (EditBatch), which ends when the body does. Asked for from inside a service the library is
-// waiting on (ServiceCall), it raises error 10 and runs nothing. The call's answer stands unless its end fails:
-// a commit the server refused, or a call that must tell the host that the document and the server
-// may differ (message 10790 after the server's own reason); that error then reaches the caller as
-// an RWError in place of the body's answer, or of the error the body raised. A call made while
+// waiting on (ServiceCall), it raises error 10 and runs nothing. The call's answer stands unless
+// its end fails: a commit the server refused, or a call that must tell the host that the document
+// and the server may differ (message 10790 after the server's own reason); that error then reaches
+// the caller as an RWError in place of the body's answer, or of the error the body raised. A call made while
 // another runs (a host's handler of an event) is a step of that one; for as long as it runs it
 // works on `ground` (the whole document unless given), which a call made inside it cannot remove
 // (RWCallGrounds). Without a document, `body` runs alone.

@@ -56,7 +56,9 @@ using Refusing = test::ServerCalls::Refusing;
 constexpr int32_t kName = 87;  // a field's name, which every kind has
 
 // What the host asks for from inside.
-enum class Act { AddText, Rename, DeleteField, Undo, Redo, Save, RemoveStrip, RemoveLayout, RemoveDataset, EndDocument };
+enum class Act {
+    AddText, Rename, DeleteField, Undo, Redo, Save, RemoveStrip, RemoveLayout, RemoveDataset, EndDocument
+};
 constexpr Act kEveryAct[] = {Act::AddText,     Act::Rename,       Act::DeleteField,   Act::Undo,
                              Act::Redo,        Act::Save,         Act::RemoveStrip,   Act::RemoveLayout,
                              Act::RemoveDataset, Act::EndDocument};
@@ -405,15 +407,14 @@ TEST_F(ServicesInsideACall, WhatTheHostDoesWhileAskedOrHearingIsHeldOrRefused) {
         Inside();
         return (style & 7) == msgbox::YesNo ? msgbox::Yes : msgbox::Ok;
     };
-    ScopedComponent messageBox{clsid::MessageBox, [&] {
-                                   return std::make_shared<CMessageBox>(
-                                       [&](const std::string&, int32_t style, const std::string&) { return box(style); });
-                               }};
+    const auto answering = [&](const std::string&, int32_t style, const std::string&) { return box(style); };
+    ScopedComponent messageBox{clsid::MessageBox, [&] { return std::make_shared<CMessageBox>(answering); }};
     ScopedComponent propertiesDialog{clsid::PropertiesDialog, [&] {
                                          return std::make_shared<CPropertiesDialog>(
                                              [&](CPropertiesDialog& shown, int32_t&, std::shared_ptr<ICallContext>&) {
                                                  Inside();
-                                                 shown.Shown(kLeftItem)->Choose(propertiesitemstate::Value, Variant(1.5));
+                                                 shown.Shown(kLeftItem)->Choose(propertiesitemstate::Value,
+                                                                                Variant(1.5));
                                                  return 1;
                                              });
                                      }};
@@ -466,7 +467,8 @@ TEST_F(ServicesInsideACall, WhatTheHostDoesWhileAskedOrHearingIsHeldOrRefused) {
          [&] { RaisedOn(face->ShowPropertiesDialog2("Change", errorInfo)); }},
         {Asked::FormattingDialog, "a text's font", text,
          [&] { RaisedOn(face->ShowFormattingDialog3(formattab::All, "Format", errorInfo)); }},
-        {Asked::ObjectSelection, "an import", [&] { picked = ImportSource(); }, [&] { LayoutsFace()->Import("", nullptr); }},
+        {Asked::ObjectSelection, "an import", [&] { picked = ImportSource(); },
+         [&] { LayoutsFace()->Import("", nullptr); }},
         {Asked::Form, "the group dialog", [] {},
          [&] { RaisedOn(layout->Face()->ShowGroupPropertiesDialog(layout->Groups()->GetChild()->ID(), errorInfo)); }},
         {Asked::Observer, "a paste", [&] { copiedFrom({AddText(*header, 0.5, 0.25)}); }, paste},
@@ -535,12 +537,11 @@ namespace {
 // step of its own before the call's (the text added as the box asks to confirm a strip's delete).
 // An observer's edit is logged into the step of the edit it heard of.
 TEST_F(ServicesInsideACall, TheHostsEditWhileAskedOrHearingIsLoggedWhereTheCallStands) {
-    ScopedComponent messageBox{clsid::MessageBox, [&] {
-                                   return std::make_shared<CMessageBox>([&](const std::string&, int32_t, const std::string&) {
-                                       Inside();
-                                       return msgbox::Ok;
-                                   });
-                               }};
+    const auto answering = [&](const std::string&, int32_t, const std::string&) {
+        Inside();
+        return msgbox::Ok;
+    };
+    ScopedComponent messageBox{clsid::MessageBox, [&] { return std::make_shared<CMessageBox>(answering); }};
     const auto observer = std::make_shared<test::EventRecorder>();
     observer->onNotify = [this] { Inside(); };
     struct Case {
