@@ -21,6 +21,12 @@ inline constexpr int32_t Text = 1;
 // The system clipboard: texts kept under numbered formats, readable and writable only while this
 // instance holds it open. Texts are UTF-8 and handed out shared and immutable, so a reader of a
 // large payload copies nothing.
+//
+// The library calls it inside a call of the host's, at a point where that call's work is half
+// done, and only waits on it: while it runs, the documents take no call from it on its thread (a
+// member of their objects, an undo or a redo, a save, a load, the end of a document or an undo
+// group), each refused with error 10 (errors::TemporarilyLocked), which changes nothing and is not
+// reported to the error reporter.
 class IClipboard : public virtual IUnknown {
 public:
     using Text = std::shared_ptr<const std::string>;

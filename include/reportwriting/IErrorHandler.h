@@ -30,7 +30,13 @@ namespace rw {
 // edit it makes is an edit of its own: it stands on the server as in the document, a step of its
 // own in the undo history, whatever becomes of the call; where the call cannot then fall whole
 // without it, the call falls with it, on both sides, or the host is told message 10790. An Undo or
-// a Redo it asks for waits for the call to end, and runs before the call returns.
+// a Redo it asks for waits for the call to end, and runs before the call returns. What the call
+// works on it cannot remove: the layout the call works in or anything of it (a strip, a level, a
+// panel, a field), or, while any call runs, a dataset; each is refused with error 10
+// (errors::TemporarilyLocked), as is anything the handler asks for from inside a service the
+// library only waits on (IClipboard.h), and such a refusal is never reported to the handler. The end
+// of the document it asks for comes once the call has returned. DisplayError shows a message to the
+// user: what the host does while it shows one is held as IMessageBox.h says.
 class IErrorHandler : public virtual IUnknown {
 public:
     // Records or shows a failure the library trapped in `procedureName` of `className`. It may

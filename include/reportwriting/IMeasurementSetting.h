@@ -14,6 +14,12 @@ namespace rw {
 
 // The system's measurement setting as text: "0" metric, "1" US. A host may register its own under
 // clsid::MeasurementSetting.
+//
+// The library calls it inside a call of the host's, at a point where that call's work is half
+// done, and only waits on it: while it runs, the documents take no call from it on its thread (a
+// member of their objects, an undo or a redo, a save, a load, the end of a document or an undo
+// group), each refused with error 10 (errors::TemporarilyLocked), which changes nothing and is not
+// reported to the error reporter.
 class IMeasurementSetting : public virtual IUnknown {
 public:
     // Nothing when the system has no setting; the text as the system keeps it otherwise, which the

@@ -18,6 +18,12 @@ inline constexpr int32_t Hourglass = 11;
 }  // namespace mousepointer
 
 // The application's mouse pointer: one for the whole process, whichever instance is asked.
+//
+// The library calls it inside a call of the host's, at a point where that call's work is half
+// done, and only waits on it: while it runs, the documents take no call from it on its thread (a
+// member of their objects, an undo or a redo, a save, a load, the end of a document or an undo
+// group), each refused with error 10 (errors::TemporarilyLocked), which changes nothing and is not
+// reported to the error reporter.
 class IMousePointer : public virtual IUnknown {
 public:
     virtual int32_t Pointer() const = 0;

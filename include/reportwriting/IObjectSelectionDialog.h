@@ -53,6 +53,16 @@ public:
 
 // The outside object-selection dialog: picks a server object, or hands out its image-source
 // dialog.
+//
+// The library shows it inside a call of the host's, and the host's own events may run while it
+// waits: a call of the document the host makes then is a step of that call, held as a handler's is
+// (IErrorHandler.h). What it changes stands on both sides or the host is told to reload (message
+// 10790); it is logged with the call where the call stands (inside the undo group the call has
+// open, else a step of its own) and never taken back with the edit that asked; an Undo or a Redo
+// waits for the call to end. Removing what the call works on (the layout it works in or anything
+// of it, a dataset) is refused with error 10 (errors::TemporarilyLocked); ending the document ends
+// it once the call has returned.
+// The same holds for its image-source dialog.
 class IObjectSelectionDialog : public virtual IUnknown {
 public:
     // Never null; raises when the dialog cannot be made.

@@ -27,6 +27,13 @@ struct PictureLimits {
 // at once, so an implementation must be safe to call from any thread. Every member raises an
 // RWError with the cause (see the picture error numbers) when it cannot bring the whole file
 // within `limits`, and gives up soon after `cancelled` turns true.
+//
+// The library calls it inside a call of the host's, at a point where that call's work is half
+// done, and only waits on it: while it runs, the documents take no call from it on the worker thread (a
+// member of their objects, an undo or a redo, a save, a load, the end of a document or an undo
+// group), each refused with error 10 (errors::TemporarilyLocked), which changes nothing and is not
+// reported to the error reporter.
+// It must not call a document at all: the worker thread is not the host's.
 class IPictureFetcher : public virtual IUnknown {
 public:
     // An address with a download prefix ("http://", "www.", "https://", "ftp://", "file://"),

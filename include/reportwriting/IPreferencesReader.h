@@ -26,6 +26,12 @@ public:
 };
 
 // Reads the user's preferences once per document load.
+//
+// The library calls it inside a call of the host's, at a point where that call's work is half
+// done, and only waits on it: while it runs, the documents take no call from it on its thread (a
+// member of their objects, an undo or a redo, a save, a load, the end of a document or an undo
+// group), each refused with error 10 (errors::TemporarilyLocked), which changes nothing and is not
+// reported to the error reporter.
 class IPreferencesReader : public virtual IUnknown {
 public:
     // Status 3 with `errorInfo` filled when the preferences cannot be read.

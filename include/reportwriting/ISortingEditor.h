@@ -20,6 +20,15 @@ inline constexpr std::string_view SortingEditor = "{1717A483-0925-46A9-9F34-9ADC
 // objects to sort on and holding the sorts chosen, in order. Keys are texts compared without
 // regard to ASCII case; positions count from 1. The lists keep their entries in the order they
 // were added.
+//
+// The library shows it inside a call of the host's, and the host's own events may run while it
+// waits: a call of the document the host makes then is a step of that call, held as a handler's is
+// (IErrorHandler.h). What it changes stands on both sides or the host is told to reload (message
+// 10790); it is logged with the call where the call stands (inside the undo group the call has
+// open, else a step of its own) and never taken back with the edit that asked; an Undo or a Redo
+// waits for the call to end. Removing what the call works on (the layout it works in or anything
+// of it, a dataset) is refused with error 10 (errors::TemporarilyLocked); ending the document ends
+// it once the call has returned.
 
 // What every keyed list of the editor answers.
 template <class Entry>

@@ -32,7 +32,8 @@ public:
     virtual std::shared_ptr<IZEPRWDataset> Item(const std::string& id) = 0;
     // Asks the user, then removes the dataset, with the group-by levels, detail sorts and
     // grid/graph bindings the layouts built on it. Raises a ComError for an unknown ID or when
-    // the server refuses (nothing changed then).
+    // the server refuses (nothing changed then). A handler's call (IZEPObservable.h) made while
+    // another call runs is refused with 10 (errors::TemporarilyLocked), as RemoveInvalids is.
     virtual void Remove(const std::string& id) = 0;
     // Removes, after a warning, every dataset whose report can no longer be read. Raises a
     // ComError when one of them could not be removed.

@@ -107,7 +107,10 @@ public:
     virtual RWStatus ShowPropertiesDialog(ErrorInfoPtr& errorInfo) = 0;
     virtual RWStatus ShowPropertiesDialog2(const std::string& caption, ErrorInfoPtr& errorInfo) = 0;
     virtual RWStatus ShowViewFilterDialog(bool flag, ErrorInfoPtr& errorInfo) = 0;
-    // Tears the document down; never raises, and may be called more than once.
+    // Tears the document down; may be called more than once. Asked for by a handler
+    // (IZEPObservable.h) while a call of the host's runs, it waits for that call to return. From
+    // inside a service the library only waits on (IClipboard.h) it raises 10
+    // (errors::TemporarilyLocked) and ends nothing; it raises nothing else.
     virtual void Terminate() = 0;
     virtual std::shared_ptr<IZEPRWUndoStack> UndoStack() = 0;
     virtual UnknownPtr Widgets() = 0;

@@ -83,6 +83,8 @@ public:
     // document. Raises for a key that is not a field of this collection.
     virtual std::shared_ptr<IZEPRWField> Item(const std::string& key) = 0;
     // Removes the field as one undo step; raises for a key that is not a field of this collection.
+    // A handler's call (IZEPObservable.h) made while another call works in the field's layout is
+    // refused with 10 (errors::TemporarilyLocked) and changes nothing.
     virtual void Remove(const std::string& key) = 0;
 };
 

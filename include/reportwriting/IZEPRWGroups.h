@@ -35,7 +35,9 @@ public:
     // Moves a level outside (0) or inside (1) another; `extra` is not used.
     virtual void Move(const std::string& groupID, const std::string& relativeID, int32_t position,
                       const Variant& extra) = 0;
-    // Removes a level; what it held moves up. `extra` is not used.
+    // Removes a level; what it held moves up. `extra` is not used. A handler's call
+    // (IZEPObservable.h) made while another call works in the layout is refused with 10
+    // (errors::TemporarilyLocked) and changes nothing.
     virtual void Remove(const std::string& groupID, const Variant& extra) = 0;
 };
 

@@ -46,7 +46,8 @@ public:
     virtual void MoveLeft(const std::string& id) = 0;
     virtual void MoveRight(const std::string& id) = 0;
     // Raises for an ID no layout has, and 5 for the document's last layout (a document always has
-    // one); the layouts stay as they were.
+    // one); the layouts stay as they were. A handler's call (IZEPObservable.h) made while another
+    // call works in the layout is refused with 10 (errors::TemporarilyLocked) and changes nothing.
     virtual void Remove(const std::string& id) = 0;
 };
 

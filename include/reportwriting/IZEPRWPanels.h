@@ -29,6 +29,8 @@ public:
     // Null past the end.
     virtual std::shared_ptr<IZEPRWFieldPanel> Item(int32_t position) = 0;
     virtual void Move(int32_t from, int32_t to) = 0;
+    // Removes the panel. A handler's call (IZEPObservable.h) made while another call works in the
+    // stack's layout is refused with 10 (errors::TemporarilyLocked) and changes nothing.
     virtual void Remove(int32_t position) = 0;
     // The next or previous panel becomes current; no wrap-around.
     virtual void SelectNext() = 0;

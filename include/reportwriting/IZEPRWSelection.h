@@ -46,7 +46,9 @@ public:
     // Makes the layout current (one undo record and one notification when it changes); null
     // changes nothing.
     virtual void SetCurrentLayout(const std::shared_ptr<IZEPRWLayout>& layout) = 0;
-    // Moves the selected fields into the container by the offsets; fields mode only.
+    // Moves the selected fields into the container by the offsets; fields mode only. Made by a
+    // handler (IZEPObservable.h) while another call works in the current layout, it is refused with
+    // 10 (errors::TemporarilyLocked), as are Cut, Delete and RemovePanel of ExecuteEditCmd.
     virtual void CutAndPaste(const std::string& containerId, double dx, double dy) = 0;
     // Runs the command when it is enabled; a disabled command does nothing.
     virtual void ExecuteEditCmd(int32_t command, const Variant& argument) = 0;

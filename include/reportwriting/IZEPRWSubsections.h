@@ -27,6 +27,8 @@ public:
     virtual std::shared_ptr<IZEPIterator> GetIterator() = 0;
     // Null when no strip has that ID.
     virtual std::shared_ptr<IZEPRWSubsection> Item(const std::string& id) = 0;
+    // Removes the strip. A handler's call (IZEPObservable.h) made while another call works in its
+    // layout is refused with 10 (errors::TemporarilyLocked) and changes nothing.
     virtual void Remove(const std::string& id) = 0;
 };
 

@@ -29,7 +29,9 @@ namespace rw {
 // Undo and Redo asked for by a handler of the host's while a call of the host's runs (an observer
 // of its events, the error handler hearing of a refusal in it), or while another Undo or Redo runs,
 // wait for that call to end and run then, before it returns: the counts read inside the handler are
-// those from before.
+// those from before. So do those asked for while the library asks the user (IMessageBox.h). From
+// inside a service the library only waits on (IClipboard.h), Undo, Redo, StartRecording and
+// StopRecording raise 10 (errors::TemporarilyLocked) and change nothing.
 class IZEPRWUndoStack : public virtual IUnknown {
 public:
     // The undo manager's iterators, handed on unchanged.

@@ -11,7 +11,9 @@ namespace rw {
 class IZEPUndoCommand : public virtual IUnknown {
 public:
     virtual std::string Caption() = 0;
-    // Reverts the change. A non-zero result means the replay failed and the model is as before.
+    // Reverts the change. A non-zero result means the replay failed and the model is as before:
+    // 10 (errors::TemporarilyLocked) when asked for from inside a service the library only waits on
+    // (IClipboard.h), which replays nothing.
     virtual int32_t Undo() = 0;
     // Makes the change again. A non-zero result means the replay failed and the model is as before.
     virtual int32_t Redo() = 0;

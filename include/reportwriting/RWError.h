@@ -12,6 +12,10 @@ inline constexpr int32_t InvalidProcedureCall = 5;
 inline constexpr int32_t Overflow = 6;
 inline constexpr int32_t OutOfMemory = 7;
 inline constexpr int32_t SubscriptOutOfRange = 9;
+// Asked for when the document cannot take it: a change asked for from inside a service the
+// library is waiting on in a call (the message box, a dialog, the clipboard, the mouse pointer,
+// the logger…), or a handler's removal of what the call it hears of works on.
+inline constexpr int32_t TemporarilyLocked = 10;
 inline constexpr int32_t TypeMismatch = 13;
 inline constexpr int32_t ObjectRequired = 91;  // use of a missing object
 inline constexpr int32_t InvalidUseOfNull = 94;

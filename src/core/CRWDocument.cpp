@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/com/ServiceCall.h"
 #include "core/CRWDocumentFace.h"
 #include "core/CRWNameManager.h"
 #include "core/CRWStorage.h"
@@ -450,21 +451,39 @@ void CRWDocument::ConstructChildren(ErrorInfoPtr& errorInfo, RWStatus& status) {
     });
 }
 
+namespace {
+
+struct Preferences {
+    bool read = false;
+    int32_t rulerUnit = 0;
+    int32_t gridSize = 0;
+};
+
+// The user's settings, read as a call of the preferences reader: not read (`errorInfo` filled)
+// when it cannot initialise; raises what it raises.
+Preferences ReadPreferences(const std::shared_ptr<IServerSession>& session, ErrorInfoPtr& errorInfo) {
+    const ServiceCall running(service::Preferences);
+    const auto reader = RWRequire(CreateComponent<IPreferencesReader>(clsid::PreferencesReader), "preferences reader");
+    if (FailedCall(errorInfo, *reader, &IPreferencesReader::Initialize, session)) return {};
+    const auto group = RWRequire(RWRequire(reader->Root(), "preferences")->Group(), "preferences");
+    return {true, group->RulerUnit(), group->GridSize()};
+}
+
+}  // namespace
+
 void CRWDocument::LoadPreferences(ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "LoadPreferences", errorInfo, status, [&] {
         auto& properties = *RWRequire(properties_, "document properties");
-        const auto reader = RWRequire(CreateComponent<IPreferencesReader>(clsid::PreferencesReader),
-                                      "preferences reader");
-        if (FailedCall(errorInfo, *reader, &IPreferencesReader::Initialize, session_)) return RWStatus::Failed;
-        const auto group = [&] { return RWRequire(RWRequire(reader->Root(), "preferences")->Group(), "preferences"); };
-        const int32_t ruler = group()->RulerUnit();
+        const Preferences preferences = ReadPreferences(session_, errorInfo);
+        if (!preferences.read) return RWStatus::Failed;
+        const int32_t ruler = preferences.rulerUnit;
         if (ruler == 0 || ruler == 1) {
             properties.SetRulerMode(ruler);
         } else {
             const int32_t measurement = GetMeasurementSystem();
             if (measurement == 0 || measurement == 1) properties.SetRulerMode(1 - measurement);
         }
-        const int32_t grid = group()->GridSize();
+        const int32_t grid = preferences.gridSize;
         const int32_t rulerMode = properties.RulerMode();
         if (rulerMode == 0 || rulerMode == 1) {
             const double step = GridStep(grid, rulerMode);

@@ -12,6 +12,7 @@
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/RWStatus.h"
 #include "tracking/IRWManipulatorDocument.h"
+#include "tracking/RWCallGrounds.h"
 
 namespace rw {
 
@@ -176,6 +177,9 @@ public:
 
     // The one face the host holds; the same object for as long as the host keeps it.
     std::shared_ptr<CRWDocumentFace> Face();
+    // What the host's calls under way work on; kept past Terminate, which a handler may ask for
+    // while a call runs.
+    RWCallGrounds& CallGrounds() { return callGrounds_; }
 
     // Whether the node is a control's group-by section, which the clean-up before the first edit
     // unwraps (ClearControls).
@@ -231,6 +235,7 @@ private:
     std::shared_ptr<CRWWidgets> widgets_;
     std::string id_;
     RWProjectDefaults projectDefaults_;
+    RWCallGrounds callGrounds_;
 };
 
 }  // namespace rw

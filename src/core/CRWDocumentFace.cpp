@@ -12,6 +12,7 @@
 #include "dialogs/modRWPropertiesDlg.h"
 #include "editing/CRWDocumentSelection.h"
 #include "fields/CRWFieldsCollection.h"
+#include "platform/com/ServiceCall.h"
 #include "reportwriting/IZEPRWFieldsCollection.h"
 #include "fields/gridgraph/CRWGridGraphTargets.h"
 #include "fields/gridgraph/CRWWidgets.h"
@@ -94,6 +95,7 @@ UnknownPtr CRWDocumentFace::NewRWFieldsCollection() {
 }
 
 int32_t CRWDocumentFace::Save(const Variant&) {
+    HostPlain(ServiceCall::RefuseCallInside);
     HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { document_->Save(errorInfo, status); });
     return 0;
 }
@@ -110,6 +112,7 @@ void CRWDocumentFace::Load(const std::shared_ptr<IServerSession>& session,
                            const std::shared_ptr<IDocumentDefinition2>& definition, bool loadPreferences,
                            ErrorInfoPtr& errorInfo, RWStatus& status) {
     status = Trapped("CRWDocument", "IZEPRWDocument_Load", errorInfo, [&] {
+        ServiceCall::RefuseCallInside();
         RWStatus loaded = RWStatus::Failed;
         document_->Load(session, definition, loadPreferences, errorInfo, loaded);
         return loaded == RWStatus::Failed ? RWStatus::Failed : RWStatus::Done;
@@ -188,6 +191,7 @@ std::shared_ptr<IDocumentInstance> CRWDocumentFace::VKBDocumentInstance() {
 }
 
 void CRWDocumentFace::SetVKBDocumentInstance(const UnknownPtr& instance) {
+    HostPlain(ServiceCall::RefuseCallInside);
     document_->SetVKBDocumentInstance(QueryInterface<IDocumentInstance>(instance));
 }
 
@@ -214,7 +218,10 @@ std::string CRWDocumentFace::ID() { return document_->ID(); }
 
 bool CRWDocumentFace::IsDirty() { return document_->IsDirty(); }
 
-void CRWDocumentFace::SetIsDirty(bool dirty) { document_->SetIsDirty(dirty); }
+void CRWDocumentFace::SetIsDirty(bool dirty) {
+    HostPlain(ServiceCall::RefuseCallInside);
+    document_->SetIsDirty(dirty);
+}
 
 UnknownPtr CRWDocumentFace::Layouts() {
     const auto layouts = document_->Layouts();
@@ -237,7 +244,11 @@ UnknownPtr CRWDocumentFace::Selection() {
     return selection ? UnknownPtr(selection->Face()) : nullptr;
 }
 
-void CRWDocumentFace::Terminate() { document_->Terminate(); }
+void CRWDocumentFace::Terminate() {
+    HostPlain(ServiceCall::RefuseCallInside);
+    // Asked by a handler while a call works on the document, the end waits for that call.
+    if (!document_->CallGrounds().EndWhenDone()) document_->Terminate();
+}
 
 std::shared_ptr<IZEPRWUndoStack> CRWDocumentFace::UndoStack() {
     const auto& undoStack = document_->UndoStack();

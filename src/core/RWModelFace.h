@@ -7,8 +7,10 @@
 
 #include "core/CRWDocument.h"
 #include "core/CRWStorage.h"
+#include "core/IRWObject.h"
 #include "core/RWLifetime.h"
 #include "core/modRWErrorTrap.h"
+#include "platform/com/ServiceCall.h"
 #include "reportwriting/RWError.h"
 #include "tracking/RWHostEdit.h"
 
@@ -44,18 +46,45 @@ protected:
     // on first use, goes to the server as a call of its own), so a walk of reads costs no batch.
     template <class Body>
     auto Read(Body&& body) const {
-        return HostPlain([&] { return Live([&](CRWDocument&, Model& model) { return std::forward<Body>(body)(model); }); });
+        return HostPlain([&] {
+            ServiceCall::RefuseCallInside();
+            return Live([&](CRWDocument& document, Model& model) {
+                const RWCallGrounds::Held onGround(&document, GroundOf(model));
+                return std::forward<Body>(body)(model);
+            });
+        });
     }
     // Runs `body` with the document and the object, both held for the call, as one host call
     // (RWHostEdit); raises 91 once either is gone or the object has ended.
     template <class Body>
     auto Held(Body&& body) const {
+        // Before anything of the document is touched: the picture fetcher runs on a thread of its own.
+        ServiceCall::RefuseCallInside();
         return Live([&](CRWDocument& document, Model& model) {
-            return RWHostEdit(&document, [&] { return std::forward<Body>(body)(document, model); });
+            return RWHostEdit(
+                &document, [&] { return std::forward<Body>(body)(document, model); }, GroundOf(model));
         });
+    }
+    // Refuses (10) what was `asked` ("Removing a strip") of `object` while a call other than this
+    // one works in the layout that holds it: a handler's call made inside that one.
+    void RefuseRemovalUnderACall(IRWObject& object, const char* asked) const {
+        if (const auto document = document_.lock()) document->CallGrounds().RefuseRemovalOf(*document, object, asked);
+    }
+    // The same for the removal of what lies outside every layout (a dataset) or of `layout`.
+    void RefuseRemovalUnderACall(const CRWLayout* layout, const char* asked) const {
+        if (const auto document = document_.lock()) document->CallGrounds().RefuseRemoval(*document, layout, asked);
     }
 
 private:
+    // What a call on the object works on: the layout that holds it, when it is an object of the
+    // registry; else the whole document.
+    static RWCallGrounds::Ground GroundOf(Model& model) {
+        if constexpr (std::is_base_of_v<IRWObject, Model>) {
+            return {nullptr, &model};
+        } else {
+            return {};
+        }
+    }
     // Runs `body` with the document and the object, both held for it; raises 91 once either is
     // gone or the object has ended.
     template <class Body>

@@ -1,6 +1,7 @@
 #include "core/TraceScope.h"
 
 #include "core/RWRuntime.h"
+#include "platform/com/ServiceCall.h"
 
 namespace rw {
 
@@ -29,6 +30,9 @@ TraceScope::~TraceScope() {
 }
 
 void TraceScope::Write(const char* format, const char* className, const char* procedureName) {
+    // A line of what the logger itself set going (a read of its own) would call it inside itself.
+    if (ServiceCall::Inside(service::Logger)) return;
+    const ServiceCall running(service::Logger);
     std::vector<Variant> inserts{className, procedureName};
     RWRuntime::Peek()->Logger()->Log(loglevel::Trace, format, inserts);
 }

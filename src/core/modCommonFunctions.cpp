@@ -2,6 +2,7 @@
 
 #include "core/RWRuntime.h"
 #include "core/modRWErrorTrap.h"
+#include "platform/com/ServiceCall.h"
 #include "platform/forms/CForm.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
@@ -26,6 +27,7 @@ bool InitLoggingAndMessaging(RWRuntime& runtime, const std::string& componentNam
         if (status == RWStatus::Failed) return RWStatus::Failed;
 
         auto& logger = runtime.Logger();
+        const ServiceCall logging(service::Logger);
         if (!logger) logger = CreateComponent<ILogger>(clsid::Logger);
         logger->Initialize(componentName, Variant(int32_t{0}));
 
@@ -151,6 +153,7 @@ void AddWindowStyle(const std::shared_ptr<CControl>& control, int32_t style) {
 void ShowHelpTopic(int64_t windowHandle, const std::string& helpFile, int32_t command,
                    int32_t topic) {
     TrapSilently(0, [&] {
+        const ServiceCall logging(service::Logger);
         if (const auto logger = RWRuntime::Current()->Logger()) {
             std::vector<Variant> inserts{helpFile, topic};
             logger->Log(loglevel::Error, "[Help File: %1][Help Topic: %2]", inserts);
@@ -158,15 +161,19 @@ void ShowHelpTopic(int64_t windowHandle, const std::string& helpFile, int32_t co
         return 0;
     });
     TrapSilently(false, [&] {
+        const ServiceCall running(service::HelpViewer);
         return CreateComponent<IHelpViewer>(clsid::HelpViewer)
             ->ShowHelp(windowHandle, helpFile, command, topic);
     });
 }
 
 int32_t GetMeasurementSystem() {
-    const auto setting = CreateComponent<IMeasurementSetting>(clsid::MeasurementSetting);
-    if (!setting) throw RWError::MissingObject("measurement setting");
-    return Variant(setting->Value().value_or("0")).ToLong();
+    const auto value = ServiceCall::Run(service::MeasurementSetting, [] {
+        const auto setting = CreateComponent<IMeasurementSetting>(clsid::MeasurementSetting);
+        if (!setting) throw RWError::MissingObject("measurement setting");
+        return setting->Value();
+    });
+    return Variant(value.value_or("0")).ToLong();
 }
 
 // ---- Templates of grid/graphs ----

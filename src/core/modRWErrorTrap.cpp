@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/RWRuntime.h"
+#include "platform/com/ServiceCall.h"
 
 namespace rw {
 
@@ -65,15 +66,28 @@ ErrorInfoPtr Report(RWError error, const char* className, const char* procedureN
     const RWError trapped = error;
     ErrorInfoPtr errorInfo;
     const Reporting heard;
-    runtime->ErrorHandler()->HandleError(error, RWProductCaption(), kComponentCaption, className,
-                                         procedureName, 0, runtime->Logger(), errorInfo);
+    // The reporter is the host's handler: its calls are steps of the call it hears of, also where
+    // a read the host made from inside a service failed.
+    const bool inLogger = ServiceCall::Inside(service::Logger);
+    const NoServiceRunning handler;
+    // Inside the logger's own call (a read of its own failed), a reporter that logs would call it
+    // inside itself: it is handed no logger then.
+    std::shared_ptr<ILogger> none;
+    runtime->ErrorHandler()->HandleError(error, RWProductCaption(), kComponentCaption, className, procedureName, 0,
+                                         inLogger ? none : runtime->Logger(), errorInfo);
     return errorInfo ? errorInfo : TrappedErrorInfo(trapped);
 }
+
+
 
 }  // namespace
 
 ErrorInfoPtr ReportCurrentError(const char* className, const char* procedureName) {
-    return Report(CurrentError(), className, procedureName);
+    RWError error = CurrentError();
+    // A re-entry the document refused is answered to the host's code that asked, wherever it is
+    // trapped on the way, and never reported.
+    if (error.Number() == errors::TemporarilyLocked) return TrappedErrorInfo(error);
+    return Report(std::move(error), className, procedureName);
 }
 
 ErrorInfoPtr ReportWithoutError(const char* className, const char* procedureName) {

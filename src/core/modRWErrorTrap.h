@@ -22,7 +22,8 @@ RWError CurrentError();
 
 // Reports the exception being handled and returns the error information the reporter gave back,
 // or the trapped error's own when it gave none. A failure of the reporter itself reaches the
-// caller.
+// caller. A refused re-entry (error 10) is not reported: the reporter, a handler of the host's,
+// could answer it with another without end.
 ErrorInfoPtr ReportCurrentError(const char* className, const char* procedureName);
 // Reports a refusal while no error is pending (number 0) and returns the reporter's error
 // information: what a procedure hands back when it declines without a run-time error.

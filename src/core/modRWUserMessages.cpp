@@ -2,6 +2,7 @@
 
 #include "core/RWRuntime.h"
 #include "core/modRWErrorTrap.h"
+#include "platform/com/ServiceCall.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IMessageBox.h"
 
@@ -20,6 +21,7 @@ std::string RWFormatResource(int32_t resourceId, std::vector<Variant> inserts) {
 }
 
 int32_t RWMsgBox(const std::string& text, int32_t style) {
+    const AskingTheUser asking;
     return CreateComponent<IMessageBox>(clsid::MessageBox)->Show(text, style, RWProductCaption());
 }
 
@@ -29,6 +31,7 @@ bool RWAskYesNo(const std::string& text) {
 
 ErrorInfoPtr RWDisplayError(const ErrorInfoPtr& error) {
     return TrapSilently(error, [&] {
+        const AskingTheUser asking;
         return RWRuntime::Current()->ErrorHandler()->DisplayError(error, msgbox::Exclamation, std::string(),
                                                                   RWProductCaption());
     });

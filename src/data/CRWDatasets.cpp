@@ -24,6 +24,7 @@
 #include "layout/CRWLayoutSubsections.h"
 #include "layout/CRWLayouts.h"
 #include "layout/CRWSubsection.h"
+#include "platform/com/ServiceCall.h"
 #include "platform/com/modTextRules.h"
 #include "platform/xml/XMLDOMDocument.h"
 #include "reportwriting/ComponentRegistry.h"
@@ -451,6 +452,7 @@ void CRWDatasets::SelectDatasetObject(std::shared_ptr<IServerObject>& report, Er
         if (!document_) throw RWError::MissingObject("document");
         const auto session = document_->VKBSession();
         const UnknownPtr browsing = RWRuntime::Current()->ErrorHandler()->BrowsingContext(session, kPickBrowsingCode);
+        const AskingTheUser asking;
         const auto dialog = CreateComponent<IObjectSelectionDialog>(clsid::ObjectSelectionDialog);
         const auto selection = RWRequire(dialog->Selection(), "object selection");
         for (const int32_t subtype : kPickSubtypes) selection->AddSubtype(subtype, false);

@@ -63,12 +63,14 @@ std::shared_ptr<IZEPRWDataset> CRWDatasetsFace::Item(const std::string& id) {
 
 void CRWDatasetsFace::Remove(const std::string& id) {
     Call([&](CRWDatasets& datasets) {
+        RefuseRemovalUnderACall(nullptr, "Removing a dataset");
         HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { datasets.Remove(id, 0, errorInfo, status); });
     });
 }
 
 void CRWDatasetsFace::RemoveInvalids() {
-    Call([](CRWDatasets& datasets) {
+    Call([this](CRWDatasets& datasets) {
+        RefuseRemovalUnderACall(nullptr, "Removing a dataset");
         HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { datasets.RemoveInvalids(errorInfo, status); });
     });
 }

@@ -11,6 +11,7 @@
 #include "core/modRWErrorTrap.h"
 #include "core/modRWUserMessages.h"
 #include "data/CRWDataset.h"
+#include "platform/com/ServiceCall.h"
 #include "platform/com/modTextRules.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
@@ -154,6 +155,7 @@ int32_t CRWDerivedMetrics::RunEditor(const std::shared_ptr<IDatasetDefinition>& 
                                      std::shared_ptr<IServerObject>& metric, std::string& name,
                                      ErrorInfoPtr& errorInfo) {
     CRWDocument& document = Document();
+    const AskingTheUser asking;
     const auto editor = CreateComponent<IDerivedMetricEditor>(clsid::DerivedMetricEditor);
     std::shared_ptr<ICallContext> context = QueryInterface<ICallContext>(errorInfo);
     int32_t result = kEditorFailed;

@@ -15,6 +15,7 @@
 #include "fields/RWFieldType.h"
 #include "fields/panels/IRWFieldSelector.h"
 #include "formatting/CRWDocumentProperties.h"
+#include "platform/com/ServiceCall.h"
 #include "platform/desktop/WaitPointer.h"
 #include "properties/CRWPropValues.h"
 #include "reportwriting/ComponentRegistry.h"
@@ -123,7 +124,8 @@ constexpr int32_t kSelectionCaption = 1398;
 RWStatus ShowDialog(IFormatDialog& dialog, int32_t tabMask, ErrorInfoPtr& errorInfo) {
     auto context = std::dynamic_pointer_cast<ICallContext>(errorInfo);
     UnknownPtr formatObject;
-    const int32_t result = dialog.Show(context, tabMask, formatObject);
+    const int32_t result =
+        AskingTheUser::Run([&] { return dialog.Show(context, tabMask, formatObject); });
     if (context) errorInfo = context->AsErrorInfo();
     if (result == 2) return RWStatus::NotApplicable;
     return result == 3 ? RWStatus::Failed : RWStatus::Done;
@@ -153,7 +155,8 @@ RWStatus RWShowFormattingDialog(CRWDocument& document, int32_t tabMask, const st
     return RunTracedStatus(kModule, "RWShowFormattingDialog", errorInfo, [&] {
         WaitPointer wait;
         auto& selection = *document.Selection();
-        const auto dialog = CreateComponent<IFormatDialog>(clsid::FormatDialog);
+        const auto dialog =
+            AskingTheUser::Run([] { return CreateComponent<IFormatDialog>(clsid::FormatDialog); });
         if (InitializeTitleFormatting(selection, *dialog, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
         if (InitializeTabs(selection, *dialog, tabMask, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
         if (tabMask == 0) return RWStatus::NotApplicable;

@@ -19,6 +19,7 @@
 #include "editing/CRWLayoutSelection.h"
 #include "editing/RWSelectionMode.h"
 #include "formatting/CRWDocumentProperties.h"
+#include "platform/com/ServiceCall.h"
 #include "platform/desktop/WaitPointer.h"
 #include "properties/CRWPropValues.h"
 #include "properties/RWPropertyID.h"
@@ -121,7 +122,7 @@ void SetMeasurementUnits(PropertiesDialogShow& show) {
 RWStatus ShowDialog(IPropertiesDialog& dialog, int32_t& tabs, ErrorInfoPtr& errorInfo) {
     auto context = std::dynamic_pointer_cast<ICallContext>(errorInfo);
     int32_t result = kFailed;
-    dialog.Show(context, tabs, result);
+    AskingTheUser::Run([&] { dialog.Show(context, tabs, result); });
     if (context) errorInfo = context->AsErrorInfo();
     if (result == kCancelled) return RWStatus::NotApplicable;
     return result == kFailed ? RWStatus::Failed : RWStatus::Done;
@@ -143,10 +144,13 @@ RWStatus ApplyChanges(PropertiesDialogShow& show, RWPropertiesDialogMode mode, i
         case RWPropertiesDialogMode::Sections:
             return ApplyPageSetupChanges(show, values, caption, errorInfo);
         case RWPropertiesDialogMode::Selection:
-        case RWPropertiesDialogMode::Selector:
+        case RWPropertiesDialogMode::Selector: {
+            const bool panels = (tabs & propertiestab::Panels) != 0 && PanelsChanged(show);
+            // Before anything is applied: a list refused under another call leaves every tab as it was.
+            if (panels) RefusePanelListUnderACall(show);
             if (ApplySelectionChanges(show, values, caption, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
-            if ((tabs & propertiestab::Panels) == 0 || !PanelsChanged(show)) return RWStatus::Done;
-            return UpdatePanels(show, errorInfo);
+            return panels ? UpdatePanels(show, errorInfo) : RWStatus::Done;
+        }
         case RWPropertiesDialogMode::Document:
             break;
     }
@@ -161,8 +165,9 @@ RWStatus RWShowPropertiesDialog(CRWDocument& document, const std::string& captio
                                 RWPropertiesDialogMode mode, ErrorInfoPtr& errorInfo) {
     return RunTracedStatus(kModule, "RWShowPropertiesDialog", errorInfo, [&] {
         WaitPointer wait;
-        PropertiesDialogShow show{document.shared_from_this(),
-                                  CreateComponent<IPropertiesDialog>(clsid::PropertiesDialog)};
+        PropertiesDialogShow show{document.shared_from_this(), AskingTheUser::Run([] {
+                                      return CreateComponent<IPropertiesDialog>(clsid::PropertiesDialog);
+                                  })};
         int32_t tabs = 0;
         if (InitializeTabs(show, tabs, mode, errorInfo) == RWStatus::Failed) return RWStatus::Failed;
         if (mode == RWPropertiesDialogMode::Selection || mode == RWPropertiesDialogMode::Selector) {

@@ -200,6 +200,11 @@ RWStatus UpdatePanels(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo) {
     });
 }
 
+void RefusePanelListUnderACall(PropertiesDialogShow& show) {
+    CRWDocument& document = *show.document;
+    document.CallGrounds().RefuseRemovalOf(document, SelectedPanels(show), "Changing the panel list");
+}
+
 bool PanelsChanged(PropertiesDialogShow& show) { return ItemValueDiffers(*show.dialog->Item(kPanelsItem)); }
 
 }  // namespace rw

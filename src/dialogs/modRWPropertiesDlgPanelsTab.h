@@ -22,6 +22,9 @@ RWStatus InitializePanelsTab(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo
 // Boolean, or an ID that is no panel of this stack or stands twice. A model step that fails
 // afterwards answers 3 too; the steps before it stay done.
 RWStatus UpdatePanels(PropertiesDialogShow& show, ErrorInfoPtr& errorInfo);
+// Raises 10 when the dialog was shown from inside another call of the host's (a handler's) that
+// works in the stack's layout: the list moves and drops panels, which that call may hold.
+void RefusePanelListUnderACall(PropertiesDialogShow& show);
 // Whether the user changed the panel list.
 bool PanelsChanged(PropertiesDialogShow& show);
 

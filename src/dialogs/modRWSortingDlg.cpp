@@ -25,6 +25,7 @@
 #include "layout/CRWGroupUnits.h"
 #include "layout/CRWGroups.h"
 #include "layout/CRWLayout.h"
+#include "platform/com/ServiceCall.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/ISortingEditor.h"
 #include "reportwriting/server/IServerSession.h"
@@ -412,7 +413,8 @@ void ChangeLevelSort(CRWUndoStack& undoStack, CRWGroup& level, CRWSort& sort, co
 
 RWStatus RWShowSortingDialog(CRWDocument& document, CRWLayout& layout, const std::string&, ErrorInfoPtr& errorInfo) {
     return RunTracedStatus(kModule, "RWShowSortingDialog", errorInfo, [&] {
-        const auto editor = CreateComponent<ISortingEditor>(clsid::SortingEditor);
+        const auto editor =
+            AskingTheUser::Run([] { return CreateComponent<ISortingEditor>(clsid::SortingEditor); });
         const auto dialog = RWRequire(editor->Dialog(), "sorting dialog");
         if (PopulateDetailsAvailableSorts(document, layout, *dialog, errorInfo) == RWStatus::Failed ||
             PopulateGroupByAvailableSorts(document, layout, *dialog, errorInfo) == RWStatus::Failed ||
@@ -420,7 +422,7 @@ RWStatus RWShowSortingDialog(CRWDocument& document, CRWLayout& layout, const std
             PopulateGroupBySelectedSorts(layout, *dialog, errorInfo) == RWStatus::Failed) {
             return RWStatus::Failed;
         }
-        const int32_t result = dialog->Show(errorInfo);
+        const int32_t result = AskingTheUser::Run([&] { return dialog->Show(errorInfo); });
         if (result == kEditorCancelled) return RWStatus::NotApplicable;
         if (result == kEditorFailed) return RWStatus::Failed;
         const auto details = RWRequire(dialog->Details(), "details part");

@@ -19,6 +19,7 @@
 #include "layout/CRWSubsectionFace.h"
 #include "properties/CRWPropValues.h"
 #include "reportwriting/IZEPRWSelectedFields.h"
+#include "reportwriting/RWEditCommand.h"
 #include "tracking/RWHostEdit.h"
 
 namespace rw {
@@ -75,13 +76,26 @@ std::shared_ptr<Model> OwnObject(CRWDocument& document, const std::shared_ptr<Ho
 CRWDocumentSelectionFace::CRWDocumentSelectionFace(std::weak_ptr<CRWDocument> document)
     : document_(std::move(document)) {}
 
+const CRWLayout* CRWDocumentSelectionFace::CurrentLayoutOf(CRWDocument& document) {
+    const auto& selection = document.Selection();
+    return selection ? selection->CurrentLayout().get() : nullptr;
+}
+
+void CRWDocumentSelectionFace::RefuseRemovalUnderACall(CRWLayoutSelection& selection) const {
+    const auto document = document_.lock();
+    if (!document) return;
+    document->CallGrounds().RefuseRemoval(*document, selection.Layout().get(), "Removing the selected fields");
+}
+
 template <class Body>
 auto CRWDocumentSelectionFace::Call(Body&& body) {
     return HostPlain([&] {
         const auto document = document_.lock();
         if (!document) throw RWError::MissingObject("document");
-        return RWHostEdit(document.get(),
-                          [&] { return body(*document, *RWRequire(document->Selection(), "selection of the document")); });
+        return RWHostEdit(
+            document.get(),
+            [&] { return body(*document, *RWRequire(document->Selection(), "selection of the document")); },
+            {CurrentLayoutOf(*document), nullptr});
     });
 }
 
@@ -186,6 +200,8 @@ std::shared_ptr<IZEPRWLayout> CRWDocumentSelectionFace::SelectedLayout() {
 
 void CRWDocumentSelectionFace::ExecuteEditCmd(int32_t command, const Variant& argument) {
     Forward([&](CRWLayoutSelection& selection, ErrorInfoPtr& errorInfo, RWStatus& status) {
+        if (command == RWEditCommand::Cut || command == RWEditCommand::Delete || command == RWEditCommand::RemovePanel)
+            RefuseRemovalUnderACall(selection);
         selection.ExecuteEditCmd(command, argument, errorInfo, status);
     });
 }
@@ -220,6 +236,7 @@ void CRWDocumentSelectionFace::Resize(bool width, double distance) {
 
 void CRWDocumentSelectionFace::CutAndPaste(const std::string& containerId, double dx, double dy) {
     ForwardInFieldMode("CutAndPaste", [&](CRWLayoutSelection& selection, ErrorInfoPtr& errorInfo, RWStatus& status) {
+        RefuseRemovalUnderACall(selection);
         selection.CutAndPaste(containerId, dx, dy, errorInfo, status);
     });
 }

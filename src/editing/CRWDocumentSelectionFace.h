@@ -10,6 +10,7 @@ namespace rw {
 
 class CRWDocument;
 class CRWDocumentSelection;
+class CRWLayout;
 class CRWLayoutSelection;
 
 // The document's selection as the host sees it. It holds the document weakly and finds the
@@ -63,6 +64,11 @@ private:
     void ForwardInFieldMode(const char* member, Body&& body);
     // A bound of the selected fields in field mode, 0.0 otherwise.
     double Bound(double (CRWLayoutSelection::*bound)());
+    // What a call works on: the current layout (null, the whole document, before a load).
+    static const CRWLayout* CurrentLayoutOf(CRWDocument& document);
+    // Refuses (10) a command that removes from the layout of `selection` while another call works
+    // in it: a handler's call made inside that one.
+    void RefuseRemovalUnderACall(CRWLayoutSelection& selection) const;
 
     std::weak_ptr<CRWDocument> document_;
 };

@@ -5,6 +5,7 @@
 
 #include "core/RWRuntime.h"
 #include "core/modRWErrorTrap.h"
+#include "platform/com/ServiceCall.h"
 #include "reportwriting/ComponentRegistry.h"
 
 namespace rw {
@@ -41,6 +42,7 @@ int32_t ReadFormat(bool plainText) {
 // The clipboard's text under the format, as the clipboard holds it; null when there is none.
 IClipboard::Text ReadRaw(bool plainText) {
     const int32_t format = ReadFormat(plainText);
+    const ServiceCall running(service::Clipboard);
     const auto clipboard = Clipboard();
     OpenClipboard open(*clipboard);
     return open.IsOpen() ? clipboard->GetText(format) : nullptr;
@@ -59,6 +61,7 @@ bool CopyToClipboard(IClipboard& clipboard, int32_t format, IClipboard::Text tex
 
 bool RWCopyToClipboard(std::string payload, const std::string& plainText) {
     return ReportAndSwallow(kModule, "RWCopyToClipboard", false, [&] {
+        const ServiceCall running(service::Clipboard);
         const auto clipboard = Clipboard();
         int32_t& registered = RWRuntime::Current()->PrivateClipboardFormat();
         if (registered == 0) registered = clipboard->RegisterFormat(kPrivateFormatName);
@@ -97,7 +100,8 @@ bool RWClipboardBeginsWith(std::string_view prefix) {
 uint64_t RWClipboardStamp() {
     return ReportAndSwallow(kModule, "RWClipboardStamp", uint64_t{0}, [&] {
         const bool privateFormat = ReadFormat(false) != clipboardformat::Text;
-        return Clipboard()->ChangeCount() * 2 + (privateFormat ? 1 : 0);
+        const uint64_t changes = ServiceCall::Run(service::Clipboard, [] { return Clipboard()->ChangeCount(); });
+        return changes * 2 + (privateFormat ? 1 : 0);
     });
 }
 

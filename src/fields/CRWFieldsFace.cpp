@@ -206,6 +206,7 @@ std::shared_ptr<IZEPRWField> CRWFieldsFace::Item(const std::string& key) {
 
 void CRWFieldsFace::Remove(const std::string& key) {
     Call([&](CRWFields& fields) {
+        RefuseRemovalUnderACall(fields, "Removing a field");
         const int32_t row = RowOf(fields, key);
         ErrorInfoPtr errorInfo;
         if (fields.Remove(row, true, errorInfo) == RWStatus::Failed) RWRaiseError(errorInfo);

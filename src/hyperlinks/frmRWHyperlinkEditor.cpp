@@ -14,6 +14,7 @@
 #include "core/modRWUserMessages.h"
 #include "hyperlinks/RWHyperlinkList.h"
 #include "hyperlinks/modRWHyperlink.h"
+#include "platform/com/ServiceCall.h"
 #include "platform/forms/CCheckBox.h"
 #include "platform/forms/CFormUser.h"
 #include "platform/forms/CFrame.h"
@@ -760,18 +761,22 @@ void frmRWHyperlinkEditor::BrowseForVKBObject(ErrorInfoPtr& errorInfo, RWStatus&
             link->TargetGUID.empty() ? nullptr : RWFindHyperlinkObject(document, link->TargetGUID, link->TargetType);
         std::shared_ptr<IFolder> folder;
         if (const auto filed = QueryInterface<IFiledObject>(object)) folder = filed->ParentFolder();
-        const auto dialog = CreateComponent<IObjectSelectionDialog>(clsid::ObjectSelectionDialog);
-        const auto selection = RWRequire(RWRequire(dialog, "object selection dialog")->Selection(), "object selection");
-        for (int32_t type : kTargetTypes) {
-            bool flag = false;
-            RWStatus added = RWStatus::Failed;
-            selection->AddObjectType(type, flag, errorInfo, added);
-            if (added == RWStatus::Failed) return RWStatus::Failed;
-        }
-        selection->SetBooleanOption(true);
-        selection->SetTitle(RWResourceText(kBrowseTitle));
-        RWStatus chosen = RWStatus::Failed;
-        selection->SelectObject(document.VKBSession(), object, folder, errorInfo, chosen);
+        const RWStatus chosen = AskingTheUser::Run([&] {
+            const auto dialog = CreateComponent<IObjectSelectionDialog>(clsid::ObjectSelectionDialog);
+            const auto selection =
+                RWRequire(RWRequire(dialog, "object selection dialog")->Selection(), "object selection");
+            for (int32_t type : kTargetTypes) {
+                bool flag = false;
+                RWStatus added = RWStatus::Failed;
+                selection->AddObjectType(type, flag, errorInfo, added);
+                if (added == RWStatus::Failed) return RWStatus::Failed;
+            }
+            selection->SetBooleanOption(true);
+            selection->SetTitle(RWResourceText(kBrowseTitle));
+            RWStatus selected = RWStatus::Failed;
+            selection->SelectObject(document.VKBSession(), object, folder, errorInfo, selected);
+            return selected;
+        });
         if (chosen != RWStatus::Done) return chosen == RWStatus::NotApplicable ? RWStatus::Done : RWStatus::Failed;
         RWRequire(object, "chosen object");
         // All three are read before any is written, so a failing read changes nothing.

@@ -75,6 +75,7 @@ void CRWGroupsFace::Move(const std::string& groupID, const std::string& relative
 
 void CRWGroupsFace::Remove(const std::string& groupID, const Variant& extra) {
     Call([&](CRWGroups& groups) {
+        RefuseRemovalUnderACall(groups, "Removing a group-by level");
         HostCall([&](auto& errorInfo, auto& status) { groups.Remove(groupID, extra, errorInfo, status); });
     });
 }

@@ -78,6 +78,7 @@ void CRWLayoutsFace::MoveRight(const std::string& id) {
 
 void CRWLayoutsFace::Remove(const std::string& id) {
     Edit("IZEPRWLayouts_Remove", [&](CRWLayouts& layouts, ErrorInfoPtr& errorInfo, RWStatus& status) {
+        if (const auto layout = layouts.ItemByID(id)) RefuseRemovalUnderACall(*layout, "Removing the layout");
         layouts.Remove(id, errorInfo, status);
     });
 }

@@ -17,6 +17,7 @@
 #include "layout/CRWLayouts.h"
 #include "layout/CRWSection.h"
 #include "layout/RWBandLookups.h"
+#include "platform/com/ServiceCall.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IHostApplication.h"
 #include "reportwriting/INameValueList.h"
@@ -92,6 +93,7 @@ RWStatus CRWLayouts::PickDocument(UnknownPtr browsingContext, std::shared_ptr<IS
                                   ErrorInfoPtr& errorInfo) {
     const auto session = RWBoundDocument(document_).VKBSession();
     if (!browsingContext) browsingContext = RWRuntime::Current()->ErrorHandler()->BrowsingContext(session, kImportBrowsingCode);
+    const AskingTheUser asking;
     const auto dialog = CreateComponent<IObjectSelectionDialog>(clsid::ObjectSelectionDialog);
     const auto selection = RWRequire(dialog->Selection(), "object selection");
     selection->AddSubtype(kImportSubtype, false);

@@ -55,6 +55,7 @@ std::shared_ptr<IZEPRWSubsection> CRWSubsectionsFace::Item(const std::string& id
 
 void CRWSubsectionsFace::Remove(const std::string& id) {
     Call([&](CRWSubsections& subsections) {
+        RefuseRemovalUnderACall(subsections, "Removing a strip");
         HostCall([&](auto& errorInfo, auto& status) { subsections.Remove(id, errorInfo, status); });
     });
 }

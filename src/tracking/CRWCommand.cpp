@@ -8,6 +8,7 @@
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "editing/modRWExecuteCommand.h"
+#include "platform/com/ServiceCall.h"
 #include "properties/modRWProperties.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/EditBatch.h"
@@ -84,6 +85,8 @@ std::shared_ptr<CRWCommand> CRWCommand::CreateInverse() {
 template <class Pick>
 int32_t CRWCommand::Replay(const char* procedure, bool undoing, Pick&& pick) {
     if (gone_) return 0;
+    // Asked for from inside a service the library waits on: refused, nothing replayed.
+    if (ServiceCall::Running()) return errors::TemporarilyLocked;
     // Nothing is thrown through the host's undo manager, not even a failure of the error reporter.
     return TrapSilently(errors::InvalidProcedureCall, [&] {
         ErrorInfoPtr errorInfo;

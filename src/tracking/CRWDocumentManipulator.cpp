@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/com/ServiceCall.h"
 #include "core/RWExactCast.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
@@ -140,7 +141,8 @@ void CRWDocumentManipulator::TakeBackModelSteps() {
 
 void CRWDocumentManipulator::EnableManipulator(std::string& id, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "EnableManipulator", errorInfo, status, [&] {
-        id = CreateComponent<IIdGenerator>(clsid::IdGenerator)->NewId();
+        id = ServiceCall::Run(service::IdGenerator,
+                              [] { return CreateComponent<IIdGenerator>(clsid::IdGenerator)->NewId(); });
         return OpenBatch(id, BatchOwner::Host, errorInfo);
     });
 }

@@ -1,3 +1,4 @@
+#include "platform/com/ServiceCall.h"
 #include "tracking/CRWDocumentObservers.h"
 
 #include <array>
@@ -154,6 +155,9 @@ void CRWDocumentObservers::Fire(RWDocumentEvent event, ErrorInfoPtr& errorInfo, 
         CRWDocument& document = Document();
         const auto registry = registry_;
         const auto face = document.Face();  // the host's face holds the document
+        // Observers are the host's handlers: their calls are steps of this one even where the
+        // library tells them of a change from inside a service's call.
+        const NoServiceRunning handlers;
         registry->Fire(std::dynamic_pointer_cast<IZEPObservable>(face), notification);
         if (row.marksDirty) document.SetIsDirty(true);
         return RWStatus::Done;

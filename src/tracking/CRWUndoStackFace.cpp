@@ -1,8 +1,12 @@
 #include "tracking/CRWUndoStackFace.h"
 
+#include <utility>
+
 #include "core/CRWDocument.h"
 #include "core/modRWErrorTrap.h"
+#include "platform/com/ServiceCall.h"
 #include "tracking/CRWUndoStack.h"
+#include "tracking/RWCallGrounds.h"
 
 namespace rw {
 
@@ -20,6 +24,16 @@ auto CRWUndoStackFace::Forward(Call&& call) {
     });
 }
 
+template <class Call>
+void CRWUndoStackFace::Change(Call&& call) {
+    HostPlain(ServiceCall::RefuseCallInside);
+    Forward([&](CRWUndoStack& log) {
+        // An undo or a redo may reach anything of the document.
+        const RWCallGrounds::Held onGround(document_.lock().get(), {});
+        call(log);
+    });
+}
+
 std::shared_ptr<IZEPIterator> CRWUndoStackFace::GetRedoIterator() {
     return Forward([](CRWUndoStack& log) { return log.GetRedoIterator(); });
 }
@@ -29,7 +43,7 @@ std::shared_ptr<IZEPIterator> CRWUndoStackFace::GetUndoIterator() {
 }
 
 void CRWUndoStackFace::Redo(int32_t count) {
-    Forward([&](CRWUndoStack& log) { log.Redo(count); });
+    Change([&](CRWUndoStack& log) { log.Redo(count); });
 }
 
 int32_t CRWUndoStackFace::RedoCount() {
@@ -37,15 +51,15 @@ int32_t CRWUndoStackFace::RedoCount() {
 }
 
 void CRWUndoStackFace::StartRecording(int32_t& group, const std::string& caption) {
-    Forward([&](CRWUndoStack& log) { log.StartHostGroup(group, caption); });
+    Change([&](CRWUndoStack& log) { log.StartHostGroup(group, caption); });
 }
 
 void CRWUndoStackFace::StopRecording(int32_t group, const std::string& text) {
-    Forward([&](CRWUndoStack& log) { log.StopRecording(group, text); });
+    Change([&](CRWUndoStack& log) { log.StopRecording(group, text); });
 }
 
 void CRWUndoStackFace::Undo(int32_t count) {
-    Forward([&](CRWUndoStack& log) { log.Undo(count); });
+    Change([&](CRWUndoStack& log) { log.Undo(count); });
 }
 
 int32_t CRWUndoStackFace::UndoCount() {

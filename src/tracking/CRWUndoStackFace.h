@@ -29,6 +29,10 @@ private:
     // Runs `call` on the document's undo log, which stays alive for the call.
     template <class Call>
     auto Forward(Call&& call);
+    // The same for a member that changes the history: refused with 10 from inside a service the
+    // library is waiting on.
+    template <class Call>
+    void Change(Call&& call);
 
     std::weak_ptr<CRWDocument> document_;
 };

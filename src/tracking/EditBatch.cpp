@@ -5,6 +5,7 @@
 
 #include "core/CRWDocument.h"
 #include "core/modRWErrorTrap.h"
+#include "platform/com/ServiceCall.h"
 #include "reportwriting/RWError.h"
 #include "tracking/modRWOutOfStep.h"
 
@@ -32,8 +33,10 @@ EditBatch::EditBatch(std::shared_ptr<CRWDocumentManipulator> manipulator, Host) 
     wasReplaying_ = std::exchange(manipulator_->replaying_, 0);
     coveredFloor_ = std::exchange(manipulator_->coveredFloor_, manipulator_->SendsCovered());
     // The error reporter's edit is made inside the step that failed, whose take-back would undo
-    // what it logs: it is logged with the call instead. An observer's follows its edit's records.
-    if (outer_->held_ && RWReporting()) wasLogging_ = outer_->held_->LogHereAgain();
+    // what it logs, and the edit the host makes while the library asks the user inside whatever
+    // step asked: each is logged with the call instead, an edit of its own. An observer's follows
+    // its edit's records.
+    if (outer_->held_ && (RWReporting() || AskingTheUser::Now())) wasLogging_ = outer_->held_->LogHereAgain();
 }
 
 EditBatch::EditBatch(CRWDocumentManipulator* manipulator) : manipulator_(manipulator) {

@@ -7,19 +7,25 @@
 #include "core/CRWDocument.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
+#include "platform/com/ServiceCall.h"
 #include "tracking/EditBatch.h"
+#include "tracking/RWCallGrounds.h"
 
 namespace rw {
 
 // Runs the body of a host-facing member as one host call: what it sends goes to the server in one
-// batch (EditBatch), which ends when the body does. The call's answer stands unless its end fails:
-// a commit the server refused, or a call that must tell the host that the document and the server
-// may differ (message 10790 after the server's own reason); that error then reaches the caller as
-// an RWError in place of the body's answer, or of the error the body raised. A call made while
-// another runs (a host's handler of an event) is a step of that one. Without a document, `body`
-// runs alone.
+// batch (EditBatch), which ends when the body does. Asked for from inside a service the library is
+// waiting on (ServiceCall), it raises error 10 and runs nothing. The call's answer stands unless
+// its end fails: a commit the server refused, or a call that must tell the host that the document
+// and the server may differ (message 10790 after the server's own reason); that error then reaches
+// the caller as an RWError in place of the body's answer, or of the error the body raised. A call made while
+// another runs (a host's handler of an event) is a step of that one; for as long as it runs it
+// works on `ground` (the whole document unless given), which a call made inside it cannot remove
+// (RWCallGrounds). Without a document, `body` runs alone.
 template <class Body>
-auto RWHostEdit(CRWDocument* document, Body&& body) {
+auto RWHostEdit(CRWDocument* document, Body&& body, RWCallGrounds::Ground ground = {}) {
+    ServiceCall::RefuseCallInside();
+    const RWCallGrounds::Held onGround(document, ground);
     EditBatch call(document ? document->DocumentManipulator(true) : nullptr, EditBatch::Host{});
     const auto end = [&call](const ErrorInfoPtr& error) {
         const EditBatch::Ending ending = call.EndHostCall(error);
@@ -48,9 +54,20 @@ auto RWHostEdit(CRWDocument* document, Body&& body) {
 }
 
 // The same for a member that answers a status with `errorInfo` and raises nothing: a call that
-// fails at its end answers 3 with the error it ends with.
+// fails at its end answers 3 with the error it ends with; one refused inside a service, 3 with
+// error 10.
 template <class Body>
-RWStatus RWHostEditStatus(CRWDocument* document, ErrorInfoPtr& errorInfo, Body&& body) {
+RWStatus RWHostEditStatus(CRWDocument* document, ErrorInfoPtr& errorInfo, Body&& body,
+                          RWCallGrounds::Ground ground = {}) {
+    if (ServiceCall::Running()) {
+        try {
+            ServiceCall::RefuseCallInside();
+        } catch (const RWError& refused) {
+            errorInfo = ErrorInfo::From(refused);
+            return RWStatus::Failed;
+        }
+    }
+    const RWCallGrounds::Held onGround(document, ground);
     EditBatch call(document ? document->DocumentManipulator(true) : nullptr, EditBatch::Host{});
     const RWStatus status = std::forward<Body>(body)();
     const EditBatch::Ending ending = call.EndHostCall(status == RWStatus::Failed ? errorInfo : nullptr);

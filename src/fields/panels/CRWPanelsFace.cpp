@@ -71,7 +71,10 @@ void CRWPanelsFace::Move(int32_t from, int32_t to) {
 }
 
 void CRWPanelsFace::Remove(int32_t position) {
-    Edit([&](CRWPanels& panels, ErrorInfoPtr& errorInfo) { return panels.Remove(position, errorInfo); });
+    Edit([&](CRWPanels& panels, ErrorInfoPtr& errorInfo) {
+        RefuseRemovalUnderACall(panels, "Removing a panel");
+        return panels.Remove(position, errorInfo);
+    });
 }
 
 void CRWPanelsFace::SelectNext() {

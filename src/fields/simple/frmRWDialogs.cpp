@@ -2,6 +2,7 @@
 
 #include "core/modRWErrorTrap.h"
 #include "fields/simple/zorRWAsyncRead.h"
+#include "platform/com/ServiceCall.h"
 #include "reportwriting/ComponentRegistry.h"
 #include "reportwriting/IObjectSelectionDialog.h"
 
@@ -49,6 +50,7 @@ int32_t frmRWDialogs::LoadPicture(PictureDispPtr& picture, double& height, doubl
 
 void frmRWDialogs::ShowImageSourceDialog(std::string& source, ErrorInfoPtr& errorInfo, RWStatus& status) {
     RunTraced(kClass, "ShowImageSourceDialog", errorInfo, status, [&] {
+        const AskingTheUser asking;
         ICommonDialog& fileDialog = ctlDialog();
         fileDialog.SetFileName(source);
         fileDialog.SetFilter(kPictureFilter);

@@ -20,7 +20,7 @@ public:
 
 private:
     std::shared_ptr<IMousePointer> pointer_;
-    int32_t previous_;
+    int32_t previous_ = 0;
 };
 
 }  // namespace rw

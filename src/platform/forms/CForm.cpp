@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "platform/com/ServiceCall.h"
 #include "platform/com/modTextRules.h"
 #include "platform/forms/FormErrors.h"
 #include "platform/forms/FormServices.h"
@@ -132,6 +133,7 @@ void CForm::ShowModal() {
         visible_ = true;
         Notify(nullptr, FormProperty::Shown);
     }
+    const AskingTheUser asking;
     FormPresenter().RunModal(*this);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/forms/CFormEvents.h"
 
+#include "platform/com/ServiceCall.h"
 #include "platform/com/modTextRules.h"
 #include "platform/forms/CControl.h"
 
@@ -30,30 +31,37 @@ void CFormEvents::OnControlKeyDown(std::string_view control, ControlKeyHandler h
 }
 
 void CFormEvents::RaiseClick(const CControl& control) const {
+    const NoServiceRunning ours;
     if (const auto* handler = Find(click_, control)) (*handler)(control.Index());
 }
 
 void CFormEvents::RaiseTimer(const CControl& control) const {
+    const NoServiceRunning ours;
     if (const auto* handler = Find(timer_, control)) (*handler)(control.Index());
 }
 
 void CFormEvents::RaiseItemClick(const CControl& control, CListItem& item) const {
+    const NoServiceRunning ours;
     if (const auto* handler = Find(itemClick_, control)) (*handler)(control.Index(), item);
 }
 
 void CFormEvents::RaiseAfterLabelEdit(const CControl& control, int16_t& cancel, std::string& newText) const {
+    const NoServiceRunning ours;
     if (const auto* handler = Find(afterLabelEdit_, control)) (*handler)(control.Index(), cancel, newText);
 }
 
 void CFormEvents::RaiseControlKeyDown(const CControl& control, int16_t& keyCode, int16_t shift) const {
+    const NoServiceRunning ours;
     if (const auto* handler = Find(controlKeyDown_, control)) (*handler)(control.Index(), keyCode, shift);
 }
 
 void CFormEvents::RaiseKeyDown(int16_t& keyCode, int16_t shift) const {
+    const NoServiceRunning ours;
     if (keyDown_) keyDown_(keyCode, shift);
 }
 
 void CFormEvents::RaiseResize() const {
+    const NoServiceRunning ours;
     if (resize_) resize_();
 }
 

@@ -1,4 +1,5 @@
 #include "platform/forms/CLabel.h"
+#include "platform/com/ServiceCall.h"
 
 #include "platform/forms/FormServices.h"
 
@@ -13,9 +14,14 @@ void CLabel::CaptionChanged() {
 }
 
 void CLabel::FitCaption() {
-    auto& measurer = TextMeasurer();
-    const float width = measurer.TextWidth(Caption());
-    const float height = measurer.TextHeight(Caption());
+    float width = 0;
+    float height = 0;
+    {
+        const ServiceCall running(service::TextMeasurer);
+        auto& measurer = TextMeasurer();
+        width = measurer.TextWidth(Caption());
+        height = measurer.TextHeight(Caption());
+    }
     SetWidth(width);
     SetHeight(height);
 }

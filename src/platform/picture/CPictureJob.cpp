@@ -1,4 +1,5 @@
 #include "platform/picture/CPictureJob.h"
+#include "platform/com/ServiceCall.h"
 
 #include <new>
 
@@ -25,8 +26,10 @@ std::shared_ptr<CPictureJob> CPictureJob::Start(Route route, std::string source,
 PictureOutcome CPictureJob::Load() {
     PictureOutcome outcome;
     try {
-        std::vector<uint8_t> bytes = route_ == Route::Download ? fetcher_->Download(source_, limits_, cancelled_)
-                                                               : fetcher_->ReadFile(source_, limits_, cancelled_);
+        std::vector<uint8_t> bytes = ServiceCall::Run(service::PictureFetcher, [&] {
+            return route_ == Route::Download ? fetcher_->Download(source_, limits_, cancelled_)
+                                             : fetcher_->ReadFile(source_, limits_, cancelled_);
+        });
         DecodedPicture decoded = DecodePicture(bytes, limits_, &cancelled_);
         outcome.picture = std::make_shared<CPicture>(decoded.format, std::move(bytes), decoded.pixels.width,
                                                      decoded.pixels.height, limits_);

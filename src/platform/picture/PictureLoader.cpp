@@ -1,5 +1,6 @@
 #include "platform/picture/PictureLoader.h"
 
+#include "platform/com/ServiceCall.h"
 #include "platform/picture/PictureSettings.h"
 #include "reportwriting/ComponentRegistry.h"
 
@@ -17,7 +18,9 @@ PictureOutcome LoadAndWait(CPictureJob::Route route, const std::string& source) 
 
 std::shared_ptr<CPictureJob> StartPictureLoad(CPictureJob::Route route, const std::string& source,
                                               const PictureLimits& limits) {
-    return CPictureJob::Start(route, source, CreateComponent<IPictureFetcher>(clsid::PictureFetcher), limits);
+    auto fetcher = ServiceCall::Run(service::PictureFetcher,
+                                    [] { return CreateComponent<IPictureFetcher>(clsid::PictureFetcher); });
+    return CPictureJob::Start(route, source, std::move(fetcher), limits);
 }
 
 PictureDispPtr LoadPictureFromFile(const std::string& fileName) {
