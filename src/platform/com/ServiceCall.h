@@ -59,8 +59,10 @@ private:
 // The library asking the user inside a call of the host's: a message box, an error shown, a
 // dialog, a form run modally. The host's own events run there, so the host may call the document
 // from inside: such a call is a step of the call that asked, held as a handler's is
-// (docs/document-manipulator.md), and what it changes is an edit of its own, a step of its own in
-// the undo history; it cannot remove what the call works on (RWCallGrounds).
+// (docs/document-manipulator.md), and what it changes is an edit of its own, logged where the call
+// stands in the undo history (inside the undo group the call has open, else a step of its own) and
+// never taken back with the edit that asked; it cannot remove what the call works on
+// (RWCallGrounds).
 class AskingTheUser {
 public:
     AskingTheUser() noexcept;
