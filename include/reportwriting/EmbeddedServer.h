@@ -24,11 +24,15 @@ class EmbeddedServer {
 public:
     // A server that holds nothing yet.
     static std::shared_ptr<EmbeddedServer> Create();
-    // The server kept in the store file at `path`, as Save wrote it. A file Save could not have
-    // written (a value, number or Boolean in a form or range Save never gives it, a default dataset
-    // that is none of the definition's, an attribute given twice: docs/in-memory-server.md) is
-    // refused as damaged, naming the element, the attribute and its value; a child element Save
-    // writes at most once, given twice, naming the element and the child.
+    // The server kept in the store file at `path`, as Save wrote it. The file opens whole or not at
+    // all: only if every element, attribute and value it holds is one a Save of the server it
+    // makes would write back, in its place (whitespace, escapes and the order of an element's
+    // attributes aside; a Save may add what the file leaves at its default). Any other file (an
+    // element, attribute or text the server does not keep, a value it would write otherwise, a
+    // child given twice that the server keeps once, a key or id not in the form the server issues,
+    // elements nested deeper than it reads: docs/in-memory-server.md) is refused as damaged, with
+    // one message naming the element by its path or key, the attribute and the value, and the file
+    // is left as it was.
     static std::shared_ptr<EmbeddedServer> Open(const std::string& path);
 
     // A new session, which a document's Load takes with one of the server's definitions.

@@ -34,6 +34,7 @@
 #include "support/FreshRuntime.h"
 #include "support/HostDocument.h"
 #include "support/OrdinaryUser.h"
+#include "support/TempFolder.h"
 
 namespace rw {
 namespace {
@@ -44,8 +45,6 @@ using ::testing::EndsWith;
 // The library's own server as a host opens it, with a store file of its own.
 class HostServer : public test::FreshRuntime {
 protected:
-    ~HostServer() override { std::filesystem::remove_all(folder); }
-
     // The layouts of a document loaded from `definition`, after `edit` has had the document and
     // it was saved.
     static int32_t LayoutsAfter(EmbeddedServer& server, const std::shared_ptr<IDocumentDefinition2>& definition,
@@ -106,14 +105,10 @@ protected:
         return names;
     }
 
-    // One folder per test: ctest runs them side by side.
-    const std::filesystem::path folder = [] {
-        const auto made = std::filesystem::temp_directory_path() /
-                          (std::string("rw-embedded-server-") +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(made);
-        return made;
-    }();
+    // A folder of the test's own in this run: ctest runs the tests side by side, and two runs of
+    // the suite on one machine must not meet in one.
+    const test::TempFolder temp;
+    const std::filesystem::path folder = temp.Root();
     const std::string store = (folder / "server.xml").string();
 };
 

@@ -11,6 +11,7 @@
 #include "DemoOptions.h"
 #include "DemoPicture.h"
 #include "reportwriting/RWError.h"
+#include "support/TempFolder.h"
 
 namespace rwdemo {
 namespace {
@@ -93,8 +94,8 @@ TEST(DemoSteps, AStepWithoutWhatItNeedsSaysSoAndFails) {
 // The sample picture is written whole, or its step learns why not (a picture the demo could not
 // write once read as "file not found" in the step that loads it).
 TEST(DemoPicture, TheSamplePictureIsWrittenOrItsFailureSaid) {
-    const auto folder = std::filesystem::temp_directory_path() / "rw-demo-picture";
-    std::filesystem::create_directories(folder);
+    const rw::test::TempFolder temp;
+    const auto folder = temp.Root();
     WriteSamplePicture(folder / "picture.bmp", 96, 192);
     EXPECT_EQ(std::filesystem::file_size(folder / "picture.bmp"), 54u + 288u * 192u);
     const auto missing = folder / "missing" / "picture.bmp";
@@ -107,7 +108,6 @@ TEST(DemoPicture, TheSamplePictureIsWrittenOrItsFailureSaid) {
                       " (No such file or directory): the demo writes it among the temporary files, so let TMPDIR "
                       "name a folder it may write to");
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST(DemoSteps, AllPassedIsSaidInTheOneLine) {

@@ -8,7 +8,6 @@
 #include <png.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <fstream>
 #include <stdexcept>
 
@@ -161,25 +160,6 @@ Bytes BmpOf(const BmpSpec& spec) {
         out.insert(out.end(), row.begin(), row.end());
     }
     return out;
-}
-
-TempFolder::TempFolder() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("rwpictures-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempFolder::Write(const std::string& name, const Bytes& bytes) const {
-    const auto path = path_ / name;
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path.string();
 }
 
 }  // namespace rw::test

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace rw::test {
 
 using Bytes = std::vector<uint8_t>;
@@ -27,21 +29,5 @@ struct BmpSpec {
 Bytes BmpOf(const BmpSpec& spec);
 // The pixel a sample BMP stores at (x, y): an index or a 24-bit colour pattern.
 uint32_t SampleBmpValue(int x, int y, int bits);
-
-// A folder of its own for one test, removed with everything in it afterwards.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    // Writes `bytes` to a file named `name` in the folder; answers its path.
-    std::string Write(const std::string& name, const Bytes& bytes) const;
-    std::filesystem::path Path(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
 
 }  // namespace rw::test

@@ -41,6 +41,7 @@ public:
     std::shared_ptr<IThresholdSetList> ThresholdSetsIfAny() const { return thresholds_.IfAny(); }
 
     std::string_view OwnKey() const { return longKey_.empty() ? std::string_view(key_, keySize_) : longKey_; }
+    const std::string& OwnName() const { return name_; }
     const Variant& Value() const { return value_; }
     void SetControlType(int32_t controlType) { controlType_ = controlType; }
     void SetName(std::string name) { name_ = std::move(name); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <unordered_map>
 
 #include <pugixml.hpp>
@@ -17,6 +18,7 @@
 #include "platform/server/CReport.h"
 #include "platform/server/CServer.h"
 #include "platform/server/CServerStoreCheck.h"
+#include "platform/server/CStoreXMLComparer.h"
 #include "platform/server/CStoreXMLWriter.h"
 #include "platform/server/StoreFile.h"
 #include "platform/server/StoreValue.h"
@@ -27,8 +29,6 @@ namespace rw::server {
 namespace {
 
 constexpr const char* kRoot = "server";
-// Deeper trees than any report needs would only exhaust the stack of the readers and writers.
-constexpr int kMaxNodeDepth = 1000;
 constexpr std::size_t kFirstReserve = 64 * 1024;
 
 // "<name>Type": the attribute beside a value or a reference that tells its type, made without
@@ -48,7 +48,8 @@ private:
 };
 
 // Values are written as a type name and a text (none for Null); Empty is not written at all.
-void WriteValue(CStoreXMLWriter& xml, std::string_view prefix, const Variant& value) {
+template <class Output>
+void WriteValue(Output& xml, std::string_view prefix, const Variant& value) {
     if (value.IsEmpty()) return;
     const StoreValue::Type* type = StoreValue::Of(value);
     if (!type) Fail(failures::InvalidArgument, "A value of this type cannot be stored: " + std::string(prefix));
@@ -116,26 +117,33 @@ Variant ReadValue(pugi::xml_node node, const char* name) {
     return ReadValue(node, name, node.attribute(name), type ? type.value() : nullptr);
 }
 
-void WriteText(CStoreXMLWriter& xml, std::string_view name, std::string_view text) {
+template <class Output>
+void WriteText(Output& xml, std::string_view name, std::string_view text) {
     if (!text.empty()) xml.Attribute(name, text);
 }
 
-void WriteNumber(CStoreXMLWriter& xml, std::string_view name, int64_t number) {
+template <class Output>
+void WriteNumber(Output& xml, std::string_view name, int64_t number) {
     if (number != 0) xml.Attribute(name, number);
 }
 
+// Writes a server into `Output`: a CStoreXMLWriter for a save, a CStoreXMLComparer to hold what a
+// save would give back against the file a load has just read.
+template <class Output>
 class Writer {
 public:
-    explicit Writer(CStoreXMLWriter& xml) : xml_(xml) {}
+    // `leftOut`: roots of trees a file left out, which its load planted (a comparison passes
+    // over them; a save writes them).
+    explicit Writer(Output& xml, const std::vector<const CDefinitionNode*>* leftOut = nullptr) : xml_(xml), leftOut_(leftOut) {}
 
     void Server(const CServer& server) {
         xml_.Open(kRoot);
-        xml_.Attribute("lastObject", server.LastObjectNumber());
+        xml_.Counter("lastObject", server.LastObjectNumber());
         xml_.Open("project");
         for (const auto& [number, set] : server.Project()->Sets()) {
             // Reading a project set makes it; one that holds nothing of its own says nothing, so a
             // document that only read the project's defaults leaves the server's text unchanged.
-            if (!set->KeepsAnything()) continue;
+            if (!set->KeepsAnything() && !server.Project()->Stored(number)) continue;
             xml_.Open("set");
             xml_.Attribute("number", number);
             Properties(*set);
@@ -282,7 +290,7 @@ private:
 
     void Definition(const CDocumentDefinition& definition) {
         xml_.Open("definition");
-        xml_.Attribute("lastKey", definition.LastKeyNumber());
+        xml_.Counter("lastKey", definition.LastKeyNumber());
         if (definition.ThresholdsHidden()) xml_.Attribute("thresholdsHidden", "True");
         const auto& datasets = *definition.OwnDatasets();
         if (datasets.Count() > 0) {
@@ -306,6 +314,8 @@ private:
             Format(*format);
         }
         for (int32_t tree = kTreeContent; tree <= kTreePageFooter; ++tree) {
+            const CDefinitionNode* root = definition.Root(tree).get();
+            if (leftOut_ && std::find(leftOut_->begin(), leftOut_->end(), root) != leftOut_->end()) continue;
             xml_.Open("tree");
             xml_.Attribute("type", tree);
             Node(*definition.Root(tree));
@@ -316,7 +326,7 @@ private:
 
     void Node(const CDefinitionNode& node) {
         xml_.Open("node");
-        xml_.Attribute("key", node.NodeKey());
+        xml_.Attribute("key", node.OwnKey());
         xml_.Attribute("type", node.NodeType());
         WriteNumber(xml_, "subtype", node.Subtype());
         WriteText(xml_, "name", node.Name());
@@ -414,9 +424,9 @@ private:
 
     void Field(const CFieldNode& field) {
         xml_.Open("field");
-        xml_.Attribute("key", field.Key());
+        xml_.Attribute("key", field.OwnKey());
         xml_.Attribute("controlType", field.ControlType());
-        WriteText(xml_, "name", field.Name());
+        WriteText(xml_, "name", field.OwnName());
         WriteValue(xml_, "value", field.Value());
         if (field.OwnFormat()) {
             xml_.Open("format");
@@ -425,7 +435,8 @@ private:
         xml_.Close();
     }
 
-    CStoreXMLWriter& xml_;
+    Output& xml_;
+    const std::vector<const CDefinitionNode*>* leftOut_;
 };
 
 // A counter the file says it reached: 0 when absent; fails with InvalidArgument for anything but
@@ -464,7 +475,14 @@ class Reader {
 public:
     explicit Reader(std::shared_ptr<CServer> server) : server_(std::move(server)) {}
 
+    // The element read last, which a failure of the server's own objects names.
+    pugi::xml_node At() const { return at_; }
+
+    // The roots of trees the file left out, which the load planted.
+    const std::vector<const CDefinitionNode*>& LeftOut() const { return leftOut_; }
+
     void Server(pugi::xml_node root) {
+        at_ = root;
         // Nothing is built from a file that could not be saved back or would never be freed.
         // A field is made as the check meets it, while its texts are in the caches; the made
         // fields are let go unseen if the check fails.
@@ -478,7 +496,10 @@ public:
         // Objects refer to each other in any order: make them all first, then fill them in.
         for (auto element : root.children("object")) Identity(element);
         for (auto set : OnlyChild(root, "project").children("set")) {
-            Properties(*server_->Project()->Set(Int(set, "number")), set);
+            at_ = set;
+            const int32_t number = Int(set, "number");
+            server_->Project()->KeepStored(number);
+            Properties(*server_->Project()->Set(number), set);
         }
         for (auto element : root.children("object")) Contents(element);
         for (auto element : root.children("object")) Links(element);
@@ -488,6 +509,7 @@ public:
 
 private:
     void Identity(pugi::xml_node element) {
+        at_ = element;
         const std::string id = element.attribute("id").as_string();
         // A derived metric comes back as one, so that its dataset can hold it again.
         const auto derived = OnlyChild(element, "derived");
@@ -505,6 +527,7 @@ private:
     }
 
     void Contents(pugi::xml_node element) {
+        at_ = element;
         auto object = server_->Objects()->Find(element.attribute("id").as_string());
         Sets(*object, element);
         if (auto attribute = std::dynamic_pointer_cast<CAttribute>(object)) {
@@ -514,6 +537,7 @@ private:
     }
 
     void Links(pugi::xml_node element) {
+        at_ = element;
         auto object = server_->Objects()->Find(element.attribute("id").as_string());
         if (auto report = std::dynamic_pointer_cast<CReport>(object)) {
             WorkingSet(*report, element);
@@ -529,6 +553,7 @@ private:
 
     void Template(CTemplate& templateObject, pugi::xml_node element) {
         if (!element) return;
+        at_ = element;
         TemplateState state;
         state.origin = Int(element, "origin");
         state.displayMode = Int(element, "displayMode");
@@ -545,6 +570,7 @@ private:
 
     // A malformed expression is refused as the file's fault.
     std::shared_ptr<CFilterExpression> ViewFilter(pugi::xml_node element) {
+        at_ = element;
         auto filter = std::make_shared<CFilterExpression>(server_, element.attribute("id").as_string());
         filter->Expression()->SetText(element.attribute("text").as_string());
         return filter;
@@ -553,6 +579,7 @@ private:
     // The object's sets are made only when the file gives it one: most formats have none.
     void Sets(CServerObject& object, pugi::xml_node parent) {
         for (auto element : parent.children("set")) {
+            at_ = element;
             CPropertySets& sets = *object.Sets();
             // Views of the parser's texts: a set's id is too long to be kept in a string's own room.
             const std::string_view id = element.attribute("id").as_string();
@@ -568,6 +595,7 @@ private:
 
     void Properties(CPropertySet& set, pugi::xml_node element) {
         for (auto p : element.children("p")) {
+            at_ = p;
             const PropertyAttributes read = PropertyAttributes::Of(p);
             const std::string_view name = read.name.as_string();
             const int32_t number = StoreValue::Attribute<int32_t>(p, read.number);
@@ -602,9 +630,8 @@ private:
         const int32_t declaredType = StoreValue::Attribute<int32_t>(element, declared);
         if (auto object = server_->Objects()->Find(id)) {
             if (declared && declaredType != object->StoredType()) {
-                Fail(failures::InvalidArgument, "A <" + std::string(element.name()) + "> element refers to object " + id +
-                                                    " as of type " + declared.as_string() + ", but it is of type " +
-                                                    std::to_string(object->StoredType()));
+                StoreValue::RefuseAt(element, "refers to object " + id + " as of type " + declared.as_string() +
+                                                  ", but it is of type " + std::to_string(object->StoredType()));
             }
             return object;
         }
@@ -620,8 +647,7 @@ private:
     std::shared_ptr<CServerObject> RequiredRef(pugi::xml_node element, const std::string& name) {
         auto object = Ref(element, name);
         if (!object) {
-            Fail(failures::InvalidArgument,
-                 "A <" + std::string(element.name()) + "> element refers to no object (" + name + " is missing)");
+            StoreValue::RefuseFile("A <" + std::string(element.name()) + "> element refers to no object (" + name + " is missing)");
         }
         return object;
     }
@@ -635,18 +661,25 @@ private:
     }
 
     void Forms(CElementSource& forms, pugi::xml_node list) {
-        for (auto element : list.children("form")) forms.Add(Form(element));
+        for (auto element : list.children("form")) {
+            auto form = Form(element);
+            at_ = element;
+            forms.Add(std::move(form));
+        }
     }
 
     void WorkingSet(CReport& report, pugi::xml_node parent) {
         for (auto element : parent.children("workingSet")) {
+            at_ = element;
             const std::string attributeId = element.attribute("attribute").as_string();
             auto forms = report.WorkingSetForms(attributeId);
             for (auto form : element.children("form")) {
+                at_ = form;
                 if (auto listed = ListedForm(attributeId, form.attribute("ref").as_string())) forms->Add(listed);
             }
         }
         for (auto element : parent.children("workingSetObject")) {
+            at_ = element;
             report.AddWorkingSetObject(RequiredRef(element, "ref"), element.attribute("alias").as_string());
         }
     }
@@ -663,6 +696,7 @@ private:
         highestKey_ = 0;
         auto datasets = OnlyChild(element, "datasets");
         for (auto entry : datasets.children("dataset")) {
+            at_ = entry;
             definition.OwnDatasets()->Add(RequiredRef(entry, "ref"), false);
             auto& metrics = definition.OwnDatasets()->Entries().back()->Metrics();
             for (auto metric : entry.children("metric")) {
@@ -671,27 +705,35 @@ private:
         }
         DefaultDataset(*definition.OwnDatasets(), datasets);
         for (auto format : element.children("defaultFormat")) {
+            at_ = format;
             definition.SetDefaultFormat(Int(format, "kind"), Format(format));
         }
         std::array<std::shared_ptr<CDefinitionNode>, kTreePageFooter> roots;
         for (auto tree : element.children("tree")) {
+            at_ = tree;
             const int32_t type = Int(tree, "type");
             const std::string which = "The <tree> element of type " + std::to_string(type);
-            if (type < kTreeContent || type > kTreePageFooter) Fail(failures::InvalidArgument, which + " names no tree");
+            if (type < kTreeContent || type > kTreePageFooter) StoreValue::RefuseFile(which + " names no tree");
             auto& root = roots[size_t(type - 1)];
-            if (root) Fail(failures::InvalidArgument, which + " is repeated");
+            if (root) StoreValue::RefuseFile(which + " is repeated");
             const auto top = tree.child("node");
             if (!top || top.next_sibling("node")) {
-                Fail(failures::InvalidArgument, which + " does not hold exactly one <node>");
+                StoreValue::RefuseFile(which + " does not hold exactly one <node>");
             }
-            root = Node(definition, top, 0);
+            root = Node(definition, top);
         }
+        at_ = element;
         // Keys go on past every key the file holds, whatever it says it issued.
         definition.SetLastKeyNumber(std::max(ReadCounter(element, "lastKey"), highestKey_));
         for (int32_t tree = kTreeContent; tree <= kTreePageFooter; ++tree) {
             auto& root = roots[size_t(tree - 1)];
             // Every key of the trees read was claimed on the way.
-            root ? definition.SetClaimedRoot(tree, std::move(root)) : definition.PlantRoot(tree);
+            if (root) {
+                definition.SetClaimedRoot(tree, std::move(root));
+            } else {
+                definition.PlantRoot(tree);
+                leftOut_.push_back(definition.Root(tree).get());
+            }
         }
         definition.SetThresholdsHidden(Bool(element, "thresholdsHidden"));
     }
@@ -721,20 +763,18 @@ private:
 
     // The same for a key whose counter number was read before (`CServerStoreCheck::CounterValue`).
     void ClaimKey(CDocumentDefinition& definition, pugi::xml_node element, std::string_view key, uint64_t counter) {
-        if (key.empty()) Fail(failures::InvalidArgument, "A <" + std::string(element.name()) + "> element has no key");
+        if (key.empty()) StoreValue::RefuseFile("A <" + std::string(element.name()) + "> element has no key");
         try {
             definition.ClaimKey(key);
         } catch (const RWError&) {
-            Fail(failures::InvalidArgument,
-                 "The key '" + std::string(key) + "' of a <" + element.name() + "> element is repeated");
+            StoreValue::RefuseFile("The key '" + std::string(key) + "' of a <" + element.name() + "> element is repeated");
         }
         highestKey_ = std::max(highestKey_, CServerStoreCheck::CounterGoesOn(counter, key, element));
     }
 
-    std::shared_ptr<CDefinitionNode> Node(CDocumentDefinition& definition, pugi::xml_node element, int depth) {
-        if (depth > kMaxNodeDepth) {
-            Fail(failures::InvalidArgument, "The <node> elements are nested deeper than " + std::to_string(kMaxNodeDepth));
-        }
+    // The check bounded how deep elements nest (CServerStoreCheck::kMaxDepth).
+    std::shared_ptr<CDefinitionNode> Node(CDocumentDefinition& definition, pugi::xml_node element) {
+        at_ = element;
         ClaimKey(definition, element);
         auto node = definition.NewNode(Int(element, "type"), Int(element, "subtype"), element.attribute("key").as_string());
         node->SetName(element.attribute("name").as_string());
@@ -742,22 +782,35 @@ private:
         node->SetCurrentElement(element.attribute("currentElement").as_string());
         node->SetCurrentNodeKey(element.attribute("currentNode").as_string());
         for (auto control : OnlyChild(element, "controls").children("control")) {
+            at_ = control;
             ClaimKey(definition, control);
             node->Controls()->Insert(node->Controls()->Size(), Control(control));
         }
         node->SetContent(Ref(element, "content"));
         if (const auto held = std::dynamic_pointer_cast<CTemplate>(node->Content()); held && node->NodeType() == kNodeTemplate)
             held->SetHeldByNode(true);
-        for (auto format : element.children("format")) node->SetOwnFormat(Int(format, "index"), Format(format));
+        for (auto format : element.children("format")) {
+            at_ = format;
+            node->SetOwnFormat(Int(format, "index"), Format(format));
+        }
         for (auto unit : OnlyChild(element, "units").children("unit")) {
+            at_ = unit;
             // The unit that groups by the metrics stands for no object.
             const int32_t unitType = Int(unit, "unitType");
             node->UnitList()->Add(unitType == 2 ? Ref(unit, "ref") : RequiredRef(unit, "ref"), unitType);
         }
-        for (auto entry : OnlyChild(element, "sorts").children("entry")) SortEntry(*node->SortList(), entry);
-        if (const auto list = OnlyChild(element, "fields"); list.child("field")) Fields(definition, *node->FieldList(), list);
+        for (auto entry : OnlyChild(element, "sorts").children("entry")) {
+            at_ = entry;
+            SortEntry(*node->SortList(), entry);
+        }
+        if (const auto list = OnlyChild(element, "fields"); list.child("field")) {
+            at_ = list;
+            Fields(definition, *node->FieldList(), list);
+        }
         for (auto child : element.children("node")) {
-            node->InsertChild(node->Children().Size(), Node(definition, child, depth + 1));
+            auto made = Node(definition, child);
+            at_ = child;
+            node->InsertChild(node->Children().Size(), std::move(made));
         }
         return node;
     }
@@ -865,6 +918,8 @@ private:
     };
 
     std::shared_ptr<CServer> server_;
+    pugi::xml_node at_;
+    std::vector<const CDefinitionNode*> leftOut_;
     std::vector<CheckedField> checkedFields_;
     std::size_t nextChecked_ = 0;
     std::unordered_map<std::string, std::shared_ptr<CFormatObject>> formats_;
@@ -878,7 +933,7 @@ private:
 std::string CServerStore::SaveToText(const CServer& server) {
     // Enough for a server without a large group; a list of fields takes room for itself.
     CStoreXMLWriter xml(kFirstReserve);
-    Writer(xml).Server(server);
+    Writer<CStoreXMLWriter>(xml).Server(server);
     return xml.Take();
 }
 
@@ -911,22 +966,30 @@ std::shared_ptr<CServer> CServerStore::Load(const std::string& path) {
 
 std::shared_ptr<CServer> CServerStore::Build(const pugi::xml_document& document, const pugi::xml_parse_result& parsed) {
     if (!parsed) {
-        Fail(failures::InvalidArgument, std::string("Not a server file: ") + parsed.description() +
-                                            " at offset " + std::to_string(parsed.offset));
+        StoreValue::RefuseFile(std::string("The file is no well-formed XML: ") + parsed.description() + " at offset " +
+                               std::to_string(parsed.offset));
     }
     const auto root = document.child(kRoot);
-    if (!root) Fail(failures::InvalidArgument, "Not a server file: no <server> element");
+    if (!root) StoreValue::RefuseFile("Not a server file: no <server> element");
     // The parser takes any number of top elements; the reader would read the first alone.
-    if (root.next_sibling(kRoot)) Fail(failures::InvalidArgument, "The file holds <server> twice: the server writes it once");
+    if (root.next_sibling(kRoot)) StoreValue::RefuseFile("The file holds <server> twice: the server writes it once");
     auto server = CServer::Create();
+    Reader reader(server);
     try {
-        Reader(server).Server(root);
+        reader.Server(root);
+    } catch (const StoreValue::Refusal&) {
+        throw;
     } catch (const RWError& error) {
-        // What the server's own objects refuse (a field on a node that holds none, …) is a fault of
-        // the file all the same.
-        if (error.Number() == failures::InvalidArgument) throw;
-        Fail(failures::InvalidArgument, "Not a server file: " + error.Description());
+        // What the server's own objects refuse (a field on a node that holds none, a form listed
+        // twice, …) is a fault of the file all the same, at the element read then.
+        std::string why = error.Description();
+        if (!why.empty()) why[0] = char(std::tolower(static_cast<unsigned char>(why[0])));
+        StoreValue::RefuseAt(reader.At(), "is refused: " + why);
     }
+    // The file opens only if a save would give back all it holds (CStoreXMLComparer).
+    CStoreXMLComparer comparer(document);
+    Writer<CStoreXMLComparer>(comparer, &reader.LeftOut()).Server(*server);
+    comparer.Finish();
     return server;
 }
 

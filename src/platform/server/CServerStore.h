@@ -20,11 +20,12 @@ public:
     // property, a node content that is not a server object, a text that holds a NUL).
     static std::string SaveToText(const CServer& server);
     // A new server; fails with InvalidArgument when the text is not a server file, or is one it
-    // could not save back (a repeated or missing id or key, a tree that is repeated or holds no
+    // could not save back whole (anything a save of the server it makes would not give back, in its
+    // place: CStoreXMLComparer; a repeated or missing id or key, a tree that is repeated or holds no
     // single root, a dataset or unit without its object, a default dataset outside the datasets, a
     // typed value, number or Boolean not in the form the writer gives it, an attribute given twice,
-    // a child element the writer writes once given twice, a key or id past the last the server
-    // issues) or whose objects would own themselves.
+    // a key or id past the last the server issues or in lower case, elements nested deeper than
+    // CServerStoreCheck::kMaxDepth) or whose objects would own themselves.
     static std::shared_ptr<CServer> LoadFromText(const std::string& text);
     // Fails with InvalidArgument, naming the path, the system's reason and what to do, when the
     // file cannot be written, leaving a file it was to replace as it was: a folder that may not be

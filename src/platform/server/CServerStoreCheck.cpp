@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -55,14 +56,18 @@ Role RoleOf(const char* name) {
 
 // Visits `top` and every element below it in document order, without recursion, with its parent
 // (null for `top`) and whether it has children: the walk keeps the way down, so no step asks
-// the parser for a parent.
+// the parser for a parent. Fails for an element nested deeper than kMaxDepth below <server>
+// (`top` lying one below it), before anything reads it.
 template <class Visit>
 void ForEachElement(pugi::xml_node top, Visit&& visit) {
     std::vector<pugi::xml_node> above;
     pugi::xml_node node = top;
     for (;;) {
         const auto child = node.first_child();
-        if (node.type() == pugi::node_element) visit(node, above.empty() ? pugi::xml_node() : above.back(), bool(child));
+        if (node.type() == pugi::node_element) {
+            if (above.size() >= CServerStoreCheck::kMaxDepth) CServerStoreCheck::RefuseDepth(node);
+            visit(node, above.empty() ? pugi::xml_node() : above.back(), bool(child));
+        }
         if (child) {
             above.push_back(node);
             node = child;
@@ -132,10 +137,9 @@ struct Link {
     const std::string targetId = link.attribute.value();
     const std::string where = "The <" + std::string(link.element.name()) + "> element of object '" + ownerId +
                               "' refers (" + link.attribute.name() + ") to ";
-    Fail(failures::InvalidArgument, owner == link.target
-                                        ? where + "its own object: an object cannot own itself"
-                                        : where + "'" + targetId + "', which owns '" + ownerId +
-                                              "' in turn: objects cannot own each other");
+    StoreValue::RefuseFile(owner == link.target ? where + "its own object: an object cannot own itself"
+                                                : where + "'" + targetId + "', which owns '" + ownerId +
+                                                      "' in turn: objects cannot own each other");
 }
 
 // Fails on the first loop of ownership: a depth-first walk that meets an object still on its path.
@@ -195,6 +199,13 @@ int32_t CServerStoreCheck::ControlTypeOf(pugi::xml_node element, pugi::xml_attri
     return StoreValue::Attribute<int32_t>(element, attribute);
 }
 
+void CServerStoreCheck::RefuseDepth(pugi::xml_node element) {
+    StoreValue::RefuseFile("The " + StoreValue::Describe(element) + " element" + StoreValue::Within(element) +
+                           " lies more than " + std::to_string(kMaxDepth) +
+                           " elements deep below <server>, deeper than the server nests any: its readers and writers "
+                           "recurse, and would run out of stack");
+}
+
 void CServerStoreCheck::RefuseRepeated(pugi::xml_node element, pugi::xml_attribute attribute) {
     StoreValue::Refuse(element, "holds " + StoreValue::Given(element.attribute(attribute.name())) + " and " +
                                     StoreValue::Given(attribute) + ": the server writes an attribute once");
@@ -203,20 +214,32 @@ void CServerStoreCheck::RefuseRepeated(pugi::xml_node element, pugi::xml_attribu
 uint64_t CServerStoreCheck::CounterValue(std::string_view text) {
     constexpr std::size_t kDigits = 32;
     constexpr std::size_t kHigh = 16;  // digits a 64-bit counter always leaves at zero
+    if (text.size() != kDigits) return 0;
     // A high half that is not all zeros, like a character that is no digit, counts nothing.
-    if (text.size() != kDigits || !AllZeros(text.substr(0, kHigh))) return 0;
+    if (!AllZeros(text.substr(0, kHigh))) return Misspelled(text);
     const auto high = EightHexDigits(text.data() + kHigh);
     const auto low = EightHexDigits(text.data() + kHigh + 8);
-    if (high == kNoDigits || low == kNoDigits) return 0;
+    if (high == kNoDigits || low == kNoDigits) return Misspelled(text);
     return high << 32 | low;
 }
 
-uint64_t CServerStoreCheck::CounterGoesOn(uint64_t number, std::string_view text, pugi::xml_node element) {
-    if (number > kLastIssuedNumber) {
-        Fail(failures::InvalidArgument, "The <" + std::string(element.name()) + "> element holds '" + std::string(text) +
-                                            "', the last key or id the server could issue");
+uint64_t CServerStoreCheck::Misspelled(std::string_view text) {
+    const bool digits = std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    const bool lower = std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'f'; });
+    return digits && lower ? kMisspelled : 0;
+}
+
+uint64_t CServerStoreCheck::CounterGoesOn(uint64_t number, std::string_view text, pugi::xml_node element,
+                                          std::string_view attribute) {
+    if (number <= kLastIssuedNumber) return number;
+    const std::string given = std::string(attribute) + "=\"" + std::string(text) + "\"";
+    if (Misspelled(text) == kMisspelled) {
+        StoreValue::Refuse(element, "holds " + given +
+                                        ", which is not how the server writes a key or id: 32 hexadecimal digits, "
+                                        "their letters in upper case");
     }
-    return number;
+    StoreValue::Refuse(element, "holds " + given + ", past the last key or id the server issues, " +
+                                    IssuedText(kLastIssuedNumber) + ": no counter could go on from it");
 }
 
 uint64_t CServerStoreCheck::Check(pugi::xml_node root, const std::function<void(const FieldAttributes&)>& onField) {
@@ -224,9 +247,9 @@ uint64_t CServerStoreCheck::Check(pugi::xml_node root, const std::function<void(
     std::unordered_map<std::string_view, std::size_t> byId;
     for (auto element : root.children("object")) {
         const std::string_view id = element.attribute("id").as_string();
-        if (id.empty()) Fail(failures::InvalidArgument, "An <object> element has no id");
+        if (id.empty()) StoreValue::RefuseFile("An <object> element has no id");
         if (!byId.emplace(id, objects.size()).second) {
-            Fail(failures::InvalidArgument, "The id '" + std::string(id) + "' of an <object> element is repeated");
+            StoreValue::RefuseFile("The id '" + std::string(id) + "' of an <object> element is repeated");
         }
         objects.push_back(element);
     }
@@ -262,7 +285,7 @@ uint64_t CServerStoreCheck::Check(pugi::xml_node root, const std::function<void(
                 once(element, attribute, name);
                 const Role role = RoleOf(name);
                 if (role == Role::Reference || (counted && role == Role::Id)) {
-                    highest = std::max(highest, CounterNumber(attribute.value(), element));
+                    highest = std::max(highest, CounterNumber(attribute.value(), element, name));
                 }
                 if (role != Role::Reference) return;
                 if (const auto target = byId.find(attribute.value()); target != byId.end()) {

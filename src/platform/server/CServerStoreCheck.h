@@ -53,17 +53,29 @@ public:
     }
 
     // The counter number of a key or id issued by the server ("%032llX"); 0 for any other text.
-    // Fails with InvalidArgument, naming `element`, for the last number a counter can reach, which
-    // leaves no room for the next one.
-    static uint64_t CounterNumber(std::string_view text, pugi::xml_node element) {
-        return CounterGoesOn(CounterValue(text), text, element);
+    // Fails with InvalidArgument, naming `element` and its `attribute`, for the last number a
+    // counter can reach, which leaves no room for the next one, and for the server's form in
+    // another case (32 hexadecimal digits with a lower-case letter), which the counter would not
+    // count and the server would issue again in upper case.
+    static uint64_t CounterNumber(std::string_view text, pugi::xml_node element, std::string_view attribute = "key") {
+        return CounterGoesOn(CounterValue(text), text, element, attribute);
     }
     // The same without the failure, which `CounterGoesOn` then raises where the caller's order of
     // errors wants it: the check reads a field's key while the parser's text is in the caches, the
-    // reader claims it later.
+    // reader claims it later. A number past kLastIssuedNumber stands for either failure.
     static uint64_t CounterValue(std::string_view text);
-    // `number` (of `text`); fails as CounterNumber does for the counter's last number.
-    static uint64_t CounterGoesOn(uint64_t number, std::string_view text, pugi::xml_node element);
+    // `number` (of `text`); fails as CounterNumber does.
+    static uint64_t CounterGoesOn(uint64_t number, std::string_view text, pugi::xml_node element,
+                                  std::string_view attribute = "key");
+
+    // How deep an element of a server file may lie below <server> (which lies at 0): deep enough
+    // for trees of nodes nested 1000 deep (an object, its definition and a tree above the root
+    // node; a field list, a field, its format, a set and a property below the deepest), the most
+    // the store ever took. The readers and writers recurse into nodes and a form's parts; any
+    // element nested deeper is refused before anything reads it.
+    static constexpr std::size_t kMaxDepth = 4 + 1000 + 5;
+    // Fails for `element`, which lies past kMaxDepth.
+    [[noreturn]] static void RefuseDepth(pugi::xml_node element);
 
     // Whether the attribute or element name `name` (as the parser holds it, ended by a zero) is
     // `word`, without measuring `name` first: most names differ from a word in their first bytes.
@@ -91,6 +103,9 @@ private:
     static unsigned BitOf(const char* name);
     // A field's control type as the writer writes it (StoreValue, whose header includes this one).
     static int32_t ControlTypeOf(pugi::xml_node element, pugi::xml_attribute attribute);
+    // CounterValue's answer for the server's form of a key or id in another case.
+    static constexpr uint64_t kMisspelled = ~uint64_t(0);
+    static uint64_t Misspelled(std::string_view text);
     // Fails, naming the element and both, for `attribute`, which repeats the name of one before it.
     [[noreturn]] static void RefuseRepeated(pugi::xml_node element, pugi::xml_attribute attribute);
 };

@@ -24,6 +24,8 @@ public:
     void Attribute(std::string_view name, int64_t value);
     void Attribute(std::string_view name, uint64_t value);
     void Attribute(std::string_view name, int32_t value) { Attribute(name, int64_t{value}); }
+    // A key or object counter, written as any number (a comparison takes it apart).
+    void Counter(std::string_view name, uint64_t value) { Attribute(name, value); }
     // Closes the element opened last.
     void Close();
 

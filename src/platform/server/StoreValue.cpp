@@ -98,8 +98,10 @@ std::string StoreValue::Form() {
     } else if constexpr (std::is_same_v<Value, double>) {
         return "a number in its shortest exact form, such as 0.1, -0, 1e+21, 5e-324, inf or nan";
     } else {
+        // A counter (the only unsigned number) goes up to the last key or id the server issues.
         using Limits = std::numeric_limits<Value>;
-        return "a whole number from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max()) +
+        const auto highest = std::is_same_v<Value, uint64_t> ? std::to_string(kLastIssuedNumber) : std::to_string(Limits::max());
+        return "a whole number from " + std::to_string(Limits::min()) + " to " + highest +
                " in decimal digits, without a + or a leading zero";
     }
 }
@@ -113,14 +115,45 @@ Value StoreValue::Written(pugi::xml_node element, pugi::xml_attribute attribute)
     return value;
 }
 
+void StoreValue::RefuseFile(const std::string& description) { throw Refusal(failures::InvalidArgument, description); }
+
 void StoreValue::Refuse(pugi::xml_node element, const std::string& what) {
+    RefuseFile("The " + Describe(element) + " element " + what);
+}
+
+void StoreValue::RefuseAt(pugi::xml_node element, const std::string& what) {
+    RefuseFile("The " + Describe(element) + " element" + Within(element) + " " + what);
+}
+
+std::string StoreValue::Describe(pugi::xml_node element) {
     // Appended, never prefixed: GCC 12 at -O3 warns of an overlap that a prefix cannot have.
-    std::string text = "The <";
+    std::string text = "<";
     text += element.name();
-    for (const char* name : {"key", "name", "number"}) {
+    // An element with a key (a node, field or control) is told by its key and name alone.
+    const bool keyed = bool(element.attribute("key"));
+    for (const char* name : {"key", "id", "name", "number", "index", "kind", "ref"}) {
+        if (keyed && std::string_view(name) != "key" && std::string_view(name) != "name") continue;
         if (const auto attribute = element.attribute(name)) text.append(" ").append(Given(attribute));
     }
-    Fail(failures::InvalidArgument, text + "> element " + what);
+    if (std::string_view(element.name()) == "tree") {
+        if (const auto type = element.attribute("type")) text.append(" ").append(Given(type));
+    }
+    return text + ">";
+}
+
+std::string StoreValue::Within(pugi::xml_node element) {
+    // A few steps up at most, as many as the writer's elements lie below the nearest that stands on
+    // its own (a dataset's <metric>): a form's parts may nest a thousand deep.
+    constexpr int kSteps = 4;
+    std::string text;
+    int steps = 0;
+    for (auto at = element; !(at.attribute("key") || std::string_view(at.name()) == "object");) {
+        at = at.parent();
+        if (at.type() != pugi::node_element || std::string_view(at.name()) == "server") break;
+        if (++steps > kSteps) return text + " in …";
+        text.append(" in ").append(Describe(at));
+    }
+    return text;
 }
 
 std::string StoreValue::Given(pugi::xml_attribute attribute) {

@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "platform/server/CServerStoreCheck.h"
+#include "reportwriting/RWError.h"
 #include "reportwriting/Variant.h"
 
 namespace rw::server {
@@ -70,9 +71,28 @@ public:
         return Attribute(element, element.attribute(name), absent);
     }
 
-    // Fails with InvalidArgument: "The <ELEMENT …> element " and `what`, the element as the file
-    // shows it with what tells it from its neighbours (its key, name and number).
+    // What the store raises for a file it refuses (InvalidArgument): a load tells it from what the
+    // server's own objects raise while it reads, which it refuses naming the element read then.
+    class Refusal : public RWError {
+    public:
+        using RWError::RWError;
+    };
+    // Fails with a Refusal saying `description`.
+    [[noreturn]] static void RefuseFile(const std::string& description);
+    // Fails with a Refusal: "The <ELEMENT …> element " and `what`, the element as the file shows it
+    // with what tells it from its neighbours (Describe).
     [[noreturn]] static void Refuse(pugi::xml_node element, const std::string& what);
+    // The same, the element followed by what it lies in (Within).
+    [[noreturn]] static void RefuseAt(pugi::xml_node element, const std::string& what);
+    // "<ELEMENT …>": the element's name and the attributes that tell it from its neighbours as the
+    // file gives them: its key, name and number, for an element without a key also its id, index,
+    // kind and ref, and a tree's type.
+    static std::string Describe(pugi::xml_node element);
+    // " in <…>" for each element the element lies in, up to the nearest that stands on its own (a
+    // node, field or control, by its key; an object), "" for one that stands on its own: the
+    // element's path, as in "The <p number="7"> element in <set name="FormattingFont"> in <format
+    // index="1" id="…"> in <node key="…"> holds …".
+    static std::string Within(pugi::xml_node element);
     // The attribute as the file shows it (name="text"), for a refusal.
     static std::string Given(pugi::xml_attribute attribute);
 

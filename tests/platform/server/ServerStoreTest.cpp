@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "platform/server/CDerivedMetric.h"
 #include "platform/server/CFieldNodeList.h"
 #include "platform/server/CFormatFactory.h"
@@ -27,6 +29,7 @@
 #include "reportwriting/server/ServerConstants.h"
 #include "support/ServerFailure.h"
 #include "support/StoreLoadFailure.h"
+#include "support/TempFolder.h"
 
 namespace rw::server {
 namespace {
@@ -82,10 +85,10 @@ TEST_F(ServerStore, ASavedServerLoadsBackIdentical) {
     auto loaded = CServerStore::LoadFromText(text);
     EXPECT_EQ(CServerStore::SaveToText(*loaded), text);
 
-    const auto path = std::filesystem::temp_directory_path() / "rw-server-store-test.xml";
+    const test::TempFolder temp;
+    const auto path = temp.Path("server.xml");
     CServerStore::Save(*loaded, path.string());
     EXPECT_EQ(CServerStore::SaveToText(*CServerStore::Load(path.string())), text);
-    std::filesystem::remove(path);
 }
 
 // Formats nobody gave a value (most of a large definition's) have no property sets: a save reads
@@ -203,8 +206,8 @@ std::string StoreFailure(const std::function<void()>& call) {
 // A file that cannot be read or written is refused naming the path and why, before anything is
 // built; a folder given for a file is one of them (its size read as -1 once asked for all memory).
 TEST_F(ServerStore, AFileThatCannotBeReadOrWrittenSaysWhy) {
-    const auto folder = std::filesystem::temp_directory_path() / "rw-server-store-folder";
-    std::filesystem::create_directories(folder);
+    const test::TempFolder temp;
+    const auto folder = temp.Root();
     const std::string missingFolder = (folder / "missing" / "server.xml").string();
     const std::string missingFile = (folder / "server.xml").string();
     const struct {
@@ -259,15 +262,14 @@ TEST_F(ServerStore, AFileThatCannotBeReadOrWrittenSaysWhy) {
                   "The server file cannot be read: " + missingFile + " (permission denied); check the file's permissions");
         std::filesystem::remove(missingFile);
     }
-    std::filesystem::remove(folder);
 }
 
 // A save that fails part way (here at a file-size limit, as at a full disk) leaves the file it
 // was to replace as it was, with nothing beside it, and makes no file where there was none; a save
 // that succeeds keeps the file's permissions, and a link to it.
 TEST_F(ServerStore, ASaveThatFailsPartWayLeavesTheFileAsItWas) {
-    const auto folder = std::filesystem::temp_directory_path() / "rw-server-store-replace";
-    std::filesystem::create_directories(folder);
+    const test::TempFolder temp;
+    const auto folder = temp.Root();
     const std::string path = (folder / "server.xml").string();
     const std::string before = "<server/>\n";
     std::ofstream(path) << before;
@@ -302,7 +304,6 @@ TEST_F(ServerStore, ASaveThatFailsPartWayLeavesTheFileAsItWas) {
     CServerStore::Save(*builder.Server(), link.string());
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(CServerStore::SaveToText(*CServerStore::Load(path)), CServerStore::SaveToText(*builder.Server()));
-    std::filesystem::remove_all(folder);
 }
 
 // A store file's name of the most bytes a folder allows (255 here), ending in "é"s so that a cut
@@ -317,9 +318,8 @@ std::string LongestName(const std::filesystem::path& folder) {
 // The new file a save writes beside the store takes a name that fits the folder: the store's
 // name cut at a whole character where it must be, a dot and six letters or digits.
 TEST_F(ServerStore, AStoreWhoseNameIsAsLongAsTheFolderAllowsSavesAndOpensAgain) {
-    const auto folder = std::filesystem::temp_directory_path() / "rw-server-store-long-name";
-    std::filesystem::remove_all(folder);  // what a failed run left
-    std::filesystem::create_directories(folder);
+    const test::TempFolder temp;
+    const auto folder = temp.Root();
     const std::string path = (folder / LongestName(folder)).string();
     const std::string text = CServerStore::SaveToText(*builder.Server());
     for (int save = 0; save < 2; ++save) {  // a new file, then one saved over
@@ -327,7 +327,6 @@ TEST_F(ServerStore, AStoreWhoseNameIsAsLongAsTheFolderAllowsSavesAndOpensAgain) 
         EXPECT_EQ(CServerStore::SaveToText(*CServerStore::Load(path)), text);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
     }
-    std::filesystem::remove_all(folder);
 }
 
 // A save whose process dies in the write (here at a file-size limit with SIGXFSZ at its default,
@@ -335,9 +334,8 @@ TEST_F(ServerStore, AStoreWhoseNameIsAsLongAsTheFolderAllowsSavesAndOpensAgain) 
 // documentation gives, which no later save takes away: the library cannot tell it from a file
 // of the user's.
 TEST_F(ServerStore, ASaveKilledInItsWriteLeavesItsNewFileBesideTheOldOneWhole) {
-    const auto folder = std::filesystem::temp_directory_path() / "rw-server-store-killed";
-    std::filesystem::remove_all(folder);  // what a failed run left
-    std::filesystem::create_directories(folder);
+    const test::TempFolder temp;
+    const auto folder = temp.Root();
     const std::string name = LongestName(folder);
     const std::string path = (folder / name).string();
     const std::string before = "<server/>\n";
@@ -368,7 +366,6 @@ TEST_F(ServerStore, ASaveKilledInItsWriteLeavesItsNewFileBesideTheOldOneWhole) {
     CServerStore::Save(*builder.Server(), path);
     EXPECT_EQ(CServerStore::SaveToText(*CServerStore::Load(path)), CServerStore::SaveToText(*builder.Server()));
     EXPECT_TRUE(std::filesystem::exists(folder / beside[0]));
-    std::filesystem::remove_all(folder);
 }
 
 // A value the store could not give back fails the save rather than be written otherwise: an
@@ -436,7 +433,7 @@ TEST(ServerStoreFile, AFileItCouldNotSaveBackOrFreeIsRefusedNamingTheElement) {
          R"(The <definition> element holds lastKey="18446744073709551615", which is no counter the server can go on from)"},
         {"a lastObject that is no number", "<server lastObject=\"12abc\"/>", "which is not how the server writes one"},
                 {"an id at the counter's end", DefinitionFile(kContentTree, R"(<object id="0000000000000000FFFFFFFFFFFFFFFF" type="3"/>)"),
-         "the last key or id the server could issue"},
+         R"(The <object id="0000000000000000FFFFFFFFFFFFFFFF"> element holds id="0000000000000000FFFFFFFFFFFFFFFF", past the last key or id the server issues, 0000000000000000FFFFFFFFFFFFFFFE: no counter could go on from it)"},
     };
     for (const auto& c : cases) {
         EXPECT_NE(LoadFailure(c.text).find(c.says), std::string::npos) << c.what << ": " << LoadFailure(c.text);
@@ -461,15 +458,15 @@ TEST(ServerStoreFile, AChildTheWriterWritesOnceIsRefusedWhenItIsRepeated) {
     } cases[] = {
         {"<server>@</server>", "<project/>", "<project><set number=\"56\"/></project>", "The <server> element holds <project>"},
         {inObject("55", "@"), "<definition>" + kContentTree + "</definition>", "<definition/>",
-         R"(The <object name="Sales"> element holds <definition>)"},
+         R"(The <object id="R" name="Sales"> element holds <definition>)"},
         {inObject("2", "@"), R"(<template origin="1" displayMode="1"/>)", "<template/>",
-         R"(The <object name="Sales"> element holds <template>)"},
+         R"(The <object id="R" name="Sales"> element holds <template>)"},
         {inObject("4", "@"), R"(<derived formula="[A]"/>)", R"(<derived formula="[B]"/>)",
-         R"(The <object name="Sales"> element holds <derived>)"},
+         R"(The <object id="R" name="Sales"> element holds <derived>)"},
         {inObject("12", "@"), R"(<forms><form ref="F"/></forms>)", R"(<forms><form ref="G"/></forms>)",
-         R"(The <object name="Sales"> element holds <forms>)"},
+         R"(The <object id="R" name="Sales"> element holds <forms>)"},
         {inObject("12", "@"), R"(<outsideForms><form ref="F"/></outsideForms>)", R"(<outsideForms><form ref="G"/></outsideForms>)",
-         R"(The <object name="Sales"> element holds <outsideForms>)"},
+         R"(The <object id="R" name="Sales"> element holds <outsideForms>)"},
         {DefinitionFile("@" + kContentTree, R"(<object id="S" type="3"/>)"), R"(<datasets><dataset ref="S"/></datasets>)",
          R"(<datasets default="1"><dataset ref="S"/></datasets>)", "The <definition> element holds <datasets>"},
         {inNode("4", "@"), R"(<fields><field key="A1" controlType="3" name="Shown"/></fields>)",
@@ -551,7 +548,9 @@ TEST(ServerStoreFile, AFileAtTheLastKeyOrIdOpensAndItsServerIssuesNoneBeyond) {
     }
     // A tree left out takes a key of its own once the file's are known: none is left for it.
     const std::string noRoom = DefinitionFile(kContentTree).insert(44, " lastKey=\"" + std::to_string(kLastIssuedNumber) + "\"");
-    EXPECT_THAT(LoadFailure(noRoom), ::testing::StartsWith("No key is left: the document definition D has issued its last"));
+    EXPECT_EQ(LoadFailure(noRoom), R"(The <definition> element in <object id="D"> is refused: no key is left: the document )"
+                                   "definition D has issued its last, 0000000000000000FFFFFFFFFFFFFFFE, and a server file "
+                                   "cannot keep one past it");
 }
 
 TEST(ServerStoreFile, CountersGoOnPastEveryKeyAndIdTheFileHolds) {
@@ -571,23 +570,27 @@ TEST(ServerStoreFile, CountersGoOnPastEveryKeyAndIdTheFileHolds) {
     EXPECT_EQ(definition->IssueKey(), "0000000000000000000000000000000F");
 }
 
-// Every attribute through which an object holds another is told for one, whatever element holds
-// it: each moves the counter past the id it names.
+// Every attribute through which an object holds another is told for one by the check, whatever
+// element holds it: each moves the counter past the id it names (a file that holds it where the
+// server writes none is refused later, as one the save would not give back).
 TEST(ServerStoreFile, EveryReferenceMovesTheObjectCounter) {
     for (const char* reference : {"ref", "content", "target", "dataSource", "viewFilter", "attribute", "metric",
                                   "consolidation", "customGroup"}) {
         const std::string text = std::string(R"(<server><object id="R" type="3"><held )") + reference +
                                  R"(="00000000000000000000000000000040"/></object></server>)";
-        EXPECT_EQ(CServerStore::LoadFromText(text)->NewObjectID(), "00000000000000000000000000000041") << reference;
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_string(text.c_str()));
+        EXPECT_EQ(CServerStoreCheck::Check(document.child("server"), [](const CServerStoreCheck::FieldAttributes&) {}), 0x40u)
+            << reference;
     }
 }
 
 TEST(ServerStoreFile, KeysOutsideTheCounterDoNotMoveIt) {
-    // A key with its high half set, one with lower-case digits, one with a letter past F.
+    // A key with its high half set, one with a letter past F (one with lower-case digits is refused:
+    // KeysAndIdsInLowerCaseAreRefused).
     const std::string text = DefinitionFile(
         R"(<tree type="1"><node key="0000000000000000000000000000000A" type="4"><fields>)"
         R"(<field key="00000000000000010000000000000050" controlType="1"/>)"
-        R"(<field key="000000000000000000000000000000ff" controlType="1"/>)"
         R"(<field key="0000000000000000000000000000G0A0" controlType="1"/></fields></node></tree>)");
     auto definition = std::dynamic_pointer_cast<CDocumentDefinition>(CServerStore::LoadFromText(text)->Objects()->Find("D"));
     EXPECT_EQ(definition->Root(kTreePageHeader)->NodeKey(), "0000000000000000000000000000000B");
@@ -618,6 +621,11 @@ TEST(ServerStoreFile, ACountersLowHalfIsReadAsItsHexDigits) {
             for (int byte = 1; byte < 256; ++byte) {
                 std::string text = zeros + low;
                 text[16 + place] = char(byte);
+                // A lower-case digit is the server's form in another case: refused, not passed over.
+                if (byte >= 'a' && byte <= 'f') {
+                    ASSERT_EQ(FailureOf([&] { CServerStoreCheck::CounterNumber(text, {}); }), failures::InvalidArgument);
+                    continue;
+                }
                 ASSERT_EQ(CServerStoreCheck::CounterNumber(text, {}), PlainCounterNumber(text)) << low << " " << place << " " << byte;
             }
         }
@@ -668,17 +676,14 @@ TEST(ServerStoreFile, FieldsReadOutOfTheFilesOrderAreReadAlike) {
     EXPECT_EQ(outer->Find("A1"), nullptr);
     EXPECT_EQ(outer->Fields().At(0)->Key(), "A2");
 
-    // A <field> inside a field's format stands between two fields of the list in document order.
+    // A <field> inside a field's format stands between two fields of the list in document order;
+    // the server keeps none there, so the file is refused naming it.
     const std::string nested = DefinitionFile(
         R"(<tree type="1"><node key="A" type="4"><fields>)"
         R"(<field key="A1" controlType="1"><format id="F"><field key="N1" name="nested"/></format></field>)"
         R"(<field key="A2" controlType="2" name="after" valueType="I4" value="7"/></fields></node></tree>)");
-    auto second = std::dynamic_pointer_cast<CDocumentDefinition>(CServerStore::LoadFromText(nested)->Objects()->Find("D"));
-    const auto list = second->Node("A")->FieldList();
-    ASSERT_EQ(list->Count(), 2);
-    EXPECT_EQ(list->Fields().At(1)->Name(), "after");
-    EXPECT_EQ(list->Fields().At(1)->Value(), Variant(int32_t(7)));
-    EXPECT_EQ(list->Find("N1"), nullptr);
+    EXPECT_EQ(LoadFailure(nested), R"(The <format id="F"> element in <field key="A1"> holds <field key="N1" name="nested">, )"
+                                   "which the server does not keep there: a save would drop it");
 }
 
 // A save takes room for a list from its first field and asks for the fields some way ahead of
@@ -715,10 +720,39 @@ TEST(ServerStoreFile, AFieldListIsWrittenWholeAndInOrderWhateverItsLength) {
     }
 }
 
+// A file that leaves a tree out loads, planting it, and saves a text that loads to the same text;
+// trees in another order than the server's are refused, naming the first out of place.
 TEST(ServerStoreFile, WhatItLoadsSavesToTextThatLoadsToTheSameText) {
-    const std::string text = DefinitionFile(R"(<tree type="3"><node key="0000000000000000000000000000000B" type="1"/></tree>)" + kContentTree);
-    const std::string saved = CServerStore::SaveToText(*CServerStore::LoadFromText(text));
+    const std::string footer = R"(<tree type="3"><node key="0000000000000000000000000000000B" type="1"/></tree>)";
+    const std::string saved = CServerStore::SaveToText(*CServerStore::LoadFromText(DefinitionFile(kContentTree + footer)));
     EXPECT_EQ(CServerStore::SaveToText(*CServerStore::LoadFromText(saved)), saved);
+    EXPECT_EQ(LoadFailure(DefinitionFile(footer + kContentTree)),
+              R"(The <tree type="3"> element in <definition> in <object id="D"> holds type="3", which the server would )"
+              R"(save as type="1": it does not keep what the file says)");
+}
+
+// A key or id is the server's only as it writes one, 32 hexadecimal digits in upper case: the same
+// in lower case is refused, naming the element, the attribute and the value, wherever it stands
+// (the counter would not count it, and would issue it again in upper case).
+TEST(ServerStoreFile, KeysAndIdsInLowerCaseAreRefused) {
+    const std::string lower = "0000000000000000000000000000001c";
+    const struct {
+        std::string file;
+        std::string says;
+    } cases[] = {
+        {DefinitionFile(R"(<tree type="1"><node key="A" type="4"><fields><field key=")" + lower + R"(" controlType="1"/></fields></node></tree>)"),
+         "The <field key=\"" + lower + "\"> element holds key=\"" + lower + "\""},
+        {DefinitionFile(R"(<tree type="1"><node key=")" + lower + R"(" type="1"/></tree>)"),
+         "The <node key=\"" + lower + "\"> element holds key=\"" + lower + "\""},
+        {DefinitionFile(kContentTree, R"(<object id=")" + lower + R"(" type="3"/>)"),
+         "The <object id=\"" + lower + "\"> element holds id=\"" + lower + "\""},
+        {DefinitionFile(R"(<datasets><dataset ref=")" + lower + R"(" refType="3"/></datasets>)" + kContentTree),
+         "The <dataset ref=\"" + lower + "\"> element holds ref=\"" + lower + "\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LoadFailure(c.file), c.says + ", which is not how the server writes a key or id: 32 hexadecimal digits, "
+                                                "their letters in upper case");
+    }
 }
 
 }  // namespace

@@ -248,29 +248,29 @@ const std::string kBare = FileAround("", "");
 const AttributePlace kAttributePlaces[] = {
     {"lastObject", Kind::Counter, "<server>", "<server @/>"},
     {"number", Kind::Integer, R"(<set number="@">)", "<server><project><set @/></project></server>"},
-    {"type", Kind::Integer, "<object>", R"(<server><object id="R" @/></server>)"},
-    {"subtype", Kind::Integer, "<object>", R"(<server><object id="R" type="3" @/></server>)"},
-    {"flags", Kind::Integer, "<object>", R"(<server><object id="R" type="3" @/></server>)"},
-    {"extendedFlags", Kind::Integer, "<object>", R"(<server><object id="R" type="3" @/></server>)"},
-    {"viewMode", Kind::Integer, "<object>", R"(<server><object id="R" type="3" @/></server>)"},
+    {"type", Kind::Integer, R"(<object id="R">)", R"(<server><object id="R" @/></server>)"},
+    {"subtype", Kind::Integer, R"(<object id="R">)", R"(<server><object id="R" type="3" @/></server>)"},
+    {"flags", Kind::Integer, R"(<object id="R">)", R"(<server><object id="R" type="3" @/></server>)"},
+    {"extendedFlags", Kind::Integer, R"(<object id="R">)", R"(<server><object id="R" type="3" @/></server>)"},
+    {"viewMode", Kind::Integer, R"(<object id="R">)", R"(<server><object id="R" type="3" @/></server>)"},
     {"summary", Kind::Boolean, "<derived>", R"(<server><object id="M" type="4"><derived formula="x" @/></object></server>)"},
     {"origin", Kind::Integer, "<template>", R"(<server><object id="T" type="2"><template @/></object></server>)"},
     {"displayMode", Kind::Integer, "<template>", R"(<server><object id="T" type="2"><template @/></object></server>)"},
     {"populateMode", Kind::Integer, "<template>", R"(<server><object id="T" type="2"><template @/></object></server>)"},
     {"dataSourceType", Kind::Integer, "<template>",
      R"(<server><object id="R" type="3"/><object id="T" type="2"><template dataSource="R" @/></object></server>)"},
-    {"base", Kind::Integer, "<form>",
+    {"base", Kind::Integer, R"(<form ref="F">)",
      R"(<server><object id="F" type="21"/><object id="A" type="12"><forms><form ref="F" @/></forms></object></server>)"},
     {"lastKey", Kind::Counter, "<definition>", With(kBare, "<definition>", "<definition @>")},
     {"thresholdsHidden", Kind::Boolean, "<definition>", With(kBare, "<definition>", "<definition @>")},
     {"default", Kind::Integer, "<datasets>", With(kBare, "<definition>", R"(<definition><datasets @><dataset ref="R"/></datasets>)")},
-    {"kind", Kind::Integer, "<defaultFormat>", With(kBare, "<definition>", R"(<definition><defaultFormat id="F" @/>)")},
-    {"type", Kind::Integer, "<tree>", With(kBare, R"(<tree type="1">)", "<tree @>")},
+    {"kind", Kind::Integer, R"(<defaultFormat id="F" kind="@">)", With(kBare, "<definition>", R"(<definition><defaultFormat id="F" @/>)")},
+    {"type", Kind::Integer, R"(<tree type="@">)", With(kBare, R"(<tree type="1">)", "<tree @>")},
     {"type", Kind::Integer, R"(<node key="B">)", With(kBare, R"(<node key="B" type="3">)", R"(<node key="B" @>)")},
     {"subtype", Kind::Integer, R"(<node key="B">)", With(kBare, R"(<node key="B" type="3">)", R"(<node key="B" type="3" @>)")},
     {"pageByStyle", Kind::Integer, R"(<node key="B">)", With(kBare, R"(<node key="B" type="3">)", R"(<node key="B" type="3" @>)")},
-    {"index", Kind::Integer, "<format>", FileAround("", R"(<format id="F" @/>)")},
-    {"unitType", Kind::Integer, "<unit>", InSection(R"(<units><unit ref="R" @/></units>)")},
+    {"index", Kind::Integer, R"(<format id="F" index="@">)", FileAround("", R"(<format id="F" @/>)")},
+    {"unitType", Kind::Integer, R"(<unit ref="R">)", InSection(R"(<units><unit ref="R" @/></units>)")},
     {"sortType", Kind::Integer, "<entry>", InSection("<sorts><entry @/></sorts>")},
     {"ascending", Kind::Boolean, "<entry>", InSection("<sorts><entry @/></sorts>")},
     {"criterion", Kind::Integer, "<entry>", InSection("<sorts><entry @/></sorts>")},
@@ -295,7 +295,7 @@ TEST(ServerStoreValues, ANumberOrBooleanAttributeTheWriterNeverWritesIsRefusedNa
          {"4294967323", "99999999999", "2147483648", "-2147483649", "27abc", "0x1B", " 27", "27 ", "+27", "027", "00",
           "-0", "27.9", "1e3", "", "x"},
          {"0", "27", "-2147483648", "2147483647"}},
-        {Kind::Counter, "a whole number from 0 to 18446744073709551615 in decimal digits, without a + or a leading zero",
+        {Kind::Counter, "a whole number from 0 to 18446744073709551614 in decimal digits, without a + or a leading zero",
          {"027", "00", "+27", "-1", "-0", " 27", "27abc", "0x1B", "27.9", "18446744073709551616",
           "2500000000000000000000000000000019", ""},
          {"0", "27", "18446744073709551614"}},
@@ -331,8 +331,12 @@ TEST(ServerStoreValues, AnAttributeGivenTwiceIsRefusedNamingBoth) {
     const auto fields = [](const std::string& attributes) { return FileAround("", "<fields>" + attributes + "</fields>"); };
     const auto objects = [](const std::string& elements) { return "<server>" + elements + "</server>"; };
     const std::string field = "<field key=\"A1\"" + many, object = "<object id=\"R\" type=\"3\"" + many;
-    EXPECT_EQ(LoadFailure(fields(field + "/><field key=\"A2\"" + many + "/>")), "");
-    EXPECT_EQ(LoadFailure(objects(object + "/><object id=\"S\" type=\"3\"" + many + "/>")), "");
+    // Twenty names without a repeat pass the check, to be refused as attributes the server does
+    // not keep.
+    const std::string unkept = R"(a0="0", which the server does not keep there: a save would drop it)";
+    EXPECT_EQ(LoadFailure(fields(field + "/><field key=\"A2\"" + many + "/>")), R"(The <field key="A1"> element holds )" + unkept);
+    EXPECT_EQ(LoadFailure(objects(object + "/><object id=\"S\" type=\"3\"" + many + "/>")),
+              R"(The <object id="R"> element holds )" + unkept);
     const struct {
         std::string file;
         const char* says;
@@ -340,7 +344,7 @@ TEST(ServerStoreValues, AnAttributeGivenTwiceIsRefusedNamingBoth) {
         {"<server lastObject=\"1\" lastObject=\"2\"/>", R"(The <server> element holds lastObject="1" and lastObject="2")"},
         {R"(<server><project><set number="56"><p name="A" name="B"/></set></project></server>)",
          R"(The <p name="A"> element holds name="A" and name="B")"},
-        {R"(<server><object id="R" type="3" type="12"/></server>)", R"(The <object> element holds type="3" and type="12")"},
+        {R"(<server><object id="R" type="3" type="12"/></server>)", R"(The <object id="R"> element holds type="3" and type="12")"},
         {FileAround(InSet(R"(<p number="7" valueType="I4" value="1" value="2"/>)"), ""),
          R"(The <p number="7"> element holds value="1" and value="2")"},
         {With(kBare, R"(<node key="B" type="3">)", R"(<node key="B" key="C" type="3">)"),
@@ -352,9 +356,9 @@ TEST(ServerStoreValues, AnAttributeGivenTwiceIsRefusedNamingBoth) {
         {fields(field + " a17=\"again\"/>"), R"(The <field key="A1"> element holds a17="17" and a17="again")"},
         {fields(field + " a3=\"again\"/>"), R"(The <field key="A1"> element holds a3="3" and a3="again")"},
         {fields(field + " a15=\"again\"/>"), R"(The <field key="A1"> element holds a15="15" and a15="again")"},
-        {objects(object + " a3=\"again\"/>"), R"(The <object> element holds a3="3" and a3="again")"},
-        {objects(object + " type=\"12\"/>"), R"(The <object> element holds type="3" and type="12")"},
-        {objects(object + " a18=\"again\"/>"), R"(The <object> element holds a18="18" and a18="again")"},
+        {objects(object + " a3=\"again\"/>"), R"(The <object id="R"> element holds a3="3" and a3="again")"},
+        {objects(object + " type=\"12\"/>"), R"(The <object id="R"> element holds type="3" and type="12")"},
+        {objects(object + " a18=\"again\"/>"), R"(The <object id="R"> element holds a18="18" and a18="again")"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LoadFailure(c.file), std::string(c.says) + ": the server writes an attribute once") << c.file;
