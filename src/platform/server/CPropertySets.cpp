@@ -44,15 +44,19 @@ std::shared_ptr<CPropertySet> CPropertySets::MakeWithId(std::string_view id) {
     const SchemaSet* schema = FindSchemaSetById(id);
     auto set = schema ? std::make_shared<CPropertySet>(*schema)
                       : std::make_shared<CPropertySet>(std::string(), std::string(id));
-    Adopt(set);
+    // The callers looked for a set of the id and found none: only its name may be taken.
+    if (FindNamed(set->NameView())) {
+        Fail(failures::InvalidArgument, "The object already has the property set " + set->Name() + std::string(id));
+    }
+    sets_.push_back(set);
     return set;
 }
 
 void CPropertySets::Adopt(std::shared_ptr<CPropertySet> set) {
-    const std::string name = set->Name();
+    const std::string_view name = set->NameView();
     const std::string_view id = set->Id();
-    if ((!name.empty() && FindNamed(name)) || (!id.empty() && FindWithId(id))) {
-        Fail(failures::InvalidArgument, "The object already has the property set " + name + std::string(id));
+    if (FindNamed(name) || (!id.empty() && FindWithId(id))) {
+        Fail(failures::InvalidArgument, "The object already has the property set " + std::string(name) + std::string(id));
     }
     sets_.push_back(std::move(set));
 }
@@ -97,10 +101,11 @@ FoldedSetId CPropertySets::CheckedId(std::string_view setId, int32_t number) {
 
 const std::shared_ptr<CPropertySet>* CPropertySets::FindNamed(std::string_view name) const {
     if (name.empty()) return nullptr;
-    // A set of the schema answers to the schema's name, whichever way it came into being.
-    const SchemaSet* schema = FindSchemaSetByName(name, kHeldByAnyKind);
+    // A set of the schema answers to the schema's name, whichever way it came into being: its name
+    // is the schema's, and no two sets of the schema share a name. Compared in place, without a
+    // look-up in the schema: a load adopts sets by the hundred thousand.
     for (const auto& set : sets_) {
-        if (set->Schema() ? set->Schema() == schema : EqualsIgnoringAsciiCase(set->NameView(), name)) return &set;
+        if (EqualsIgnoringAsciiCase(set->NameView(), name)) return &set;
     }
     return nullptr;
 }

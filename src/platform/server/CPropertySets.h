@@ -51,7 +51,8 @@ private:
     const std::shared_ptr<CPropertySet>* FindNamed(std::string_view name) const;
     const std::shared_ptr<CPropertySet>* FindWithId(std::string_view id) const;
     const std::shared_ptr<CPropertySet>* FindWithId(const FoldedSetId& id) const;
-    // A new set of that id: the schema's, else one the server makes up with the id as written.
+    // A new set of that id, which the caller found none of: the schema's, else one the server makes
+    // up with the id as written.
     std::shared_ptr<CPropertySet> MakeWithId(std::string_view id);
 
     int32_t holder_;

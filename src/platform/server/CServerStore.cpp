@@ -54,7 +54,7 @@ void WriteValue(Output& xml, std::string_view prefix, const Variant& value) {
     const StoreValue::Type* type = StoreValue::Of(value);
     if (!type) Fail(failures::InvalidArgument, "A value of this type cannot be stored: " + std::string(prefix));
     xml.Attribute(TypeName(prefix), type->name);
-    if (!value.IsNull()) xml.Attribute(prefix, StoreValue::Text(value));
+    if (!value.IsNull()) xml.Value(prefix, value);
 }
 
 // A value of `node`: its text in the attribute `value`, named `name`, and the name of its type
@@ -89,24 +89,30 @@ Variant ReadValue(pugi::xml_node node, std::string_view name, pugi::xml_attribut
     return read;
 }
 
-// What a <p> element says, read in one pass (the check refused an attribute given twice); a large
-// file holds formats by the hundred thousand, each with a few values.
+// What a <p> element says, read in one pass; a large file holds formats by the hundred thousand,
+// each with a few values. The first of an attribute given twice is taken, as a lookup by name
+// takes it; the file is refused for the second once it is held against what a save would write.
 struct PropertyAttributes {
-    pugi::xml_attribute name, number, value, byDefault;
+    pugi::xml_attribute name, number, value, byDefault, valueTypeAttribute, defaultTypeAttribute;
     const char* valueType = nullptr;  // null when there is none
     const char* defaultType = nullptr;
 
     static PropertyAttributes Of(pugi::xml_node p) {
         PropertyAttributes read;
+        const auto first = [](pugi::xml_attribute& into, pugi::xml_attribute attribute) {
+            if (!into) into = attribute;
+        };
         for (auto attribute = p.first_attribute(); attribute; attribute = attribute.next_attribute()) {
             const char* name = attribute.name();
-            if (CServerStoreCheck::NameIs(name, "name")) read.name = attribute;
-            else if (CServerStoreCheck::NameIs(name, "number")) read.number = attribute;
-            else if (CServerStoreCheck::NameIs(name, "value")) read.value = attribute;
-            else if (CServerStoreCheck::NameIs(name, "valueType")) read.valueType = attribute.value();
-            else if (CServerStoreCheck::NameIs(name, "default")) read.byDefault = attribute;
-            else if (CServerStoreCheck::NameIs(name, "defaultType")) read.defaultType = attribute.value();
+            if (CServerStoreCheck::NameIs(name, "name")) first(read.name, attribute);
+            else if (CServerStoreCheck::NameIs(name, "number")) first(read.number, attribute);
+            else if (CServerStoreCheck::NameIs(name, "value")) first(read.value, attribute);
+            else if (CServerStoreCheck::NameIs(name, "valueType")) first(read.valueTypeAttribute, attribute);
+            else if (CServerStoreCheck::NameIs(name, "default")) first(read.byDefault, attribute);
+            else if (CServerStoreCheck::NameIs(name, "defaultType")) first(read.defaultTypeAttribute, attribute);
         }
+        if (read.valueTypeAttribute) read.valueType = read.valueTypeAttribute.value();
+        if (read.defaultTypeAttribute) read.defaultType = read.defaultTypeAttribute.value();
         return read;
     }
 };
@@ -611,7 +617,7 @@ private:
 
     std::shared_ptr<CFormatObject> Format(pugi::xml_node element) {
         const char* id = element.attribute("id").as_string();
-        auto& format = formats_[id];
+        auto& format = formats_[std::string_view(id)];
         if (!format) {
             format = std::make_shared<CFormatObject>(server_, id);
             Sets(*format, element);
@@ -922,7 +928,8 @@ private:
     std::vector<const CDefinitionNode*> leftOut_;
     std::vector<CheckedField> checkedFields_;
     std::size_t nextChecked_ = 0;
-    std::unordered_map<std::string, std::shared_ptr<CFormatObject>> formats_;
+    // By the parser's text of the id, which outlives the reader: no key is copied.
+    std::unordered_map<std::string_view, std::shared_ptr<CFormatObject>> formats_;
     std::unordered_map<std::string, std::shared_ptr<CServerObject>> missing_;
     // The highest counter number among the keys of the definition being read.
     uint64_t highestKey_ = 0;

@@ -11,7 +11,6 @@
 
 #include "platform/server/ServerCommon.h"
 #include "platform/server/StoreValue.h"
-#include "platform/xml/XMLAttributeNames.h"
 
 namespace rw::server {
 
@@ -85,46 +84,6 @@ void ForEachElement(pugi::xml_node top, Visit&& visit) {
         }
     }
 }
-
-// The names of one element's attributes met so far, so that an attribute given twice is found.
-// Compared in place (as the parser holds them, ended by a zero: most differ in their first
-// letter) while they are few, as on every element the writer writes; past that, the XML layer's
-// set of names takes them, so an element of very many costs no more than a pass over them.
-class NamesMet {
-public:
-    void Clear() {
-        if (count_ > kFew) many_.Clear();
-        count_ = 0;
-    }
-    // False when the element already has the name.
-    bool Add(const char* name) {
-        if (count_ < kFew) {
-            for (std::size_t at = 0; at < count_; ++at) {
-                if (Same(names_[at], name)) return false;
-            }
-            names_[count_++] = name;
-            return true;
-        }
-        if (count_++ == kFew) {
-            for (const char* known : names_) many_.Add(known);
-        }
-        return many_.Add(name);
-    }
-
-private:
-    static constexpr std::size_t kFew = 16;
-
-    static bool Same(const char* one, const char* other) {
-        for (; *one == *other; ++one, ++other) {
-            if (*one == '\0') return true;
-        }
-        return false;
-    }
-
-    const char* names_[kFew];
-    std::size_t count_ = 0;
-    XMLAttributeNames many_;
-};
 
 struct Link {
     std::size_t target;
@@ -253,23 +212,14 @@ uint64_t CServerStoreCheck::Check(pugi::xml_node root, const std::function<void(
         }
         objects.push_back(element);
     }
-    // No element gives an attribute twice: the parser keeps both, a lookup by name finds the
-    // first, and a save would write one. Each element's names are met as its attributes are read.
-    NamesMet names;
-    const auto once = [&](pugi::xml_node element, pugi::xml_attribute attribute, const char* name) {
-        if (!names.Add(name)) RefuseRepeated(element, attribute);
-    };
-    // What holds no object (the server's own attributes, the project's sets) is only read once the
-    // check has passed.
-    const auto onlyOnce = [&](pugi::xml_node element, pugi::xml_node, bool) {
-        names.Clear();
-        for (auto attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute()) {
-            once(element, attribute, attribute.name());
-        }
-    };
-    onlyOnce(root, {}, true);
+    // What holds no object (the server's own attributes, the project's sets) is read once the check
+    // has passed; here only how deep it nests is bounded. An attribute given twice, which the
+    // parser keeps, is refused when the file is held against what a save would write
+    // (CStoreXMLComparer), as every attribute the server does not keep.
     for (auto child = root.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element && !NameIs(child.name(), "object")) ForEachElement(child, onlyOnce);
+        if (child.type() == pugi::node_element && !NameIs(child.name(), "object")) {
+            ForEachElement(child, [](pugi::xml_node, pugi::xml_node, bool) {});
+        }
     }
     uint64_t highest = 0;
     std::vector<std::vector<Link>> links(objects.size());
@@ -278,11 +228,9 @@ uint64_t CServerStoreCheck::Check(pugi::xml_node root, const std::function<void(
             // Property sets have ids of their own kind; every other id shares the server's counter.
             const char* elementName = element.name();
             const bool counted = !NameIs(elementName, "set");
-            names.Clear();
             // A field's attributes the reader takes are told apart by ReadField, and a repeat of
             // one refused there; every other attribute comes here.
             const auto look = [&](pugi::xml_attribute attribute, const char* name) {
-                once(element, attribute, name);
                 const Role role = RoleOf(name);
                 if (role == Role::Reference || (counted && role == Role::Id)) {
                     highest = std::max(highest, CounterNumber(attribute.value(), element, name));

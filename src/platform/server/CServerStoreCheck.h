@@ -34,8 +34,8 @@ public:
         bool hasChildren = true;  // false only where the check saw none
     };
 
-    // Fails with InvalidArgument naming the element and what is wrong (an attribute given twice on
-    // one element among them, which the parser lets through). Answers the highest
+    // Fails with InvalidArgument naming the element and what is wrong (an attribute of a field that
+    // the reader takes given twice among them, which the parser lets through). Answers the highest
     // counter number among the ids and references the file holds (0 when none is one), and hands
     // `onField` the attributes of every <field> element, in document order, as it meets them
     // (while they are in the caches); what it makes of them must not be seen before the check

@@ -1,6 +1,7 @@
 #include "platform/server/CStoreXMLComparer.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -10,14 +11,7 @@ namespace rw::server {
 
 namespace {
 
-// Whether the name as the parser holds it (ended by a zero) is `word`, without measuring it.
-bool NameIs(const char* name, std::string_view word) {
-    for (const char c : word) {
-        if (*name++ != c) return false;
-    }
-    return *name == '\0';
-}
-
+// Whether two names as the parser holds them (each ended by a zero) are one.
 bool NameIs(const char* name, const char* word) {
     for (; *name == *word; ++name, ++word) {
         if (*name == '\0') return true;
@@ -90,7 +84,7 @@ void CStoreXMLComparer::Open(const char* name) {
         ++skipping_;
         return;
     }
-    EndStartTag();
+    if (startTagOpen_) EndStartTag();
     const pugi::xml_node match = Match(open_.back(), name);
     if (!match) {
         // An element the file leaves out: the save adds it, and nothing of the file is lost.
@@ -101,8 +95,7 @@ void CStoreXMLComparer::Open(const char* name) {
     current_ = match;
     cursor_ = match.first_attribute();
     cursorPosition_ = 0;
-    matched_ = 0;
-    outOfOrder_ = false;
+    startTagOpen_ = true;
 }
 
 pugi::xml_node CStoreXMLComparer::Match(Level& parent, const char* name) {
@@ -128,19 +121,16 @@ pugi::xml_node CStoreXMLComparer::Match(Level& parent, const char* name) {
     return run->second.children[run->second.taken++];
 }
 
-pugi::xml_attribute CStoreXMLComparer::Take(std::string_view name) {
-    // The writer's order is the file's in any file it wrote: the next attribute is the one.
-    if (cursor_ && NameIs(cursor_.name(), name)) {
-        const auto found = cursor_;
-        Mark(cursorPosition_);
-        cursor_ = cursor_.next_attribute();
-        ++cursorPosition_;
-        return found;
+pugi::xml_attribute CStoreXMLComparer::TakeOutOfOrder(std::string_view name) {
+    if (!outOfOrder_) {
+        // Those taken in order so far are marked now, so that each attribute is looked up once.
+        outOfOrder_ = true;
+        matched_ = 0;
+        for (std::size_t position = 0; position < cursorPosition_; ++position) Mark(position);
     }
-    outOfOrder_ = true;
     std::size_t position = 0;
     for (auto attribute = current_.first_attribute(); attribute; attribute = attribute.next_attribute(), ++position) {
-        if (!Marked(position) && NameIs(attribute.name(), name)) {
+        if (!Marked(position) && CServerStoreCheck::NameIs(attribute.name(), name)) {
             Mark(position);
             return attribute;
         }
@@ -169,10 +159,36 @@ void CStoreXMLComparer::Attribute(std::string_view name, std::string_view value)
     // Compared in place, the file's text ended by a zero (the server's values hold no NUL: a save
     // refuses one, and a file cannot give one).
     if (std::strncmp(given, value.data(), value.size()) == 0 && given[value.size()] == '\0') return;
+    RefuseValue(attribute, name, value);
+}
+
+void CStoreXMLComparer::Value(std::string_view name, const Variant& value) {
+    if (skipping_) return;
+    const auto attribute = Take(name);
+    if (!attribute) return;
+    const char* given = attribute.value();
+    bool same = false;
+    switch (value.Type()) {
+        case VariantType::R8: {
+            // Read, not printed: the shortest form of a double costs far more to make.
+            double number = 0;
+            const char* end = given + std::strlen(given);
+            const auto [stop, error] = std::from_chars(given, end, number);
+            same = error == std::errc() && stop == end &&
+                   std::bit_cast<uint64_t>(number) == std::bit_cast<uint64_t>(value.ToDouble());
+            break;
+        }
+        case VariantType::String: same = value.ToString() == given; break;
+        default: same = StoreValue::Text(value) == given; break;
+    }
+    if (!same) RefuseValue(attribute, name, StoreValue::Text(value));
+}
+
+void CStoreXMLComparer::RefuseValue(pugi::xml_attribute attribute, std::string_view name, std::string_view written) const {
     RefuseRepeated(current_);
     RefuseSharedFormat(current_);
     StoreValue::RefuseAt(current_, "holds " + StoreValue::Given(attribute) + ", which the server would save as " +
-                                       Quoted(name, value) + ": it does not keep what the file says");
+                                       Quoted(name, written) + ": it does not keep what the file says");
 }
 
 void CStoreXMLComparer::Attribute(std::string_view name, int64_t value) {
@@ -190,27 +206,33 @@ void CStoreXMLComparer::Counter(std::string_view name, uint64_t) {
 }
 
 void CStoreXMLComparer::EndStartTag() {
-    if (!current_) return;
-    // Every attribute taken in order leaves the cursor at the end; else each is looked at.
-    if (cursor_ || outOfOrder_) {
-        std::size_t position = 0;
-        for (auto attribute = current_.first_attribute(); attribute; attribute = attribute.next_attribute(), ++position) {
-            if (!Marked(position)) RefuseUnmatchedAttribute();
-        }
+    startTagOpen_ = false;
+    if (!outOfOrder_) {
+        // Taken in order: those after the cursor were not.
+        if (cursor_) RefuseUnmatchedAttribute();
+        return;
     }
-    current_ = pugi::xml_node();
+    std::size_t position = 0;
+    for (auto attribute = current_.first_attribute(); attribute; attribute = attribute.next_attribute(), ++position) {
+        if (!Marked(position)) RefuseUnmatchedAttribute();
+    }
+    outOfOrder_ = false;
     matchedFar_.clear();
 }
 
 void CStoreXMLComparer::RefuseUnmatchedAttribute() const {
+    // An attribute given twice first, which no well-formed file holds (the parser keeps both).
+    std::unordered_map<std::string_view, pugi::xml_attribute> met;
+    for (auto attribute = current_.first_attribute(); attribute; attribute = attribute.next_attribute()) {
+        const auto [first, fresh] = met.emplace(attribute.name(), attribute);
+        if (!fresh) {
+            StoreValue::RefuseAt(current_, "holds " + StoreValue::Given(first->second) + " and " +
+                                               StoreValue::Given(attribute) + ": the server writes an attribute once");
+        }
+    }
     std::size_t position = 0;
     for (auto attribute = current_.first_attribute(); attribute; attribute = attribute.next_attribute(), ++position) {
-        if (Marked(position)) continue;
-        const auto first = current_.attribute(attribute.name());
-        if (first != attribute) {
-            StoreValue::RefuseAt(current_, "holds " + StoreValue::Given(first) + " and " + StoreValue::Given(attribute) +
-                                               ": the server writes an attribute once");
-        }
+        if (outOfOrder_ ? Marked(position) : position < cursorPosition_) continue;
         StoreValue::RefuseAt(current_, "holds " + StoreValue::Given(attribute) +
                                            ", which the server does not keep there: a save would drop it");
     }
@@ -223,8 +245,9 @@ void CStoreXMLComparer::Close() {
         --skipping_;
         return;
     }
-    EndStartTag();
-    RefuseLeftOver(open_.back());
+    if (startTagOpen_) EndStartTag();
+    const Level& level = open_.back();
+    if (level.next || level.byName) RefuseLeftOver(level);
     open_.pop_back();
 }
 

@@ -9,6 +9,9 @@
 
 #include <pugixml.hpp>
 
+#include "platform/server/CServerStoreCheck.h"
+#include "reportwriting/Variant.h"
+
 namespace rw::server {
 
 // Holds what the store's writer would write against a parsed file, element by element, in place
@@ -34,6 +37,10 @@ public:
     void Attribute(std::string_view name, int64_t value);
     void Attribute(std::string_view name, uint64_t value);
     void Attribute(std::string_view name, int32_t value) { Attribute(name, int64_t{value}); }
+    // A typed value that is neither Empty nor Null, held against the file's text by its value: a
+    // number compared as the number the text stands for (the load read the text in the writer's
+    // form wherever it took it), a text byte for byte.
+    void Value(std::string_view name, const Variant& value);
     // A counter the load moved past every key or id the file holds: the file's own, when it gives
     // one, is taken as it stands (the load read it as the writer writes one).
     void Counter(std::string_view name, uint64_t value);
@@ -65,11 +72,25 @@ private:
     // The first child of the level nothing matched; null when there is none.
     static pugi::xml_node LeftOver(const Level& level);
 
-    // The file's attribute of `name` on the element whose start tag is open, marked as matched;
-    // null when the element has none (the writer writes one the file left out).
-    pugi::xml_attribute Take(std::string_view name);
+    // The file's attribute of `name` on the element whose start tag is open, taken as matched;
+    // null when the element has none (the writer writes one the file left out). Inline: a file
+    // holds attributes by the million, in the writer's order in any file it wrote.
+    pugi::xml_attribute Take(std::string_view name) {
+        if (cursor_ && CServerStoreCheck::NameIs(cursor_.name(), name)) {
+            const auto found = cursor_;
+            cursor_ = cursor_.next_attribute();
+            ++cursorPosition_;
+            if (outOfOrder_) Mark(cursorPosition_ - 1);
+            return found;
+        }
+        return TakeOutOfOrder(name);
+    }
+    // The same for an attribute not at the cursor: from then on each taken is marked.
+    pugi::xml_attribute TakeOutOfOrder(std::string_view name);
     void Mark(std::size_t position);
     bool Marked(std::size_t position) const;
+    // Fails for the file's `attribute`, which the server would save as name="written".
+    [[noreturn]] void RefuseValue(pugi::xml_attribute attribute, std::string_view name, std::string_view written) const;
     // Fails for an attribute of the open start tag that nothing matched.
     void EndStartTag();
     [[noreturn]] void RefuseUnmatchedAttribute() const;
@@ -82,12 +103,14 @@ private:
     std::size_t skipping_ = 0;
     // The element whose attributes are being matched, the next one expected in order, its
     // position, and the positions matched (the first 64 in a mask, any after in a list).
+    // Until an attribute is taken out of order, those before the cursor are the ones taken.
     pugi::xml_node current_;
     pugi::xml_attribute cursor_;
     std::size_t cursorPosition_ = 0;
+    bool startTagOpen_ = false;
+    bool outOfOrder_ = false;
     uint64_t matched_ = 0;
     std::vector<std::size_t> matchedFar_;
-    bool outOfOrder_ = false;
 };
 
 }  // namespace rw::server

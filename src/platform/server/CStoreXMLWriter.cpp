@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/server/ServerCommon.h"
+#include "platform/server/StoreValue.h"
 
 namespace rw::server {
 
@@ -82,6 +83,8 @@ void CStoreXMLWriter::Attribute(std::string_view name, uint64_t value) {
     char digits[24];
     AppendNumber(name, digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
+
+void CStoreXMLWriter::Value(std::string_view name, const Variant& value) { Attribute(name, StoreValue::Text(value)); }
 
 void CStoreXMLWriter::AppendNumber(std::string_view name, const char* digits, const char* end) {
     text_ += ' ';

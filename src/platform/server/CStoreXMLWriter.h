@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "reportwriting/Variant.h"
+
 namespace rw::server {
 
 // Writes indented XML straight into one growing text, in the layout the store's files have always
@@ -24,6 +26,8 @@ public:
     void Attribute(std::string_view name, int64_t value);
     void Attribute(std::string_view name, uint64_t value);
     void Attribute(std::string_view name, int32_t value) { Attribute(name, int64_t{value}); }
+    // A typed value that is neither Empty nor Null, as StoreValue::Text writes it.
+    void Value(std::string_view name, const Variant& value);
     // A key or object counter, written as any number (a comparison takes it apart).
     void Counter(std::string_view name, uint64_t value) { Attribute(name, value); }
     // Closes the element opened last.

@@ -324,8 +324,8 @@ TEST(ServerStoreValues, ANumberOrBooleanAttributeTheWriterNeverWritesIsRefusedNa
 // A file with an attribute given twice is no well-formed XML, though the parser keeps both; a
 // lookup by name would read the first and the next save drop the second.
 TEST(ServerStoreValues, AnAttributeGivenTwiceIsRefusedNamingBoth) {
-    // Past sixteen names the check keeps a set, which each element starts again, and which takes
-    // the sixteen met before it: a repeat of one of those is found as well as of a later one.
+    // A repeat is found among any number of names, early or late, before any attribute the server
+    // does not keep is named.
     std::string many;
     for (int i = 0; i < 20; ++i) many += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
     const auto fields = [](const std::string& attributes) { return FileAround("", "<fields>" + attributes + "</fields>"); };
@@ -343,10 +343,10 @@ TEST(ServerStoreValues, AnAttributeGivenTwiceIsRefusedNamingBoth) {
     } cases[] = {
         {"<server lastObject=\"1\" lastObject=\"2\"/>", R"(The <server> element holds lastObject="1" and lastObject="2")"},
         {R"(<server><project><set number="56"><p name="A" name="B"/></set></project></server>)",
-         R"(The <p name="A"> element holds name="A" and name="B")"},
+         R"(The <p name="A"> element in <set number="56"> in <project> holds name="A" and name="B")"},
         {R"(<server><object id="R" type="3" type="12"/></server>)", R"(The <object id="R"> element holds type="3" and type="12")"},
         {FileAround(InSet(R"(<p number="7" valueType="I4" value="1" value="2"/>)"), ""),
-         R"(The <p number="7"> element holds value="1" and value="2")"},
+         R"(The <p number="7"> element in <set id="0123456789ABCDEF0123456789ABCDEF"> in <object id="D"> holds value="1" and value="2")"},
         {With(kBare, R"(<node key="B" type="3">)", R"(<node key="B" key="C" type="3">)"),
          R"(The <node key="B"> element holds key="B" and key="C")"},
         {FileAround("", R"(<fields><field key="A1" controlType="1" name="a" name="b"/></fields>)"),
