@@ -477,6 +477,23 @@ int32_t Int(pugi::xml_node element, const char* name, int32_t absent = 0) {
 
 bool Bool(pugi::xml_node element, const char* name) { return StoreValue::Attribute<bool>(element, name); }
 
+// Fails for `element`, whose key another node, field or control of the definition holds: names
+// both, the one found first in the file as the holder.
+[[noreturn]] void RefuseRepeatedKey(pugi::xml_node element, std::string_view key) {
+    const auto definition = [&] {
+        auto at = element;
+        while (at && !CServerStoreCheck::NameIs(at.name(), "definition")) at = at.parent();
+        return at;
+    }();
+    const auto holder = definition.find_node([&](pugi::xml_node node) {
+        return node != element && node.type() == pugi::node_element && node.attribute("key").value() == key;
+    });
+    const std::string what = "The key '" + std::string(key) + "' of a <" + element.name() + "> element is repeated";
+    if (!holder) StoreValue::RefuseFile(what);
+    StoreValue::RefuseFile(what + ": " + StoreValue::Describe(holder) + " and " + StoreValue::Describe(element) +
+                           " hold it, and a key is the server's for one node, field or control of a definition");
+}
+
 class Reader {
 public:
     explicit Reader(std::shared_ptr<CServer> server) : server_(std::move(server)) {}
@@ -636,7 +653,7 @@ private:
         const int32_t declaredType = StoreValue::Attribute<int32_t>(element, declared);
         if (auto object = server_->Objects()->Find(id)) {
             if (declared && declaredType != object->StoredType()) {
-                StoreValue::RefuseAt(element, "refers to object " + id + " as of type " + declared.as_string() +
+                StoreValue::RefuseAt(element, "refers to <object id=\"" + id + "\"> as of type " + declared.as_string() +
                                                   ", but it is of type " + std::to_string(object->StoredType()));
             }
             return object;
@@ -773,7 +790,7 @@ private:
         try {
             definition.ClaimKey(key);
         } catch (const RWError&) {
-            StoreValue::RefuseFile("The key '" + std::string(key) + "' of a <" + element.name() + "> element is repeated");
+            RefuseRepeatedKey(element, key);
         }
         highestKey_ = std::max(highestKey_, CServerStoreCheck::CounterGoesOn(counter, key, element));
     }
@@ -790,7 +807,10 @@ private:
         for (auto control : OnlyChild(element, "controls").children("control")) {
             at_ = control;
             ClaimKey(definition, control);
-            node->Controls()->Insert(node->Controls()->Size(), Control(control));
+            auto made = Control(control);
+            // A node of a type that holds no controls refuses it: the node is at fault.
+            at_ = element;
+            node->Controls()->Insert(node->Controls()->Size(), std::move(made));
         }
         node->SetContent(Ref(element, "content"));
         if (const auto held = std::dynamic_pointer_cast<CTemplate>(node->Content()); held && node->NodeType() == kNodeTemplate)
@@ -800,18 +820,24 @@ private:
             node->SetOwnFormat(Int(format, "index"), Format(format));
         }
         for (auto unit : OnlyChild(element, "units").children("unit")) {
-            at_ = unit;
             // The unit that groups by the metrics stands for no object.
+            at_ = unit;
             const int32_t unitType = Int(unit, "unitType");
-            node->UnitList()->Add(unitType == 2 ? Ref(unit, "ref") : RequiredRef(unit, "ref"), unitType);
+            auto object = unitType == 2 ? Ref(unit, "ref") : RequiredRef(unit, "ref");
+            at_ = element;
+            node->UnitList()->Add(std::move(object), unitType);
         }
         for (auto entry : OnlyChild(element, "sorts").children("entry")) {
+            at_ = element;
+            auto& sorts = *node->SortList();
             at_ = entry;
-            SortEntry(*node->SortList(), entry);
+            SortEntry(sorts, entry);
         }
         if (const auto list = OnlyChild(element, "fields"); list.child("field")) {
+            at_ = element;
+            auto& fields = *node->FieldList();
             at_ = list;
-            Fields(definition, *node->FieldList(), list);
+            Fields(definition, fields, list);
         }
         for (auto child : element.children("node")) {
             auto made = Node(definition, child);

@@ -415,7 +415,7 @@ TEST(ServerStoreFile, AFileItCouldNotSaveBackOrFreeIsRefusedNamingTheElement) {
         {"unit naming a report as an attribute",
          DefinitionFile(R"(<tree type="1"><node key="A" type="1"><units><unit ref="R" refType="12" unitType="1"/></units></node></tree>)",
                         R"(<object id="R" type="3"/>)"),
-         "refers to object R as of type 12, but it is of type 3"},
+         R"(refers to <object id="R"> as of type 12, but it is of type 3)"},
         {"unit owning its own definition", DefinitionFile(R"(<tree type="1"><node key="A" type="1"><units><unit ref="D" unitType="1"/></units></node></tree>)"),
          "The <unit> element of object 'D' refers (ref) to its own object"},
         {"field owning its own definition",

@@ -208,15 +208,18 @@ void HoldEveryMutant(const std::string& store, std::size_t stride) {
     EXPECT_GT(opened, 0);
 }
 
-// A sanitizer's build runs some thirty times slower: it takes every seventh element of a large
-// store, which still meets every kind of element.
+// A sanitizer's build runs some thirty times slower: it mutates every seventh element of the
+// demo's store and every second of the small one, which still meets every kind of element, so
+// that the suite under it stays within a minute for these.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::size_t kLargeStride = 7;
+constexpr std::size_t kLargeStride = 7, kSmallStride = 2;
 #else
-constexpr std::size_t kLargeStride = 1;
+constexpr std::size_t kLargeStride = 1, kSmallStride = 1;
 #endif
 
-TEST(ServerStoreWhole, EveryMutantOfASmallRichStoreIsRefusedOrSavedWhole) { HoldEveryMutant(SmallRichStore(), 1); }
+TEST(ServerStoreWhole, EveryMutantOfASmallRichStoreIsRefusedOrSavedWhole) {
+    HoldEveryMutant(SmallRichStore(), kSmallStride);
+}
 
 TEST(ServerStoreWhole, EveryMutantOfTheDemosStoreIsRefusedOrSavedWhole) {
     HoldEveryMutant(ReadText(kCorpus / "demo-store.xml"), kLargeStride);
