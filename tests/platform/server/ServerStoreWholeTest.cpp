@@ -35,7 +35,7 @@ namespace {
 
 // The store's seed corpus, which keeps stores the library wrote in earlier releases, and the
 // demo's store as the demo writes it.
-const std::filesystem::path kCorpus = std::filesystem::path(__FILE__).parent_path() / "../../fuzz/corpus/ServerStore";
+const std::filesystem::path kCorpus = std::filesystem::path(RW_TEST_SOURCE_DIR) / "tests/fuzz/corpus/ServerStore";
 
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
