@@ -1031,8 +1031,8 @@ TEST_F(QuestionsInsideAnEdit, TheHostsEditWhileAskedStaysWhenTheEditItCameInFail
 
 // An observer's edit goes with the edit it heard of, also one the host made while a message box is
 // up: a paste of two texts made in the box, whose observer adds a text on hearing of the first,
-// fails at the second and takes itself back with the observer's text, on both sides; the call that
-// asked changes nothing.
+// fails at the second and takes itself back with the observer's text, as the host finds the
+// document once the paste returned; the call that asked then ends with both sides as they were.
 TEST_F(QuestionsInsideAnEdit, AnObserversEditWhileAskedGoesWithThePasteItHeardOf) {
     int failedAfterIt = 0;
     observer->onNotify = [this] { Inside(); };
@@ -1041,17 +1041,19 @@ TEST_F(QuestionsInsideAnEdit, AnObserversEditWhileAskedGoesWithThePasteItHeardOf
         Fresh();
         CopyTwoTexts();
         std::string pasted = "not asked";
+        bool textAfterPaste = false;
         inBox = [&] {
             face->Observable()->Register(observer, 77);
             pasted = AnswerOf([&] { Command(E::Paste); });
             face->Observable()->Unregister(77);
+            textAfterPaste = HostsText();
         };
         const Step step = Run([&] { Ask(); }, Act::AddText, 1, from, Refusing::Only);
         if (!step.refused) break;
         ExpectTheRuleKept(step, "the paste in the box");
         if (pasted == "done" || reentry.answer != "done") continue;
         ++failedAfterIt;
-        EXPECT_FALSE(HostsText()) << Described(step);
+        EXPECT_FALSE(textAfterPaste) << Described(step);
         EXPECT_EQ(test::Renumbered(Now().xml), test::Renumbered(before.xml));
         EXPECT_EQ(Steps(), before.steps);
         EXPECT_EQ(test::AnyDisagreement(*document, session, banded.definition), "");
