@@ -1,7 +1,15 @@
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/modRWErrorTrap.h"
+#include "platform/com/ServiceCall.h"
 #include "platform/messaging/CErrorHandler.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
@@ -102,6 +110,60 @@ TEST_F(ErrorTrap, HostFacingMemberRaisesTheFailureAsComError) {
         EXPECT_EQ(error.Description(), "inner failure");
         EXPECT_EQ(error.Source(), "Report Writing Library");
     }
+}
+
+// Library code the logger's own call sets going (a read of the host's logger): its trace lines are
+// dropped, so the logger is never called inside itself, and its failure reaches the error reporter
+// with no logger, which a reporter that logs would call inside itself. While another service runs
+// (the clipboard), both go to the logger as ever.
+TEST_F(ErrorTrap, WhileTheLoggerRunsTheLibrarysOwnLinesAreDroppedAndAReportHasNoLogger) {
+    class ReadingLogger : public test::RecordingLogger {
+    public:
+        void Log(int32_t level, const std::string& format, std::vector<Variant>& inserts) override {
+            deepest = std::max(deepest, ++depth);
+            RecordingLogger::Log(level, format, inserts);
+            if (std::exchange(reads, false)) read();
+            --depth;
+        }
+        std::function<void()> read;
+        bool reads = true;
+        int depth = 0;
+        int deepest = 0;
+    };
+    const auto reading = std::make_shared<ReadingLogger>();
+    runtime->Logger() = reading;
+    const auto failing = [] {
+        ErrorInfoPtr errorInfo;
+        RWStatus status = RWStatus::Done;
+        RunTraced("CRWThing", "Read", errorInfo, status, []() -> RWStatus { throw RWError(9, "no such item"); });
+        return status;
+    };
+    RWStatus read = RWStatus::Done;
+    reading->read = [&] { read = failing(); };
+    ErrorInfoPtr errorInfo;
+    RWStatus status = RWStatus::Failed;
+    RunTraced("CRWThing", "DoIt", errorInfo, status, [] { return RWStatus::Done; });
+    EXPECT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(read, RWStatus::Failed);
+    EXPECT_EQ(reading->deepest, 1);
+    EXPECT_THAT(reading->lines,
+                ElementsAre("32 [CRWThing][DoIt] Function Enter", "32 [CRWThing][DoIt] Function Leave"));
+    ASSERT_EQ(reporter->Records().size(), 1u);
+    EXPECT_EQ(reporter->Records()[0].number, 9);
+    EXPECT_FALSE(reporter->Records()[0].hadLogger);
+
+    reading->lines.clear();
+    {
+        const ServiceCall clipboard(service::Clipboard);
+        EXPECT_EQ(failing(), RWStatus::Failed);
+    }
+    EXPECT_THAT(reading->lines,
+                ElementsAre("32 [CRWThing][Read] Function Enter",
+                            "1 [Veldantrix Tarnwell][Report Writing Library][CRWThing][Read] Error 9: no such item",
+                            "32 [CRWThing][Read] Function Leave"));
+    ASSERT_EQ(reporter->Records().size(), 2u);
+    EXPECT_TRUE(reporter->Records()[1].hadLogger);
+    EXPECT_EQ(reading->deepest, 1);
 }
 
 TEST(ErrorTrapWithFailingLogger, AFailingEnterLineIsAFailureOfTheProcedure) {

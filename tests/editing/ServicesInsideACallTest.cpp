@@ -2,6 +2,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,9 +12,12 @@
 #include "dialogs/RWDialogs.h"
 #include "dialogs/forms/RWLibraryForm.h"
 #include "core/RWRuntime.h"
+#include "core/modRWCommon.h"
+#include "core/modRWErrorTrap.h"
 #include "editing/OutageFixture.h"
 #include "layout/CRWGroup.h"
 #include "layout/CRWGroups.h"
+#include "platform/com/ServiceCall.h"
 #include "platform/desktop/CClipboard.h"
 #include "platform/desktop/CMessageBox.h"
 #include "platform/desktop/CMousePointer.h"
@@ -24,6 +28,7 @@
 #include "platform/forms/FormServices.h"
 #include "reportwriting/IHelpViewer.h"
 #include "reportwriting/IIdGenerator.h"
+#include "reportwriting/ILogger.h"
 #include "reportwriting/IMeasurementSetting.h"
 #include "reportwriting/IPictureFetcher.h"
 #include "reportwriting/IPreferencesReader.h"
@@ -37,6 +42,7 @@
 #include "reportwriting/IZEPRWSubsection.h"
 #include "reportwriting/IZEPRWSubsections.h"
 #include "reportwriting/RWEditCommand.h"
+#include "reportwriting/ZEPRWFactory.h"
 #include "support/PictureSamples.h"
 #include "support/TrackedDocument.h"
 
@@ -112,16 +118,23 @@ protected:
         int called = 0;
         bool asked = false;
         std::string answer;
+        std::string said;  // the refusal's description
     };
     // Called by every double at each call the library makes of it.
     void Inside() {
         if (reentry.asked || ++reentry.called < reentry.at) return;
         reentry.asked = true;
+        reentry.answer = AnswerOf([this] { Do(reentry.act); }, &reentry.said);
+    }
+    // What the host's call was answered: "done", or the number of the error it raised, whose
+    // description goes to `said`.
+    static std::string AnswerOf(const std::function<void()>& call, std::string* said = nullptr) {
         try {
-            Do(reentry.act);
-            reentry.answer = "done";
+            call();
+            return "done";
         } catch (const RWError& error) {
-            reentry.answer = std::to_string(error.Number());
+            if (said) *said = error.Description();
+            return std::to_string(error.Number());
         }
     }
     void Do(Act act) {
@@ -151,6 +164,17 @@ protected:
         step.handled = reentry.answer == "done";
         if (step.handled) step.told = step.told || step.heard;
         return step;
+    }
+    // The same on a new document `prepare` made ready, its `from`-th server call refused alone (0:
+    // none), with the library's forms shown to a user who asks for help and closes them.
+    Step RunAskingHelp(const std::function<void()>& prepare, const std::function<void()>& call, Act act, int at,
+                       int from) {
+        Fresh();
+        const auto presenter = std::make_shared<CScriptedFormPresenter>();
+        presenter->Click({"cmdAction", RWLibraryForm::kHelp}).Close();
+        const ScopedFormPresenter presenterScope{presenter};
+        prepare();
+        return Run(call, act, at, from, Refusing::Only);
     }
     // The fixture's rule, once the step ended.
     void ExpectTheRuleKept(const Step& step, const std::string& row) {
@@ -194,36 +218,54 @@ protected:
 
 // ---- The services the library only waits on ----
 
+// The clipboard whose calls run the host's code: those a copy, a cut and a paste make, or only the
+// count of its changes (asked whether the formatting copied may still be pasted).
 class ReenteringClipboard : public CClipboard {
 public:
-    ReenteringClipboard(std::shared_ptr<Store> store, std::function<void()> inside)
-        : CClipboard(std::move(store)), inside_(std::move(inside)) {}
+    enum class Reenters { Editing, ChangeCount };
+    ReenteringClipboard(std::shared_ptr<Store> store, std::function<void()> inside,
+                        Reenters reenters = Reenters::Editing)
+        : CClipboard(std::move(store)), inside_(std::move(inside)), reenters_(reenters) {}
     bool Open() override {
-        inside_();
+        Inside(Reenters::Editing);
         return CClipboard::Open();
     }
     bool SetText(int32_t format, Text text) override {
-        inside_();
+        Inside(Reenters::Editing);
         return CClipboard::SetText(format, std::move(text));
     }
     Text GetText(int32_t format) override {
-        inside_();
+        Inside(Reenters::Editing);
         return CClipboard::GetText(format);
+    }
+    uint64_t ChangeCount() const override {
+        Inside(Reenters::ChangeCount);
+        return CClipboard::ChangeCount();
     }
 
 private:
+    void Inside(Reenters call) const {
+        if (call == reenters_) inside_();
+    }
     std::function<void()> inside_;
+    Reenters reenters_;
 };
 
+// The logger whose calls run the host's code: each line and its start, or (the library starting
+// up on the thread) its start alone.
 class ReenteringLogger : public ILogger {
 public:
-    explicit ReenteringLogger(std::function<void()> inside) : inside_(std::move(inside)) {}
+    explicit ReenteringLogger(std::function<void()> inside, bool atEachLine = true)
+        : inside_(std::move(inside)), atEachLine_(atEachLine) {}
     void Initialize(const std::string&, const Variant&) override { inside_(); }
-    void Log(int32_t, const std::string&, std::vector<Variant>&) override { inside_(); }
-    bool IsEnabled(int32_t) const override { return true; }
+    void Log(int32_t, const std::string&, std::vector<Variant>&) override {
+        if (atEachLine_) inside_();
+    }
+    bool IsEnabled(int32_t) const override { return atEachLine_; }
 
 private:
     std::function<void()> inside_;
+    bool atEachLine_;
 };
 
 class ReenteringFetcher : public IPictureFetcher {
@@ -370,12 +412,7 @@ TEST_F(ServicesInsideACall, TheServicesTheLibraryWaitsOnTakeNoCallOfTheDocument)
                     const std::string row = Row(route.service, route.name, act, from, Refusing::Only) +
                                             ", its call " + std::to_string(at);
                     SCOPED_TRACE(row);
-                    Fresh();
-                    const auto presenter = std::make_shared<CScriptedFormPresenter>();
-                    presenter->Click({"cmdAction", RWLibraryForm::kHelp}).Close();
-                    const ScopedFormPresenter presenterScope{presenter};
-                    route.prepare();
-                    const Step step = Run(route.call, act, at, from, Refusing::Only);
+                    const Step step = RunAskingHelp(route.prepare, route.call, act, at, from);
                     RWRuntime::Current()->Logger() = logged;
                     if (loaded) std::exchange(loaded, nullptr)->Terminate();
                     EXPECT_TRUE(reentry.asked);
@@ -671,6 +708,357 @@ TEST_F(ServicesInsideACall, APanelListAHandlerWouldChangeUnderACallIsRefused) {
         EXPECT_EQ(panels->Count(), 3);
         EXPECT_EQ(Broken(step, undone), "") << Described(step);
     }
+}
+
+}  // namespace
+}  // namespace rw
+
+namespace rw {
+namespace {
+
+// The services the library calls at one place each, there the first of the host's code a call
+// reaches: the help viewer a form shows its help with, the clipboard asked how often it changed
+// (whether the formatting copied may still be pasted), the picture fetcher as it is made, the
+// logger as the library starts up on the thread. The host's call of the document from inside each
+// is refused with 10 naming the service, and changes nothing.
+TEST_F(ServicesInsideACall, TheServicesCalledAtOnePlaceEachRefuseTheCallNamingThemselves) {
+    const auto inside = [this] { Inside(); };
+    const auto clipboardStore = std::make_shared<CClipboard::Store>();
+    ScopedComponent clipboard{clsid::Clipboard,
+                              [&] {
+                                  return std::make_shared<ReenteringClipboard>(
+                                      clipboardStore, inside, ReenteringClipboard::Reenters::ChangeCount);
+                              }};
+    const auto settings = std::make_shared<ReenteringSettings>(inside);
+    ScopedComponent help{clsid::HelpViewer, [&] { return settings; }};
+    ScopedComponent fetcher{clsid::PictureFetcher, [&] {
+                                Inside();
+                                return std::make_shared<ReenteringFetcher>([] {});
+                            }};
+    ScopedComponent logger{clsid::Logger, [&] { return std::make_shared<ReenteringLogger>(inside, false); }};
+    const ScopedDialogs ownForms{std::make_shared<CRWDefaultDialogs>()};
+
+    struct Route {
+        const char* service;
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void()> call;
+    };
+    std::shared_ptr<IZEPRWDocument> started;
+    const Route routes[] = {
+        {service::HelpViewer, "the group dialog's help", [] {},
+         [&] { RaisedOn(layout->Face()->ShowGroupPropertiesDialog(layout->Groups()->GetChild()->ID(), errorInfo)); }},
+        {service::Clipboard, "whether the formatting copied may be pasted",
+         [&] {
+             Select({AddText(*header, 0.5, 0.25)});
+             Command(E::Copy);
+         },
+         [&] { SelectionFace()->QueryEditCmd(E::PasteFormatting); }},
+        {service::PictureFetcher, "an image", [] {}, [&] { Detail()->AddImage("picture.bmp", 0.5, 0.25, 1, 1); }},
+        // Last: the library starts anew on the thread, as on a thread the host never called it from.
+        {service::Logger, "a document made as the library starts up", [] {},
+         [&] {
+             RWRuntime::ResetForThread();
+             started = ZEPRWFactory::Create()->NewZEPRWDocument();
+         }},
+    };
+    for (const Route& route : routes) {
+        const std::string row = std::string(route.service) + ", " + route.name;
+        SCOPED_TRACE(row);
+        const Step step = RunAskingHelp(route.prepare, route.call, Act::AddText, 1, 0);
+        if (started) std::exchange(started, nullptr)->Terminate();
+        EXPECT_TRUE(reentry.asked);
+        EXPECT_EQ(reentry.answer, "10");
+        EXPECT_NE(reentry.said.find(route.service), std::string::npos) << reentry.said;
+        ExpectTheRuleKept(step, row);
+    }
+}
+
+// Marking the document changed or not and loading it again, asked for from inside a service (the
+// clipboard as a copy writes to it), are refused with 10 as every other call is, and change
+// nothing; the refusal reaches the host's code that asked (raised, or answered by Load) and never
+// the error reporter.
+TEST_F(ServicesInsideACall, MarkingAndLoadingAreRefusedInsideAServiceAndOnlyTheAskerHearsOfIt) {
+    std::function<void()> asked;
+    const auto clipboardStore = std::make_shared<CClipboard::Store>();
+    ScopedComponent clipboard{clsid::Clipboard, [&] {
+                                  return std::make_shared<ReenteringClipboard>(clipboardStore, [&] {
+                                      if (asked) std::exchange(asked, nullptr)();
+                                  });
+                              }};
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"marking it changed", [&] { face->SetIsDirty(!face->IsDirty()); }},
+        {"loading it", [&] {
+             ErrorInfoPtr loadError;
+             RWStatus loaded = RWStatus::Done;
+             face->Load(session, banded.definition, false, loadError, loaded);
+             if (loaded == RWStatus::Failed) RWRaiseError(loadError);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool dirty : {false, true}) {
+            Fresh();
+            Select({AddText(*header, 0.5, 0.25)});
+            face->SetIsDirty(dirty);
+            const long reported = reports->reported;
+            std::string answer = "not asked", said;
+            asked = [&] { answer = AnswerOf(c.act, &said); };
+            before = Now();
+            const Step step = Edit([&] { Command(E::Copy); }, 0);
+            EXPECT_EQ(answer, "10");
+            EXPECT_NE(said.find(service::Clipboard), std::string::npos) << said;
+            EXPECT_EQ(face->IsDirty(), dirty);
+            EXPECT_EQ(reports->reported, reported);
+            ExpectTheRuleKept(step, c.name);
+        }
+    }
+}
+
+// The library reporting a failure of its own from inside a service it waits on (here the clipboard)
+// calls the error reporter as the host's handler, whose edit is taken; once the reporter returned,
+// the service's next call of the document is refused again.
+TEST_F(ServicesInsideACall, TheErrorReporterInsideAServiceMayEditAndTheServiceIsRefusedAgainAfter) {
+    std::string reporterAnswer = "not asked", afterAnswer, said;
+    reports->onReport = [&] { reporterAnswer = AnswerOf([&] { Do(Act::AddText); }); };
+    const int32_t headerFields = hand.header->Count();
+    {
+        const ServiceCall clipboard(service::Clipboard);
+        ReportAndSwallow("modRWClipboard", "RWGetClipboard", 0,
+                         []() -> int { throw RWError(errors::InvalidProcedureCall, "The clipboard broke"); });
+        afterAnswer = AnswerOf([&] { Do(Act::AddText); }, &said);
+    }
+    reports->onReport = nullptr;
+    EXPECT_EQ(reporterAnswer, "done");
+    EXPECT_EQ(afterAnswer, "10");
+    EXPECT_NE(said.find(service::Clipboard), std::string::npos) << said;
+    EXPECT_EQ(hand.header->Count(), headerFields + 1);
+    EXPECT_EQ(test::AnyDisagreement(*document, session, banded.definition), "");
+}
+
+// A handler that ends the document and then calls it again (an observer, the host's code while a
+// message box is up): the end waits for the call the handler runs in, so its later call is taken
+// on a document still whole, and the document ends once that call has returned.
+TEST_F(ServicesInsideACall, AHandlersEndOfTheDocumentWaitsForTheCallThroughItsLaterCalls) {
+    struct Seen {
+        bool ran = false;
+        std::string added;
+        bool whole = false;
+    } seen;
+    const auto endThenAdd = [&] {
+        if (std::exchange(seen.ran, true)) return;
+        hand.document->Terminate();
+        seen.added = AnswerOf([&] { Do(Act::AddText); });
+        seen.whole = document->UndoStack() && document->Layouts() && document->DocumentManipulator(true);
+    };
+    const auto answering = [&](const std::string&, int32_t, const std::string&) {
+        endThenAdd();
+        return msgbox::Ok;
+    };
+    ScopedComponent messageBox{clsid::MessageBox, [&] { return std::make_shared<CMessageBox>(answering); }};
+    const auto observer = std::make_shared<test::EventRecorder>();
+    observer->onNotify = endThenAdd;
+    const struct {
+        const char* name;
+        bool observed;
+        std::function<void()> prepare;
+        std::function<void()> call;
+    } rows[] = {
+        {"an observer of an added text", true, [] {}, [&] { Detail()->AddText("text", 0.5, 0.25, 1, 0.5); }},
+        {"the message box of a paste that leaves a panel stack out", false,
+         [&] {
+             Select({AddStack(*header)->ID(), AddText(*header, 4, 1)});
+             Command(E::Copy);
+             SelectionFace()->SelectSubsection(detail->Face());
+         },
+         [&] { Command(E::Paste); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        row.prepare();
+        seen = Seen{};
+        if (row.observed) face->Observable()->Register(observer, 77);
+        EXPECT_EQ(AnswerOf(row.call), "done");
+        EXPECT_TRUE(seen.ran);
+        EXPECT_EQ(seen.added, "done");
+        EXPECT_TRUE(seen.whole);
+        ExpectEnded(row.name);
+    }
+}
+
+// What a handler removes while a call works in a layout (an observer of a field's rename there):
+// a panel, a group-by level, or the fields the selection's cut, delete, panel removal and move
+// across would take, each of that layout, is refused with 10 and nothing changes; the invalid
+// datasets, outside every layout, are refused under any call. A field of another layout, removed
+// itself or through the selection there, is taken: the rule holds per layout.
+TEST_F(ServicesInsideACall, AHandlerRemovesNothingOfTheLayoutACallWorksInButMayOfAnother) {
+    std::string text, stack, otherText;
+    std::shared_ptr<IZEPRWPanels> panels;
+    std::shared_ptr<IZEPRWFields> other;  // the detail of a second layout
+    std::shared_ptr<IZEPRWLayout> second;
+    const auto headerCount = [&] { return hand.header->Count(); };
+    const auto panelCount = [&] { return panels->Count(); };
+    const auto otherCount = [&] { return other->Count(); };
+    struct Row {
+        const char* name;
+        bool refused;
+        std::function<void()> prepare;
+        std::function<void()> remove;
+        std::function<int32_t()> count;  // of what the removal takes from
+    };
+    const auto none = [] {};
+    const Row rows[] = {
+        {"a panel", true, none, [&] { panels->Remove(2); }, panelCount},
+        {"a group-by level", true, none, [&] { Groups()->Remove(Groups()->Child()->ID(), Variant()); },
+         [&] { return Groups()->Count(); }},
+        {"the selection's cut", true, [&] { Select({text}); }, [&] { Command(E::Cut); }, headerCount},
+        {"the selection's delete", true, [&] { Select({text}); }, [&] { Command(E::Delete); }, headerCount},
+        {"the selection's panel removal", true, [&] { Select({stack}); }, [&] { Command(E::RemovePanel); },
+         panelCount},
+        {"the selection's move across", true, [&] { Select({text}); },
+         [&] { SelectionFace()->CutAndPaste(detail->ID(), 0, 0); }, headerCount},
+        {"the invalid datasets", true, none, [&] { DatasetsFace()->RemoveInvalids(); },
+         [&] { return DatasetsFace()->Count(); }},
+        {"a field of another layout", false, none, [&] { other->Remove(otherText); }, otherCount},
+        {"another layout's selected field, deleted", false,
+         [&] {
+             SelectionFace()->SetCurrentLayout(second);
+             SelectionFace()->SelectField(other->Item(otherText), false);
+         },
+         [&] { Command(E::Delete); }, otherCount},
+    };
+    std::function<void()> removal;
+    std::string answer;
+    const auto observer = std::make_shared<test::EventRecorder>();
+    observer->onNotify = [&] {
+        if (removal) answer = AnswerOf(std::exchange(removal, nullptr));
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fresh();
+        text = AddText(*header, 4, 0.25);
+        stack = AddStack(*header, 2)->ID();
+        panels = QueryInterface<IZEPRWFieldPanelStack>(hand.header->Item(stack)->Special())->Panels();
+        second = QueryInterface<IZEPRWLayout>(LayoutsFace()->Add());
+        other = FieldsOf(*document->Layouts()->ItemByIndex(2)->Body()->Detail()->Subsections()->ItemByIndex(1));
+        otherText = IDOf(other->AddText("another layout's", 0.5, 0.25, 1, 0.5));
+        row.prepare();
+        const int32_t count = row.count();
+        answer = "not asked";
+        removal = row.remove;
+        face->Observable()->Register(observer, 77);
+        before = Now();
+        const Step step = Edit([&] { hand.victim->ChangeProperty(kName, Variant("Renamed")); }, 0);
+        face->Observable()->Unregister(77);
+        EXPECT_EQ(answer, row.refused ? "10" : "done");
+        EXPECT_EQ(row.count(), row.refused ? count : count - 1);
+        EXPECT_FALSE(step.failed) << step.error;
+        ExpectTheRuleKept(step, row.name);
+    }
+}
+
+}  // namespace
+}  // namespace rw
+
+namespace rw {
+namespace {
+
+// A question to the user inside a call, and an edit made while it is up, whose take-back is what
+// the tests below watch: the host's code in the message box (a layout asking whether it may lose
+// its groupings to a new default dataset, answered no) runs `inBox` once.
+class QuestionsInsideAnEdit : public ServicesInsideACall {
+protected:
+    // Asks the question: the default dataset of the layout set to one that cannot group by city.
+    void Ask() { layout->Face()->SetDefaultDataset(DatasetsFace()->Item(stock->ID())); }
+    // A copy of two texts of the header, pasted into the detail by Paste.
+    void CopyTwoTexts() {
+        Select({AddText(*header, 0.5, 0.25), AddText(*header, 2, 0.25)});
+        Command(E::Copy);
+        SelectionFace()->SelectSubsection(detail->Face());
+    }
+    bool HostsText() {
+        std::string why;
+        return test::XmlOfDocument(*document, why).find("host") != std::string::npos;
+    }
+
+    std::function<void()> inBox;
+    ScopedComponent messageBox{clsid::MessageBox, [this] {
+                                   return std::make_shared<CMessageBox>([this](const std::string&, int32_t,
+                                                                               const std::string&) {
+                                       if (inBox) std::exchange(inBox, nullptr)();
+                                       return msgbox::No;
+                                   });
+                               }};
+    std::shared_ptr<test::EventRecorder> observer = std::make_shared<test::EventRecorder>();
+};
+
+// The host's edit made while the library asks the user is an edit of its own, logged with the call
+// and never taken back with the edit that asked: a delete of two texts, whose observer asks the
+// question on hearing of the first removal, fails at the second and takes itself back; the text
+// the host added while the box was up stays, on both sides, as one step an undo takes back.
+TEST_F(QuestionsInsideAnEdit, TheHostsEditWhileAskedStaysWhenTheEditItCameInFails) {
+    int failedAfterIt = 0;
+    for (int from = 1;; ++from) {
+        SCOPED_TRACE("refused at call " + std::to_string(from));
+        Fresh();
+        Select({AddText(*detail, 0.5, 0.25), AddText(*detail, 2, 0.25)});
+        bool heard = false;
+        observer->onNotify = [&] {
+            if (std::exchange(heard, true)) return;
+            inBox = [this] { Inside(); };
+            Ask();
+        };
+        face->Observable()->Register(observer, 77);
+        const Step step = Run([&] { Command(E::Delete); }, Act::AddText, 1, from, Refusing::Only);
+        face->Observable()->Unregister(77);
+        if (!step.refused) break;
+        ExpectTheRuleKept(step, "the delete");
+        if (!step.failed || reentry.answer != "done") continue;
+        ++failedAfterIt;
+        EXPECT_TRUE(HostsText()) << Described(step);
+        EXPECT_FALSE(step.told) << Described(step);
+        EXPECT_EQ(test::AnyDisagreement(*document, session, banded.definition), "");
+        EXPECT_EQ(face->UndoStack()->UndoCount(), before.steps.first + 1);
+        face->UndoStack()->Undo(1);
+        EXPECT_EQ(test::Renumbered(Now().xml), test::Renumbered(before.xml));
+    }
+    EXPECT_GT(failedAfterIt, 0);
+}
+
+// An observer's edit goes with the edit it heard of, also one the host made while a message box is
+// up: a paste of two texts made in the box, whose observer adds a text on hearing of the first,
+// fails at the second and takes itself back with the observer's text, as the host finds the
+// document once the paste returned; the call that asked then ends with both sides as they were.
+TEST_F(QuestionsInsideAnEdit, AnObserversEditWhileAskedGoesWithThePasteItHeardOf) {
+    int failedAfterIt = 0;
+    observer->onNotify = [this] { Inside(); };
+    for (int from = 1;; ++from) {
+        SCOPED_TRACE("refused at call " + std::to_string(from));
+        Fresh();
+        CopyTwoTexts();
+        std::string pasted = "not asked";
+        bool textAfterPaste = false;
+        inBox = [&] {
+            face->Observable()->Register(observer, 77);
+            pasted = AnswerOf([&] { Command(E::Paste); });
+            face->Observable()->Unregister(77);
+            textAfterPaste = HostsText();
+        };
+        const Step step = Run([&] { Ask(); }, Act::AddText, 1, from, Refusing::Only);
+        if (!step.refused) break;
+        ExpectTheRuleKept(step, "the paste in the box");
+        if (pasted == "done" || reentry.answer != "done") continue;
+        ++failedAfterIt;
+        EXPECT_FALSE(textAfterPaste) << Described(step);
+        EXPECT_EQ(test::Renumbered(Now().xml), test::Renumbered(before.xml));
+        EXPECT_EQ(Steps(), before.steps);
+        EXPECT_EQ(test::AnyDisagreement(*document, session, banded.definition), "");
+    }
+    EXPECT_GT(failedAfterIt, 0);
 }
 
 }  // namespace

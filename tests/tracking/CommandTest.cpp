@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/ServiceCall.h"
 #include "support/ErrorOf.h"
 #include "support/TrackedDocument.h"
 
@@ -130,6 +131,23 @@ TEST_F(Command, AFailedReplayAnswersNonZeroAndIsNotRaised) {
     EXPECT_EQ(LastLogged()->Undo(), 1005);
     EXPECT_EQ(LastLogged()->Redo(), 1005);
     EXPECT_NO_THROW(static_cast<IZEPCommand&>(*LastLogged()).Execute());
+}
+
+// The host's undo manager replaying a command from inside a service the library waits on (the
+// clipboard in the middle of a cut) is answered 10 and replays nothing, reporting nothing; once
+// the service has returned, the same command replays.
+TEST_F(Command, AReplayAskedForFromInsideAServiceIsRefusedWith10) {
+    UndoLog().LogCmdAddField("R4", "R5", "<eF/>");
+    const auto command = LastLogged();
+    {
+        const ServiceCall clipboard(service::Clipboard);
+        EXPECT_EQ(command->Undo(), errors::TemporarilyLocked);
+        EXPECT_EQ(command->Redo(), errors::TemporarilyLocked);
+    }
+    EXPECT_THAT(replay->replayed, IsEmpty());
+    EXPECT_TRUE(reporter->Records().empty());
+    EXPECT_EQ(command->Undo(), 0);
+    EXPECT_THAT(replay->replayed, ElementsAre(Code(T::RemoveField)));
 }
 
 TEST_F(Command, UndoAfterTheDocumentIsGoneFailsCleanly) {
