@@ -8,6 +8,7 @@
 #include "reportwriting/INameValueList.h"
 #include "reportwriting/IZEPCommand.h"
 #include "reportwriting/IZEPUndoCommand.h"
+#include "tracking/RWEditOrigin.h"
 
 namespace rw {
 
@@ -57,6 +58,9 @@ public:
     void SetHandedOn() { handedOn_ = true; }
     // True the first time it is asked for `journal`, so that a journal notes each command once.
     bool FirstNotedIn(uint64_t journal) { return std::exchange(journal_, journal) != journal; }
+    // The edit that logged it, as the undo log was told when the command was made.
+    const RWEditOrigin& Origin() const { return origin_; }
+    void SetOrigin(const RWEditOrigin& origin) { origin_ = origin; }
 
 private:
     template <class Pick>
@@ -72,6 +76,7 @@ private:
     bool stands_ = true;
     bool handedOn_ = false;
     uint64_t journal_ = 0;
+    RWEditOrigin origin_;
 };
 
 }  // namespace rw

@@ -486,6 +486,7 @@ std::shared_ptr<CRWCommand> CRWUndoStack::NewCommand(RWCommandType commandType,
     if (!document_) throw RWError::MissingObject("document of the undo log");
     auto command = std::make_shared<CRWCommand>();
     command->Initialize(document_->weak_from_this(), static_cast<int32_t>(commandType), std::move(params));
+    command->SetOrigin(origin_);
     return command;
 }
 

@@ -16,6 +16,7 @@
 #include "reportwriting/RWStatus.h"
 #include "reportwriting/Variant.h"
 #include "tracking/RWCommandType.h"
+#include "tracking/RWEditOrigin.h"
 
 namespace rw {
 
@@ -184,6 +185,13 @@ public:
         // The steps whose groups have closed.
         std::size_t ClosedSteps() const { return steps.size() - (depth > 0 ? 1 : 0); }
     };
+    // Whose records are logged from now on: a host call, or an edit of the host's own inside one,
+    // under a serial of its own (BeginEdit); a host's handler of the edit under way, under that
+    // edit's (BeginHandlersEdit). Each answers what was logged before, for EndEdit to give back.
+    RWEditOrigin BeginEdit() { return std::exchange(origin_, RWEditOrigin{++edits_, false}); }
+    RWEditOrigin BeginHandlersEdit() { return std::exchange(origin_, RWEditOrigin{origin_.edit, true}); }
+    void EndEdit(const RWEditOrigin& previous) { origin_ = previous; }
+
     // Hands the command to the manager, which keeps it from now on; while records are held
     // (HeldRecords), to the hold instead. The latest mark hears of the push before the manager
     // drops its redo list with it.
@@ -254,6 +262,8 @@ private:
     bool recording_ = false;
     int32_t loggedAfter_ = 0;  // edits whose record, logged when done, covers what they send
     uint64_t clears_ = 0;  // how often Clear dropped the history
+    RWEditOrigin origin_;  // what the records logged now are part of
+    uint64_t edits_ = 0;   // the last edit's serial
     std::weak_ptr<UndoHistoryMark> marked_;  // the latest mark, while it is held
     std::weak_ptr<CRWUndoStackFace> face_;
 };

@@ -36,7 +36,12 @@ EditBatch::EditBatch(std::shared_ptr<CRWDocumentManipulator> manipulator, Host) 
     // what it logs, and the edit the host makes while the library asks the user inside whatever
     // step asked: each is logged with the call instead, an edit of its own. An observer's follows
     // its edit's records.
-    if (outer_->held_ && (RWReporting() || AskingTheUser::Now())) wasLogging_ = outer_->held_->LogHereAgain();
+    const bool ownEdit = outer_->held_ && (RWReporting() || AskingTheUser::Now());
+    if (ownEdit) wasLogging_ = outer_->held_->LogHereAgain();
+    // An observer's edit is part of the edit it heard of, one step with it once the call ends.
+    if (const auto& document = manipulator_->document_) {
+        if ((originLog_ = document->UndoLog())) wasOrigin_ = ownEdit ? originLog_->BeginEdit() : originLog_->BeginHandlersEdit();
+    }
 }
 
 EditBatch::EditBatch(CRWDocumentManipulator* manipulator) : manipulator_(manipulator) {
@@ -51,7 +56,10 @@ EditBatch::EditBatch(CRWDocumentManipulator* manipulator) : manipulator_(manipul
     manipulator_->hostSpans_.clear();
     joined_ = !manipulator_->PendingID().empty();
     if (const auto& document = manipulator_->document_) {
-        if (auto log = document->UndoLog()) held_.emplace(std::move(log));
+        if ((originLog_ = document->UndoLog())) {
+            wasOrigin_ = originLog_->BeginEdit();
+            held_.emplace(originLog_);
+        }
     }
 }
 
@@ -132,6 +140,7 @@ void EditBatch::EndHostStep() {
     manipulator_->replaying_ = wasReplaying_;
     manipulator_->coveredFloor_ = coveredFloor_;
     if (outer_->held_) outer_->held_->Resume(wasLogging_);
+    if (originLog_) originLog_->EndEdit(wasOrigin_);
     if (manipulator_->sent_ == mark_.sent) return;
     if (wasQuiet_) ModelTakeBackFailed();
     auto& spans = manipulator_->hostSpans_;
@@ -189,6 +198,7 @@ EditBatch::Ending EditBatch::End(RWStatus status, const ErrorInfoPtr& callError)
     if (outer_) return {};
     // Still the call while it ends: what its take-back does is part of it, not a call of its own.
     const Ending ending = TrapSilently(Ending{RWStatus::Failed, callError}, [&] { return EndCall(callError); });
+    if (originLog_) originLog_->EndEdit(wasOrigin_);
     manipulator_->call_ = nullptr;
     manipulator_->hostSpans_.clear();
     // What a host's handler asked to undo or redo meanwhile waited for the call to end.
@@ -220,7 +230,7 @@ EditBatch::Ending EditBatch::EndCall(const ErrorInfoPtr& callError) {
     if (manipulator_->unrolled_ == unrolledAtStart_) {
         if (OwnsOpenBatch()) commitError = Commit();
         if (!commitError) {
-            if (held_) held_->Keep();
+            if (held_) held_->KeepEdits();
             if (!modelTakeBackFailed_) return {};
             ErrorInfoPtr error = callError ? callError : refusal_;
             RWSayOutOfStep(error, kClass, "End");
@@ -261,7 +271,7 @@ bool EditBatch::TakeBackModel() {
             const CRWDocumentManipulator::Quiet quiet(*manipulator_);
             back = held_->TakeBack();
         } else {
-            held_->Keep();
+            held_->KeepEdits();
             back = false;
         }
     }

@@ -157,6 +157,8 @@ private:
     int32_t wasReplaying_ = 0;
     int32_t coveredFloor_ = 0;
     HeldRecords::Logging wasLogging_;  // how records were logged as the host's step began
+    std::shared_ptr<CRWUndoStack> originLog_;  // told whose edit it logs, while this runs
+    RWEditOrigin wasOrigin_;                   // whose it logged before, given back as this ends
     bool modelTakeBackFailed_ = false;
     bool settled_ = false;  // a take-back left the batch holding what the model holds
     bool ended_ = false;

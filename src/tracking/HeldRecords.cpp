@@ -8,6 +8,7 @@
 #include "tracking/CRWCommand.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/RWCommandRecords.h"
+#include "tracking/RWEditSteps.h"
 #include "tracking/UndoGroup.h"
 
 namespace rw {
@@ -73,14 +74,24 @@ void HeldRecords::Push(const CRWUndoStack::Held& held, std::size_t first, std::s
     for (std::size_t at = first; at < end; ++at) undoStack_->PushCommand(held.records[at]);
 }
 
+// Most holds hold nothing (a host call that only reads): they end at the cost of a compare.
+bool HeldRecords::SettledEmpty() {
+    if (settled_ || !held_.records.empty() || !held_.steps.empty() || !held_.closes.empty() || held_.depth != 0)
+        return false;
+    StopHolding();
+    settled_ = true;
+    return true;
+}
+
 void HeldRecords::Keep(const std::string& caption) {
-    // Most holds hold nothing (a host call that only reads): they end at the cost of a compare.
-    if (!settled_ && held_.records.empty() && held_.steps.empty() && held_.closes.empty() && held_.depth == 0) {
-        StopHolding();
-        settled_ = true;
-        return;
-    }
-    const CRWUndoStack::Held held = Release();
+    if (!SettledEmpty()) Hand(Release(), caption);
+}
+
+void HeldRecords::KeepEdits() {
+    if (!SettledEmpty()) Hand(RWEditSteps(Release()), {});
+}
+
+void HeldRecords::Hand(const CRWUndoStack::Held& held, const std::string& caption) {
     if (held.records.empty() && held.ClosedSteps() == 0 && held.closes.empty()) return;
     // The records go where they would have gone had they not been held, also while a hold opened
     // after this one still holds: the first part of an edit, kept once its second part is done,

@@ -47,6 +47,10 @@ public:
     // The edit stands: the records go on (to the outer hold, if any), into the group open, or as
     // one step under `caption` when one is given.
     void Keep(const std::string& caption = {});
+    // The same at the end of a host call: an edit and what the host's handlers of its events did
+    // (RWEditOrigin) make one step, the latest place the edit's records reached, under the caption
+    // of the edit's own first step or record; everything else goes on as Keep hands it.
+    void KeepEdits();
     // The edit failed: its records are undone, the latest first, and dropped. False when one of
     // them failed (it reported itself; the others still went back).
     bool TakeBack();
@@ -60,6 +64,10 @@ public:
 private:
     // Stops holding and answers what was held; nothing after the first call.
     CRWUndoStack::Held Release();
+    // Whether Keep has nothing to hand on; then the hold is settled.
+    bool SettledEmpty();
+    // Hands `held` on as Keep says.
+    void Hand(const CRWUndoStack::Held& held, const std::string& caption);
     // Pushes records [first, end) of `held`.
     void Push(const CRWUndoStack::Held& held, std::size_t first, std::size_t end);
     // Closes the manager's groups closed while `held` held, as they were closed.

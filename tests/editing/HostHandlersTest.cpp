@@ -9,6 +9,7 @@
 #include "editing/OutageFixture.h"
 #include "reportwriting/IZEPRWField.h"
 #include "reportwriting/IZEPRWFieldGridGraph.h"
+#include "reportwriting/IZEPRWFieldText.h"
 #include "reportwriting/IZEPRWLayout.h"
 #include "reportwriting/IZEPRWUndoStack.h"
 #include "reportwriting/RWDocumentEvent.h"
@@ -153,6 +154,58 @@ TEST_F(HostHandlers, AnObserversEditDuringAnUndoOrARedoPartsNothing) {
                 }
             }
         }
+    }
+}
+
+// An observer that adds a text to the report header on hearing of the host's edit: the edit and
+// the observer's text are one step of the history, whatever the edit logs (one record or a group),
+// so one undo takes both back and one redo makes both again.
+TEST_F(HostHandlers, OneUndoTakesBackAnEditAndWhatItsObserverDid) {
+    struct Case {
+        const char* name;
+        std::function<std::string()> prepare;  // answers the text field the edit works on
+        std::function<void(const std::string&)> edit;
+    };
+    const auto text = [this] { return IDOf(Detail()->AddText("the edited", 1, 0.1, 1, 0.2)); };
+    const Case cases[] = {
+        {"an add", [] { return std::string(); },
+         [this](const std::string&) { Detail()->AddText("added", 1, 0.1, 1, 0.2); }},
+        {"a property set", text,
+         [this](const std::string& id) {
+             QueryInterface<IZEPRWFieldText>(Detail()->Item(id)->Special())->SetText("changed");
+         }},
+        {"a removal", text, [this](const std::string& id) { Detail()->Remove(id); }},
+        {"a cut",
+         [&] {
+             const std::string id = text();
+             Select({id});
+             return id;
+         },
+         [this](const std::string&) { Command(kCut); }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        FreshGrouped();
+        const std::string id = each.prepare();
+        const auto observer = std::make_shared<test::EventRecorder>();
+        bool added = false;
+        observer->onNotify = [&] {
+            if (std::exchange(added, true)) return;
+            FieldsOf(*header)->AddText("the observer's", 0.25, 0.05, 1, 0.2);
+        };
+        std::string why;
+        const std::string before = test::XmlOfDocument(*document, why);
+        const int32_t undoCount = face->UndoStack()->UndoCount();
+        face->Observable()->Register(observer, 1);
+        each.edit(id);
+        face->Observable()->Unregister(1);
+        ASSERT_TRUE(added);
+        const std::string after = test::XmlOfDocument(*document, why);
+        EXPECT_EQ(face->UndoStack()->UndoCount(), undoCount + 1);
+        face->UndoStack()->Undo(1);
+        EXPECT_EQ(test::XmlOfDocument(*document, why), before);
+        face->UndoStack()->Redo(1);
+        EXPECT_EQ(test::XmlOfDocument(*document, why), after);
     }
 }
 
