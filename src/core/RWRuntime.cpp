@@ -1,5 +1,6 @@
 #include "core/RWRuntime.h"
 
+#include "core/RWLoggerAsService.h"
 #include "core/modCommonFunctions.h"
 #include "properties/RWPropertyCatalogue.h"
 #include "reportwriting/ClassIds.h"
@@ -72,5 +73,7 @@ void RWRuntime::StartUp() {
         // no other outcome.
     }
 }
+
+bool RWRuntime::Tracing() const { return logger_ && RWLoggerAsService::Enabled(*logger_, loglevel::Trace); }
 
 }  // namespace rw
