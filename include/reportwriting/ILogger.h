@@ -35,6 +35,8 @@ public:
     // Writes `format` with %1, %2, … replaced by inserts[0], inserts[1], …
     virtual void Log(int32_t level, const std::string& format, std::vector<Variant>& inserts) = 0;
     // Whether a line at `level` would be written at all, so callers skip building it when not.
+    // Asked before every trace point, it only answers: it is the one member of the logger the
+    // library calls outside the service's scope, to keep that check one call.
     virtual bool IsEnabled(int32_t level) const = 0;
 };
 

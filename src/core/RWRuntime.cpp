@@ -1,6 +1,5 @@
 #include "core/RWRuntime.h"
 
-#include "core/RWLoggerAsService.h"
 #include "core/modCommonFunctions.h"
 #include "properties/RWPropertyCatalogue.h"
 #include "reportwriting/ClassIds.h"
@@ -74,6 +73,7 @@ void RWRuntime::StartUp() {
     }
 }
 
-bool RWRuntime::Tracing() const { return logger_ && RWLoggerAsService::Enabled(*logger_, loglevel::Trace); }
+// Asked before every trace line, so it stays one virtual call: IsEnabled only answers (ILogger.h).
+bool RWRuntime::Tracing() const { return logger_ && logger_->IsEnabled(loglevel::Trace); }
 
 }  // namespace rw

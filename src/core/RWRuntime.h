@@ -59,8 +59,7 @@ public:
     // The door of what is made on the runtime's thread without a document (a factory).
     const RWDoor& Door() const { return door_; }
 
-    // Whether a trace line would be written: a logger exists and takes level 32, asked as a call
-    // of the logger (RWLoggerAsService); none is while the logger runs.
+    // Whether a trace line would be written: a logger exists and takes level 32.
     bool Tracing() const;
 
 private:
