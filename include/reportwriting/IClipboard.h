@@ -23,10 +23,12 @@ inline constexpr int32_t Text = 1;
 // large payload copies nothing.
 //
 // The library calls it inside a call of the host's, at a point where that call's work is half
-// done, and only waits on it: while it runs, the documents take no call from it on its thread (a
-// member of their objects, an undo or a redo, a save, a load, the end of a document or an undo
-// group), each refused with error 10 (errors::TemporarilyLocked), which changes nothing and is not
-// reported to the error reporter.
+// done, and only waits on it: while it runs, no object the library hands out (the document, any of
+// its parts, an undo command, a value list, a factory) takes a call from it on its thread: every
+// member refuses with error 10 (errors::TemporarilyLocked), naming this service, before anything
+// is touched, so nothing changes (docs/host-faces.md, "One door"). The host's code that asked
+// hears the refusal once, as the member tells its failures: raised, answered as a status 3, or,
+// by a member that tells them only to the error reporter, reported there.
 class IClipboard : public virtual IUnknown {
 public:
     using Text = std::shared_ptr<const std::string>;

@@ -34,7 +34,12 @@ namespace rw {
 // works on it cannot remove: the layout the call works in or anything of it (a strip, a level, a
 // panel, a field), or, while any call runs, a dataset; each is refused with error 10
 // (errors::TemporarilyLocked), as is anything the handler asks for from inside a service the
-// library only waits on (IClipboard.h), and such a refusal is never reported to the handler. The end
+// library only waits on (IClipboard.h). The host's code that asked hears such a refusal the way
+// the member it called tells its failures: raised, answered, or, by a member that tells them only
+// to this handler, reported here, once: a refusal the handler's own call meets while it hears of
+// one is not reported again, so a handler that answers a refusal with another call cannot go on
+// without end. A refusal of a call from another thread (errors::WrongThread) is never reported:
+// this handler belongs to the document's thread. The end
 // of the document it asks for comes once the call has returned. DisplayError shows a message to the
 // user: what the host does while it shows one is held as IMessageBox.h says.
 class IErrorHandler : public virtual IUnknown {

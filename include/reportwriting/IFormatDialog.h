@@ -76,9 +76,10 @@ public:
 // (IErrorHandler.h). What it changes stands on both sides or the host is told to reload (message
 // 10790); it is logged with the call where the call stands (inside the undo group the call has
 // open, else a step of its own) and never taken back with the edit that asked; an Undo or a Redo
-// waits for the call to end. Removing what the call works on (the layout it works in or anything
-// of it, a dataset) is refused with error 10 (errors::TemporarilyLocked); ending the document ends
-// it once the call has returned.
+// waits for the call to end. The dialog's call works on the whole document, so removing anything of
+// it (any layout, or a strip, a level, a panel or a field of any layout, a dataset) is refused with
+// error 10 (errors::TemporarilyLocked), which changes nothing; ending the document ends it once
+// the call has returned.
 class IFormatDialog : public virtual IUnknown {
 public:
     virtual void SetInitialOption(int32_t option) = 0;

@@ -17,9 +17,11 @@ class IObserver;
 // undo takes back both, one redo makes both again, and it goes with that edit should it fail. It
 // cannot remove what the call works on: the layout the call works in or anything of it (a strip,
 // a level, a panel, a field), or, while any call runs, a dataset; each is refused with error 10
-// (errors::TemporarilyLocked), which changes nothing and is not reported. An Undo or a Redo it
-// asks for waits for the call to end; the end of the document (IZEPRWDocument::Terminate) comes
-// once the call has returned.
+// (errors::TemporarilyLocked), which changes nothing and is raised to it (or answered, or reported
+// once, as the member it called tells its failures: IErrorHandler.h). An Undo or a Redo it asks
+// for waits for the call to end; the end of the document (IZEPRWDocument::Terminate) comes once
+// the call has returned. Its members pass the document's door as the document's own do
+// (IZEPRWDocument.h).
 class IZEPObservable : public virtual IUnknown {
 public:
     // True when `other` is this very object (identity, not equal IDs).

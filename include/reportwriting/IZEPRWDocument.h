@@ -36,12 +36,28 @@ namespace rw {
 // the document and the server may now differ. Reload the document from the server.": the host
 // should then reload the document from the server rather than go on with it. What a call logs
 // reaches the undo manager when the call ends.
+//
+// One door. Every member of the document and of every object it hands out (its parts, their walks,
+// their undo commands, a value list; and the factory's members) passes one entry check before it
+// touches anything, the plainest read included (an ID, a count):
+// - A document is used from the thread that made it, and so is all it hands out. A call from any
+//   other thread is refused with errors::WrongThread (-2147417842, 0x8001010E), "A document and what
+//   it hands out are used from the thread that made the document; …", and changes nothing; a
+//   member that answers a status answers it as 3, every other raises it, since the error reporter
+//   belongs to the document's thread and never hears of it.
+// - From inside a service the library only waits on in a call (IClipboard.h lists them) a call is
+//   refused with error 10 (errors::TemporarilyLocked), naming the service, and changes nothing;
+//   the host's code hears it once, as the member tells its failures (a member that tells them only
+//   to the error reporter reports it there).
+// - A call made while another runs (a handler's, or one made while the library asks the user) is a
+//   step of that call, and cannot remove what that call works on (IZEPObservable.h).
 class IZEPRWDocument : public virtual IUnknown {
 public:
     // Raise on failure (91 before Load when `forSelection`: there is no current layout).
     virtual bool CanShowCondFormattingDialog(bool forSelection) = 0;
     virtual bool CanShowFormattingDialog() = 0;
-    // False, never raised, when the question cannot be answered. `reserved` is not read.
+    // False, never raised, when the question cannot be answered; a call the door refuses (above)
+    // raises its refusal. `reserved` is not read.
     virtual bool CanShowPickDatasetDialog(const Variant& reserved) = 0;
     virtual bool CanShowPropertiesDialog() = 0;
     virtual bool CanShowViewFilterDialog(bool forSelection) = 0;
@@ -108,9 +124,8 @@ public:
     virtual RWStatus ShowPropertiesDialog2(const std::string& caption, ErrorInfoPtr& errorInfo) = 0;
     virtual RWStatus ShowViewFilterDialog(bool flag, ErrorInfoPtr& errorInfo) = 0;
     // Tears the document down; may be called more than once. Asked for by a handler
-    // (IZEPObservable.h) while a call of the host's runs, it waits for that call to return. From
-    // inside a service the library only waits on (IClipboard.h) it raises 10
-    // (errors::TemporarilyLocked) and ends nothing; it raises nothing else.
+    // (IZEPObservable.h) while a call of the host's runs, it waits for that call to return. Refused
+    // by the door (above) it raises its refusal and ends nothing; it raises nothing else.
     virtual void Terminate() = 0;
     virtual std::shared_ptr<IZEPRWUndoStack> UndoStack() = 0;
     virtual UnknownPtr Widgets() = 0;

@@ -23,6 +23,9 @@ inline constexpr int32_t CannotCreateComponent = 429;
 inline constexpr int32_t NotSupported = 438;  // the object has no such member
 inline constexpr int32_t DuplicateKey = 457;  // a key already associated with an element
 inline constexpr int32_t ElementNotFound = 0x80041019 - 0x100000000LL;  // server: unknown key
+// A call of a document, or of any object the library handed out, made from a thread other than
+// the one that made it: refused before anything is touched, and nothing changed.
+inline constexpr int32_t WrongThread = 0x8001010E - 0x100000000LL;
 }  // namespace errors
 
 // A run-time error: what the original platform raised and trapped. Outside components report

@@ -11,6 +11,7 @@
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IUnknown.h"
 #include "reportwriting/RWStatus.h"
+#include "core/RWDoor.h"
 #include "tracking/IRWManipulatorDocument.h"
 #include "tracking/RWCallGrounds.h"
 
@@ -180,6 +181,9 @@ public:
     // What the host's calls under way work on; kept past Terminate, which a handler may ask for
     // while a call runs.
     RWCallGrounds& CallGrounds() { return callGrounds_; }
+    // The entry check of the document's calls: the thread that made the document is the only one
+    // that may call it (docs/host-faces.md, "One door").
+    const RWDoor& Door() const { return door_; }
 
     // Whether the node is a control's group-by section, which the clean-up before the first edit
     // unwraps (ClearControls).
@@ -236,6 +240,7 @@ private:
     std::string id_;
     RWProjectDefaults projectDefaults_;
     RWCallGrounds callGrounds_;
+    RWDoor door_;
 };
 
 }  // namespace rw

@@ -12,7 +12,6 @@
 #include "dialogs/modRWPropertiesDlg.h"
 #include "editing/CRWDocumentSelection.h"
 #include "fields/CRWFieldsCollection.h"
-#include "platform/com/ServiceCall.h"
 #include "reportwriting/IZEPRWFieldsCollection.h"
 #include "fields/gridgraph/CRWGridGraphTargets.h"
 #include "fields/gridgraph/CRWWidgets.h"
@@ -48,62 +47,99 @@ bool CanShow(Call&& call) {
 
 }  // namespace
 
-CRWDocumentFace::CRWDocumentFace(std::shared_ptr<CRWDocument> document)
-    : document_(std::move(document)) {}
+CRWDocumentFace::CRWDocumentFace(std::shared_ptr<CRWDocument> document) : RWDoorway(std::move(document)) {}
+
+template <class Body>
+auto CRWDocumentFace::Plain(Body&& body) {
+    return HostPlain([&] {
+        return Enter([&](CRWDocument& document) {
+            const RWCallGrounds::Held onGround(&document, {});
+            return body(document);
+        });
+    });
+}
+
+template <class Body>
+RWStatus CRWDocumentFace::Answered(ErrorInfoPtr& errorInfo, Body&& body) {
+    try {
+        return Enter([&](CRWDocument& document) {
+            return RWHostEditStatus(&document, errorInfo, [&] { return body(document); });
+        });
+    } catch (const RWError& refused) {
+        errorInfo = ErrorInfo::From(refused);
+        return RWStatus::Failed;
+    }
+}
 
 // ---- Re-raised ----
 
 bool CRWDocumentFace::CanShowCondFormattingDialog(bool forSelection) {
-    return CanShow([&](bool& result, ErrorInfoPtr& errorInfo, RWStatus& status) {
-        document_->CanShowCondFormattingDialog(forSelection, result, errorInfo, status);
+    return Plain([&](CRWDocument& document) {
+        return CanShow([&](bool& result, ErrorInfoPtr& errorInfo, RWStatus& status) {
+            document.CanShowCondFormattingDialog(forSelection, result, errorInfo, status);
+        });
     });
 }
 
 bool CRWDocumentFace::CanShowFormattingDialog() {
-    return CanShow([&](bool& result, ErrorInfoPtr& errorInfo, RWStatus& status) {
-        document_->CanShowFormattingDialog(result, errorInfo, status);
+    return Plain([&](CRWDocument& document) {
+        return CanShow([&](bool& result, ErrorInfoPtr& errorInfo, RWStatus& status) {
+            document.CanShowFormattingDialog(result, errorInfo, status);
+        });
     });
 }
 
 bool CRWDocumentFace::CanShowPropertiesDialog() {
-    return CanShow([&](bool& result, ErrorInfoPtr& errorInfo, RWStatus& status) {
-        document_->CanShowPropertiesDialog(result, errorInfo, status);
+    return Plain([&](CRWDocument& document) {
+        return CanShow([&](bool& result, ErrorInfoPtr& errorInfo, RWStatus& status) {
+            document.CanShowPropertiesDialog(result, errorInfo, status);
+        });
     });
 }
 
 bool CRWDocumentFace::CanShowViewFilterDialog(bool forSelection) {
-    return CanShow([&](bool& result, ErrorInfoPtr& errorInfo, RWStatus& status) {
-        document_->CanShowViewFilterDialog(forSelection, result, errorInfo, status);
+    return Plain([&](CRWDocument& document) {
+        return CanShow([&](bool& result, ErrorInfoPtr& errorInfo, RWStatus& status) {
+            document.CanShowViewFilterDialog(forSelection, result, errorInfo, status);
+        });
     });
 }
 
-// The host asks before offering the dialog; a question that cannot be answered is a no.
+// The host asks before offering the dialog; a question that cannot be answered is a no. A call the
+// door refuses is raised: the host learns it was not asked.
 bool CRWDocumentFace::CanShowPickDatasetDialog(const Variant&) {
-    bool result = false;
-    ErrorInfoPtr errorInfo;
-    RWStatus status = RWStatus::Failed;
-    document_->CanShowPickDatasetDialog(result, errorInfo, status);
-    return status != RWStatus::Failed && result;
+    return Plain([&](CRWDocument& document) {
+        bool result = false;
+        ErrorInfoPtr errorInfo;
+        RWStatus status = RWStatus::Failed;
+        document.CanShowPickDatasetDialog(result, errorInfo, status);
+        return status != RWStatus::Failed && result;
+    });
 }
 
 UnknownPtr CRWDocumentFace::NewRWFieldsCollection() {
-    std::shared_ptr<CRWFieldsCollection> collection;
-    HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) {
-        document_->GetFieldsCollection(collection, errorInfo, status);
+    return Plain([&](CRWDocument& document) -> UnknownPtr {
+        std::shared_ptr<CRWFieldsCollection> collection;
+        HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) {
+            document.GetFieldsCollection(collection, errorInfo, status);
+        });
+        return collection->Face();
     });
-    return collection->Face();
 }
 
 int32_t CRWDocumentFace::Save(const Variant&) {
-    HostPlain(ServiceCall::RefuseCallInside);
-    HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { document_->Save(errorInfo, status); });
-    return 0;
+    return Plain([&](CRWDocument& document) {
+        HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { document.Save(errorInfo, status); });
+        return 0;
+    });
 }
 
 std::string CRWDocumentFace::SaveToXML() {
-    std::shared_ptr<CRWStringConcatenator> buffer;
-    HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { document_->SaveToXML(buffer, errorInfo, status); });
-    return buffer ? buffer->TakeString() : std::string();
+    return Plain([&](CRWDocument& document) {
+        std::shared_ptr<CRWStringConcatenator> buffer;
+        HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { document.SaveToXML(buffer, errorInfo, status); });
+        return buffer ? buffer->TakeString() : std::string();
+    });
 }
 
 // ---- Status results ----
@@ -111,18 +147,25 @@ std::string CRWDocumentFace::SaveToXML() {
 void CRWDocumentFace::Load(const std::shared_ptr<IServerSession>& session,
                            const std::shared_ptr<IDocumentDefinition2>& definition, bool loadPreferences,
                            ErrorInfoPtr& errorInfo, RWStatus& status) {
-    status = Trapped("CRWDocument", "IZEPRWDocument_Load", errorInfo, [&] {
-        ServiceCall::RefuseCallInside();
-        RWStatus loaded = RWStatus::Failed;
-        document_->Load(session, definition, loadPreferences, errorInfo, loaded);
-        return loaded == RWStatus::Failed ? RWStatus::Failed : RWStatus::Done;
-    });
+    try {
+        status = Enter([&](CRWDocument& document) {
+            const RWCallGrounds::Held onGround(&document, {});
+            return Trapped("CRWDocument", "IZEPRWDocument_Load", errorInfo, [&] {
+                RWStatus loaded = RWStatus::Failed;
+                document.Load(session, definition, loadPreferences, errorInfo, loaded);
+                return loaded == RWStatus::Failed ? RWStatus::Failed : RWStatus::Done;
+            });
+        });
+    } catch (const RWError& refused) {
+        errorInfo = ErrorInfo::From(refused);
+        status = RWStatus::Failed;
+    }
 }
 
 RWStatus CRWDocumentFace::ShowCondFormattingDialog(ErrorInfoPtr& errorInfo) {
-    return RWHostEditStatus(document_.get(), errorInfo, [&] {
+    return Answered(errorInfo, [&](CRWDocument& document) {
         return Trapped("CRWDocument", "IZEPRWDocument_ShowCondFormattingDialog", errorInfo, [&] {
-            return RWRequire(document_->CondFmt(), "conditional formatting")->ShowCFDialog(errorInfo);
+            return RWRequire(document.CondFmt(), "conditional formatting")->ShowCFDialog(errorInfo);
         });
     });
 }
@@ -132,8 +175,8 @@ RWStatus CRWDocumentFace::ShowDocumentPropertiesDialog(ErrorInfoPtr& errorInfo) 
 }
 
 RWStatus CRWDocumentFace::ShowDocumentPropertiesDialog2(const std::string& caption, ErrorInfoPtr& errorInfo) {
-    return RWHostEditStatus(document_.get(), errorInfo, [&] {
-        return RWShowPropertiesDialog(*document_, caption, RWPropertiesDialogMode::Document, errorInfo);
+    return Answered(errorInfo, [&](CRWDocument& document) {
+        return RWShowPropertiesDialog(document, caption, RWPropertiesDialogMode::Document, errorInfo);
     });
 }
 
@@ -147,12 +190,13 @@ RWStatus CRWDocumentFace::ShowFormattingDialog2(int32_t tabMask, ErrorInfoPtr& e
 
 RWStatus CRWDocumentFace::ShowFormattingDialog3(int32_t tabMask, const std::string& caption,
                                                 ErrorInfoPtr& errorInfo) {
-    return RWHostEditStatus(document_.get(), errorInfo,
-                            [&] { return RWShowFormattingDialog(*document_, tabMask, caption, errorInfo); });
+    return Answered(errorInfo, [&](CRWDocument& document) {
+        return RWShowFormattingDialog(document, tabMask, caption, errorInfo);
+    });
 }
 
 RWStatus CRWDocumentFace::ShowPickDatasetDialog(ErrorInfoPtr& errorInfo) {
-    return RWHostEditStatus(document_.get(), errorInfo, [&] { return document_->ShowPickDatasetDialog(errorInfo); });
+    return Answered(errorInfo, [&](CRWDocument& document) { return document.ShowPickDatasetDialog(errorInfo); });
 }
 
 RWStatus CRWDocumentFace::ShowPropertiesDialog(ErrorInfoPtr& errorInfo) {
@@ -160,119 +204,164 @@ RWStatus CRWDocumentFace::ShowPropertiesDialog(ErrorInfoPtr& errorInfo) {
 }
 
 RWStatus CRWDocumentFace::ShowPropertiesDialog2(const std::string& caption, ErrorInfoPtr& errorInfo) {
-    return RWHostEditStatus(document_.get(), errorInfo, [&] {
-        return RWShowPropertiesDialog(*document_, caption, RWPropertiesDialogMode::Selection, errorInfo);
+    return Answered(errorInfo, [&](CRWDocument& document) {
+        return RWShowPropertiesDialog(document, caption, RWPropertiesDialogMode::Selection, errorInfo);
     });
 }
 
 RWStatus CRWDocumentFace::ShowViewFilterDialog(bool flag, ErrorInfoPtr& errorInfo) {
-    return RWHostEditStatus(document_.get(), errorInfo,
-                            [&] { return document_->ShowViewFilterDialog(flag, errorInfo); });
+    return Answered(errorInfo, [&](CRWDocument& document) { return document.ShowViewFilterDialog(flag, errorInfo); });
 }
 
 // ---- Plain ----
 
 UnknownPtr CRWDocumentFace::Datasets() {
-    const auto& datasets = document_->Datasets();
-    return datasets ? UnknownPtr(datasets->Face()) : nullptr;
+    return Plain([](CRWDocument& document) -> UnknownPtr {
+        const auto& datasets = document.Datasets();
+        return datasets ? UnknownPtr(datasets->Face()) : nullptr;
+    });
 }
 
 UnknownPtr CRWDocumentFace::Defaults() {
-    const auto& defaults = document_->Defaults();
-    return defaults ? UnknownPtr(defaults->Face()) : nullptr;
+    return Plain([](CRWDocument& document) -> UnknownPtr {
+        const auto& defaults = document.Defaults();
+        return defaults ? UnknownPtr(defaults->Face()) : nullptr;
+    });
 }
 
 std::shared_ptr<IDocumentDefinition> CRWDocumentFace::VKBDocumentDefinition() {
-    return document_->VKBDocumentDefinition();
+    return Plain([](CRWDocument& document) { return document.VKBDocumentDefinition(); });
 }
 
 std::shared_ptr<IDocumentInstance> CRWDocumentFace::VKBDocumentInstance() {
-    return document_->VKBDocumentInstance();
+    return Plain([](CRWDocument& document) { return document.VKBDocumentInstance(); });
 }
 
 void CRWDocumentFace::SetVKBDocumentInstance(const UnknownPtr& instance) {
-    HostPlain(ServiceCall::RefuseCallInside);
-    document_->SetVKBDocumentInstance(QueryInterface<IDocumentInstance>(instance));
+    Plain([&](CRWDocument& document) { document.SetVKBDocumentInstance(QueryInterface<IDocumentInstance>(instance)); });
 }
 
-std::shared_ptr<IServerSession> CRWDocumentFace::VKBSession() { return document_->VKBSession(); }
+std::shared_ptr<IServerSession> CRWDocumentFace::VKBSession() {
+    return Plain([](CRWDocument& document) { return document.VKBSession(); });
+}
 
 // The registry holds model objects: the document, registered as itself, is seen through this
 // face, every other object through its own. Of those faces only a field's, a group level's, a
 // layout's, a section's and a strip's are host-visible objects.
 std::shared_ptr<IZEPRWObject> CRWDocumentFace::FindObject(const std::string& id) {
-    const auto& storage = document_->Storage();
-    const auto object = storage ? storage->GetObject(id) : nullptr;
-    if (!object) return nullptr;
-    if (object.get() == static_cast<IRWObject*>(document_.get())) return document_->Face();
-    auto visible = RWHasHostFace(object) ? QueryInterface<IZEPRWObject>(RWHostFace(object)) : nullptr;
-    if (!visible) throw ComError(errors::TypeMismatch, "Object " + id + " is not visible to the host");
-    return visible;
+    return Plain([&](CRWDocument& document) -> std::shared_ptr<IZEPRWObject> {
+        const auto& storage = document.Storage();
+        const auto object = storage ? storage->GetObject(id) : nullptr;
+        if (!object) return nullptr;
+        if (object.get() == static_cast<IRWObject*>(&document)) return document.Face();
+        auto visible = RWHasHostFace(object) ? QueryInterface<IZEPRWObject>(RWHostFace(object)) : nullptr;
+        if (!visible) throw ComError(errors::TypeMismatch, "Object " + id + " is not visible to the host");
+        return visible;
+    });
 }
 
-std::string CRWDocumentFace::GetPropertyName(int32_t propertyId) { return RWGetPropertyName(propertyId); }
+std::string CRWDocumentFace::GetPropertyName(int32_t propertyId) {
+    return Plain([&](CRWDocument&) { return RWGetPropertyName(propertyId); });
+}
 
-UnknownPtr CRWDocumentFace::GridGraphTargets() { return document_->GridGraphTargets(); }
+UnknownPtr CRWDocumentFace::GridGraphTargets() {
+    return Plain([](CRWDocument& document) { return document.GridGraphTargets(); });
+}
 
-std::string CRWDocumentFace::ID() { return document_->ID(); }
+std::string CRWDocumentFace::ID() {
+    return Plain([](CRWDocument& document) { return document.ID(); });
+}
 
-bool CRWDocumentFace::IsDirty() { return document_->IsDirty(); }
+bool CRWDocumentFace::IsDirty() {
+    return Plain([](CRWDocument& document) { return document.IsDirty(); });
+}
 
 void CRWDocumentFace::SetIsDirty(bool dirty) {
-    HostPlain(ServiceCall::RefuseCallInside);
-    document_->SetIsDirty(dirty);
+    Plain([&](CRWDocument& document) { document.SetIsDirty(dirty); });
 }
 
 UnknownPtr CRWDocumentFace::Layouts() {
-    const auto layouts = document_->Layouts();
-    return layouts ? UnknownPtr(layouts->Face()) : nullptr;
+    return Plain([](CRWDocument& document) -> UnknownPtr {
+        const auto layouts = document.Layouts();
+        return layouts ? UnknownPtr(layouts->Face()) : nullptr;
+    });
 }
 
-double CRWDocumentFace::MaxSubsectionHeight() { return document_->MaxSubsectionHeight(); }
+int32_t CRWDocumentFace::LoadFromXML(const std::string&, const Variant&) {
+    return Plain([](CRWDocument&) { return 0; });
+}
 
-double CRWDocumentFace::MaxWidth() { return document_->MaxWidth(); }
+double CRWDocumentFace::MaxSubsectionHeight() {
+    return Plain([](CRWDocument& document) { return document.MaxSubsectionHeight(); });
+}
 
-std::shared_ptr<IZEPObservable> CRWDocumentFace::Observable() { return document_->Face(); }
+double CRWDocumentFace::MaxWidth() {
+    return Plain([](CRWDocument& document) { return document.MaxWidth(); });
+}
+
+std::shared_ptr<IZEPObservable> CRWDocumentFace::Observable() {
+    return Plain([](CRWDocument& document) -> std::shared_ptr<IZEPObservable> { return document.Face(); });
+}
 
 UnknownPtr CRWDocumentFace::Properties() {
-    const auto& properties = document_->Properties();
-    return properties ? UnknownPtr(properties->Face()) : nullptr;
+    return Plain([](CRWDocument& document) -> UnknownPtr {
+        const auto& properties = document.Properties();
+        return properties ? UnknownPtr(properties->Face()) : nullptr;
+    });
 }
 
 UnknownPtr CRWDocumentFace::Selection() {
-    const auto& selection = document_->Selection();
-    return selection ? UnknownPtr(selection->Face()) : nullptr;
+    return Plain([](CRWDocument& document) -> UnknownPtr {
+        const auto& selection = document.Selection();
+        return selection ? UnknownPtr(selection->Face()) : nullptr;
+    });
 }
 
+// The one member that notes no ground: asked for while a call of the host's works on the document
+// (a handler's), the end waits for the last call to return.
 void CRWDocumentFace::Terminate() {
-    HostPlain(ServiceCall::RefuseCallInside);
-    // Asked by a handler while a call works on the document, the end waits for that call.
-    if (!document_->CallGrounds().EndWhenDone()) document_->Terminate();
+    HostPlain([&] {
+        Enter([](CRWDocument& document) {
+            if (!document.CallGrounds().EndWhenDone()) document.Terminate();
+        });
+    });
 }
 
 std::shared_ptr<IZEPRWUndoStack> CRWDocumentFace::UndoStack() {
-    const auto& undoStack = document_->UndoStack();
-    return undoStack ? undoStack->Face() : nullptr;
+    return Plain([](CRWDocument& document) -> std::shared_ptr<IZEPRWUndoStack> {
+        const auto& undoStack = document.UndoStack();
+        return undoStack ? undoStack->Face() : nullptr;
+    });
 }
 
 UnknownPtr CRWDocumentFace::Widgets() {
-    const auto widgets = std::dynamic_pointer_cast<CRWWidgets>(document_->Widgets());
-    return widgets ? widgets->Face() : nullptr;
+    return Plain([](CRWDocument& document) -> UnknownPtr {
+        const auto widgets = std::dynamic_pointer_cast<CRWWidgets>(document.Widgets());
+        return widgets ? widgets->Face() : nullptr;
+    });
 }
 
 // ---- IZEPObservable ----
 
 bool CRWDocumentFace::Equals(const UnknownPtr& other) {
-    if (const auto face = QueryInterface<CRWDocumentFace>(other)) return face->Document() == document_;
-    return QueryInterface<CRWDocument>(other) == document_;
+    return Plain([&](CRWDocument& document) {
+        if (const auto face = QueryInterface<CRWDocumentFace>(other)) return face->Document().get() == &document;
+        return QueryInterface<CRWDocument>(other).get() == &document;
+    });
 }
 
 void CRWDocumentFace::Register(const std::shared_ptr<IObserver>& observer, int32_t registration) {
-    HostPlain([&] { RWRequire(document_->Observers(), "observers")->Register(observer, registration); });
+    Plain([&](CRWDocument& document) { RWRequire(document.Observers(), "observers")->Register(observer, registration); });
 }
 
 void CRWDocumentFace::Unregister(int32_t registration) {
-    HostPlain([&] { RWRequire(document_->Observers(), "observers")->Unregister(registration); });
+    Plain([&](CRWDocument& document) { RWRequire(document.Observers(), "observers")->Unregister(registration); });
+}
+
+// ---- IZEPRWObject ----
+
+ZEPRWObjectType CRWDocumentFace::Type() {
+    return Plain([](CRWDocument&) { return ZEPRWObjectType::Document; });
 }
 
 }  // namespace rw

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/RWDoorway.h"
 #include "reportwriting/IZEPObservable.h"
 #include "reportwriting/IZEPRWDocument.h"
 #include "reportwriting/IZEPRWObject.h"
@@ -11,9 +12,12 @@ namespace rw {
 class CRWDocument;
 
 // The document as the host sees it. The host's reference to this face is its reference to the
-// document, so the face owns the document. Each member maps to the document's own operation; how
-// it reports failure is said in IZEPRWDocument.
-class CRWDocumentFace : public IZEPRWDocument, public IZEPObservable, public IZEPRWObject {
+// document, so the face owns the document, and reaches it only through the door (RWDoorway). Each
+// member maps to the document's own operation; how it reports failure is said in IZEPRWDocument.
+class CRWDocumentFace : public IZEPRWDocument,
+                        public IZEPObservable,
+                        public IZEPRWObject,
+                        private RWDoorway<CRWDocument, std::shared_ptr<CRWDocument>> {
 public:
     explicit CRWDocumentFace(std::shared_ptr<CRWDocument> document);
 
@@ -39,7 +43,7 @@ public:
     void Load(const std::shared_ptr<IServerSession>& session,
               const std::shared_ptr<IDocumentDefinition2>& definition, bool loadPreferences,
               ErrorInfoPtr& errorInfo, RWStatus& status) override;
-    int32_t LoadFromXML(const std::string&, const Variant&) override { return 0; }
+    int32_t LoadFromXML(const std::string& xml, const Variant& reserved) override;
     double MaxSubsectionHeight() override;
     double MaxWidth() override;
     UnknownPtr NewRWFieldsCollection() override;
@@ -69,13 +73,20 @@ public:
     void Unregister(int32_t registration) override;
 
     // IZEPRWObject
-    ZEPRWObjectType Type() override { return ZEPRWObjectType::Document; }
+    ZEPRWObjectType Type() override;
 
-    // The model object this face stands for.
-    const std::shared_ptr<CRWDocument>& Document() const { return document_; }
+    // The model object this face stands for, for the library's code (and its tests) that is
+    // handed the face back.
+    std::shared_ptr<CRWDocument> Document() const { return Represented(); }
 
 private:
-    std::shared_ptr<CRWDocument> document_;
+    // A member that raises its failures, the door's refusal too; it works on the whole document.
+    template <class Body>
+    auto Plain(Body&& body);
+    // A member that answers a status: a refusal of the door is answered as 3 with its error, and
+    // the body runs as one host call (RWHostEditStatus).
+    template <class Body>
+    RWStatus Answered(ErrorInfoPtr& errorInfo, Body&& body);
 };
 
 }  // namespace rw

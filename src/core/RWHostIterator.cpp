@@ -6,14 +6,17 @@
 namespace rw {
 
 UnknownPtr RWHostIterator::Current() {
+    Pass();
     return HostPlain([&] { return RWHostFace(walk_->Current()); });
 }
 
 bool RWHostIterator::MoveNext() {
+    Pass();
     return HostPlain([&] { return walk_->MoveNext(); });
 }
 
 void RWHostIterator::Reset() {
+    Pass();
     HostPlain([&] { walk_->Reset(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/RWDoorway.h"
 #include "reportwriting/IZEPIterator.h"
 
 namespace rw {
@@ -10,7 +11,7 @@ namespace rw {
 // item it stands on (RWHostFace), so the host walks faces while the library walks its model
 // objects, at the cost of one cast per step. Every member raises a failure of the walk as a
 // ComError; Current answers what the walk answers when it stands on nothing (null, or its error).
-class RWHostIterator : public IZEPIterator {
+class RWHostIterator : public IZEPIterator, private RWOwnDoor {
 public:
     explicit RWHostIterator(std::shared_ptr<IZEPIterator> walk) : walk_(std::move(walk)) {}
 

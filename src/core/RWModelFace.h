@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/CRWDocument.h"
+#include "core/RWDoor.h"
 #include "core/CRWStorage.h"
 #include "core/IRWObject.h"
 #include "core/RWLifetime.h"
@@ -17,7 +18,10 @@
 namespace rw {
 
 // The part every host face of a model object shares (docs/host-faces.md). The face holds the
-// document weakly and runs each member with the document held and the object live (RWLifetime):
+// document and the object privately and reaches them only through Live, which passes the door
+// first (RWDoor: refused with 10 inside a service, with errors::WrongThread from another thread),
+// so no member of a face can leave the check out. Each member runs with the document held and
+// the object live (RWLifetime):
 // once the object was removed or its document is gone, every member fails with 91 in the form its
 // own wrapper gives (a ComError, a status 3, or a fallback), and nothing of the object is reached.
 //
@@ -47,7 +51,6 @@ protected:
     template <class Body>
     auto Read(Body&& body) const {
         return HostPlain([&] {
-            ServiceCall::RefuseCallInside();
             return Live([&](CRWDocument& document, Model& model) {
                 const RWCallGrounds::Held onGround(&document, GroundOf(model));
                 return std::forward<Body>(body)(model);
@@ -58,12 +61,21 @@ protected:
     // (RWHostEdit); raises 91 once either is gone or the object has ended.
     template <class Body>
     auto Held(Body&& body) const {
-        // Before anything of the document is touched: the picture fetcher runs on a thread of its own.
-        ServiceCall::RefuseCallInside();
         return Live([&](CRWDocument& document, Model& model) {
             return RWHostEdit(
                 &document, [&] { return std::forward<Body>(body)(document, model); }, GroundOf(model));
         });
+    }
+    // Passes the door alone, raising its refusal as the host sees a failure: for a member that
+    // reads something of the host's own before it reaches the object.
+    void Pass() const {
+        HostPlain([this] { door_.Pass(); });
+    }
+    // Answers `value`, the same for every object of the face's kind, once the call passed the door.
+    template <class T>
+    T Passed(T value) const {
+        Pass();
+        return value;
     }
     // Refuses (10) what was `asked` ("Removing a strip") of `object` while a call other than this
     // one works in the layout that holds it: a handler's call made inside that one.
@@ -85,11 +97,13 @@ private:
             return {};
         }
     }
-    // Runs `body` with the document and the object, both held for it; raises 91 once either is
-    // gone or the object has ended.
+    // Runs `body` with the document and the object, both held for it, once the call passed the
+    // door (before anything of either is touched); raises 91 once either is gone or the object
+    // has ended.
     template <class Body>
     auto Live(Body&& body) const {
         static_assert(std::is_base_of_v<RWLifetime, Model>, "a face stands for a model object with a lifetime");
+        door_.Pass();
         const auto document = document_.lock();
         const std::shared_ptr<Model> model = Locked();
         if (!document || !model || !model->IsLive()) throw RWError::MissingObject("model object");
@@ -103,6 +117,7 @@ private:
         }
     }
 
+    RWDoor door_;
     std::weak_ptr<CRWDocument> document_;
     Link model_;
 };

@@ -73,4 +73,7 @@ void RWRuntime::StartUp() {
     }
 }
 
+// Asked before every trace line, so it stays one virtual call: IsEnabled only answers (ILogger.h).
+bool RWRuntime::Tracing() const { return logger_ && logger_->IsEnabled(loglevel::Trace); }
+
 }  // namespace rw

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/RWDoor.h"
 #include "reportwriting/IErrorHandler.h"
 #include "reportwriting/IHostApplication.h"
 #include "reportwriting/ILogger.h"
@@ -55,14 +56,18 @@ public:
     // The clipboard format the first copy registered; 0 until a registration succeeded.
     int32_t& PrivateClipboardFormat() { return privateClipboardFormat_; }
 
+    // The door of what is made on the runtime's thread without a document (a factory).
+    const RWDoor& Door() const { return door_; }
+
     // Whether a trace line would be written: a logger exists and takes level 32.
-    bool Tracing() const { return logger_ && logger_->IsEnabled(loglevel::Trace); }
+    bool Tracing() const;
 
 private:
     void StartUp();
 
     std::shared_ptr<IMessageService> messageService_;
     std::shared_ptr<ILogger> logger_;
+    RWDoor door_;
     std::shared_ptr<IMessageFormatter> formatter_;
     std::shared_ptr<IErrorHandler> errorHandler_;
     std::shared_ptr<RWPropertyCatalogue> propertyCatalogue_;

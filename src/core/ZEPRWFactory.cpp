@@ -16,6 +16,8 @@ std::shared_ptr<ZEPRWFactory> ZEPRWFactory::Create() {
 
 std::shared_ptr<IZEPRWDocument> ZEPRWFactory::NewZEPRWDocument() {
     return HostPlain([&]() -> std::shared_ptr<IZEPRWDocument> {
+        // A factory is used from the thread that made it, as what it makes is.
+        runtime_->Door().Pass();
         auto document = CRWDocument::Create();
         ErrorInfoPtr errorInfo;
         RWStatus status = RWStatus::Failed;
@@ -28,6 +30,7 @@ std::shared_ptr<IZEPRWDocument> ZEPRWFactory::NewZEPRWDocument() {
 
 std::shared_ptr<IZEPRWPropValues> ZEPRWFactory::NewZEPRWPropValues() {
     return HostPlain([&]() -> std::shared_ptr<IZEPRWPropValues> {
+        runtime_->Door().Pass();
         auto values = std::make_shared<CRWPropValues>();
         values->Initialize(shared_from_this());
         return values;

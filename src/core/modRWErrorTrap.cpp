@@ -5,8 +5,11 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "core/RWRuntime.h"
+#include "core/RWDoor.h"
+#include "core/RWLoggerAsService.h"
 #include "platform/com/ServiceCall.h"
 
 namespace rw {
@@ -33,6 +36,10 @@ RWError CurrentError() {
     }
 }
 
+ComError AsComError(const RWError& error) {
+    return ComError(error.Number(), error.Description(), error.Source(), error.HelpFile(), error.HelpContext());
+}
+
 namespace {
 
 // The error information of a trapped error when the reporter handed none back (a host's reporter
@@ -45,6 +52,7 @@ ErrorInfoPtr TrappedErrorInfo(const RWError& error) {
 }
 
 thread_local int32_t reporting = 0;
+thread_local bool hearingRefusal = false;
 
 // Counts a report for as long as the reporter runs, also when it raises.
 class Reporting {
@@ -71,10 +79,11 @@ ErrorInfoPtr Report(RWError error, const char* className, const char* procedureN
     const bool inLogger = ServiceCall::Inside(service::Logger);
     const NoServiceRunning handler;
     // Inside the logger's own call (a read of its own failed), a reporter that logs would call it
-    // inside itself: it is handed no logger then.
-    std::shared_ptr<ILogger> none;
+    // inside itself: it is handed no logger then. Otherwise each line it logs is a call of the
+    // logger as a service, at the error level as at a trace line.
+    std::shared_ptr<ILogger> logger = inLogger ? nullptr : RWLoggerAsService::Of(runtime->Logger());
     runtime->ErrorHandler()->HandleError(error, RWProductCaption(), kComponentCaption, className, procedureName, 0,
-                                         inLogger ? none : runtime->Logger(), errorInfo);
+                                         logger, errorInfo);
     return errorInfo ? errorInfo : TrappedErrorInfo(trapped);
 }
 
@@ -84,9 +93,22 @@ ErrorInfoPtr Report(RWError error, const char* className, const char* procedureN
 
 ErrorInfoPtr ReportCurrentError(const char* className, const char* procedureName) {
     RWError error = CurrentError();
-    // A re-entry the document refused is answered to the host's code that asked, wherever it is
-    // trapped on the way, and never reported.
-    if (error.Number() == errors::TemporarilyLocked) return TrappedErrorInfo(error);
+    // A call the document refused is answered to the host's code that asked, wherever it is
+    // trapped on the way, and not reported here.
+    if (RWDoor::Refusal(error)) return TrappedErrorInfo(error);
+    return Report(std::move(error), className, procedureName);
+}
+
+ErrorInfoPtr ReportCurrentErrorOfHostMember(const char* className, const char* procedureName) {
+    RWError error = CurrentError();
+    if (error.Number() == errors::WrongThread) throw AsComError(error);
+    if (error.Number() != errors::TemporarilyLocked) return Report(std::move(error), className, procedureName);
+    if (hearingRefusal) return TrappedErrorInfo(error);
+    const bool outer = std::exchange(hearingRefusal, true);
+    struct Restore {
+        bool outer;
+        ~Restore() { hearingRefusal = outer; }
+    } restore{outer};
     return Report(std::move(error), className, procedureName);
 }
 

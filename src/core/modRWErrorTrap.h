@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/RWDoor.h"
 #include "core/TraceScope.h"
 #include "core/modRWCommon.h"
 #include "reportwriting/ErrorInfo.h"
@@ -19,12 +20,21 @@ const char* RWProductCaption();
 // The exception being handled as a run-time error: RWError as it is, out of memory as 7, an index
 // out of range as 9, anything else as 5.
 RWError CurrentError();
+// `error` as the host is raised it.
+ComError AsComError(const RWError& error);
 
 // Reports the exception being handled and returns the error information the reporter gave back,
 // or the trapped error's own when it gave none. A failure of the reporter itself reaches the
-// caller. A refused re-entry (error 10) is not reported: the reporter, a handler of the host's,
-// could answer it with another without end.
+// caller. A call the document refused (RWDoor::Refusal: 10, or from another thread) is not
+// reported: the host's code that asked has it raised or answered by the member it called.
 ErrorInfoPtr ReportCurrentError(const char* className, const char* procedureName);
+// The same for the trap of a host-facing member that tells its failures only to the error
+// reporter (docs/host-faces.md, "One door"): the host learns there that its call was refused too.
+// A refusal with 10 is reported once: one met while the reporter hears of another refusal on this
+// thread (the reporter's own call refused in turn) is not, which ends what would otherwise go on
+// without end. A refusal of a call from another thread is raised again, never reported: the
+// reporter belongs to the document's thread.
+ErrorInfoPtr ReportCurrentErrorOfHostMember(const char* className, const char* procedureName);
 // Reports a refusal while no error is pending (number 0) and returns the reporter's error
 // information: what a procedure hands back when it declines without a run-time error.
 ErrorInfoPtr ReportWithoutError(const char* className, const char* procedureName);
@@ -98,6 +108,35 @@ T ReportAndSwallow(const char* className, const char* procedureName, T fallback,
     }
 }
 
+// The same for a host-facing member that tells its failures only to the error reporter: a refusal
+// of the door is reported once as ReportCurrentErrorOfHostMember says.
+template <class T, class Body>
+T HostReportAndSwallow(const char* className, const char* procedureName, T fallback, Body&& body) {
+    try {
+        return std::forward<Body>(body)();
+    } catch (...) {
+        ReportCurrentErrorOfHostMember(className, procedureName);
+        return fallback;
+    }
+}
+
+// The same for a host-facing member that answers `fallback` for any failure without a word (a
+// lookup answering null): the door's refusal (RWDoor::Refusal) is raised, as a ComError, so the
+// host learns its call was not taken.
+template <class T, class Body>
+T HostTrapSilently(T fallback, Body&& body) {
+    try {
+        return std::forward<Body>(body)();
+    } catch (const RWError& error) {
+        if (RWDoor::Refusal(error)) {
+            throw AsComError(error);
+        }
+        return fallback;
+    } catch (...) {
+        return fallback;
+    }
+}
+
 // Runs `body`; on failure answers `fallback` without a report.
 template <class T, class Body>
 T TrapSilently(T fallback, Body&& body) {
@@ -136,9 +175,7 @@ auto HostPlain(Body&& body) {
     } catch (const ComError&) {
         throw;
     } catch (...) {
-        const RWError error = CurrentError();
-        throw ComError(error.Number(), error.Description(), error.Source(), error.HelpFile(),
-                       error.HelpContext());
+        throw AsComError(CurrentError());
     }
 }
 

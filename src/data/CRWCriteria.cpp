@@ -64,11 +64,15 @@ void CRWCriteria::GetIterator(std::shared_ptr<IZEPIterator>& iterator, ErrorInfo
 }
 
 std::shared_ptr<IZEPIterator> CRWCriteria::GetIterator() {
+    Pass();
     std::shared_ptr<IZEPIterator> iterator;
     HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { GetIterator(iterator, errorInfo, status); });
     return iterator;
 }
 
-std::shared_ptr<IZEPRWCriterion> CRWCriteria::Item(int32_t index) { return ItemByIndex(index); }
+std::shared_ptr<IZEPRWCriterion> CRWCriteria::Item(int32_t index) {
+    Pass();
+    return ItemByIndex(index);
+}
 
 }  // namespace rw

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/RWDoorway.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IZEPRWCriteria.h"
 #include "reportwriting/RWStatus.h"
@@ -16,12 +17,14 @@ class CRWCriterion;
 
 // The criteria a sort key offers, in order of creation, keyed by their IDs (without regard to
 // case). A snapshot: nothing in it follows later changes of the sort or the dataset.
-class CRWCriteria : public IZEPRWCriteria, public std::enable_shared_from_this<CRWCriteria> {
+class CRWCriteria : public IZEPRWCriteria, public std::enable_shared_from_this<CRWCriteria>, private RWOwnDoor {
 public:
     // A new, empty list. Status 1.
     void Initialize(ErrorInfoPtr& errorInfo, RWStatus& status);
     // 0 before Initialize.
-    int32_t Count() override { return static_cast<int32_t>(criteria_.size()); }
+    int32_t Count() override {
+        Pass();
+        return static_cast<int32_t>(criteria_.size()); }
     // Null, the failure reported, outside 1..Count.
     std::shared_ptr<CRWCriterion> ItemByIndex(int32_t index);
     // A new criterion under the key; null, the failure reported, when the key is taken.

@@ -18,14 +18,21 @@ void CRWCriteriaIterator::Initialize(std::shared_ptr<CRWCriteria> criteria, Erro
 }
 
 UnknownPtr CRWCriteriaIterator::Current() {
+    Pass();
     if (!criteria_) return nullptr;
     return criteria_->ItemByIndex(position_);
 }
 
 bool CRWCriteriaIterator::MoveNext() {
+    Pass();
     if (position_ >= count_) return false;
     ++position_;
     return true;
+}
+
+void CRWCriteriaIterator::Reset() {
+    Pass();
+    position_ = 0;
 }
 
 }  // namespace rw

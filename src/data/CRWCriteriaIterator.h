@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/RWDoorway.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IZEPIterator.h"
 #include "reportwriting/RWStatus.h"
@@ -12,14 +13,14 @@ namespace rw {
 class CRWCriteria;
 
 // Walks a criteria list by position; the count is taken when the walk is made.
-class CRWCriteriaIterator : public IZEPIterator {
+class CRWCriteriaIterator : public IZEPIterator, private RWOwnDoor {
 public:
     // Keeps the list and its count and stands before the first criterion. Status 1.
     void Initialize(std::shared_ptr<CRWCriteria> criteria, ErrorInfoPtr& errorInfo, RWStatus& status);
     // The CRWCriterion at the position; null, the failure reported, before the first MoveNext.
     UnknownPtr Current() override;
     bool MoveNext() override;
-    void Reset() override { position_ = 0; }
+    void Reset() override;
 
 private:
     int32_t count_ = 0;

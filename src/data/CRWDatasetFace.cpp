@@ -14,7 +14,7 @@ constexpr const char* kClass = "CRWDataset";
 
 template <class T, class Body>
 T CRWDatasetFace::Answer(const char* procedure, T fallback, Body&& body) {
-    return ReportAndSwallow(kClass, procedure, std::move(fallback), [&] {
+    return HostReportAndSwallow(kClass, procedure, std::move(fallback), [&] {
         return Held([&](CRWDocument&, CRWDataset& dataset) { return body(dataset); });
     });
 }
@@ -34,7 +34,10 @@ std::string CRWDatasetFace::GetAlias(const std::shared_ptr<IServerObject>& objec
 std::string CRWDatasetFace::GetText(const std::shared_ptr<IServerObject>& object, bool braced) {
     std::string text;
     // A failure on the way leaves the text as far as it got.
-    TracedReportAndSwallow(kClass, "IZEPRWDataset_GetText", false, [&] {
+    HostReportAndSwallow(kClass, "IZEPRWDataset_GetText", false, [&] {
+        Pass();
+        TraceScope trace(kClass, "IZEPRWDataset_GetText", TraceScope::Lines::LeaveOnly);
+        trace.Enter();
         text = RWRequire(object, "server object")->Name();
         text = Held([&](CRWDocument& document, CRWDataset& dataset) {
             return RWRequire(document.Datasets(), "datasets")

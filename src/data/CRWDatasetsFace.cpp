@@ -10,7 +10,7 @@
 namespace rw {
 
 std::shared_ptr<IZEPRWDataset> CRWDatasetsFace::Add(const std::shared_ptr<IServerObject>& report) {
-    return TrapSilently(std::shared_ptr<IZEPRWDataset>(), [&]() -> std::shared_ptr<IZEPRWDataset> {
+    return HostTrapSilently(std::shared_ptr<IZEPRWDataset>(), [&]() -> std::shared_ptr<IZEPRWDataset> {
         return Held([&](CRWDocument&, CRWDatasets& datasets) -> std::shared_ptr<IZEPRWDataset> {
             ErrorInfoPtr errorInfo;
             RWStatus status = RWStatus::Failed;

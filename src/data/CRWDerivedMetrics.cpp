@@ -12,6 +12,7 @@
 #include "core/modRWUserMessages.h"
 #include "data/CRWDataset.h"
 #include "platform/com/ServiceCall.h"
+#include "tracking/RWHostEdit.h"
 #include "platform/com/modTextRules.h"
 #include "reportwriting/ClassIds.h"
 #include "reportwriting/ComponentRegistry.h"
@@ -91,14 +92,38 @@ std::shared_ptr<CRWDataset> CRWDerivedMetrics::Dataset() const { return RWLockLi
 
 CRWDocument& CRWDerivedMetrics::Document() const { return RWLockDocument(document_); }
 
+template <class T, class Body>
+T CRWDerivedMetrics::Lookup(const char* procedure, T fallback, Body&& body) {
+    return HostReportAndSwallow(kClass, procedure, std::move(fallback), [&] {
+        Pass();
+        TraceScope trace(kClass, procedure, TraceScope::Lines::LeaveOnly);
+        trace.Enter();
+        return std::forward<Body>(body)();
+    });
+}
+
+template <class Body>
+RWStatus CRWDerivedMetrics::Change(const char* procedure, ErrorInfoPtr& errorInfo, Body&& body) {
+    try {
+        Pass();
+    } catch (const RWError& refused) {
+        errorInfo = ErrorInfo::From(refused);
+        return RWStatus::Failed;
+    }
+    const auto document = document_.lock();
+    return RWHostEditStatus(document.get(), errorInfo, [&] {
+        return RunTracedStatus(kClass, procedure, errorInfo, std::forward<Body>(body));
+    });
+}
+
 int32_t CRWDerivedMetrics::Count() {
-    return TracedReportAndSwallow(kClass, "Count", int32_t{0}, [&] {
+    return Lookup("Count", int32_t{0}, [&] {
         return static_cast<int32_t>(EntryOf(Dataset())->DerivedMetrics().size());
     });
 }
 
 std::shared_ptr<ITemplateUnit> CRWDerivedMetrics::Item(const Variant& index) {
-    return TracedReportAndSwallow(kClass, "Item", std::shared_ptr<ITemplateUnit>(), [&]() -> std::shared_ptr<ITemplateUnit> {
+    return Lookup("Item", std::shared_ptr<ITemplateUnit>(), [&]() -> std::shared_ptr<ITemplateUnit> {
         const auto entry = EntryOf(Dataset());
         if (index.IsString()) return EntryByID(entry, index.ToString());
         const int32_t position = index.ToLong();
@@ -179,8 +204,7 @@ RWStatus CRWDerivedMetrics::AddToServer(const std::shared_ptr<IDatasetDefinition
 }
 
 RWStatus CRWDerivedMetrics::Add(const Variant&, ErrorInfoPtr& errorInfo) {
-    RWStatus status = RWStatus::Failed;
-    RunTraced(kClass, "IZEPRWDerivedMetrics_Add", errorInfo, status, [&] {
+    return Change("IZEPRWDerivedMetrics_Add", errorInfo, [&] {
         const auto entry = EntryOf(Dataset());
         std::shared_ptr<IServerObject> metric = NewMetric(Document());
         std::string name = GenerateMetricName(entry);
@@ -189,13 +213,11 @@ RWStatus CRWDerivedMetrics::Add(const Variant&, ErrorInfoPtr& errorInfo) {
         if (result == kEditorFailed) return RWStatus::Failed;
         return AddToServer(entry, FormulaTextOf(metric), name, false, errorInfo);
     });
-    return status;
 }
 
 RWStatus CRWDerivedMetrics::AddSummaryMetric(int32_t functionCode, const std::string& metricId,
                                              ErrorInfoPtr& errorInfo) {
-    RWStatus status = RWStatus::Failed;
-    RunTraced(kClass, "IZEPRWDerivedMetrics_AddSummaryMetric", errorInfo, status, [&] {
+    return Change("IZEPRWDerivedMetrics_AddSummaryMetric", errorInfo, [&] {
         const auto entry = EntryOf(Dataset());
         std::shared_ptr<IServerObject> metric = Dataset()->GetUnit(metricId);
         if (!metric) {
@@ -208,12 +230,10 @@ RWStatus CRWDerivedMetrics::AddSummaryMetric(int32_t functionCode, const std::st
         const std::string name = RWFormatResource(kSummaryNameMessage, {RWResourceText(function->caption), metricName});
         return AddToServer(entry, formula, name, true, errorInfo);
     });
-    return status;
 }
 
 RWStatus CRWDerivedMetrics::Edit(const std::string& metricId, ErrorInfoPtr& errorInfo) {
-    RWStatus status = RWStatus::Failed;
-    RunTraced(kClass, "IZEPRWDerivedMetrics_Edit", errorInfo, status, [&] {
+    return Change("IZEPRWDerivedMetrics_Edit", errorInfo, [&] {
         const auto entry = EntryOf(Dataset());
         const auto unit = EntryByID(entry, metricId);
         const auto object = RWRequire(unit->Object(), "metric");
@@ -237,12 +257,10 @@ RWStatus CRWDerivedMetrics::Edit(const std::string& metricId, ErrorInfoPtr& erro
         MarkDirtyWhenDone(updated);
         return updated;
     });
-    return status;
 }
 
 RWStatus CRWDerivedMetrics::Remove(const std::string& metricId, ErrorInfoPtr& errorInfo) {
-    RWStatus status = RWStatus::Failed;
-    RunTraced(kClass, "IZEPRWDerivedMetrics_Remove", errorInfo, status, [&] {
+    return Change("IZEPRWDerivedMetrics_Remove", errorInfo, [&] {
         const auto entry = EntryOf(Dataset());
         const auto object = EntryByID(entry, metricId)->Object();
         RWStatus removed = RWStatus::Failed;
@@ -251,7 +269,6 @@ RWStatus CRWDerivedMetrics::Remove(const std::string& metricId, ErrorInfoPtr& er
         MarkDirtyWhenDone(removed);
         return removed;
     });
-    return status;
 }
 
 }  // namespace rw

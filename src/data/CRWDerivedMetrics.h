@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/RWDoorway.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IZEPRWDerivedMetrics.h"
 #include "reportwriting/RWStatus.h"
@@ -20,8 +21,10 @@ class IDatasetDefinition;
 // entry only; every question goes there, and every edit goes to the server's document instance.
 // Its own members and the host's coincide, so it is its own face, and the host may keep it past
 // its dataset and document: it holds both weakly, and once the dataset was removed or the
-// document is gone every member answers its failure (91).
-class CRWDerivedMetrics : public IZEPRWDerivedMetrics {
+// document is gone every member answers its failure (91). Every host member passes the door
+// first (RWOwnDoor); an edit is one host call of its own (RWHostEditStatus), so what the
+// derived-metric editor does from inside is held as a handler's.
+class CRWDerivedMetrics : public IZEPRWDerivedMetrics, private RWOwnDoor {
 public:
     // Keeps the document and the dataset, both held by shared pointers. Status 1.
     void Initialize(CRWDocument& document, CRWDataset& dataset, ErrorInfoPtr& errorInfo,
@@ -44,6 +47,14 @@ public:
     RWStatus Remove(const std::string& metricId, ErrorInfoPtr& errorInfo) override;
 
 private:
+    // A lookup of the host's: a failure, the door's refusal among them, is reported and answers
+    // `fallback`.
+    template <class T, class Body>
+    T Lookup(const char* procedure, T fallback, Body&& body);
+    // An edit of the host's, answering its status: a refusal of the door answers 3 with it, and
+    // the body runs traced as one host call on the document.
+    template <class Body>
+    RWStatus Change(const char* procedure, ErrorInfoPtr& errorInfo, Body&& body);
     // A name for a new metric that no derived metric of `entry` goes by (without regard to case):
     // the base name, then the base name numbered by this object's counter, which only grows.
     std::string GenerateMetricName(const std::shared_ptr<IDatasetDefinition>& entry);

@@ -182,19 +182,23 @@ void CRWSort::Construct(CRWDocument& document, const std::string& key, ErrorInfo
 }
 
 void CRWSort::SetAscending(bool ascending) {
+    Pass();
     if (ascending_ != ascending) ascending_ = ascending;
 }
 
 void CRWSort::SetCriterion(const Variant& criterion) {
+    Pass();
     if (criterion.IsObject() && criterion_.IsEmpty()) ascending_ = true;
     criterion_ = criterion;
 }
 
 void CRWSort::SetParentPosition(int32_t position) {
+    Pass();
     if (position >= 1 && position <= 3) parentPosition_ = position;
 }
 
 void CRWSort::SetVKBObject(const std::shared_ptr<IServerObject>& object) {
+    Pass();
     vkbObject_ = object;
     Validate();
 }
@@ -208,6 +212,7 @@ std::shared_ptr<CRWGroupUnit> CRWSort::GroupUnit() {
 }
 
 std::shared_ptr<IZEPRWCriteria> CRWSort::Criteria() {
+    Pass();
     return TracedReportAndSwallow(kClass, "Criteria", std::shared_ptr<IZEPRWCriteria>(), [&] {
         auto criteria = std::make_shared<CRWCriteria>();
         ErrorInfoPtr errorInfo;

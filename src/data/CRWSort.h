@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/RWDoorway.h"
 #include "core/IRWHostFaced.h"
 #include "core/IRWObject.h"
 #include "core/TerminateMode.h"
@@ -27,30 +28,49 @@ class XMLDOMElement;
 // group's parent position. It lives in the object registry under its list or its group unit, and
 // is validated against its layout's default dataset. Changing it notifies nobody and logs no
 // undo record. The host holds it as IZEPRWSort; it fails cleanly once its document is gone.
-class CRWSort : public IRWObject, public IZEPRWSort, public IRWHostFaced, public std::enable_shared_from_this<CRWSort> {
+class CRWSort : public IRWObject,
+                public IZEPRWSort,
+                public IRWHostFaced,
+                public std::enable_shared_from_this<CRWSort>,
+                private RWOwnDoor {
 public:
     // Binds the sort to the document under `key`, or a new ID when the key is empty; ascending,
     // valid, parent position 1, no criterion. Status 3 with `errorInfo` on failure.
     void Construct(CRWDocument& document, const std::string& key, ErrorInfoPtr& errorInfo,
                    RWStatus& status);
 
-    bool Ascending() override { return ascending_; }
+    bool Ascending() override {
+        Pass();
+        return ascending_;
+    }
     void SetAscending(bool ascending) override;
     std::shared_ptr<IZEPRWCriteria> Criteria() override;
-    Variant Criterion() override { return criterion_; }
+    Variant Criterion() override {
+        Pass();
+        return criterion_;
+    }
     void SetCriterion(const Variant& criterion) override;
     // The nearest group unit above the sort in the registry, looked up once; null for a detail
     // sort.
     std::shared_ptr<CRWGroupUnit> GroupUnit();
     std::string ID() override { return id_; }
-    bool IsValid() override { return isValid_; }
+    bool IsValid() override {
+        Pass();
+        return isValid_;
+    }
     void SetIsValid(bool valid) { isValid_ = valid; }
     std::shared_ptr<IRWObject> AsIRWObject() { return shared_from_this(); }
     // The sort is its own face.
     UnknownPtr HostFace() override { return shared_from_this(); }
-    int32_t ParentPosition() override { return parentPosition_; }
+    int32_t ParentPosition() override {
+        Pass();
+        return parentPosition_;
+    }
     void SetParentPosition(int32_t position) override;
-    std::shared_ptr<IServerObject> VKBObject() override { return vkbObject_; }
+    std::shared_ptr<IServerObject> VKBObject() override {
+        Pass();
+        return vkbObject_;
+    }
     void SetVKBObject(const std::shared_ptr<IServerObject>& object) override;
     // The nearest layout above the sort in the registry, looked up once.
     std::shared_ptr<CRWLayout> Layout();

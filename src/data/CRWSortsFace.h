@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/RWDoorway.h"
 #include "reportwriting/IZEPRWSorts.h"
 
 namespace rw {
@@ -9,9 +10,9 @@ namespace rw {
 class CRWSorts;
 
 // The host's face of a sort list: forwards to the list; the sorts are their own faces.
-class CRWSortsFace : public IZEPRWSorts {
+class CRWSortsFace : public IZEPRWSorts, private RWDoorway<CRWSorts, std::shared_ptr<CRWSorts>> {
 public:
-    explicit CRWSortsFace(std::shared_ptr<CRWSorts> sorts) : sorts_(std::move(sorts)) {}
+    explicit CRWSortsFace(std::shared_ptr<CRWSorts> sorts) : RWDoorway(std::move(sorts)) {}
 
     std::shared_ptr<IZEPRWSort> Add(const std::shared_ptr<IServerObject>& object, const Variant& criterion,
                                     bool ascending, int32_t parentPosition) override;
@@ -20,10 +21,8 @@ public:
     std::shared_ptr<IZEPRWSort> Item(int32_t index) override;
 
     // The list the face stands for.
-    const std::shared_ptr<CRWSorts>& Sorts() const { return sorts_; }
+    std::shared_ptr<CRWSorts> Sorts() const { return Represented(); }
 
-private:
-    std::shared_ptr<CRWSorts> sorts_;
 };
 
 }  // namespace rw

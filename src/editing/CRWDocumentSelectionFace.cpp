@@ -74,7 +74,7 @@ std::shared_ptr<Model> OwnObject(CRWDocument& document, const std::shared_ptr<Ho
 }  // namespace
 
 CRWDocumentSelectionFace::CRWDocumentSelectionFace(std::weak_ptr<CRWDocument> document)
-    : document_(std::move(document)) {}
+    : RWDoorway(std::move(document)) {}
 
 const CRWLayout* CRWDocumentSelectionFace::CurrentLayoutOf(CRWDocument& document) {
     const auto& selection = document.Selection();
@@ -82,7 +82,7 @@ const CRWLayout* CRWDocumentSelectionFace::CurrentLayoutOf(CRWDocument& document
 }
 
 void CRWDocumentSelectionFace::RefuseRemovalUnderACall(CRWLayoutSelection& selection) const {
-    const auto document = document_.lock();
+    const auto document = Represented();
     if (!document) return;
     document->CallGrounds().RefuseRemoval(*document, selection.Layout().get(), "Removing the selected fields");
 }
@@ -90,12 +90,11 @@ void CRWDocumentSelectionFace::RefuseRemovalUnderACall(CRWLayoutSelection& selec
 template <class Body>
 auto CRWDocumentSelectionFace::Call(Body&& body) {
     return HostPlain([&] {
-        const auto document = document_.lock();
-        if (!document) throw RWError::MissingObject("document");
-        return RWHostEdit(
-            document.get(),
-            [&] { return body(*document, *RWRequire(document->Selection(), "selection of the document")); },
-            {CurrentLayoutOf(*document), nullptr});
+        return Enter([&](CRWDocument& document) {
+            return RWHostEdit(
+                &document, [&] { return body(document, *RWRequire(document.Selection(), "selection of the document")); },
+                {CurrentLayoutOf(document), nullptr});
+        });
     });
 }
 
@@ -121,7 +120,7 @@ void CRWDocumentSelectionFace::ForwardInFieldMode(const char* member, Body&& bod
 // ---- Properties ----
 
 bool CRWDocumentSelectionFace::CanShowProperty(int32_t propertyId, int32_t rule) {
-    return TrapSilently(false, [&] {
+    return HostTrapSilently(false, [&] {
         return Call([&](CRWDocument&, CRWDocumentSelection& selection) {
             return selection.CanShowProperty(propertyId, rule);
         });
@@ -129,7 +128,7 @@ bool CRWDocumentSelectionFace::CanShowProperty(int32_t propertyId, int32_t rule)
 }
 
 bool CRWDocumentSelectionFace::CanShowProperty2(int32_t propertyId, int32_t rule, Variant& value) {
-    return TrapSilently(false, [&] {
+    return HostTrapSilently(false, [&] {
         return Call([&](CRWDocument&, CRWDocumentSelection& selection) {
             return selection.CanShowProperty2(propertyId, rule, value);
         });
@@ -138,7 +137,7 @@ bool CRWDocumentSelectionFace::CanShowProperty2(int32_t propertyId, int32_t rule
 
 // The property changes answer the host nothing: their failures go to the error reporter only.
 void CRWDocumentSelectionFace::ChangeProperty(int32_t propertyId, const Variant& value) {
-    ReportAndSwallow(kClass, "IZEPRWSelection_ChangeProperty", 0, [&] {
+    HostReportAndSwallow(kClass, "IZEPRWSelection_ChangeProperty", 0, [&] {
         Forward([&](CRWLayoutSelection& selection, ErrorInfoPtr& errorInfo, RWStatus& status) {
             selection.ChangeProperty(propertyId, value, errorInfo, status);
             status = RWStatus::Done;
@@ -153,10 +152,9 @@ void CRWDocumentSelectionFace::ChangeProperties(const std::shared_ptr<IZEPRWProp
 
 void CRWDocumentSelectionFace::ChangeProperties2(const std::shared_ptr<IZEPRWPropValues>& values,
                                                  const std::string& caption) {
-    ReportAndSwallow(kClass, "IZEPRWSelection_ChangeProperties", 0, [&] {
-        const auto own = CRWPropValues::FromHost(values);
+    HostReportAndSwallow(kClass, "IZEPRWSelection_ChangeProperties", 0, [&] {
         Forward([&](CRWLayoutSelection& selection, ErrorInfoPtr& errorInfo, RWStatus& status) {
-            selection.ChangeProperties(own, caption, errorInfo, status);
+            selection.ChangeProperties(CRWPropValues::FromHost(values), caption, errorInfo, status);
             status = RWStatus::Done;
         });
         return 0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/RWDoorway.h"
 #include "reportwriting/IZEPRWSelection.h"
 
 namespace rw {
@@ -16,7 +17,7 @@ class CRWLayoutSelection;
 // The document's selection as the host sees it. It holds the document weakly and finds the
 // selection on every call, so a face kept after the document is gone raises 91. How each member
 // fails is said in IZEPRWSelection.
-class CRWDocumentSelectionFace : public IZEPRWSelection {
+class CRWDocumentSelectionFace : public IZEPRWSelection, private RWDoorway<CRWDocument> {
 public:
     explicit CRWDocumentSelectionFace(std::weak_ptr<CRWDocument> document);
 
@@ -70,7 +71,6 @@ private:
     // in it: a handler's call made inside that one.
     void RefuseRemovalUnderACall(CRWLayoutSelection& selection) const;
 
-    std::weak_ptr<CRWDocument> document_;
 };
 
 }  // namespace rw

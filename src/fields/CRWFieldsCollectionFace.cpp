@@ -8,22 +8,28 @@
 namespace rw {
 
 void CRWFieldsCollectionFace::Add(const std::string& id) {
-    HostPlain([&] { HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { collection_->Add(id, errorInfo, status); }); });
+    HostPlain([&] {
+        Enter([&](CRWFieldsCollection& collection) {
+            HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { collection.Add(id, errorInfo, status); });
+        });
+    });
 }
 
 int32_t CRWFieldsCollectionFace::Count() {
-    return HostPlain([&] { return collection_->Count(); });
+    return HostPlain([&] { return Enter([](CRWFieldsCollection& collection) { return collection.Count(); }); });
 }
 
 bool CRWFieldsCollectionFace::Exists(const std::string& id) {
-    return HostPlain([&] { return collection_->Exists(id); });
+    return HostPlain([&] { return Enter([&](CRWFieldsCollection& collection) { return collection.Exists(id); }); });
 }
 
 std::shared_ptr<IZEPIterator> CRWFieldsCollectionFace::GetIterator() {
-    return HostPlain([&]() -> std::shared_ptr<IZEPIterator> {
-        std::shared_ptr<CRWFieldsCollectionIterator> iterator;
-        HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { collection_->GetIterator(iterator, errorInfo, status); });
-        return RWHostWalk(iterator);
+    return HostPlain([&] {
+        return Enter([](CRWFieldsCollection& collection) -> std::shared_ptr<IZEPIterator> {
+            std::shared_ptr<CRWFieldsCollectionIterator> iterator;
+            HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) { collection.GetIterator(iterator, errorInfo, status); });
+            return RWHostWalk(iterator);
+        });
     });
 }
 

@@ -15,8 +15,9 @@ namespace rw {
 template <class Body>
 auto CRWSelectedFieldsFace::Call(Body&& body) {
     return HostPlain([&] {
-        auto& fields = *RWRequire(fields_, "selected fields");
-        return RWHostEdit(&fields.Document(), [&] { return std::forward<Body>(body)(fields); });
+        return Enter([&](CRWSelectedFields& fields) {
+            return RWHostEdit(&fields.Document(), [&] { return std::forward<Body>(body)(fields); });
+        });
     });
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/RWDoorway.h"
 #include "reportwriting/IZEPRWSelectedFields.h"
 
 namespace rw {
@@ -11,9 +12,9 @@ class CRWSelectedFields;
 
 // The selected fields as the host sees them. The host keeps the set it was given alive, with the
 // IDs it had, after the selection moved on to a new set.
-class CRWSelectedFieldsFace : public IZEPRWSelectedFields {
+class CRWSelectedFieldsFace : public IZEPRWSelectedFields, private RWDoorway<CRWSelectedFields, std::shared_ptr<CRWSelectedFields>> {
 public:
-    explicit CRWSelectedFieldsFace(std::shared_ptr<CRWSelectedFields> fields) : fields_(std::move(fields)) {}
+    explicit CRWSelectedFieldsFace(std::shared_ptr<CRWSelectedFields> fields) : RWDoorway(std::move(fields)) {}
 
     void ChangeProperties(const std::shared_ptr<IZEPRWPropValues>& values, const std::string& caption) override;
     void ChangeProperty(int32_t propertyId, const Variant& value) override;
@@ -24,13 +25,12 @@ public:
     std::shared_ptr<IZEPIterator> GetIterator() override;
     UnknownPtr Item(const Variant& index) override;
 
-    const std::shared_ptr<CRWSelectedFields>& Represented() const { return fields_; }
+    using RWDoorway::Represented;
 
 private:
     template <class Body>
     auto Call(Body&& body);
 
-    std::shared_ptr<CRWSelectedFields> fields_;
 };
 
 }  // namespace rw

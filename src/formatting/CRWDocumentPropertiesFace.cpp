@@ -12,16 +12,16 @@
 namespace rw {
 
 CRWDocumentPropertiesFace::CRWDocumentPropertiesFace(std::weak_ptr<CRWDocument> document)
-    : document_(std::move(document)) {}
+    : RWDoorway(std::move(document)) {}
 
 template <class Call>
 auto CRWDocumentPropertiesFace::Forward(Call&& call) {
     return HostPlain([&] {
-        const auto document = document_.lock();
-        if (!document) throw RWError::MissingObject("document");
-        const auto properties = document->Properties();
-        if (!properties) throw RWError::MissingObject("properties of the document");
-        return RWHostEdit(document.get(), [&] { return call(*properties); });
+        return Enter([&](CRWDocument& document) {
+            const auto properties = document.Properties();
+            if (!properties) throw RWError::MissingObject("properties of the document");
+            return RWHostEdit(&document, [&] { return call(*properties); });
+        });
     });
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/RWDoorway.h"
 #include "reportwriting/IZEPRWDocumentProperties.h"
 
 namespace rw {
@@ -13,7 +14,7 @@ class CRWDocumentProperties;
 // The document's properties as the host sees them. It holds the document weakly and finds the
 // document's properties on every call, so a face kept after the document is gone or torn down
 // raises 91. Every failure reaches the host as a ComError.
-class CRWDocumentPropertiesFace : public IZEPRWDocumentProperties {
+class CRWDocumentPropertiesFace : public IZEPRWDocumentProperties, private RWDoorway<CRWDocument> {
 public:
     explicit CRWDocumentPropertiesFace(std::weak_ptr<CRWDocument> document);
 
@@ -35,8 +36,6 @@ private:
     // Runs `call` on the document's properties, which stay alive for the call.
     template <class Call>
     auto Forward(Call&& call);
-
-    std::weak_ptr<CRWDocument> document_;
 };
 
 }  // namespace rw

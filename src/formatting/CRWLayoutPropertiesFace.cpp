@@ -11,14 +11,14 @@
 namespace rw {
 
 CRWLayoutPropertiesFace::CRWLayoutPropertiesFace(std::weak_ptr<CRWLayoutProperties> properties)
-    : properties_(std::move(properties)) {}
+    : RWDoorway(std::move(properties)) {}
 
 template <class Call>
 auto CRWLayoutPropertiesFace::Forward(Call&& call) {
     return HostPlain([&] {
-        const auto properties = properties_.lock();
-        if (!properties) throw RWError::MissingObject("properties of the layout");
-        return RWHostEdit(&properties->OwnDocument(), [&] { return call(*properties); });
+        return Enter([&](CRWLayoutProperties& properties) {
+            return RWHostEdit(&properties.OwnDocument(), [&] { return call(properties); });
+        });
     });
 }
 

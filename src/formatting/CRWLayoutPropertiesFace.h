@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/RWDoorway.h"
 #include "reportwriting/IZEPRWLayoutProperties.h"
 
 namespace rw {
@@ -11,7 +12,7 @@ class CRWLayoutProperties;
 
 // A layout's properties as the host sees them. It holds them weakly, so a face kept after the
 // layout is gone raises 91. Every failure reaches the host as a ComError.
-class CRWLayoutPropertiesFace : public IZEPRWLayoutProperties {
+class CRWLayoutPropertiesFace : public IZEPRWLayoutProperties, private RWDoorway<CRWLayoutProperties> {
 public:
     explicit CRWLayoutPropertiesFace(std::weak_ptr<CRWLayoutProperties> properties);
 
@@ -31,8 +32,6 @@ private:
     // Runs `call` on the properties, which stay alive for the call.
     template <class Call>
     auto Forward(Call&& call);
-
-    std::weak_ptr<CRWLayoutProperties> properties_;
 };
 
 }  // namespace rw

@@ -35,7 +35,7 @@ public:
     bool RestartPageNumbering() override;
     void SetRestartPageNumbering(bool value) override;
     std::shared_ptr<IZEPRWGroupUnits> Units() override;
-    ZEPRWObjectType Type() override { return ZEPRWObjectType::Group; }
+    ZEPRWObjectType Type() override { return Passed(ZEPRWObjectType::Group); }
 };
 
 }  // namespace rw

@@ -105,7 +105,7 @@ std::shared_ptr<IZEPRWLayoutSubsections> CRWLayoutFace::Subsections() {
 // ---- Raising nothing ----
 
 void CRWLayoutFace::SetDefaultDataset(const std::shared_ptr<IZEPRWDataset>& dataset) {
-    ReportAndSwallow(kClass, "IZEPRWLayout_DefaultDataset", 0, [&] {
+    HostReportAndSwallow(kClass, "IZEPRWLayout_DefaultDataset", 0, [&] {
         const auto own = std::dynamic_pointer_cast<CRWDatasetFace>(dataset);
         if (dataset && !own) throw RWError(errors::TypeMismatch, "The dataset was not made by the library");
         return Held([&](CRWDocument&, CRWLayout& layout) {

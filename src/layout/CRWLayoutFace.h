@@ -21,12 +21,12 @@ public:
     // IZEPRWLayout
     Variant ApplyAutostyle(const std::shared_ptr<IDocumentDefinition>& style, const Variant& reserved) override;
     bool CanShowDetailPropertiesDialog() override;
-    bool CanShowHyperlinkEditor() override { return false; }
+    bool CanShowHyperlinkEditor() override { return Passed(false); }
     std::shared_ptr<IZEPRWDataset> DefaultDataset() override;
     void SetDefaultDataset(const std::shared_ptr<IZEPRWDataset>& dataset) override;
     std::string GetAutoTextFromCode(int32_t code) override;
     std::shared_ptr<IZEPRWGroups> Groups() override;
-    bool HasInvalidObjects() override { return false; }
+    bool HasInvalidObjects() override { return Passed(false); }
     std::string ID() override;
     std::shared_ptr<IZEPRWSection> PageFooter() override;
     std::shared_ptr<IZEPRWSection> PageHeader() override;
@@ -48,7 +48,7 @@ public:
     std::shared_ptr<IZEPRWLayoutSubsections> Subsections() override;
 
     // IZEPRWObject
-    ZEPRWObjectType Type() override { return ZEPRWObjectType::Layout; }
+    ZEPRWObjectType Type() override { return Passed(ZEPRWObjectType::Layout); }
 
 private:
     // Runs a dialog member on the layout and its document under the trap of `procedure`: a failure

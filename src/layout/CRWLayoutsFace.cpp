@@ -84,16 +84,16 @@ void CRWLayoutsFace::Remove(const std::string& id) {
 }
 
 int32_t CRWLayoutsFace::Count() {
-    return TrapSilently(0, [&] { return Call([](CRWLayouts& layouts) { return layouts.Count(); }); });
+    return HostTrapSilently(0, [&] { return Call([](CRWLayouts& layouts) { return layouts.Count(); }); });
 }
 
 std::shared_ptr<IZEPIterator> CRWLayoutsFace::GetIterator() {
-    return TrapSilently(std::shared_ptr<IZEPIterator>(),
+    return HostTrapSilently(std::shared_ptr<IZEPIterator>(),
                         [&] { return Call([](CRWLayouts& layouts) { return RWHostWalk(layouts.GetIterator()); }); });
 }
 
 UnknownPtr CRWLayoutsFace::Item(const std::string& id) {
-    return TrapSilently(UnknownPtr(), [&] { return Call([&](CRWLayouts& layouts) { return HostLayout(layouts.ItemByID(id)); }); });
+    return HostTrapSilently(UnknownPtr(), [&] { return Call([&](CRWLayouts& layouts) { return HostLayout(layouts.ItemByID(id)); }); });
 }
 
 }  // namespace rw

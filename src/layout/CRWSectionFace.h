@@ -25,7 +25,7 @@ public:
     std::string Name() override;
     int32_t SectionType() override;
     std::shared_ptr<IZEPRWSubsections> Subsections() override;
-    ZEPRWObjectType Type() override { return ZEPRWObjectType::Section; }
+    ZEPRWObjectType Type() override { return Passed(ZEPRWObjectType::Section); }
 };
 
 }  // namespace rw

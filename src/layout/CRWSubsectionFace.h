@@ -61,15 +61,15 @@ public:
     UnknownPtr Group() override;
     std::string ID() override;
     UnknownPtr Layout() override;
-    double Left() override { return 0; }
+    double Left() override { return Passed(0.0); }
     std::string Name() override;
-    int32_t ObjectType() override { return 5; }
+    int32_t ObjectType() override { return Passed(5); }
     bool RenderHorizontally() override;
     std::shared_ptr<IZEPRWSection> Section() override;
     std::shared_ptr<IZEPRWSubsection> Subsection() override;
     UnknownPtr Thresholds() override;
-    double Top() override { return 0; }
-    ZEPRWObjectType Type() override { return ZEPRWObjectType::Subsection; }
+    double Top() override { return Passed(0.0); }
+    ZEPRWObjectType Type() override { return Passed(ZEPRWObjectType::Subsection); }
     UnknownPtr ZOrderItem(int32_t position) override;
 };
 

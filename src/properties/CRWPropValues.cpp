@@ -34,7 +34,10 @@ void CRWPropValues::Add(int32_t prop, const Variant& value, ErrorInfoPtr&, RWSta
     });
 }
 
-int32_t CRWPropValues::Count() { return static_cast<int32_t>(items_.size()); }
+int32_t CRWPropValues::Count() {
+    Pass();
+    return static_cast<int32_t>(items_.size());
+}
 
 std::shared_ptr<CRWPropValue> CRWPropValues::Item(int32_t index) {
     if (index < 1 || index > Count()) {
@@ -54,6 +57,7 @@ void CRWPropValues::GetIterator(std::shared_ptr<CRWPropValuesIterator>& iterator
 }
 
 void CRWPropValues::Add(int32_t prop, const Variant& value) {
+    Pass();
     ErrorInfoPtr errorInfo;
     RWStatus status = RWStatus::Failed;
     Add(prop, value, errorInfo, status);
@@ -65,6 +69,7 @@ void CRWPropValues::Add(int32_t prop, const Variant& value) {
 }
 
 std::shared_ptr<IZEPIterator> CRWPropValues::GetIterator() {
+    Pass();
     std::shared_ptr<CRWPropValuesIterator> iterator;
     HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) {
         GetIterator(iterator, errorInfo, status);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/RWDoorway.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IZEPRWPropValues.h"
 #include "reportwriting/RWStatus.h"
@@ -18,7 +19,7 @@ class IZEPRWFactory;
 // between the host, the dialogs and the model. Pairs are only ever appended; the same id may
 // occur any number of times and consumers apply them in order. Make lists with make_shared:
 // iterators share the list.
-class CRWPropValues : public IZEPRWPropValues, public std::enable_shared_from_this<CRWPropValues> {
+class CRWPropValues : public IZEPRWPropValues, public std::enable_shared_from_this<CRWPropValues>, private RWOwnDoor {
 public:
     CRWPropValues();
 

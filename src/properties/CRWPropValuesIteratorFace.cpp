@@ -12,10 +12,19 @@ CRWPropValuesIteratorFace::CRWPropValuesIteratorFace(
     if (!iterator_) throw RWError::MissingObject("property-value iterator");
 }
 
-UnknownPtr CRWPropValuesIteratorFace::Current() { return iterator_->Current(); }
+UnknownPtr CRWPropValuesIteratorFace::Current() {
+    Pass();
+    return iterator_->Current();
+}
 
-bool CRWPropValuesIteratorFace::MoveNext() { return iterator_->MoveNext(); }
+bool CRWPropValuesIteratorFace::MoveNext() {
+    Pass();
+    return iterator_->MoveNext();
+}
 
-void CRWPropValuesIteratorFace::Reset() { iterator_->Reset(); }
+void CRWPropValuesIteratorFace::Reset() {
+    Pass();
+    iterator_->Reset();
+}
 
 }  // namespace rw

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/RWDoorway.h"
 #include "reportwriting/IZEPIterator.h"
 
 namespace rw {
@@ -10,7 +11,7 @@ class CRWPropValuesIterator;
 
 // The host's view of a property-value cursor: Current() holds the pair as an object that answers
 // IZEPRWPropValue, or a null object where the cursor has no pair.
-class CRWPropValuesIteratorFace : public IZEPIterator {
+class CRWPropValuesIteratorFace : public IZEPIterator, private RWOwnDoor {
 public:
     explicit CRWPropValuesIteratorFace(std::shared_ptr<CRWPropValuesIterator> iterator);
 

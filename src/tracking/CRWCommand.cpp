@@ -8,7 +8,6 @@
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "editing/modRWExecuteCommand.h"
-#include "platform/com/ServiceCall.h"
 #include "properties/modRWProperties.h"
 #include "tracking/CRWUndoStack.h"
 #include "tracking/EditBatch.h"
@@ -84,9 +83,8 @@ std::shared_ptr<CRWCommand> CRWCommand::CreateInverse() {
 // command found gone answers 0 from then on without replaying: the manager lets it go.
 template <class Pick>
 int32_t CRWCommand::Replay(const char* procedure, bool undoing, Pick&& pick) {
+    if (const int32_t refused = Refused()) return refused;
     if (gone_) return 0;
-    // Asked for from inside a service the library waits on: refused, nothing replayed.
-    if (ServiceCall::Running()) return errors::TemporarilyLocked;
     // Nothing is thrown through the host's undo manager, not even a failure of the error reporter.
     return TrapSilently(errors::InvalidProcedureCall, [&] {
         ErrorInfoPtr errorInfo;
@@ -119,6 +117,23 @@ int32_t CRWCommand::Replay(const char* procedure, bool undoing, Pick&& pick) {
         } else {
             stands_ = !undoing;
         }
+        return 0;
+    });
+}
+
+int32_t CRWCommand::Refused() const {
+    try {
+        Pass();
+        return 0;
+    } catch (const RWError& refused) {
+        return refused.Number();
+    }
+}
+
+void CRWCommand::Execute() {
+    HostReportAndSwallow(kClass, "Execute", 0, [&] {
+        Pass();
+        Undo();
         return 0;
     });
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/RWDoorway.h"
 #include "reportwriting/INameValueList.h"
 #include "reportwriting/IZEPCommand.h"
 #include "reportwriting/IZEPUndoCommand.h"
@@ -18,14 +19,20 @@ class CRWDocument;
 // values the replay needs. Nothing about it changes after Initialize, so it can be undone and
 // redone any number of times. It holds its document weakly: the host's undo manager may keep it
 // after the document is gone, and then its replay fails cleanly.
-class CRWCommand : public IZEPUndoCommand, public IZEPCommand, public std::enable_shared_from_this<CRWCommand> {
+class CRWCommand : public IZEPUndoCommand,
+                   public IZEPCommand,
+                   public std::enable_shared_from_this<CRWCommand>,
+                   private RWOwnDoor {
 public:
     // Keeps the three and builds the caption. Raises what the message service, the formatter or
     // the list raise; 91 for a null parameter list. A kind no operation logs gets an empty caption.
     void Initialize(std::weak_ptr<CRWDocument> document, int32_t commandType,
                     std::shared_ptr<INameValueList> params);
 
-    std::string Caption() override { return caption_; }
+    std::string Caption() override {
+        Pass();
+        return caption_;
+    }
     int32_t CommandType() const { return commandType_; }
     // The list itself, not a copy.
     const std::shared_ptr<INameValueList>& Params() const { return params_; }
@@ -37,17 +44,22 @@ public:
 
     // Replay the inverse (Undo) or the command itself (Redo) through the model. 0 when the replay
     // succeeded; otherwise the failure is reported and the result is its error number (5 when it
-    // has none), so that the undo manager keeps the step where it was. Never raises. Neither
-    // touches the undo log's recording flag.
+    // has none), so that the undo manager keeps the step where it was; a replay the door refuses
+    // answers its refusal's number (10, or errors::WrongThread) and replays nothing. Never raises.
+    // Neither touches the undo log's recording flag.
     int32_t Undo() override;
     int32_t Redo() override;
-    // Runs Undo: executing a logged command performs its inverse.
-    void Execute() override { Undo(); }
+    // Runs Undo: executing a logged command performs its inverse. A refusal of the door is
+    // reported as a failed replay is (raised from another thread).
+    void Execute() override;
 
     // True once a replay found what the change needs gone from the document (a field's container,
     // a level, a layout, removed by a change the history does not hold): from then on Undo and Redo
     // answer 0 at once and change nothing. Reported once, when found.
-    bool Gone() override { return gone_; }
+    bool Gone() override {
+        Pass();
+        return gone_;
+    }
     // Told by a replay that finds nothing left to replay; for an inverse, Undo passes it on.
     void MarkGone() { gone_ = true; }
     // Whether the change stands in the model: it does once logged and after a Redo, not after an
@@ -65,6 +77,8 @@ public:
 private:
     template <class Pick>
     int32_t Replay(const char* procedure, bool undoing, Pick&& pick);
+    // The number of the door's refusal of a replay; 0 when it passes.
+    int32_t Refused() const;
     // The report made once when the change is found gone.
     void ReportGone(const char* procedure) const;
 

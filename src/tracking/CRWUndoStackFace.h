@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/RWDoorway.h"
 #include "reportwriting/IZEPRWUndoStack.h"
 
 namespace rw {
@@ -9,10 +10,10 @@ namespace rw {
 class CRWDocument;
 class CRWUndoStack;
 
-// The undo log as the host sees it. It holds the document weakly and finds the document's undo
-// log on every call, so a face kept after the document is gone or torn down raises 91. Every
-// failure reaches the host as a ComError.
-class CRWUndoStackFace : public IZEPRWUndoStack {
+// The undo log as the host sees it. It holds the document weakly, behind the door (RWDoorway), and
+// finds the document's undo log on every call, so a face kept after the document is gone or torn
+// down raises 91. Every failure reaches the host as a ComError.
+class CRWUndoStackFace : public IZEPRWUndoStack, private RWDoorway<CRWDocument> {
 public:
     explicit CRWUndoStackFace(std::weak_ptr<CRWDocument> document);
 
@@ -26,15 +27,10 @@ public:
     int32_t UndoCount() override;
 
 private:
-    // Runs `call` on the document's undo log, which stays alive for the call.
+    // Runs `call` on the document's undo log, which stays alive for the call; the call works on
+    // the whole document (an undo or a redo may reach anything of it).
     template <class Call>
     auto Forward(Call&& call);
-    // The same for a member that changes the history: refused with 10 from inside a service the
-    // library is waiting on.
-    template <class Call>
-    void Change(Call&& call);
-
-    std::weak_ptr<CRWDocument> document_;
 };
 
 }  // namespace rw

@@ -15,8 +15,9 @@ class IRWObject;
 // strip, a level, a panel or a field of one, is refused while an outer call works in that layout
 // or on the whole document; removing what lies outside every layout (a dataset, the document's
 // page sections) is refused while any outer call runs. The refusal is error 10 (ReentryRefused),
-// which changes nothing and is not reported. The end of the document, asked for meanwhile, comes
-// when the last call returns.
+// which changes nothing and reaches the host's code as the member it called tells its failures
+// (docs/host-faces.md, "One door"). The end of the document, asked for meanwhile, comes when the
+// last call returns. A call notes its ground once, after it passed the door (RWDoor).
 class RWCallGrounds {
 public:
     // One call's ground: a layout, an object (its layout, found only when a removal asks), or,

@@ -13,9 +13,19 @@
 
 namespace rw {
 
+// Passes the door of `document` (RWDoor); without a document, the refusal inside a service alone.
+inline void RWPassDoor(const CRWDocument* document) {
+    if (document) {
+        document->Door().Pass();
+    } else {
+        ServiceCall::RefuseCallInside();
+    }
+}
+
 // Runs the body of a host-facing member as one host call: what it sends goes to the server in one
-// batch (EditBatch), which ends when the body does. Asked for from inside a service the library is
-// waiting on (ServiceCall), it raises error 10 and runs nothing. The call's answer stands unless
+// batch (EditBatch), which ends when the body does. It passes the document's door first
+// (RWDoor): asked for from inside a service the library is waiting on (ServiceCall), it raises
+// error 10 and runs nothing; from another thread, errors::WrongThread. The call's answer stands unless
 // its end fails: a commit the server refused, or a call that must tell the host that the document
 // and the server may differ (message 10790 after the server's own reason); that error then reaches
 // the caller as an RWError in place of the body's answer, or of the error the body raised. A call made while
@@ -24,7 +34,7 @@ namespace rw {
 // (RWCallGrounds). Without a document, `body` runs alone.
 template <class Body>
 auto RWHostEdit(CRWDocument* document, Body&& body, RWCallGrounds::Ground ground = {}) {
-    ServiceCall::RefuseCallInside();
+    RWPassDoor(document);
     const RWCallGrounds::Held onGround(document, ground);
     EditBatch call(document ? document->DocumentManipulator(true) : nullptr, EditBatch::Host{});
     const auto end = [&call](const ErrorInfoPtr& error) {
@@ -54,18 +64,16 @@ auto RWHostEdit(CRWDocument* document, Body&& body, RWCallGrounds::Ground ground
 }
 
 // The same for a member that answers a status with `errorInfo` and raises nothing: a call that
-// fails at its end answers 3 with the error it ends with; one refused inside a service, 3 with
-// error 10.
+// fails at its end answers 3 with the error it ends with; one the door refuses, 3 with its
+// refusal (10 inside a service, errors::WrongThread from another thread).
 template <class Body>
 RWStatus RWHostEditStatus(CRWDocument* document, ErrorInfoPtr& errorInfo, Body&& body,
                           RWCallGrounds::Ground ground = {}) {
-    if (ServiceCall::Running()) {
-        try {
-            ServiceCall::RefuseCallInside();
-        } catch (const RWError& refused) {
-            errorInfo = ErrorInfo::From(refused);
-            return RWStatus::Failed;
-        }
+    try {
+        RWPassDoor(document);
+    } catch (const RWError& refused) {
+        errorInfo = ErrorInfo::From(refused);
+        return RWStatus::Failed;
     }
     const RWCallGrounds::Held onGround(document, ground);
     EditBatch call(document ? document->DocumentManipulator(true) : nullptr, EditBatch::Host{});

@@ -440,13 +440,6 @@ protected:
         return {std::move(members), [this, id = field->ID()] { fields->Remove(id); }};
     }
     void RemoveLevel() { layout->Groups()->Remove(level->ID(), Variant()); }
-    // A collection registered under the layout, in no strip.
-    std::shared_ptr<IZEPRWFields> LooseFields() {
-        auto loose = std::make_shared<CRWFields>();
-        loose->Construct(*document, std::string(), errorInfo, status);
-        document->Storage()->Add1(loose, layout->ID(), errorInfo, status);
-        return std::make_shared<CRWFieldsFace>(document, loose);
-    }
     void DestroyTheDocument() {
         const std::weak_ptr<CRWDocument> gone = document;
         face.reset();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fields/CRWFields.h"
+#include "fields/CRWFieldsFace.h"
 #include "reportwriting/IZEPIterator.h"
 #include "reportwriting/IZEPRWDataset.h"
 #include "reportwriting/IZEPRWDatasets.h"
@@ -72,6 +74,15 @@ protected:
         selector = fields->AddSelector(6.0, 0.1, 1.0, 0.3);
         selector->SetSelectorActionType(1);
         selector->SelectorTargets()->Add(gridGraph->FieldInfo()->ID());
+    }
+
+    // A field collection registered under the layout, in no strip: a strip's server refuses HTML
+    // fields, which a collection so placed takes.
+    std::shared_ptr<IZEPRWFields> LooseFields() {
+        auto loose = std::make_shared<CRWFields>();
+        loose->Construct(*document, std::string(), errorInfo, status);
+        document->Storage()->Add1(loose, layout->ID(), errorInfo, status);
+        return std::make_shared<CRWFieldsFace>(document, loose);
     }
 
     server::BandedDefinition grouped = builder.AddBandedDefinition("Grouped by region", {{region}});

@@ -20,7 +20,7 @@ public:
     std::shared_ptr<IDataSourceHandle> DataSource() override;
     void SetDataSource(const std::shared_ptr<IServerObject>& source) override;
     RW_KIND_FACE_GET(CRWFieldGridGraph, std::string, DataSourceID)
-    std::shared_ptr<IZEPRWField> FieldInfo() override { return AsField(); }
+    std::shared_ptr<IZEPRWField> FieldInfo() override { return Passed(AsField()); }
     std::shared_ptr<IZEPRWFieldsCollection> GetValidSDPs() override;
     void PopulateTemplate(const std::shared_ptr<IServerObject>& dataSource, int32_t mode) override;
     RW_KIND_FACE_GET(CRWFieldGridGraph, std::shared_ptr<IServerObject>, Template)

@@ -166,23 +166,28 @@ void CRWGridGraphTargets::SaveTargets(const std::string& gridGraphID,
 }
 
 bool CRWGridGraphTargets::GetShowAll(const std::string& gridGraphID, const std::string& unit) {
+    Pass();
     return HostPlain([&] { return Setting(showAll_, Key(gridGraphID, unit)); });
 }
 
 bool CRWGridGraphTargets::GetUseDesiredElement(const std::string& gridGraphID, const std::string& unit) {
+    Pass();
     return HostPlain([&] { return Setting(useDesiredElement_, Key(gridGraphID, unit)); });
 }
 
 void CRWGridGraphTargets::SetShowAll(const std::string& gridGraphID, const std::string& unit, bool value) {
+    Pass();
     HostPlain([&] { showAll_[FoldAscii(Key(gridGraphID, unit))] = value; });
 }
 
 void CRWGridGraphTargets::SetUseDesiredElement(const std::string& gridGraphID, const std::string& unit, bool value) {
+    Pass();
     HostPlain([&] { useDesiredElement_[FoldAscii(Key(gridGraphID, unit))] = value; });
 }
 
 std::shared_ptr<IZEPRWFieldsCollection> CRWGridGraphTargets::GetTargets(const std::string& gridGraphID,
                                                                       const std::string& unit) {
+    Pass();
     return HostPlain([&] {
         auto collection = std::make_shared<CRWFieldsCollection>();
         HostCall([&](ErrorInfoPtr& errorInfo, RWStatus& status) {
@@ -202,6 +207,7 @@ std::shared_ptr<IZEPRWFieldsCollection> CRWGridGraphTargets::GetTargets(const st
 
 void CRWGridGraphTargets::SetTargets(const std::string& gridGraphID, const std::string& unit,
                                      const std::shared_ptr<IZEPRWFieldsCollection>& fields) {
+    Pass();
     HostPlain([&] {
         CRWDocument& document = Document();
         const auto face = std::dynamic_pointer_cast<CRWFieldsCollectionFace>(fields);

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/RWDoorway.h"
 #include "core/TerminateMode.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IZEPRWGridGraphTargets.h"
@@ -19,7 +20,7 @@ class IDefinitionNode;
 // in the registry, cluster "<grid/graph ID>,<unit>") and its ShowAll and UseDesiredElement
 // settings. Its model members and the host's coincide, so it is its own host face; the host
 // members raise a ComError on failure.
-class CRWGridGraphTargets : public IZEPRWGridGraphTargets {
+class CRWGridGraphTargets : public IZEPRWGridGraphTargets, private RWOwnDoor {
 public:
     // Keeps the document and starts both setting lists empty. Status 3 with `errorInfo` on failure.
     void Construct(CRWDocument& document, ErrorInfoPtr& errorInfo, RWStatus& status);

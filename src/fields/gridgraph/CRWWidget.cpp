@@ -70,6 +70,7 @@ void CRWWidget::Construct(const XMLDOMElement& element, ErrorInfoPtr& errorInfo,
 }
 
 std::string CRWWidget::Title() const {
+    Pass();
     if (titleDescId_ < 0) return title_;
     try {
         std::string text = RWRuntime::Current()->MessageService()->GetString(titleDescId_);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/RWDoorway.h"
 #include "fields/gridgraph/IRWWidgets.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IZEPRWWidget.h"
@@ -13,7 +14,7 @@ namespace rw {
 class XMLDOMElement;
 
 // One entry of the widget catalogue, read from a `widget` element; it faces the host as it is.
-class CRWWidget : public IRWWidget, public IZEPRWWidget {
+class CRWWidget : public IRWWidget, public IZEPRWWidget, private RWOwnDoor {
 public:
     // The list 0 (grid/graph widgets) and 1 (selector widgets) an entry's scope selects.
     static constexpr int32_t kGridGraphList = 0;
@@ -24,12 +25,21 @@ public:
     // then unusable.
     void Construct(const XMLDOMElement& element, ErrorInfoPtr& errorInfo, RWStatus& status);
 
-    std::string ID() const override { return id_; }
+    std::string ID() const override {
+        Pass();
+        return id_;
+    }
     std::string Fqcn() const override { return fqcn_; }
     std::string RslPath() const override { return rslPath_; }
     bool IsApp() const override { return isApp_; }
-    int32_t MinSecondaryProviders() const override { return minProviders_; }
-    int32_t MaxSecondaryProviders() const override { return maxProviders_; }
+    int32_t MinSecondaryProviders() const override {
+        Pass();
+        return minProviders_;
+    }
+    int32_t MaxSecondaryProviders() const override {
+        Pass();
+        return maxProviders_;
+    }
     int32_t ScopeIndex() const { return scopeIndex_; }
     int32_t TitleDESCId() const { return titleDescId_; }
     int32_t DefaultDHTMLStyle() const { return defaultDHTMLStyle_; }

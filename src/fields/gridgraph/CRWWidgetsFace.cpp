@@ -7,11 +7,13 @@
 namespace rw {
 
 int32_t CRWWidgetsFace::Count(int32_t list) {
-    return HostPlain([&] { return widgets_->Count(list); });
+    return HostPlain([&] { return Enter([&](CRWWidgets& widgets) { return widgets.Count(list); }); });
 }
 
 std::shared_ptr<IZEPRWWidget> CRWWidgetsFace::Item(int32_t list, int32_t position) {
-    return HostPlain([&]() -> std::shared_ptr<IZEPRWWidget> { return widgets_->Widget(list, position); });
+    return HostPlain([&] {
+        return Enter([&](CRWWidgets& widgets) -> std::shared_ptr<IZEPRWWidget> { return widgets.Widget(list, position); });
+    });
 }
 
 }  // namespace rw

@@ -24,7 +24,7 @@ public:
     std::string ID() override { return CRWFieldKindFace::ID(); }
     double Left() override { return CRWFieldKindFace::Left(); }
     // 1, a field.
-    int32_t ObjectType() override { return 1; }
+    int32_t ObjectType() override { return Passed(1); }
     std::shared_ptr<IZEPRWSubsection> Subsection() override { return CRWFieldKindFace::Subsection(); }
     double Top() override { return CRWFieldKindFace::Top(); }
     double Width() override { return CRWFieldKindFace::Width(); }

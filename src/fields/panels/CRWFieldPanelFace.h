@@ -17,7 +17,7 @@ public:
     explicit CRWFieldPanelFace(std::shared_ptr<CRWFieldPanel> panel);
 
     // IZEPRWFieldPanel
-    std::shared_ptr<IZEPRWField> FieldInfo() override { return AsField(); }
+    std::shared_ptr<IZEPRWField> FieldInfo() override { return Passed(AsField()); }
     UnknownPtr Fields() override;
     std::shared_ptr<IZEPRWField> ZOrderItem(int32_t index) override;
 

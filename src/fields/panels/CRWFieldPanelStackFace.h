@@ -17,7 +17,7 @@ public:
     explicit CRWFieldPanelStackFace(std::shared_ptr<CRWFieldPanelStack> stack);
 
     // IZEPRWFieldPanelStack
-    std::shared_ptr<IZEPRWField> FieldInfo() override { return AsField(); }
+    std::shared_ptr<IZEPRWField> FieldInfo() override { return Passed(AsField()); }
     std::shared_ptr<IZEPRWPanels> Panels() override;
 #define RW_PANEL_STACK_FACE_PAIR(Type, Name) \
     Type Name() override;                    \

@@ -14,7 +14,9 @@ std::shared_ptr<IZEPRWFieldsCollection> CRWFieldSelectorFace::GetDomain() {
     return CallKind<CRWFieldSelector>([](CRWFieldSelector& selector) { return selector.GetDomain()->Face(); });
 }
 
-std::shared_ptr<IZEPRWSelectorItem> CRWFieldSelectorFace::SelectorItem(int32_t) { return nullptr; }
+std::shared_ptr<IZEPRWSelectorItem> CRWFieldSelectorFace::SelectorItem(int32_t) {
+    return Passed(std::shared_ptr<IZEPRWSelectorItem>());
+}
 
 std::shared_ptr<IServerObject> CRWFieldSelectorFace::SelectorSource() {
     return CallKind<CRWFieldSelector>([](CRWFieldSelector& selector) { return selector.SelectorSource(); });

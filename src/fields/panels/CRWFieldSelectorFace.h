@@ -16,7 +16,7 @@ public:
     explicit CRWFieldSelectorFace(std::shared_ptr<CRWFieldSelector> selector)
         : CRWFieldKindFace(std::move(selector)) {}
 
-    std::shared_ptr<IZEPRWField> FieldInfo() override { return AsField(); }
+    std::shared_ptr<IZEPRWField> FieldInfo() override { return Passed(AsField()); }
 #define RW_SELECTOR_FACE_MEMBER(Type, Argument, Name) RW_KIND_FACE_PAIR_OF(CRWFieldSelector, Type, Argument, Name)
     RW_ZEPRW_FONT_MEMBERS(RW_SELECTOR_FACE_MEMBER)
     RW_ZEPRW_SELECTOR_FIRST(RW_SELECTOR_FACE_MEMBER)

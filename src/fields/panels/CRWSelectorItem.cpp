@@ -128,6 +128,7 @@ CRWUndoStack& CRWSelectorItem::UndoStack() const {
 }
 
 Variant& CRWSelectorItem::Value(int32_t propertyId) {
+    Pass();
     const auto row = RowOf(propertyId);
     if (!row) throw RWError(errors::InvalidProcedureCall, "A selector item has no property " + std::to_string(propertyId));
     return values_[*row];

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/IRWObject.h"
+#include "core/RWDoorway.h"
 #include "reportwriting/ErrorInfo.h"
 #include "reportwriting/IZEPRWSelectorItem.h"
 #include "reportwriting/RWStatus.h"
@@ -22,7 +23,7 @@ class XMLDOMElement;
 // The formatting of the items a selector shows: fill, 3-D and plain borders, font, fore colour
 // and alignment. It is its own host face. Setters log one undo record each (the fill setters one
 // group) and notify nothing; setters and getters trap nothing, so a failure reaches the caller.
-class CRWSelectorItem : public virtual IRWObject, public IZEPRWSelectorItem {
+class CRWSelectorItem : public virtual IRWObject, public IZEPRWSelectorItem, private RWOwnDoor {
 public:
     static constexpr std::size_t kPropertyCount = 27;
 
@@ -109,7 +110,8 @@ public:
 private:
     // Raises 91 before Construct and after Terminate.
     CRWUndoStack& UndoStack() const;
-    // The stored value of a property of the item's table; raises 5 for another id.
+    // The stored value of a property of the item's table; raises 5 for another id. Every member
+    // of the host's reaches the values through here, so here they pass the door.
     Variant& Value(int32_t propertyId);
     int32_t Long(int32_t propertyId) { return Value(propertyId).ToLong(); }
     // Compares, stores and logs; nothing for an equal value (text compared exactly). A text the

@@ -15,7 +15,7 @@ class CRWFieldHTMLFace : public CRWFieldKindFace, public IZEPRWFieldHTML {
 public:
     explicit CRWFieldHTMLFace(std::shared_ptr<CRWFieldHTML> html) : CRWFieldKindFace(std::move(html)) {}
 
-    std::shared_ptr<IZEPRWField> FieldInfo() override { return AsField(); }
+    std::shared_ptr<IZEPRWField> FieldInfo() override { return Passed(AsField()); }
 #define RW_HTML_FACE_MEMBER(Type, Argument, Name) RW_KIND_FACE_PAIR_OF(CRWFieldHTML, Type, Argument, Name)
     RW_ZEPRW_FIELD_HTML_MEMBERS(RW_HTML_FACE_MEMBER)
 #undef RW_HTML_FACE_MEMBER

@@ -15,7 +15,7 @@ class CRWFieldImageFace : public CRWFieldKindFace, public IZEPRWFieldImage {
 public:
     explicit CRWFieldImageFace(std::shared_ptr<CRWFieldImage> image) : CRWFieldKindFace(std::move(image)) {}
 
-    std::shared_ptr<IZEPRWField> FieldInfo() override { return AsField(); }
+    std::shared_ptr<IZEPRWField> FieldInfo() override { return Passed(AsField()); }
     RW_KIND_FACE_PAIR_OF(CRWFieldImage, std::string, const std::string&, Hyperlink)
     RW_KIND_FACE_PAIR_OF(CRWFieldImage, std::string, const std::string&, ImageSource)
     RW_KIND_FACE_PAIR(CRWFieldImage, bool, IsHyperlink)

@@ -51,12 +51,12 @@ public:
     int32_t FieldType() override;
     void Move(double left, double top) override;
     void Resize(double width, double height) override;
-    UnknownPtr Special() override { return shared_from_this(); }
+    UnknownPtr Special() override { return Passed<UnknownPtr>(shared_from_this()); }
     // Null when the field is in no subsection.
     std::shared_ptr<IZEPRWSubsection> Subsection() override;
 
     // IZEPRWObject
-    ZEPRWObjectType Type() override { return ZEPRWObjectType::Field; }
+    ZEPRWObjectType Type() override { return Passed(ZEPRWObjectType::Field); }
 
 protected:
     // Runs `body` on the handle as the kind the face was made for.

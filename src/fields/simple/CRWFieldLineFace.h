@@ -14,7 +14,7 @@ class CRWFieldLineFace : public CRWFieldKindFace, public IZEPRWFieldLine {
 public:
     explicit CRWFieldLineFace(std::shared_ptr<CRWFieldLine> line) : CRWFieldKindFace(std::move(line)) {}
 
-    std::shared_ptr<IZEPRWField> FieldInfo() override { return AsField(); }
+    std::shared_ptr<IZEPRWField> FieldInfo() override { return Passed(AsField()); }
     RW_KIND_FACE_PAIR(CRWFieldLine, int32_t, LineColor)
     RW_KIND_FACE_PAIR(CRWFieldLine, double, LineLength)
     RW_KIND_FACE_PAIR(CRWFieldLine, int32_t, LineLengthMode)

@@ -14,7 +14,7 @@ class CRWFieldShapeFace : public CRWFieldKindFace, public IZEPRWFieldShape {
 public:
     explicit CRWFieldShapeFace(std::shared_ptr<CRWFieldShape> shape) : CRWFieldKindFace(std::move(shape)) {}
 
-    std::shared_ptr<IZEPRWField> FieldInfo() override { return AsField(); }
+    std::shared_ptr<IZEPRWField> FieldInfo() override { return Passed(AsField()); }
     RW_KIND_FACE_PAIR(CRWFieldShape, int32_t, LineColor)
     RW_KIND_FACE_PAIR(CRWFieldShape, int32_t, LineStyle)
     RW_KIND_FACE_PAIR(CRWFieldShape, int32_t, LineWeight)
@@ -22,7 +22,7 @@ public:
     bool RoundedCorners() override {
         return CallKind<CRWFieldShape>([](CRWFieldShape& shape) { return shape.RoundedCorners(); });
     }
-    void SetRoundedCorners(bool) override {}
+    void SetRoundedCorners(bool) override { Pass(); }
     RW_KIND_FACE_PAIR(CRWFieldShape, bool, RoundedCornersOnTopOnly)
 };
 

@@ -16,7 +16,7 @@ class CRWFieldTextFace : public CRWFieldKindFace, public IZEPRWFieldText {
 public:
     explicit CRWFieldTextFace(std::shared_ptr<CRWFieldText> text) : CRWFieldKindFace(std::move(text)) {}
 
-    std::shared_ptr<IZEPRWField> FieldInfo() override { return AsField(); }
+    std::shared_ptr<IZEPRWField> FieldInfo() override { return Passed(AsField()); }
 #define RW_TEXT_FACE_MEMBER(Type, Argument, Name) RW_KIND_FACE_PAIR_OF(CRWFieldText, Type, Argument, Name)
     RW_ZEPRW_FIELD_TEXT_MEMBERS(RW_TEXT_FACE_MEMBER)
 #undef RW_TEXT_FACE_MEMBER

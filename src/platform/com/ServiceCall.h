@@ -24,11 +24,10 @@ inline constexpr char MeasurementSetting[] = "the measurement setting";
 // A call of the library's into one of those services: the clipboard, the mouse pointer, the
 // logger, the picture fetcher, the text measurer, the id generator, the preferences. It comes at a
 // point where what the library's call is working on is half done (a layout being cut, a batch
-// being sent, a trace line between two of its changes), so while it runs on a thread the documents
-// take no call from that thread: a member of their objects, an undo or a redo, a save, a load, the
-// end of a document or an undo group is refused with error 10, naming the service, and changes
-// nothing (what only hands back a part kept, an ID or a count, may still answer). Scopes nest: the
-// innermost service is the one named.
+// being sent, a trace line between two of its changes), so while it runs on a thread nothing the
+// library hands out takes a call from that thread: every member of every object is refused at the
+// one door (RWDoor) with error 10, naming the service, and changes nothing. Scopes nest: the
+// innermost service is the one named, and the outer one is named again once it ends.
 class ServiceCall {
 public:
     // `service` is one of `service`'s names, kept as given.
@@ -42,7 +41,7 @@ public:
     // Whether `service` is the one running: its own call is under way on this thread.
     static bool Inside(const char* service) noexcept { return Running() == service; }
     // Raises error 10 (ReentryRefused) while a service runs on this thread: a call of the
-    // document's asked for from inside it.
+    // document's asked for from inside it. The door's first check (RWDoor::Pass).
     static void RefuseCallInside();
 
     // Runs `call` as a call of the service named.
@@ -85,8 +84,10 @@ private:
 };
 
 // A call of the host's that the document cannot take now, made from inside another: refused with
-// error 10, which is never reported to the error reporter (the reporter could answer it with
-// another such call without end); the host's code that asked has it raised or answered.
+// error 10. The host's code that asked has it raised or answered, or, where the member it called
+// tells its failures only to the error reporter, reported there once (ReportCurrentErrorOfHostMember):
+// a refusal met while the reporter hears of another is not reported again, so a reporter that
+// answers one with another call cannot go on without end.
 class ReentryRefused : public RWError {
 public:
     explicit ReentryRefused(std::string description)
