@@ -182,14 +182,27 @@ CRWDocumentManipulator::BatchMark CRWDocumentManipulator::MarkBatch() const {
     return TrapSilently(BatchMark{{}, 0, sent_}, [&] { return BatchMark{pendingId_, marks->Mark(), sent_}; });
 }
 
-bool CRWDocumentManipulator::RollBackBatch(const BatchMark& mark, const char* procedure) {
-    if (mark.sent == sent_) return true;
+std::shared_ptr<IManipulatorMarks> CRWDocumentManipulator::MarksFor(const BatchMark& mark, std::size_t& place) const {
     // A mark taken before the host call's batch opened: everything in that batch came after it.
     const bool sameBatch = !mark.batch.empty() && mark.batch == pendingId_;
     const bool beforeTheBatch = mark.batch.empty() && !pendingId_.empty() && !batchStartMark_.batch.empty() &&
                                 mark.sent <= batchStartMark_.sent;
-    const auto marks = sameBatch || beforeTheBatch ? Marks() : nullptr;
-    const std::size_t place = sameBatch ? mark.place : batchStartMark_.place;
+    place = sameBatch ? mark.place : batchStartMark_.place;
+    return sameBatch || beforeTheBatch ? Marks() : nullptr;
+}
+
+bool CRWDocumentManipulator::TookSince(const BatchMark& mark) const {
+    if (mark.sent != sent_) return true;
+    std::size_t place = 0;
+    const auto marks = MarksFor(mark, place);
+    return marks && TrapSilently(false, [&] { return marks->Mark() != place; });
+}
+
+bool CRWDocumentManipulator::RollBackBatch(const BatchMark& mark, const char* procedure) {
+    if (!TookSince(mark)) return true;
+    std::size_t place = 0;
+    const auto marks = MarksFor(mark, place);
+    const bool sameBatch = !mark.batch.empty() && mark.batch == pendingId_;
     const bool rolledBack = marks && ReportAndSwallow(kClass, procedure, false, [&] {
                                 // Nothing sent since the mark: nothing to ask of a server that
                                 // may be refusing everything.

@@ -313,6 +313,12 @@ private:
     bool Holding() const;
     // The server manipulator's marks; null without one, or for one that cannot tell its place.
     std::shared_ptr<IManipulatorMarks> Marks() const;
+    // The marks of the open batch, when `mark` lies in it or before it opened, and the place in
+    // it that the mark stands for (where the batch began, for one taken before); null otherwise.
+    std::shared_ptr<IManipulatorMarks> MarksFor(const BatchMark& mark, std::size_t& place) const;
+    // Whether the batch took anything since `mark`: a change told, or a write into the server in
+    // place, which a server with marks holds among its changes.
+    bool TookSince(const BatchMark& mark) const;
     // Gives the undo log back as it stood when the host's batch opened; raises what the return
     // raises, saying what stays.
     void TakeBackModelSteps();

@@ -14,13 +14,17 @@ Variant CProperty::Value() const {
     return stored.IsEmpty() ? set_->DefaultAt(position_) : stored;
 }
 
-void CProperty::SetValue(const Variant& value) { set_->SetStoredAt(position_, value); }
+void CProperty::SetValue(const Variant& value) {
+    set_->HoldAsItStands();
+    set_->SetStoredAt(position_, value);
+}
 
 Variant CProperty::DefaultValue() const { return set_->DefaultAt(position_); }
 
 bool CProperty::UseDefault() const { return set_->StoredAt(position_).IsEmpty(); }
 
 void CProperty::SetUseDefault(bool useDefault) {
+    set_->HoldAsItStands();
     if (useDefault) {
         set_->SetStoredAt(position_, Variant());
     } else if (UseDefault()) {
