@@ -182,27 +182,25 @@ CRWDocumentManipulator::BatchMark CRWDocumentManipulator::MarkBatch() const {
     return TrapSilently(BatchMark{{}, 0, sent_}, [&] { return BatchMark{pendingId_, marks->Mark(), sent_}; });
 }
 
-std::shared_ptr<IManipulatorMarks> CRWDocumentManipulator::MarksFor(const BatchMark& mark, std::size_t& place) const {
+CRWDocumentManipulator::MarkInBatch CRWDocumentManipulator::InOpenBatch(const BatchMark& mark) const {
     // A mark taken before the host call's batch opened: everything in that batch came after it.
     const bool sameBatch = !mark.batch.empty() && mark.batch == pendingId_;
     const bool beforeTheBatch = mark.batch.empty() && !pendingId_.empty() && !batchStartMark_.batch.empty() &&
                                 mark.sent <= batchStartMark_.sent;
-    place = sameBatch ? mark.place : batchStartMark_.place;
-    return sameBatch || beforeTheBatch ? Marks() : nullptr;
+    return {sameBatch || beforeTheBatch ? Marks() : nullptr, sameBatch ? mark.place : batchStartMark_.place,
+            sameBatch};
 }
 
-bool CRWDocumentManipulator::TookSince(const BatchMark& mark) const {
+bool CRWDocumentManipulator::TookSince(const BatchMark& mark, const MarkInBatch& at) const {
     if (mark.sent != sent_) return true;
-    std::size_t place = 0;
-    const auto marks = MarksFor(mark, place);
-    return marks && TrapSilently(false, [&] { return marks->Mark() != place; });
+    return at.marks && TrapSilently(false, [&] { return at.marks->Mark() != at.place; });
 }
 
 bool CRWDocumentManipulator::RollBackBatch(const BatchMark& mark, const char* procedure) {
-    if (!TookSince(mark)) return true;
-    std::size_t place = 0;
-    const auto marks = MarksFor(mark, place);
-    const bool sameBatch = !mark.batch.empty() && mark.batch == pendingId_;
+    const MarkInBatch at = InOpenBatch(mark);
+    if (!TookSince(mark, at)) return true;
+    const auto& marks = at.marks;
+    const std::size_t place = at.place;
     const bool rolledBack = marks && ReportAndSwallow(kClass, procedure, false, [&] {
                                 // Nothing sent since the mark: nothing to ask of a server that
                                 // may be refusing everything.
@@ -213,7 +211,7 @@ bool CRWDocumentManipulator::RollBackBatch(const BatchMark& mark, const char* pr
                                 return true;
                             });
     if (!rolledBack) ++unrolled_;
-    if (rolledBack) Forget(sameBatch ? mark.sent : batchStartMark_.sent);
+    if (rolledBack) Forget(at.same ? mark.sent : batchStartMark_.sent);
     return rolledBack;
 }
 

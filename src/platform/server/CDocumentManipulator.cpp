@@ -154,11 +154,7 @@ void CDocumentManipulator::Keep(Undo&& undo) {
     definition_->HeldBy(this);
 }
 
-void CDocumentManipulator::KeepMadeOnFirstUse(Undo&& undo) {
-    if (!takingBack_) Keep(std::move(undo));
-}
-
-void CDocumentManipulator::KeepWritten(Undo&& undo) {
+void CDocumentManipulator::KeepUntold(Undo&& undo) {
     if (!takingBack_) Keep(std::move(undo));
 }
 

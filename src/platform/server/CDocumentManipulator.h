@@ -130,12 +130,11 @@ public:
 
     // The number of changes told and not yet committed or taken back.
     std::size_t PendingCount() const { return applied_.size(); }
-    // Told by the definition of what it made on first use while changes are held: `undo` takes it
-    // away again should they be taken back. Nothing is kept while a take-back runs.
-    void KeepMadeOnFirstUse(Undo&& undo);
-    // Told by an object written in place while this manipulator holds such writes (InPlaceWrites):
-    // `undo` puts it back as it stood. Nothing is kept while a take-back runs.
-    void KeepWritten(Undo&& undo);
+    // Told of a change made outside the manipulator's members: by the definition, of what it made on
+    // first use while changes are held; by an object written in place while this manipulator holds
+    // such writes (InPlaceWrites). `undo` takes the change back should the changes held be taken
+    // back. Nothing is kept while a take-back runs.
+    void KeepUntold(Undo&& undo);
     // Whether Cancel or RollBack runs its undos now.
     bool TakingBack() const { return takingBack_; }
     // The era of the writes in place held now (InPlaceWrites).

@@ -14,7 +14,10 @@ Variant CProperty::Value() const {
     return stored.IsEmpty() ? set_->DefaultAt(position_) : stored;
 }
 
+// A write that changes nothing holds nothing: a save writes every value it keeps, most of them as
+// they stand.
 void CProperty::SetValue(const Variant& value) {
+    if (set_->StoredAt(position_) == value) return;
     set_->HoldAsItStands();
     set_->SetStoredAt(position_, value);
 }
@@ -24,11 +27,10 @@ Variant CProperty::DefaultValue() const { return set_->DefaultAt(position_); }
 bool CProperty::UseDefault() const { return set_->StoredAt(position_).IsEmpty(); }
 
 void CProperty::SetUseDefault(bool useDefault) {
-    set_->HoldAsItStands();
     if (useDefault) {
-        set_->SetStoredAt(position_, Variant());
+        SetValue(Variant());
     } else if (UseDefault()) {
-        set_->SetStoredAt(position_, set_->DefaultAt(position_));
+        SetValue(set_->DefaultAt(position_));
     }
 }
 

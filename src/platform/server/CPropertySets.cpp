@@ -33,8 +33,11 @@ void CPropertySets::SetPropertyValue(std::string_view setId, int32_t number, con
         });
     }
     CPropertySet& set = found ? **found : *MakeWithId(setId);
+    // A write that changes nothing holds nothing (CProperty::SetValue).
+    const int32_t known = set.PositionOfNumber(number);
+    if (known >= 0 && set.StoredAt(known) == value) return;
     set.HoldAsItStands();
-    set.SetStoredAt(set.NumberedPosition(number), value);
+    set.SetStoredAt(known >= 0 ? known : set.NumberedPosition(number), value);
 }
 
 std::shared_ptr<CPropertySet> CPropertySets::Named(std::string_view name) {

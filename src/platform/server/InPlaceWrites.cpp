@@ -42,6 +42,6 @@ uint64_t InPlaceWrites::Era() {
     return holder ? holder->Era() : 0;
 }
 
-void InPlaceWrites::Keep(CDocumentManipulator& holder, TakeBack&& takeBack) { holder.KeepWritten(std::move(takeBack)); }
+void InPlaceWrites::Keep(CDocumentManipulator& holder, TakeBack&& takeBack) { holder.KeepUntold(std::move(takeBack)); }
 
 }  // namespace rw::server
