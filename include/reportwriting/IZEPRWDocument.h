@@ -101,8 +101,10 @@ public:
     virtual std::shared_ptr<IZEPObservable> Observable() = 0;
     // The document's IZEPRWDocumentProperties; null after Terminate.
     virtual UnknownPtr Properties() = 0;
-    // Writes the document into its server definition. Raises on failure; always 0 otherwise. Some
-    // properties no save writes: they are kept in memory only, and a document loaded from the
+    // Writes the document into its server definition, in one batch. Raises on failure (with the
+    // server's own reason where the server refused); always 0 otherwise. A save that fails leaves
+    // the document dirty and, on the library's own server (EmbeddedServer.h), the server as it was.
+    // Some properties no save writes: they are kept in memory only, and a document loaded from the
     // server has them at their starting values (IZEPRWDocumentProperties.h and
     // IZEPRWLayoutProperties.h list them).
     virtual int32_t Save(const Variant& reserved) = 0;

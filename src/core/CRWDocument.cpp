@@ -1,6 +1,7 @@
 #include "core/CRWDocument.h"
 
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "platform/com/ServiceCall.h"
@@ -51,6 +52,8 @@
 #include "tracking/CRWDocumentManipulator.h"
 #include "tracking/CRWDocumentObservers.h"
 #include "tracking/CRWUndoStack.h"
+#include "tracking/EditBatch.h"
+#include "tracking/LoggedSends.h"
 
 namespace rw {
 
@@ -496,8 +499,17 @@ void CRWDocument::LoadPreferences(ErrorInfoPtr& errorInfo, RWStatus& status) {
 
 // ---- Save ----
 
+// The save is one step: a part that fails takes back what the parts before it sent and wrote, so
+// the server holds the whole save or nothing of it, and the document stays to be saved.
 void CRWDocument::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
+    EditBatch step(this);
     RunTraced(kClass, "Save", errorInfo, status, [&] {
+        // Opened before anything is written: a save writes into the definition's formats in place.
+        if (step.OpenNow(errorInfo) == RWStatus::Failed) return RWStatus::Failed;
+        // Dropped by the server, a save leaves nothing of the model to take back but the keys it kept
+        // of nodes made on the way, which the batch's take-back makes it forget, and its saved state.
+        std::optional<LoggedSends> covered;
+        if (undoStack_) covered.emplace(*undoStack_);
         const auto saved = [&](const auto& part, const char* what) {
             auto& required = *RWRequire(part, what);
             return !FailedCall(errorInfo, required, &std::remove_reference_t<decltype(required)>::Save);
@@ -505,11 +517,18 @@ void CRWDocument::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
         const bool allSaved = saved(datasets_, "datasets") && saved(Layouts(), "layouts") &&
                               saved(PageFooter(), "page footer") && saved(PageHeader(), "page header") &&
                               saved(properties_, "document properties");
-        if (!allSaved) return RWStatus::Failed;
-        isDirty_ = false;
-        manipulatorPrepared_ = false;
-        return RWStatus::Done;
+        return allSaved ? RWStatus::Done : RWStatus::Failed;
     });
+    if (step.End(errorInfo, status) == RWStatus::Failed) return;
+    // Made inside another call, the save goes with that call should it fall.
+    if (documentManipulator_) {
+        documentManipulator_->OnCallFalls([this, dirty = isDirty_, prepared = manipulatorPrepared_] {
+            isDirty_ = dirty;
+            manipulatorPrepared_ = prepared;
+        });
+    }
+    isDirty_ = false;
+    manipulatorPrepared_ = false;
 }
 
 void CRWDocument::SaveToXML(std::shared_ptr<CRWStringConcatenator>& buffer, ErrorInfoPtr& errorInfo,

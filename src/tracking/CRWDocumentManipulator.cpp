@@ -182,14 +182,25 @@ CRWDocumentManipulator::BatchMark CRWDocumentManipulator::MarkBatch() const {
     return TrapSilently(BatchMark{{}, 0, sent_}, [&] { return BatchMark{pendingId_, marks->Mark(), sent_}; });
 }
 
-bool CRWDocumentManipulator::RollBackBatch(const BatchMark& mark, const char* procedure) {
-    if (mark.sent == sent_) return true;
+CRWDocumentManipulator::MarkInBatch CRWDocumentManipulator::InOpenBatch(const BatchMark& mark) const {
     // A mark taken before the host call's batch opened: everything in that batch came after it.
     const bool sameBatch = !mark.batch.empty() && mark.batch == pendingId_;
     const bool beforeTheBatch = mark.batch.empty() && !pendingId_.empty() && !batchStartMark_.batch.empty() &&
                                 mark.sent <= batchStartMark_.sent;
-    const auto marks = sameBatch || beforeTheBatch ? Marks() : nullptr;
-    const std::size_t place = sameBatch ? mark.place : batchStartMark_.place;
+    return {sameBatch || beforeTheBatch ? Marks() : nullptr, sameBatch ? mark.place : batchStartMark_.place,
+            sameBatch};
+}
+
+bool CRWDocumentManipulator::TookSince(const BatchMark& mark, const MarkInBatch& at) const {
+    if (mark.sent != sent_) return true;
+    return at.marks && TrapSilently(false, [&] { return at.marks->Mark() != at.place; });
+}
+
+bool CRWDocumentManipulator::RollBackBatch(const BatchMark& mark, const char* procedure) {
+    const MarkInBatch at = InOpenBatch(mark);
+    if (!TookSince(mark, at)) return true;
+    const auto& marks = at.marks;
+    const std::size_t place = at.place;
     const bool rolledBack = marks && ReportAndSwallow(kClass, procedure, false, [&] {
                                 // Nothing sent since the mark: nothing to ask of a server that
                                 // may be refusing everything.
@@ -200,7 +211,7 @@ bool CRWDocumentManipulator::RollBackBatch(const BatchMark& mark, const char* pr
                                 return true;
                             });
     if (!rolledBack) ++unrolled_;
-    if (rolledBack) Forget(sameBatch ? mark.sent : batchStartMark_.sent);
+    if (rolledBack) Forget(at.same ? mark.sent : batchStartMark_.sent);
     return rolledBack;
 }
 

@@ -313,6 +313,18 @@ private:
     bool Holding() const;
     // The server manipulator's marks; null without one, or for one that cannot tell its place.
     std::shared_ptr<IManipulatorMarks> Marks() const;
+    // Where the open batch stood at a mark: its marks and the place, when the mark lies in it
+    // (`same`) or before it opened (where it began); no marks otherwise.
+    struct MarkInBatch {
+        std::shared_ptr<IManipulatorMarks> marks;
+        std::size_t place = 0;
+        bool same = false;
+    };
+    MarkInBatch InOpenBatch(const BatchMark& mark) const;
+    // Whether the batch took anything since `mark` (standing at `at` in it): a change told, or a
+    // write into the server in place, which a server with marks holds among its changes.
+    bool TookSince(const BatchMark& mark, const MarkInBatch& at) const;
+    bool TookSince(const BatchMark& mark) const { return TookSince(mark, InOpenBatch(mark)); }
     // Gives the undo log back as it stood when the host's batch opened; raises what the return
     // raises, saying what stays.
     void TakeBackModelSteps();

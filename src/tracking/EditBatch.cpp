@@ -84,10 +84,15 @@ void EditBatch::Keep() {
     }
 }
 
+RWStatus EditBatch::OpenNow(ErrorInfoPtr& errorInfo) {
+    if (!manipulator_ || manipulator_->quiet_ || !manipulator_->PendingID().empty()) return RWStatus::Done;
+    return manipulator_->OpenCallBatch(errorInfo);
+}
+
 // The model let go of the step: what it sent is no longer the model's, whether or not the server
 // took it back (what stays is counted as left behind).
 void EditBatch::RollBack() {
-    if (!manipulator_ || manipulator_->sent_ == mark_.sent) return;
+    if (!manipulator_ || !manipulator_->TookSince(mark_)) return;
     if (RemadeWithin()) {
         // A step inside took itself back, making anew what it had removed: what it sent stays with
         // its take-back. Anything else the step sent would have to go without them, which no

@@ -78,6 +78,11 @@ public:
     // that what fails after (a host's handler of the change's events) takes nothing back the model
     // holds. A call keeps what it sent whatever it ends with; it still ends at End or when it goes.
     void Keep();
+    // Opens the call's batch now rather than at its first change, so that what is written into the
+    // server in place from here on is held by it too (a server that holds such writes holds them
+    // while its manipulator is open), and a failed step takes that back with what it sent. Done
+    // when a batch is open already; Failed, with the reason, when none can be opened.
+    RWStatus OpenNow(ErrorInfoPtr& errorInfo);
     // Takes back what was sent since it began, now; the step (or call) goes on. A rollback the
     // server refuses or cannot make is counted for the call's end. Never raises.
     void RollBack();

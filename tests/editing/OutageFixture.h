@@ -189,7 +189,7 @@ protected:
             if (step.oneRefused && !step.handled && step.calls.find("RollBack (refused)") == std::string::npos)
                 return "told, where the server refused one call alone and took back all it was asked to";
             std::string why;
-            const std::string told = XmlOfDocument(*document, why);
+            const Held told = HeldBy(*document, why);
             // (What a host's handler did after may have put back what the step told of.)
             const bool changed = step.fateUnknown || step.handled || Amiss(step, before);
             if (!step.fateUnknown && UndoneQuietly(step, before))
@@ -276,18 +276,19 @@ protected:
     // way) or in what nobody can tell.
     std::string Reloaded(bool changed) {
         std::string why;
-        return Reloaded(changed, XmlOfDocument(*document, why));
+        return Reloaded(changed, HeldBy(*document, why));
     }
-    // The same, `toldXml` the XML of the document the host was told to reload.
-    std::string Reloaded(bool changed, const std::string& toldXml) {
+    // The same, `told` what the document the host was told to reload held: its XML and its
+    // layouts' default datasets, which the XML does not carry.
+    std::string Reloaded(bool changed, const Held& told) {
         std::string why;
-        const std::string told = Renumbered(toldXml);
         if (!LoadedAgain())
             return "told, and the document does not load from the server again: " +
                    (errorInfo ? errorInfo->Description() : std::string("?"));
         const std::string differs = Disagreement(*document, session, banded.definition);
         if (!differs.empty()) return "told, and the document loaded again does not agree with the server\n" + differs;
-        if (!changed && Renumbered(XmlOfDocument(*document, why)) == told)
+        const Held again = HeldBy(*document, why);
+        if (!changed && Renumbered(again.xml) == Renumbered(told.xml) && DefaultDatasetsPart(told, again).empty())
             return "told while the two sides agree: the document loaded again is the one the host had";
         return {};
     }

@@ -116,6 +116,9 @@ private:
     // A failed manipulation ends the save, `errorInfo` filled by it.
     std::vector<std::string> TargetNodeKeys(int32_t actionType, ErrorInfoPtr& errorInfo);
     std::string GroupByNodeKey(IRWField& field, int32_t actionType, ErrorInfoPtr& errorInfo);
+    // Gives the selector the key of the control the save made; a take-back of the batch past that
+    // control gives it back the key it had.
+    void KeepControlKey(const std::string& key);
 
     CRWDocument* document_ = nullptr;       // the document owns the selector
     IRWFieldSelector* selector_ = nullptr;  // the selector owns its targets

@@ -1,6 +1,7 @@
 // The selector targets' half that writes them into the selector's control on the server.
 
 #include "core/CRWDocument.h"
+#include "core/CRWStorage.h"
 #include "core/modRWCommon.h"
 #include "core/modRWErrorTrap.h"
 #include "fields/IRWField.h"
@@ -117,11 +118,26 @@ void CRWSelectorTargets::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
                                   actionType == kGroupByUnit ? Selector().SourceUnit() : nullptr, keys, "",
                                   controlKey, errorInfo, added);
             Check(added);
-            Selector().SetCOMKey(controlKey);
+            KeepControlKey(controlKey);
             return RWStatus::Done;
         } catch (const CalleeFailed&) {
             return RWStatus::Failed;
         }
+    });
+}
+
+// The selector is found again by its ID, as a strip's field group is: the take-back that runs this
+// may have removed it.
+void CRWSelectorTargets::KeepControlKey(const std::string& key) {
+    const std::string had = Selector().COMKey();
+    Selector().SetCOMKey(key);
+    const auto manipulator = Document().DocumentManipulator(true);
+    if (!manipulator || had == key) return;
+    manipulator->ForgetOnTakeBack([&document = Document(), id = selectorID_, key, had] {
+        const auto& storage = document.Storage();
+        const bool there = storage && storage->IsRegistered(id);
+        const auto selector = there ? QueryInterface<IRWField>(storage->GetObject(id)) : nullptr;
+        if (selector && selector->COMKey() == key) selector->SetCOMKey(had);
     });
 }
 

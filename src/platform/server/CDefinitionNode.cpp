@@ -5,6 +5,7 @@
 
 #include "platform/server/CFormatObject.h"
 #include "platform/server/CTemplate.h"
+#include "platform/server/InPlaceWrites.h"
 #include "platform/server/ServerCommon.h"
 
 namespace rw::server {
@@ -35,6 +36,11 @@ void CDefinitionNode::SetCurrentElement(std::string element) {
 }
 
 void CDefinitionNode::SetCurrentNodeKey(const std::string& key) {
+    if (key == Held().currentNodeKey) return;
+    InPlaceWrites::Hold([this] {
+        return InPlaceWrites::TakeBack(
+            [node = shared_from_this(), was = Held().currentNodeKey] { node->Extras().currentNodeKey = was; });
+    });
     if (!Keeps(key.empty())) Extras().currentNodeKey = key;
 }
 
@@ -81,7 +87,13 @@ std::shared_ptr<IFormatObject> CDefinitionNode::FormatByIndex(int32_t index) con
 
 void CDefinitionNode::SetFormatByIndex(int32_t index, const std::shared_ptr<IFormatObject>& format) {
     if (index < 1) Fail(failures::BadIndex, "No format object at " + std::to_string(index));
-    SetOwnFormat(index, format ? OwnObject<CFormatObject>(format, "format object") : nullptr);
+    auto own = format ? OwnObject<CFormatObject>(format, "format object") : nullptr;
+    if (own == formats_.At(index)) return;
+    InPlaceWrites::Hold([&] {
+        return InPlaceWrites::TakeBack(
+            [node = shared_from_this(), index, was = formats_.At(index)] { node->SetOwnFormat(index, was); });
+    });
+    SetOwnFormat(index, std::move(own));
 }
 
 void CDefinitionNode::SetOwnFormat(int32_t index, std::shared_ptr<CFormatObject> format) {
@@ -184,7 +196,18 @@ void CControl::SetFormatByIndex(int32_t index, const std::shared_ptr<IFormatObje
     if (index != 1) Fail(failures::BadIndex, "No format object at " + std::to_string(index));
     auto made = std::dynamic_pointer_cast<CFormatObject>(value);
     if (value && !made) Fail(failures::InvalidArgument, "Not a format object of this server");
+    HoldAsItStands();
     format = made;
+}
+
+void CControl::HoldAsItStands() {
+    InPlaceWrites::HoldOnce(heldEra, [this] {
+        return InPlaceWrites::TakeBack([control = shared_from_this(), was = CControl(*this)] {
+            const std::size_t slot = control->orderSlot;
+            *control = was;
+            control->orderSlot = slot;
+        });
+    });
 }
 
 int32_t CDefinitionNode::ControlCount() {
@@ -215,8 +238,19 @@ std::shared_ptr<ITemplateControlDefinition> CDefinitionNode::ControlDefinition(i
     return extras_->controls->Items().At(at);
 }
 
+// Held whole: a write in place takes the list out and puts an empty one in its place.
 void CDefinitionNode::ClearControls() {
-    if (ControlCount() > 0) extras_->controls->Clear();
+    if (ControlCount() == 0) return;
+    if (InPlaceWrites::Era() == 0) {
+        extras_->controls->Clear();
+        return;
+    }
+    auto fresh = std::make_shared<CControlList>();
+    InPlaceWrites::Hold([this] {
+        return InPlaceWrites::TakeBack(
+            [node = shared_from_this(), was = extras_->controls] { node->Extras().controls = was; });
+    });
+    extras_->controls = std::move(fresh);
 }
 
 std::string CControl::CurrentElementKey(int32_t position) const {

@@ -68,7 +68,7 @@ std::shared_ptr<IFormatObject> CDocumentDefinition::DefaultFormat(int32_t kind) 
     // Made before it is listed: a format the server cannot make (no id left) leaves no empty entry.
     auto format = Server()->Formats()->NewFormat();
     defaultFormats_.emplace(kind, format);
-    if (heldBy_) heldBy_->KeepMadeOnFirstUse([this, kind] { defaultFormats_.erase(kind); });
+    if (heldBy_) heldBy_->KeepUntold([this, kind] { defaultFormats_.erase(kind); });
     return format;
 }
 

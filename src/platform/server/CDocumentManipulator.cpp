@@ -13,6 +13,7 @@
 #include "platform/server/CReport.h"
 #include "platform/server/CReportTemplate.h"
 #include "platform/server/CServer.h"
+#include "platform/server/InPlaceWrites.h"
 #include "platform/server/ServerCommon.h"
 
 namespace rw::server {
@@ -125,15 +126,19 @@ Undo InReverse(std::vector<Undo> undos) {
 }  // namespace
 
 CDocumentManipulator::CDocumentManipulator(std::shared_ptr<CDocumentDefinition> definition)
-    : definition_(std::move(definition)) {}
+    : definition_(std::move(definition)), era_(InPlaceWrites::NewEra()) {
+    InPlaceWrites::Opened(*this);
+}
 
 CDocumentManipulator::~CDocumentManipulator() {
     if (definition_ && definition_->HeldBy() == this && (applied_.empty() || takingBack_)) definition_->HeldBy(nullptr);
-    if (applied_.empty() || takingBack_) return;
-    try {
-        Cancel();
-    } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor must not throw
+    if (!applied_.empty() && !takingBack_) {
+        try {
+            Cancel();
+        } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor must not throw
+        }
     }
+    InPlaceWrites::Closed(*this);
 }
 
 // ---- Commit, cancel and rollback ----
@@ -149,7 +154,7 @@ void CDocumentManipulator::Keep(Undo&& undo) {
     definition_->HeldBy(this);
 }
 
-void CDocumentManipulator::KeepMadeOnFirstUse(Undo&& undo) {
+void CDocumentManipulator::KeepUntold(Undo&& undo) {
     if (!takingBack_) Keep(std::move(undo));
 }
 
@@ -169,6 +174,12 @@ void CDocumentManipulator::Cancel() {
     Release(dropped);
 }
 
+// A write in place after the mark is held anew, so that a rollback to the mark reaches it.
+std::size_t CDocumentManipulator::Mark() {
+    era_ = InPlaceWrites::NewEra();
+    return firstHeld_ + applied_.size();
+}
+
 void CDocumentManipulator::RollBack(std::size_t place) {
     RefuseWhileTakingBack();
     if (place < firstHeld_ || place - firstHeld_ >= applied_.size()) return;
@@ -179,6 +190,7 @@ void CDocumentManipulator::RollBack(std::size_t place) {
 CDocumentManipulator::Released CDocumentManipulator::TakeBackFrom(std::size_t first) {
     // The room for what a rollback takes out is had before any undo runs: a list that could not
     // take it afterwards would leave undos run and still held, to run a second time.
+    era_ = InPlaceWrites::NewEra();
     Released dropped;
     const auto tailOf = [first](auto& own) {
         auto tail = own.end();
@@ -215,6 +227,7 @@ CDocumentManipulator::Released CDocumentManipulator::TakeBackFrom(std::size_t fi
 }
 
 CDocumentManipulator::Released CDocumentManipulator::TakeAll() {
+    era_ = InPlaceWrites::NewEra();
     if (definition_->HeldBy() == this) definition_->HeldBy(nullptr);
     firstHeld_ += applied_.size();
     Released taken;

@@ -19,7 +19,8 @@ class CFormatFactory;
 // every read of the definition sees what was told, and a change may name what an earlier one
 // made. Commit makes the changes told final: it lets go of what their take-back would need.
 // Cancel takes every change told since back, the last first; RollBack those told since a mark.
-// A change that fails leaves the definition as it was and holds nothing. A text that holds a NUL
+// A change that fails leaves the definition as it was and holds nothing. While it is open, what is
+// written into the server's objects in place is held too (InPlaceWrites). A text that holds a NUL
 // character (a field's value or name, a control's, a derived metric's) is refused with
 // InvalidArgument before anything changes: the store file could not give it back. Every change
 // finds what it changes by key in constant time; a take-back costs what it takes back.
@@ -124,14 +125,20 @@ public:
     void ChangeTemplateNodeOrigin(int32_t treeType, const std::string& templateKey,
                                   int32_t origin) override;
 
-    std::size_t Mark() override { return firstHeld_ + applied_.size(); }
+    std::size_t Mark() override;
     void RollBack(std::size_t place) override;
 
     // The number of changes told and not yet committed or taken back.
     std::size_t PendingCount() const { return applied_.size(); }
-    // Told by the definition of what it made on first use while changes are held: `undo` takes it
-    // away again should they be taken back. Nothing is kept while a take-back runs.
-    void KeepMadeOnFirstUse(Undo&& undo);
+    // Told of a change made outside the manipulator's members: by the definition, of what it made on
+    // first use while changes are held; by an object written in place while this manipulator holds
+    // such writes (InPlaceWrites). `undo` takes the change back should the changes held be taken
+    // back. Nothing is kept while a take-back runs.
+    void KeepUntold(Undo&& undo);
+    // Whether Cancel or RollBack runs its undos now.
+    bool TakingBack() const { return takingBack_; }
+    // The era of the writes in place held now (InPlaceWrites).
+    uint64_t Era() const { return era_; }
 
 private:
     // A removal applied: what it took out, with its place and the templates it retired from the
@@ -217,6 +224,7 @@ private:
     // The place of the first change held: every change told before it was committed or dropped.
     std::size_t firstHeld_ = 0;
     bool takingBack_ = false;  // while Cancel or RollBack runs undos
+    uint64_t era_;  // changes at each mark, commit and take-back: see InPlaceWrites
 };
 
 }  // namespace rw::server

@@ -14,7 +14,13 @@ Variant CProperty::Value() const {
     return stored.IsEmpty() ? set_->DefaultAt(position_) : stored;
 }
 
-void CProperty::SetValue(const Variant& value) { set_->SetStoredAt(position_, value); }
+// A write that changes nothing holds nothing: a save writes every value it keeps, most of them as
+// they stand.
+void CProperty::SetValue(const Variant& value) {
+    if (set_->StoredAt(position_) == value) return;
+    set_->HoldAsItStands();
+    set_->SetStoredAt(position_, value);
+}
 
 Variant CProperty::DefaultValue() const { return set_->DefaultAt(position_); }
 
@@ -22,9 +28,9 @@ bool CProperty::UseDefault() const { return set_->StoredAt(position_).IsEmpty();
 
 void CProperty::SetUseDefault(bool useDefault) {
     if (useDefault) {
-        set_->SetStoredAt(position_, Variant());
+        SetValue(Variant());
     } else if (UseDefault()) {
-        set_->SetStoredAt(position_, set_->DefaultAt(position_));
+        SetValue(set_->DefaultAt(position_));
     }
 }
 

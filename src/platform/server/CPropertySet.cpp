@@ -1,7 +1,9 @@
 #include "platform/server/CPropertySet.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/server/InPlaceWrites.h"
 #include "platform/server/ServerCommon.h"
 #include "platform/server/ServerPropertySchema.h"
 
@@ -174,6 +176,17 @@ void CPropertySet::CopyFrom(const CPropertySet& other) {
         SetStoredAt(to, other.StoredAt(from));
         if (!other.StandardAt(from)) SetDefaultAt(to, other.DefaultAt(from));
     }
+}
+
+void CPropertySet::HoldAsItStands() {
+    InPlaceWrites::HoldOnce(heldEra_, [this] {
+        std::optional<Own> own;
+        if (own_) own.emplace(*own_);
+        return InPlaceWrites::TakeBack([set = shared_from_this(), values = values_, own = std::move(own)] {
+            set->values_ = values;
+            set->own_ = own ? std::make_unique<Own>(*own) : nullptr;
+        });
+    });
 }
 
 int32_t CPropertySet::SchemaCount() const { return schema_ ? static_cast<int32_t>(schema_->properties.size()) : 0; }

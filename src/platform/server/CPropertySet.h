@@ -91,6 +91,9 @@ public:
     void CopyFrom(const CPropertySet& other);
     // Resets every value; properties appended and defaults changed stay.
     void ResetValues() { values_.clear(); }
+    // Told before a write in place: the manipulator that holds such writes now keeps the set as it
+    // stands, once an era (InPlaceWrites), to put its values and what it adds to its schema back.
+    void HoldAsItStands();
 
 private:
     // A value a property holds, by place.
@@ -120,6 +123,7 @@ private:
     FoldedSetId foldedId_;
     std::vector<Held> values_;  // by place
     std::unique_ptr<Own> own_;
+    uint64_t heldEra_ = 0;  // the era it was last held in
 };
 
 template <class Visit>

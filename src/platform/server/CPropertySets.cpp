@@ -1,5 +1,6 @@
 #include "platform/server/CPropertySets.h"
 
+#include "platform/server/InPlaceWrites.h"
 #include "platform/server/ServerCommon.h"
 #include "platform/server/ServerPropertySchema.h"
 
@@ -22,8 +23,21 @@ Variant CPropertySets::PropertyValue(std::string_view setId, int32_t number) con
 
 void CPropertySets::SetPropertyValue(std::string_view setId, int32_t number, const Variant& value) {
     const auto* found = FindWithId(CheckedId(setId, number));
+    if (!found) {
+        // A set made for the write goes with its take-back: sets are only ever appended.
+        InPlaceWrites::Hold([this] {
+            return InPlaceWrites::TakeBack([sets = shared_from_this(), count = sets_.size()] {
+                sets->sets_.resize(count);
+                sets->lastFound_ = 0;
+            });
+        });
+    }
     CPropertySet& set = found ? **found : *MakeWithId(setId);
-    set.SetStoredAt(set.NumberedPosition(number), value);
+    // A write that changes nothing holds nothing (CProperty::SetValue).
+    const int32_t known = set.PositionOfNumber(number);
+    if (known >= 0 && set.StoredAt(known) == value) return;
+    set.HoldAsItStands();
+    set.SetStoredAt(known >= 0 ? known : set.NumberedPosition(number), value);
 }
 
 std::shared_ptr<CPropertySet> CPropertySets::Named(std::string_view name) {

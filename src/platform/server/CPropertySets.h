@@ -16,7 +16,9 @@ namespace rw::server {
 // An object has a few sets, so they are found by walking them: a set by id is four word
 // compares each (`FoldedSetId`), with no text folded or hashed per value read or written, and
 // the walk starts at the set found last.
-class CPropertySets : public IPropertySets, public IPropertyDefaults {
+class CPropertySets : public IPropertySets,
+                      public IPropertyDefaults,
+                      public std::enable_shared_from_this<CPropertySets> {
 public:
     // `holder`: the SchemaHolder kind whose sets the object has by name.
     explicit CPropertySets(int32_t holder);

@@ -395,16 +395,21 @@ private:
     std::shared_ptr<AddControlRefusal> refusal_;
 };
 
-TEST_F(GridGraphTargets, ARefusedControlFailsTheSaveAndLeavesTheFlagsOfTheOthers) {
+// The save falls whole: the control made before the refusal goes with it. (The first edit after a
+// load cleans the definition up, the template node's controls included, before it marks where the
+// batch stands: the controls are then the save's to write.)
+TEST_F(GridGraphTargets, ARefusedControlFailsTheSaveAndLeavesTheControlsAsTheyWere) {
     auto refusal = std::make_shared<AddControlRefusal>();
     session = std::make_shared<test::HeardSessionOf<RefusingControls, AddControlRefusal>>(session, refusal);
     ASSERT_TRUE(Load(banded.definition)) << errorInfo->Description();
+    document->DocumentManipulator(false);
+    const std::vector<std::string> before = Controls();
     refusal->allowed = 1;
     document->Save(errorInfo, status);
     EXPECT_EQ(status, RWStatus::Failed);
     ASSERT_TRUE(errorInfo);
     EXPECT_NE(errorInfo->Description().find("refused on purpose"), std::string::npos);
-    EXPECT_EQ(Controls(), std::vector<std::string>{"Region all mode 3: first second"});
+    EXPECT_EQ(Controls(), before);
 }
 
 }  // namespace
