@@ -1,5 +1,6 @@
 #include "core/CRWDocument.h"
 
+#include <functional>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -520,12 +521,16 @@ void CRWDocument::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
         return allSaved ? RWStatus::Done : RWStatus::Failed;
     });
     if (step.End(errorInfo, status) == RWStatus::Failed) return;
+    // Only a save that stood tells the properties what the definition holds now.
+    std::function<void()> keptBefore = properties_ ? properties_->Saved() : nullptr;
     // Made inside another call, the save goes with that call should it fall.
     if (documentManipulator_) {
-        documentManipulator_->OnCallFalls([this, dirty = isDirty_, prepared = manipulatorPrepared_] {
-            isDirty_ = dirty;
-            manipulatorPrepared_ = prepared;
-        });
+        documentManipulator_->OnCallFalls(
+            [this, dirty = isDirty_, prepared = manipulatorPrepared_, keptBefore = std::move(keptBefore)] {
+                isDirty_ = dirty;
+                manipulatorPrepared_ = prepared;
+                if (keptBefore) keptBefore();
+            });
     }
     isDirty_ = false;
     manipulatorPrepared_ = false;

@@ -339,9 +339,12 @@ void CRWDocumentProperties::Save(ErrorInfoPtr& errorInfo, RWStatus& status) {
             for (const ServerRow& row : kServerMapping)
                 if (Matches(row, key)) SaveStored(definition, row);
         }
-        kept_ = values_;
         return RWStatus::Done;
     });
+}
+
+std::function<void()> CRWDocumentProperties::Saved() {
+    return [this, was = std::exchange(kept_, values_)] { kept_ = was; };
 }
 
 // A value equal to the row's save default is written empty, so the server's default applies.

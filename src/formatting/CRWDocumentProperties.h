@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -82,6 +83,10 @@ public:
     // Writes the properties into the document's definition; writes that fail are passed over.
     // Status 3 only when the definition cannot be reached.
     virtual void Save(ErrorInfoPtr& errorInfo, RWStatus& status);
+    // Told that the document's save stood: what Save wrote is what the definition holds, and the
+    // next save compares with it. Answers what gives back the values kept before, should the call
+    // the save ran in fall: a save that falls wrote nothing, and the next one writes it all again.
+    std::function<void()> Saved();
     // Appends one "eP" element. Status 3 when an append fails (what was appended stays) or a
     // value cannot be read.
     virtual void SaveToXML(CRWStringConcatenator& buffer, ErrorInfoPtr& errorInfo,
@@ -121,7 +126,7 @@ private:
     CRWDocument* document_ = nullptr;  // the document owns its properties
     std::array<Variant, docprops::kRowCount> values_;
     // The values as the definition holds them, as far as the document knows: read by Load,
-    // written by Save.
+    // written by a save that stood (Saved).
     std::array<Variant, docprops::kRowCount> kept_;
     std::shared_ptr<IServerObject> defaultGridStyle_;
     std::weak_ptr<CRWDocumentPropertiesFace> face_;
