@@ -5,7 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "core/CRWDocumentFace.h"
 #include "platform/server/ServerCommon.h"
+#include "reportwriting/IZEPRWDocumentProperties.h"
+#include "reportwriting/RWPropertyID.h"
+#include "reportwriting/ZEPRWFactory.h"
 #include "support/HostDocument.h"
 #include "support/RefusingManipulator.h"
 #include "support/ServerAgreement.h"
@@ -64,6 +68,26 @@ protected:
 
     std::string Disagreement() { return test::UnsavedDisagreement(*document, session, grouped.definition); }
 
+    // Saves with each server call refused in turn (`how`) until a save stands: each one refused
+    // raises the server's reason and changes nothing. Nothing is refused after.
+    void RefuseEachCall(test::ServerCalls::Refusing how) {
+        for (int refuse = 1;; ++refuse) {
+            SCOPED_TRACE("call " + std::to_string(refuse) + " refused");
+            const Held before = Now();
+            calls->Start(refuse, how);
+            const std::string raised = SaveRaises();
+            // The commit, the save's last call, is asked once more when refused: the save stands.
+            if (calls->made < refuse || calls->sent[static_cast<std::size_t>(refuse - 1)].starts_with("Commit")) {
+                EXPECT_EQ(raised, "");
+                break;
+            }
+            EXPECT_EQ(raised, "refused on purpose");
+            ExpectAsBefore(before);
+            EXPECT_EQ(Disagreement(), "");
+        }
+        calls->Start(0);
+    }
+
     // The counters near their end are set after the agreement is seen: a document loaded once no
     // object id is left cannot give its new texts the formats a load gives them.
     void ExpectFallsWhole(const std::function<void()>& nearTheEnd, const std::string& reason) {
@@ -73,6 +97,16 @@ protected:
         EXPECT_THAT(SaveRaises(), HasSubstr(reason));
         ExpectAsBefore(before);
         EXPECT_TRUE(face->IsDirty());
+    }
+
+    // The document's back colour, which only a save writes into the definition, in place.
+    void ChangeBackColor() {
+        QueryInterface<IZEPRWDocumentProperties>(face->Properties())
+            ->ChangeProperty(static_cast<int32_t>(RWPropertyID::BackColor), Variant(int32_t{255}));
+    }
+    // What the server holds against the document, without a save.
+    std::string AsSaved() {
+        return test::AgainstServerCopy(*document, session, grouped.definition, [](const std::string& xml) { return xml; });
     }
 
     std::shared_ptr<test::ServerCalls> calls = std::make_shared<test::ServerCalls>();
@@ -100,21 +134,7 @@ TEST_F(WholeSave, NoKeyLeftPartWayChangesNothing) {
 TEST_F(WholeSave, ARefusalAtAnyCallChangesNothing) {
     AddTexts(2);
     for (const auto refusing : {test::ServerCalls::Refusing::Only, test::ServerCalls::Refusing::OnlyAndRollBacks}) {
-        for (int refuse = 1;; ++refuse) {
-            SCOPED_TRACE("call " + std::to_string(refuse) + " refused");
-            const Held before = Now();
-            calls->Start(refuse, refusing);
-            const std::string raised = SaveRaises();
-            // The commit, the save's last call, is asked once more when refused: the save stands.
-            if (calls->made < refuse || calls->sent[static_cast<std::size_t>(refuse - 1)].starts_with("Commit")) {
-                EXPECT_EQ(raised, "");
-                break;
-            }
-            EXPECT_EQ(raised, "refused on purpose");
-            ExpectAsBefore(before);
-            EXPECT_EQ(Disagreement(), "");
-        }
-        calls->Start(0);
+        RefuseEachCall(refusing);
         EXPECT_FALSE(face->IsDirty());
         EXPECT_EQ(test::Disagreement(*document, session, grouped.definition), "");
         // What the first round saved changes in place: a text, a strip, a level's sort.
@@ -130,6 +150,7 @@ TEST_F(WholeSave, ARefusalAtAnyCallChangesNothing) {
 // to be saved, with no word of reloading.
 TEST_F(WholeSave, ASaveInsideACallThatFallsGoesWithIt) {
     AddTexts(2);
+    ChangeBackColor();
     const auto observer = std::make_shared<test::EventRecorder>();
     bool saved = false;
     observer->onNotify = [&] {
@@ -147,6 +168,47 @@ TEST_F(WholeSave, ASaveInsideACallThatFallsGoesWithIt) {
     EXPECT_TRUE(saved);
     ExpectAsBefore(before);
     EXPECT_EQ(Disagreement(), "");
+    EXPECT_EQ(SaveRaises(), "");
+    EXPECT_EQ(AsSaved(), "");
+}
+
+// A save that falls at its commit (refused twice) leaves the next save all it had to write: the
+// document's back colour, written only where it changed since the last save that stood.
+TEST_F(WholeSave, ASaveThatFallsLeavesTheNextItsWholeWork) {
+    ChangeBackColor();
+    const Held before = Now();
+    calls->Start(1, test::ServerCalls::Refusing::Commits);
+    EXPECT_EQ(SaveRaises(), "refused on purpose");
+    calls->Start(0);
+    ExpectAsBefore(before);
+    EXPECT_EQ(SaveRaises(), "");
+    EXPECT_EQ(AsSaved(), "");
+}
+
+// Two documents with a batch of the host's open each, the other's opened last: what a save writes
+// in place goes with its own document's batch, so a save refused at any call changes nothing, and
+// the one that stands stays when the other's batch is cancelled.
+TEST_F(WholeSave, WhatASaveWritesInPlaceIsItsOwnBatchs) {
+    // Asked for once: asked after a save, a manipulator first cleans the definition up.
+    const auto mine = document->DocumentManipulator(false);
+    std::string batch;
+    mine->EnableManipulator(batch, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    const auto other = std::dynamic_pointer_cast<CRWDocumentFace>(ZEPRWFactory::Create()->NewZEPRWDocument())->Document();
+    other->Load(session, banded.definition, false, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    const auto others = other->DocumentManipulator(false);
+    std::string otherBatch;
+    others->EnableManipulator(otherBatch, errorInfo, status);
+    ASSERT_EQ(status, RWStatus::Done);
+    ChangeBackColor();
+    RefuseEachCall(test::ServerCalls::Refusing::Only);
+    mine->AcceptPendingManipulations(batch, errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Done);
+    others->CancelPendingManipulations(errorInfo, status);
+    EXPECT_EQ(status, RWStatus::Done);
+    EXPECT_EQ(AsSaved(), "");
+    other->Terminate();
 }
 
 }  // namespace

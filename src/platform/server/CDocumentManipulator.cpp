@@ -152,6 +152,7 @@ void CDocumentManipulator::Keep(Undo&& undo) {
         throw;
     }
     definition_->HeldBy(this);
+    InPlaceWrites::Used(*this);
 }
 
 void CDocumentManipulator::KeepUntold(Undo&& undo) {
@@ -177,6 +178,7 @@ void CDocumentManipulator::Cancel() {
 // A write in place after the mark is held anew, so that a rollback to the mark reaches it.
 std::size_t CDocumentManipulator::Mark() {
     era_ = InPlaceWrites::NewEra();
+    InPlaceWrites::Used(*this);
     return firstHeld_ + applied_.size();
 }
 

@@ -9,7 +9,7 @@ namespace rw::server {
 
 namespace {
 
-// The manipulators open on this thread, the one opened last at the end. A handful at most: one a
+// The manipulators open on this thread, the one used last at the end. A handful at most: one a
 // document with a batch open.
 std::vector<CDocumentManipulator*>& OpenOnThread() {
     thread_local std::vector<CDocumentManipulator*> open;
@@ -24,6 +24,13 @@ void InPlaceWrites::Closed(CDocumentManipulator& manipulator) {
     auto& open = OpenOnThread();
     const auto found = std::find(open.rbegin(), open.rend(), &manipulator);
     if (found != open.rend()) open.erase(std::next(found).base());
+}
+
+void InPlaceWrites::Used(CDocumentManipulator& manipulator) {
+    auto& open = OpenOnThread();
+    if (open.empty() || open.back() == &manipulator) return;
+    const auto found = std::find(open.rbegin(), open.rend(), &manipulator);
+    if (found != open.rend()) std::rotate(std::next(found).base(), found.base(), open.end());
 }
 
 uint64_t InPlaceWrites::NewEra() {
