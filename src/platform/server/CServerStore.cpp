@@ -163,7 +163,7 @@ public:
 private:
     void Object(const CServerObject& object) {
         xml_.Open("object");
-        xml_.Attribute("id", object.ID());
+        xml_.Attribute("id", object.StoredID());
         xml_.Attribute("type", object.StoredType());
         WriteText(xml_, "name", object.StoredName());
         WriteNumber(xml_, "subtype", object.StoredSubtype());
@@ -217,7 +217,7 @@ private:
         const auto own = std::dynamic_pointer_cast<CFilterExpression>(filter);
         if (!own) return Ref("viewFilter", filter);
         xml_.Open("viewFilter");
-        xml_.Attribute("id", own->ID());
+        xml_.Attribute("id", own->StoredID());
         WriteText(xml_, "text", own->Tree().Text());
         xml_.Close();
     }
@@ -228,7 +228,7 @@ private:
             // A set the server defines comes back by itself; only what differs is kept.
             if (set->Schema() && !set->KeepsAnything()) continue;
             xml_.Open("set");
-            WriteText(xml_, "name", set->Name());
+            WriteText(xml_, "name", set->NameView());
             WriteText(xml_, "id", set->Id());
             Properties(*set);
             xml_.Close();
@@ -248,7 +248,7 @@ private:
 
     // A format inside the element just opened, which is closed with it.
     void Format(const CFormatObject& format) {
-        xml_.Attribute("id", format.ID());
+        xml_.Attribute("id", format.StoredID());
         Sets(format.ExistingSets());
         xml_.Close();
     }
