@@ -29,6 +29,9 @@ public:
 
     // Sets in the order they came into being.
     const std::vector<std::shared_ptr<CPropertySet>>& Sets() const { return sets_; }
+    // Room for `count` sets in all, so that a load that knows how many an object holds takes it
+    // once (a format of each of a hundred thousand fields holds a few).
+    void Reserve(std::size_t count) { sets_.reserve(count); }
     // The set of that name; null when the object has none yet and its kind defines none.
     std::shared_ptr<CPropertySet> Named(std::string_view name);
     // The set of that id, made when there is none yet.

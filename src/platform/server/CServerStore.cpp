@@ -9,6 +9,7 @@
 
 #include <pugixml.hpp>
 
+#include "core/FlatKeyIndex.h"
 #include "platform/server/CAttribute.h"
 #include "platform/server/CDerivedMetric.h"
 #include "platform/server/CDocumentDefinition.h"
@@ -428,8 +429,10 @@ private:
         for (std::size_t i = 1; i < fields.size(); ++i) Field(*fields[i]);
     }
 
+public:
+    // One field, also on its own: a load holds each against the file as soon as it has read it.
     void Field(const CFieldNode& field) {
-        xml_.Open("field");
+        if (!xml_.OpenUncompared("field")) return;
         xml_.Attribute("key", field.OwnKey());
         xml_.Attribute("controlType", field.ControlType());
         WriteText(xml_, "name", field.OwnName());
@@ -441,6 +444,7 @@ private:
         xml_.Close();
     }
 
+private:
     Output& xml_;
     const std::vector<const CDefinitionNode*>* leftOut_;
 };
@@ -496,7 +500,8 @@ bool Bool(pugi::xml_node element, const char* name) { return StoreValue::Attribu
 
 class Reader {
 public:
-    explicit Reader(std::shared_ptr<CServer> server) : server_(std::move(server)) {}
+    // `comparer` holds each field against the file as soon as it is read (CompareNow).
+    Reader(std::shared_ptr<CServer> server, CStoreXMLComparer& comparer) : server_(std::move(server)), comparer_(comparer) {}
 
     // The element read last, which a failure of the server's own objects names.
     pugi::xml_node At() const { return at_; }
@@ -601,9 +606,13 @@ private:
 
     // The object's sets are made only when the file gives it one: most formats have none.
     void Sets(CServerObject& object, pugi::xml_node parent) {
+        std::size_t count = 0;
+        for ([[maybe_unused]] auto element : parent.children("set")) ++count;
+        if (count == 0) return;
+        CPropertySets& sets = *object.Sets();
+        sets.Reserve(sets.Sets().size() + count);
         for (auto element : parent.children("set")) {
             at_ = element;
-            CPropertySets& sets = *object.Sets();
             // Views of the parser's texts: a set's id is too long to be kept in a string's own room.
             const std::string_view id = element.attribute("id").as_string();
             const std::string_view name = element.attribute("name").as_string();
@@ -634,7 +643,7 @@ private:
 
     std::shared_ptr<CFormatObject> Format(pugi::xml_node element) {
         const char* id = element.attribute("id").as_string();
-        auto& format = formats_[std::string_view(id)];
+        auto& format = *formats_.Insert(id, nullptr).first;
         if (!format) {
             format = std::make_shared<CFormatObject>(server_, id);
             Sets(*format, element);
@@ -896,6 +905,7 @@ private:
             }
             ClaimKey(definition, checked.element, checked.made->OwnKey(), checked.keyCounter);
             if (checked.hasChildren) ReadFormat(*checked.made, checked.element);
+            CompareNow(*checked.made, checked.element);
             fields.AppendNew(std::move(checked.made));
         }
         for (auto field = last ? last.next_sibling("field") : list.child("field"); field; field = field.next_sibling("field")) {
@@ -910,7 +920,13 @@ private:
         auto field = std::make_shared<CFieldNode>(key, attributes.controlType, attributes.name,
                                                   ReadValue(attributes.element, "value", attributes.value, attributes.valueType));
         if (attributes.hasChildren) ReadFormat(*field, attributes.element);
+        CompareNow(*field, attributes.element);
         fields.AppendNew(std::move(field));
+    }
+
+    // A field of a large file is held against its element while both are in the caches.
+    void CompareNow(const CFieldNode& field, pugi::xml_node element) {
+        comparer_.CompareNow(element, [&] { Writer<CStoreXMLComparer>(comparer_).Field(field); });
     }
 
     // A field as the check met it; null for one whose value the store refuses (ReadValue), which
@@ -950,12 +966,13 @@ private:
     };
 
     std::shared_ptr<CServer> server_;
+    CStoreXMLComparer& comparer_;
     pugi::xml_node at_;
     std::vector<const CDefinitionNode*> leftOut_;
     std::vector<CheckedField> checkedFields_;
     std::size_t nextChecked_ = 0;
     // By the parser's text of the id, which outlives the reader: no key is copied.
-    std::unordered_map<std::string_view, std::shared_ptr<CFormatObject>> formats_;
+    FlatKeyIndex<std::shared_ptr<CFormatObject>, false> formats_;
     std::unordered_map<std::string, std::shared_ptr<CServerObject>> missing_;
     // The highest counter number among the keys of the definition being read.
     uint64_t highestKey_ = 0;
@@ -1007,7 +1024,8 @@ std::shared_ptr<CServer> CServerStore::Build(const pugi::xml_document& document,
     // The parser takes any number of top elements; the reader would read the first alone.
     if (root.next_sibling(kRoot)) StoreValue::RefuseFile("The file holds <server> twice: the server writes it once");
     auto server = CServer::Create();
-    Reader reader(server);
+    CStoreXMLComparer comparer(document);
+    Reader reader(server, comparer);
     try {
         reader.Server(root);
     } catch (const StoreValue::Refusal&) {
@@ -1019,8 +1037,8 @@ std::shared_ptr<CServer> CServerStore::Build(const pugi::xml_document& document,
         if (!why.empty()) why[0] = char(std::tolower(static_cast<unsigned char>(why[0])));
         StoreValue::RefuseAt(reader.At(), "is refused: " + why);
     }
-    // The file opens only if a save would give back all it holds (CStoreXMLComparer).
-    CStoreXMLComparer comparer(document);
+    // The file opens only if a save would give back all it holds (CStoreXMLComparer); the fields
+    // were held against it as they were read.
     Writer<CStoreXMLComparer>(comparer, &reader.LeftOut()).Server(*server);
     comparer.Finish();
     return server;

@@ -85,7 +85,25 @@ void CStoreXMLComparer::Open(const char* name) {
         return;
     }
     if (startTagOpen_) EndStartTag();
+    Enter(Match(open_.back(), name));
+}
+
+bool CStoreXMLComparer::OpenUncompared(const char* name) {
+    if (skipping_) {
+        ++skipping_;
+        return true;
+    }
+    if (startTagOpen_) EndStartTag();
     const pugi::xml_node match = Match(open_.back(), name);
+    if (match && nextComparedNow_ < comparedNow_.size() && comparedNow_[nextComparedNow_] == match) {
+        ++nextComparedNow_;
+        return false;
+    }
+    Enter(match);
+    return true;
+}
+
+void CStoreXMLComparer::Enter(pugi::xml_node match) {
     if (!match) {
         // An element the file leaves out: the save adds it, and nothing of the file is lost.
         skipping_ = 1;

@@ -33,6 +33,22 @@ public:
     explicit CStoreXMLComparer(pugi::xml_node document);
 
     void Open(const char* name);
+    // Open, for the next element `name`; answers false, opening nothing, when it is the next of
+    // those CompareNow held against the file already: the writer then passes over what it holds.
+    bool OpenUncompared(const char* name);
+    // Holds `element` against what `write` writes (one element, named as `element`) right away,
+    // while a load that has just read it has it in the caches, rather than in the walk after the
+    // load, which then passes over it (OpenUncompared). Elements are compared now in their
+    // document order; fails as the walk would.
+    template <class Write>
+    void CompareNow(pugi::xml_node element, Write&& write) {
+        open_.swap(now_);
+        open_.clear();
+        open_.push_back({element.parent(), element, {}});
+        write();
+        open_.swap(now_);
+        comparedNow_.push_back(element);
+    }
     void Attribute(std::string_view name, std::string_view value);
     void Attribute(std::string_view name, int64_t value);
     void Attribute(std::string_view name, uint64_t value);
@@ -69,6 +85,9 @@ private:
     // The child of `parent` the writer's next element `name` stands for; null when the file has
     // none (the writer adds one). Fails for a text among the children.
     static pugi::xml_node Match(Level& parent, const char* name);
+    // Goes into the file's element the writer's element just opened stands for (null: one the
+    // file leaves out).
+    void Enter(pugi::xml_node match);
     // The first child of the level nothing matched; null when there is none.
     static pugi::xml_node LeftOver(const Level& level);
 
@@ -99,6 +118,11 @@ private:
     [[noreturn]] static void RefuseText(pugi::xml_node parent, pugi::xml_node text);
 
     std::vector<Level> open_;
+    // The walk's open elements while CompareNow compares one element on its own, and the elements
+    // it compared, in document order, with the next the walk has yet to pass.
+    std::vector<Level> now_;
+    std::vector<pugi::xml_node> comparedNow_;
+    std::size_t nextComparedNow_ = 0;
     // Elements deep inside one the file does not hold: the writer's, passed over.
     std::size_t skipping_ = 0;
     // The element whose attributes are being matched, the next one expected in order, its

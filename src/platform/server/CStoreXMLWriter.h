@@ -22,6 +22,12 @@ public:
 
     // `name` must outlive the element (the writers pass literals).
     void Open(const char* name);
+    // Open, for an element a comparison may have held against the file already (a writer has
+    // nothing written before): always opens it and answers true.
+    bool OpenUncompared(const char* name) {
+        Open(name);
+        return true;
+    }
     void Attribute(std::string_view name, std::string_view value);
     void Attribute(std::string_view name, int64_t value);
     void Attribute(std::string_view name, uint64_t value);
