@@ -432,7 +432,7 @@ private:
 public:
     // One field, also on its own: a load holds each against the file as soon as it has read it.
     void Field(const CFieldNode& field) {
-        if (!xml_.OpenUncompared("field")) return;
+        if (!xml_.OpenUncompared("field", &field)) return;
         xml_.Attribute("key", field.OwnKey());
         xml_.Attribute("controlType", field.ControlType());
         WriteText(xml_, "name", field.OwnName());
@@ -926,7 +926,7 @@ private:
 
     // A field of a large file is held against its element while both are in the caches.
     void CompareNow(const CFieldNode& field, pugi::xml_node element) {
-        comparer_.CompareNow(element, [&] { Writer<CStoreXMLComparer>(comparer_).Field(field); });
+        comparer_.CompareNow(element, &field, [&] { Writer<CStoreXMLComparer>(comparer_).Field(field); });
     }
 
     // A field as the check met it; null for one whose value the store refuses (ReadValue), which

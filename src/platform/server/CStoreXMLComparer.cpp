@@ -88,14 +88,15 @@ void CStoreXMLComparer::Open(const char* name) {
     Enter(Match(open_.back(), name));
 }
 
-bool CStoreXMLComparer::OpenUncompared(const char* name) {
+bool CStoreXMLComparer::OpenUncompared(const char* name, const void* what) {
     if (skipping_) {
         ++skipping_;
         return true;
     }
     if (startTagOpen_) EndStartTag();
     const pugi::xml_node match = Match(open_.back(), name);
-    if (match && nextComparedNow_ < comparedNow_.size() && comparedNow_[nextComparedNow_] == match) {
+    if (match && nextComparedNow_ < comparedNow_.size() && comparedNow_[nextComparedNow_].element == match &&
+        comparedNow_[nextComparedNow_].what == what) {
         ++nextComparedNow_;
         return false;
     }

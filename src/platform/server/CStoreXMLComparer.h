@@ -33,21 +33,23 @@ public:
     explicit CStoreXMLComparer(pugi::xml_node document);
 
     void Open(const char* name);
-    // Open, for the next element `name`; answers false, opening nothing, when it is the next of
-    // those CompareNow held against the file already: the writer then passes over what it holds.
-    bool OpenUncompared(const char* name);
-    // Holds `element` against what `write` writes (one element, named as `element`) right away,
-    // while a load that has just read it has it in the caches, rather than in the walk after the
-    // load, which then passes over it (OpenUncompared). Elements are compared now in their
-    // document order; fails as the walk would.
+    // Open, for the next element `name`, which writes `what`; answers false, opening nothing,
+    // when CompareNow held that very `what` against that very element already: the writer then
+    // passes over it. Anything else the walk meets there (another object, another element) is
+    // compared as usual, so an early comparison never stands for what it did not see.
+    bool OpenUncompared(const char* name, const void* what);
+    // Holds `element` against what `write` writes of `what` (one element, named as `element`)
+    // right away, while a load that has just read it has it in the caches, rather than in the
+    // walk after the load, which then passes over it (OpenUncompared). Elements are compared now
+    // in their document order; fails as the walk would.
     template <class Write>
-    void CompareNow(pugi::xml_node element, Write&& write) {
+    void CompareNow(pugi::xml_node element, const void* what, Write&& write) {
         open_.swap(now_);
         open_.clear();
         open_.push_back({element.parent(), element, {}});
         write();
         open_.swap(now_);
-        comparedNow_.push_back(element);
+        comparedNow_.push_back({element, what});
     }
     void Attribute(std::string_view name, std::string_view value);
     void Attribute(std::string_view name, int64_t value);
@@ -121,7 +123,11 @@ private:
     // The walk's open elements while CompareNow compares one element on its own, and the elements
     // it compared, in document order, with the next the walk has yet to pass.
     std::vector<Level> now_;
-    std::vector<pugi::xml_node> comparedNow_;
+    struct Compared {
+        pugi::xml_node element;
+        const void* what;
+    };
+    std::vector<Compared> comparedNow_;
     std::size_t nextComparedNow_ = 0;
     // Elements deep inside one the file does not hold: the writer's, passed over.
     std::size_t skipping_ = 0;

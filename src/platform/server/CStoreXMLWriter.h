@@ -24,7 +24,7 @@ public:
     void Open(const char* name);
     // Open, for an element a comparison may have held against the file already (a writer has
     // nothing written before): always opens it and answers true.
-    bool OpenUncompared(const char* name) {
+    bool OpenUncompared(const char* name, const void* /*what*/) {
         Open(name);
         return true;
     }
