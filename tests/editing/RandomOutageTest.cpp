@@ -72,7 +72,7 @@ std::vector<std::shared_ptr<Face>> All(const std::shared_ptr<IZEPIterator>& item
     return all;
 }
 
-class RandomOutages : public test::Outages {
+class RandomOutages : public test::Outages, public ::testing::WithParamInterface<uint32_t> {
 protected:
     // A step the host takes: what it is, and the call, which raises what fails.
     struct Move {
@@ -474,17 +474,21 @@ protected:
     const bool goOn = Setting("RW_RANDOM_OUTAGE_GO_ON", 0) != 0;
 };
 
-// The seeds of the suite, or those the environment asks for.
-TEST_F(RandomOutages, EveryStepKeepsTheRule) {
-    const int steps = Setting("RW_RANDOM_OUTAGE_STEPS", kSteps);
-    std::vector<uint32_t> seeds(std::begin(kSuiteSeeds), std::end(kSuiteSeeds));
-    if (const int count = Setting("RW_RANDOM_OUTAGE_SEEDS", 0); count > 0) {
-        const auto first = static_cast<uint32_t>(Setting("RW_RANDOM_OUTAGE_FIRST_SEED", 1));
-        seeds.clear();
-        for (int at = 0; at < count; ++at) seeds.push_back(first + static_cast<uint32_t>(at));
-    }
-    for (const uint32_t seed : seeds) RunSeed(seed, steps);
+// Each seed of the suite, or of those the environment asks for, is a test of its own, so that
+// runs side by side (ctest's, the sanitized run's shards) share the seeds out.
+TEST_P(RandomOutages, EveryStepKeepsTheRule) { RunSeed(GetParam(), Setting("RW_RANDOM_OUTAGE_STEPS", kSteps)); }
+
+std::vector<uint32_t> Seeds() {
+    const int count = Setting("RW_RANDOM_OUTAGE_SEEDS", 0);
+    if (count <= 0) return {std::begin(kSuiteSeeds), std::end(kSuiteSeeds)};
+    const auto first = static_cast<uint32_t>(Setting("RW_RANDOM_OUTAGE_FIRST_SEED", 1));
+    std::vector<uint32_t> seeds;
+    for (int at = 0; at < count; ++at) seeds.push_back(first + static_cast<uint32_t>(at));
+    return seeds;
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomOutages, ::testing::ValuesIn(Seeds()),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) { return "seed" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace rw
