@@ -28,6 +28,11 @@ struct StoredServer {
     std::string text;
 };
 
+// The text alone, the server that wrote it let go: a load (or a parse) measured beside that server
+// takes its memory from the holes its making left, and measures that heap more than itself
+// (docs/performance.md).
+std::string StoredText(int64_t count) { return StoredServer(count).text; }
+
 void BM_ServerStoreSave(benchmark::State& state) {
     RWRuntime::ResetForThread();
     StoredServer stored(state.range(0));
@@ -48,23 +53,23 @@ BENCHMARK(BM_ServerStorePrintFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(be
 
 void BM_ServerStoreLoad(benchmark::State& state) {
     RWRuntime::ResetForThread();
-    StoredServer stored(state.range(0));
+    const std::string text = StoredText(state.range(0));
     std::shared_ptr<CServer> loaded;
-    bench::TimeMaking(state, loaded, [&] { return CServerStore::LoadFromText(stored.text); });
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stored.text.size()));
+    bench::TimeMaking(state, loaded, [&] { return CServerStore::LoadFromText(text); });
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_ServerStoreLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_ServerStoreParseFloor(benchmark::State& state) {
     RWRuntime::ResetForThread();
-    StoredServer stored(state.range(0));
+    const std::string text = StoredText(state.range(0));
     std::unique_ptr<pugi::xml_document> parsed;
     bench::TimeMaking(state, parsed, [&] {
         auto document = std::make_unique<pugi::xml_document>();
-        benchmark::DoNotOptimize(bench::ParseFloor(*document, stored.text));
+        benchmark::DoNotOptimize(bench::ParseFloor(*document, text));
         return document;
     });
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stored.text.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_ServerStoreParseFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
